@@ -1,0 +1,28 @@
+# Debian libraries, each behind one imported target.
+set(THREADS_PREFER_PTHREAD_FLAG ON)
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(GTest REQUIRED)
+
+pkg_check_modules(KVR_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+add_library(kvr::icu ALIAS PkgConfig::KVR_ICU)
+pkg_check_modules(KVR_CURL REQUIRED IMPORTED_TARGET libcurl)
+add_library(kvr::curl ALIAS PkgConfig::KVR_CURL)
+pkg_check_modules(KVR_SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
+add_library(kvr::sqlcipher ALIAS PkgConfig::KVR_SQLCIPHER)
+pkg_check_modules(KVR_CAIRO REQUIRED IMPORTED_TARGET cairo)
+add_library(kvr::cairo ALIAS PkgConfig::KVR_CAIRO)
+pkg_check_modules(KVR_PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
+add_library(kvr::pango ALIAS PkgConfig::KVR_PANGO)
+pkg_check_modules(KVR_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+add_library(kvr::jpeg ALIAS PkgConfig::KVR_JPEG)
+
+# cpp-httplib is header-only; Debian ships it with a CMake package.
+find_package(httplib CONFIG QUIET)
+if(NOT TARGET httplib::httplib)
+  add_library(kvr_httplib INTERFACE)
+  add_library(httplib::httplib ALIAS kvr_httplib)
+endif()

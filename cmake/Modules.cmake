@@ -1,0 +1,30 @@
+# kvr_module(Name dir DEPS ...): a static library of every .cpp below dir.
+function(kvr_module name dir)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  if(NOT srcs)
+    # An empty folder still gives a target so that others may link it.
+    set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
+    file(WRITE ${stub} "namespace { [[maybe_unused]] int kvrEmptyModule = 0; }\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  target_compile_definitions(${name} PUBLIC KVR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# kvr_tests(Module dir): one GoogleTest executable of every test source below dir.
+function(kvr_tests module dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe test_${module})
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE ${module} PlatformTesting GTest::gmock httplib::httplib)
+  target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${module} PROPERTIES TIMEOUT 900
+    ENVIRONMENT "KVR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

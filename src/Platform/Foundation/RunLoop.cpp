@@ -1,0 +1,151 @@
+#include "Platform/Foundation/RunLoop.h"
+
+#include <chrono>
+
+namespace pf {
+
+RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {}
+
+RunLoop& RunLoop::main() {
+    static RunLoop* loop = new RunLoop();  // never destroyed: background threads may post at exit
+    return *loop;
+}
+
+bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().thread_; }
+
+void RunLoop::bindToCurrentThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    thread_ = std::this_thread::get_id();
+}
+
+void RunLoop::post(Task task) {
+    if (!task) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready_.push_back(std::move(task));
+    }
+    cv_.notify_all();
+}
+
+RunLoop::TaskId RunLoop::postAfter(TimeInterval delay, Task task) {
+    if (!task) return 0;
+    TaskId id;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        id = nextId_++;
+        TimeInterval due = Clock::monotonic() + (delay > 0 ? delay : 0);
+        delayed_.emplace(std::make_pair(due, id), std::move(task));
+        delayedDue_[id] = due;
+    }
+    cv_.notify_all();
+    return id;
+}
+
+bool RunLoop::cancel(TaskId id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = delayedDue_.find(id);
+    if (it == delayedDue_.end()) return false;
+    delayed_.erase(std::make_pair(it->second, id));
+    delayedDue_.erase(it);
+    return true;
+}
+
+int RunLoop::runReady() {
+    int count = 0;
+    // Move due delayed tasks behind the ready ones, in due order, then run what was
+    // ready at the start; tasks posted while running wait for the next pass.
+    std::deque<Task> batch;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        TimeInterval now = Clock::monotonic();
+        while (!delayed_.empty() && delayed_.begin()->first.first <= now) {
+            auto node = delayed_.extract(delayed_.begin());
+            delayedDue_.erase(node.key().second);
+            ready_.push_back(std::move(node.mapped()));
+        }
+        batch.swap(ready_);
+    }
+    for (auto& task : batch) {
+        task();
+        ++count;
+    }
+    return count;
+}
+
+TimeInterval RunLoop::nextDueTime() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (delayed_.empty()) return -1;
+    return delayed_.begin()->first.first;
+}
+
+void RunLoop::waitForWork(TimeInterval seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!ready_.empty() || stopped_) return;
+    cv_.wait_for(lock, std::chrono::duration<double>(seconds));
+}
+
+void RunLoop::runFor(TimeInterval seconds) {
+    using namespace std::chrono;
+    auto end = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+    runReady();
+    while (steady_clock::now() < end) {
+        TimeInterval wait = duration<double>(end - steady_clock::now()).count();
+        if (!Clock::isVirtual()) {
+            TimeInterval due = nextDueTime();
+            if (due >= 0) {
+                TimeInterval untilDue = due - Clock::monotonic();
+                if (untilDue < wait) wait = untilDue;
+            }
+        }
+        if (wait > 0) waitForWork(wait);
+        runReady();
+    }
+}
+
+void RunLoop::run() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = false;
+    }
+    for (;;) {
+        runReady();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopped_) return;
+        }
+        TimeInterval wait = 0.5;
+        if (!Clock::isVirtual()) {
+            TimeInterval due = nextDueTime();
+            if (due >= 0) wait = std::max(0.0, std::min(wait, due - Clock::monotonic()));
+        }
+        waitForWork(wait);
+    }
+}
+
+void RunLoop::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+    }
+    cv_.notify_all();
+}
+
+void RunLoop::reset() {
+    std::deque<Task> ready;
+    std::multimap<std::pair<TimeInterval, TaskId>, Task> delayed;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready.swap(ready_);
+        delayed.swap(delayed_);
+        delayedDue_.clear();
+        stopped_ = false;
+    }
+    // Destroyed outside the lock: a task's captures may post again.
+}
+
+std::size_t RunLoop::pendingCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ready_.size() + delayed_.size();
+}
+
+}  // namespace pf

@@ -1,0 +1,74 @@
+#pragma once
+// The main queue: tasks, delayed calls and timers, run on the main thread.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "Platform/Foundation/Clock.h"
+
+namespace pf {
+
+using Task = std::function<void()>;
+
+class RunLoop {
+public:
+    using TaskId = std::uint64_t;
+
+    // The main run loop. The thread that first asks for it is the main thread,
+    // unless `bindToCurrentThread` says otherwise.
+    static RunLoop& main();
+    static bool isMainThread();
+    void bindToCurrentThread();
+
+    // Runs `task` on the main thread, after tasks already queued.
+    void post(Task task);
+    // Runs `task` once `delay` seconds of the clock have passed. The id cancels it.
+    TaskId postAfter(TimeInterval delay, Task task);
+    bool cancel(TaskId id);
+
+    // Runs ready tasks for up to `seconds` of real time (0: only what is ready now).
+    // With the virtual clock, time does not move here; see pf::testing::runFor.
+    void runFor(TimeInterval seconds);
+    // Runs until `stop` is called.
+    void run();
+    void stop();
+
+    // Runs every task that is ready now (queued, or delayed and due). Returns how many ran.
+    int runReady();
+    // Monotonic time of the earliest delayed task, or a negative value when none.
+    TimeInterval nextDueTime();
+    // Waits (real time) until a task is posted or `seconds` pass.
+    void waitForWork(TimeInterval seconds);
+    // Drops every queued and delayed task (tests reset between cases).
+    void reset();
+    std::size_t pendingCount();
+
+private:
+    RunLoop();
+    struct Delayed {
+        TimeInterval due;
+        TaskId id;
+        Task task;
+    };
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Task> ready_;
+    std::multimap<std::pair<TimeInterval, TaskId>, Task> delayed_;
+    std::map<TaskId, TimeInterval> delayedDue_;
+    TaskId nextId_ = 1;
+    std::thread::id thread_;
+    bool stopped_ = false;
+};
+
+// dispatch_async(main) / dispatch_after(main) conveniences.
+inline void runOnMain(Task task) { RunLoop::main().post(std::move(task)); }
+inline RunLoop::TaskId runOnMainAfter(TimeInterval delay, Task task) {
+    return RunLoop::main().postAfter(delay, std::move(task));
+}
+
+}  // namespace pf

@@ -1,0 +1,48 @@
+#pragma once
+// Timers on the main run loop (or firing onto another queue), driven by pf::Clock.
+
+#include <functional>
+#include <memory>
+
+#include "Platform/Foundation/DispatchQueue.h"
+
+namespace pf {
+
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    using Handler = std::function<void(Timer&)>;
+
+    // Scheduled at once; the first fire is `interval` seconds from now.
+    static std::shared_ptr<Timer> scheduledTimerWithTimeInterval(TimeInterval interval, bool repeats, Handler handler);
+    // A repeating source whose handler runs on `queue` (the first fire after `startDelay`).
+    static std::shared_ptr<Timer> dispatchTimer(std::shared_ptr<DispatchQueue> queue, TimeInterval startDelay,
+                                                TimeInterval interval, Handler handler);
+
+    ~Timer();
+    void invalidate();
+    bool isValid() const { return valid_; }
+    // Fires now, out of schedule; a repeating timer keeps its schedule.
+    void fire();
+    TimeInterval timeInterval() const { return interval_; }
+    bool repeats() const { return repeats_; }
+    // Monotonic time of the next fire.
+    TimeInterval fireDate() const { return nextFire_; }
+    // Pause / resume (a paused timer stays valid but does not fire).
+    void setPaused(bool paused);
+    bool isPaused() const { return paused_; }
+
+private:
+    Timer(TimeInterval interval, bool repeats, Handler handler, std::shared_ptr<DispatchQueue> queue);
+    void schedule(TimeInterval delay);
+    void onDue();
+    TimeInterval interval_;
+    bool repeats_;
+    Handler handler_;
+    std::shared_ptr<DispatchQueue> queue_;  // null: run on the main run loop directly
+    bool valid_ = true;
+    bool paused_ = false;
+    TimeInterval nextFire_ = 0;
+    RunLoop::TaskId pending_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,79 @@
+#include "Platform/Testing/Testing.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Platform/Foundation/RunLoop.h"
+
+namespace pf::testing {
+
+void drainMain() {
+    auto& loop = RunLoop::main();
+    while (loop.runReady() > 0) {
+    }
+}
+
+void runFor(TimeInterval seconds) {
+    auto& loop = RunLoop::main();
+    if (!Clock::isVirtual()) {
+        loop.runFor(seconds);
+        return;
+    }
+    const TimeInterval end = Clock::monotonic() + seconds;
+    drainMain();
+    for (;;) {
+        TimeInterval due = loop.nextDueTime();
+        if (due < 0 || due > end) break;
+        TimeInterval now = Clock::monotonic();
+        if (due > now) Clock::advance(due - now);
+        drainMain();
+    }
+    TimeInterval now = Clock::monotonic();
+    if (end > now) Clock::advance(end - now);
+    drainMain();
+}
+
+bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds) {
+    using namespace std::chrono;
+    auto& loop = RunLoop::main();
+    auto end = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(timeoutSeconds));
+    for (;;) {
+        drainMain();
+        if (done()) return true;
+        if (steady_clock::now() >= end) return false;
+        if (!Clock::isVirtual()) {
+            TimeInterval due = loop.nextDueTime();
+            if (due >= 0 && due <= Clock::monotonic()) continue;
+        }
+        loop.waitForWork(0.005);
+    }
+}
+
+std::string outputDirectory() {
+    const char* env = std::getenv("KVR_TEST_OUTPUT");
+    std::filesystem::path dir = env && *env ? env : (std::filesystem::temp_directory_path() / "kvr-test-output");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir.string();
+}
+
+std::string freshDirectory(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(outputDirectory()) / "tmp" / name;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir.string();
+}
+
+VirtualClockScope::VirtualClockScope(TimeInterval epochSeconds) {
+    RunLoop::main().reset();
+    Clock::useVirtual(epochSeconds);
+}
+
+VirtualClockScope::~VirtualClockScope() {
+    RunLoop::main().reset();
+    Clock::useReal();
+}
+
+}  // namespace pf::testing

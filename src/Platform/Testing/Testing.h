@@ -1,0 +1,36 @@
+#pragma once
+// Test helpers: drive the main queue on the virtual clock, wait for background work,
+// and give each test a fresh home folder.
+
+#include <functional>
+#include <string>
+
+#include "Platform/Foundation/Clock.h"
+
+namespace pf::testing {
+
+// Virtual clock: runs every main-queue task due within `seconds`, moving the clock to
+// each task's due time in order, and leaves the clock `seconds` later.
+// Real clock: pumps the main queue for `seconds` of real time.
+void runFor(TimeInterval seconds);
+// Runs what is ready on the main queue now (no time passes).
+void drainMain();
+// Pumps the main queue (real time, up to `timeoutSeconds`) until `done` is true.
+// Background queues keep running meanwhile. Returns `done()`.
+bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds = 10);
+
+// A folder under the test output folder, made empty.
+std::string freshDirectory(const std::string& name);
+// Where tests may leave files a person can look at (PNG renders, logs).
+std::string outputDirectory();
+
+// Puts the clock on virtual time for one scope (default: 2026-12-15 10:00:00 UTC).
+class VirtualClockScope {
+public:
+    explicit VirtualClockScope(TimeInterval epochSeconds = 1797328800.0);
+    ~VirtualClockScope();
+    VirtualClockScope(const VirtualClockScope&) = delete;
+    VirtualClockScope& operator=(const VirtualClockScope&) = delete;
+};
+
+}  // namespace pf::testing

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Timer.h"
+#include "Platform/Testing/Testing.h"
+
+using namespace pf;
+
+TEST(RunLoop, DelayedTasksRunInDueOrderOnTheVirtualClock) {
+    pf::testing::VirtualClockScope clock;
+    std::vector<int> order;
+    runOnMainAfter(2.0, [&] { order.push_back(2); });
+    runOnMainAfter(0.5, [&] { order.push_back(1); });
+    runOnMain([&] { order.push_back(0); });
+    auto cancelled = runOnMainAfter(1.0, [&] { order.push_back(99); });
+    EXPECT_TRUE(RunLoop::main().cancel(cancelled));
+    EXPECT_FALSE(RunLoop::main().cancel(cancelled));
+
+    pf::testing::runFor(1.0);
+    EXPECT_EQ(order, (std::vector<int>{0, 1}));
+    pf::testing::runFor(1.0);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_DOUBLE_EQ(Clock::monotonic(), 2.0);
+}
+
+TEST(RunLoop, TaskSeesTheClockAtItsDueTime) {
+    pf::testing::VirtualClockScope clock(1000);
+    double seen = 0;
+    runOnMainAfter(0.3, [&] { seen = Clock::now(); });
+    pf::testing::runFor(5);
+    EXPECT_DOUBLE_EQ(seen, 1000.3);
+    EXPECT_DOUBLE_EQ(Clock::now(), 1005);
+}
+
+TEST(Timer, RepeatsUntilInvalidated) {
+    pf::testing::VirtualClockScope clock;
+    int fires = 0;
+    auto timer = Timer::scheduledTimerWithTimeInterval(1.0, true, [&](Timer& t) {
+        if (++fires == 3) t.invalidate();
+    });
+    pf::testing::runFor(10);
+    EXPECT_EQ(fires, 3);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST(Timer, OneShotFiresOnceAndScheduledTimerOutlivesItsHandle) {
+    pf::testing::VirtualClockScope clock;
+    int fires = 0;
+    Timer::scheduledTimerWithTimeInterval(0.5, false, [&](Timer&) { ++fires; });
+    pf::testing::runFor(0.4);
+    EXPECT_EQ(fires, 0);
+    pf::testing::runFor(3);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST(Timer, DispatchTimerRunsOnItsQueue) {
+    pf::testing::VirtualClockScope clock;
+    auto queue = DispatchQueue::serial("timer.queue");
+    std::atomic<int> fires{0};
+    std::atomic<bool> onQueue{true};
+    auto timer = Timer::dispatchTimer(queue, 0, 20, [&](Timer&) {
+        if (!queue->isCurrent()) onQueue = false;
+        ++fires;
+    });
+    pf::testing::runFor(45);  // 0, 20, 40
+    queue->sync([] {});
+    EXPECT_EQ(fires.load(), 3);
+    EXPECT_TRUE(onQueue.load());
+    timer->invalidate();
+}
+
+TEST(DispatchQueue, SerialRunsInOrderAndGlobalDeliversToMain) {
+    auto serial = DispatchQueue::serial("order");
+    std::vector<int> seen;
+    for (int i = 0; i < 100; ++i) serial->async([&, i] { seen.push_back(i); });
+    serial->sync([] {});
+    ASSERT_EQ(seen.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
+
+    bool delivered = false, onMain = false;
+    dispatchAsyncGlobal([&] { dispatchAsyncMain([&] { onMain = RunLoop::isMainThread(); delivered = true; }); });
+    EXPECT_TRUE(pf::testing::runUntil([&] { return delivered; }));
+    EXPECT_TRUE(onMain);
+}
+
+TEST(DispatchQueue, SyncOnItselfRunsInline) {
+    auto serial = DispatchQueue::serial("self");
+    bool inner = false;
+    serial->sync([&] { serial->sync([&] { inner = true; }); });
+    EXPECT_TRUE(inner);
+    EXPECT_EQ(DispatchQueue::current(), DispatchQueue::main());
+}
+
+TEST(NotificationCenter, DeliversInRegistrationOrderAndRemovalIsHarmless) {
+    auto& center = NotificationCenter::defaultCenter();
+    int owner = 0;
+    std::vector<std::string> got;
+    center.addObserver(&owner, "kvr.test.a", [&](const Notification& n) { got.push_back("1:" + n.objectAs<std::string>()); });
+    auto second = center.addObserver("kvr.test.a", [&](const Notification&) { got.push_back("2"); });
+    center.postNotificationName("kvr.test.a", std::string("x"));
+    center.postNotificationName("kvr.test.other");
+    EXPECT_EQ(got, (std::vector<std::string>{"1:x", "2"}));
+
+    center.removeObserver(&owner);
+    center.removeObserver(&owner);  // twice is harmless
+    center.removeObserver(second);
+    center.removeObserver(second);
+    center.postNotificationName("kvr.test.a");
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_EQ(center.observerCount("kvr.test.a"), 0u);
+}
+
+TEST(NotificationCenter, ObserverRemovedDuringDeliveryIsNotCalled) {
+    auto& center = NotificationCenter::defaultCenter();
+    NotificationCenter::ObserverId later = 0;
+    int calls = 0;
+    auto first = center.addObserver("kvr.test.b", [&](const Notification&) { center.removeObserver(later); });
+    later = center.addObserver("kvr.test.b", [&](const Notification&) { ++calls; });
+    center.postNotificationName("kvr.test.b");
+    EXPECT_EQ(calls, 0);
+    center.removeObserver(first);
+}
