@@ -11,7 +11,7 @@ function(kvr_module name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
-  target_compile_definitions(${name} PUBLIC KVR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PUBLIC KVR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KVR_RESOURCE_DIR="${KVR_RESOURCE_DIR}")
 endfunction()
 
 # kvr_tests(Module dir): one GoogleTest executable of every test source below dir.
@@ -24,6 +24,7 @@ function(kvr_tests module dir)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${module} PlatformTesting GTest::gmock httplib::httplib)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_dependencies(${exe} resources)
   add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${module} PROPERTIES TIMEOUT 900
     ENVIRONMENT "KVR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")

@@ -1,0 +1,211 @@
+// Generates the system's named pictures from resources/images.manifest:
+//   resgen <manifest> <faces.txt> <output folder>
+// Icons come from the icon font (by ligature name), faces from the colour emoji font,
+// simple marks are drawn with Cairo. Every picture is written at 1x, @2x and @3x.
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+bool parseRgb(const std::string& hex, Rgb& out) {
+    if (hex.size() != 6) return false;
+    try {
+        unsigned long v = std::stoul(hex, nullptr, 16);
+        out = {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+struct Face {
+    std::string code, picture, name;
+};
+
+std::vector<std::string> targetsFor(const std::string& where, const std::string& name) {
+    auto themed = [&](const char* bundle) { return std::string(bundle) + ".bundle/default.theme/" + name; };
+    if (where == "phone") return {themed("Resources_TAV_iPhone")};
+    if (where == "pad") return {themed("Resources_TAV_iPad")};
+    if (where == "common") return {themed("ResourcesNewCommon")};
+    if (where == "themed")
+        return {themed("Resources_TAV_iPhone"), themed("Resources_TAV_iPad"), themed("ResourcesNewCommon")};
+    if (where == "app") return {name};
+    return {};
+}
+
+using Painter = std::function<void(cairo_t*, double w, double h)>;
+
+bool writePicture(const fs::path& out, const std::string& base, double w, double h, const Painter& paint) {
+    static const struct {
+        const char* suffix;
+        int scale;
+    } scales[] = {{"", 1}, {"@2x", 2}, {"@3x", 3}};
+    for (const auto& s : scales) {
+        int pw = static_cast<int>(std::lround(w * s.scale)), ph = static_cast<int>(std::lround(h * s.scale));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, s.scale, s.scale);
+        paint(cr, w, h);
+        cairo_destroy(cr);
+        fs::path file = out / (base + s.suffix + ".png");
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(surface);
+        if (!ok) {
+            std::cerr << "resgen: cannot write " << file << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Draws `text` in `family` centred in the canvas, at `size` points.
+void drawCentredText(cairo_t* cr, double w, double h, const std::string& text, const char* family, double size,
+                     const Rgb* colour) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* desc = pango_font_description_from_string(family);
+    pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    double x = (w - ink.width) / 2 - ink.x, y = (h - ink.height) / 2 - ink.y;
+    if (colour) cairo_set_source_rgb(cr, colour->r, colour->g, colour->b);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(desc);
+    g_object_unref(layout);
+}
+
+void roundedRect(cairo_t* cr, double w, double h, double r) {
+    r = std::min(r, std::min(w, h) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
+    cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+std::vector<Face> readFaces(const std::string& path) {
+    std::vector<Face> faces;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ss(line);
+        Face f;
+        if (ss >> f.code >> f.picture >> f.name) faces.push_back(f);
+    }
+    return faces;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: resgen <manifest> <faces.txt> <output folder>\n";
+        return 2;
+    }
+    fs::path out = argv[3];
+    std::vector<Face> faces = readFaces(argv[2]);
+    std::ifstream manifest(argv[1]);
+    if (!manifest) {
+        std::cerr << "resgen: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    std::string line;
+    int lineNo = 0, failures = 0, written = 0;
+    while (std::getline(manifest, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ss(line);
+        std::string where, name, kind;
+        if (!(ss >> where >> name >> kind)) continue;
+        std::vector<std::string> args;
+        for (std::string a; ss >> a;) args.push_back(a);
+        auto bad = [&](const char* why) {
+            std::cerr << "resgen: line " << lineNo << ": " << why << "\n";
+            ++failures;
+        };
+        auto number = [&](std::size_t i, double fallback) { return i < args.size() ? std::stod(args[i]) : fallback; };
+
+        if (kind == "faces") {
+            double size = number(0, 24);
+            for (const auto& face : faces) {
+                std::string base = name == "." ? face.code : name + "/" + face.code;
+                for (const auto& target : targetsFor(where, base)) {
+                    bool ok = writePicture(out, target, size, size, [&](cairo_t* cr, double w, double h) {
+                        drawCentredText(cr, w, h, face.picture, "Noto Color Emoji", size * 0.8, nullptr);
+                    });
+                    ok ? ++written : ++failures;
+                }
+            }
+            continue;
+        }
+        auto targets = targetsFor(where, name);
+        if (targets.empty()) {
+            bad("unknown place");
+            continue;
+        }
+        Painter paint;
+        double w = 0, h = 0;
+        Rgb rgb;
+        if (kind == "icon" && args.size() >= 3 && parseRgb(args[1], rgb)) {
+            double size = number(2, 24);
+            w = number(3, size), h = number(4, size);
+            std::string glyph = args[0];
+            paint = [=](cairo_t* cr, double cw, double ch) {
+                drawCentredText(cr, cw, ch, glyph, "Material Icons", size, &rgb);
+            };
+        } else if (kind == "emoji" && !args.empty()) {
+            double size = number(1, 24);
+            w = h = size;
+            std::string glyph = args[0];
+            paint = [=](cairo_t* cr, double cw, double ch) {
+                drawCentredText(cr, cw, ch, glyph, "Noto Color Emoji", size * 0.8, nullptr);
+            };
+        } else if (kind == "disc" && args.size() >= 2 && parseRgb(args[0], rgb)) {
+            w = h = number(1, 24);
+            paint = [=](cairo_t* cr, double cw, double ch) {
+                cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
+                cairo_arc(cr, cw / 2, ch / 2, std::min(cw, ch) / 2, 0, 2 * M_PI);
+                cairo_fill(cr);
+            };
+        } else if (kind == "rect" && args.size() >= 3 && parseRgb(args[0], rgb)) {
+            w = number(1, 1), h = number(2, 1);
+            double radius = number(3, 0);
+            paint = [=](cairo_t* cr, double cw, double ch) {
+                cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
+                roundedRect(cr, cw, ch, radius);
+                cairo_fill(cr);
+            };
+        } else {
+            bad("unknown kind or bad arguments");
+            continue;
+        }
+        for (const auto& target : targets) writePicture(out, target, w, h, paint) ? ++written : ++failures;
+    }
+    std::cout << "resgen: " << written << " pictures" << (failures ? ", " + std::to_string(failures) + " failed" : "")
+              << "\n";
+    return failures ? 1 : 0;
+}
