@@ -20,9 +20,6 @@ add_library(kvr::pango ALIAS PkgConfig::KVR_PANGO)
 pkg_check_modules(KVR_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 add_library(kvr::jpeg ALIAS PkgConfig::KVR_JPEG)
 
-# cpp-httplib is header-only; Debian ships it with a CMake package.
-find_package(httplib CONFIG QUIET)
-if(NOT TARGET httplib::httplib)
-  add_library(kvr_httplib INTERFACE)
-  add_library(httplib::httplib ALIAS kvr_httplib)
-endif()
+# Debian's cpp-httplib is a compiled library (the header only declares).
+pkg_check_modules(KVR_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(httplib::httplib ALIAS PkgConfig::KVR_HTTPLIB)

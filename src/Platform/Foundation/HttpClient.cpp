@@ -1,0 +1,460 @@
+#include "Platform/Foundation/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <list>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/DispatchQueue.h"
+
+namespace pf {
+
+const char* httpErrorKindName(HttpErrorKind kind) {
+    switch (kind) {
+        case HttpErrorKind::None: return "none";
+        case HttpErrorKind::Timeout: return "timeout";
+        case HttpErrorKind::Cancelled: return "cancelled";
+        case HttpErrorKind::CannotConnect: return "cannot connect";
+        case HttpErrorKind::TlsFailure: return "TLS failure";
+        case HttpErrorKind::Other: return "other";
+    }
+    return "other";
+}
+
+HttpFormPart HttpFormPart::field(std::string name, std::string value) {
+    HttpFormPart p;
+    p.name = std::move(name);
+    p.value = std::move(value);
+    return p;
+}
+
+HttpFormPart HttpFormPart::file(std::string name, std::string filePath, std::string fileName, std::string mimeType) {
+    HttpFormPart p;
+    p.name = std::move(name);
+    p.filePath = std::move(filePath);
+    p.fileName = std::move(fileName);
+    p.mimeType = std::move(mimeType);
+    return p;
+}
+
+HttpFormPart HttpFormPart::fileData(std::string name, std::string bytes, std::string fileName, std::string mimeType) {
+    HttpFormPart p;
+    p.name = std::move(name);
+    p.value = std::move(bytes);
+    p.fileName = std::move(fileName);
+    p.mimeType = std::move(mimeType);
+    return p;
+}
+
+HttpRequest HttpRequest::get(std::string url) {
+    HttpRequest r;
+    r.url = std::move(url);
+    return r;
+}
+
+HttpRequest HttpRequest::post(std::string url, std::string body, const std::string& contentType) {
+    HttpRequest r;
+    r.method = "POST";
+    r.url = std::move(url);
+    r.body = std::move(body);
+    if (!contentType.empty()) r.headers.set("Content-Type", contentType);
+    return r;
+}
+
+HttpRequest HttpRequest::put(std::string url, std::string body, const std::string& contentType) {
+    HttpRequest r = post(std::move(url), std::move(body), contentType);
+    r.method = "PUT";
+    return r;
+}
+
+HttpRequest HttpRequest::jsonPost(std::string url, const nlohmann::json& body) {
+    return post(std::move(url), body.dump(), "application/json");
+}
+
+HttpRequest HttpRequest::multipart(std::string url, std::vector<HttpFormPart> parts) {
+    HttpRequest r;
+    r.method = "POST";
+    r.url = std::move(url);
+    r.formParts = std::move(parts);
+    return r;
+}
+
+void HttpRequest::setRange(std::int64_t first, std::int64_t last) {
+    std::string value = "bytes=" + std::to_string(first) + "-";
+    if (last >= 0) value += std::to_string(last);
+    headers.set("Range", value);
+}
+
+// ---------------------------------------------------------------------------------
+// One transfer: the request, the curl handle and what has arrived so far.
+
+struct HttpTask::State {
+    HttpRequest request;
+    std::string caFile;
+    HttpClient::Completion completion;
+    HttpClient::Progress progress;
+    std::shared_ptr<DispatchQueue> queue;
+
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false};
+
+    // Owned by the transfer thread (or the sync caller) while running.
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    curl_mime* mime = nullptr;
+    HttpResponse response;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    std::int64_t lastSent = -1;
+
+    ~State() { release(); }
+    void release() {
+        if (mime) curl_mime_free(mime);
+        mime = nullptr;
+        if (headerList) curl_slist_free_all(headerList);
+        headerList = nullptr;
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+    }
+};
+
+bool HttpTask::isCancelled() const { return state_ && state_->cancelled.load(); }
+bool HttpTask::isFinished() const { return state_ && state_->finished.load(); }
+
+namespace {
+
+using State = HttpTask::State;
+
+void globalInit() {
+    static std::once_flag flag;
+    std::call_once(flag, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trimmed(std::string s) {
+    auto notSpace = [](unsigned char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<State*>(user);
+    state->response.body.append(data, size * count);
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<State*>(user);
+    std::string line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line (after an interim answer): the fields start again.
+        state->response.headers = HttpHeaders();
+        return size * count;
+    }
+    auto colon = line.find(':');
+    if (colon != std::string::npos) state->response.headers.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow) {
+    auto* state = static_cast<State*>(user);
+    if (state->cancelled.load()) return 1;  // aborts the transfer
+    if (state->progress && ulNow != state->lastSent && (ulNow > 0 || ulTotal > 0)) {
+        state->lastSent = ulNow;
+        auto progress = state->progress;
+        auto sent = static_cast<std::int64_t>(ulNow);
+        auto total = static_cast<std::int64_t>(ulTotal);
+        if (state->queue)
+            state->queue->async([progress, sent, total] { progress(sent, total); });
+        else
+            progress(sent, total);
+    }
+    return 0;
+}
+
+HttpErrorKind kindOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK: return HttpErrorKind::None;
+        case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::Timeout;
+        case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Cancelled;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return HttpErrorKind::CannotConnect;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_USE_SSL_FAILED: return HttpErrorKind::TlsFailure;
+        default: return HttpErrorKind::Other;
+    }
+}
+
+// Builds the curl handle of a transfer. False (with the response's error set) when a
+// part of the request cannot be used.
+bool prepare(State& s) {
+    globalInit();
+    s.easy = curl_easy_init();
+    if (!s.easy) {
+        s.response.error = HttpErrorKind::Other;
+        s.response.errorText = "cannot create a transfer";
+        return false;
+    }
+    const HttpRequest& r = s.request;
+    CURL* e = s.easy;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Verification is always on; a trusted CA file only adds to what is trusted.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
+    // Loopback servers are never reached through a proxy.
+    static const std::string noProxy = [] {
+        std::string v = "localhost,127.0.0.1,::1";
+        if (const char* env = std::getenv("no_proxy"); env && *env) v += std::string(",") + env;
+        return v;
+    }();
+    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+
+    auto ms = static_cast<long>(std::max(0.001, r.timeout) * 1000.0);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &s);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &s);
+
+    std::string method = r.method;
+    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (method.empty()) method = "GET";
+
+    if (!r.formParts.empty()) {
+        s.mime = curl_mime_init(e);
+        for (const auto& p : r.formParts) {
+            curl_mimepart* part = curl_mime_addpart(s.mime);
+            curl_mime_name(part, p.name.c_str());
+            if (!p.filePath.empty()) {
+                if (curl_mime_filedata(part, p.filePath.c_str()) != CURLE_OK) {
+                    s.response.error = HttpErrorKind::Other;
+                    s.response.errorText = "cannot read the file of form part \"" + p.name + "\"";
+                    return false;
+                }
+            } else {
+                curl_mime_data(part, p.value.data(), p.value.size());
+            }
+            // curl_mime_filedata sets the file's own name; an explicit one wins.
+            if (!p.fileName.empty()) curl_mime_filename(part, p.fileName.c_str());
+            if (!p.mimeType.empty()) curl_mime_type(part, p.mimeType.c_str());
+        }
+        curl_easy_setopt(e, CURLOPT_MIMEPOST, s.mime);
+        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    bool hasContentType = r.headers.has("Content-Type");
+    for (const auto& [name, value] : r.headers.fields())
+        s.headerList = curl_slist_append(s.headerList, (name + ": " + value).c_str());
+    // curl would otherwise label a raw body as a form.
+    if (!hasContentType && r.formParts.empty() && method != "GET" && method != "HEAD")
+        s.headerList = curl_slist_append(s.headerList, "Content-Type:");
+    // No waiting for "100 Continue" before large bodies.
+    s.headerList = curl_slist_append(s.headerList, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.headerList);
+    return true;
+}
+
+void finishResponse(State& s, CURLcode code) {
+    if (s.cancelled.load()) {
+        s.response.error = HttpErrorKind::Cancelled;
+        s.response.errorText = "cancelled";
+        s.response.statusCode = 0;
+        return;
+    }
+    long status = 0;
+    if (s.easy) curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
+    s.response.error = kindOf(code);
+    if (code == CURLE_OK) {
+        s.response.statusCode = static_cast<int>(status);
+    } else {
+        s.response.statusCode = 0;
+        s.response.errorText = s.errorBuffer[0] ? std::string(s.errorBuffer) : std::string(curl_easy_strerror(code));
+    }
+}
+
+// Delivers the one completion of a transfer.
+void deliver(const std::shared_ptr<State>& s) {
+    if (s->finished.exchange(true)) return;
+    auto completion = std::move(s->completion);
+    s->completion = nullptr;
+    s->progress = nullptr;
+    HttpResponse response = std::move(s->response);
+    s->release();
+    s->request = HttpRequest();  // a large body need not wait for the task handle to go
+    if (!completion) return;
+    auto queue = s->queue ? s->queue : DispatchQueue::main();
+    queue->async([completion = std::move(completion), response = std::move(response)] { completion(response); });
+}
+
+// The multi loop on its own thread; lives for the process.
+class Engine {
+public:
+    static Engine& shared() {
+        static Engine* engine = new Engine();
+        return *engine;
+    }
+
+    void add(std::shared_ptr<State> s) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_.push_back(std::move(s));
+        }
+        wake();
+    }
+
+    void wake() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (multi_) curl_multi_wakeup(multi_);
+    }
+
+private:
+    Engine() {
+        globalInit();
+        multi_ = curl_multi_init();
+        std::thread([this] { loop(); }).detach();
+    }
+
+    void loop() {
+        for (;;) {
+            std::deque<std::shared_ptr<State>> incoming;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                incoming.swap(pending_);
+            }
+            for (auto& s : incoming) {
+                if (s->cancelled.load()) {
+                    finishResponse(*s, CURLE_ABORTED_BY_CALLBACK);
+                    deliver(s);
+                    continue;
+                }
+                if (!prepare(*s)) {
+                    deliver(s);
+                    continue;
+                }
+                curl_multi_add_handle(multi_, s->easy);
+                active_.push_back(s);
+            }
+            // Cancelled transfers leave at once rather than at their next progress call.
+            for (auto it = active_.begin(); it != active_.end();) {
+                if ((*it)->cancelled.load()) {
+                    auto s = *it;
+                    it = active_.erase(it);
+                    curl_multi_remove_handle(multi_, s->easy);
+                    finishResponse(*s, CURLE_ABORTED_BY_CALLBACK);
+                    deliver(s);
+                } else {
+                    ++it;
+                }
+            }
+
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                CURL* easy = msg->easy_handle;
+                CURLcode code = msg->data.result;
+                auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& s) { return s->easy == easy; });
+                if (it == active_.end()) continue;
+                auto s = *it;
+                active_.erase(it);
+                curl_multi_remove_handle(multi_, easy);
+                finishResponse(*s, code);
+                deliver(s);
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    std::mutex mutex_;
+    CURLM* multi_ = nullptr;
+    std::deque<std::shared_ptr<State>> pending_;
+    std::list<std::shared_ptr<State>> active_;  // transfer thread only
+};
+
+}  // namespace
+
+void HttpTask::cancel() {
+    if (!state_ || state_->finished.load()) return;
+    state_->cancelled.store(true);
+    Engine::shared().wake();
+}
+
+std::shared_ptr<HttpClient> HttpClient::shared() {
+    static auto* client = new std::shared_ptr<HttpClient>(std::make_shared<HttpClient>());
+    return *client;
+}
+
+std::shared_ptr<HttpClient> HttpClient::create() { return std::make_shared<HttpClient>(); }
+
+void HttpClient::setTrustedCaFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    caFile_ = path;
+}
+
+std::string HttpClient::trustedCaFile() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return caFile_;
+}
+
+std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Completion completion, std::shared_ptr<DispatchQueue> queue,
+                                           Progress uploadProgress) {
+    auto s = std::make_shared<State>();
+    s->request = std::move(request);
+    s->caFile = trustedCaFile();
+    s->completion = std::move(completion);
+    s->progress = std::move(uploadProgress);
+    s->queue = queue ? std::move(queue) : DispatchQueue::main();
+    auto task = std::make_shared<HttpTask>(s);
+    Engine::shared().add(std::move(s));
+    return task;
+}
+
+HttpResponse HttpClient::sendSync(const HttpRequest& request) {
+    State s;
+    s.request = request;
+    s.caFile = trustedCaFile();
+    if (!prepare(s)) return std::move(s.response);
+    CURLcode code = curl_easy_perform(s.easy);
+    finishResponse(s, code);
+    return std::move(s.response);
+}
+
+}  // namespace pf

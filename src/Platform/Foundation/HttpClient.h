@@ -1,0 +1,123 @@
+#pragma once
+// The HTTP client. Transfers run on one background thread of their own; completions
+// and progress reports are delivered on a chosen dispatch queue (the main queue when
+// none is given). Certificates and host names of https servers are always verified.
+//
+// Completion rule: every request sent with `send` gets exactly one completion call,
+// also when it fails, times out or is cancelled (error Cancelled). Cancelling a request
+// that has already finished does nothing.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/HttpHeaders.h"
+
+namespace pf {
+
+class DispatchQueue;
+
+enum class HttpErrorKind {
+    None,
+    Timeout,
+    Cancelled,
+    CannotConnect,
+    TlsFailure,
+    Other,
+};
+
+const char* httpErrorKindName(HttpErrorKind kind);
+
+// One part of a multipart/form-data body: a field (value) or a file (from a path on
+// disk, or from bytes in memory when `filePath` is empty).
+struct HttpFormPart {
+    std::string name;
+    std::string value;     // the field's value, or a file's bytes when filePath is empty
+    std::string filePath;  // a file read from disk while sending
+    std::string fileName;  // non-empty: the part is a file
+    std::string mimeType;
+
+    static HttpFormPart field(std::string name, std::string value);
+    static HttpFormPart file(std::string name, std::string filePath, std::string fileName, std::string mimeType);
+    static HttpFormPart fileData(std::string name, std::string bytes, std::string fileName, std::string mimeType);
+};
+
+struct HttpRequest {
+    std::string method = "GET";  // GET, POST, PUT, DELETE, HEAD
+    std::string url;
+    HttpHeaders headers;
+    std::string body;
+    // When not empty the body is a multipart form of these parts (`body` is ignored).
+    std::vector<HttpFormPart> formParts;
+    TimeInterval timeout = 30;  // seconds for the whole transfer
+
+    static HttpRequest get(std::string url);
+    static HttpRequest post(std::string url, std::string body, const std::string& contentType);
+    static HttpRequest put(std::string url, std::string body, const std::string& contentType);
+    static HttpRequest jsonPost(std::string url, const nlohmann::json& body);
+    static HttpRequest multipart(std::string url, std::vector<HttpFormPart> parts);
+    // Sets "Range: bytes=first-last"; a negative `last` leaves the range open-ended.
+    void setRange(std::int64_t first, std::int64_t last = -1);
+};
+
+struct HttpResponse {
+    int statusCode = 0;  // 0 when no answer arrived
+    HttpHeaders headers;
+    std::string body;
+    HttpErrorKind error = HttpErrorKind::None;
+    std::string errorText;
+
+    // An answer arrived (whatever its status).
+    bool ok() const { return error == HttpErrorKind::None; }
+    bool isSuccessStatus() const { return ok() && statusCode >= 200 && statusCode < 300; }
+    std::string header(const std::string& name) const { return headers.get(name); }
+};
+
+// A request in flight; cancel() may be called from any thread.
+class HttpTask {
+public:
+    struct State;
+    explicit HttpTask(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    void cancel();
+    bool isCancelled() const;
+    bool isFinished() const;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+    // Bytes of the request body sent so far and in all (0 when unknown).
+    using Progress = std::function<void(std::int64_t sent, std::int64_t total)>;
+
+    static std::shared_ptr<HttpClient> shared();
+    static std::shared_ptr<HttpClient> create();
+
+    // Also trust the certificates of this PEM file for https (besides the system's);
+    // "" trusts the system's only. Verification itself can never be turned off.
+    void setTrustedCaFile(const std::string& path);
+    std::string trustedCaFile() const;
+
+    // Sends asynchronously. `completion` and `uploadProgress` run on `queue` (main when
+    // null); on a serial queue every progress report comes before the completion.
+    std::shared_ptr<HttpTask> send(HttpRequest request, Completion completion,
+                                   std::shared_ptr<DispatchQueue> queue = nullptr, Progress uploadProgress = nullptr);
+    // Sends and waits on the calling thread. For background callers only: it blocks.
+    HttpResponse sendSync(const HttpRequest& request);
+
+    HttpClient() = default;
+
+private:
+    mutable std::mutex mutex_;
+    std::string caFile_;
+};
+
+}  // namespace pf

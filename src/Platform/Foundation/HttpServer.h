@@ -1,0 +1,97 @@
+#pragma once
+// A small HTTP(S) server: the file-transfer page, the sandbox servers and tests.
+// Handlers run on the server's own threads, several at once; they must not touch
+// views or other main-thread state without going through the main queue.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/Foundation/HttpHeaders.h"
+
+namespace pf {
+
+struct HttpServerFile {
+    std::string name;  // the form field
+    std::string fileName;
+    std::string contentType;
+    std::string content;
+};
+
+struct HttpServerRequest {
+    std::string method;
+    std::string path;  // without the query
+    std::vector<std::pair<std::string, std::string>> query;  // decoded, in order
+    HttpHeaders headers;
+    std::string body;
+    std::vector<HttpServerFile> files;  // the parts of a multipart/form-data body
+    std::string remoteAddress;
+
+    bool hasParam(const std::string& name) const;
+    // The first query parameter of that name, or "".
+    std::string param(const std::string& name) const;
+    std::string header(const std::string& name) const { return headers.get(name); }
+    // The first multipart part with that field name, or nullptr.
+    const HttpServerFile* file(const std::string& name) const;
+};
+
+struct HttpServerResponse {
+    // 0: 200, or 206 with the asked part of the body when the request has a Range.
+    int status = 0;
+    HttpHeaders headers;
+    std::string body;
+    std::string contentType = "text/plain";
+
+    void setBody(std::string text, std::string type) {
+        body = std::move(text);
+        contentType = std::move(type);
+    }
+};
+
+class HttpServer {
+public:
+    using Handler = std::function<void(const HttpServerRequest&, HttpServerResponse&)>;
+
+    // False when this build has no server library linked (then start() always fails).
+    static bool isAvailable();
+
+    static std::shared_ptr<HttpServer> create();
+    // An https server with a PEM certificate (chain) and private key; nullptr when
+    // they cannot be loaded.
+    static std::shared_ptr<HttpServer> createTls(const std::string& certFile, const std::string& keyFile);
+
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Routes are added before start(). `pattern` is a regular expression that must
+    // match the whole path (a plain path matches itself). HEAD is served by GET routes.
+    void get(const std::string& pattern, Handler handler);
+    void post(const std::string& pattern, Handler handler);
+    void put(const std::string& pattern, Handler handler);
+
+    // Listens on `host` (loopback by default) and `port` (0: a free one) on a thread of
+    // its own. False, with a reason in `error`, when the address cannot be bound.
+    bool start(int port = 0, const std::string& host = "127.0.0.1", std::string* error = nullptr);
+    // Stops listening and waits for the listening thread. Safe to call twice.
+    void stop();
+
+    bool isRunning() const;
+    int port() const { return port_; }
+    bool isTls() const { return tls_; }
+    // "http://127.0.0.1:PORT" (https for a TLS server), no trailing "/".
+    std::string baseUrl() const;
+
+    struct Impl;
+
+private:
+    explicit HttpServer(std::unique_ptr<Impl> impl, bool tls);
+    std::unique_ptr<Impl> impl_;
+    bool tls_ = false;
+    int port_ = 0;
+    std::string host_;
+};
+
+}  // namespace pf

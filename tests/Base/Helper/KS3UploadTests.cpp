@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Base/Helper/KS3Upload.h"
+#include "Base/Helper/KS3Util.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/Testing.h"
+
+using kvr::KS3Upload;
+using pf::HttpServerRequest;
+using pf::HttpServerResponse;
+
+namespace {
+
+const char* kAccess = "AKLTkvrTestAccess001";
+const char* kSecret = "0123456789abcdefghijABCDEFGHIJ0123456789";
+constexpr std::int64_t kPart = 5242880;
+
+// A loopback stand-in of the storage service's multipart calls. It checks every
+// signature and Content-MD5, and can refuse a chosen part.
+class FakeStorage {
+public:
+    enum class Refusal { None, Status, NoETag };
+
+    FakeStorage() {
+        server_ = pf::HttpServer::create();
+        server_->post("/kvr2/(.+)", [this](const HttpServerRequest& req, HttpServerResponse& res) { onPost(req, res); });
+        server_->put("/kvr2/(.+)", [this](const HttpServerRequest& req, HttpServerResponse& res) { onPut(req, res); });
+        server_->get("/kvr2/(.+)", [this](const HttpServerRequest& req, HttpServerResponse& res) { onList(req, res); });
+    }
+    ~FakeStorage() { server_->stop(); }
+
+    bool start() {
+        if (!server_->start()) return false;
+        auto& config = pf::Config::shared();
+        config.setString("cloudStorage.endpoint", server_->baseUrl());
+        config.setString("cloudStorage.accessKey", kAccess);
+        config.setString("cloudStorage.secretKey", kSecret);
+        return true;
+    }
+    std::string endpoint() const { return server_->baseUrl(); }
+
+    std::mutex mutex;
+    // Settings of the fake.
+    bool refuseInitiate = false;
+    std::int64_t refusePart = 0;
+    Refusal refusal = Refusal::None;
+    int completeStatus = 200;
+    // What it saw.
+    int initiates = 0;
+    std::vector<std::int64_t> partOrder;
+    std::map<std::int64_t, std::string> parts;  // accepted parts
+    int lists = 0;
+    std::optional<std::string> completeBody;
+    std::vector<std::string> badSignatures;
+
+    static std::string etagOf(std::int64_t n) { return "\"etag-" + std::to_string(n) + "\""; }
+
+private:
+    void checkSignature(const HttpServerRequest& req, const std::string& resourceQuery) {
+        std::string acl = req.header("x-kss-acl");
+        std::string toSign = req.method + "\n" + req.header("Content-MD5") + "\n" + req.header("Content-Type") + "\n" +
+                             req.header("Date") + "\n" + (acl.empty() ? "" : "x-kss-acl:" + acl + "\n") + req.path +
+                             resourceQuery;
+        std::string expected = std::string("KSS ") + kAccess + ":" + kvr::KS3Util::hexEncodeText(kSecret, toSign);
+        if (req.header("Authorization") != expected) badSignatures.push_back(req.method + " " + req.path + resourceQuery);
+    }
+
+    void onPost(const HttpServerRequest& req, HttpServerResponse& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (req.hasParam("uploads")) {
+            checkSignature(req, "?uploads");
+            ++initiates;
+            if (req.header("x-kss-acl") != "public-read" || refuseInitiate) {
+                res.status = 403;
+                res.setBody("<Error><Code>AccessDenied</Code></Error>", "application/xml");
+                return;
+            }
+            res.setBody("<InitiateMultipartUploadResult><Bucket>kvr2</Bucket><Key>" + req.path.substr(6) +
+                            "</Key><UploadId>u-1</UploadId></InitiateMultipartUploadResult>",
+                        "application/xml");
+            return;
+        }
+        checkSignature(req, "?uploadId=" + req.param("uploadId"));
+        completeBody = req.body;
+        res.status = completeStatus;
+        res.setBody("<CompleteMultipartUploadResult/>", "application/xml");
+    }
+
+    void onPut(const HttpServerRequest& req, HttpServerResponse& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::int64_t n = std::stoll(req.param("partNumber"));
+        checkSignature(req, "?partNumber=" + req.param("partNumber") + "&uploadId=" + req.param("uploadId"));
+        partOrder.push_back(n);
+        if (req.header("Content-MD5") != kvr::KS3Util::contentMd5(req.body)) {
+            res.status = 400;
+            return;
+        }
+        if (n == refusePart && refusal == Refusal::Status) {
+            res.status = 403;
+            return;
+        }
+        parts[n] = req.body;
+        if (!(n == refusePart && refusal == Refusal::NoETag)) res.headers.set("ETag", etagOf(n));
+    }
+
+    void onList(const HttpServerRequest& req, HttpServerResponse& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        checkSignature(req, "?uploadId=" + req.param("uploadId"));
+        ++lists;
+        std::string xml = "<ListPartsResult>";
+        for (const auto& [n, body] : parts)
+            xml += "<Part><PartNumber>" + std::to_string(n) + "</PartNumber><ETag>" + etagOf(n) + "</ETag></Part>";
+        res.setBody(xml + "</ListPartsResult>", "application/xml");
+    }
+
+    std::shared_ptr<pf::HttpServer> server_;
+};
+
+std::string patterned(std::int64_t size) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 4096) % 256);
+    return bytes;
+}
+
+std::string writeFile(const std::string& name, const std::string& bytes) {
+    std::string path = pf::testing::freshDirectory("ks3-upload") + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+struct Outcome {
+    int calls = 0;
+    bool success = false;
+    std::optional<std::string> address;
+    std::string info;
+};
+
+class KS3UploadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!pf::HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+        ASSERT_TRUE(storage_.start());
+    }
+
+    // Runs one upload from the main thread until its completion (or `wait` seconds).
+    Outcome run(const std::string& path, const std::string& key, double wait = 20) {
+        Outcome out;
+        progress_.clear();
+        uploader_ = KS3Upload::initWithPathAndKeyAndProgressAndComplete(
+            path, key, [this](std::int64_t sent, std::int64_t size, double) { progress_.emplace_back(sent, size); },
+            [&out](bool success, const std::optional<std::string>& address, const std::string& info) {
+                ++out.calls;
+                out.success = success;
+                out.address = address;
+                out.info = info;
+            });
+        uploader_->upload();
+        pf::testing::runUntil([&] { return out.calls > 0; }, wait);
+        pf::testing::runUntil([] { return false; }, 0.05);  // nothing more may follow
+        return out;
+    }
+
+    FakeStorage storage_;
+    std::shared_ptr<KS3Upload> uploader_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> progress_;
+};
+
+TEST_F(KS3UploadTest, SendsThePartsInOrderAndCompletesWithTheirETags) {
+    struct Case {
+        std::int64_t size;
+        std::vector<std::int64_t> partSizes;
+    };
+    for (const auto& c : std::vector<Case>{{kPart, {kPart}}, {kPart + 1, {kPart, 1}}, {2 * kPart + 100, {kPart, kPart, 100}}}) {
+        SCOPED_TRACE(c.size);
+        {
+            std::lock_guard<std::mutex> lock(storage_.mutex);
+            storage_.parts.clear();
+            storage_.partOrder.clear();
+            storage_.completeBody.reset();
+        }
+        std::string bytes = patterned(c.size);
+        auto out = run(writeFile("replay.zip", bytes), "replay/1001/lesson.zip");
+
+        ASSERT_EQ(out.calls, 1);
+        EXPECT_TRUE(out.success) << out.info;
+        EXPECT_EQ(out.info, "文件分块上传成功");
+        EXPECT_EQ(out.address, storage_.endpoint() + "/kvr2/replay/1001/lesson.zip");
+        EXPECT_EQ(uploader_->totalNum(), static_cast<std::int64_t>(c.partSizes.size()));
+        EXPECT_EQ(uploader_->uploadNum(), 0);
+        EXPECT_EQ(uploader_->fileSize(), c.size);
+
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        EXPECT_TRUE(storage_.badSignatures.empty()) << storage_.badSignatures.front();
+        std::vector<std::int64_t> order, sizes;
+        std::string joined, expectedXml = "<CompleteMultipartUpload>";
+        for (std::size_t i = 0; i < c.partSizes.size(); ++i) {
+            auto n = static_cast<std::int64_t>(i + 1);
+            order.push_back(n);
+            sizes.push_back(static_cast<std::int64_t>(storage_.parts[n].size()));
+            joined += storage_.parts[n];
+            expectedXml += "<Part><PartNumber>" + std::to_string(n) + "</PartNumber><ETag>" + FakeStorage::etagOf(n) +
+                           "</ETag></Part>";
+        }
+        EXPECT_EQ(storage_.partOrder, order);
+        EXPECT_EQ(sizes, c.partSizes);
+        EXPECT_TRUE(joined == bytes) << "the parts do not make up the file";
+        EXPECT_EQ(storage_.completeBody, expectedXml + "</CompleteMultipartUpload>");
+
+        // Progress stays within the file and starts each part at the part's offset.
+        ASSERT_FALSE(progress_.empty());
+        for (std::size_t i = 0; i < progress_.size(); ++i) {
+            EXPECT_LE(progress_[i].first, c.size);
+            EXPECT_EQ(progress_[i].second, c.size);
+            if (i > 0) {
+                EXPECT_GE(progress_[i].first, progress_[i - 1].first);
+            }
+        }
+        EXPECT_EQ(progress_.back().first, c.size);
+    }
+}
+
+TEST_F(KS3UploadTest, ARefusedPartIsNeverASuccess) {
+    struct Case {
+        const char* name;
+        std::int64_t refusePart;
+        FakeStorage::Refusal refusal;
+        std::vector<std::int64_t> sentParts;
+    };
+    const std::vector<Case> cases = {
+        {"first part answered 403", 1, FakeStorage::Refusal::Status, {1}},
+        {"last part without an ETag", 2, FakeStorage::Refusal::NoETag, {1, 2}},
+    };
+    std::string path = writeFile("two-parts.zip", patterned(kPart + 10));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> lock(storage_.mutex);
+            storage_.refusePart = c.refusePart;
+            storage_.refusal = c.refusal;
+            storage_.partOrder.clear();
+            storage_.completeBody.reset();
+        }
+        auto out = run(path, "replay/refused.zip");
+        ASSERT_EQ(out.calls, 1);
+        EXPECT_FALSE(out.success);
+        EXPECT_EQ(out.address, std::nullopt);
+        EXPECT_EQ(out.info, "文件分块上传失败");
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        EXPECT_EQ(storage_.partOrder, c.sentParts);
+        EXPECT_FALSE(storage_.completeBody.has_value()) << "an upload with a refused part was completed";
+    }
+}
+
+TEST_F(KS3UploadTest, EarlyEnds) {
+    struct Case {
+        const char* name;
+        bool refuseInitiate;
+        bool fileExists;
+        int completeStatus;
+        const char* info;
+        bool partsSent;
+    };
+    const std::vector<Case> cases = {
+        {"initiate refused", true, true, 200, "初始化上传失败", false},
+        {"missing file", false, false, 200, "文件不存在", false},
+        {"complete refused", false, true, 500, "文件分块上传失败", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> lock(storage_.mutex);
+            storage_.refuseInitiate = c.refuseInitiate;
+            storage_.completeStatus = c.completeStatus;
+            storage_.partOrder.clear();
+        }
+        std::string path = c.fileExists ? writeFile("small.zip", "0123456789") : "no/such/file.zip";
+        auto out = run(path, "replay/early.zip");
+        ASSERT_EQ(out.calls, 1);
+        EXPECT_FALSE(out.success);
+        EXPECT_EQ(out.address, std::nullopt);
+        EXPECT_EQ(out.info, c.info);
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        EXPECT_EQ(storage_.partOrder.empty(), !c.partsSent);
+    }
+    // An empty file is no file.
+    {
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        storage_.refuseInitiate = false;
+        storage_.partOrder.clear();
+    }
+    auto out = run(writeFile("empty.zip", ""), "replay/empty.zip");
+    EXPECT_EQ(out.info, "文件不存在");
+    std::lock_guard<std::mutex> lock(storage_.mutex);
+    EXPECT_TRUE(storage_.partOrder.empty());
+}
+
+TEST_F(KS3UploadTest, PauseAbandonsWithoutACallback) {
+    std::string path = writeFile("paused.zip", patterned(kPart + 10));
+    int calls = 0;
+    bool paused = false;
+    std::shared_ptr<KS3Upload> uploader;
+    uploader = KS3Upload::initWithPathAndKeyAndProgressAndComplete(
+        path, "replay/paused.zip",
+        [&](std::int64_t, std::int64_t, double) {
+            if (!paused) uploader->pause();
+            paused = true;
+        },
+        [&](bool, const std::optional<std::string>&, const std::string&) { ++calls; });
+    uploader->upload();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return paused; }));
+    pf::testing::runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(uploader->multipartUpload()->isPaused);
+    std::lock_guard<std::mutex> lock(storage_.mutex);
+    EXPECT_EQ(storage_.lists, 0);
+    EXPECT_FALSE(storage_.completeBody.has_value());
+    EXPECT_LE(storage_.partOrder.size(), 1u);
+}
+
+TEST_F(KS3UploadTest, ReportsOnTheCallersQueue) {
+    std::string path = writeFile("one.zip", "x");
+    auto queue = pf::DispatchQueue::serial("ks3.upload.test");
+    std::atomic<bool> done{false}, onQueue{false}, success{false};
+    std::shared_ptr<KS3Upload> uploader;
+    queue->async([&] {
+        uploader = KS3Upload::initWithPathAndKeyAndProgressAndComplete(
+            path, "replay/one.zip", nullptr, [&](bool ok, const std::optional<std::string>&, const std::string&) {
+                onQueue = queue->isCurrent();
+                success = ok;
+                done = true;
+            });
+        uploader->upload();
+    });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return done.load(); }));
+    EXPECT_TRUE(onQueue);
+    EXPECT_TRUE(success);
+    queue->sync([&] { uploader.reset(); });
+}
+
+}  // namespace

@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/HttpClient.h"
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Testing/Testing.h"
+
+using pf::HttpClient;
+using pf::HttpErrorKind;
+using pf::HttpRequest;
+using pf::HttpResponse;
+using pf::HttpServer;
+using pf::HttpServerRequest;
+using pf::HttpServerResponse;
+
+namespace {
+
+// Holds server handlers until the test lets them go (or two seconds pass), so a
+// stop() never waits long for a handler.
+class Gate {
+public:
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        entered_ = true;
+        cv_.wait_for(lock, std::chrono::seconds(2), [this] { return open_; });
+    }
+    void open() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    bool entered() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return entered_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool open_ = false;
+    bool entered_ = false;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+        server_ = HttpServer::create();
+    }
+    void TearDown() override {
+        gate_.open();
+        if (server_) server_->stop();
+        pf::testing::drainMain();
+    }
+    void start() {
+        std::string error;
+        ASSERT_TRUE(server_->start(0, "127.0.0.1", &error)) << error;
+    }
+    std::string url(const std::string& path) const { return server_->baseUrl() + path; }
+
+    // Sends and waits for the completion on the main queue.
+    HttpResponse roundTrip(HttpRequest request, const std::shared_ptr<HttpClient>& client = HttpClient::shared()) {
+        std::optional<HttpResponse> got;
+        client->send(std::move(request), [&](const HttpResponse& r) { got = r; });
+        EXPECT_TRUE(pf::testing::runUntil([&] { return got.has_value(); }, 10));
+        return got.value_or(HttpResponse{});
+    }
+
+    std::shared_ptr<HttpServer> server_;
+    Gate gate_;
+};
+
+TEST_F(HttpClientTest, JsonPostRoundTripOnTheMainQueue) {
+    std::string seenType, seenToken;
+    server_->post("/echo", [&](const HttpServerRequest& req, HttpServerResponse& res) {
+        seenType = req.header("content-type");
+        seenToken = req.header("X-Token");
+        auto body = nlohmann::json::parse(req.body);
+        body["echoed"] = true;
+        res.setBody(body.dump(), "application/json");
+        res.headers.set("X-Reply", "yes");
+    });
+    start();
+
+    auto request = HttpRequest::jsonPost(url("/echo"), {{"name", "小明"}, {"n", 3}});
+    request.headers.set("X-Token", "t1");
+    bool onMain = false;
+    std::optional<HttpResponse> got;
+    HttpClient::shared()->send(request, [&](const HttpResponse& r) {
+        onMain = pf::RunLoop::isMainThread();
+        got = r;
+    });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return got.has_value(); }));
+    EXPECT_TRUE(onMain);
+    ASSERT_TRUE(got->ok()) << got->errorText;
+    EXPECT_EQ(got->statusCode, 200);
+    EXPECT_EQ(got->header("x-reply"), "yes");
+    EXPECT_EQ(got->header("CONTENT-TYPE"), "application/json");
+    auto reply = nlohmann::json::parse(got->body);
+    EXPECT_EQ(reply["name"], "小明");
+    EXPECT_EQ(reply["n"], 3);
+    EXPECT_EQ(reply["echoed"], true);
+    EXPECT_EQ(seenType, "application/json");
+    EXPECT_EQ(seenToken, "t1");
+}
+
+TEST_F(HttpClientTest, MethodsCarryTheirBodies) {
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    auto record = [&](const HttpServerRequest& req, HttpServerResponse& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(req.method + " " + req.body);
+        res.setBody("reply of " + req.method, "text/plain");
+    };
+    server_->get("/r", record);
+    server_->post("/r", record);
+    server_->put("/r", record);
+    start();
+
+    struct Case {
+        std::string method, body, seen, replyBody;
+    };
+    const std::vector<Case> cases = {
+        {"GET", "", "GET ", "reply of GET"},
+        {"POST", "a=1", "POST a=1", "reply of POST"},
+        {"PUT", std::string(100000, 'p'), "PUT " + std::string(100000, 'p'), "reply of PUT"},
+        {"HEAD", "", "HEAD ", ""},  // answered without a body
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        HttpRequest request;
+        request.method = c.method;
+        request.url = url("/r");
+        request.body = c.body;
+        auto r = roundTrip(request);
+        ASSERT_TRUE(r.ok()) << r.errorText;
+        EXPECT_EQ(r.statusCode, 200);
+        EXPECT_EQ(r.body, c.replyBody);
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), c.seen);
+    }
+}
+
+TEST_F(HttpClientTest, RangedGet) {
+    std::string seenRange;
+    server_->get("/file", [&](const HttpServerRequest& req, HttpServerResponse& res) {
+        seenRange = req.header("Range");
+        res.setBody("0123456789", "application/octet-stream");
+    });
+    start();
+
+    struct Case {
+        std::int64_t first, last;
+        std::string header, body;
+    };
+    for (const auto& c : std::vector<Case>{{2, 5, "bytes=2-5", "2345"}, {7, -1, "bytes=7-", "789"}}) {
+        SCOPED_TRACE(c.header);
+        auto request = HttpRequest::get(url("/file"));
+        request.setRange(c.first, c.last);
+        auto r = roundTrip(request);
+        ASSERT_TRUE(r.ok()) << r.errorText;
+        EXPECT_EQ(seenRange, c.header);
+        EXPECT_EQ(r.statusCode, 206);
+        EXPECT_EQ(r.body, c.body);
+    }
+}
+
+TEST_F(HttpClientTest, SlowServerTimesOut) {
+    server_->get("/slow", [&](const HttpServerRequest&, HttpServerResponse& res) {
+        gate_.wait();
+        res.setBody("late", "text/plain");
+    });
+    start();
+    auto request = HttpRequest::get(url("/slow"));
+    request.timeout = 0.3;
+    auto begun = std::chrono::steady_clock::now();
+    auto r = roundTrip(request);
+    auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_EQ(r.error, HttpErrorKind::Timeout) << r.errorText;
+    EXPECT_EQ(r.statusCode, 0);
+    EXPECT_LT(took, 1.9);  // ended by the client, not by the server letting go
+}
+
+TEST_F(HttpClientTest, CancelCompletesOnceWithCancelled) {
+    server_->get("/slow", [&](const HttpServerRequest&, HttpServerResponse& res) {
+        gate_.wait();
+        res.setBody("late", "text/plain");
+    });
+    start();
+
+    std::vector<HttpResponse> got;
+    auto task = HttpClient::shared()->send(HttpRequest::get(url("/slow")), [&](const HttpResponse& r) { got.push_back(r); });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return gate_.entered(); }));
+    task->cancel();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0].error, HttpErrorKind::Cancelled);
+    EXPECT_TRUE(task->isCancelled());
+    EXPECT_TRUE(task->isFinished());
+
+    // Neither the server answering later nor a second cancel brings another completion.
+    gate_.open();
+    task->cancel();
+    pf::testing::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(got.size(), 1u);
+
+    // Cancelled before it could start: still exactly one completion.
+    std::vector<HttpResponse> early;
+    auto second = HttpClient::shared()->send(HttpRequest::get(url("/slow")), [&](const HttpResponse& r) { early.push_back(r); });
+    second->cancel();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !early.empty(); }));
+    pf::testing::runUntil([] { return false; }, 0.1);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_EQ(early[0].error, HttpErrorKind::Cancelled);
+}
+
+TEST_F(HttpClientTest, MultipartFormWithUploadProgress) {
+    std::vector<pf::HttpServerFile> files;
+    std::string field;
+    server_->post("/upload", [&](const HttpServerRequest& req, HttpServerResponse& res) {
+        files = req.files;
+        if (auto f = req.file("title")) field = f->content;
+        res.setBody("{}", "application/json");
+    });
+    start();
+
+    std::string dir = pf::testing::freshDirectory("http-multipart");
+    std::string path = dir + "/photo.jpg";
+    std::string bytes(1 << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 % 251);
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    auto request = HttpRequest::multipart(url("/upload"), {
+                                                              pf::HttpFormPart::field("title", "作业"),
+                                                              pf::HttpFormPart::file("image", path, "a.jpg", "image/jpeg"),
+                                                              pf::HttpFormPart::fileData("note", "hello", "n.txt", "text/plain"),
+                                                          });
+    std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+    bool progressAfterCompletion = false;
+    std::optional<HttpResponse> got;
+    HttpClient::shared()->send(
+        request, [&](const HttpResponse& r) { got = r; }, nullptr,
+        [&](std::int64_t sent, std::int64_t total) {
+            if (got) progressAfterCompletion = true;
+            progress.emplace_back(sent, total);
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return got.has_value(); }));
+    ASSERT_TRUE(got->ok()) << got->errorText;
+    EXPECT_EQ(got->statusCode, 200);
+
+    EXPECT_EQ(field, "作业");
+    ASSERT_EQ(files.size(), 3u);
+    const pf::HttpServerFile* image = nullptr;
+    const pf::HttpServerFile* note = nullptr;
+    for (const auto& f : files) {
+        if (f.name == "image") image = &f;
+        if (f.name == "note") note = &f;
+    }
+    ASSERT_TRUE(image && note);
+    EXPECT_EQ(image->fileName, "a.jpg");
+    EXPECT_EQ(image->contentType, "image/jpeg");
+    EXPECT_TRUE(image->content == bytes);
+    EXPECT_EQ(note->fileName, "n.txt");
+    EXPECT_EQ(note->content, "hello");
+
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FALSE(progressAfterCompletion);
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i].first, progress[i - 1].first);
+    EXPECT_GT(progress.back().second, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(progress.back().first, progress.back().second);
+}
+
+TEST_F(HttpClientTest, CompletionOnAChosenQueue) {
+    server_->get("/", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("ok", "text/plain"); });
+    start();
+    auto queue = pf::DispatchQueue::serial("http.test.queue");
+    std::atomic<bool> done{false}, onQueue{false}, onMain{true};
+    HttpClient::shared()->send(
+        HttpRequest::get(url("/")),
+        [&](const HttpResponse& r) {
+            onQueue = queue->isCurrent() && r.body == "ok";
+            onMain = pf::RunLoop::isMainThread();
+            done = true;
+        },
+        queue);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return done.load(); }));
+    EXPECT_TRUE(onQueue);
+    EXPECT_FALSE(onMain);
+}
+
+TEST_F(HttpClientTest, SyncSendFromABackgroundThread) {
+    server_->get("/", [](const HttpServerRequest&, HttpServerResponse& res) {
+        res.status = 201;
+        res.setBody("made", "text/plain");
+    });
+    start();
+    std::atomic<bool> done{false};
+    HttpResponse got;
+    std::string target = url("/");
+    pf::dispatchAsyncGlobal([&, target] {
+        got = HttpClient::shared()->sendSync(HttpRequest::get(target));
+        done = true;
+    });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return done.load(); }));
+    EXPECT_EQ(got.statusCode, 201);
+    EXPECT_EQ(got.body, "made");
+}
+
+TEST_F(HttpClientTest, NoListenerIsCannotConnect) {
+    start();
+    std::string target = url("/");
+    server_->stop();
+    auto r = roundTrip(HttpRequest::get(target));
+    EXPECT_EQ(r.error, HttpErrorKind::CannotConnect) << r.errorText;
+    EXPECT_FALSE(r.errorText.empty());
+}
+
+// A self-signed certificate for IP 127.0.0.1 written as PEM files.
+struct SelfSigned {
+    std::string certPath, keyPath;
+};
+
+SelfSigned makeSelfSigned(const std::string& dir) {
+    SelfSigned out{dir + "/cert.pem", dir + "/key.pem"};
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    X509_sign(cert, key, EVP_sha256());
+    FILE* f = std::fopen(out.certPath.c_str(), "wb");
+    PEM_write_X509(f, cert);
+    std::fclose(f);
+    f = std::fopen(out.keyPath.c_str(), "wb");
+    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(f);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return out;
+}
+
+TEST(HttpClientTls, SelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto files = makeSelfSigned(pf::testing::freshDirectory("http-tls"));
+    auto server = HttpServer::createTls(files.certPath, files.keyPath);
+    ASSERT_TRUE(server);
+    server->get("/", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("secret", "text/plain"); });
+    ASSERT_TRUE(server->start());
+    ASSERT_EQ(server->baseUrl().rfind("https://127.0.0.1:", 0), 0u);
+
+    auto send = [](const std::shared_ptr<HttpClient>& client, const std::string& target) {
+        std::optional<HttpResponse> got;
+        client->send(HttpRequest::get(target), [&](const HttpResponse& r) { got = r; });
+        EXPECT_TRUE(pf::testing::runUntil([&] { return got.has_value(); }));
+        return got.value_or(HttpResponse{});
+    };
+    std::string port = std::to_string(server->port());
+
+    auto plain = HttpClient::create();
+    auto refused = send(plain, server->baseUrl() + "/");
+    EXPECT_EQ(refused.error, HttpErrorKind::TlsFailure) << refused.errorText;
+    EXPECT_EQ(refused.body, "");
+
+    auto trusting = HttpClient::create();
+    trusting->setTrustedCaFile(files.certPath);
+    auto accepted = send(trusting, server->baseUrl() + "/");
+    ASSERT_TRUE(accepted.ok()) << accepted.errorText;
+    EXPECT_EQ(accepted.body, "secret");
+
+    // A trusted certificate still has to name the host that was asked for.
+    auto wrongName = send(trusting, "https://localhost:" + port + "/");
+    EXPECT_EQ(wrongName.error, HttpErrorKind::TlsFailure) << wrongName.errorText;
+
+    server->stop();
+    pf::testing::drainMain();
+}
+
+}  // namespace
