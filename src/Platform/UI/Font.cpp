@@ -1,0 +1,180 @@
+#include "Platform/UI/Font.h"
+
+#include <pango/pangocairo.h>
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kCJKFamily = "Noto Sans CJK SC";
+constexpr const char* kLatinFamily = "DejaVu Sans";
+constexpr Float kDefaultSize = 12;
+
+struct Face {
+    const char* family;
+    int weight;
+};
+
+// Names the system asks for, and what draws them here.
+const std::map<std::string, Face>& namedFaces() {
+    static const std::map<std::string, Face> faces = {
+        {".SystemFont-Regular", {kCJKFamily, 400}},
+        {".SystemFont-Bold", {kCJKFamily, 700}},
+        {"PingFangSC-Ultralight", {kCJKFamily, 200}},
+        {"PingFangSC-Thin", {kCJKFamily, 250}},
+        {"PingFangSC-Light", {kCJKFamily, 300}},
+        {"PingFangSC-Regular", {kCJKFamily, 400}},
+        {"PingFangSC-Medium", {kCJKFamily, 500}},
+        {"PingFangSC-Semibold", {kCJKFamily, 600}},
+        {"STHeitiSC-Light", {kCJKFamily, 300}},
+        {"STHeitiSC-Medium", {kCJKFamily, 500}},
+        {"Helvetica", {kLatinFamily, 400}},
+        {"Helvetica-Light", {kLatinFamily, 300}},
+        {"Helvetica-Bold", {kLatinFamily, 700}},
+        {"HelveticaNeue", {kLatinFamily, 400}},
+        {"HelveticaNeue-UltraLight", {kLatinFamily, 200}},
+        {"HelveticaNeue-Thin", {kLatinFamily, 250}},
+        {"HelveticaNeue-Light", {kLatinFamily, 300}},
+        {"HelveticaNeue-Medium", {kLatinFamily, 500}},
+        {"HelveticaNeue-Bold", {kLatinFamily, 700}},
+        {"Arial", {kLatinFamily, 400}},
+        {"ArialMT", {kLatinFamily, 400}},
+        {"Arial-BoldMT", {kLatinFamily, 700}},
+    };
+    return faces;
+}
+
+// A font map and context of the thread's own, released when the thread ends so that
+// fontconfig's caches go with them.
+struct ThreadText {
+    PangoFontMap* map = nullptr;
+    PangoContext* context = nullptr;
+    ThreadText();
+    ~ThreadText() {
+        g_object_unref(context);
+        g_object_unref(map);
+    }
+};
+
+// Metrics per em, measured once per face: unhinted metrics scale linearly with the size.
+struct UnitMetrics {
+    Float ascent = 0, descent = 0, leading = 0, capHeight = 0, xHeight = 0;
+};
+
+constexpr Float kReferenceSize = 1000;
+
+PangoFontDescription* makeDescription(const std::string& family, int weight, Float size) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, family.c_str());
+    pango_font_description_set_weight(d, static_cast<PangoWeight>(weight));
+    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    return d;
+}
+
+// Height above the baseline of the ink of `sample`.
+Float inkTop(PangoContext* ctx, const PangoFontDescription* d, const char* sample) {
+    PangoLayout* layout = pango_layout_new(ctx);
+    pango_layout_set_font_description(layout, d);
+    pango_layout_set_text(layout, sample, -1);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    Float top = (pango_layout_get_baseline(layout) - ink.y) / Float(PANGO_SCALE);
+    g_object_unref(layout);
+    return top;
+}
+
+UnitMetrics measureFace(const std::string& family, int weight) {
+    PangoContext* ctx = Font::pangoContext();
+    PangoFontDescription* d = makeDescription(family, weight, kReferenceSize);
+    UnitMetrics m;
+    if (PangoFont* font = pango_context_load_font(ctx, d)) {
+        PangoFontMetrics* fm = pango_font_get_metrics(font, pango_language_from_string("zh-cn"));
+        m.ascent = pango_font_metrics_get_ascent(fm) / Float(PANGO_SCALE) / kReferenceSize;
+        m.descent = pango_font_metrics_get_descent(fm) / Float(PANGO_SCALE) / kReferenceSize;
+        Float height = pango_font_metrics_get_height(fm) / Float(PANGO_SCALE) / kReferenceSize;
+        m.leading = std::max<Float>(0, height - m.ascent - m.descent);
+        pango_font_metrics_unref(fm);
+        g_object_unref(font);
+    }
+    m.capHeight = inkTop(ctx, d, "H") / kReferenceSize;
+    m.xHeight = inkTop(ctx, d, "x") / kReferenceSize;
+    pango_font_description_free(d);
+    return m;
+}
+
+UnitMetrics unitMetrics(const std::string& family, int weight) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, UnitMetrics> cache;
+    auto key = std::make_pair(family, weight);
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+    }
+    UnitMetrics m = measureFace(family, weight);
+    std::lock_guard lock(mutex);
+    cache.emplace(key, m);
+    return m;
+}
+
+}  // namespace
+
+ThreadText::ThreadText() {
+    map = pango_cairo_font_map_new();
+    context = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context, 72);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_context_set_language(context, pango_language_from_string("zh-cn"));
+}
+
+PangoContext* Font::pangoContext() {
+    // Pango font maps are not shared between threads.
+    thread_local ThreadText text;
+    return text.context;
+}
+
+Font::Font(std::string fontName, std::string family, int weight, Float size)
+    : fontName_(std::move(fontName)), familyName_(std::move(family)), weight_(weight), pointSize_(size) {
+    description_ = makeDescription(familyName_, weight_, pointSize_);
+    UnitMetrics m = unitMetrics(familyName_, weight_);
+    ascender_ = m.ascent * size;
+    descender_ = -m.descent * size;
+    leading_ = m.leading * size;
+    capHeight_ = m.capHeight * size;
+    xHeight_ = m.xHeight * size;
+}
+
+Font::~Font() { pango_font_description_free(description_); }
+
+FontPtr Font::systemFontOfSize(Float size) { return fontWithNameSize(".SystemFont-Regular", size); }
+
+FontPtr Font::boldSystemFontOfSize(Float size) { return fontWithNameSize(".SystemFont-Bold", size); }
+
+FontPtr Font::fontWithNameSize(const std::string& name, Float size) {
+    auto it = namedFaces().find(name);
+    if (it == namedFaces().end()) return nullptr;
+    if (!(size > 0)) size = kDefaultSize;
+    return FontPtr(new Font(name, it->second.family, it->second.weight, size));
+}
+
+FontPtr Font::fontWithSize(Float size) const {
+    if (!(size > 0)) size = kDefaultSize;
+    return FontPtr(new Font(fontName_, familyName_, weight_, size));
+}
+
+}  // namespace ui
+
+// fontconfig keeps a few bytes of its parsed configuration unreachable for the life of
+// the process; the leak checker of sanitizer builds is told so rather than failing.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

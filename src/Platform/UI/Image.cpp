@@ -1,0 +1,424 @@
+#include "Platform/UI/Image.h"
+
+#include <cairo.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "Platform/Foundation/Config.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Screen.h"
+
+namespace ui {
+
+namespace {
+
+// --- PNG through Cairo ---
+
+struct ReadCursor {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos = 0;
+};
+
+cairo_status_t readChunk(void* closure, unsigned char* out, unsigned int length) {
+    auto* c = static_cast<ReadCursor*>(closure);
+    if (c->size - c->pos < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, c->data + c->pos, length);
+    c->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool bitmapFromSurface(cairo_surface_t* surface, Bitmap& b) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+    // Any format Cairo decoded into is normalised to ARGB32.
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    if (w <= 0 || h <= 0) return false;
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(argb);
+    b.width = w;
+    b.height = h;
+    b.pixels.resize(static_cast<std::size_t>(w) * h);
+    const unsigned char* data = cairo_image_surface_get_data(argb);
+    int stride = cairo_image_surface_get_stride(argb);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(b.pixels.data() + static_cast<std::size_t>(y) * w, data + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(w) * 4);
+    cairo_surface_destroy(argb);
+    return true;
+}
+
+bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
+    ReadCursor cursor{data, size};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readChunk, &cursor);
+    bool ok = bitmapFromSurface(s, b);
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+// --- JPEG through libjpeg ---
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    std::longjmp(err->jump, 1);
+}
+void jpegQuiet(j_common_ptr, int) {}
+
+bool decodeJPEG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    std::vector<std::uint8_t> row;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
+    b.width = w;
+    b.height = h;
+    b.pixels.assign(static_cast<std::size_t>(w) * h, 0);
+    row.resize(static_cast<std::size_t>(w) * info.output_components);
+    while (info.output_scanline < info.output_height) {
+        unsigned char* rows[1] = {row.data()};
+        int y = static_cast<int>(info.output_scanline);
+        jpeg_read_scanlines(&info, rows, 1);
+        std::uint32_t* out = b.pixels.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * 3;
+            out[x] = 0xff000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return w > 0 && h > 0;
+}
+
+bool encodeJPEG(const Bitmap& b, int quality, std::vector<std::uint8_t>& out) {
+    jpeg_compress_struct info;
+    JpegError err;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(b.width) * 3);
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(b.width);
+    info.image_height = static_cast<JDIMENSION>(b.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        const std::uint32_t* in = b.pixels.data() + static_cast<std::size_t>(info.next_scanline) * b.width;
+        for (int x = 0; x < b.width; ++x) {
+            // Premultiplied colour is the colour composited over black.
+            row[x * 3] = (in[x] >> 16) & 0xff;
+            row[x * 3 + 1] = (in[x] >> 8) & 0xff;
+            row[x * 3 + 2] = in[x] & 0xff;
+        }
+        unsigned char* rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    out.assign(buffer, buffer + size);
+    std::free(buffer);
+    return true;
+}
+
+Float scaleFromFileName(const std::string& path) {
+    std::string stem = std::filesystem::path(path).stem().string();
+    if (stem.size() > 3 && stem[stem.size() - 1] == 'x' && stem[stem.size() - 3] == '@') {
+        char d = stem[stem.size() - 2];
+        if (d >= '1' && d <= '9') return d - '0';
+    }
+    return 1;
+}
+
+std::mutex& namedMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<Image>>& namedCache() {
+    static std::map<std::string, std::shared_ptr<Image>> cache;
+    return cache;
+}
+std::string& rootSetting() {
+    static std::string root;
+    return root;
+}
+
+bool isFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+std::shared_ptr<Image> Image::imageWithBitmap(Bitmap bitmap, Float scale) {
+    if (bitmap.width <= 0 || bitmap.height <= 0 || !(scale > 0) ||
+        bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height)
+        return nullptr;
+    return std::make_shared<Image>(std::make_shared<const Bitmap>(std::move(bitmap)), scale);
+}
+
+std::shared_ptr<Image> Image::imageWithData(const std::vector<std::uint8_t>& data, Float scale) {
+    if (!(scale > 0)) return nullptr;
+    Bitmap b;
+    static const std::uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data.size() >= 8 && std::memcmp(data.data(), pngSig, 8) == 0) {
+        if (!decodePNG(data.data(), data.size(), b)) return nullptr;
+    } else if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
+        if (!decodeJPEG(data.data(), data.size(), b)) return nullptr;
+    } else {
+        return nullptr;
+    }
+    return imageWithBitmap(std::move(b), scale);
+}
+
+std::shared_ptr<Image> Image::imageWithData(const std::string& data, Float scale) {
+    return imageWithData(std::vector<std::uint8_t>(data.begin(), data.end()), scale);
+}
+
+std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return imageWithData(data, scaleFromFileName(path));
+}
+
+void Image::setResourcesRoot(const std::string& path) {
+    std::lock_guard lock(namedMutex());
+    rootSetting() = path;
+    namedCache().clear();
+}
+
+std::string Image::resourcesRoot() {
+    {
+        std::lock_guard lock(namedMutex());
+        if (!rootSetting().empty()) return rootSetting();
+    }
+    std::string configured = pf::Config::shared().string("ui.resourcesRoot");
+    if (!configured.empty()) return configured;
+#ifdef KVR_SOURCE_DIR
+    return std::string(KVR_SOURCE_DIR) + "/resources";
+#else
+    return "resources";
+#endif
+}
+
+std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
+    if (name.empty()) return nullptr;
+    std::string root = resourcesRoot();
+    std::string key = root + "\n" + name;
+    {
+        std::lock_guard lock(namedMutex());
+        auto it = namedCache().find(key);
+        if (it != namedCache().end()) return it->second;
+    }
+    namespace fs = std::filesystem;
+    std::string base = name;
+    std::vector<std::string> exts = {".png", ".jpg", ".jpeg"};
+    std::string ext = fs::path(name).extension().string();
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
+        base = name.substr(0, name.size() - ext.size());
+        exts.erase(std::find(exts.begin(), exts.end(), ext));
+        exts.insert(exts.begin(), ext);
+    }
+    int screenScale = std::clamp(static_cast<int>(std::lround(Screen::mainScreen().scale())), 1, 3);
+    std::vector<int> scales = {screenScale};
+    for (int s : {3, 2, 1})
+        if (s != screenScale) scales.push_back(s);
+
+    std::vector<fs::path> dirs = {fs::path(root)};
+    std::error_code ec;
+    std::vector<fs::path> bundles;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".bundle" && it->is_directory(ec)) bundles.push_back(it->path());
+    }
+    std::sort(bundles.begin(), bundles.end());
+    dirs.insert(dirs.end(), bundles.begin(), bundles.end());
+
+    std::shared_ptr<Image> found;
+    for (const auto& dir : dirs) {
+        for (int s : scales) {
+            for (const auto& e : exts) {
+                fs::path p = dir / (s == 1 ? base + e : base + "@" + std::to_string(s) + "x" + e);
+                if (!isFile(p)) continue;
+                std::ifstream in(p, std::ios::binary);
+                std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                found = imageWithData(data, s);
+                if (found) break;
+            }
+            if (found) break;
+        }
+        if (found) break;
+    }
+    if (found) {
+        std::lock_guard lock(namedMutex());
+        namedCache()[key] = found;
+    }
+    return found;
+}
+
+Image::Image(std::shared_ptr<const Bitmap> bitmap, Float scale) : bitmap_(std::move(bitmap)), scale_(scale) {
+    if (!bitmap_) bitmap_ = std::make_shared<const Bitmap>();
+    if (!(scale_ > 0)) scale_ = 1;
+}
+
+Size Image::size() const { return {bitmap_->width / scale_, bitmap_->height / scale_}; }
+
+std::array<std::uint8_t, 4> Image::rgbaAtPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) return {0, 0, 0, 0};
+    std::uint32_t p = bitmap_->pixels[static_cast<std::size_t>(y) * bitmap_->width + x];
+    unsigned a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+    if (a == 0) return {0, 0, 0, 0};
+    auto un = [a](unsigned c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
+    return {un(r), un(g), un(b), static_cast<std::uint8_t>(a)};
+}
+
+Color Image::colorAtPixel(int x, int y) const {
+    auto p = rgbaAtPixel(x, y);
+    return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0};
+}
+
+bool Image::hasAlpha() const {
+    return std::any_of(bitmap_->pixels.begin(), bitmap_->pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0xff; });
+}
+
+std::vector<std::uint8_t> Image::pngData() const {
+    std::vector<std::uint8_t> out;
+    if (bitmap_->width <= 0 || bitmap_->height <= 0) return out;
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap_->pixels.data()));
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap_->width, bitmap_->height, bitmap_->width * 4);
+    if (cairo_surface_write_to_png_stream(s, writeChunk, &out) != CAIRO_STATUS_SUCCESS) out.clear();
+    cairo_surface_destroy(s);
+    return out;
+}
+
+std::vector<std::uint8_t> Image::jpegData(Float quality) const {
+    std::vector<std::uint8_t> out;
+    if (bitmap_->width <= 0 || bitmap_->height <= 0) return out;
+    int q = static_cast<int>(std::lround(std::clamp<Float>(quality, 0, 1) * 100));
+    if (!encodeJPEG(*bitmap_, std::max(1, q), out)) out.clear();
+    return out;
+}
+
+bool Image::writePNGToFile(const std::string& path) const {
+    auto data = pngData();
+    if (data.empty()) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+std::shared_ptr<Image> Image::resizableImageWithCapInsets(const EdgeInsets& insets, ImageResizingMode mode) const {
+    auto copy = std::make_shared<Image>(*this);
+    copy->capInsets_ = insets;
+    copy->resizingMode_ = mode;
+    return copy;
+}
+
+std::shared_ptr<Image> Image::stretchableImageWithLeftCapWidthTopCapHeight(long leftCapWidth, long topCapHeight) const {
+    Size s = size();
+    EdgeInsets in;
+    in.left = static_cast<Float>(leftCapWidth);
+    in.top = static_cast<Float>(topCapHeight);
+    // The stretched part is one point wide/high, after the left/top cap.
+    in.right = leftCapWidth > 0 ? std::max<Float>(0, s.width - leftCapWidth - 1) : 0;
+    in.bottom = topCapHeight > 0 ? std::max<Float>(0, s.height - topCapHeight - 1) : 0;
+    return resizableImageWithCapInsets(in, ImageResizingMode::Stretch);
+}
+
+std::shared_ptr<Image> Image::imageWithRenderingMode(ImageRenderingMode mode) const {
+    auto copy = std::make_shared<Image>(*this);
+    copy->renderingMode_ = mode;
+    return copy;
+}
+
+std::shared_ptr<Image> Image::withScale(Float scale) const {
+    if (!(scale > 0)) return nullptr;
+    auto copy = std::make_shared<Image>(*this);
+    copy->scale_ = scale;
+    return copy;
+}
+
+std::shared_ptr<Image> Image::croppedToPixelRect(const Rect& rect) const {
+    Rect r = rect.standardized().integral();
+    if (r.isNull() || r.isEmpty() || r.minX() < 0 || r.minY() < 0 || r.maxX() > bitmap_->width ||
+        r.maxY() > bitmap_->height)
+        return nullptr;
+    Bitmap b;
+    b.width = static_cast<int>(r.width());
+    b.height = static_cast<int>(r.height());
+    b.pixels.resize(static_cast<std::size_t>(b.width) * b.height);
+    for (int y = 0; y < b.height; ++y) {
+        const std::uint32_t* src =
+            bitmap_->pixels.data() + static_cast<std::size_t>(y + static_cast<int>(r.minY())) * bitmap_->width +
+            static_cast<int>(r.minX());
+        std::copy_n(src, b.width, b.pixels.begin() + static_cast<std::size_t>(y) * b.width);
+    }
+    return imageWithBitmap(std::move(b), 1);
+}
+
+std::shared_ptr<Image> Image::scaledToSize(Size size, Float scale) const {
+    if (scale <= 0) scale = scale_;
+    if (!(size.width > 0) || !(size.height > 0)) return nullptr;
+    auto ctx = GraphicsContext::createBitmap(size, scale);
+    Image plain(bitmap_, scale_);
+    ctx->drawImageInRect(plain, Rect(0, 0, size.width, size.height));
+    return ctx->makeImage();
+}
+
+void Image::drawInRect(const Rect& rect) const {
+    if (auto* ctx = graphicsGetCurrentContext()) ctx->drawImageInRect(*this, rect);
+}
+
+void Image::drawAtPoint(Point point) const { drawInRect(Rect(point, size())); }
+
+const std::any* Image::associatedValue(const std::string& key) const {
+    auto it = associated_.find(key);
+    return it == associated_.end() ? nullptr : &it->second;
+}
+
+}  // namespace ui

@@ -1,0 +1,106 @@
+#pragma once
+// Immutable bitmap images: decoded PNG/JPEG or drawn, with a scale (pixels per point),
+// cap insets for nine-part stretching and a rendering mode for tinting.
+
+#include <any>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Geometry.h"
+
+namespace ui {
+
+enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+enum class ImageResizingMode { Tile, Stretch };
+
+// Pixels as Cairo keeps them: 32-bit native-endian ARGB, alpha premultiplied, rows of 4 × width.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+class Image {
+public:
+    // From pixels; nullptr for an empty bitmap or a scale <= 0.
+    static std::shared_ptr<Image> imageWithBitmap(Bitmap bitmap, Float scale = 1);
+    // PNG or JPEG data (told by its first bytes); nullptr when it does not decode.
+    static std::shared_ptr<Image> imageWithData(const std::vector<std::uint8_t>& data, Float scale = 1);
+    static std::shared_ptr<Image> imageWithData(const std::string& data, Float scale = 1);
+    // A file; "name@2x.png" gives scale 2 (as "@3x" 3). nullptr when missing or undecodable.
+    static std::shared_ptr<Image> imageWithContentsOfFile(const std::string& path);
+    // Looks for the name under the resources root and in every "*.bundle" folder right under
+    // it: "<name>@<screen scale>x.png", then the other scales, then "<name>.png" / ".jpg".
+    // The name may hold folders ("X.bundle/default.theme/icon"). nullptr when none exists.
+    static std::shared_ptr<Image> imageNamed(const std::string& name);
+    // Where imageNamed looks (default: the source tree's "resources" folder, or the
+    // "ui.resourcesRoot" setting). Changing it empties the named-image cache.
+    static void setResourcesRoot(const std::string& path);
+    static std::string resourcesRoot();
+
+    Image(std::shared_ptr<const Bitmap> bitmap, Float scale);
+
+    Size size() const;  // points
+    Float scale() const { return scale_; }
+    int pixelWidth() const { return bitmap_->width; }
+    int pixelHeight() const { return bitmap_->height; }
+    const Bitmap& bitmap() const { return *bitmap_; }
+    const std::shared_ptr<const Bitmap>& sharedBitmap() const { return bitmap_; }
+
+    // Un-premultiplied colour of one pixel (x right, y down from the top-left); clear outside.
+    Color colorAtPixel(int x, int y) const;
+    // 8-bit RGBA of one pixel (un-premultiplied); zeros outside.
+    std::array<std::uint8_t, 4> rgbaAtPixel(int x, int y) const;
+    bool hasAlpha() const;
+
+    // Encoded forms; empty on failure. JPEG quality is 0..1 (alpha is dropped over black).
+    std::vector<std::uint8_t> pngData() const;
+    std::vector<std::uint8_t> jpegData(Float quality) const;
+    bool writePNGToFile(const std::string& path) const;
+
+    // Derived images (the bitmap is shared where nothing changes).
+    std::shared_ptr<Image> resizableImageWithCapInsets(const EdgeInsets& insets,
+                                                       ImageResizingMode mode = ImageResizingMode::Tile) const;
+    // The old form: left cap width and top cap height, right and bottom caps one pixel less.
+    std::shared_ptr<Image> stretchableImageWithLeftCapWidthTopCapHeight(long leftCapWidth, long topCapHeight) const;
+    EdgeInsets capInsets() const { return capInsets_; }
+    ImageResizingMode resizingMode() const { return resizingMode_; }
+    bool isResizable() const { return capInsets_ != EdgeInsets{}; }
+    std::shared_ptr<Image> imageWithRenderingMode(ImageRenderingMode mode) const;
+    ImageRenderingMode renderingMode() const { return renderingMode_; }
+    std::shared_ptr<Image> withScale(Float scale) const;
+    // The part inside `rect` (pixels); nullptr when the rect does not lie in the image.
+    std::shared_ptr<Image> croppedToPixelRect(const Rect& rect) const;
+    // Redrawn at `size` points and `scale` (0: this image's scale), stretched.
+    std::shared_ptr<Image> scaledToSize(Size size, Float scale = 0) const;
+
+    // Draws into the current graphics context.
+    void drawInRect(const Rect& rect) const;
+    void drawAtPoint(Point point) const;
+
+    // Values callers attach to an image (a source path, a cache key...).
+    void setAssociatedValue(const std::string& key, std::any value) { associated_[key] = std::move(value); }
+    const std::any* associatedValue(const std::string& key) const;
+
+private:
+    std::shared_ptr<const Bitmap> bitmap_;
+    Float scale_ = 1;
+    EdgeInsets capInsets_;
+    ImageResizingMode resizingMode_ = ImageResizingMode::Stretch;
+    ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
+    std::map<std::string, std::any> associated_;
+};
+
+inline std::vector<std::uint8_t> imagePNGRepresentation(const std::shared_ptr<Image>& image) {
+    return image ? image->pngData() : std::vector<std::uint8_t>{};
+}
+inline std::vector<std::uint8_t> imageJPEGRepresentation(const std::shared_ptr<Image>& image, Float quality) {
+    return image ? image->jpegData(quality) : std::vector<std::uint8_t>{};
+}
+
+}  // namespace ui

@@ -1,0 +1,141 @@
+#include "Platform/UI/Render.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "Platform/UI/BezierPath.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
+
+namespace ui {
+
+namespace {
+
+AffineTransform placement(const Layer::State& s) {
+    Float ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
+    Float ay = s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height;
+    return AffineTransform::makeTranslation(-ax, -ay)
+        .concat(s.transform)
+        .concat(AffineTransform::makeTranslation(s.position.x, s.position.y));
+}
+
+void addShape(GraphicsContext& ctx, const Rect& r, Float radius, unsigned corners) {
+    if (radius <= 0) {
+        ctx.addRect(r);
+        return;
+    }
+    ctx.addPath(*BezierPath::bezierPathWithRoundedRectByRoundingCornersCornerRadii(r, corners, {radius, radius}));
+}
+
+void drawBody(GraphicsContext& ctx, const Layer& layer, const Layer::State& s) {
+    Rect b = s.bounds.standardized();
+    Float radius = std::min<Float>(s.cornerRadius, std::min(b.width(), b.height()) / 2);
+    unsigned corners = layer.maskedCorners();
+
+    if (s.backgroundColor.a > 0) {
+        ctx.beginPath();
+        addShape(ctx, b, radius, corners);
+        ctx.setFillColor(s.backgroundColor);
+        ctx.fillPath();
+    }
+    if (auto pattern = layer.backgroundPatternImage()) {
+        ctx.saveGState();
+        ctx.beginPath();
+        addShape(ctx, b, radius, corners);
+        ctx.clip();
+        ctx.drawTiledImage(*pattern, b);
+        ctx.restoreGState();
+    }
+
+    ctx.saveGState();
+    if (layer.masksToBounds()) {
+        ctx.beginPath();
+        addShape(ctx, b, radius, corners);
+        ctx.clip();
+    }
+    ctx.saveGState();
+    ctx.beginPath();
+    const_cast<Layer&>(layer).drawInContext(ctx, s);
+    ctx.restoreGState();
+
+    auto subs = layer.sublayers();
+    std::stable_sort(subs.begin(), subs.end(),
+                     [](const auto& x, const auto& y) { return x->zPosition() < y->zPosition(); });
+    for (const auto& sub : subs) renderLayer(ctx, *sub, true);
+    ctx.restoreGState();
+
+    if (s.borderWidth > 0 && s.borderColor.a > 0) {
+        // The border lies inside the bounds, over the content and the sublayers.
+        Float w = std::min<Float>(s.borderWidth, std::min(b.width(), b.height()) / 2);
+        ctx.beginPath();
+        addShape(ctx, b, radius, corners);
+        addShape(ctx, b.insetBy(w, w), std::max<Float>(0, radius - w), corners);
+        ctx.setFillColor(s.borderColor);
+        ctx.fillPath(FillRule::EvenOdd);
+    }
+}
+
+}  // namespace
+
+void renderLayer(GraphicsContext& ctx, const Layer& layer, bool applyGeometry) {
+    Layer::State s = layer.presentationState();
+    if (applyGeometry && s.hidden) return;
+    if (s.opacity <= 0) return;
+    cairo_t* cr = ctx.cairo();
+    ctx.saveGState();
+    if (applyGeometry) ctx.concatCTM(placement(s));
+    auto mask = layer.mask();
+    bool grouped = s.opacity < 1 || mask;
+    if (grouped) cairo_push_group(cr);
+    drawBody(ctx, layer, s);
+    if (grouped) {
+        cairo_pattern_t* content = cairo_pop_group(cr);
+        if (mask) {
+            cairo_push_group(cr);
+            renderLayer(ctx, *mask, true);
+            cairo_pattern_t* maskPattern = cairo_pop_group(cr);
+            if (s.opacity < 1) cairo_push_group(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source(cr, content);
+            cairo_mask(cr, maskPattern);
+            if (s.opacity < 1) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, s.opacity);
+            }
+            cairo_pattern_destroy(maskPattern);
+        } else {
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source(cr, content);
+            cairo_paint_with_alpha(cr, s.opacity);
+        }
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_pattern_destroy(content);
+    }
+    ctx.restoreGState();
+}
+
+std::shared_ptr<Image> renderToImage(View& view, Float scale, bool opaque) {
+    if (scale <= 0) scale = Screen::mainScreen().scale();
+    view.layoutIfNeeded();
+    Rect b = view.bounds();
+    if (b.width() <= 0 || b.height() <= 0) return nullptr;
+    auto ctx = GraphicsContext::createBitmap(b.standardized().size, scale, opaque);
+    ctx->translateCTM(-b.origin.x, -b.origin.y);
+    renderLayer(*ctx, *view.layer(), false);
+    return ctx->makeImage();
+}
+
+bool render(View& view, const std::string& pngPath, Float scale) {
+    auto image = renderToImage(view, scale);
+    return image && image->writePNGToFile(pngPath);
+}
+
+bool render(const std::shared_ptr<View>& view, const std::string& pngPath, Float scale) {
+    return view && render(*view, pngPath, scale);
+}
+
+}  // namespace ui

@@ -1,0 +1,179 @@
+#include "RVUtils/RVStaticHelper.h"
+
+#include <cctype>
+#include <cstdio>
+#include <limits>
+#include <mutex>
+#include <memory>
+#include <random>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Device.h"
+#include "Platform/Foundation/Regex.h"
+#include "Platform/Foundation/SecureStore.h"
+#include "Platform/Foundation/Text.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "RVUtils/RVKeyChainStore.h"
+
+namespace kvr {
+namespace {
+
+std::mutex& udidMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& udidCache() {
+    static std::string udid;
+    return udid;
+}
+
+bool matchesWhole(const char* pattern, const std::string& text) {
+    static std::mutex m;
+    static std::unordered_map<std::string, std::shared_ptr<pf::Regex>> compiled;
+    std::shared_ptr<pf::Regex> re;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        auto& slot = compiled[pattern];
+        if (!slot) slot = pf::Regex::create(pattern);
+        re = slot;
+    }
+    return re && re->matchesEntirely(text);
+}
+
+std::string throttleKey(const std::string& key) { return std::string(RVStaticHelper::kInvokeOncePrefix) + key; }
+
+}  // namespace
+
+std::string RVStaticHelper::getUDID() {
+    std::lock_guard<std::mutex> lock(udidMutex());
+    std::string& cached = udidCache();
+    if (!cached.empty()) return cached;
+    std::string udid;
+    if (auto stored = RVKeyChainStore::load(kUDIDService); stored && stored->is_string()) {
+        udid = stored->get<std::string>();
+    }
+    if (pf::Text::isBlank(udid)) {
+        udid = appleIFV();
+        // A device without a vendor identifier still needs a stable id of its own.
+        if (pf::Text::isBlank(udid)) udid = randomUUID();
+        RVKeyChainStore::saveData(kUDIDService, nlohmann::json(udid));
+    }
+    cached = udid;
+    return cached;
+}
+
+std::string RVStaticHelper::appleIFV() { return pf::Device::identifierForVendor(); }
+
+std::string RVStaticHelper::randomUUID() {
+    static std::mutex m;
+    static std::random_device device;
+    std::uint8_t b[16];
+    {
+        std::lock_guard<std::mutex> lock(m);
+        for (int i = 0; i < 16; i += 4) {
+            std::uint32_t r = device();
+            for (int k = 0; k < 4; ++k) b[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
+        }
+    }
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
+    char out[37];
+    std::snprintf(out, sizeof out, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return out;
+}
+
+void RVStaticHelper::setValueForKeyInService(const std::string& value, const std::string& key,
+                                             const std::string& service) {
+    std::vector<std::uint8_t> bytes(value.begin(), value.end());
+    pf::SecureStore::shared().addItem(service, key, bytes);
+}
+
+std::string RVStaticHelper::getAppVersion() { return pf::Device::appVersion(); }
+
+std::uint32_t RVStaticHelper::stringToHex(const std::string& text) {
+    if (text.empty()) return 0;
+    std::size_t i = 0;
+    if (text.size() > 1 && text[0] == '#') i = 1;
+    // Scanned like a hexadecimal scanner: leading white space, an optional 0x, then digits.
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        i += 2;
+    }
+    std::uint64_t value = 0;
+    for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
+        char c = text[i];
+        int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > std::numeric_limits<std::uint32_t>::max()) return std::numeric_limits<std::uint32_t>::max();
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+bool RVStaticHelper::isValidateTelNumber(const std::string& text) { return matchesWhole("[0-9]{1,20}", text); }
+
+bool RVStaticHelper::isValidEmail(const std::string& text) {
+    return matchesWhole("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}", text);
+}
+
+bool RVStaticHelper::isValidateHttp(const std::string& text) {
+    if (text.empty()) return false;
+    return matchesWhole("^http[s]?://.+", pf::Text::lowercase(text));
+}
+
+bool RVStaticHelper::isEmpty(const std::string& text) { return pf::Text::trimWhitespace(text).empty(); }
+
+nlohmann::json RVStaticHelper::userDefaultWithKey(const std::string& key) {
+    return pf::UserDefaults::standardUserDefaults().objectForKey(key);
+}
+
+void RVStaticHelper::saveValueWithDefaultKey(const nlohmann::json& value, const std::string& key) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    defaults.setObjectForKey(value, key);
+    defaults.synchronize();
+}
+
+void RVStaticHelper::invokeOnceOverWithKeyTimeWithSecondsBlock(const std::string& key, std::int32_t seconds,
+                                                               const std::function<void()>& block) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const std::string k = throttleKey(key);
+    const pf::Date now = pf::Date::now();
+    nlohmann::json stored = defaults.objectForKey(k);
+    // The date is kept as seconds since 1970. Anything else there (the day throttle's
+    // text under the same key) counts as no previous call.
+    bool run = true;
+    if (stored.is_number()) {
+        pf::Date last{stored.get<double>()};
+        run = now.timeIntervalSinceDate(last) > static_cast<double>(seconds);
+    }
+    if (run && block) block();
+    defaults.setObjectForKey(nlohmann::json(now.timeIntervalSince1970), k);
+}
+
+void RVStaticHelper::invokeEveryDayWithKeyBlock(const std::string& key, const std::function<void()>& block) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const std::string k = throttleKey(key);
+    const std::string today = pf::DateFormatter::format(pf::Date::now(), "yyyy-MM-dd");
+    nlohmann::json stored = defaults.objectForKey(k);
+    bool run = stored.is_null() ||
+               (stored.is_string() && (pf::Text::isBlank(stored.get<std::string>()) || stored.get<std::string>() != today));
+    if (run && block) block();
+    defaults.setObjectForKey(nlohmann::json(today), k);
+}
+
+void RVStaticHelper::clearInvokeOnceOverWithKey(const std::string& key) {
+    pf::UserDefaults::standardUserDefaults().removeObjectForKey(throttleKey(key));
+}
+
+void RVStaticHelper::resetCachedUDID() {
+    std::lock_guard<std::mutex> lock(udidMutex());
+    udidCache().clear();
+}
+
+}  // namespace kvr
