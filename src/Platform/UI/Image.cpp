@@ -1,5 +1,7 @@
 #include "Platform/UI/Image.h"
 
+#include "Platform/Foundation/Resources.h"
+
 #include <cairo.h>
 #include <jpeglib.h>
 
@@ -232,24 +234,19 @@ void Image::setResourcesRoot(const std::string& path) {
     namedCache().clear();
 }
 
-std::string Image::resourcesRoot() {
+std::vector<std::string> Image::resourcesRoots() {
     {
         std::lock_guard lock(namedMutex());
-        if (!rootSetting().empty()) return rootSetting();
+        if (!rootSetting().empty()) return {rootSetting()};
     }
-    std::string configured = pf::Config::shared().string("ui.resourcesRoot");
-    if (!configured.empty()) return configured;
-#ifdef KVR_SOURCE_DIR
-    return std::string(KVR_SOURCE_DIR) + "/resources";
-#else
-    return "resources";
-#endif
+    return pf::Resources::roots();
 }
 
 std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     if (name.empty()) return nullptr;
-    std::string root = resourcesRoot();
-    std::string key = root + "\n" + name;
+    std::vector<std::string> roots = resourcesRoots();
+    std::string key = name;
+    for (const auto& r : roots) key += "\n" + r;
     {
         std::lock_guard lock(namedMutex());
         auto it = namedCache().find(key);
@@ -269,14 +266,17 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     for (int s : {3, 2, 1})
         if (s != screenScale) scales.push_back(s);
 
-    std::vector<fs::path> dirs = {fs::path(root)};
-    std::error_code ec;
-    std::vector<fs::path> bundles;
-    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".bundle" && it->is_directory(ec)) bundles.push_back(it->path());
+    std::vector<fs::path> dirs;
+    for (const auto& root : roots) {
+        dirs.push_back(fs::path(root));
+        std::error_code ec;
+        std::vector<fs::path> bundles;
+        for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().extension() == ".bundle" && it->is_directory(ec)) bundles.push_back(it->path());
+        }
+        std::sort(bundles.begin(), bundles.end());
+        dirs.insert(dirs.end(), bundles.begin(), bundles.end());
     }
-    std::sort(bundles.begin(), bundles.end());
-    dirs.insert(dirs.end(), bundles.begin(), bundles.end());
 
     std::shared_ptr<Image> found;
     for (const auto& dir : dirs) {

@@ -38,10 +38,12 @@ public:
     // it: "<name>@<screen scale>x.png", then the other scales, then "<name>.png" / ".jpg".
     // The name may hold folders ("X.bundle/default.theme/icon"). nullptr when none exists.
     static std::shared_ptr<Image> imageNamed(const std::string& name);
-    // Where imageNamed looks (default: the source tree's "resources" folder, or the
-    // "ui.resourcesRoot" setting). Changing it empties the named-image cache.
+    // Overrides where imageNamed looks (empty: back to pf::Resources::roots(), i.e. the
+    // "resources.dir" setting, the generated pictures, the source resources). Empties the
+    // named-image cache.
     static void setResourcesRoot(const std::string& path);
-    static std::string resourcesRoot();
+    // The folders imageNamed looks in: the override, else pf::Resources::roots().
+    static std::vector<std::string> resourcesRoots();
 
     Image(std::shared_ptr<const Bitmap> bitmap, Float scale);
 

@@ -29,10 +29,8 @@ std::function<void(View&, GestureRecognizer&, bool)>& gestureHook() {
 void scheduleLayoutPass() {
     static pf::RunLoop::TaskId pending = 0;
     auto& loop = pf::RunLoop::main();
-    // A pass already queued is kept; cancel tells whether it still is (a loop reset drops it).
-    if (pending && loop.cancel(pending)) {
-        // fall through and queue it again
-    }
+    // Re-queue rather than trust a flag: a loop reset (tests) may have dropped the task.
+    if (pending) loop.cancel(pending);
     pending = loop.postAfter(0, [] {
         pending = 0;
         View::layoutAllWindows();

@@ -90,6 +90,7 @@ public:
     std::shared_ptr<View> viewWithTag(long tag);
     std::shared_ptr<View> superview() const { return superview_.lock(); }
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    // The window at the top of this view's tree (a window is its own), or nullptr.
     std::shared_ptr<Window> window() const;
     bool isDescendantOfView(const View* view) const;
 

@@ -1,0 +1,56 @@
+#include "BaseDatas/Adapter/BlockUserDataAdapter.h"
+
+#include "BaseDatas/DAL/SQLiteMapper.h"
+
+namespace kvr {
+
+namespace {
+const ModelSchema& table() { return BlockUserModel::schema(); }
+}  // namespace
+
+void BlockUserDataAdapter::batchSaveBlockUsers(const std::vector<std::shared_ptr<BlockUserModel>>& list) {
+    SQLiteMapper::inTransaction(table(), [&] {
+        for (auto& user : list)
+            if (user) SQLiteMapper::insertWhenAbsent(*user);
+        return true;
+    });
+}
+
+bool BlockUserDataAdapter::removeBlockUsersCourseId(const std::vector<std::shared_ptr<BlockUserModel>>& list,
+                                                    const std::optional<std::string>& courseId) {
+    if (list.empty() || isNullOrEmpty(courseId)) return false;
+    std::string marks;
+    std::vector<DbValue> args{*courseId};
+    for (auto& user : list) {
+        marks += marks.empty() ? "?" : ", ?";
+        args.push_back(user ? DbValue(user->userId()) : DbValue());
+    }
+    return SQLiteMapper::deleteWhere(table(), DbCondition("courseId = ? AND userId IN (" + marks + ")", args));
+}
+
+bool BlockUserDataAdapter::removeBlockUserWithUidCourseId(const std::optional<std::string>& userId,
+                                                          const std::optional<std::string>& courseId) {
+    if (isNullOrEmpty(courseId)) return false;
+    return SQLiteMapper::deleteWhere(table(), DbCondition::columnsEqual({{"courseId", *courseId}, {"userId", userId}}));
+}
+
+bool BlockUserDataAdapter::removeAllUsersWithCourseId(const std::optional<std::string>& courseId) {
+    if (isNullOrEmpty(courseId)) return false;
+    return SQLiteMapper::deleteWhere(table(), DbCondition::columnsEqual({{"courseId", *courseId}}));
+}
+
+std::vector<std::shared_ptr<BlockUserModel>> BlockUserDataAdapter::getBlockUsersWithCourseId(
+    const std::optional<std::string>& courseId) {
+    return SQLiteMapper::searchAs<BlockUserModel>(DbCondition::columnsEqual({{"courseId", courseId}}));
+}
+
+bool BlockUserDataAdapter::isExistWithUserIdCourseId(const std::optional<std::string>& userId,
+                                                     const std::optional<std::string>& courseId) {
+    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"courseId", courseId}, {"userId", userId}})) > 0;
+}
+
+bool BlockUserDataAdapter::isExistWithCourseId(const std::optional<std::string>& courseId) {
+    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"courseId", courseId}})) > 0;
+}
+
+}  // namespace kvr

@@ -1,0 +1,75 @@
+#include "BaseDatas/Adapter/MessageDataAdapter.h"
+
+#include "BaseDatas/DAL/SQLiteMapper.h"
+#include "BaseDatas/Model/MessageSessionModel.h"
+
+namespace kvr {
+
+namespace {
+const ModelSchema& table() { return MessageModel::schema(); }
+}  // namespace
+
+bool MessageDataAdapter::insertMessage(const std::shared_ptr<MessageModel>& message) {
+    return message && SQLiteMapper::insertWhenAbsent(*message);
+}
+
+std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessgeListSendId(
+    const std::optional<pf::Date>& date, const std::optional<std::string>& senderId) {
+    std::string where;
+    std::vector<DbValue> args;
+    if (date) {
+        where = "ts < ?";
+        args.emplace_back(*date);
+    }
+    if (!isNullOrEmpty(senderId)) {
+        where += where.empty() ? "senderId = ?" : " and senderId = ?";
+        args.emplace_back(*senderId);
+    }
+    return SQLiteMapper::searchAs<MessageModel>(DbCondition(where, args), "ts DESC", 0, 20);
+}
+
+void MessageDataAdapter::batchInserMessageList(const std::vector<std::shared_ptr<MessageModel>>& list) {
+    SQLiteMapper::inTransaction(table(), [&] {
+        for (auto& message : list)
+            if (message) SQLiteMapper::insertWhenAbsent(*message);
+        return true;
+    });
+}
+
+std::int64_t MessageDataAdapter::getUnReadCount() {
+    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"isRead", 0}}));
+}
+
+std::int64_t MessageDataAdapter::getUnReadCountBySendId(const std::string& senderId) {
+    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"senderId", senderId}, {"isRead", 0}}));
+}
+
+void MessageDataAdapter::markMessageToReadWithSendId(const std::string& senderId) {
+    SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::columnsEqual({{"senderId", senderId}}));
+}
+
+void MessageDataAdapter::markMessageAllToRead() {
+    SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::none());
+}
+
+void MessageDataAdapter::markMessageToRead(const std::string& msgId) {
+    SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::columnsEqual({{"msgId", msgId}}));
+}
+
+std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessageChatListWithDT(
+    const std::optional<pf::Date>& date) {
+    SQLiteMapper::createTable(MessageSessionModel::schema());
+    std::string sql =
+        "SELECT s.senderId AS senderId, s.msgId AS msgId, m.message AS message, m.senderType AS senderType, "
+        "m.senderName AS senderName, m.senderHeadImg AS senderHeadImg, m.ts AS ts "
+        "FROM MessageSessionTable s JOIN MessageTable m ON m.msgId = s.msgId";
+    std::vector<DbValue> args;
+    if (date) {
+        sql += " WHERE m.ts < ?";
+        args.emplace_back(*date);
+    }
+    sql += " ORDER BY s.senderId ASC LIMIT 20";
+    return SQLiteMapper::rawQueryAs<MessageModel>(sql, args);
+}
+
+}  // namespace kvr

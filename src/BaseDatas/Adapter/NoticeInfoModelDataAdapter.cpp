@@ -1,0 +1,61 @@
+#include "BaseDatas/Adapter/NoticeInfoModelDataAdapter.h"
+
+#include "BaseDatas/DAL/SQLiteMapper.h"
+
+namespace kvr {
+
+namespace {
+const ModelSchema& table() { return NoticeInfoModel::schema(); }
+}  // namespace
+
+void NoticeInfoModelDataAdapter::cleanTableData() { SQLiteMapper::clearTable(table()); }
+
+bool NoticeInfoModelDataAdapter::insertNoticeModel(const std::shared_ptr<NoticeInfoModel>& notice) {
+    if (!notice) return false;
+    notice->setIsRead(false);
+    return SQLiteMapper::save(*notice);
+}
+
+std::shared_ptr<NoticeInfoModel> NoticeInfoModelDataAdapter::getNoticeModelByNoticeId(const std::string& noticeId) {
+    return SQLiteMapper::searchOneAs<NoticeInfoModel>(DbCondition::columnsEqual({{"noticeId", noticeId}}));
+}
+
+void NoticeInfoModelDataAdapter::batchSave(const std::vector<std::shared_ptr<NoticeInfoModel>>& list) {
+    SQLiteMapper::inTransaction(table(), [&] {
+        for (auto& notice : list)
+            if (notice) SQLiteMapper::insertWhenAbsent(*notice);
+        return true;
+    });
+}
+
+void NoticeInfoModelDataAdapter::updateAllIsRead() {
+    SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::none());
+}
+
+std::optional<std::vector<std::shared_ptr<NoticeInfoModel>>> NoticeInfoModelDataAdapter::getNoticeModelsByIds(
+    const std::vector<std::string>& ids) {
+    if (ids.empty()) return std::nullopt;
+    std::string marks;
+    std::vector<DbValue> args;
+    for (auto& id : ids) {
+        marks += marks.empty() ? "?" : ", ?";
+        args.emplace_back(id);
+    }
+    return SQLiteMapper::searchAs<NoticeInfoModel>(DbCondition("noticeId IN (" + marks + ")", args));
+}
+
+std::vector<std::string> NoticeInfoModelDataAdapter::getAllNoticeIds() {
+    std::vector<std::string> ids;
+    SQLiteMapper::rawQuery(table(), "SELECT noticeId FROM " + table().tableName(), {},
+                           [&](const std::vector<DbRow>& rows) {
+                               for (auto& row : rows)
+                                   if (!row.isNull("noticeId")) ids.push_back(row.textValue("noticeId"));
+                           });
+    return ids;
+}
+
+std::vector<std::shared_ptr<NoticeInfoModel>> NoticeInfoModelDataAdapter::getUnReadNoticeModels() {
+    return SQLiteMapper::searchAs<NoticeInfoModel>(DbCondition::columnsEqual({{"isRead", 0}}));
+}
+
+}  // namespace kvr

@@ -1,0 +1,232 @@
+#include "BaseDatas/DAL/Database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+
+#include "BaseDatas/Model/ModelSchema.h"
+#include "Platform/Foundation/DispatchQueue.h"
+
+namespace kvr {
+
+namespace {
+
+bool bindAll(sqlite3_stmt* stmt, const std::vector<DbValue>& args) {
+    int index = 1;
+    for (auto& a : args) {
+        int rc = SQLITE_OK;
+        const auto& s = a.storage();
+        if (auto p = std::get_if<std::int64_t>(&s))
+            rc = sqlite3_bind_int64(stmt, index, *p);
+        else if (auto p = std::get_if<double>(&s))
+            rc = sqlite3_bind_double(stmt, index, *p);
+        else if (auto p = std::get_if<std::string>(&s))
+            rc = sqlite3_bind_text(stmt, index, p->data(), int(p->size()), SQLITE_TRANSIENT);
+        else
+            rc = sqlite3_bind_null(stmt, index);
+        if (rc != SQLITE_OK) return false;
+        ++index;
+    }
+    return true;
+}
+
+const char* columnType(FieldType type) {
+    switch (type) {
+        case FieldType::Int:
+        case FieldType::UInt:
+        case FieldType::Bool:
+            return "INTEGER";
+        case FieldType::Real:
+            return "REAL";
+        default:
+            return "TEXT";
+    }
+}
+
+}  // namespace
+
+std::string Database::quoteIdentifier(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::shared_ptr<Database> Database::open(const std::string& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::fprintf(stderr, "database %s: cannot open (%s)\n", name.c_str(), db ? sqlite3_errmsg(db) : "no memory");
+        if (db) sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    auto database = std::shared_ptr<Database>(new Database(path, name, db));
+    database->execute("PRAGMA journal_mode=WAL");
+    // With WAL this still survives a crash of the app; only a power loss may drop the last commits.
+    database->execute("PRAGMA synchronous=NORMAL");
+    return database;
+}
+
+Database::Database(std::string path, std::string name, sqlite3* db)
+    : path_(std::move(path)), name_(std::move(name)), db_(db), queue_(pf::DispatchQueue::serial("kvr.db." + name_)) {}
+
+Database::~Database() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void Database::perform(const std::function<void()>& work) { queue_->sync(work); }
+
+bool Database::executeHere(const std::string& sql, const std::vector<DbValue>& args, int* changes,
+                           std::int64_t* lastRowid) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "database %s: %s\n", name_.c_str(), sqlite3_errmsg(db_));
+        return false;
+    }
+    bool ok = bindAll(stmt, args);
+    if (ok) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        ok = rc == SQLITE_DONE;
+        if (!ok) std::fprintf(stderr, "database %s: %s\n", name_.c_str(), sqlite3_errmsg(db_));
+    }
+    sqlite3_finalize(stmt);
+    if (ok && changes) *changes = sqlite3_changes(db_);
+    if (ok && lastRowid) *lastRowid = sqlite3_last_insert_rowid(db_);
+    return ok;
+}
+
+bool Database::queryHere(const std::string& sql, const std::vector<DbValue>& args, std::vector<DbRow>& rows) {
+    rows.clear();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "database %s: %s\n", name_.c_str(), sqlite3_errmsg(db_));
+        return false;
+    }
+    bool ok = bindAll(stmt, args);
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        DbRow row;
+        int n = sqlite3_column_count(stmt);
+        for (int i = 0; i < n; ++i) {
+            const char* colName = sqlite3_column_name(stmt, i);
+            DbValue value;
+            switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER:
+                    value = DbValue(std::int64_t(sqlite3_column_int64(stmt, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    value = DbValue(sqlite3_column_double(stmt, i));
+                    break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    const auto* text = sqlite3_column_text(stmt, i);
+                    int bytes = sqlite3_column_bytes(stmt, i);
+                    value = DbValue(std::string(text ? reinterpret_cast<const char*>(text) : "", std::size_t(bytes)));
+                    break;
+                }
+                default:
+                    break;
+            }
+            row.add(colName ? colName : "", std::move(value));
+        }
+        rows.push_back(std::move(row));
+    }
+    ok = ok && rc == SQLITE_DONE;
+    if (!ok) {
+        std::fprintf(stderr, "database %s: %s\n", name_.c_str(), sqlite3_errmsg(db_));
+        rows.clear();
+    }
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+bool Database::execute(const std::string& sql, const std::vector<DbValue>& args, int* changes,
+                       std::int64_t* lastRowid) {
+    bool ok = false;
+    perform([&] { ok = executeHere(sql, args, changes, lastRowid); });
+    return ok;
+}
+
+bool Database::query(const std::string& sql, const std::vector<DbValue>& args, std::vector<DbRow>& rows) {
+    bool ok = false;
+    perform([&] { ok = queryHere(sql, args, rows); });
+    return ok;
+}
+
+bool Database::inTransaction(const std::function<bool()>& work) {
+    bool ok = false;
+    perform([&] {
+        if (transactionDepth_ > 0) {
+            // Already inside a transaction of this database: the outer one decides.
+            ok = work();
+            return;
+        }
+        if (!executeHere("BEGIN IMMEDIATE", {}, nullptr, nullptr)) return;
+        ++transactionDepth_;
+        bool commit = false;
+        try {
+            commit = work();
+        } catch (...) {
+            commit = false;
+        }
+        --transactionDepth_;
+        ok = executeHere(commit ? "COMMIT" : "ROLLBACK", {}, nullptr, nullptr) && commit;
+        if (commit && !ok) executeHere("ROLLBACK", {}, nullptr, nullptr);
+        // A rollback may undo tables created inside the transaction.
+        if (!ok) tables_.clear();
+    });
+    return ok;
+}
+
+bool Database::ensureTable(const ModelSchema& schema) {
+    bool ok = false;
+    perform([&] {
+        const std::string& table = schema.tableName();
+        if (tables_.count(table)) {
+            ok = true;
+            return;
+        }
+        auto columns = schema.columns();
+        auto keys = schema.primaryKeys();
+        bool integerKey = keys.size() == 1 && keys[0]->autoIncrement();
+        std::string sql = "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(table) + " (";
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const FieldDef* f = columns[i];
+            if (i) sql += ", ";
+            sql += quoteIdentifier(f->name) + " " + columnType(f->type);
+            if (integerKey && f == keys[0]) sql += " PRIMARY KEY AUTOINCREMENT";
+            if (!f->columnDefault.empty()) sql += " DEFAULT " + f->columnDefault;
+        }
+        if (!keys.empty() && !integerKey) {
+            sql += ", PRIMARY KEY (";
+            for (std::size_t i = 0; i < keys.size(); ++i) sql += (i ? ", " : "") + quoteIdentifier(keys[i]->name);
+            sql += ")";
+        }
+        sql += ")";
+        if (!executeHere(sql, {}, nullptr, nullptr)) return;
+
+        // A table made by an earlier version may lack newer columns.
+        std::vector<DbRow> info;
+        if (!queryHere("PRAGMA table_info(" + quoteIdentifier(table) + ")", {}, info)) return;
+        std::set<std::string> present;
+        for (auto& r : info) present.insert(r.textValue("name"));
+        for (auto* f : columns) {
+            if (present.count(f->name)) continue;
+            std::string alter = "ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + quoteIdentifier(f->name) +
+                                " " + columnType(f->type);
+            if (!f->columnDefault.empty()) alter += " DEFAULT " + f->columnDefault;
+            executeHere(alter, {}, nullptr, nullptr);
+        }
+        tables_.insert(table);
+        ok = true;
+    });
+    return ok;
+}
+
+}  // namespace kvr

@@ -1,0 +1,328 @@
+#include "BaseDatas/DAL/SQLiteMapper.h"
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/DAL/Database.h"
+#include "BaseDatas/DAL/GlobalDbHelper.h"
+#include "BaseDatas/Model/ModelJsonCodec.h"
+
+namespace kvr {
+
+using nlohmann::json;
+
+namespace {
+
+const char* kRowidColumn = "kvr_rowid";
+
+// While a transaction's work runs, the classes of that database stay on it even if
+// the holder switches the user database meanwhile.
+struct TransactionScope {
+    bool publicDb = false;
+    std::shared_ptr<Database> db;
+};
+thread_local std::vector<TransactionScope> tTransactions;
+
+std::string q(const std::string& identifier) { return Database::quoteIdentifier(identifier); }
+
+DbValue toDb(const FieldDef& f, const FieldValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return {};
+    switch (f.type) {
+        case FieldType::Text:
+        case FieldType::JsonText:
+            if (auto p = std::get_if<std::string>(&v)) return DbValue(*p);
+            return {};
+        case FieldType::Int:
+        case FieldType::UInt:
+            return DbValue(detail::toInt64(v));
+        case FieldType::Bool:
+            return DbValue(detail::toInt64(v) != 0);
+        case FieldType::Real:
+            if (auto p = std::get_if<double>(&v)) return DbValue(*p);
+            return DbValue(double(detail::toInt64(v)));
+        case FieldType::Date:
+            if (auto p = std::get_if<pf::Date>(&v)) return DbValue(*p);
+            return {};
+        case FieldType::Model:
+        case FieldType::ModelList: {
+            json j = ModelJsonCodec::valueToJson(f, v);
+            if (j.is_null()) return {};
+            return DbValue(j.dump(-1, ' ', false, json::error_handler_t::replace));
+        }
+    }
+    return {};
+}
+
+FieldValue fromDb(const FieldDef& f, const DbValue& v) {
+    if (v.isNull()) return {};
+    switch (f.type) {
+        case FieldType::Text:
+        case FieldType::JsonText:
+            return v.textValue();
+        case FieldType::Int:
+            return v.intValue();
+        case FieldType::UInt:
+            return std::uint64_t(v.intValue());
+        case FieldType::Bool:
+            return v.intValue() != 0;
+        case FieldType::Real:
+            return v.realValue();
+        case FieldType::Date: {
+            if (!v.isText()) return {};
+            auto date = BaseModel::NSDateFromNSString(v.textValue());
+            return date ? FieldValue(*date) : FieldValue();
+        }
+        case FieldType::Model:
+        case FieldType::ModelList: {
+            json j = json::parse(v.textValue(), nullptr, false);
+            FieldValue out;
+            if (j.is_discarded() || !ModelJsonCodec::valueFromJson(f, j, out, nullptr)) return {};
+            return out;
+        }
+    }
+    return {};
+}
+
+bool isColumnName(const ModelSchema& schema, const std::string& name) {
+    if (name == "rowid") return true;
+    for (auto* f : schema.columns())
+        if (f->name == name) return true;
+    return false;
+}
+
+// " WHERE ..." for a condition; false when it names a column the class lacks.
+bool whereClause(const ModelSchema& schema, const DbCondition& c, std::string& sql, std::vector<DbValue>& args) {
+    if (c.empty()) return true;
+    std::string clause;
+    for (auto& [column, value] : c.equals) {
+        if (!isColumnName(schema, column)) return false;
+        if (!clause.empty()) clause += " AND ";
+        if (value.isNull()) {
+            clause += q(column) + " IS NULL";
+        } else {
+            clause += q(column) + " = ?";
+            args.push_back(value);
+        }
+    }
+    if (!c.where.empty()) {
+        if (!clause.empty()) clause += " AND ";
+        clause += "(" + c.where + ")";
+        args.insert(args.end(), c.args.begin(), c.args.end());
+    }
+    sql += " WHERE " + clause;
+    return true;
+}
+
+// Runs `op` on the class's database queue after making sure its table exists.
+template <class F>
+bool withTable(const ModelSchema& schema, F&& op) {
+    auto db = SQLiteMapper::databaseFor(schema);
+    if (!db) return false;
+    bool ok = false;
+    db->perform([&] {
+        if (!db->ensureTable(schema)) return;
+        ok = op(*db);
+    });
+    return ok;
+}
+
+enum class InsertMode { Plain, IgnoreExisting, Replace };
+
+bool insertModel(BaseModel& model, InsertMode mode) {
+    const ModelSchema& schema = model.modelSchema();
+    return withTable(schema, [&](Database& db) {
+        auto keys = schema.primaryKeys();
+        std::string names, marks;
+        std::vector<DbValue> args;
+        const FieldDef* assigned = nullptr;
+        for (auto* f : schema.columns()) {
+            FieldValue value = f->get(model);
+            if (f->autoIncrement() && detail::toInt64(value) == 0) {
+                assigned = f;  // the database numbers it
+                continue;
+            }
+            names += (names.empty() ? "" : ", ") + q(f->name);
+            marks += marks.empty() ? "?" : ", ?";
+            args.push_back(toDb(*f, value));
+        }
+        // A key-less row read from the database is identified by its row id.
+        if (keys.empty() && model.rowid() > 0) {
+            names += (names.empty() ? "" : ", ") + std::string("rowid");
+            marks += marks.empty() ? "?" : ", ?";
+            args.push_back(DbValue(model.rowid()));
+        }
+        const char* verb = "INSERT";
+        if (mode == InsertMode::Replace) verb = "INSERT OR REPLACE";
+        if (mode == InsertMode::IgnoreExisting) verb = "INSERT OR IGNORE";
+        std::string sql = std::string(verb) + " INTO " + q(schema.tableName());
+        sql += names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")";
+        int changes = 0;
+        std::int64_t rowid = 0;
+        if (!db.execute(sql, args, &changes, &rowid) || changes == 0) return false;
+        model.setRowid(rowid);
+        if (assigned) assigned->set(model, FieldValue(rowid));
+        return true;
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<Database> SQLiteMapper::databaseFor(const ModelSchema& schema) {
+    for (auto it = tTransactions.rbegin(); it != tTransactions.rend(); ++it)
+        if (it->publicDb == schema.table.isInPublicDb) return it->db;
+    return GlobalDbHelper::sharedGlobalDbHelper()->databaseForSchema(schema);
+}
+
+bool SQLiteMapper::createTable(const ModelSchema& schema) {
+    return withTable(schema, [](Database&) { return true; });
+}
+
+bool SQLiteMapper::clearTable(const ModelSchema& schema) { return deleteWhere(schema, DbCondition::none()); }
+
+bool SQLiteMapper::inTransaction(const ModelSchema& schema, const std::function<bool()>& work) {
+    auto db = databaseFor(schema);
+    if (!db) return false;
+    return db->inTransaction([&] {
+        tTransactions.push_back({schema.table.isInPublicDb, db});
+        bool commit = false;
+        try {
+            commit = work();
+        } catch (...) {
+            commit = false;
+        }
+        tTransactions.pop_back();
+        return commit;
+    });
+}
+
+bool SQLiteMapper::insertWhenAbsent(BaseModel& model) {
+    auto keys = model.modelSchema().primaryKeys();
+    if (keys.empty() && model.rowid() == 0) return insertModel(model, InsertMode::Plain);
+    return insertModel(model, InsertMode::IgnoreExisting);
+}
+
+bool SQLiteMapper::save(BaseModel& model) {
+    auto keys = model.modelSchema().primaryKeys();
+    if (keys.empty() && model.rowid() == 0) return insertModel(model, InsertMode::Plain);
+    return insertModel(model, InsertMode::Replace);
+}
+
+bool SQLiteMapper::update(BaseModel& model) {
+    if (model.rowid() == 0) return save(model);
+    const ModelSchema& schema = model.modelSchema();
+    return withTable(schema, [&](Database& db) {
+        auto keys = schema.primaryKeys();
+        std::string sets, where;
+        std::vector<DbValue> args, keyArgs;
+        for (auto* f : schema.columns()) {
+            DbValue value = toDb(*f, f->get(model));
+            if (f->primaryKey()) {
+                where += (where.empty() ? "" : " AND ") + q(f->name) + " = ?";
+                keyArgs.push_back(value);
+                continue;
+            }
+            sets += (sets.empty() ? "" : ", ") + q(f->name) + " = ?";
+            args.push_back(value);
+        }
+        if (keys.empty()) {
+            where = "rowid = ?";
+            keyArgs.push_back(DbValue(model.rowid()));
+        }
+        if (sets.empty()) return true;
+        args.insert(args.end(), keyArgs.begin(), keyArgs.end());
+        return db.execute("UPDATE " + q(schema.tableName()) + " SET " + sets + " WHERE " + where, args);
+    });
+}
+
+bool SQLiteMapper::updateColumns(const ModelSchema& schema, const Assignments& values, const DbCondition& where) {
+    if (values.empty()) return false;
+    return withTable(schema, [&](Database& db) {
+        std::string sql = "UPDATE " + q(schema.tableName()) + " SET ";
+        std::vector<DbValue> args;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!isColumnName(schema, values[i].first) || values[i].first == "rowid") return false;
+            sql += (i ? ", " : "") + q(values[i].first) + " = ?";
+            args.push_back(values[i].second);
+        }
+        if (!whereClause(schema, where, sql, args)) return false;
+        return db.execute(sql, args);
+    });
+}
+
+bool SQLiteMapper::deleteWhere(const ModelSchema& schema, const DbCondition& where) {
+    return withTable(schema, [&](Database& db) {
+        std::string sql = "DELETE FROM " + q(schema.tableName());
+        std::vector<DbValue> args;
+        if (!whereClause(schema, where, sql, args)) return false;
+        return db.execute(sql, args);
+    });
+}
+
+std::int64_t SQLiteMapper::count(const ModelSchema& schema, const DbCondition& where) {
+    std::int64_t n = 0;
+    withTable(schema, [&](Database& db) {
+        std::string sql = "SELECT COUNT(*) AS n FROM " + q(schema.tableName());
+        std::vector<DbValue> args;
+        if (!whereClause(schema, where, sql, args)) return false;
+        std::vector<DbRow> rows;
+        if (!db.query(sql, args, rows) || rows.empty()) return false;
+        n = rows[0].intValue("n");
+        return true;
+    });
+    return n;
+}
+
+std::vector<ModelPtr> SQLiteMapper::search(const ModelSchema& schema, const DbCondition& where,
+                                           const std::string& orderBy, int offset, int limit) {
+    std::vector<ModelPtr> out;
+    withTable(schema, [&](Database& db) {
+        std::string sql = "SELECT *, rowid AS " + q(kRowidColumn) + " FROM " + q(schema.tableName());
+        std::vector<DbValue> args;
+        if (!whereClause(schema, where, sql, args)) return false;
+        if (!orderBy.empty()) sql += " ORDER BY " + orderBy;
+        if (limit > 0 || offset > 0) {
+            sql += " LIMIT ? OFFSET ?";
+            args.push_back(DbValue(limit > 0 ? limit : -1));
+            args.push_back(DbValue(offset > 0 ? offset : 0));
+        }
+        std::vector<DbRow> rows;
+        if (!db.query(sql, args, rows)) return false;
+        for (auto& r : rows) out.push_back(modelFromRow(schema, r));
+        return true;
+    });
+    return out;
+}
+
+ModelPtr SQLiteMapper::searchOne(const ModelSchema& schema, const DbCondition& where, const std::string& orderBy) {
+    auto list = search(schema, where, orderBy, 0, 1);
+    return list.empty() ? nullptr : list.front();
+}
+
+void SQLiteMapper::rawQuery(const ModelSchema& schema, const std::string& sql, const std::vector<DbValue>& args,
+                            const std::function<void(const std::vector<DbRow>&)>& converter) {
+    std::vector<DbRow> rows;
+    withTable(schema, [&](Database& db) { return db.query(sql, args, rows); });
+    if (converter) converter(rows);
+}
+
+std::vector<ModelPtr> SQLiteMapper::rawQueryModels(const ModelSchema& schema, const std::string& sql,
+                                                   const std::vector<DbValue>& args) {
+    std::vector<ModelPtr> out;
+    rawQuery(schema, sql, args, [&](const std::vector<DbRow>& rows) {
+        for (auto& r : rows) out.push_back(modelFromRow(schema, r));
+    });
+    return out;
+}
+
+ModelPtr SQLiteMapper::modelFromRow(const ModelSchema& schema, const DbRow& row) {
+    ModelPtr model = schema.make();
+    for (auto& [column, value] : row.cells()) {
+        if (column == kRowidColumn) {
+            model->setRowid(value.intValue());
+            continue;
+        }
+        if (const FieldDef* f = schema.field(column)) f->set(*model, fromDb(*f, value));
+    }
+    return model;
+}
+
+}  // namespace kvr

@@ -1,0 +1,106 @@
+#include "BaseDatas/Helper/VNTGlobal.h"
+
+#include "BaseDatas/Model/UserModel.h"
+#include "Platform/Foundation/Text.h"
+
+namespace kvr {
+
+namespace {
+
+std::recursive_mutex& classLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::shared_ptr<VNTGlobal>& instanceSlot() {
+    static std::shared_ptr<VNTGlobal> slot;
+    return slot;
+}
+
+}  // namespace
+
+std::shared_ptr<VNTGlobal> VNTGlobal::sharedVNTGlobal() {
+    std::lock_guard<std::recursive_mutex> lock(classLock());
+    if (!instanceSlot()) create();
+    return instanceSlot();
+}
+
+std::shared_ptr<VNTGlobal> VNTGlobal::create() {
+    std::lock_guard<std::recursive_mutex> lock(classLock());
+    if (instanceSlot()) return nullptr;
+    instanceSlot() = std::shared_ptr<VNTGlobal>(new VNTGlobal());
+    return instanceSlot();
+}
+
+std::shared_ptr<UserModel> VNTGlobal::userModel() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return userModel_;
+}
+
+void VNTGlobal::setUserModel(std::shared_ptr<UserModel> userModel) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    userModel_ = std::move(userModel);
+}
+
+VNTGlobal::UserList VNTGlobal::users() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return users_;
+}
+
+void VNTGlobal::setUsers(UserList users) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    users_ = std::move(users);
+}
+
+bool VNTGlobal::getIsLogin() const { return userModel() != nullptr; }
+
+bool VNTGlobal::hasRole(std::uint64_t role) const {
+    auto user = userModel();
+    return user && user->role() == role;
+}
+
+bool VNTGlobal::getIsTeacher() const { return hasRole(1); }
+bool VNTGlobal::getIsParent() const { return hasRole(2); }
+bool VNTGlobal::getIsAssiant() const { return hasRole(3); }
+bool VNTGlobal::getIsStudent() const { return hasRole(4); }
+
+bool VNTGlobal::getIsAdministrator() const {
+    auto user = userModel();
+    return user && UserModel::isAdministratorByLevel(user->level());
+}
+
+std::string VNTGlobal::getUid() const {
+    auto user = userModel();
+    return user ? user->uid().value_or("") : "";
+}
+
+std::string VNTGlobal::getAccountPhone() const {
+    auto user = userModel();
+    if (!user) return "";
+    std::string mobile = user->mobile().value_or("");
+    if (!mobile.empty()) return mobile;
+    return user->phone().value_or("");
+}
+
+std::string VNTGlobal::getAccountName() const {
+    auto user = userModel();
+    if (!user) return "";
+    std::string nickname = user->nickname().value_or("");
+    if (pf::Text::length(nickname) > 1) return nickname;
+    std::string name = user->name().value_or("");
+    if (pf::Text::length(name) > 1) return name;
+    return "";
+}
+
+void VNTGlobal::replaceUsersWithUserModel(const std::shared_ptr<UserModel>& userModel) {
+    if (!userModel) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& user : users_) {
+        if (user && user->uid() == userModel->uid() && user->role() == userModel->role()) {
+            user = userModel;
+            return;
+        }
+    }
+}
+
+}  // namespace kvr

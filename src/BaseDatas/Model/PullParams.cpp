@@ -1,0 +1,14 @@
+#include "BaseDatas/Model/PullParams.h"
+
+namespace kvr {
+
+const ModelSchema& PullParams::schema() {
+    using M = PullParams;
+    static const ModelSchema s = ModelSchema::of<M>("PullParams", {
+        {"pageNo", &M::pageNo_, kOptional},
+        {"pageSize", &M::pageSize_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/Adapter/MessageDataAdapter.h"
+#include "BaseDatas/Adapter/MessageSessionDataAdapter.h"
+#include "BaseDatas/DAL/SQLiteMapper.h"
+#include "BaseDatas/Model/MessageSessionModel.h"
+#include "DbFixture.h"
+
+using nlohmann::json;
+
+namespace kvr {
+namespace {
+
+class MessageTablesTest : public kvr::testing::DbFixture {
+protected:
+    // Stores a message the way the message service does: the message, then its conversation.
+    std::shared_ptr<MessageModel> deliver(const std::string& id, const std::string& sender, const std::string& text) {
+        auto m = MessageModel::create();
+        m->setMsgId(id);
+        m->setSenderId(sender);
+        m->setMessage(text);
+        m->setTs(pf::Date::now());
+        pf::Clock::advance(1);
+        if (MessageDataAdapter::insertMessage(m)) {
+            EXPECT_TRUE(MessageSessionDataAdapter::insertOrUpdateSession(m));
+        }
+        return m;
+    }
+    pf::testing::VirtualClockScope clock_;
+};
+
+TEST_F(MessageTablesTest, DuplicateMessageChangesNeitherTable) {
+    deliver("m1", "s1", "hello");
+    auto dup = MessageModel::create();
+    dup->setMsgId("m1");
+    dup->setSenderId("s2");
+    EXPECT_FALSE(MessageDataAdapter::insertMessage(dup));
+    auto list = MessageDataAdapter::getMessageChatListWithDT(std::nullopt);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->senderId(), "s1");
+    EXPECT_EQ(list[0]->message(), "hello");
+}
+
+TEST_F(MessageTablesTest, PagesNewestFirstBySenderAndDate) {
+    for (int i = 0; i < 25; ++i) deliver("m" + std::to_string(i), i % 2 ? "odd" : "even", "t");
+    auto page = MessageDataAdapter::getMessgeListSendId(std::nullopt, " ");
+    ASSERT_EQ(page.size(), 20u);
+    EXPECT_EQ(page[0]->msgId(), "m24");
+    auto older = MessageDataAdapter::getMessgeListSendId(page[0]->ts(), std::nullopt);
+    ASSERT_EQ(older.size(), 20u);
+    EXPECT_EQ(older[0]->msgId(), "m23");
+    auto odd = MessageDataAdapter::getMessgeListSendId(std::nullopt, "odd");
+    EXPECT_EQ(odd.size(), 12u);
+    for (auto& m : odd) EXPECT_EQ(m->senderId(), "odd");
+}
+
+TEST_F(MessageTablesTest, ReadMarks) {
+    deliver("a1", "a", "x");
+    deliver("a2", "a", "x");
+    deliver("b1", "b", "x");
+    EXPECT_EQ(MessageDataAdapter::getUnReadCount(), 3);
+    MessageDataAdapter::markMessageToReadWithSendId("a");
+    EXPECT_EQ(MessageDataAdapter::getUnReadCount(), 1);
+    EXPECT_EQ(MessageDataAdapter::getUnReadCountBySendId("b"), 1);
+    deliver("b2", "b", "x");
+    MessageDataAdapter::markMessageToRead("b2");
+    EXPECT_EQ(MessageDataAdapter::getUnReadCountBySendId("b"), 1);
+    MessageDataAdapter::markMessageAllToRead();
+    EXPECT_EQ(MessageDataAdapter::getUnReadCount(), 0);
+}
+
+TEST_F(MessageTablesTest, ConversationListOneRowPerSenderByIdWithLatestText) {
+    deliver("1", "zed", "old");
+    deliver("2", "amy", "first");
+    deliver("3", "zed", "latest");
+    MessageDataAdapter::markMessageAllToRead();
+    auto list = MessageDataAdapter::getMessageChatListWithDT(std::nullopt);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->senderId(), "amy");
+    EXPECT_EQ(list[1]->message(), "latest");
+    EXPECT_FALSE(list[1]->isRead());
+    EXPECT_EQ(SQLiteMapper::count(MessageSessionModel::schema(), DbCondition::none()), 2);
+
+    for (int i = 0; i < 25; ++i) deliver("x" + std::to_string(i), "s" + std::to_string(100 + i), "t");
+    EXPECT_EQ(MessageDataAdapter::getMessageChatListWithDT(std::nullopt).size(), 20u);
+}
+
+TEST_F(MessageTablesTest, MissingSenderTextsReadAndStoreEmpty) {
+    auto m = BaseModel::modelWithJson<MessageModel>(json{{"msgId", "m"}});
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->senderName(), "");
+    ASSERT_TRUE(MessageDataAdapter::insertMessage(m));
+    std::vector<DbRow> rows;
+    SQLiteMapper::rawQuery(MessageModel::schema(), "SELECT senderName FROM MessageTable", {},
+                           [&](const std::vector<DbRow>& r) { rows = r; });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].isNull("senderName"));
+
+    // A conversation row needs its message and sender ids.
+    EXPECT_FALSE(BaseModel::modelWithJson<MessageSessionModel>(json{{"msgId", "m"}}));
+    EXPECT_TRUE(BaseModel::modelWithJson<MessageSessionModel>(json{{"msgId", "m"}, {"senderId", "s"}}));
+}
+
+}  // namespace
+}  // namespace kvr
