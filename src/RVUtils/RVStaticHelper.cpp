@@ -5,11 +5,11 @@
 #include <limits>
 #include <mutex>
 #include <memory>
-#include <random>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Device.h"
@@ -69,24 +69,7 @@ std::string RVStaticHelper::getUDID() {
 
 std::string RVStaticHelper::appleIFV() { return pf::Device::identifierForVendor(); }
 
-std::string RVStaticHelper::randomUUID() {
-    static std::mutex m;
-    static std::random_device device;
-    std::uint8_t b[16];
-    {
-        std::lock_guard<std::mutex> lock(m);
-        for (int i = 0; i < 16; i += 4) {
-            std::uint32_t r = device();
-            for (int k = 0; k < 4; ++k) b[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
-        }
-    }
-    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
-    char out[37];
-    std::snprintf(out, sizeof out, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    return out;
-}
+std::string RVStaticHelper::randomUUID() { return pf::Crypto::randomUuidString(); }
 
 void RVStaticHelper::setValueForKeyInService(const std::string& value, const std::string& key,
                                              const std::string& service) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
+#include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
 
 namespace ui {
 class Image;
+class View;
 }
 
 namespace kvr {
@@ -84,6 +87,82 @@ public:
     // The search text's UTF-16 units occur in order in the text searched.
     static bool isMatchWithSeatchTextOriginalText(const std::string& searchText, const std::string& originalText);
     static std::string appVersionNum();
+
+    // ---- Themed images ----
+    // Pictures live in "<bundle>.bundle/default.theme/<name><@3x|@2x|>.png" among the
+    // app's resources; the device kind and the screen pick the bundle and the suffix.
+    // The device's bundle, then "ResourcesNewCommon"; nullptr when neither has it.
+    static std::shared_ptr<ui::Image> themeImageWithImageName(const std::string& name);
+    // Decoded at the screen's scale whatever the file's suffix, tagged with its full
+    // path. An empty bundle name asks the plain named-image lookup.
+    static std::shared_ptr<ui::Image> themeImageWithBundleNameImageName(const std::string& bundle,
+                                                                        const std::string& name);
+    // The bundle argument is ignored: both are themeImageWithImageName.
+    static std::shared_ptr<ui::Image> imageFromBundleName(const std::string& bundle, const std::string& name);
+    static std::shared_ptr<ui::Image> imageFromProjectBundleName(const std::string& bundle, const std::string& name);
+    // The relative path (no extension) to load; when the suffixed file is missing, the
+    // "@2x" path (a 768 x 1024-pixel pad: no suffix) without looking it up.
+    static std::string relativeBundlePathName(const std::string& bundle, const std::string& name);
+    // The path in "ResourcesFor<bundle name>", else in "ResourcesForCommon" unchecked.
+    static std::string bundlePathWithName(const std::string& name);
+    static std::optional<std::string> bundleFullPathName(const std::string& name);
+    // Discs of 24 x 24 points drawn at the screen's scale into a scale-1 image.
+    static std::shared_ptr<ui::Image> getRoundRedColorImg();
+    // Tagged with hexStringFromColor of the colour.
+    static std::shared_ptr<ui::Image> getRoundColorImgWithColor(const ui::Color& color);
+    // The theme folder; "default.theme" from the first themed lookup on.
+    static std::string appThemeName();
+
+    // ---- Emoji faces ----
+    // The 83 faces: typed as "[name]", stored and sent as "<code>" ("<f000>").
+    static std::vector<std::string> loadEmojiHanz();
+    // {code: name} per face, in table order.
+    static std::vector<std::map<std::string, std::string>> loadEmojiData();
+    // "[name]" of a known face -> "<code>"; everything else is kept.
+    static std::string changeFaceTextWithHanz(const std::string& text);
+    // "<code>" of a known face -> "[name]"; everything else is kept.
+    static std::string converFaceTextToHanz(const std::string& text);
+    // One backspace on `text` (changed in place and returned): a whole typed face, else
+    // the last composed character.
+    static std::string& deleteFaceText(std::string& text);
+    // Appends the pieces of the text (plain runs and begin..end candidates) so that
+    // they join back to it; an absent text appends nothing.
+    static void getImageRangeArrayBeginFlagEndFlag(const std::optional<std::string>& text,
+                                                   std::vector<std::string>& array, const std::string& beginFlag,
+                                                   const std::string& endFlag);
+    // With the stored marks "<f" and ">".
+    static void getImageRangeArray(const std::optional<std::string>& text, std::vector<std::string>& array);
+    // UTF-16 position of the first system emoji, -1 when none.
+    static std::int64_t subRangeLocationWithEmoji(const std::string& text);
+    // A container at (15, 1) of labels and 20 x 20 face pictures flowing in lines 20
+    // points apart within `width`.
+    static std::shared_ptr<ui::View> assembleMessageMessageColorWidth(const std::string& message,
+                                                                      const ui::Color& messageColor,
+                                                                      ui::Float width);
+
+    // The one instance; it holds the face-image cache (main thread only).
+    static std::shared_ptr<BaseHelper> sharedBaseHelper();
+    std::map<std::string, std::shared_ptr<ui::Image>>& emojiImagesDictionary();
+
+    // ---- Picture addresses ----
+    // Address prefixes of the picture hosts: settings "picture.storageBucketHost" and
+    // "picture.cdnBase".
+    static std::string storageBucketHost();
+    static std::string pictureCdnBase();
+    static bool containsKsYunPicUrlHeaderWithUrl(const std::string& url);
+    // Appends "@style" and the host's style of the type; a foreign address unchanged;
+    // none for an empty one.
+    static std::optional<std::string> getThumImageUrlWithType(const std::optional<std::string>& url,
+                                                              std::int64_t type);
+    // A relative path under pictureCdnBase; an http(s) address or an empty text unchanged.
+    static std::string comboHeadImage(const std::string& path);
+
+    BaseHelper(const BaseHelper&) = delete;
+    BaseHelper& operator=(const BaseHelper&) = delete;
+
+private:
+    BaseHelper() = default;
+    std::map<std::string, std::shared_ptr<ui::Image>> emojiImages_;
 };
 
 }  // namespace kvr

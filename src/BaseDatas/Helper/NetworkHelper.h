@@ -225,12 +225,16 @@ private:
     NetworkHelper();
     void start();
     void send(const std::shared_ptr<Call>& call);
-    void onReply(const std::shared_ptr<Call>& call, const std::string& body, const std::string& tokenSent);
+    void onReply(const std::shared_ptr<Call>& call, const std::string& body);
     void onTransportError(const std::shared_ptr<Call>& call, const TransportError& error);
-    void parkOrResend(const std::shared_ptr<Call>& call, const std::string& tokenSent, const std::string& msg);
-    void renewalFinished(bool succeeded);
-    std::shared_ptr<ImageModel> uploadImageBlocking(const std::string& url, const std::vector<std::string>& fieldsKV,
-                                                    const std::shared_ptr<ui::Image>& image, bool fileServer);
+    void waitForRenewal(const std::shared_ptr<Call>& call);
+    void startRenewal(const std::shared_ptr<UserModel>& user);
+    // The signed-in user's access token (read under the renewal lock); none signed out.
+    std::optional<std::string> currentToken() const;
+    void renewalSucceeded(const std::shared_ptr<UserModel>& user, const std::string& token);
+    void renewalFailed(const std::shared_ptr<UserModel>& user, const std::string& message);
+    std::optional<std::string> postImageSync(const std::string& url, const nlohmann::json& fields,
+                                             const std::shared_ptr<ui::Image>& image);
 
     std::atomic<bool> isNetworkAvailable_{false};
     std::atomic<bool> readyToCheckReach_{false};
@@ -240,12 +244,15 @@ private:
     std::shared_ptr<pf::Reachability> reach_;
     std::uint64_t reachObserver_ = 0;
 
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;  // serverGuid_ and the alert state
     std::string serverGuid_;
-    std::vector<std::shared_ptr<Call>> waitingForRenewal_;
     bool alertMade_ = false;
     bool alertVisible_ = false;
     std::string alertMessage_;
+
+    // The renewal flag, the token and the waiting requests change together under it.
+    mutable std::mutex renewalMutex_;
+    std::vector<std::shared_ptr<Call>> waitingForRenewal_;
 };
 
 }  // namespace kvr

@@ -4,6 +4,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "BaseDatas/Helper/DataConfig.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/UserModel.h"
 #include "RVUtils/RVDeviceHelper.h"
 
 namespace kvr {
@@ -112,11 +115,21 @@ json KVRLogModel::uploadParametersWithModelsServerUDID(const std::vector<std::sh
 
 std::shared_ptr<KVRLogModel> KVRLogModel::createLogWithUser() {
     auto row = create();
-    // TODO(session): user facts once the session object is in.
+    auto session = VNTGlobal::sharedVNTGlobal();
+    if (session->getIsLogin()) {
+        if (auto user = session->userModel()) {
+            row->userId_ = user->getUserId();
+            row->userName_ = user->getDisplayName();
+            row->agoraUId_ = user->agoraUId();
+            row->level_ = user->level();
+            row->schoolCode_ = user->schoolCode();
+        }
+    }
     row->netType_ = convertNetWorkType(RVDeviceHelper::networkType());
     row->deviceInfo_ = getDeviceInfo();
     row->verCode_ = RVDeviceHelper::appVersion();
     row->createTime_ = pf::Date::now();
+    row->isProduct_ = DataConfig::isProduction();
     return row;
 }
 

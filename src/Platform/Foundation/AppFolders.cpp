@@ -113,7 +113,8 @@ std::string AppFolders::defaultHome() {
     if (userHome && *userHome) return (fs::path(userHome) / ".local" / "share" / "kivora").string();
     std::error_code ec;
     fs::path tmp = fs::temp_directory_path(ec);
-    if (ec) tmp = "/tmp";
+    // Without any of these, a folder under the working directory.
+    if (ec) return "kivora-home";
     return (tmp / "kivora-home").string();
 }
 

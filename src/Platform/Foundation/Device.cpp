@@ -15,11 +15,9 @@
 #include <sstream>
 #include <vector>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/FileManager.h"
 
 namespace pf {
@@ -77,23 +75,16 @@ std::string realVendorId(const std::string& bundleId) {
     std::string machineId;
     std::ifstream in("/etc/machine-id");
     if (in) std::getline(in, machineId);
-    std::uint8_t bytes[16] = {};
     if (machineId.empty()) {
-        static std::string perProcess = [] {
-            std::uint8_t r[16] = {};
-            RAND_bytes(r, sizeof r);
-            r[6] = static_cast<std::uint8_t>((r[6] & 0x0F) | 0x40);
-            r[8] = static_cast<std::uint8_t>((r[8] & 0x3F) | 0x80);
-            return uuidText(r);
-        }();
+        static const std::string perProcess = Crypto::randomUuidString();
         return perProcess;
     }
     std::string vendor = bundleId.substr(0, bundleId.rfind('.'));
-    std::string seed = machineId + "|vendor|" + vendor;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(seed.data(), seed.size(), digest, &len, EVP_sha256(), nullptr) != 1 || len < 16) return "";
-    std::copy(digest, digest + 16, bytes);
+    // A name-based (version 5 style) UUID of the machine and the vendor.
+    Crypto::Bytes digest = Crypto::sha1(machineId + "|vendor|" + vendor);
+    if (digest.size() < 16) return "";
+    std::uint8_t bytes[16];
+    std::copy(digest.begin(), digest.begin() + 16, bytes);
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x50);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
     return uuidText(bytes);

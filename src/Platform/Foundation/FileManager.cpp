@@ -206,7 +206,10 @@ bool FileManager::writeAtomically(const std::string& path, const std::vector<std
         setError(error, "empty path");
         return false;
     }
-    std::string temp = path + ".tmp-XXXXXX";
+    // A short name beside the target: a long file name plus a suffix could pass the
+    // file system's name limit.
+    std::string folder = parentPath(path);
+    std::string temp = (folder.empty() ? std::string(".") : folder) + "/.kvr-tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         setErrno(error, "mkstemp");

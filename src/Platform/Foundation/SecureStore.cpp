@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include "Platform/Foundation/AppFolders.h"
+#include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/FileManager.h"
 
 namespace pf {
@@ -17,85 +17,44 @@ using json = nlohmann::json;
 using Bytes = SecureStore::Bytes;
 
 constexpr std::size_t kKeySize = 32;
-constexpr std::size_t kNonceSize = 12;
-constexpr std::size_t kTagSize = 16;
-// File header, also the authenticated data of the cipher.
-constexpr std::uint8_t kHeader[] = {'K', 'V', 'S', 'S', 1};
-constexpr std::size_t kHeaderSize = sizeof kHeader;
+// File header, also the authenticated data of the cipher; the sealed items follow it.
+const Bytes kHeader = {'K', 'V', 'S', 'S', 1};
+
+// Overwrites secrets in memory in a way the optimiser keeps.
+void cleanse(std::uint8_t* p, std::size_t n) {
+    volatile std::uint8_t* v = p;
+    while (n--) *v++ = 0;
+}
 
 // Holds key bytes and wipes them when done.
 struct Key {
-    std::uint8_t bytes[kKeySize];
+    Bytes bytes;
     Key() = default;
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
-    ~Key() { OPENSSL_cleanse(bytes, sizeof bytes); }
-};
-
-struct CipherContext {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+    ~Key() { cleanse(bytes.data(), bytes.size()); }
 };
 
 bool encrypt(const Key& key, const Bytes& plain, Bytes& out) {
-    std::uint8_t nonce[kNonceSize];
-    if (RAND_bytes(nonce, sizeof nonce) != 1) return false;
-    CipherContext c;
-    if (!c.ctx) return false;
-    int len = 0;
-    out.assign(kHeader, kHeader + kHeaderSize);
-    out.insert(out.end(), nonce, nonce + kNonceSize);
-    std::size_t bodyAt = out.size();
-    out.resize(bodyAt + plain.size() + kTagSize);
-    if (EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
-        EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.bytes, nonce) != 1 ||
-        EVP_EncryptUpdate(c.ctx, nullptr, &len, kHeader, kHeaderSize) != 1 ||
-        EVP_EncryptUpdate(c.ctx, out.data() + bodyAt, &len, plain.data(), static_cast<int>(plain.size())) != 1) {
-        return false;
-    }
-    int tail = 0;
-    if (EVP_EncryptFinal_ex(c.ctx, out.data() + bodyAt + len, &tail) != 1) return false;
-    std::size_t tagAt = bodyAt + static_cast<std::size_t>(len + tail);
-    if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, out.data() + tagAt) != 1) return false;
-    out.resize(tagAt + kTagSize);
+    auto sealed = Crypto::aes256GcmEncrypt(key.bytes, plain, kHeader);
+    if (!sealed) return false;
+    out = kHeader;
+    out.insert(out.end(), sealed->begin(), sealed->end());
     return true;
 }
 
 bool decrypt(const Key& key, const Bytes& file, Bytes& plain) {
-    if (file.size() < kHeaderSize + kNonceSize + kTagSize) return false;
-    if (!std::equal(kHeader, kHeader + kHeaderSize, file.begin())) return false;
-    const std::uint8_t* nonce = file.data() + kHeaderSize;
-    const std::uint8_t* body = nonce + kNonceSize;
-    std::size_t bodySize = file.size() - kHeaderSize - kNonceSize - kTagSize;
-    std::uint8_t tag[kTagSize];
-    std::copy(file.end() - kTagSize, file.end(), tag);
-    CipherContext c;
-    if (!c.ctx) return false;
-    plain.resize(bodySize + kTagSize);
-    int len = 0;
-    if (EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
-        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key.bytes, nonce) != 1 ||
-        EVP_DecryptUpdate(c.ctx, nullptr, &len, kHeader, kHeaderSize) != 1 ||
-        EVP_DecryptUpdate(c.ctx, plain.data(), &len, body, static_cast<int>(bodySize)) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) != 1) {
-        OPENSSL_cleanse(plain.data(), plain.size());
-        plain.clear();
-        return false;
-    }
-    int tail = 0;
-    if (EVP_DecryptFinal_ex(c.ctx, plain.data() + len, &tail) != 1) {
-        OPENSSL_cleanse(plain.data(), plain.size());
-        plain.clear();
-        return false;
-    }
-    plain.resize(static_cast<std::size_t>(len + tail));
+    if (file.size() < kHeader.size() + Crypto::kGcmNonceSize + Crypto::kGcmTagSize ||
+        !std::equal(kHeader.begin(), kHeader.end(), file.begin())) return false;
+    Bytes sealed(file.begin() + static_cast<std::ptrdiff_t>(kHeader.size()), file.end());
+    auto opened = Crypto::aes256GcmDecrypt(key.bytes, sealed, kHeader);
+    if (!opened) return false;
+    plain = std::move(*opened);
     return true;
 }
 
 void wipe(Bytes& b) {
-    if (!b.empty()) OPENSSL_cleanse(b.data(), b.size());
+    cleanse(b.data(), b.size());
     b.clear();
 }
 
@@ -105,7 +64,7 @@ bool readKey(const std::string& path, Key& key) {
     if (!bytes) return false;
     bool ok = bytes->size() == kKeySize;
     if (ok) {
-        std::copy(bytes->begin(), bytes->end(), key.bytes);
+        key.bytes = *bytes;
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0777) != 0600) ::chmod(path.c_str(), 0600);
     }
@@ -199,11 +158,9 @@ bool SecureStore::saveLocked(const std::vector<Item>& items, LoadState previous)
 
     Key key;
     if (!readKey(keyFile, key)) {
-        if (RAND_bytes(key.bytes, kKeySize) != 1) return false;
-        Bytes keyBytes(key.bytes, key.bytes + kKeySize);
-        bool wrote = FileManager::writeAtomically(keyFile, keyBytes, 0600);
-        wipe(keyBytes);
-        if (!wrote) return false;
+        key.bytes.assign(kKeySize, 0);
+        if (!Crypto::fillRandom(key.bytes.data(), kKeySize)) return false;
+        if (!FileManager::writeAtomically(keyFile, key.bytes, 0600)) return false;
     }
 
     json list = json::array();
@@ -215,7 +172,7 @@ bool SecureStore::saveLocked(const std::vector<Item>& items, LoadState previous)
     // The in-memory list held the values too.
     for (auto& e : list) {
         auto& b = e[2].get_binary();
-        if (!b.empty()) OPENSSL_cleanse(b.data(), b.size());
+        cleanse(b.data(), b.size());
     }
     if (!ok) return false;
     return FileManager::writeAtomically(itemsFile, cipher, 0600);

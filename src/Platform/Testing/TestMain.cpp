@@ -1,10 +1,19 @@
-// The main of every test executable: the test thread is the main thread.
+// The main of every test executable: the test thread is the main thread, and the app's
+// home folder is a fresh one under the test output folder, never the user's own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
+#include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Testing/Testing.h"
 
 int main(int argc, char** argv) {
     pf::RunLoop::main().bindToCurrentThread();
     ::testing::InitGoogleTest(&argc, argv);
+    // One home per process, so executables that ctest runs side by side never share files.
+    pf::AppFolders::setHome(pf::testing::freshDirectory("home-" + std::to_string(::getpid())));
     return RUN_ALL_TESTS();
 }

@@ -72,6 +72,10 @@ TEST(FileManager, AtomicWriteReplacesWholeAndSetsMode) {
     // No temporary file is left beside the target.
     EXPECT_EQ(FileManager::contentsOfDirectoryAtPath(dir), std::vector<std::string>{"data.bin"});
     EXPECT_FALSE(FileManager::writeAtomically(dir + "/missing/x", bytesOf("x")));
+    // A name at the file system's limit still works.
+    const std::string longName = dir + "/" + std::string(255, 'n');
+    EXPECT_TRUE(FileManager::writeAtomically(longName, bytesOf("x")));
+    EXPECT_EQ(FileManager::contentsAtPath(longName), bytesOf("x"));
 }
 
 TEST(FileManager, AppendKeepsWhatIsThere) {

@@ -123,12 +123,25 @@ TEST_F(SecureStoreTest, MissingOrWrongKeyReadsNothingAndKeepsTheOldFileAside) {
 TEST_F(SecureStoreTest, AlteredItemsFileIsRejected) {
     SecureStore s(items_, key_);
     ASSERT_TRUE(s.setStringItem("svc", "a", "secret"));
-    auto bytes = FileManager::contentsAtPath(items_);
-    ASSERT_TRUE(bytes && bytes->size() > 20);
-    (*bytes)[bytes->size() / 2] ^= 0x01;
-    ASSERT_TRUE(FileManager::writeAtomically(items_, *bytes, 0600));
-    EXPECT_FALSE(s.isReadable());
-    EXPECT_FALSE(s.item("svc", "a"));
+    const auto original = FileManager::contentsAtPath(items_);
+    ASSERT_TRUE(original && original->size() > 40);
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    Bytes flipped = *original;
+    flipped[flipped.size() / 2] ^= 0x01;
+    const std::vector<Case> cases = {
+        {"one bit flipped", flipped},
+        {"truncated", Bytes(original->begin(), original->begin() + 10)},
+        {"empty", Bytes{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FileManager::writeAtomically(items_, c.file, 0600));
+        EXPECT_FALSE(s.isReadable());
+        EXPECT_FALSE(s.item("svc", "a"));
+    }
 }
 
 TEST_F(SecureStoreTest, SharedStoreLivesUnderTheHomeLibrary) {

@@ -1,0 +1,1162 @@
+#include "BaseDatas/Helper/NetworkHelper.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/Helper/DataConfig.h"
+#include "BaseDatas/Helper/SecurityHelper.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/FileUploadModel.h"
+#include "BaseDatas/Model/FileUploadParam.h"
+#include "BaseDatas/Model/ImageModel.h"
+#include "BaseDatas/Model/UserModel.h"
+#include "BaseDatas/Module/UserModuleData.h"
+#include "Platform/Foundation/Device.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/Gzip.h"
+#include "Platform/Foundation/HttpClient.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Reachability.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Text.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Image.h"
+#include "RVUtils/NSCategory/NSDictionaryCategory.h"
+#include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
+
+using json = nlohmann::json;
+
+namespace kvr {
+
+namespace {
+
+constexpr double kTimeout = 30;
+
+// Console trace: the operation, its line, then the (already masked) text.
+void trace(const char* function, int line, const std::string& text) {
+    std::fprintf(stderr, "%s [行号:%d] %s\n", function, line, text.c_str());
+}
+#define KVR_TRACE(text) trace(__func__, __LINE__, (text))
+
+std::mutex& presenterMutex() {
+    static std::mutex m;
+    return m;
+}
+
+NetworkPresenter defaultPresenter() {
+    NetworkPresenter p;
+    p.showToast = [](const std::string& text) { std::fprintf(stderr, "[toast] %s\n", text.c_str()); };
+    // Headless: the alert stays "on screen" until the app plugs in a real one.
+    p.showAlert = [](const std::string& message, const std::string&, std::function<void()>) {
+        std::fprintf(stderr, "[alert] %s\n", message.c_str());
+    };
+    p.saveLog = [](std::uint64_t level, std::uint64_t module, const std::string& keyword, const std::string& text) {
+        std::fprintf(stderr, "[log %llu/%llu] %s %s\n", static_cast<unsigned long long>(level),
+                     static_cast<unsigned long long>(module), keyword.c_str(), text.c_str());
+    };
+    p.saveSelectedUser = [](const std::shared_ptr<UserModel>&) {};
+    p.logoutLocalAccount = [] {
+        auto session = VNTGlobal::sharedVNTGlobal();
+        session->setUserModel(nullptr);
+        session->setUsers({});
+    };
+    return p;
+}
+
+NetworkPresenter& presenterSlot() {
+    static NetworkPresenter p = defaultPresenter();
+    return p;
+}
+
+bool isTruthy(const std::any& value) {
+    if (auto p = std::any_cast<bool>(&value)) return *p;
+    if (auto p = std::any_cast<int>(&value)) return *p != 0;
+    if (auto p = std::any_cast<long>(&value)) return *p != 0;
+    if (auto p = std::any_cast<long long>(&value)) return *p != 0;
+    if (auto p = std::any_cast<unsigned>(&value)) return *p != 0;
+    if (auto p = std::any_cast<unsigned long>(&value)) return *p != 0;
+    if (auto p = std::any_cast<unsigned long long>(&value)) return *p != 0;
+    if (auto p = std::any_cast<double>(&value)) return *p != 0;
+    if (auto p = std::any_cast<json>(&value)) return p->is_boolean() ? p->get<bool>() : false;
+    return false;
+}
+
+std::optional<std::string> textOf(const std::any& value) {
+    if (auto p = std::any_cast<std::string>(&value)) return *p;
+    if (auto p = std::any_cast<const char*>(&value)) return *p ? std::optional<std::string>(*p) : std::nullopt;
+    return std::nullopt;
+}
+
+// What a parse step's list hands to the success callback. A lone flag gives no values.
+ResultList successValues(const ResultList& list) {
+    std::size_t count = list.size();
+    std::size_t n = (count >= 3 && count <= 6) ? count - 1 : (count >= 2 ? 1 : 0);
+    return ResultList(list.begin() + 1, list.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+}
+
+std::string failureText(const ResultList& list) {
+    if (list.size() >= 2)
+        if (auto text = textOf(list[1])) return *text;
+    return NetworkText::kReadDataError;
+}
+
+bool isSensitiveKey(const std::string& key) {
+    static const std::set<std::string> keys = {"password",     "oldPassword",  "verifyCode",   "token",
+                                               "validToken",   "access_token", "styledData",   "signalingKey",
+                                               "channelKey",   "recordingKey", "dynamicKey"};
+    if (keys.count(key)) return true;
+    // Every other password field (new, confirmation) is a password too.
+    return key.find("password") != std::string::npos || key.find("Password") != std::string::npos;
+}
+
+std::string percentEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool acceptedContentType(const std::string& header) {
+    if (header.empty()) return true;
+    std::string type = header.substr(0, header.find(';'));
+    while (!type.empty() && type.back() == ' ') type.pop_back();
+    for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return type == "text/plain" || type == "text/html" || type == "text/txt" || type == "application/json";
+}
+
+std::string statusReason(int status) {
+    switch (status) {
+        case 400: return "bad request";
+        case 401: return "unauthorized";
+        case 403: return "forbidden";
+        case 404: return "not found";
+        case 405: return "method not allowed";
+        case 407: return "proxy authentication required";
+        case 500: return "internal server error";
+        case 502: return "bad gateway";
+        case 503: return "service unavailable";
+        case 504: return "gateway timed out";
+        default: return "server error";
+    }
+}
+
+// Transport failure of a finished response, or none when the body may be read.
+std::optional<TransportError> failureOf(const pf::HttpResponse& response, bool knownUnavailable) {
+    if (response.ok() && response.isSuccessStatus()) {
+        std::string type = response.header("Content-Type");
+        if (acceptedContentType(type)) return std::nullopt;
+        return TransportError{-1016, "Request failed: unacceptable content-type: " + type};
+    }
+    return NetworkHelper::transportErrorOf(response.statusCode, static_cast<int>(response.error), response.errorText,
+                                           knownUnavailable);
+}
+
+std::string dumpSafely(const json& value) {
+    try {
+        return value.dump();
+    } catch (const std::exception&) {
+        return "<unprintable>";
+    }
+}
+
+std::shared_ptr<UserModel> currentUser() { return VNTGlobal::sharedVNTGlobal()->userModel(); }
+
+void onMain(pf::Task task) { pf::DispatchQueue::main()->async(std::move(task)); }
+
+// Set while the renewal starts its own requests, so that they never wait for it.
+thread_local bool tlsStartingRenewal = false;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+void RequestTask::cancel() {
+    std::shared_ptr<pf::HttpTask> task;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancelled_ = true;
+        task = current_;
+    }
+    if (task) task->cancel();
+}
+
+bool RequestTask::isCancelled() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cancelled_;
+}
+
+bool RequestTask::isFinished() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return finished_;
+}
+
+void RequestTask::setCurrent(std::shared_ptr<pf::HttpTask> task) {
+    bool cancelNow = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        current_ = task;
+        cancelNow = cancelled_;
+    }
+    if (cancelNow && task) task->cancel();
+}
+
+void RequestTask::markFinished() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct NetworkHelper::Call {
+    std::string module;
+    json params;  // the caller's fields, kept to build the request again
+    HandleBlock handle;
+    SuccessBlock success;
+    FailureBlock failure;
+    RequestTaskPtr task = std::make_shared<RequestTask>();
+    bool resent = false;         // sent again after a renewal: never waits a second time
+    bool neverWaits = false;     // sign-in calls and the renewal's own requests
+    std::string tokenSent;       // the access token of the last send
+    std::string url;             // the last address (for traces, masked when printed)
+    json envelope;               // the last envelope (for the session-check log row)
+    std::atomic<bool> delivered{false};
+
+    // Exactly one delivery; skipped when cancelled or not given.
+    void deliverSuccess(ResultList values) {
+        if (delivered.exchange(true)) return;
+        task->markFinished();
+        auto cb = std::move(success);
+        success = nullptr;
+        failure = nullptr;
+        if (!cb) return;
+        auto t = task;
+        onMain([cb = std::move(cb), values = std::move(values), t] {
+            if (t->isCancelled()) return;
+            try {
+                cb(values);
+            } catch (const std::exception& e) {
+                trace("deliverSuccess", __LINE__, std::string("success callback raised: ") + e.what());
+            }
+        });
+    }
+    void deliverFailure(std::string message) {
+        if (delivered.exchange(true)) return;
+        task->markFinished();
+        auto cb = std::move(failure);
+        success = nullptr;
+        failure = nullptr;
+        if (!cb) return;
+        auto t = task;
+        onMain([cb = std::move(cb), message = std::move(message), t] {
+            if (t->isCancelled()) return;
+            cb(message);
+        });
+    }
+    void deliverNothing() {
+        delivered.store(true);
+        task->markFinished();
+        success = nullptr;
+        failure = nullptr;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+
+std::shared_ptr<NetworkHelper> NetworkHelper::sharedNetworkHelper() {
+    static std::once_flag flag;
+    static std::shared_ptr<NetworkHelper> instance;
+    pf::once(flag, [] {
+        instance = std::shared_ptr<NetworkHelper>(new NetworkHelper());
+        instance->start();
+    });
+    return instance;
+}
+
+NetworkHelper::NetworkHelper() = default;
+
+NetworkHelper::~NetworkHelper() {
+    if (reach_) reach_->stopNotifier();
+    if (reachObserver_) pf::NotificationCenter::defaultCenter().removeObserver(reachObserver_);
+}
+
+void NetworkHelper::start() {
+    reach_ = pf::Reachability::reachabilityForInternetConnection();
+    std::weak_ptr<NetworkHelper> weak = weak_from_this();
+    reachObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
+        this, pf::kReachabilityChangedNotification, [weak](const pf::Notification& note) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto source = note.objectAs<std::shared_ptr<pf::Reachability>>();
+            if (source && source != self->reach_) return;
+            self->reachabilityChanged();
+        });
+    // Probing needs a host to probe; without one the status is only what is set.
+    if (!reach_->host().empty()) {
+        auto r = reach_;
+        pf::runOnMain([r] { r->startNotifier(); });
+    }
+}
+
+void NetworkHelper::setPresenter(NetworkPresenter presenter) {
+    std::lock_guard<std::mutex> lock(presenterMutex());
+    NetworkPresenter defaults = defaultPresenter();
+    NetworkPresenter& slot = presenterSlot();
+    slot.showToast = presenter.showToast ? std::move(presenter.showToast) : defaults.showToast;
+    slot.showAlert = presenter.showAlert ? std::move(presenter.showAlert) : defaults.showAlert;
+    slot.saveLog = presenter.saveLog ? std::move(presenter.saveLog) : defaults.saveLog;
+    slot.saveSelectedUser = presenter.saveSelectedUser ? std::move(presenter.saveSelectedUser) : defaults.saveSelectedUser;
+    slot.logoutLocalAccount =
+        presenter.logoutLocalAccount ? std::move(presenter.logoutLocalAccount) : defaults.logoutLocalAccount;
+}
+
+NetworkPresenter NetworkHelper::presenter() {
+    std::lock_guard<std::mutex> lock(presenterMutex());
+    return presenterSlot();
+}
+
+// ---------------------------------------------------------------------------------------
+// Addresses and fields
+
+std::optional<std::string> NetworkHelper::currentToken() const {
+    auto user = currentUser();
+    if (!user) return std::nullopt;
+    std::lock_guard<std::mutex> lock(renewalMutex_);
+    return user->access_token().value_or("");
+}
+
+std::string NetworkHelper::urlForModule(const std::string& module) const {
+    std::string url = DataConfig::GET_BASE_URL() + DataConfig::GET_BASE_PATH() + module;
+    if (auto token = currentToken()) url += "?access_token=" + percentEncode(*token);
+    return url;
+}
+
+std::string NetworkHelper::ipUrlForModule(const std::string& module) const {
+    std::string url = DataConfig::GET_BASE_IP_URL() + DataConfig::GET_BASE_PATH() + module;
+    if (auto token = currentToken()) url += "?access_token=" + percentEncode(*token);
+    return url;
+}
+
+std::string NetworkHelper::urlForReportDomainModule(const std::string& module) const {
+    return DataConfig::GET_REPORT_BASE_URL() + "rest/" + module;
+}
+
+void NetworkHelper::insertUserInfoToDictionary(json& params) const {
+    if (!params.is_object()) params = json::object();
+    auto user = currentUser();
+    if (!user) return;
+    if (!NSDictionaryCategory::ContainsKey(params, "uid") && user->uid())
+        NSMutableDictionaryCategory::setKeyValue(params, "uid", json(*user->uid()));
+    if (!NSDictionaryCategory::ContainsKey(params, "role"))
+        NSMutableDictionaryCategory::setKeyValue(params, "role", json(user->role()));
+    if (!NSDictionaryCategory::ContainsKey(params, "schoolCode") && user->schoolCode())
+        NSMutableDictionaryCategory::setKeyValue(params, "schoolCode", json(*user->schoolCode()));
+}
+
+std::optional<json> NetworkHelper::paramsHandler(json& params, std::string* error) {
+    if (!params.is_object()) params = json::object();
+    params["system"] = "ios";
+    params["model"] = DataConfig::GET_DEVIC_MODEL();
+    if (!NSDictionaryCategory::ContainsKey(params, "guid")) params["guid"] = getServerGUID();
+    if (!NSDictionaryCategory::ContainsKey(params, "appVersion")) {
+        std::string version = pf::Device::appVersion();
+        if (!version.empty()) params["appVersion"] = version;
+    }
+    if (!NSDictionaryCategory::ContainsKey(params, "appChannel")) params["appChannel"] = "appStore";
+
+    std::int64_t style = NSDictionaryCategory::ContainsKey(params, "requestStyle")
+                             ? NSDictionaryCategory::getNSIntegerValueWithKey(params, "requestStyle")
+                             : 1;
+    if (style == 3) {
+        auto text = NSDictionaryCategory::toJson(params);
+        if (!text) {
+            if (error) *error = "The fields cannot be written as JSON.";
+            return std::nullopt;
+        }
+        auto cipher = SecurityHelper::encryptAESData(*text);
+        if (!cipher) {
+            if (error) *error = "The fields cannot be encrypted.";
+            return std::nullopt;
+        }
+        return json{{"styledData", *cipher}, {"style", "AES"}};
+    }
+    return json{{"data", params}, {"style", "PLAIN"}};
+}
+
+std::string NetworkHelper::getServerGUID() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (serverGuid_.empty()) {
+        std::string key = std::string("guid_") + (DataConfig::isProduction() ? "1" : "0");
+        serverGuid_ = pf::UserDefaults::standardUserDefaults().stringForKey(key);
+    }
+    return serverGuid_;
+}
+
+// ---------------------------------------------------------------------------------------
+// Masking
+
+json NetworkHelper::redactedFields(const json& value) {
+    if (value.is_object()) {
+        json out = json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = isSensitiveKey(it.key()) && !it->is_null() ? json("***") : redactedFields(*it);
+        return out;
+    }
+    if (value.is_array()) {
+        json out = json::array();
+        for (const auto& element : value) out.push_back(redactedFields(element));
+        return out;
+    }
+    return value;
+}
+
+std::string NetworkHelper::redactedUrl(const std::string& url) {
+    std::string out = url;
+    for (const char* key : {"access_token=", "token=", "validToken="}) {
+        std::size_t pos = 0;
+        std::string k(key);
+        while ((pos = out.find(k, pos)) != std::string::npos) {
+            bool atStart = pos == 0 || out[pos - 1] == '?' || out[pos - 1] == '&';
+            std::size_t start = pos + k.size();
+            if (!atStart) {
+                pos = start;
+                continue;
+            }
+            std::size_t end = out.find_first_of("&#", start);
+            if (end == std::string::npos) end = out.size();
+            out.replace(start, end - start, "***");
+            pos = start + 3;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Requests
+
+RequestTaskPtr NetworkHelper::requestForModuleParamsHandleSuccessFailure(const std::string& module,
+                                                                         const json& params, HandleBlock handle,
+                                                                         SuccessBlock success, FailureBlock failure) {
+    return sharedNetworkHelper()->requestForModuleDomainOrIpParamsHandleSuccessFailure(
+        module, 0, params, std::move(handle), std::move(success), std::move(failure));
+}
+
+RequestTaskPtr NetworkHelper::requestForModule(const std::string& module, const json& params, HandleBlock handle,
+                                               SuccessBlock success, FailureBlock failure) {
+    return requestForModuleDomainOrIpParamsHandleSuccessFailure(module, 0, params, std::move(handle),
+                                                                std::move(success), std::move(failure));
+}
+
+RequestTaskPtr NetworkHelper::requestForModuleDomainOrIpParamsHandleSuccessFailure(const std::string& module,
+                                                                                   std::int64_t, const json& params,
+                                                                                   HandleBlock handle,
+                                                                                   SuccessBlock success,
+                                                                                   FailureBlock failure) {
+    auto call = std::make_shared<Call>();
+    call->module = module;
+    call->params = params.is_object() ? params : json::object();
+    call->handle = std::move(handle);
+    call->success = std::move(success);
+    call->failure = std::move(failure);
+    call->neverWaits = tlsStartingRenewal || NSDictionaryCategory::getNSIntegerValueWithKey(call->params, "requestStyle") == 3;
+    send(call);
+    return call->task;
+}
+
+void NetworkHelper::send(const std::shared_ptr<Call>& call) {
+    if (call->task->isCancelled()) {
+        call->deliverNothing();
+        return;
+    }
+    call->tokenSent = currentToken().value_or("");
+    call->url = urlForModule(call->module);
+    json fields = call->params;
+    insertUserInfoToDictionary(fields);
+    std::string error;
+    auto envelope = paramsHandler(fields, &error);
+    std::string body;
+    if (envelope) {
+        try {
+            body = envelope->dump();
+        } catch (const std::exception& e) {
+            error = e.what();
+            envelope.reset();
+        }
+    }
+    if (!envelope) {
+        KVR_TRACE("request " + redactedUrl(call->url) + " not sent: " + error);
+        call->deliverFailure(error);
+        return;
+    }
+    call->envelope = *envelope;
+    KVR_TRACE("request " + redactedUrl(call->url) + " " + dumpSafely(redactedFields(*envelope)));
+
+    auto request = pf::HttpRequest::post(call->url, std::move(body), "application/json");
+    request.timeout = kTimeout;
+    std::weak_ptr<NetworkHelper> weak = weak_from_this();
+    auto task = pf::HttpClient::create()->send(
+        std::move(request),
+        [weak, call](const pf::HttpResponse& response) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto failed = failureOf(response, self->isNetworkKnownUnavailable());
+            if (failed)
+                self->onTransportError(call, *failed);
+            else
+                self->onReply(call, response.body);
+        },
+        pf::DispatchQueue::global());
+    call->task->setCurrent(task);
+}
+
+NetworkHelper::ReplyOutcome NetworkHelper::parseReply(const std::string& body, const HandleBlock& handle) {
+    ReplyOutcome outcome;
+    json reply = json::parse(body, nullptr, false);
+    if (reply.is_discarded() || !reply.is_object()) {
+        outcome.kind = ReplyOutcome::Failure;
+        outcome.message = NetworkText::kUnknownError;
+        return outcome;
+    }
+    outcome.code = NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode");
+    std::string msg = NSDictionaryCategory::getNSStringValueWithKey(reply, "msg");
+    if (outcome.code == kCodeSuccess) {
+        auto found = reply.find("bizData");
+        json bizData = found != reply.end() ? *found : json();
+        if (!handle) {
+            outcome.kind = ReplyOutcome::Success;
+            return outcome;
+        }
+        ResultList list;
+        try {
+            list = handle(bizData);
+        } catch (const std::exception& e) {
+            trace("parseReply", __LINE__, std::string("parse step raised: ") + e.what());
+            outcome.kind = ReplyOutcome::Failure;
+            outcome.message = NetworkText::kReadDataError;
+            return outcome;
+        } catch (...) {
+            trace("parseReply", __LINE__, "parse step raised");
+            outcome.kind = ReplyOutcome::Failure;
+            outcome.message = NetworkText::kReadDataError;
+            return outcome;
+        }
+        if (!list.empty() && isTruthy(list[0])) {
+            outcome.kind = ReplyOutcome::Success;
+            outcome.results = successValues(list);
+        } else {
+            outcome.kind = ReplyOutcome::Failure;
+            outcome.message = failureText(list);
+        }
+        return outcome;
+    }
+    if (outcome.code == kCodeTokenExpired) {
+        outcome.kind = ReplyOutcome::TokenExpired;
+        outcome.message = msg;
+        return outcome;
+    }
+    outcome.kind = ReplyOutcome::Failure;
+    outcome.message = msg;
+    return outcome;
+}
+
+void NetworkHelper::onReply(const std::shared_ptr<Call>& call, const std::string& body) {
+    if (call->task->isCancelled()) {
+        call->deliverNothing();
+        return;
+    }
+    // Sign-in replies carry tokens in their data: only their code is traced.
+    bool signIn = NSDictionaryCategory::getNSIntegerValueWithKey(call->params, "requestStyle") == 3;
+    {
+        json reply = json::parse(body, nullptr, false);
+        std::string shown;
+        if (reply.is_discarded())
+            shown = "<not JSON, " + std::to_string(body.size()) + " bytes>";
+        else if (signIn && reply.is_object())
+            shown = "rtnCode " + NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode");
+        else
+            shown = dumpSafely(redactedFields(reply));
+        KVR_TRACE("reply " + redactedUrl(call->url) + " " + shown);
+    }
+
+    ReplyOutcome outcome = parseReply(body, call->handle);
+    switch (outcome.kind) {
+        case ReplyOutcome::Success: call->deliverSuccess(std::move(outcome.results)); return;
+        case ReplyOutcome::TokenExpired: {
+            if (!currentUser() || call->neverWaits || call->resent) {
+                handleSessionExpireResponStateMsg(outcome.code, outcome.message);
+                call->deliverFailure("");
+                return;
+            }
+            waitForRenewal(call);
+            return;
+        }
+        case ReplyOutcome::Failure:
+        case ReplyOutcome::Nothing:
+            if (outcome.code == kCodeSessionVerifyFail) {
+                std::string text = outcome.code + ":" + outcome.message + "\n " +
+                                   dumpSafely(redactedFields(call->envelope)) + " ,module:[" + call->module + "]";
+                presenter().saveLog(1, 9, "CodeSessionVerifyFail", text);
+            }
+            call->deliverFailure(outcome.message);
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Transport failures
+
+std::string NetworkHelper::handleErrorResponse(const std::string& description) {
+    if (description.find("The network connection was lost") != std::string::npos) return NetworkText::kConnectionLost;
+    if (description.find("The request timed out") != std::string::npos) return NetworkText::kTimedOut;
+    return description;
+}
+
+TransportError NetworkHelper::transportErrorOf(int statusCode, int errorKind, const std::string& errorText,
+                                               bool networkKnownUnavailable) {
+    switch (static_cast<pf::HttpErrorKind>(errorKind)) {
+        case pf::HttpErrorKind::None:
+            if (statusCode == 401 || statusCode == 407)
+                return {-1013, "Request failed: " + statusReason(statusCode) + " (" + std::to_string(statusCode) + ")"};
+            return {-1011, "Request failed: " + statusReason(statusCode) + " (" + std::to_string(statusCode) + ")"};
+        case pf::HttpErrorKind::Cancelled: return {-999, "cancelled"};
+        case pf::HttpErrorKind::Timeout: return {-1001, "The request timed out."};
+        case pf::HttpErrorKind::CannotConnect:
+            if (networkKnownUnavailable) return {-1009, "The Internet connection appears to be offline."};
+            if (errorText.find("resolve") != std::string::npos)
+                return {-1003, "A server with the specified hostname could not be found."};
+            return {-1004, "Could not connect to the server."};
+        case pf::HttpErrorKind::TlsFailure:
+            return {-1200, "An SSL error has occurred and a secure connection to the server cannot be made."};
+        case pf::HttpErrorKind::Other:
+        default: break;
+    }
+    for (const char* lost : {"Empty reply", "Recv failure", "Send failure", "receiving data", "sending data",
+                             "Connection reset", "Connection died", "transfer closed"})
+        if (errorText.find(lost) != std::string::npos) return {-1005, "The network connection was lost."};
+    return {-1, errorText.empty() ? std::string("An unknown error occurred.") : errorText};
+}
+
+void NetworkHelper::onTransportError(const std::shared_ptr<Call>& call, const TransportError& error) {
+    KVR_TRACE("request " + redactedUrl(call->url) + " failed: " + std::to_string(error.code) + " " +
+              error.description);
+    if (error.code == -999 || call->task->isCancelled()) {
+        call->deliverNothing();
+        return;
+    }
+    if (error.code == -1009) {
+        onMain([] { presenter().showToast(NetworkText::kConnectFailed); });
+        call->deliverFailure("");
+        return;
+    }
+    if (error.code == -1012 || error.code == -1013) {
+        auto description = error.description;
+        auto code = error.code;
+        onMain([description, code] {
+            presenter().saveLog(4, 9, std::to_string(code), description);
+            presenter().showToast(NetworkText::kNetworkError);
+        });
+        call->deliverFailure("");
+        return;
+    }
+    std::string text = handleErrorResponse(error.description);
+    if (text != error.description) {
+        onMain([text] { presenter().showToast(text); });
+        call->deliverFailure(text);
+        return;
+    }
+    call->deliverFailure(error.description);
+}
+
+// ---------------------------------------------------------------------------------------
+// Token renewal
+
+void NetworkHelper::waitForRenewal(const std::shared_ptr<Call>& call) {
+    auto user = currentUser();
+    bool resendNow = false;
+    bool mustStart = false;
+    {
+        std::string token = currentToken().value_or("");
+        std::lock_guard<std::mutex> lock(renewalMutex_);
+        if (!isAutoLogin_.load() && token != call->tokenSent) {
+            // Renewed since this request left: send it again with the new token.
+            resendNow = true;
+        } else {
+            waitingForRenewal_.push_back(call);
+            mustStart = !isAutoLogin_.exchange(true);
+        }
+    }
+    if (resendNow) {
+        call->resent = true;
+        send(call);
+        return;
+    }
+    if (mustStart) startRenewal(user);
+}
+
+void NetworkHelper::handleSessionExpireResponStateMsg(const std::string& code, const std::string&) {
+    if (code != kCodeTokenExpired) return;
+    auto user = currentUser();
+    if (!user) return;
+    {
+        std::lock_guard<std::mutex> lock(renewalMutex_);
+        if (isAutoLogin_.exchange(true)) return;
+    }
+    startRenewal(user);
+}
+
+void NetworkHelper::startRenewal(const std::shared_ptr<UserModel>& user) {
+    if (!user) {
+        renewalFailed(nullptr, "");
+        return;
+    }
+    std::weak_ptr<NetworkHelper> weak = weak_from_this();
+    bool outer = tlsStartingRenewal;
+    tlsStartingRenewal = true;
+    UserModuleData::sharedUserModuleData()->requestLoginWithUidPasswordRoleWillRequestInfoStartSuccessFailure(
+        user->uid().value_or(""), user->validToken().value_or(""), static_cast<std::int64_t>(user->role()), false,
+        [weak] {
+            if (auto self = weak.lock()) self->setIsAutoLogin(true);
+        },
+        [weak, user](const std::string& token) {
+            if (auto self = weak.lock()) self->renewalSucceeded(user, token);
+        },
+        [weak, user](const std::string& message) {
+            if (auto self = weak.lock()) self->renewalFailed(user, message);
+        });
+    tlsStartingRenewal = outer;
+}
+
+void NetworkHelper::renewalSucceeded(const std::shared_ptr<UserModel>& user, const std::string& token) {
+    std::vector<std::shared_ptr<Call>> waiting;
+    {
+        std::lock_guard<std::mutex> lock(renewalMutex_);
+        isAutoLogin_.store(false);
+        user->setAccess_token(token);
+        waiting.swap(waitingForRenewal_);
+    }
+    presenter().saveSelectedUser(user);
+    pf::NotificationCenter::defaultCenter().postNotificationName(kRenewalTokenSucNotification);
+    for (auto& call : waiting) {
+        call->resent = true;
+        send(call);
+    }
+}
+
+void NetworkHelper::renewalFailed(const std::shared_ptr<UserModel>& user, const std::string& message) {
+    std::vector<std::shared_ptr<Call>> waiting;
+    {
+        std::lock_guard<std::mutex> lock(renewalMutex_);
+        isAutoLogin_.store(false);
+        waiting.swap(waitingForRenewal_);
+    }
+    std::string who = user ? " uid:" + user->uid().value_or("") + " role:" + std::to_string(user->role()) : "";
+    presenter().saveLog(1, 9, "token续约失败", message + who);
+    showLoginAlertView(message == "账号/密码错误" ? NetworkText::kWrongPasswordAlert : NetworkText::kExpiredAlert);
+    for (auto& call : waiting) call->deliverFailure("");
+}
+
+void NetworkHelper::showLoginAlertView(const std::string& message) {
+    std::weak_ptr<NetworkHelper> weak = weak_from_this();
+    auto show = [weak, message] {
+        auto self = weak.lock();
+        if (!self) return;
+        VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+        std::string shown;
+        {
+            std::lock_guard<std::mutex> lock(self->mutex_);
+            if (!self->alertMade_) {
+                self->alertMade_ = true;
+                self->alertMessage_ = message;
+            }
+            if (self->alertVisible_) return;
+            self->alertVisible_ = true;
+            shown = self->alertMessage_;
+        }
+        presenter().showAlert(shown, NetworkText::kAlertButton, [weak] {
+            auto helper = weak.lock();
+            if (!helper) return;
+            {
+                std::lock_guard<std::mutex> lock(helper->mutex_);
+                helper->alertVisible_ = false;
+            }
+            presenter().logoutLocalAccount();
+        });
+    };
+    if (pf::RunLoop::isMainThread())
+        show();
+    else
+        onMain(show);
+}
+
+bool NetworkHelper::isTimeoutAlertVisible() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return alertVisible_;
+}
+
+// ---------------------------------------------------------------------------------------
+// Report server
+
+RequestTaskPtr NetworkHelper::reportForModuleParamsSuccessFailure(const std::string& module, const json& params,
+                                                                  ReportSuccessBlock success, FailureBlock failure) {
+    std::string url = urlForReportDomainModule(module);
+    if (isNetworkKnownUnavailable()) {
+        if (failure) onMain([failure] { failure(NetworkText::kNetworkUnavailable); });
+        return nullptr;
+    }
+    auto task = std::make_shared<RequestTask>();
+    std::string body;
+    try {
+        body = params.dump();
+    } catch (const std::exception& e) {
+        std::string text = e.what();
+        if (failure) onMain([failure, text] { failure(text); });
+        task->markFinished();
+        return task;
+    }
+    if (params.is_object() || params.is_array())
+        KVR_TRACE("report " + url + " " + dumpSafely(redactedFields(params)));
+    else
+        KVR_TRACE("report " + url);
+
+    auto request = pf::HttpRequest::post(url, std::move(body), "application/json");
+    request.timeout = kTimeout;
+    std::weak_ptr<NetworkHelper> weak = weak_from_this();
+    auto deliverFailure = [task, failure](std::string text) {
+        if (!failure) return;
+        onMain([task, failure, text = std::move(text)] {
+            if (!task->isCancelled()) failure(text);
+        });
+    };
+    auto http = pf::HttpClient::create()->send(
+        std::move(request),
+        [weak, task, success, deliverFailure, url](const pf::HttpResponse& response) {
+            task->markFinished();
+            auto self = weak.lock();
+            if (!self || task->isCancelled()) return;
+            auto failed = failureOf(response, self->isNetworkKnownUnavailable());
+            if (failed) {
+                KVR_TRACE("report " + url + " failed: " + std::to_string(failed->code) + " " + failed->description);
+                if (failed->code == -999) return;
+                if (failed->code == -1012 || failed->code == -1013) {
+                    onMain([] { presenter().showToast(NetworkText::kNetworkError); });
+                    return;
+                }
+                std::string text = handleErrorResponse(failed->description);
+                if (text != failed->description) {
+                    onMain([text] { presenter().showToast(text); });
+                    deliverFailure(text);
+                    return;
+                }
+                deliverFailure(failed->description);
+                return;
+            }
+            json reply = json::parse(response.body, nullptr, false);
+            if (reply.is_discarded()) {
+                deliverFailure(NetworkText::kUnknownError);
+                return;
+            }
+            if (NSDictionaryCategory::getNSStringValueWithKey(reply, "status") == "200") {
+                if (success)
+                    onMain([task, success, reply] {
+                        if (!task->isCancelled()) success(reply);
+                    });
+                return;
+            }
+            deliverFailure("");
+        },
+        pf::DispatchQueue::global());
+    task->setCurrent(http);
+    return task;
+}
+
+// ---------------------------------------------------------------------------------------
+// Uploads
+
+std::vector<std::uint8_t> NetworkHelper::compressImage(const std::shared_ptr<ui::Image>& image, int* encodings) {
+    int count = 0;
+    int tenths = 9;
+    std::vector<std::uint8_t> data;
+    if (image) {
+        data = image->jpegData(tenths / 10.0);
+        ++count;
+        while (data.size() > 1000000 && tenths > 1) {
+            --tenths;
+            data = image->jpegData(tenths / 10.0);
+            ++count;
+        }
+    }
+    if (encodings) *encodings = count;
+    return data;
+}
+
+namespace {
+
+std::string fieldText(const json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    return dumpSafely(value);
+}
+
+std::vector<pf::HttpFormPart> formFields(const json& fields) {
+    std::vector<pf::HttpFormPart> parts;
+    if (!fields.is_object()) return parts;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (it->is_null()) continue;
+        parts.push_back(pf::HttpFormPart::field(it.key(), fieldText(*it)));
+    }
+    return parts;
+}
+
+json fileServerFields(const std::string& uid, bool randomName) {
+    return json{{"userId", uid}, {"dirId", 0}, {"productCode", "kvr"}, {"bizSystem", "kvr"},
+                {"isRandomName", randomName ? 1 : 0}};
+}
+
+}  // namespace
+
+std::optional<std::string> NetworkHelper::postImageSync(const std::string& url, const json& fields,
+                                                        const std::shared_ptr<ui::Image>& image) {
+    if (isNetworkKnownUnavailable()) {
+        onMain([] { presenter().showToast(NetworkText::kNetworkUnavailable); });
+        return std::nullopt;
+    }
+    auto jpeg = compressImage(image);
+    auto parts = formFields(fields);
+    parts.push_back(pf::HttpFormPart::fileData("file", std::string(jpeg.begin(), jpeg.end()), "image.jpg",
+                                               "image/jpeg"));
+    auto request = pf::HttpRequest::multipart(url, std::move(parts));
+    request.timeout = kTimeout;
+
+    // Blocks this (background) thread; the completion runs on a global queue and the
+    // done flag covers a completion that arrives before the wait starts.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    pf::HttpResponse result;
+    pf::HttpClient::create()->send(
+        std::move(request),
+        [&](const pf::HttpResponse& response) {
+            std::lock_guard<std::mutex> lock(m);
+            result = response;
+            done = true;
+            cv.notify_all();
+        },
+        pf::DispatchQueue::global());
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return done; });
+    }
+    if (auto failed = failureOf(result, isNetworkKnownUnavailable())) {
+        KVR_TRACE("upload " + redactedUrl(url) + " failed: " + std::to_string(failed->code) + " " +
+                  failed->description);
+        return std::nullopt;
+    }
+    return result.body;
+}
+
+std::shared_ptr<ImageModel> NetworkHelper::requestForUploadImageSyncParams(const std::shared_ptr<ui::Image>& image,
+                                                                           json* params) {
+    return sharedNetworkHelper()->uploadImageSync(image, params);
+}
+
+std::shared_ptr<ImageModel> NetworkHelper::uploadImageSync(const std::shared_ptr<ui::Image>& image, json* params) {
+    json local = json::object();
+    json& fields = params ? *params : local;
+    insertUserInfoToDictionary(fields);
+    auto body = postImageSync(urlForModule(DataConfig::GET_UPLOAD_IMAGE_PATH()), fields, image);
+    if (!body) return nullptr;
+    json reply = json::parse(*body, nullptr, false);
+    if (reply.is_discarded() || !reply.is_object()) return nullptr;
+    if (NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode") != kCodeSuccess) return nullptr;
+    if (!NSDictionaryCategory::ContainsKey(reply, "bizData")) return nullptr;
+    const json& bizData = reply["bizData"];
+    auto model = ImageModel::create();
+    model->setOriginal(NSDictionaryCategory::getNSStringValueWithKey(bizData, "originalUrl"));
+    model->setThumb(NSDictionaryCategory::getNSStringValueWithKey(bizData, "thumbUrl"));
+    return model;
+}
+
+std::shared_ptr<ImageModel> NetworkHelper::requestUploadImageToVivoSync(const std::shared_ptr<ui::Image>& image) {
+    return sharedNetworkHelper()->uploadImageToVivoSync(image);
+}
+
+std::shared_ptr<ImageModel> NetworkHelper::uploadImageToVivoSync(const std::shared_ptr<ui::Image>& image) {
+    // The file server files everything under the signed-in user.
+    auto user = currentUser();
+    if (!user) return nullptr;
+    auto body = postImageSync(DataConfig::GET_BASE_VIVO_URL() + DataConfig::GET_VIVO_UPLOAD_FILE_PATH(),
+                              fileServerFields(user->uid().value_or(""), true), image);
+    if (!body) return nullptr;
+    json reply = json::parse(*body, nullptr, false);
+    if (reply.is_discarded() || !reply.is_object()) return nullptr;
+    if (NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode") != kCodeSuccess) return nullptr;
+    auto biz = reply.find("bizData");
+    if (biz == reply.end() || !biz->is_object() || !biz->contains("file")) return nullptr;
+    auto record = BaseModel::modelWithJson<FileUploadModel>((*biz)["file"]);
+    if (!record) return nullptr;
+    auto model = ImageModel::create();
+    model->setOriginal(record->fileUrl());
+    model->setThumb(record->fileUrl());
+    return model;
+}
+
+RequestTaskPtr NetworkHelper::requestUploadFileHandleProgressSuccessFailure(
+    const std::shared_ptr<FileUploadParam>& param, HandleBlock handle, ProgressBlock progress, SuccessBlock success,
+    FailureBlock failure) {
+    return sharedNetworkHelper()->requestUploadFile(param, std::move(handle), std::move(progress),
+                                                    std::move(success), std::move(failure));
+}
+
+RequestTaskPtr NetworkHelper::requestUploadFile(const std::shared_ptr<FileUploadParam>& param, HandleBlock handle,
+                                                ProgressBlock progress, SuccessBlock success, FailureBlock failure) {
+    if (isNetworkKnownUnavailable()) {
+        onMain([] { presenter().showToast(NetworkText::kNetworkUnavailable); });
+        return nullptr;
+    }
+    auto call = std::make_shared<Call>();
+    call->handle = std::move(handle);
+    call->success = std::move(success);
+    call->failure = std::move(failure);
+    auto user = currentUser();
+    if (!user || !param) {
+        // Nothing to file the upload under: fail without sending.
+        call->deliverFailure(!user ? "用户未登录" : NetworkText::kReadDataError);
+        return nullptr;
+    }
+    call->url = DataConfig::GET_BASE_VIVO_URL() + DataConfig::GET_VIVO_UPLOAD_FILE_PATH();
+    auto parts = formFields(fileServerFields(user->uid().value_or(""), param->isRandomName()));
+    parts.push_back(pf::HttpFormPart::fileData("file", param->data(), param->fileName(),
+                                               FileUploadParam::getFileMineTypeString(param->mineType())));
+    auto request = pf::HttpRequest::multipart(call->url, std::move(parts));
+    request.timeout = kTimeout;
+    KVR_TRACE("upload " + call->url + " " + param->fileName());
+
+    pf::HttpClient::Progress onProgress;
+    if (progress) {
+        auto task = call->task;
+        onProgress = [progress, task](std::int64_t sent, std::int64_t total) {
+            onMain([progress, task, sent, total] {
+                if (!task->isCancelled()) progress(sent, total);
+            });
+        };
+    }
+    std::weak_ptr<NetworkHelper> weak = weak_from_this();
+    auto http = pf::HttpClient::create()->send(
+        std::move(request),
+        [weak, call](const pf::HttpResponse& response) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (call->task->isCancelled()) {
+                call->deliverNothing();
+                return;
+            }
+            if (auto failed = failureOf(response, self->isNetworkKnownUnavailable())) {
+                if (failed->code == -999) {
+                    call->deliverNothing();
+                    return;
+                }
+                call->deliverFailure(failed->description);
+                return;
+            }
+            json reply = json::parse(response.body, nullptr, false);
+            if (reply.is_discarded() || !reply.is_object()) {
+                call->deliverFailure(NetworkText::kUnknownError);
+                return;
+            }
+            if (NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode") != kCodeSuccess) {
+                call->deliverFailure(NSDictionaryCategory::getNSStringValueWithKey(reply, "msg"));
+                return;
+            }
+            auto biz = reply.find("bizData");
+            json bizData = biz != reply.end() ? *biz : json();
+            ResultList list;
+            try {
+                list = call->handle ? call->handle(bizData) : ResultList{true};
+            } catch (...) {
+                call->deliverFailure(NetworkText::kReadDataError);
+                return;
+            }
+            if (!list.empty() && isTruthy(list[0])) {
+                ResultList values;
+                if (list.size() == 3)
+                    values = {list[1], list[2]};
+                else if (list.size() >= 2)
+                    values = {list[1]};
+                call->deliverSuccess(std::move(values));
+                return;
+            }
+            call->deliverFailure(failureText(list));
+        },
+        pf::DispatchQueue::global(), onProgress);
+    call->task->setCurrent(http);
+    return call->task;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reachability
+
+void NetworkHelper::reachabilityChanged() {
+    if (!reach_) return;
+    auto status = static_cast<std::int64_t>(reach_->currentReachabilityStatus());
+    currentReachabilityStatus_.store(status);
+    std::weak_ptr<NetworkHelper> weak = weak_from_this();
+    auto apply = [weak, status] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (status == 0 && self->oldReachStatus_.load() != 0) presenter().showToast(NetworkText::kNetworkDisconnected);
+        self->readyToCheckReach_.store(true);
+        self->oldReachStatus_.store(status);
+        self->isNetworkAvailable_.store(self->reach_ && self->reach_->isReachable());
+    };
+    if (pf::RunLoop::isMainThread())
+        apply();
+    else
+        onMain(apply);
+}
+
+bool NetworkHelper::isNetworkAvailable() const {
+    return readyToCheckReach_.load() && reach_ && reach_->isReachable();
+}
+
+bool NetworkHelper::isNetworkWifi() const { return reach_ && reach_->isReachableViaWiFi(); }
+
+bool NetworkHelper::isNetworkKnownUnavailable() const {
+    return readyToCheckReach_.load() && reach_ && !reach_->isReachable();
+}
+
+// ---------------------------------------------------------------------------------------
+// Small helpers nothing calls
+
+std::string NetworkHelper::removeUnescapedCharacter(const std::string& text) {
+    std::u16string units = pf::Text::toUTF16(text);
+    std::u16string out;
+    out.reserve(units.size());
+    bool removed = false;
+    for (char16_t c : units) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) {
+            removed = true;
+            continue;
+        }
+        out.push_back(c);
+    }
+    return removed ? pf::Text::fromUTF16(out) : text;
+}
+
+std::optional<std::string> NetworkHelper::uncompressZippedData(const std::string& data) {
+    if (data.empty()) return data;
+    auto out = pf::Gzip::decompress(data.data(), data.size());
+    if (!out) return std::nullopt;
+    return std::string(out->begin(), out->end());
+}
+
+}  // namespace kvr

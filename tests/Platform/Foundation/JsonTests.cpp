@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/Json.h"
+
+using nlohmann::json;
+using pf::Json;
+
+TEST(Json, ParseWithoutExceptions) {
+    EXPECT_EQ(Json::parse(R"({"a":[1,2.5,"x",null,true]})"), json::parse(R"({"a":[1,2.5,"x",null,true]})"));
+    EXPECT_EQ(Json::parse("42"), json(42));
+    std::string error;
+    EXPECT_EQ(Json::parse("{\"a\":", &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Json::parse(""), std::nullopt);
+    EXPECT_EQ(Json::parse("\"\xFF\""), std::nullopt);  // not UTF-8
+    EXPECT_EQ(Json::parseContainer("42"), std::nullopt);
+    EXPECT_EQ(Json::parseContainer("[]"), json::array());
+}
+
+TEST(Json, DumpPrettyAndFailure) {
+    EXPECT_EQ(Json::dump(json{{"a", 1}}), "{\n  \"a\": 1\n}");
+    EXPECT_EQ(Json::dumpCompact(json{{"a", json::array({1, "b"})}}), R"({"a":[1,"b"]})");
+    std::string error;
+    EXPECT_EQ(Json::dump(json("\xFF"), &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(Json, NullMarkerIsNotAbsence) {
+    const json object = {{"n", nullptr}, {"v", 0}};
+    EXPECT_TRUE(Json::hasKey(object, "n"));
+    EXPECT_FALSE(Json::contains(object, "n"));
+    EXPECT_FALSE(Json::hasKey(object, "missing"));
+    ASSERT_NE(Json::find(object, "v"), nullptr);
+    EXPECT_EQ(*Json::find(object, "v"), 0);
+    EXPECT_EQ(Json::find(json::array({1}), "v"), nullptr);
+}
