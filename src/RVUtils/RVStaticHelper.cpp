@@ -160,3 +160,39 @@ void RVStaticHelper::resetCachedUDID() {
 }
 
 }  // namespace kvr
+
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TextLayout.h"
+
+namespace kvr {
+namespace {
+ui::Size measure(const std::string& text, const ui::FontPtr& font, ui::LineBreakMode mode, ui::Size box) {
+    ui::TextAttributes attributes;
+    attributes.font = font;
+    ui::ParagraphStyle style;
+    style.lineBreakMode = mode;
+    attributes.paragraphStyle = style;
+    return ui::TextLayout::boundingRectWithSizeOptionsAttributes(text, box, ui::StringDrawingUsesLineFragmentOrigin,
+                                                                 attributes)
+        .size;
+}
+}  // namespace
+
+ui::Float RVStaticHelper::heightOfTextFontLineBreakModeWidth(const std::string& text, const ui::FontPtr& font,
+                                                             ui::LineBreakMode mode, ui::Float width) {
+    return measure(text, font, mode, {width, 9999}).height;
+}
+
+ui::Float RVStaticHelper::widthOfTextFontLineBreakModeHeight(const std::string& text, const ui::FontPtr& font,
+                                                             ui::LineBreakMode mode, ui::Float height) {
+    return measure(text, font, mode, {9999, height}).width;
+}
+
+ui::Size RVStaticHelper::winSize() { return ui::Screen::mainScreen().bounds().size; }
+
+ui::Point RVStaticHelper::screenCenter() {
+    ui::Size s = winSize();
+    return {s.width / 2, s.height / 2};
+}
+
+}  // namespace kvr

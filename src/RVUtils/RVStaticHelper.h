@@ -8,6 +8,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Geometry.h"
+
 namespace kvr {
 
 struct RVStaticHelper {
@@ -44,6 +48,14 @@ struct RVStaticHelper {
 
     // Forgets the identifier cached for this process (as a new launch would).
     static void resetCachedUDID();
+
+    // Text measuring and screen facts.
+    static ui::Float heightOfTextFontLineBreakModeWidth(const std::string& text, const ui::FontPtr& font,
+                                                        ui::LineBreakMode mode, ui::Float width);
+    static ui::Float widthOfTextFontLineBreakModeHeight(const std::string& text, const ui::FontPtr& font,
+                                                        ui::LineBreakMode mode, ui::Float height);
+    static ui::Size winSize();
+    static ui::Point screenCenter();
 };
 
 }  // namespace kvr

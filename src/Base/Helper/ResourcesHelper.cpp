@@ -30,7 +30,7 @@ void ResourcesHelper::registerNibClass(const std::string& className, Factory fac
 }
 
 std::shared_ptr<ui::View> ResourcesHelper::loadNibWithModuleXibName(const std::string& module,
-                                                                     const std::string& xibName) {
+                                                                    const std::string& xibName) {
     if (module.empty() || xibName.empty()) return nullptr;
     // Resources refuses absolute paths and "..", so the names cannot leave the bundles.
     auto path = pf::Resources::pathForResourceOfType(module + ".bundle/" + xibName, "xib");

@@ -775,20 +775,17 @@ void NetworkHelper::showLoginAlertView(const std::string& message) {
         std::string shown;
         {
             std::lock_guard<std::mutex> lock(self->mutex_);
-            if (!self->alertMade_) {
-                self->alertMade_ = true;
-                self->alertMessage_ = message;
-            }
-            if (self->alertVisible_) return;
-            self->alertVisible_ = true;
-            shown = self->alertMessage_;
+            if (!self->timeoutAlert_) self->timeoutAlert_ = TimeoutAlert{message, false};
+            if (self->timeoutAlert_->visible) return;
+            self->timeoutAlert_->visible = true;
+            shown = self->timeoutAlert_->message;
         }
         presenter().showAlert(shown, NetworkText::kAlertButton, [weak] {
             auto helper = weak.lock();
             if (!helper) return;
             {
                 std::lock_guard<std::mutex> lock(helper->mutex_);
-                helper->alertVisible_ = false;
+                if (helper->timeoutAlert_) helper->timeoutAlert_->visible = false;
             }
             presenter().logoutLocalAccount();
         });
@@ -799,9 +796,14 @@ void NetworkHelper::showLoginAlertView(const std::string& message) {
         onMain(show);
 }
 
-bool NetworkHelper::isTimeoutAlertVisible() const {
+std::optional<NetworkHelper::TimeoutAlert> NetworkHelper::timeoutAlert() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return alertVisible_;
+    return timeoutAlert_;
+}
+
+void NetworkHelper::setTimeoutAlert(std::optional<TimeoutAlert> alert) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    timeoutAlert_ = std::move(alert);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -159,7 +159,13 @@ public:
     void showLoginAlertView(const std::string& message);
     bool isAutoLogin() const { return isAutoLogin_.load(); }
     void setIsAutoLogin(bool value) { isAutoLogin_.store(value); }
-    bool isTimeoutAlertVisible() const;
+    // The kept sign-in-again alert: made once with its first message, then reused.
+    struct TimeoutAlert {
+        std::string message;
+        bool visible = false;
+    };
+    std::optional<TimeoutAlert> timeoutAlert() const;
+    void setTimeoutAlert(std::optional<TimeoutAlert> alert);
 
     // Report-server form: plain JSON, no envelope, no token. Success when "status" is
     // "200". None when the network is known unavailable.
@@ -246,9 +252,7 @@ private:
 
     mutable std::mutex mutex_;  // serverGuid_ and the alert state
     std::string serverGuid_;
-    bool alertMade_ = false;
-    bool alertVisible_ = false;
-    std::string alertMessage_;
+    std::optional<TimeoutAlert> timeoutAlert_;
 
     // The renewal flag, the token and the waiting requests change together under it.
     mutable std::mutex renewalMutex_;

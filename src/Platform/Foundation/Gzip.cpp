@@ -9,8 +9,8 @@ namespace pf {
 
 namespace {
 
-// zlib counts in uInt; larger buffers go through in pieces.
-constexpr std::size_t kMaxPiece = UINT_MAX / 2;
+// zlib counts in uInt; larger buffers go through in chunks.
+constexpr std::size_t kMaxChunk = UINT_MAX / 2;
 
 }  // namespace
 
@@ -20,21 +20,21 @@ std::optional<Gzip::Bytes> Gzip::compress(const void* data, std::size_t size) {
     if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
     Bytes out;
-    out.resize(deflateBound(&zs, static_cast<uLong>(std::min(size, kMaxPiece))) + 32);
+    out.resize(deflateBound(&zs, static_cast<uLong>(std::min(size, kMaxChunk))) + 32);
     const auto* in = static_cast<const Bytef*>(data);
     std::size_t consumed = 0;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
         if (zs.avail_in == 0 && consumed < size) {
-            const std::size_t piece = std::min(size - consumed, kMaxPiece);
+            const std::size_t chunk = std::min(size - consumed, kMaxChunk);
             zs.next_in = const_cast<Bytef*>(in + consumed);
-            zs.avail_in = static_cast<uInt>(piece);
-            consumed += piece;
+            zs.avail_in = static_cast<uInt>(chunk);
+            consumed += chunk;
         }
         std::size_t used = zs.total_out;
         if (used == out.size()) out.resize(out.size() * 2);
         zs.next_out = out.data() + used;
-        zs.avail_out = static_cast<uInt>(std::min(out.size() - used, kMaxPiece));
+        zs.avail_out = static_cast<uInt>(std::min(out.size() - used, kMaxChunk));
         rc = deflate(&zs, consumed == size ? Z_FINISH : Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
             deflateEnd(&zs);
@@ -59,10 +59,10 @@ std::optional<Gzip::Bytes> Gzip::decompress(const void* data, std::size_t size, 
     while (rc != Z_STREAM_END) {
         if (zs.avail_in == 0) {
             if (consumed == size) break;  // input ended before the stream did
-            const std::size_t piece = std::min(size - consumed, kMaxPiece);
+            const std::size_t chunk = std::min(size - consumed, kMaxChunk);
             zs.next_in = const_cast<Bytef*>(in + consumed);
-            zs.avail_in = static_cast<uInt>(piece);
-            consumed += piece;
+            zs.avail_in = static_cast<uInt>(chunk);
+            consumed += chunk;
         }
         if (produced == out.size()) {
             // One byte of room past the cap tells "exactly at the cap" from "beyond it".
@@ -70,7 +70,7 @@ std::optional<Gzip::Bytes> Gzip::decompress(const void* data, std::size_t size, 
             out.resize(std::min(out.size() * 2, maxOutput + 1));
         }
         zs.next_out = out.data() + produced;
-        zs.avail_out = static_cast<uInt>(std::min(out.size() - produced, kMaxPiece));
+        zs.avail_out = static_cast<uInt>(std::min(out.size() - produced, kMaxChunk));
         const uInt before = zs.avail_out;
         rc = inflate(&zs, Z_NO_FLUSH);
         produced += before - zs.avail_out;

@@ -31,7 +31,7 @@ struct Gzip {
     static std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t previous = 0);
 };
 
-// Incremental crc32: feed the bytes in any number of pieces.
+// Incremental crc32: feed the bytes in any number of chunks.
 class Crc32 {
 public:
     void update(const void* data, std::size_t size);

@@ -32,7 +32,7 @@ public:
     // For whoever makes the touches: the window delivers the ones that are in the event.
     void addTouch(const std::shared_ptr<Touch>& touch) { touches_.insert(touch); }
     void removeTouch(const std::shared_ptr<Touch>& touch) { touches_.erase(touch); }
-    // Drops the touches that have ended or been cancelled (after their delivery).
+    // Drops the touches that have ended or been cancelled (the window does it after delivery).
     void removeFinishedTouches();
 
 protected:

@@ -72,16 +72,30 @@ Rect Layer::frame() const {
 }
 
 void Layer::setFrame(const Rect& frame) {
+    willChangeKey("bounds");
+    willChangeKey("position");
     Rect f = frame.standardized();
     state_.bounds.size = f.size;
     state_.position = {f.origin.x + state_.anchorPoint.x * f.size.width, f.origin.y + state_.anchorPoint.y * f.size.height};
 }
 
-void Layer::setBounds(const Rect& bounds) { state_.bounds = bounds; }
-void Layer::setPosition(Point position) { state_.position = position; }
+void Layer::setBounds(const Rect& bounds) {
+    willChangeKey("bounds");
+    state_.bounds = bounds;
+}
+void Layer::setPosition(Point position) {
+    willChangeKey("position");
+    state_.position = position;
+}
 void Layer::setAnchorPoint(Point anchor) { state_.anchorPoint = anchor; }
-void Layer::setAffineTransform(const AffineTransform& t) { state_.transform = t; }
-void Layer::setOpacity(Float opacity) { state_.opacity = std::clamp<Float>(opacity, 0, 1); }
+void Layer::setAffineTransform(const AffineTransform& t) {
+    willChangeKey("transform");
+    state_.transform = t;
+}
+void Layer::setOpacity(Float opacity) {
+    willChangeKey("opacity");
+    state_.opacity = std::clamp<Float>(opacity, 0, 1);
+}
 
 Transform3D Layer::transform() const {
     const AffineTransform& t = state_.transform;

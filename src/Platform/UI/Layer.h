@@ -3,12 +3,14 @@
 // (background, corners, border, opacity, shadow fields), contents image, sublayers and a
 // mask. Every view has one; its frame, alpha and background live here.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Object.h"
@@ -17,6 +19,7 @@ namespace ui {
 
 class GraphicsContext;
 class Image;
+class LayerAnimations;
 class View;
 
 // How an image or content is fitted into a rectangle (views' contentMode, layers' gravity).
@@ -101,7 +104,10 @@ public:
     bool isHidden() const { return state_.hidden; }
     void setHidden(bool hidden) { state_.hidden = hidden; }
     Color backgroundColor() const { return state_.backgroundColor; }
-    void setBackgroundColor(const Color& c) { state_.backgroundColor = c; }
+    void setBackgroundColor(const Color& c) {
+        willChangeKey("backgroundColor");
+        state_.backgroundColor = c;
+    }
     // A tiled image under the background (a view's pattern-image colour).
     std::shared_ptr<Image> backgroundPatternImage() const { return backgroundPattern_; }
     void setBackgroundPatternImage(std::shared_ptr<Image> image) { backgroundPattern_ = std::move(image); }
@@ -174,6 +180,28 @@ public:
     // Lets the animation engine put its current values over the model ones.
     static void setPresentationHook(std::function<void(const Layer&, State&)> hook);
 
+    // --- Animations (the layer keeps a copy of each; see Animation.h) ---
+    // Adding under a key already in use replaces that animation (it stops unfinished).
+    // An empty key adds an animation that cannot be looked up or replaced.
+    void addAnimationForKey(const std::shared_ptr<Animation>& animation, const std::string& key);
+    std::shared_ptr<Animation> animationForKey(const std::string& key) const;
+    std::vector<std::string> animationKeys() const;
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+    // The value drawn now for an animatable key path (monostate for an unknown one).
+    AnimationValue presentationValue(const std::string& keyPath) const;
+    // Layers share one time scale (mediaTime()): times convert unchanged.
+    Float convertTimeFromLayer(Float t, const Layer* layer) const {
+        (void)layer;
+        return t;
+    }
+    Float convertTimeToLayer(Float t, const Layer* layer) const {
+        (void)layer;
+        return t;
+    }
+    // True while a view animation that does not allow user interaction runs on this layer.
+    bool isInteractionBlockedByAnimation() const;
+
     // Draws this layer's own content (contents image and, for a view's layer, drawRect) in
     // its bounds' coordinates. Subclasses (shape, gradient...) draw their own.
     virtual void drawInContext(GraphicsContext& ctx, const State& state);
@@ -185,7 +213,19 @@ protected:
 
 private:
     friend class View;
+    friend class AnimationEngine;
+    // While a view animation block runs, setters of animatable values report the key first.
+    static inline int changeRecording_ = 0;
+    static inline std::uint64_t serialCounter_ = 0;
+    void willChangeKey(const char* key) {
+        if (changeRecording_) recordChange(key);
+    }
+    void recordChange(const char* key);
+
     State state_;
+    // Creation order: a block animates only layers that existed when it began.
+    std::uint64_t serial_ = ++serialCounter_;
+    std::shared_ptr<LayerAnimations> animations_;
     unsigned maskedCorners_ = RectCornerAllCorners;
     bool masksToBounds_ = false;
     bool needsDisplay_ = false;

@@ -11,10 +11,12 @@
 
 namespace ui {
 
+class Event;
 class GestureRecognizer;
 class View;
 class Window;
 class TouchDelivery;
+struct TouchDeliveryAccess;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
@@ -54,7 +56,7 @@ protected:
     explicit Touch(Point locationInWindow);
 
 private:
-    friend class TouchDelivery;
+    friend struct TouchDeliveryAccess;
     friend class GestureRecognizer;
 
     // How far the touched view has been told about this touch.
@@ -71,6 +73,7 @@ private:
     unsigned long tapCount_ = 0;
     std::weak_ptr<View> view_;
     std::weak_ptr<Window> window_;
+    std::weak_ptr<Event> event_;
     std::vector<RecognizerEntry> recognizers_;
     ViewState viewState_ = ViewState::Unattached;
     bool endPending_ = false;  // ended while a recogniser held back the view's end

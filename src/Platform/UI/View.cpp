@@ -25,6 +25,11 @@ std::function<void(View&, GestureRecognizer&, bool)>& gestureHook() {
     return hook;
 }
 
+void removeAllLayerAnimations(Layer& layer) {
+    layer.removeAllAnimations();
+    for (auto& sub : layer.sublayers()) removeAllLayerAnimations(*sub);
+}
+
 // One layout pass per turn of the main queue, however many views ask for one.
 void scheduleLayoutPass() {
     static pf::RunLoop::TaskId pending = 0;
@@ -307,6 +312,8 @@ void View::removeFromSuperview() {
     if (oldWindow) notifyWillMoveToWindow(*this, nullptr);
     sup->willRemoveSubview(this);
     detachFromSuperview();
+    // Leaving the tree ends the subtree's animations (their delegates hear finished = false).
+    removeAllLayerAnimations(*layer_);
     if (oldWindow) notifyDidMoveToWindow(*this);
     didMoveToSuperview();
     sup->setNeedsLayout();
@@ -316,6 +323,7 @@ void View::removeFromSuperview() {
 
 std::shared_ptr<View> View::hitTestWithEvent(Point point, Event* event) {
     if (isHidden() || !userInteractionEnabled_ || alpha() < 0.01) return nullptr;
+    if (layer_->isInteractionBlockedByAnimation()) return nullptr;
     if (!pointInsideWithEvent(point, event)) return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         AffineTransform t = (*it)->layer_->transformToSuperlayer();

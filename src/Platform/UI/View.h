@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Platform/UI/Color.h"
@@ -28,6 +29,34 @@ enum AutoresizingMask : unsigned {
     ViewAutoresizingFlexibleHeight = 1u << 4,
     ViewAutoresizingFlexibleBottomMargin = 1u << 5,
 };
+
+// Options of the view animation blocks: flags, one curve, one transition.
+enum ViewAnimationOptions : unsigned {
+    ViewAnimationOptionLayoutSubviews = 1u << 0,
+    ViewAnimationOptionAllowUserInteraction = 1u << 1,
+    ViewAnimationOptionBeginFromCurrentState = 1u << 2,
+    ViewAnimationOptionRepeat = 1u << 3,
+    ViewAnimationOptionAutoreverse = 1u << 4,
+    ViewAnimationOptionOverrideInheritedDuration = 1u << 5,
+    ViewAnimationOptionOverrideInheritedCurve = 1u << 6,
+    ViewAnimationOptionAllowAnimatedContent = 1u << 7,
+    ViewAnimationOptionShowHideTransitionViews = 1u << 8,
+    ViewAnimationOptionOverrideInheritedOptions = 1u << 9,
+    ViewAnimationOptionCurveEaseInOut = 0u << 16,
+    ViewAnimationOptionCurveEaseIn = 1u << 16,
+    ViewAnimationOptionCurveEaseOut = 2u << 16,
+    ViewAnimationOptionCurveLinear = 3u << 16,
+    ViewAnimationOptionTransitionNone = 0u << 20,
+    ViewAnimationOptionTransitionFlipFromLeft = 1u << 20,
+    ViewAnimationOptionTransitionFlipFromRight = 2u << 20,
+    ViewAnimationOptionTransitionCurlUp = 3u << 20,
+    ViewAnimationOptionTransitionCurlDown = 4u << 20,
+    ViewAnimationOptionTransitionCrossDissolve = 5u << 20,
+    ViewAnimationOptionTransitionFlipFromTop = 6u << 20,
+    ViewAnimationOptionTransitionFlipFromBottom = 7u << 20,
+};
+
+enum class ViewAnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
 
 enum class LayoutConstraintAxis { Horizontal = 0, Vertical = 1 };
 
@@ -189,6 +218,51 @@ public:
     bool needsDisplay() const { return layer_->needsDisplay(); }
     // Draws the whole subtree into `rect` of the current image context.
     bool drawViewHierarchyInRectAfterScreenUpdates(const Rect& rect, bool afterUpdates);
+
+    // --- Animation (ViewAnimation.cpp) ---
+    // Inside `animations` values are set at once (model values, what hit tests use); what is
+    // drawn moves from the value shown before to the new one: frame, bounds, center,
+    // transform, alpha and background colour of views that existed before the block.
+    // `completion` runs on the main queue when every animation of the block has ended
+    // (finished true), or with false when one was replaced by a newer animation of the same
+    // property or removed (removeAllAnimations, or the view leaving its superview). A block
+    // that animates nothing, a duration of 0 or animations turned off complete on the next
+    // turn with true (a duration of 0 also ends running animations of the changed values).
+    // Nested blocks animate with their own duration and curve. Unless
+    // ViewAnimationOptionAllowUserInteraction is given, a view takes no touches while one of
+    // its animations runs. Repeat runs forever (the completion then only hears a removal).
+    using AnimationsBlock = std::function<void()>;
+    using CompletionBlock = std::function<void(bool finished)>;
+    static void animateWithDurationAnimations(Float duration, AnimationsBlock animations);
+    static void animateWithDurationAnimationsCompletion(Float duration, AnimationsBlock animations,
+                                                        CompletionBlock completion);
+    static void animateWithDurationDelayOptionsAnimationsCompletion(Float duration, Float delay, unsigned options,
+                                                                    AnimationsBlock animations,
+                                                                    CompletionBlock completion);
+    // A spring in place of the curve: damping ratio 1 settles without overshoot, smaller
+    // ones swing past; the velocity is in whole changes per second.
+    static void animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion(
+        Float duration, Float delay, Float dampingRatio, Float velocity, unsigned options, AnimationsBlock animations,
+        CompletionBlock completion);
+    // No transition picture is drawn: the changes show at once and the completion follows
+    // after `duration` (finished true).
+    static void transitionWithViewDurationOptionsAnimationsCompletion(const std::shared_ptr<View>& view,
+                                                                      Float duration, unsigned options,
+                                                                      AnimationsBlock animations,
+                                                                      CompletionBlock completion);
+    static void performWithoutAnimation(AnimationsBlock actions);
+    static void setAnimationsEnabled(bool enabled);
+    static bool areAnimationsEnabled();
+    // The older form: changes between begin and commit animate with the settings made
+    // meanwhile (0.2 s, ease in-out, no delay at first).
+    static void beginAnimationsContext(const std::string& animationID, void* context = nullptr);
+    static void setAnimationDuration(Float duration);
+    static void setAnimationDelay(Float delay);
+    static void setAnimationCurve(ViewAnimationCurve curve);
+    static void setAnimationRepeatCount(float count);
+    static void setAnimationRepeatAutoreverses(bool autoreverses);
+    static void setAnimationBeginsFromCurrentState(bool fromCurrent);
+    static void commitAnimations();
 
     // Runs layoutIfNeeded on every window (what the display pass does on each turn of the
     // main queue after a setNeedsLayout).

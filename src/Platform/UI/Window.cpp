@@ -1,7 +1,9 @@
 #include "Platform/UI/Window.h"
 
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Event.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/TouchDelivery.h"
 
 namespace ui {
 
@@ -44,6 +46,10 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 }
 
 void Window::setRootViewControllerHook(std::function<void(Window&)> hook) { rootHook() = std::move(hook); }
+
+void Window::sendEvent(Event* event) {
+    if (event && event->type() == EventType::Touches) TouchDelivery::sendEvent(*this, *event);
+}
 
 std::shared_ptr<Responder> Window::nextResponder() const {
     if (auto r = View::nextResponder()) return r;

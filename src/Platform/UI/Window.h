@@ -35,6 +35,10 @@ public:
     // Lets the controllers put the root controller's view into the window when it is set.
     static void setRootViewControllerHook(std::function<void(Window&)> hook);
 
+    // Delivers a touch event: hit testing for new touches, the recognisers, then the views.
+    // Finished touches leave the event afterwards.
+    virtual void sendEvent(Event* event);
+
     // A window's next responder is the application.
     std::shared_ptr<Responder> nextResponder() const override;
 

@@ -63,6 +63,16 @@ private:
     std::size_t i_ = 0;
 };
 
+// Built by appending: "{" + temporary trips a false -Wrestrict in g++ 12.
+std::string pairText(double a, double b) {
+    std::string out(1, '{');
+    out += numberText(a);
+    out += ", ";
+    out += numberText(b);
+    out += '}';
+    return out;
+}
+
 std::vector<double> readPair(const std::string& text) {
     std::vector<double> v;
     BraceReader reader(text);
@@ -91,7 +101,7 @@ ui::Point JSONValueTransformerCategory::CGPointFromNSString(const std::string& t
 }
 
 std::string JSONValueTransformerCategory::JSONObjectFromCGPoint(const ui::Point& p) {
-    return "{" + numberText(p.x) + ", " + numberText(p.y) + "}";
+    return pairText(p.x, p.y);
 }
 
 ui::Size JSONValueTransformerCategory::CGSizeFromNSString(const std::string& text) {
@@ -100,7 +110,7 @@ ui::Size JSONValueTransformerCategory::CGSizeFromNSString(const std::string& tex
 }
 
 std::string JSONValueTransformerCategory::JSONObjectFromCGSize(const ui::Size& s) {
-    return "{" + numberText(s.width) + ", " + numberText(s.height) + "}";
+    return pairText(s.width, s.height);
 }
 
 ui::Rect JSONValueTransformerCategory::CGRectFromNSString(const std::string& text) {
@@ -111,7 +121,12 @@ ui::Rect JSONValueTransformerCategory::CGRectFromNSString(const std::string& tex
 }
 
 std::string JSONValueTransformerCategory::JSONObjectFromCGRect(const ui::Rect& r) {
-    return "{" + JSONObjectFromCGPoint(r.origin) + ", " + JSONObjectFromCGSize(r.size) + "}";
+    std::string out(1, '{');
+    out += pairText(r.origin.x, r.origin.y);
+    out += ", ";
+    out += pairText(r.size.width, r.size.height);
+    out += '}';
+    return out;
 }
 
 std::optional<ui::Color> JSONValueTransformerCategory::UIColorFromNSString(const std::string& text) {

@@ -356,3 +356,23 @@ std::string NSStringCategory::formatStringAsPhoneNumber(const std::string& text)
 }
 
 }  // namespace kvr
+
+#include <cmath>
+
+#include "Platform/UI/TextLayout.h"
+
+namespace kvr {
+
+ui::Size NSStringCategory::getHeightWithTextWidthFont(const std::optional<std::string>& text, double width,
+                                                      const ui::FontPtr& font) {
+    if (!text) return {width, 0};
+    ui::TextAttributes attributes;
+    attributes.font = font;
+    ui::Rect box = ui::TextLayout::boundingRectWithSizeOptionsAttributes(
+        *text, {width, 0}, ui::StringDrawingUsesLineFragmentOrigin, attributes);
+    // Rounded in single precision, as the platform does.
+    float height = std::ceil(static_cast<float>(box.size.height));
+    return {width, static_cast<double>(height)};
+}
+
+}  // namespace kvr

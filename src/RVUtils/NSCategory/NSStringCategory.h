@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Geometry.h"
 
 namespace kvr {
 
@@ -17,6 +19,10 @@ struct NSStringCategory {
     // "(null)", "null" and "0" are not.
     static bool isNullOrEmpty(const std::string& text);
     static bool isNullOrEmpty(const std::optional<std::string>& text);
+    // The size the text takes wrapped at `width` in `font`: the width itself and the height
+    // rounded up to a whole point; (width, 0) for no text.
+    static ui::Size getHeightWithTextWidthFont(const std::optional<std::string>& text, double width,
+                                               const ui::FontPtr& font);
     static bool isNullOrEmpty(const char* text);  // nullptr is nothing
     static std::string trimWithSpace(const std::string& text);
     static bool isEmpty(const std::string& text);

@@ -403,7 +403,7 @@ bool Solver::addConstraint(const Constraint& constraint) {
     Symbol subject = chooseSubject(row, tag);
     if (!subject && allDummies(row)) {
         if (!nearZero(row.constant))
-            return fail(SolverError::UnsatisfiableConstraint, "required constraint contradicts the required ones");
+            return fail(SolverError::UnsatisfiableConstraint, "required constraint cannot be satisfied");
         subject = tag.marker;  // redundant with the required equalities: keep it as a marker row
     }
     if (!subject) {

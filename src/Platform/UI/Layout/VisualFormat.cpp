@@ -45,6 +45,7 @@ public:
             ++pos_;
             elements_.push_back(Element{true, {}, {}});
             if (!parseConnection()) return false;
+            skipSpaces();
             if (peek() != '[') return fail("Expected a '[' to begin a view");
         }
         for (;;) {

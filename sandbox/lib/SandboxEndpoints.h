@@ -1,0 +1,132 @@
+#pragma once
+// Inside the sandbox: what an app-server endpoint handler sees, the helpers the
+// modules share, and the one table of modules (SandboxEndpoints.cpp). Each module's
+// handlers live in a file of their own (SystemModule.cpp, UserModule.cpp, ...).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace pf {
+class Config;
+struct HttpServerRequest;
+struct HttpServerResponse;
+}  // namespace pf
+
+namespace kvr::sandbox {
+
+class SandboxStore;
+
+// Reply codes. The first three are the ones the client acts on.
+inline constexpr const char* kCodeOk = "0000000";
+inline constexpr const char* kCodeTokenExpired = "0000008";
+inline constexpr const char* kCodeSessionRefused = "1000000";
+inline constexpr const char* kCodeBadSign = "1000001";
+inline constexpr const char* kCodeBadRequest = "1000002";
+inline constexpr const char* kCodeNoSuchEndpoint = "1000404";
+inline constexpr const char* kCodeRefused = "2000001";
+inline constexpr const char* kCodeServerError = "9999999";
+
+// The text the client turns into its "wrong account or password" alert.
+inline constexpr const char* kMsgWrongPassword = "账号/密码错误";
+
+struct SessionUser {
+    std::string uid;
+    int role = 0;
+    std::int64_t accountId = 0;
+    std::string token;  // the access token the request came with
+};
+
+enum class TokenState { Missing, Unknown, Expired, Valid };
+
+struct SandboxContext {
+    SandboxStore& store;
+    const pf::Config& config;
+    std::function<std::string()> baseUrl;  // "http://127.0.0.1:PORT"
+    std::string filesDirectory;  // uploaded files
+    std::function<double()> tokenLifetime;
+
+    // The server's clock as the sign-ins use it: milliseconds since 1970.
+    std::int64_t serverTimeMillis() const;
+    std::string appSecret() const;
+    std::string appId() const;
+    std::string signPrefix() const;
+    std::string smsCode() const;
+
+    // A fresh random token (32 lower-case hex digits).
+    static std::string newToken();
+    std::string issueAccessToken(const std::string& uid);
+    TokenState checkAccessToken(const std::string& token, SessionUser* user);
+
+    // One role as the client's user record reads it (with its long-lived token), or null.
+    nlohmann::json roleRecord(const std::string& uid);
+    // Every role of an account, ordered by uid.
+    nlohmann::json roleRecordsOfAccount(std::int64_t accountId);
+};
+
+enum class Access { Public, SignedIn };
+enum class Style { Any, Aes };
+enum class Sign { None, Fixed };
+
+struct EndpointCall {
+    SandboxContext& ctx;
+    const nlohmann::json& fields;
+    const SessionUser* user;  // never null for SignedIn endpoints
+    nlohmann::json& reply;    // {"rtnCode", "msg", "bizData"}
+
+    void succeed(const nlohmann::json& bizData);
+    void fail(const std::string& code, const std::string& msg);
+};
+
+using EndpointHandler = std::function<void(EndpointCall&)>;
+
+struct Endpoint {
+    std::string path;  // "user/login", "system/time"
+    Access access = Access::Public;
+    Style style = Style::Any;
+    Sign sign = Sign::None;
+    EndpointHandler handler;
+};
+using EndpointTable = std::vector<Endpoint>;
+
+// The modules; later modules add their function here and to allEndpoints().
+void registerSystemModule(EndpointTable& table);
+void registerUserModule(EndpointTable& table);
+EndpointTable allEndpoints();
+
+// The fixed request signature: lower-case hex MD5 of the prefix and the app secret.
+std::string fixedSign(const SandboxContext& ctx);
+// Sign-in signature: MD5 of the five parts joined.
+std::string signOf(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                   const std::string& secret);
+std::string md5Hex(const std::string& text);
+
+// Field readers: the text form of a string or number ("" when absent or null).
+bool hasField(const nlohmann::json& fields, const std::string& key);
+std::string textField(const nlohmann::json& fields, const std::string& key);
+std::int64_t intField(const nlohmann::json& fields, const std::string& key, std::int64_t fallback = 0);
+// Values of secrets replaced by "***", also inside nested objects and arrays.
+nlohmann::json redacted(const nlohmann::json& value);
+
+// The non-enveloped servers. Each fills `logFields` with what it decoded and returns
+// the code it answered ("status" for the report server).
+struct RawExchange {
+    const pf::HttpServerRequest& request;
+    pf::HttpServerResponse& response;
+    nlohmann::json& logFields;
+    std::vector<std::string>& fileNames;
+    std::string code;
+};
+void handleReport(SandboxContext& ctx, const std::string& endpoint, RawExchange& exchange);
+void handleFileServerUpload(SandboxContext& ctx, RawExchange& exchange);
+// The app server's "upload/image": multipart, signed in or not.
+void handleImageUpload(SandboxContext& ctx, const SessionUser* user, RawExchange& exchange);
+void serveStoredFile(SandboxContext& ctx, const std::string& storedName, pf::HttpServerResponse& response);
+
+// Seeds the sample accounts; false when the database refuses.
+bool seedSampleData(SandboxContext& ctx, std::string* error);
+
+}  // namespace kvr::sandbox

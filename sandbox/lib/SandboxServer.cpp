@@ -1,0 +1,388 @@
+#include "SandboxServer.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Crypto.h"
+#include "Platform/Foundation/HttpServer.h"
+#include "SandboxEndpoints.h"
+#include "SandboxStore.h"
+
+namespace kvr::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kApiPath = "/v1.0.3/rest/";
+constexpr std::size_t kMaxLogEntries = 10000;
+constexpr const char* kJsonType = "application/json;charset=UTF-8";
+
+// The first 16 bytes of the setting, zero-filled: the client's key rule.
+pf::Crypto::Bytes keyBytes(const std::string& text) {
+    pf::Crypto::Bytes key(16, 0);
+    for (std::size_t i = 0; i < text.size() && i < 16; ++i) key[i] = static_cast<std::uint8_t>(text[i]);
+    return key;
+}
+
+bool pathMatches(const std::string& requestPath, const std::string& key) {
+    if (key == "*") return true;
+    std::string tail = key.empty() || key.front() != '/' ? "/" + key : key;
+    return requestPath.size() >= tail.size() &&
+           requestPath.compare(requestPath.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+bool RequestRecord::hasField(const std::string& key) const {
+    return kvr::sandbox::hasField(json::parse(fieldsJson, nullptr, false), key);
+}
+
+std::string RequestRecord::field(const std::string& key) const {
+    return textField(json::parse(fieldsJson, nullptr, false), key);
+}
+
+struct SandboxServer::Impl {
+    SandboxOptions options;
+    pf::Config config;
+    SandboxStore store;
+    std::unique_ptr<SandboxContext> ctx;
+    std::shared_ptr<pf::HttpServer> http;
+    EndpointTable endpoints = allEndpoints();
+
+    mutable std::mutex mutex;  // faults, log, lifetime, stopping
+    std::condition_variable wake;
+    bool stopping = false;
+    double lifetime = 7200;
+    std::vector<std::pair<std::string, Fault>> faults;
+    std::deque<RequestRecord> log;
+
+    void record(RequestRecord entry) {
+        std::lock_guard<std::mutex> lock(mutex);
+        log.push_back(std::move(entry));
+        while (log.size() > kMaxLogEntries) log.pop_front();
+    }
+
+    std::optional<Fault> takeFault(const std::string& requestPath) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = faults.begin(); it != faults.end(); ++it) {
+            if (!pathMatches(requestPath, it->first)) continue;
+            Fault fault = it->second;
+            if (it->second.count > 0 && --it->second.count == 0) faults.erase(it);
+            return fault;
+        }
+        return std::nullopt;
+    }
+
+    // Waits out a delay and answers for a fault that replaces the reply; true then.
+    bool applyFault(const std::string& requestPath, pf::HttpServerResponse& res, RequestRecord& entry) {
+        auto fault = takeFault(requestPath);
+        if (!fault) return false;
+        if (fault->delaySeconds > 0) {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait_for(lock, std::chrono::duration<double>(fault->delaySeconds), [this] { return stopping; });
+        }
+        if (fault->cutConnection) {
+            // Promise a chunked body and close without sending it: the client sees the
+            // connection end in the middle of the reply.
+            res.headers.set("Transfer-Encoding", "chunked");
+            res.headers.set("Connection", "close");
+            res.setBody("", kJsonType);
+            entry.httpStatus = 0;
+        } else if (fault->httpStatus > 0) {
+            res.status = fault->httpStatus;
+            res.setBody("Internal Server Error", "text/plain");
+            entry.httpStatus = fault->httpStatus;
+        } else if (fault->malformedJson) {
+            res.setBody(R"({"rtnCode": "0000000", "msg": "", "bizData": {"items": [)", kJsonType);
+        } else {
+            return false;
+        }
+        record(entry);
+        return true;
+    }
+
+    // Fields of a PLAIN or AES envelope; null when the envelope does not read.
+    json openEnvelope(const std::string& body, std::string* style) {
+        json envelope = json::parse(body, nullptr, false);
+        if (envelope.is_discarded() || !envelope.is_object()) return json(nullptr);
+        *style = textField(envelope, "style");
+        if (*style == "PLAIN") {
+            json data = envelope.value("data", json::object());
+            if (data.is_null()) data = json::object();
+            return data.is_object() ? data : json(nullptr);
+        }
+        if (*style != "AES") return json(nullptr);
+        auto cipher = pf::Base64::decode(textField(envelope, "styledData"));
+        if (!cipher) return json(nullptr);
+        auto plain = pf::Crypto::aes128CbcDecrypt(keyBytes(config.string("crypto.aesKey")),
+                                                  keyBytes(config.string("crypto.aesIv")), *cipher);
+        if (!plain) return json(nullptr);
+        json fields = json::parse(plain->begin(), plain->end(), nullptr, false);
+        return !fields.is_discarded() && fields.is_object() ? fields : json(nullptr);
+    }
+
+    static void tokenRefusal(TokenState state, EndpointCall& call) {
+        if (state == TokenState::Expired)
+            call.fail(kCodeTokenExpired, "登录已过期，请重新登录");
+        else if (state == TokenState::Missing)
+            call.fail(kCodeSessionRefused, "请先登录");
+        else
+            call.fail(kCodeSessionRefused, "会话校验失败，请重新登录");
+    }
+
+    void handleApp(const pf::HttpServerRequest& req, pf::HttpServerResponse& res, const std::string& endpoint) {
+        RequestRecord entry;
+        entry.server = "app";
+        entry.path = endpoint;
+        entry.hasToken = req.hasParam("access_token");
+        if (applyFault(req.path, res, entry)) return;
+
+        const std::string token = req.param("access_token");
+        if (endpoint == "upload/image") {
+            json logFields = json::object();
+            RawExchange exchange{req, res, logFields, entry.fileNames, ""};
+            SessionUser user;
+            TokenState state = entry.hasToken ? ctx->checkAccessToken(token, &user) : TokenState::Missing;
+            if (entry.hasToken && state != TokenState::Valid) {
+                json reply;
+                EndpointCall call{*ctx, logFields, nullptr, reply};
+                tokenRefusal(state, call);
+                exchange.code = reply["rtnCode"].get<std::string>();
+                res.setBody(reply.dump(), kJsonType);
+            } else {
+                handleImageUpload(*ctx, state == TokenState::Valid ? &user : nullptr, exchange);
+            }
+            entry.rtnCode = exchange.code;
+            entry.fieldsJson = redacted(logFields).dump();
+            record(std::move(entry));
+            return;
+        }
+
+        json reply;
+        json fields = openEnvelope(req.body, &entry.style);
+        const Endpoint* found = nullptr;
+        for (const auto& e : endpoints)
+            if (e.path == endpoint) found = &e;
+        json noFields = json::object();
+        SessionUser user;
+        EndpointCall call{*ctx, fields.is_object() ? fields : noFields, nullptr, reply};
+        if (!found) {
+            res.status = 404;
+            call.fail(kCodeNoSuchEndpoint, "接口不存在");
+            entry.httpStatus = 404;
+        } else if (fields.is_null() || (found->style == Style::Aes && entry.style != "AES")) {
+            call.fail(kCodeBadRequest, "请求格式错误");
+        } else if (TokenState state = found->access == Access::SignedIn ? ctx->checkAccessToken(token, &user)
+                                                                         : TokenState::Valid;
+                   state != TokenState::Valid) {
+            tokenRefusal(state, call);
+        } else if (found->sign == Sign::Fixed && textField(fields, "sign") != fixedSign(*ctx)) {
+            call.fail(kCodeBadSign, "签名错误");
+        } else {
+            if (found->access == Access::SignedIn) call.user = &user;
+            try {
+                found->handler(call);
+            } catch (const std::exception&) {
+                call.fail(kCodeServerError, "服务器内部错误");
+            }
+            if (reply.is_null()) call.fail(kCodeServerError, "服务器内部错误");
+        }
+        entry.rtnCode = textField(reply, "rtnCode");
+        entry.fieldsJson = redacted(fields.is_object() ? fields : noFields).dump();
+        res.setBody(reply.dump(), kJsonType);
+        record(std::move(entry));
+    }
+
+    void handleRaw(const pf::HttpServerRequest& req, pf::HttpServerResponse& res, const std::string& server,
+                   const std::string& path, const std::function<void(RawExchange&)>& handler) {
+        RequestRecord entry;
+        entry.server = server;
+        entry.path = path;
+        entry.hasToken = req.hasParam("access_token");
+        if (applyFault(req.path, res, entry)) return;
+        json logFields = json::object();
+        RawExchange exchange{req, res, logFields, entry.fileNames, ""};
+        handler(exchange);
+        entry.rtnCode = exchange.code;
+        entry.fieldsJson = redacted(logFields).dump();
+        record(std::move(entry));
+    }
+
+    void routes() {
+        http->post(std::string(kApiPath) + "(.+)", [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+            handleApp(req, res, req.path.substr(std::string(kApiPath).size()));
+        });
+        http->post("/rest/report/(init|push)", [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+            std::string endpoint = req.path.substr(std::string("/rest/report/").size());
+            handleRaw(req, res, "report", "report/" + endpoint,
+                      [this, endpoint](RawExchange& exchange) { handleReport(*ctx, endpoint, exchange); });
+        });
+        http->post("/rest/v1/uploadFile", [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+            handleRaw(req, res, "file", "rest/v1/uploadFile",
+                      [this](RawExchange& exchange) { handleFileServerUpload(*ctx, exchange); });
+        });
+        http->get("/files/([a-z0-9-]+\\.[a-z0-9]{1,8})",
+                  [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+                      serveStoredFile(*ctx, req.path.substr(std::string("/files/").size()), res);
+                  });
+        http->get("/h5/intro.html", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+            res.setBody("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>功能介绍</title></head>"
+                        "<body><h1>功能介绍</h1><p>一对一在线辅导：预约课程、进入课堂、回放与作业。</p></body></html>",
+                        "text/html;charset=UTF-8");
+        });
+    }
+};
+
+SandboxServer::SandboxServer(SandboxOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->lifetime = options.tokenLifetime;
+    impl_->options = std::move(options);
+}
+
+std::shared_ptr<SandboxServer> SandboxServer::create(SandboxOptions options) {
+    return std::shared_ptr<SandboxServer>(new SandboxServer(std::move(options)));
+}
+
+SandboxServer::~SandboxServer() {
+    stop();
+    impl_->store.close();
+}
+
+bool SandboxServer::start(int port, std::string* error) {
+    auto& d = *impl_;
+    if (d.http && d.http->isRunning()) {
+        if (error) *error = "already running";
+        return false;
+    }
+    if (d.options.dataDirectory.empty()) {
+        if (error) *error = "no data folder given";
+        return false;
+    }
+    std::string text = d.options.configText.empty() ? pf::Config::shared().text() : d.options.configText;
+    if (!d.config.loadText(text, error)) return false;
+
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root(d.options.dataDirectory);
+    fs::create_directories(root, ec);
+    const fs::path files = root / "files";
+    fs::remove_all(files, ec);
+    fs::create_directories(files, ec);
+    if (ec) {
+        if (error) *error = "cannot make the data folder: " + ec.message();
+        return false;
+    }
+    if (!d.store.createFresh((root / "sandbox.db").string(), error)) return false;
+
+    d.http = pf::HttpServer::create();
+    std::weak_ptr<pf::HttpServer> http = d.http;
+    d.ctx.reset(new SandboxContext{d.store, d.config,
+                                   [http] {
+                                       auto server = http.lock();
+                                       return server ? server->baseUrl() : std::string();
+                                   },
+                                   files.string(),
+                                   [this] { return tokenLifetime(); }});
+    if (!seedSampleData(*d.ctx, error)) return false;
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        d.stopping = false;
+    }
+    d.routes();
+    return d.http->start(port, "127.0.0.1", error);
+}
+
+void SandboxServer::stop() {
+    auto& d = *impl_;
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        d.stopping = true;
+    }
+    d.wake.notify_all();
+    if (d.http) d.http->stop();
+}
+
+bool SandboxServer::isRunning() const { return impl_->http && impl_->http->isRunning(); }
+
+int SandboxServer::port() const { return impl_->http ? impl_->http->port() : 0; }
+
+std::string SandboxServer::baseUrl() const { return impl_->http ? impl_->http->baseUrl() : std::string(); }
+
+std::string SandboxServer::clientConfigText() const {
+    const std::string base = baseUrl() + "/";
+    json servers = {{"appBaseUrl", base},    {"classAppBaseUrl", base}, {"reportBaseUrl", base},
+                    {"fileBaseUrl", base},   {"ipBaseUrl", base}};
+    return json{{"server", {{"test", servers}}}}.dump();
+}
+
+void SandboxServer::setTokenLifetime(double seconds) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->lifetime = seconds;
+}
+
+double SandboxServer::tokenLifetime() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->lifetime;
+}
+
+void SandboxServer::expireAccessTokens() {
+    impl_->store.execute("UPDATE accessTokens SET expiresAt = 0");
+}
+
+void SandboxServer::setFault(const std::string& path, Fault fault) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto& faults = impl_->faults;
+    for (auto it = faults.begin(); it != faults.end(); ++it)
+        if (it->first == path) {
+            faults.erase(it);
+            break;
+        }
+    if (fault.count != 0) faults.emplace_back(path, fault);
+}
+
+void SandboxServer::clearFaults() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->faults.clear();
+}
+
+std::vector<RequestRecord> SandboxServer::requestLog() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return {impl_->log.begin(), impl_->log.end()};
+}
+
+std::vector<RequestRecord> SandboxServer::requestsTo(const std::string& path) const {
+    std::vector<RequestRecord> out;
+    for (auto& entry : requestLog())
+        if (entry.path == path) out.push_back(entry);
+    return out;
+}
+
+void SandboxServer::clearRequestLog() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->log.clear();
+}
+
+std::vector<std::string> SandboxServer::reportRows(const std::string& kind) const {
+    std::vector<std::string> out;
+    json rows = kind == "device"
+                    ? impl_->store.query("SELECT body FROM devices ORDER BY createTime", json(nullptr))
+                    : impl_->store.query("SELECT body FROM reportRows WHERE kind = ? ORDER BY id", json::array({kind}));
+    for (const auto& row : rows) out.push_back(row["body"].get<std::string>());
+    return out;
+}
+
+std::vector<std::string> SandboxServer::storedFiles() const {
+    std::vector<std::string> out;
+    for (const auto& row : impl_->store.query("SELECT storedName FROM files ORDER BY id", json(nullptr)))
+        out.push_back(row["storedName"].get<std::string>());
+    return out;
+}
+
+const std::string& SandboxServer::dataDirectory() const { return impl_->options.dataDirectory; }
+
+}  // namespace kvr::sandbox

@@ -1,0 +1,123 @@
+#pragma once
+// A loopback stand-in of the service's servers for tests and `make run`: the app server
+// ("v1.0.3/rest/..."), the report server ("rest/report/...") and the file server
+// ("rest/v1/uploadFile"), all on one port of 127.0.0.1, over the sandbox's own
+// database of sample accounts. Keys and secrets come from the same configuration file
+// the client reads.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace pf {
+class Config;
+class HttpServer;
+}  // namespace pf
+
+namespace kvr::sandbox {
+
+class SandboxStore;
+struct SandboxContext;
+
+struct SandboxOptions {
+    // Holds the database and the uploaded files; made afresh by start().
+    std::string dataDirectory;
+    // Seconds an access token stays valid.
+    double tokenLifetime = 7200;
+    // The configuration as JSON text; empty: a copy of pf::Config::shared() at start().
+    std::string configText;
+};
+
+// What to do to the requests of one path instead of (or before) answering them.
+struct Fault {
+    double delaySeconds = 0;     // wait this long (real time) before answering
+    int httpStatus = 0;          // answer with this status (e.g. 500) and no reply JSON
+    bool malformedJson = false;  // answer 200 with a body that is not JSON
+    bool cutConnection = false;  // send the headers, then drop the connection
+    int count = -1;              // how many requests it hits; -1: every one
+};
+
+// One request as the sandbox saw it; password, token, code and sign values are "***".
+struct RequestRecord {
+    std::string server;      // "app", "report" or "file"
+    std::string path;        // "user/login", "system/time", "report/push", "rest/v1/uploadFile"
+    std::string style;       // "PLAIN" or "AES" for enveloped requests, else ""
+    std::string fieldsJson;  // the decoded fields (a JSON object text)
+    bool hasToken = false;   // an "access_token" came with the address
+    std::string rtnCode;     // the reply code (or the report "status"); "" when none was sent
+    int httpStatus = 200;
+    std::vector<std::string> fileNames;  // multipart file parts
+
+    bool hasField(const std::string& key) const;
+    // The field's text form ("" when absent).
+    std::string field(const std::string& key) const;
+};
+
+// The seeded accounts: not secret (the password of them all is "sandbox.accountPassword"
+// of the configuration, the SMS code "sandbox.smsCode").
+struct SampleRole {
+    std::string uid;
+    int role = 0;  // 1 teacher, 2 parent, 3 assistant, 4 student
+};
+struct SampleAccount {
+    std::string username;  // "" for the social-only account
+    std::string phone;
+    std::vector<SampleRole> roles;
+    std::string openId;  // a bound social account, or ""
+    int socialType = 0;
+};
+const std::vector<SampleAccount>& sampleAccounts();
+
+class SandboxServer {
+public:
+    static std::shared_ptr<SandboxServer> create(SandboxOptions options);
+    ~SandboxServer();
+    SandboxServer(const SandboxServer&) = delete;
+    SandboxServer& operator=(const SandboxServer&) = delete;
+
+    // Creates the database and seeds it, then listens on 127.0.0.1:`port` (0: a free one).
+    bool start(int port = 0, std::string* error = nullptr);
+    // Stops listening; delayed answers are cut short. Safe to call twice.
+    void stop();
+    bool isRunning() const;
+
+    int port() const;
+    // "http://127.0.0.1:PORT", no trailing "/".
+    std::string baseUrl() const;
+    // A JSON object to merge into the client's configuration so that it talks to this
+    // sandbox (the test servers' base URLs).
+    std::string clientConfigText() const;
+
+    void setTokenLifetime(double seconds);
+    double tokenLifetime() const;
+    // Every access token issued so far expires now.
+    void expireAccessTokens();
+
+    // `path` matches a request path that ends with it at a "/" boundary ("user/login",
+    // "report/push", "rest/v1/uploadFile"); "*" matches every request.
+    void setFault(const std::string& path, Fault fault);
+    void clearFaults();
+
+    std::vector<RequestRecord> requestLog() const;
+    std::vector<RequestRecord> requestsTo(const std::string& path) const;
+    void clearRequestLog();
+
+    // Rows the report server stored: "log", "report" (JSON object texts) or "device".
+    std::vector<std::string> reportRows(const std::string& kind) const;
+    // Uploaded files kept by the file server (server-chosen names under the data folder).
+    std::vector<std::string> storedFiles() const;
+
+    const std::string& dataDirectory() const;
+
+    struct Impl;
+
+private:
+    explicit SandboxServer(SandboxOptions options);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kvr::sandbox

@@ -1,0 +1,142 @@
+// The request engine: addresses, common fields, envelopes and the device id.
+
+#include "NetworkFixture.h"
+
+#include "Platform/Foundation/Device.h"
+
+namespace kvr::testing {
+namespace {
+
+using NetworkRequest = NetworkFixture;
+
+TEST_F(NetworkRequest, SignedInRequestCarriesEscapedTokenAndCommonFields) {
+    auto user = signIn("u1", 4, "tok/en+1");
+    user->setSchoolCode("s9");
+    pf::Device::setAppVersion("2.3.4");
+    auto outcome = request("user/detail", json{{"uid", "mine"}, {"system", "android"}, {"model", "x"}},
+                           returning({true, std::string("ok")}));
+    ASSERT_TRUE(waitFor([&] { return outcome->done; }));
+    pf::Device::resetOverrides();
+
+    EXPECT_TRUE(outcome->succeeded);
+    auto requests = seenAt("user/detail");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& r = requests[0];
+    EXPECT_TRUE(r.hasToken);
+    EXPECT_EQ(r.token, "tok/en+1");  // arrived intact because it was escaped
+    EXPECT_EQ(r.envelope["style"], "PLAIN");
+    EXPECT_EQ(r.envelope.size(), 2u);
+    EXPECT_EQ(r.fields["uid"], "mine");  // the caller's own value stays
+    EXPECT_EQ(r.fields["role"], 4);
+    EXPECT_EQ(r.fields["schoolCode"], "s9");
+    EXPECT_EQ(r.fields["system"], "ios");  // replaced
+    EXPECT_EQ(r.fields["model"], "phone");
+    EXPECT_EQ(r.fields["appVersion"], "2.3.4");
+    EXPECT_EQ(r.fields["appChannel"], "appStore");
+    EXPECT_TRUE(r.fields.contains("guid"));
+}
+
+TEST_F(NetworkRequest, SignedOutRequestWithoutFieldsHasNoTokenOrUserFields) {
+    auto outcome = request("baseData/getGrade", nullptr, returning({true}));
+    ASSERT_TRUE(waitFor([&] { return outcome->done; }));
+    EXPECT_TRUE(outcome->succeeded);
+    EXPECT_TRUE(outcome->values.empty());
+    auto r = seenAt("baseData/getGrade").at(0);
+    EXPECT_FALSE(r.hasToken);
+    for (const char* key : {"uid", "role", "schoolCode"}) EXPECT_FALSE(r.fields.contains(key)) << key;
+    for (const char* key : {"system", "model", "guid", "appChannel"}) EXPECT_TRUE(r.fields.contains(key)) << key;
+}
+
+TEST_F(NetworkRequest, UserFieldsFillOnlyAbsentKeys) {
+    struct Case {
+        const char* name;
+        json given;
+        json expectUid, expectRole, expectSchool;  // null: key must be missing
+    };
+    auto user = signIn("u7", 1);
+    std::vector<Case> cases = {
+        {"nothing set", json::object(), "u7", 1, nullptr},
+        {"null uid counts as absent", json{{"uid", nullptr}}, "u7", 1, nullptr},
+        {"own role kept", json{{"role", 2}}, "u7", 2, nullptr},
+        {"own school kept", json{{"schoolCode", "x"}}, "u7", 1, "x"},
+    };
+    for (auto& c : cases) {
+        json fields = c.given;
+        helper_->insertUserInfoToDictionary(fields);
+        EXPECT_EQ(fields.value("uid", json()), c.expectUid) << c.name;
+        EXPECT_EQ(fields.value("role", json()), c.expectRole) << c.name;
+        EXPECT_EQ(fields.value("schoolCode", json()), c.expectSchool) << c.name;
+    }
+    user->setSchoolCode("sc");
+    json fields = json::object();
+    helper_->insertUserInfoToDictionary(fields);
+    EXPECT_EQ(fields["schoolCode"], "sc");
+}
+
+TEST_F(NetworkRequest, NullCommonFieldsAreReplaced) {
+    json fields = {{"guid", nullptr}, {"appChannel", nullptr}, {"appVersion", "9"}};
+    auto envelope = helper_->paramsHandler(fields);
+    ASSERT_TRUE(envelope);
+    EXPECT_TRUE((*envelope)["data"]["guid"].is_string());
+    EXPECT_EQ((*envelope)["data"]["appChannel"], "appStore");
+    EXPECT_EQ((*envelope)["data"]["appVersion"], "9");
+}
+
+TEST_F(NetworkRequest, EncryptedStyleRoundTripsThroughTheServer) {
+    signIn("u2", 2);
+    auto outcome = request("user/login", json{{"username", "138"}, {"password", "pw"}, {"requestStyle", 3}},
+                           returning({true}));
+    ASSERT_TRUE(waitFor([&] { return outcome->done; }));
+    auto r = seenAt("user/login").at(0);
+    ASSERT_EQ(r.envelope.size(), 2u);
+    EXPECT_EQ(r.envelope["style"], "AES");
+    ASSERT_TRUE(r.envelope["styledData"].is_string());
+    ASSERT_TRUE(r.fields.is_object()) << "the server could not decrypt the fields";
+    EXPECT_EQ(r.fields["requestStyle"], 3);
+    EXPECT_EQ(r.fields["username"], "138");
+    EXPECT_EQ(r.fields["password"], "pw");
+    EXPECT_EQ(r.fields["uid"], "u2");
+    EXPECT_EQ(r.fields["system"], "ios");
+    EXPECT_TRUE(r.fields.contains("guid"));
+}
+
+TEST_F(NetworkRequest, DeviceIdIsLookedUpAgainWhileEmpty) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey("guid_0");
+    // An earlier test may have cached an id; otherwise the first request sends "" and
+    // the id stored afterwards must reach the next one.
+    auto first = request("baseData/a", nullptr, returning({true}));
+    ASSERT_TRUE(waitFor([&] { return first->done; }));
+    defaults.setStringForKey("G-1", "guid_0");
+    auto second = request("baseData/b", nullptr, returning({true}));
+    ASSERT_TRUE(waitFor([&] { return second->done; }));
+    auto a = seenAt("baseData/a").at(0);
+    auto b = seenAt("baseData/b").at(0);
+    EXPECT_TRUE(a.fields["guid"] == "" || a.fields["guid"] == "G-1");
+    EXPECT_EQ(b.fields["guid"], "G-1");
+}
+
+TEST_F(NetworkRequest, TracesMaskSecrets) {
+    json fields = {{"password", "p"},
+                   {"nested", {{"validToken", "v"}, {"list", json::array({json{{"verifyCode", "1234"}}})}}},
+                   {"newPassword", "n"},
+                   {"channelKey", "c"},
+                   {"name", "kept"}};
+    json masked = NetworkHelper::redactedFields(fields);
+    std::string text = masked.dump();
+    for (const char* secret : {"\"p\"", "\"v\"", "1234", "\"n\"", "\"c\""})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(masked["name"], "kept");
+    EXPECT_EQ(NetworkHelper::redactedUrl("http://h/x?access_token=abc%2F1&b=2"), "http://h/x?access_token=***&b=2");
+    EXPECT_EQ(NetworkHelper::redactedUrl("http://h/x"), "http://h/x");
+}
+
+TEST_F(NetworkRequest, ControlCharactersAndZippedData) {
+    EXPECT_EQ(NetworkHelper::removeUnescapedCharacter("a\tb\u0085c"), "abc");
+    EXPECT_EQ(NetworkHelper::removeUnescapedCharacter("中文"), "中文");
+    EXPECT_EQ(NetworkHelper::uncompressZippedData(""), std::optional<std::string>(""));
+    EXPECT_FALSE(NetworkHelper::uncompressZippedData("not a stream"));
+}
+
+}  // namespace
+}  // namespace kvr::testing
