@@ -1,11 +1,15 @@
 // links: PlatformUI PlatformFoundation
 // The constraint solver on a grid of 100 views (about 500 constraints): the full solve,
-// a resize through an edit variable, and a constant change (remove and re-add).
+// a resize through an edit variable, a constant change (remove and re-add), and the same
+// grid as real views laid out after a constant change and after nothing changed.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "Platform/UI/Layout/LayoutAnchor.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Layout/Solver.h"
+#include "Platform/UI/View.h"
 
 namespace {
 
@@ -93,5 +97,61 @@ void BM_ChangeOneConstant(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChangeOneConstant)->Unit(benchmark::kMicrosecond);
+
+// 100 views in a root, each pinned to its neighbours: about 400 constraints.
+struct ViewGrid {
+    std::shared_ptr<ui::View> root = ui::View::create(ui::Rect(0, 0, 320, 480));
+    std::shared_ptr<ui::LayoutConstraint> firstHeight;
+
+    ViewGrid() {
+        using ui::LayoutAnchor;
+        std::vector<std::shared_ptr<ui::View>> cells;
+        std::vector<std::shared_ptr<ui::LayoutConstraint>> cs;
+        for (int i = 0; i < 100; ++i) {
+            auto v = ui::View::create();
+            v->setTranslatesAutoresizingMaskIntoConstraints(false);
+            root->addSubview(v);
+            cells.push_back(v);
+            int r = i / 10, c = i % 10;
+            auto left = c ? LayoutAnchor::leftAnchor(v).constraintEqualToAnchorConstant(LayoutAnchor::rightAnchor(cells[i - 1]), 8)
+                          : LayoutAnchor::leftAnchor(v).constraintEqualToAnchorConstant(LayoutAnchor::leftAnchor(root), 8);
+            auto top = r ? LayoutAnchor::topAnchor(v).constraintEqualToAnchorConstant(LayoutAnchor::bottomAnchor(cells[i - 10]), 8)
+                         : LayoutAnchor::topAnchor(v).constraintEqualToAnchorConstant(LayoutAnchor::topAnchor(root), 8);
+            cs.push_back(left);
+            cs.push_back(top);
+            cs.push_back(c ? LayoutAnchor::widthAnchor(v).constraintEqualToAnchor(LayoutAnchor::widthAnchor(cells[i - 1]))
+                           : LayoutAnchor::widthAnchor(v).constraintGreaterThanOrEqualToConstant(4));
+            auto height = LayoutAnchor::heightAnchor(v).constraintEqualToConstant(30);
+            if (i == 0) firstHeight = height;
+            cs.push_back(height);
+            if (c == 9)
+                cs.push_back(LayoutAnchor::rightAnchor(v).constraintEqualToAnchorConstant(LayoutAnchor::rightAnchor(root), -8));
+        }
+        root->addConstraints(cs);
+        root->layoutIfNeeded();
+    }
+};
+
+void BM_LayoutViewsAfterConstantChange(benchmark::State& state) {
+    ViewGrid grid;
+    double h = 30;
+    for (auto _ : state) {
+        h = h == 30 ? 40 : 30;
+        grid.firstHeight->setConstant(h);
+        grid.root->layoutIfNeeded();
+        benchmark::DoNotOptimize(grid.root->subviews().back()->frame());
+    }
+}
+BENCHMARK(BM_LayoutViewsAfterConstantChange)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutViewsUnchanged(benchmark::State& state) {
+    ViewGrid grid;
+    for (auto _ : state) {
+        grid.root->setNeedsLayout();
+        grid.root->layoutIfNeeded();
+        benchmark::DoNotOptimize(grid.root->subviews().back()->frame());
+    }
+}
+BENCHMARK(BM_LayoutViewsUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

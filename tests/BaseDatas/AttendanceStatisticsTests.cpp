@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(AttendanceTest, EntryThenLeaveReportsTheStay) {
-    pf::testing::VirtualClockScope clock(1797328800.0);  // 10:00:00.000 in Shanghai is 02:00 UTC
+    pf::testing::VirtualClockScope clock(1797328800.0);  // 18:00:00.000 in the fixture's zone
     auto service = StatisticsService::sharedStatisticsService();
     bool ok = false;
     json result;
@@ -80,7 +80,9 @@ TEST_F(AttendanceTest, EntryFailureReachesTheCaller) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return failed; }));
     EXPECT_EQ(message, "读取数据异常");
     EXPECT_TRUE(StatisticsService::sharedStatisticsService()->enterClassTimeForCourseId("c-2"));
-    EXPECT_TRUE(leave("c-2"));  // the entry counts even when its report failed
+    // The entry counts even when its report failed.
+    route("course/classStatistics", R"({"rtnCode":"0000000","bizData":{"result":1}})");
+    EXPECT_TRUE(leave("c-2"));
 }
 
 }  // namespace

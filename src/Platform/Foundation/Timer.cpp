@@ -70,4 +70,13 @@ void Timer::invalidate() {
 
 void Timer::setPaused(bool paused) { paused_ = paused; }
 
+void Timer::setFireDateAfter(TimeInterval delay) {
+    if (!valid_) return;
+    if (pending_) {
+        RunLoop::main().cancel(pending_);
+        pending_ = 0;
+    }
+    schedule(delay > 0 ? delay : 0);
+}
+
 }  // namespace pf

@@ -27,6 +27,9 @@ public:
     bool repeats() const { return repeats_; }
     // Monotonic time of the next fire.
     TimeInterval fireDate() const { return nextFire_; }
+    // Moves the next fire to `delay` seconds from now; a repeating timer goes on every
+    // interval from there. Nothing for an invalidated timer.
+    void setFireDateAfter(TimeInterval delay);
     // Pause / resume (a paused timer stays valid but does not fire).
     void setPaused(bool paused);
     bool isPaused() const { return paused_; }

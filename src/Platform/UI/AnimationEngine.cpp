@@ -124,9 +124,13 @@ void AnimationEngine::installPresentationHook() {
 
 void AnimationEngine::apply(const Layer& layer, Layer::State& state, Float now) {
     if (!layer.animations_) return;
-    // Copies: evaluation never runs user code, but keep the list stable all the same.
-    for (const auto& r : layer.animations_->list)
-        if (r.animation) evaluate(*r.animation, now - r.begin, 0.25, false, state);
+    for (const auto& r : layer.animations_->list) {
+        if (!r.animation) continue;
+        // One that has told its delegate it finished is past its end, whatever rounding says.
+        Float t = now - r.begin;
+        if (r.stopped) t = std::max(t, r.animation->activeDuration());
+        evaluate(*r.animation, t, 0.25, false, state);
+    }
 }
 
 bool AnimationEngine::hasAnimationForKey(const Layer& layer, const std::string& key) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/UI/Layout/LayoutAttribute.h"
+#include "Platform/UI/Layout/VisualFormat.h"
 #include "Platform/UI/View.h"
 
 namespace ui {

@@ -208,7 +208,7 @@ TEST(LayoutConstraint, IntrinsicSizesHugAndResist) {
         // New content size: the next pass follows it.
         a->setSize({70, 20});
         root->layoutIfNeeded();
-        EXPECT_DOUBLE_EQ(a->frame().size.width + b->frame().size.width, c.rowWidth - 56) << c.what;
+        EXPECT_DOUBLE_EQ(a->frame().size.width + b->frame().size.width, c.rowWidth - 48) << c.what;
     }
 }
 

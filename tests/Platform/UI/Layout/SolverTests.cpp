@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Platform/UI/Layout/Solver.h"
@@ -319,6 +321,42 @@ TEST(Solver, AlertLikeLayout) {
             EXPECT_DOUBLE_EQ(buttons[0].w.value(), 135);
             EXPECT_DOUBLE_EQ(buttons[1].x.value(), 160);
             EXPECT_DOUBLE_EQ(buttons[1].y.value(), buttons[0].y.value());
+        }
+    }
+}
+
+// A 10 x 10 grid of equal-width cells across a resizable container: a larger system where
+// every incremental step must land on the same answer as a fresh solve.
+TEST(Solver, GridFollowsContainerResizes) {
+    Solver s;
+    Variable width("width");
+    std::vector<Box> cells;
+    for (int i = 0; i < 100; ++i) cells.emplace_back("cell" + std::to_string(i));
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            Box& b = cells[r * 10 + c];
+            ASSERT_TRUE(s.addConstraint(c ? b.x == cells[r * 10 + c - 1].right() + 8 : b.x == 8));
+            ASSERT_TRUE(s.addConstraint(r ? b.y == cells[(r - 1) * 10 + c].bottom() + 8 : b.y == 8));
+            if (c) {
+                ASSERT_TRUE(s.addConstraint(b.w == cells[r * 10 + c - 1].w));
+            }
+            ASSERT_TRUE(s.addConstraint(b.w >= 4));
+            ASSERT_TRUE(s.addConstraint((b.h == 30).withStrength(strength::fromPriority(750))));
+            if (c == 9) {
+                ASSERT_TRUE(s.addConstraint(b.right() == width - 8));
+            }
+        }
+    }
+    ASSERT_TRUE(s.addEditVariable(width, strength::strong));
+    for (double w : {320.0, 568.0, 100.0, 320.0}) {
+        ASSERT_TRUE(s.suggestValue(width, w));
+        s.updateVariables();
+        // Below 10 * 4 + 11 * 8 the minimum width wins over the edit.
+        double cellW = std::max((w - 88) / 10, 4.0);
+        for (int i : {0, 9, 55, 99}) {
+            EXPECT_NEAR(cells[i].w.value(), cellW, 1e-9) << "width " << w << " cell " << i;
+            EXPECT_NEAR(cells[i].x.value(), 8 + (i % 10) * (cellW + 8), 1e-9) << "width " << w << " cell " << i;
+            EXPECT_NEAR(cells[i].y.value(), 8 + (i / 10) * 38, 1e-9);
         }
     }
 }

@@ -1,0 +1,80 @@
+// kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S]
+// Serves the loopback stand-in of the service's servers until SIGTERM or SIGINT.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Platform/Foundation/Config.h"
+#include "lib/SandboxServer.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S]\n");
+    return 2;
+}
+
+bool parseNumber(const char* text, double* out) {
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (!end || *end != '\0' || end == text) return false;
+    *out = value;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string configFile, dataDir;
+    double port = 0, lifetime = 7200;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const char* value = argv[++i];
+        if (arg == "--config") {
+            configFile = value;
+        } else if (arg == "--data") {
+            dataDir = value;
+        } else if (arg == "--port") {
+            if (!parseNumber(value, &port) || port < 0 || port > 65535) return usage();
+        } else if (arg == "--token-lifetime") {
+            if (!parseNumber(value, &lifetime) || lifetime <= 0) return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (configFile.empty() || dataDir.empty()) return usage();
+
+    pf::Config config;
+    std::string error;
+    if (!config.loadFile(configFile, &error)) {
+        std::fprintf(stderr, "kvr-sandbox: %s: %s\n", configFile.c_str(), error.c_str());
+        return 1;
+    }
+
+    // The server threads inherit this mask, so the signals reach sigwait below only.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    kvr::sandbox::SandboxOptions options;
+    options.dataDirectory = dataDir;
+    options.tokenLifetime = lifetime;
+    options.configText = config.text();
+    auto server = kvr::sandbox::SandboxServer::create(options);
+    if (!server->start(static_cast<int>(port), &error)) {
+        std::fprintf(stderr, "kvr-sandbox: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("listening on %s\n", server->baseUrl().c_str());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&signals, &received);
+    server->stop();
+    return 0;
+}
