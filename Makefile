@@ -2,12 +2,13 @@
 # make bench  build the benchmarks (release) and run them
 # make run    start the sandbox servers and the client against them
 # make release  an optimised build without sanitizers
+# make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps test build bench release run clean
+.PHONY: all deps test build bench release fuzz run clean
 
 all: build
 
@@ -30,8 +31,30 @@ release: deps
 bench: release
 	@for b in $(BUILD)-release/bench/bench_*; do echo "== $$b"; $$b; done
 
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON
+	@targets=$$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$$//'); \
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $$targets && \
+	for t in $$targets; do \
+	  name=$${t#fuzz_}; mkdir -p $(BUILD)-fuzz/corpus/$$name; \
+	  cp -n fuzz/corpus/$$name/* $(BUILD)-fuzz/corpus/$$name/ 2>/dev/null || true; \
+	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus/$$name || exit 1; \
+	done
+
 run:
-	@echo "make run: the client has no main job yet (it comes with the course data and the application shell)." >&2
+	@echo "make FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON
+	@targets=$$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$$//'); \
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $$targets && \
+	for t in $$targets; do \
+	  name=$${t#fuzz_}; mkdir -p $(BUILD)-fuzz/corpus/$$name; \
+	  cp -n fuzz/corpus/$$name/* $(BUILD)-fuzz/corpus/$$name/ 2>/dev/null || true; \
+	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus/$$name || exit 1; \
+	done
+
+run: the client has no main job yet (it comes with the course data and the application shell)." >&2
 	@exit 1
 
 clean:

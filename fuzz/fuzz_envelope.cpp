@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nlohmann::json envelope = nlohmann::json::parse(input, nullptr, false);
     if (envelope.is_object() && envelope.value("style", "") == "AES" && envelope.contains("styledData") &&
         envelope["styledData"].is_string()) {
-        if (auto text = kvr::SecurityHelper::decryptAESData(envelope["styledData"].get<std::string>()))
-            (void)nlohmann::json::parse(*text, nullptr, false);
+        if (auto text = kvr::SecurityHelper::decryptAESData(envelope["styledData"].get<std::string>())) {
+            auto fields = nlohmann::json::parse(*text, nullptr, false);
+            if (fields.is_discarded()) return 0;
+        }
     }
 
     // As cipher text and Base64 text.

@@ -43,19 +43,12 @@ std::string extensionOf(const std::string& fileName, const std::string& contentT
         if (plain) return ext;
     }
     static const std::pair<const char*, const char*> types[] = {
-        {"image/jpeg", "jpg"}, {"image/png", "png"},  {"image/gif", "gif"},       {"text/plain", "txt"},
-        {"text/xml", "xml"},   {"video/mp4", "mp4"},  {"application/zip", "zip"}, {"application/pdf", "pdf"},
+        {"image/jpeg", "jpg"}, {"image/png", "png"}, {"image/gif", "gif"},       {"text/plain", "txt"},
+        {"text/xml", "xml"},   {"video/mp4", "mp4"}, {"application/zip", "zip"}, {"application/pdf", "pdf"},
     };
     for (const auto& [type, ext] : types)
         if (lower(contentType) == type) return ext;
     return "bin";
-}
-
-json formFields(const pf::HttpServerRequest& request) {
-    json fields = json::object();
-    for (const auto& part : request.files)
-        if (part.fileName.empty()) fields[part.name] = part.content;
-    return fields;
 }
 
 const pf::HttpServerFile* filePart(const pf::HttpServerRequest& request) {
@@ -88,8 +81,7 @@ json storeFile(SandboxContext& ctx, const pf::HttpServerFile& part, const std::s
         if (!ctx.store.execute("INSERT INTO files(storedName, fileName, contentType, fileSize, userId, createTime) "
                                "VALUES(?, ?, ?, ?, ?, ?)",
                                json::array({stored, shownName, part.contentType,
-                                            static_cast<std::int64_t>(part.content.size()), userId,
-                                            pf::Clock::now()})))
+                                            static_cast<std::int64_t>(part.content.size()), userId, pf::Clock::now()})))
             return false;
         id = ctx.store.lastInsertRowId();
         return true;
@@ -120,8 +112,15 @@ const pf::HttpServerFile* acceptedPart(RawExchange& exchange) {
 
 }  // namespace
 
+json formFieldsOf(const pf::HttpServerRequest& request) {
+    json fields = json::object();
+    for (const auto& part : request.files)
+        if (part.fileName.empty()) fields[part.name] = part.content;
+    return fields;
+}
+
 void handleFileServerUpload(SandboxContext& ctx, RawExchange& exchange) {
-    json fields = formFields(exchange.request);
+    json fields = formFieldsOf(exchange.request);
     exchange.logFields = fields;
     const std::string userId = textField(fields, "userId");
     if (userId.empty()) {
@@ -139,7 +138,7 @@ void handleFileServerUpload(SandboxContext& ctx, RawExchange& exchange) {
 }
 
 void handleImageUpload(SandboxContext& ctx, const SessionUser* user, RawExchange& exchange) {
-    json fields = formFields(exchange.request);
+    json fields = formFieldsOf(exchange.request);
     exchange.logFields = fields;
     const auto* part = acceptedPart(exchange);
     if (!part) return;

@@ -22,9 +22,8 @@ void answer(RawExchange& exchange, const json& reply) {
 
 bool storeRows(SandboxStore& store, const json& rows, const char* kind) {
     for (const auto& row : rows) {
-        std::string guid = row.is_object() && row.contains("guid") && row["guid"].is_string()
-                               ? row["guid"].get<std::string>()
-                               : "";
+        std::string guid =
+            row.is_object() && row.contains("guid") && row["guid"].is_string() ? row["guid"].get<std::string>() : "";
         if (guid.empty()) return false;
         if (!store.execute("INSERT INTO reportRows(kind, guid, body, receivedAt) VALUES(?, ?, ?, ?)",
                            json::array({kind, guid, row.dump(), pf::Clock::now()})))

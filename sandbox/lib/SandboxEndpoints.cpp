@@ -40,7 +40,8 @@ std::string SandboxContext::newToken() {
 std::string SandboxContext::issueAccessToken(const std::string& uid) {
     std::string token = newToken();
     double expires = pf::Clock::now() + (tokenLifetime ? tokenLifetime() : 7200.0);
-    store.execute("INSERT INTO accessTokens(token, uid, expiresAt) VALUES(?, ?, ?)", json::array({token, uid, expires}));
+    store.execute("INSERT INTO accessTokens(token, uid, expiresAt) VALUES(?, ?, ?)",
+                  json::array({token, uid, expires}));
     return token;
 }
 
@@ -85,9 +86,9 @@ json recordOfRow(SandboxStore& store, json row) {
 }  // namespace
 
 json SandboxContext::roleRecord(const std::string& uid) {
-    json row = store.queryOne(std::string("SELECT ") + kRoleColumns +
-                                  " FROM roles r JOIN accounts a ON a.id = r.accountId WHERE r.uid = ?",
-                              json::array({uid}));
+    json row = store.queryOne(
+        std::string("SELECT ") + kRoleColumns + " FROM roles r JOIN accounts a ON a.id = r.accountId WHERE r.uid = ?",
+        json::array({uid}));
     if (row.is_null()) return row;
     return recordOfRow(store, row);
 }

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace pf {
 class Config;
@@ -46,7 +45,7 @@ struct SandboxContext {
     SandboxStore& store;
     const pf::Config& config;
     std::function<std::string()> baseUrl;  // "http://127.0.0.1:PORT"
-    std::string filesDirectory;  // uploaded files
+    std::string filesDirectory;            // uploaded files
     std::function<double()> tokenLifetime;
 
     // The server's clock as the sign-ins use it: milliseconds since 1970.
@@ -120,6 +119,8 @@ struct RawExchange {
     std::vector<std::string>& fileNames;
     std::string code;
 };
+// The plain fields of a multipart form.
+nlohmann::json formFieldsOf(const pf::HttpServerRequest& request);
 void handleReport(SandboxContext& ctx, const std::string& endpoint, RawExchange& exchange);
 void handleFileServerUpload(SandboxContext& ctx, RawExchange& exchange);
 // The app server's "upload/image": multipart, signed in or not.

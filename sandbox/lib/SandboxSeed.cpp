@@ -65,10 +65,10 @@ bool seedSampleData(SandboxContext& ctx, std::string* error) {
     std::vector<std::int64_t> ids;
     return ctx.store.transaction([&] {
         for (const auto& account : accounts) {
-            json params = json::array({account.username.empty() ? json(nullptr) : json(account.username),
-                                       account.phone.empty() ? json(nullptr) : json(account.phone),
-                                       password.empty() || account.username.empty() ? json(nullptr) : json(password),
-                                       now});
+            json params =
+                json::array({account.username.empty() ? json(nullptr) : json(account.username),
+                             account.phone.empty() ? json(nullptr) : json(account.phone),
+                             password.empty() || account.username.empty() ? json(nullptr) : json(password), now});
             if (!ctx.store.execute("INSERT INTO accounts(username, phone, password, createTime) VALUES(?, ?, ?, ?)",
                                    params, error))
                 return false;
@@ -104,7 +104,8 @@ bool seedSampleData(SandboxContext& ctx, std::string* error) {
             if (!ctx.store.execute(
                     "INSERT INTO roles(uid, accountId, role, name, nickname, mobile, sex, provinceCode, provinceName, "
                     "areaCode, areaName, schoolCode, schoolName, gradeCode, gradeName, sectionId, teaSubjects, level, "
-                    "agoraUId, validToken, points) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    "agoraUId, validToken, points) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?)",
                     params, error))
                 return false;
         }
@@ -113,18 +114,30 @@ bool seedSampleData(SandboxContext& ctx, std::string* error) {
         const std::int64_t day = 86400000;
         const std::int64_t t = static_cast<std::int64_t>(now * 1000.0);
         const json records[] = {
-            {{"kind", "balance"}, {"body", {{"balance", 320.5}, {"coins", 150}, {"coinExchange", 10},
-                                            {"desc", "1元可兑换10学币"}}}},
-            {{"kind", "pay"}, {"body", {{"payId", "P20260001"}, {"price", 199.0}, {"payType", 1},
-                                        {"payTime", t - 30 * day}}}},
-            {{"kind", "pay"}, {"body", {{"payId", "P20260002"}, {"price", 399.0}, {"payType", 2},
-                                        {"payTime", t - 7 * day}}}},
-            {{"kind", "coins"}, {"body", {{"coins", 100}, {"payType", 1}, {"payTime", t - 20 * day},
-                                          {"payId", "C20260001"}, {"payInfo", "充值赠送"}}}},
+            {{"kind", "balance"},
+             {"body", {{"balance", 320.5}, {"coins", 150}, {"coinExchange", 10}, {"desc", "1元可兑换10学币"}}}},
+            {{"kind", "pay"},
+             {"body", {{"payId", "P20260001"}, {"price", 199.0}, {"payType", 1}, {"payTime", t - 30 * day}}}},
+            {{"kind", "pay"},
+             {"body", {{"payId", "P20260002"}, {"price", 399.0}, {"payType", 2}, {"payTime", t - 7 * day}}}},
+            {{"kind", "coins"},
+             {"body",
+              {{"coins", 100},
+               {"payType", 1},
+               {"payTime", t - 20 * day},
+               {"payId", "C20260001"},
+               {"payInfo", "充值赠送"}}}},
             {{"kind", "coins"}, {"body", {{"coins", 50}, {"payType", 2}, {"payTime", t - 3 * day}}}},
-            {{"kind", "follow"}, {"body", {{"teaId", "10001"}, {"teaName", "王建国"}, {"teaHeadImg", ""},
-                                           {"teaRate", 4.9}, {"fans", 128}, {"students", 36},
-                                           {"subjectName", "数学"}, {"sectionName", "初中"}}}},
+            {{"kind", "follow"},
+             {"body",
+              {{"teaId", "10001"},
+               {"teaName", "王建国"},
+               {"teaHeadImg", ""},
+               {"teaRate", 4.9},
+               {"fans", 128},
+               {"students", 36},
+               {"subjectName", "数学"},
+               {"sectionName", "初中"}}}},
         };
         for (const auto& record : records)
             if (!ctx.store.execute("INSERT INTO accountRecords(uid, kind, body) VALUES('40001', ?, ?)",

@@ -1,5 +1,6 @@
 #include "SandboxServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -61,6 +62,14 @@ struct SandboxServer::Impl {
     double lifetime = 7200;
     std::vector<std::pair<std::string, Fault>> faults;
     std::deque<RequestRecord> log;
+    std::atomic<int> inFlight{0};
+
+    // Counts a request for as long as its handler runs.
+    struct InFlight {
+        std::atomic<int>& count;
+        explicit InFlight(std::atomic<int>& c) : count(c) { ++count; }
+        ~InFlight() { --count; }
+    };
 
     void record(RequestRecord entry) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -137,6 +146,7 @@ struct SandboxServer::Impl {
     }
 
     void handleApp(const pf::HttpServerRequest& req, pf::HttpServerResponse& res, const std::string& endpoint) {
+        InFlight counted(inFlight);
         RequestRecord entry;
         entry.server = "app";
         entry.path = endpoint;
@@ -145,7 +155,7 @@ struct SandboxServer::Impl {
 
         const std::string token = req.param("access_token");
         if (endpoint == "upload/image") {
-            json logFields = json::object();
+            json logFields = formFieldsOf(req);
             RawExchange exchange{req, res, logFields, entry.fileNames, ""};
             SessionUser user;
             TokenState state = entry.hasToken ? ctx->checkAccessToken(token, &user) : TokenState::Missing;
@@ -178,8 +188,8 @@ struct SandboxServer::Impl {
             entry.httpStatus = 404;
         } else if (fields.is_null() || (found->style == Style::Aes && entry.style != "AES")) {
             call.fail(kCodeBadRequest, "请求格式错误");
-        } else if (TokenState state = found->access == Access::SignedIn ? ctx->checkAccessToken(token, &user)
-                                                                         : TokenState::Valid;
+        } else if (TokenState state =
+                       found->access == Access::SignedIn ? ctx->checkAccessToken(token, &user) : TokenState::Valid;
                    state != TokenState::Valid) {
             tokenRefusal(state, call);
         } else if (found->sign == Sign::Fixed && textField(fields, "sign") != fixedSign(*ctx)) {
@@ -201,6 +211,7 @@ struct SandboxServer::Impl {
 
     void handleRaw(const pf::HttpServerRequest& req, pf::HttpServerResponse& res, const std::string& server,
                    const std::string& path, const std::function<void(RawExchange&)>& handler) {
+        InFlight counted(inFlight);
         RequestRecord entry;
         entry.server = server;
         entry.path = path;
@@ -215,9 +226,10 @@ struct SandboxServer::Impl {
     }
 
     void routes() {
-        http->post(std::string(kApiPath) + "(.+)", [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
-            handleApp(req, res, req.path.substr(std::string(kApiPath).size()));
-        });
+        http->post(std::string(kApiPath) + "(.+)",
+                   [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+                       handleApp(req, res, req.path.substr(std::string(kApiPath).size()));
+                   });
         http->post("/rest/report/(init|push)", [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
             std::string endpoint = req.path.substr(std::string("/rest/report/").size());
             handleRaw(req, res, "report", "report/" + endpoint,
@@ -232,9 +244,10 @@ struct SandboxServer::Impl {
                       serveStoredFile(*ctx, req.path.substr(std::string("/files/").size()), res);
                   });
         http->get("/h5/intro.html", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
-            res.setBody("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>功能介绍</title></head>"
-                        "<body><h1>功能介绍</h1><p>一对一在线辅导：预约课程、进入课堂、回放与作业。</p></body></html>",
-                        "text/html;charset=UTF-8");
+            res.setBody(
+                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>功能介绍</title></head>"
+                "<body><h1>功能介绍</h1><p>一对一在线辅导：预约课程、进入课堂、回放与作业。</p></body></html>",
+                "text/html;charset=UTF-8");
         });
     }
 };
@@ -286,8 +299,7 @@ bool SandboxServer::start(int port, std::string* error) {
                                        auto server = http.lock();
                                        return server ? server->baseUrl() : std::string();
                                    },
-                                   files.string(),
-                                   [this] { return tokenLifetime(); }});
+                                   files.string(), [this] { return tokenLifetime(); }});
     if (!seedSampleData(*d.ctx, error)) return false;
     {
         std::lock_guard<std::mutex> lock(d.mutex);
@@ -315,8 +327,11 @@ std::string SandboxServer::baseUrl() const { return impl_->http ? impl_->http->b
 
 std::string SandboxServer::clientConfigText() const {
     const std::string base = baseUrl() + "/";
-    json servers = {{"appBaseUrl", base},    {"classAppBaseUrl", base}, {"reportBaseUrl", base},
-                    {"fileBaseUrl", base},   {"ipBaseUrl", base}};
+    json servers = {{"appBaseUrl", base},
+                    {"classAppBaseUrl", base},
+                    {"reportBaseUrl", base},
+                    {"fileBaseUrl", base},
+                    {"ipBaseUrl", base}};
     return json{{"server", {{"test", servers}}}}.dump();
 }
 
@@ -330,9 +345,7 @@ double SandboxServer::tokenLifetime() const {
     return impl_->lifetime;
 }
 
-void SandboxServer::expireAccessTokens() {
-    impl_->store.execute("UPDATE accessTokens SET expiresAt = 0");
-}
+void SandboxServer::expireAccessTokens() { impl_->store.execute("UPDATE accessTokens SET expiresAt = 0"); }
 
 void SandboxServer::setFault(const std::string& path, Fault fault) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -366,6 +379,8 @@ void SandboxServer::clearRequestLog() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->log.clear();
 }
+
+int SandboxServer::requestsInFlight() const { return impl_->inFlight.load(); }
 
 std::vector<std::string> SandboxServer::reportRows(const std::string& kind) const {
     std::vector<std::string> out;

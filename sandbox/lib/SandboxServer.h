@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace pf {
 class Config;
@@ -105,6 +104,8 @@ public:
     std::vector<RequestRecord> requestLog() const;
     std::vector<RequestRecord> requestsTo(const std::string& path) const;
     void clearRequestLog();
+    // Requests being answered right now (a delayed one included).
+    int requestsInFlight() const;
 
     // Rows the report server stored: "log", "report" (JSON object texts) or "device".
     std::vector<std::string> reportRows(const std::string& kind) const;

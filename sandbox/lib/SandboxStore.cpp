@@ -83,9 +83,12 @@ bool bind(sqlite3_stmt* stmt, const json& params) {
 
 json columnValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
-        case SQLITE_INTEGER: return json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
-        case SQLITE_FLOAT: return json(sqlite3_column_double(stmt, column));
-        case SQLITE_NULL: return json(nullptr);
+        case SQLITE_INTEGER:
+            return json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
+        case SQLITE_FLOAT:
+            return json(sqlite3_column_double(stmt, column));
+        case SQLITE_NULL:
+            return json(nullptr);
         default: {
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
             int size = sqlite3_column_bytes(stmt, column);

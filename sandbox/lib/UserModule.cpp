@@ -91,45 +91,80 @@ std::int64_t nextAgoraUId(SandboxStore& store) {
 // A new student role of a new account; the caller holds a transaction.
 bool createStudent(SandboxStore& store, std::int64_t accountId, const json& values, std::string* uidOut) {
     std::string uid = nextUid(store, 4);
-    json params = json::array({uid, accountId, values.value("name", json(nullptr)),
-                               values.value("nickname", json(nullptr)), values.value("headImg", json(nullptr)),
-                               values.value("mobile", json(nullptr)), values.value("provinceCode", json(nullptr)),
-                               values.value("areaCode", json(nullptr)), values.value("schoolCode", json(nullptr)),
-                               values.value("gradeCode", json(nullptr)), values.value("sectionId", json(0)),
-                               nextAgoraUId(store), SandboxContext::newToken(), values.value("popup", json(0)),
-                               values.value("isCompleteUserInfo", json(1))});
-    if (!store.execute("INSERT INTO roles(uid, accountId, role, name, nickname, headImg, mobile, provinceCode, areaCode, "
-                       "schoolCode, gradeCode, sectionId, agoraUId, validToken, popup, isCompleteUserInfo, points) "
-                       "VALUES(?, ?, 4, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0')",
-                       params))
+    json params =
+        json::array({uid, accountId, values.value("name", json(nullptr)), values.value("nickname", json(nullptr)),
+                     values.value("headImg", json(nullptr)), values.value("mobile", json(nullptr)),
+                     values.value("provinceCode", json(nullptr)), values.value("areaCode", json(nullptr)),
+                     values.value("schoolCode", json(nullptr)), values.value("gradeCode", json(nullptr)),
+                     values.value("sectionId", json(0)), nextAgoraUId(store), SandboxContext::newToken(),
+                     values.value("popup", json(0)), values.value("isCompleteUserInfo", json(1))});
+    if (!store.execute(
+            "INSERT INTO roles(uid, accountId, role, name, nickname, headImg, mobile, provinceCode, areaCode, "
+            "schoolCode, gradeCode, sectionId, agoraUId, validToken, popup, isCompleteUserInfo, points) "
+            "VALUES(?, ?, 4, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0')",
+            params))
         return false;
     if (uidOut) *uidOut = uid;
     return true;
 }
 
 // Columns a profile change may write; never taken from the request.
-enum class RoleColumn { headImg, nickname, provinceCode, provinceName, areaCode, areaName, sex, mobile, qq,
-                        schoolCode, schoolName, gradeCode, gradeName, sectionId, name, popup, isCompleteUserInfo };
+enum class RoleColumn {
+    headImg,
+    nickname,
+    provinceCode,
+    provinceName,
+    areaCode,
+    areaName,
+    sex,
+    mobile,
+    qq,
+    schoolCode,
+    schoolName,
+    gradeCode,
+    gradeName,
+    sectionId,
+    name,
+    popup,
+    isCompleteUserInfo
+};
 
 const char* columnName(RoleColumn column) {
     switch (column) {
-        case RoleColumn::headImg: return "headImg";
-        case RoleColumn::nickname: return "nickname";
-        case RoleColumn::provinceCode: return "provinceCode";
-        case RoleColumn::provinceName: return "provinceName";
-        case RoleColumn::areaCode: return "areaCode";
-        case RoleColumn::areaName: return "areaName";
-        case RoleColumn::sex: return "sex";
-        case RoleColumn::mobile: return "mobile";
-        case RoleColumn::qq: return "qq";
-        case RoleColumn::schoolCode: return "schoolCode";
-        case RoleColumn::schoolName: return "schoolName";
-        case RoleColumn::gradeCode: return "gradeCode";
-        case RoleColumn::gradeName: return "gradeName";
-        case RoleColumn::sectionId: return "sectionId";
-        case RoleColumn::name: return "name";
-        case RoleColumn::popup: return "popup";
-        case RoleColumn::isCompleteUserInfo: return "isCompleteUserInfo";
+        case RoleColumn::headImg:
+            return "headImg";
+        case RoleColumn::nickname:
+            return "nickname";
+        case RoleColumn::provinceCode:
+            return "provinceCode";
+        case RoleColumn::provinceName:
+            return "provinceName";
+        case RoleColumn::areaCode:
+            return "areaCode";
+        case RoleColumn::areaName:
+            return "areaName";
+        case RoleColumn::sex:
+            return "sex";
+        case RoleColumn::mobile:
+            return "mobile";
+        case RoleColumn::qq:
+            return "qq";
+        case RoleColumn::schoolCode:
+            return "schoolCode";
+        case RoleColumn::schoolName:
+            return "schoolName";
+        case RoleColumn::gradeCode:
+            return "gradeCode";
+        case RoleColumn::gradeName:
+            return "gradeName";
+        case RoleColumn::sectionId:
+            return "sectionId";
+        case RoleColumn::name:
+            return "name";
+        case RoleColumn::popup:
+            return "popup";
+        case RoleColumn::isCompleteUserInfo:
+            return "isCompleteUserInfo";
     }
     return "";
 }
@@ -170,8 +205,8 @@ void login(EndpointCall& call) {
     const std::string username = textField(call.fields, "username");
     const std::string password = textField(call.fields, "password");
     if (!appIdMatches(call) || !tsAcceptable(call) ||
-        !signMatches(call, signOf(username, password, textField(call.fields, "appId"),
-                                  textField(call.fields, "ts"), call.ctx.appSecret())))
+        !signMatches(call, signOf(username, password, textField(call.fields, "appId"), textField(call.fields, "ts"),
+                                  call.ctx.appSecret())))
         return;
     json account = call.ctx.store.queryOne(
         "SELECT id, password FROM accounts WHERE username = ? OR phone = ? ORDER BY username = ? DESC LIMIT 1",
@@ -208,8 +243,8 @@ void loginByUid(EndpointCall& call) {
                                   call.ctx.appSecret())))
         return;
     json row = call.ctx.store.queryOne("SELECT role, validToken FROM roles WHERE uid = ?", json::array({uid}));
-    bool roleMatches = !hasField(call.fields, "role") || (!row.is_null() && intField(call.fields, "role") ==
-                                                                                 row["role"].get<std::int64_t>());
+    bool roleMatches = !hasField(call.fields, "role") ||
+                       (!row.is_null() && intField(call.fields, "role") == row["role"].get<std::int64_t>());
     if (row.is_null() || validToken.empty() || row["validToken"].get<std::string>() != validToken || !roleMatches) {
         call.fail(kCodeRefused, kMsgWrongPassword);
         return;
@@ -237,8 +272,7 @@ void thirdLogin(EndpointCall& call) {
             return true;
         }
         // A first social sign-in opens a student account that still has to pick a grade.
-        if (!store.execute("INSERT INTO accounts(createTime) VALUES(?)", json::array({pf::Clock::now()})))
-            return false;
+        if (!store.execute("INSERT INTO accounts(createTime) VALUES(?)", json::array({pf::Clock::now()}))) return false;
         accountId = store.lastInsertRowId();
         json values = {{"nickname", textField(call.fields, "nickname")},
                        {"headImg", textField(call.fields, "headImg")},
@@ -295,7 +329,8 @@ void registerStudent(EndpointCall& call) {
         if (!store.execute("INSERT INTO accounts(phone, password, createTime) VALUES(?, ?, ?)",
                            json::array({phone, password, pf::Clock::now()})))
             return false;
-        json values = {{"name", textField(call.fields, "realName")},  {"nickname", textField(call.fields, "nickName")},
+        json values = {{"name", textField(call.fields, "realName")},
+                       {"nickname", textField(call.fields, "nickName")},
                        {"mobile", phone},
                        {"provinceCode", textField(call.fields, "province")},
                        {"areaCode", textField(call.fields, "city")},
@@ -338,8 +373,8 @@ void accountByPhoneEndpoint(EndpointCall& call) {
 void changePassword(EndpointCall& call) {
     const std::string oldPassword = textField(call.fields, "oldPassword");
     const std::string password = textField(call.fields, "password");
-    json account = call.ctx.store.queryOne("SELECT password FROM accounts WHERE id = ?",
-                                           json::array({call.user->accountId}));
+    json account =
+        call.ctx.store.queryOne("SELECT password FROM accounts WHERE id = ?", json::array({call.user->accountId}));
     if (account.is_null() || !account["password"].is_string() ||
         account["password"].get<std::string>() != oldPassword) {
         call.fail(kCodeRefused, "原密码错误");
@@ -357,17 +392,27 @@ void changePassword(EndpointCall& call) {
 void changeProfile(EndpointCall& call) {
     bool changed = true;
     switch (intField(call.fields, "type", 0)) {
-        case 1: changed = copyField(call, "headImage", RoleColumn::headImg); break;
-        case 2: changed = copyField(call, "nickname", RoleColumn::nickname); break;
+        case 1:
+            changed = copyField(call, "headImage", RoleColumn::headImg);
+            break;
+        case 2:
+            changed = copyField(call, "nickname", RoleColumn::nickname);
+            break;
         case 3:
             changed = copyField(call, "provinceCode", RoleColumn::provinceCode);
             copyField(call, "provinceName", RoleColumn::provinceName);
             changed = copyField(call, "cityCode", RoleColumn::areaCode) || changed;
             copyField(call, "cityName", RoleColumn::areaName);
             break;
-        case 4: changed = copyField(call, "sex", RoleColumn::sex, true); break;
-        case 5: changed = copyField(call, "phone", RoleColumn::mobile); break;
-        case 6: changed = copyField(call, "qq", RoleColumn::qq); break;
+        case 4:
+            changed = copyField(call, "sex", RoleColumn::sex, true);
+            break;
+        case 5:
+            changed = copyField(call, "phone", RoleColumn::mobile);
+            break;
+        case 6:
+            changed = copyField(call, "qq", RoleColumn::qq);
+            break;
         case 7:
             changed = copyField(call, "schoolCode", RoleColumn::schoolCode);
             copyField(call, "schoolName", RoleColumn::schoolName);
@@ -379,7 +424,8 @@ void changeProfile(EndpointCall& call) {
             // A social account that picked its grade needs no more prompting.
             if (changed) setRoleValue(call.ctx.store, call.user->uid, RoleColumn::popup, 0);
             break;
-        default: break;  // nothing to change, as the client expects
+        default:
+            break;  // nothing to change, as the client expects
     }
     if (!changed) {
         call.fail(kCodeBadRequest, "缺少修改内容");
@@ -392,9 +438,9 @@ void bindPhone(EndpointCall& call) {
     const std::string phone = textField(call.fields, "phone");
     const std::string password = textField(call.fields, "password");
     auto& store = call.ctx.store;
-    json bound = store.queryOne("SELECT 1 AS ok FROM socialBindings WHERE openId = ? AND type = ? AND accountId = ?",
-                                json::array({textField(call.fields, "openId"), intField(call.fields, "type", 0),
-                                             call.user->accountId}));
+    json bound = store.queryOne(
+        "SELECT 1 AS ok FROM socialBindings WHERE openId = ? AND type = ? AND accountId = ?",
+        json::array({textField(call.fields, "openId"), intField(call.fields, "type", 0), call.user->accountId}));
     if (bound.is_null()) {
         call.fail(kCodeRefused, "社交账号与当前用户不符");
         return;
@@ -412,8 +458,8 @@ void bindPhone(EndpointCall& call) {
     store.execute("UPDATE accounts SET phone = ?, password = ? WHERE id = ?",
                   json::array({phone, password, call.user->accountId}));
     store.execute("UPDATE roles SET validToken = ? WHERE uid = ?", json::array({validToken, call.user->uid}));
-    call.succeed({{"success", 1}, {"access_token", call.ctx.issueAccessToken(call.user->uid)},
-                  {"validToken", validToken}});
+    call.succeed(
+        {{"success", 1}, {"access_token", call.ctx.issueAccessToken(call.user->uid)}, {"validToken", validToken}});
 }
 
 void completeUserInfo(EndpointCall& call) {
@@ -469,9 +515,9 @@ void suggest(EndpointCall& call) {
     }
     json images = call.fields.value("images", json::array());
     if (!images.is_array()) images = json::array();
-    call.ctx.store.execute("INSERT INTO feedback(uid, content, contact, images, createTime) VALUES(?, ?, ?, ?, ?)",
-                           json::array({call.user->uid, content, textField(call.fields, "contact"), images.dump(),
-                                        pf::Clock::now()}));
+    call.ctx.store.execute(
+        "INSERT INTO feedback(uid, content, contact, images, createTime) VALUES(?, ?, ?, ?, ?)",
+        json::array({call.user->uid, content, textField(call.fields, "contact"), images.dump(), pf::Clock::now()}));
     call.succeed({{"alert", "感谢您的反馈，我们会尽快处理"}});
 }
 
@@ -489,8 +535,9 @@ void registerUserModule(EndpointTable& table) {
     add("register", Access::Public, Style::Any, registerStudent);
     add("findPwd", Access::Public, Style::Any, findPassword);
     add("getAccountByPhone", Access::Public, Style::Any, accountByPhoneEndpoint);
-    add("intro", Access::Public, Style::Any,
-        [](EndpointCall& call) { call.succeed({{"url", call.ctx.baseUrl() + "/h5/intro.html"}}); });
+    add("intro", Access::Public, Style::Any, [](EndpointCall& call) {
+        call.succeed({{"url", call.ctx.baseUrl() + "/h5/intro.html"}});
+    });
     add("sysService", Access::Public, Style::Any, [](EndpointCall& call) {
         call.succeed({{"tel", "400-820-6688"},
                       {"telServiceTime", "周一至周日 9:00-21:00"},
@@ -510,12 +557,15 @@ void registerUserModule(EndpointTable& table) {
         json items = accountRecords(call, "balance");
         call.succeed(items.empty() ? json{{"balance", 0}, {"coins", 0}} : items[0]);
     });
-    add("payLogs", Access::SignedIn, Style::Any,
-        [](EndpointCall& call) { call.succeed({{"items", accountRecords(call, "pay")}}); });
-    add("coinsPayLogs", Access::SignedIn, Style::Any,
-        [](EndpointCall& call) { call.succeed({{"items", accountRecords(call, "coins")}}); });
-    add("teafollow", Access::SignedIn, Style::Any,
-        [](EndpointCall& call) { call.succeed({{"items", accountRecords(call, "follow")}}); });
+    add("payLogs", Access::SignedIn, Style::Any, [](EndpointCall& call) {
+        call.succeed({{"items", accountRecords(call, "pay")}});
+    });
+    add("coinsPayLogs", Access::SignedIn, Style::Any, [](EndpointCall& call) {
+        call.succeed({{"items", accountRecords(call, "coins")}});
+    });
+    add("teafollow", Access::SignedIn, Style::Any, [](EndpointCall& call) {
+        call.succeed({{"items", accountRecords(call, "follow")}});
+    });
 }
 
 }  // namespace kvr::sandbox

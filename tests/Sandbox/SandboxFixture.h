@@ -108,8 +108,12 @@ protected:
 
     // The fields of a password sign-in, signed as the client signs them.
     json loginFields(const std::string& username, const std::string& password, std::int64_t ts) {
-        return {{"username", username}, {"password", password}, {"appId", "kvr"}, {"ts", ts},
-                {"sign", md5(username + password + "kvr" + std::to_string(ts) + kSecret)}, {"requestStyle", 3}};
+        return {{"username", username},
+                {"password", password},
+                {"appId", "kvr"},
+                {"ts", ts},
+                {"sign", md5(username + password + "kvr" + std::to_string(ts) + kSecret)},
+                {"requestStyle", 3}};
     }
 
     Reply passwordLogin(const std::string& username, const std::string& password = kPassword) {
@@ -118,8 +122,10 @@ protected:
 
     Reply loginByUid(const std::string& uid, const std::string& validToken, std::int64_t role) {
         std::int64_t ts = serverTime();
-        json fields = {{"username", uid}, {"password", validToken}, {"appId", "kvr"}, {"ts", ts}, {"role", role},
-                       {"sign", md5(uid + validToken + "kvr" + std::to_string(ts) + kSecret)}, {"requestStyle", 3}};
+        json fields = {{"username", uid},  {"password", validToken},
+                       {"appId", "kvr"},   {"ts", ts},
+                       {"role", role},     {"sign", md5(uid + validToken + "kvr" + std::to_string(ts) + kSecret)},
+                       {"requestStyle", 3}};
         return app("user/loginByUid", aes(fields));
     }
 
@@ -144,8 +150,8 @@ protected:
 
     Reply requestSmsCode(const std::string& phone, int purpose = 1) {
         std::int64_t ts = serverTime();
-        json fields = {{"phone", phone}, {"type", purpose}, {"ts", ts},
-                       {"sign", md5(phone + std::to_string(ts) + kSecret)}};
+        json fields = {
+            {"phone", phone}, {"type", purpose}, {"ts", ts}, {"sign", md5(phone + std::to_string(ts) + kSecret)}};
         return app("user/getVerifyCode", plain(fields));
     }
 

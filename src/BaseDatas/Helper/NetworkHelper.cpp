@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Helper/SecurityHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -54,8 +55,7 @@ NetworkPresenter defaultPresenter() {
         std::fprintf(stderr, "[alert] %s\n", message.c_str());
     };
     p.saveLog = [](std::uint64_t level, std::uint64_t module, const std::string& keyword, const std::string& text) {
-        std::fprintf(stderr, "[log %llu/%llu] %s %s\n", static_cast<unsigned long long>(level),
-                     static_cast<unsigned long long>(module), keyword.c_str(), text.c_str());
+        LogService::saveLocalLogWithLevelModuleKeywordText(level, module, keyword, text);
     };
     p.saveSelectedUser = [](const std::shared_ptr<UserModel>&) {};
     p.logoutLocalAccount = [] {

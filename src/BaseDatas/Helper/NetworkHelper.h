@@ -95,8 +95,10 @@ private:
 };
 using RequestTaskPtr = std::shared_ptr<RequestTask>;
 
-// How the engine reaches the user and the rest of the app. The defaults write to the
-// console (toasts, the alert) or do nothing; the app plugs in its widgets at start-up.
+// How the engine reaches the user and the rest of the app. Defaults: toasts and the
+// alert are written to the console (the alert then stays up), log rows go to
+// LogService, storing the renewed user does nothing, and signing out clears the
+// session. The app plugs in its toast, alert and stored-account calls at start-up.
 struct NetworkPresenter {
     // A window toast without spinner, hidden after its usual time. Main queue.
     std::function<void(const std::string& text)> showToast;

@@ -93,8 +93,7 @@ void stopUnfinished(RunningAnimation& r) {
     }
 }
 
-RunningAnimation* findRecord(Layer& layer, std::uint64_t id, LayerAnimations* store) {
-    (void)layer;
+RunningAnimation* findRecord(std::uint64_t id, LayerAnimations* store) {
     if (!store) return nullptr;
     for (auto& r : store->list)
         if (r.id == id) return &r;
@@ -111,15 +110,6 @@ Float asDouble(const AnimationValue& v, bool& ok) {
 
 LayerAnimations::~LayerAnimations() {
     for (auto& r : list) stopUnfinished(r);
-}
-
-void AnimationEngine::installPresentationHook() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Layer::setPresentationHook([](const Layer& layer, Layer::State& state) {
-        if (layer.animations_ && !layer.animations_->list.empty()) apply(layer, state, mediaTime());
-    });
 }
 
 void AnimationEngine::apply(const Layer& layer, Layer::State& state, Float now) {
@@ -143,7 +133,6 @@ bool AnimationEngine::hasAnimationForKey(const Layer& layer, const std::string& 
 void AnimationEngine::add(Layer& layer, const std::shared_ptr<Animation>& animation, const std::string& key,
                           bool blocksInteraction) {
     if (!animation) return;
-    installPresentationHook();
     if (!key.empty()) layer.removeAnimationForKey(key);
     if (!layer.animations_) layer.animations_ = std::make_shared<LayerAnimations>();
 
@@ -162,7 +151,7 @@ void AnimationEngine::add(Layer& layer, const std::shared_ptr<Animation>& animat
     r.startTask = loop.postAfter(std::max<Float>(0, r.begin - now), [weak, id] {
         auto l = lockLayer(weak);
         if (!l) return;
-        RunningAnimation* rec = findRecord(*l, id, l->animations_.get());
+        RunningAnimation* rec = findRecord(id, l->animations_.get());
         if (!rec || rec->started) return;
         rec->started = true;
         rec->startTask = 0;
@@ -174,7 +163,7 @@ void AnimationEngine::add(Layer& layer, const std::shared_ptr<Animation>& animat
             auto l = lockLayer(weak);
             if (!l) return;
             auto store = l->animations_;
-            RunningAnimation* rec = findRecord(*l, id, store.get());
+            RunningAnimation* rec = findRecord(id, store.get());
             if (!rec || rec->stopped) return;
             rec->stopTask = 0;
             rec->stopped = true;
@@ -344,6 +333,10 @@ void AnimationEngine::recordChange(Layer& layer, const char* key) {
 // --- Layer's animation members ---
 
 void Layer::recordChange(const char* key) { AnimationEngine::recordChange(*this, key); }
+
+void Layer::applyAnimations(State& state) const {
+    if (!animations_->list.empty()) AnimationEngine::apply(*this, state, mediaTime());
+}
 
 void Layer::addAnimationForKey(const std::shared_ptr<Animation>& animation, const std::string& key) {
     AnimationEngine::add(*this, animation, key);

@@ -1,7 +1,7 @@
 #pragma once
 // The store of running layer animations and the clock that drives them. Values are worked
-// out lazily from mediaTime() whenever a layer's presentation is read (the renderer, hit
-// tests never), so nothing ticks; each animation only has a task on the main queue for its
+// out lazily from mediaTime() whenever a layer's presentation is read (the renderer; hit
+// tests use the model), so nothing ticks; each animation only has a task on the main queue for its
 // start and one for its end, where the delegate hears of it.
 
 #include <cstdint>
@@ -40,9 +40,6 @@ public:
 
 class AnimationEngine {
 public:
-    // Puts the engine's values over the model values of every presentation read.
-    static void installPresentationHook();
-
     // `blocksInteraction` marks animations made by view animation blocks.
     static void add(Layer& layer, const std::shared_ptr<Animation>& animation, const std::string& key,
                     bool blocksInteraction = false);

@@ -40,6 +40,21 @@ std::shared_ptr<Image> adjustedImage(const Image& image, bool dark) {
     return out;
 }
 
+// The title label tells its button when its font changes, so the button lays out again.
+class ButtonTitleLabel : public Label {
+public:
+    void setFont(FontPtr font) override {
+        Label::setFont(std::move(font));
+        if (auto button = superview()) {
+            button->invalidateIntrinsicContentSize();
+            button->setNeedsLayout();
+        }
+    }
+
+protected:
+    explicit ButtonTitleLabel(const Rect& frame) : Label(frame) {}
+};
+
 }  // namespace
 
 Button::Button(const Rect& frame, ButtonType type) : Control(frame), type_(type) {}
@@ -49,7 +64,7 @@ void Button::init() {
     backgroundView_ = ImageView::create();
     imageView_ = ImageView::create();
     imageView_->setContentMode(ContentMode::ScaleToFill);
-    titleLabel_ = Label::create();
+    titleLabel_ = make<ButtonTitleLabel>(Rect{});
     titleLabel_->setFont(Font::systemFontOfSize(kDefaultFontSize));
     titleLabel_->setLineBreakMode(LineBreakMode::TruncateMiddle);
     for (auto& v : {std::static_pointer_cast<View>(backgroundView_), std::static_pointer_cast<View>(imageView_),

@@ -115,6 +115,15 @@ TouchSet without(const TouchSet& touches, const std::shared_ptr<Touch>& t) {
 }
 }  // namespace
 
+// Turned off mid-touch: the touch ends without sending anything.
+void Control::stopTrackingQuietly() {
+    bool wasTracking = tracking_;
+    tracking_ = false;
+    trackedTouch_.reset();
+    setHighlighted(false);
+    if (wasTracking) cancelTrackingWithEvent(nullptr);
+}
+
 void Control::touchesBeganWithEvent(const TouchSet& touches, Event* event) {
     auto keep = sharedView();
     std::shared_ptr<Touch> touch;
@@ -136,6 +145,7 @@ void Control::touchesMovedWithEvent(const TouchSet& touches, Event* event) {
     auto touch = findTracked(touches, trackedTouch_);
     if (auto rest = without(touches, touch); !rest.empty()) View::touchesMovedWithEvent(rest, event);
     if (!touch || !tracking_) return;
+    if (!enabled_) return stopTrackingQuietly();
     bool was = touchInside_;
     touchInside_ = insideWithSlop(touch->locationInView(this));
     setHighlighted(touchInside_);
@@ -149,6 +159,7 @@ void Control::touchesEndedWithEvent(const TouchSet& touches, Event* event) {
     auto touch = findTracked(touches, trackedTouch_);
     if (auto rest = without(touches, touch); !rest.empty()) View::touchesEndedWithEvent(rest, event);
     if (!touch) return;
+    if (!enabled_) return stopTrackingQuietly();
     touchInside_ = insideWithSlop(touch->locationInView(this));
     bool wasTracking = tracking_;
     tracking_ = false;

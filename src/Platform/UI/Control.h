@@ -118,6 +118,7 @@ private:
         ControlEvents events;
     };
     bool insideWithSlop(Point p) const;
+    void stopTrackingQuietly();
 
     std::vector<TargetEntry> targets_;
     std::weak_ptr<Touch> trackedTouch_;

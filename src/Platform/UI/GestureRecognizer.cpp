@@ -259,7 +259,11 @@ void GestureRecognizer::viewChanged(View* view, bool attached) {
     auto keep = sharedAs<GestureRecognizer>();
     if (attached) {
         auto old = view_.lock();
-        view_ = view->sharedView();
+        // A view still in its constructor has no owner yet (add recognisers from init()).
+        if (auto owner = view->weak_from_this().lock())
+            view_ = std::shared_ptr<View>(owner, view);
+        else
+            view_.reset();
         if (old && old.get() != view) old->removeGestureRecognizer(keep);
         return;
     }

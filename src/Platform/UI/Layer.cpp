@@ -193,6 +193,7 @@ Rect Layer::convertRectFromLayer(const Rect& r, const Layer* layer) const {
 
 Layer::State Layer::presentationState() const {
     State s = state_;
+    if (animations_) applyAnimations(s);
     if (auto& hook = presentationHook()) hook(*this, s);
     return s;
 }

@@ -173,11 +173,12 @@ public:
     AffineTransform transformToSuperlayer() const;
     bool containsPoint(Point p) const { return state_.bounds.containsPoint(p); }
 
-    // The model values, and the values drawn now (the model unless a presentation hook changes them).
+    // The model values, and the values drawn now: the model with the running animations
+    // over it, then whatever a presentation hook changes.
     const State& modelState() const { return state_; }
     State& mutableModelState() { return state_; }
     State presentationState() const;
-    // Lets the animation engine put its current values over the model ones.
+    // Lets a test or tool change what is drawn.
     static void setPresentationHook(std::function<void(const Layer&, State&)> hook);
 
     // --- Animations (the layer keeps a copy of each; see Animation.h) ---
@@ -221,6 +222,7 @@ private:
         if (changeRecording_) recordChange(key);
     }
     void recordChange(const char* key);
+    void applyAnimations(State& state) const;
 
     State state_;
     // Creation order: a block animates only layers that existed when it began.

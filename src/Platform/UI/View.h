@@ -231,6 +231,8 @@ public:
     // Nested blocks animate with their own duration and curve. Unless
     // ViewAnimationOptionAllowUserInteraction is given, a view takes no touches while one of
     // its animations runs. Repeat runs forever (the completion then only hears a removal).
+    // Animations always start from what is shown, so BeginFromCurrentState, LayoutSubviews
+    // and the Override flags change nothing.
     using AnimationsBlock = std::function<void()>;
     using CompletionBlock = std::function<void(bool finished)>;
     static void animateWithDurationAnimations(Float duration, AnimationsBlock animations);

@@ -62,7 +62,7 @@ TEST_F(Gesture, TapNeedsTheRightTapsAndFingers) {
          0},
         {"finger moved away", 1, 1, [](ui::View& v) { pf::testing::drag(v, {50, 50}, {50, 70}, 2); }, 0},
         {"small wobble", 1, 1, [](ui::View& v) { pf::testing::drag(v, {50, 50}, {55, 53}, 2); }, 1},
-        {"two fingers", 2 - 1, 2, twoFingerTap, 1},
+        {"two fingers", 1, 2, twoFingerTap, 1},
         {"two fingers on a one-finger tap", 1, 1, twoFingerTap, 0},
         {"one finger on a two-finger tap", 1, 2, [](ui::View& v) { pf::testing::tap(v); }, 0},
     };
@@ -166,7 +166,6 @@ TEST_F(Gesture, PanTranslationVelocityAndReset) {
     auto t = pf::testing::touchDown(*view, Point{100, 100});
     pf::testing::touchMove(t, Point{103, 100});  // under the hysteresis (6 window points)
     EXPECT_TRUE(translations.empty());
-    pf::runOnMain([] {});
     pf::testing::runFor(0.1);
     pf::testing::touchMove(t, Point{110, 100});  // 20 window points: begins
     ASSERT_EQ(translations.size(), 1u);
@@ -185,7 +184,7 @@ TEST_F(Gesture, PanTranslationVelocityAndReset) {
     EXPECT_EQ(pan->state(), S::Changed);
     pf::testing::touchUp(t);
     EXPECT_EQ(pan->state(), S::Possible);
-    EXPECT_EQ(translations.size(), 4u);  // began, changed, ended
+    EXPECT_EQ(translations.size(), 3u);  // began, changed, ended
 
     // A touch that never moves far enough is no pan.
     translations.clear();
@@ -347,7 +346,7 @@ TEST_F(Gesture, SingleTapWaitsForTheDoubleTapToFail) {
     pf::testing::runFor(1);
     EXPECT_EQ(twice.states.size(), 1u);
     EXPECT_TRUE(single.states.empty());
-    EXPECT_EQ(view->joined(), "began began cancelled");
+    EXPECT_EQ(view->joined(), "began began cancelledx2");
 }
 
 TEST_F(Gesture, CancelsAndDelaysTouchesInView) {

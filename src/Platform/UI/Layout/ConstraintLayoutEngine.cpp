@@ -1,7 +1,6 @@
 #include "Platform/UI/Layout/ConstraintLayoutEngine.h"
 
 #include <cstdio>
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +28,7 @@ struct Node {
 
 // One solve: the views taking part (in tree order, parents first) and the constraints.
 struct Pass {
+    std::shared_ptr<View> root;
     std::vector<Node> nodes;
     std::unordered_map<const View*, int> index;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints;
@@ -109,6 +109,7 @@ Node unknownNode(const std::shared_ptr<View>& view, int parent) {
 // The root's subtree in its own coordinates (frames chained, transforms ignored, as the
 // constraints speak of untransformed frames).
 void collect(Pass& p, const std::shared_ptr<View>& root, bool fitting) {
+    p.root = root;
     Node r;
     if (fitting) {
         r = unknownNode(root, -1);
@@ -205,6 +206,25 @@ void addIntrinsicConstraints(Solver& s, const Node& n) {
     }
 }
 
+// Where the coordinates of a constraint start: the bounds origin of its items' nearest
+// common ancestor, in the pass's coordinates. Only a multiplier on positions can tell.
+std::pair<Expression, Expression> spaceOrigin(const Pass& p, const View* first, const View* second) {
+    const View* space = first;
+    if (second) {
+        std::unordered_set<const View*> chain;
+        for (const View* v = first; v; v = v->superview().get()) chain.insert(v);
+        space = nullptr;
+        for (const View* v = second; v && !space; v = v->superview().get())
+            if (chain.count(v)) space = v;
+    }
+    if (!space) return {Expression(), Expression()};
+    if (auto it = p.index.find(space); it != p.index.end()) return {p.nodes[it->second].x, p.nodes[it->second].y};
+    Point o = p.root->convertPointToView(Point{0, 0}, space);
+    return {Expression(-o.x), Expression(-o.y)};
+}
+
+bool isDimension(LayoutAttribute a) { return a == LayoutAttribute::Width || a == LayoutAttribute::Height; }
+
 void solve(Pass& p, Solver& s) {
     for (auto& n : p.nodes)
         if (n.kind == NodeKind::Unknown) addIntrinsicConstraints(s, n);
@@ -212,8 +232,16 @@ void solve(Pass& p, Solver& s) {
         const Node& first = p.nodes[p.index.at(c->firstItem().get())];
         Expression lhs = attributeExpression(first, c->firstAttribute());
         Expression rhs(c->constant());
-        if (auto second = c->secondItem())
-            rhs = attributeExpression(p.nodes[p.index.at(second.get())], c->secondAttribute()) * c->multiplier() + c->constant();
+        if (auto second = c->secondItem()) {
+            Expression other = attributeExpression(p.nodes[p.index.at(second.get())], c->secondAttribute());
+            if (c->multiplier() != 1 && !isDimension(c->firstAttribute())) {
+                auto origin = spaceOrigin(p, first.view.get(), second.get());
+                const Expression& shift = layoutAttributeIsHorizontal(c->firstAttribute()) ? origin.first : origin.second;
+                lhs -= shift;
+                other -= shift;
+            }
+            rhs = other * c->multiplier() + c->constant();
+        }
         layout::Relation rel = c->relation() == LayoutRelation::Equal ? layout::Relation::Equal
                                : c->relation() == LayoutRelation::LessThanOrEqual ? layout::Relation::LessOrEqual
                                                                                    : layout::Relation::GreaterOrEqual;
@@ -231,12 +259,11 @@ void applyFrames(const std::vector<std::pair<std::weak_ptr<View>, Rect>>& frames
 
 }  // namespace
 
+// Called for every new constraint (views are main-thread objects), so the engine is back in
+// place even after someone swapped the hooks out.
 void ConstraintLayoutEngine::install() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        View::setConstraintLayoutHook([](View& v) { layoutView(v); });
-        View::setFittingSizeHook([](View& v, Size target) { return fittingSizeOfView(v, target); });
-    });
+    View::setConstraintLayoutHook([](View& v) { layoutView(v); });
+    View::setFittingSizeHook([](View& v, Size target) { return fittingSizeOfView(v, target); });
 }
 
 long ConstraintLayoutEngine::conflictCount() { return conflicts(); }

@@ -1,6 +1,6 @@
 #pragma once
 // Solves the layout constraints of a view tree and writes the frames. Registered as the
-// View's constraint and fitting-size hooks the first time a constraint is made.
+// View's constraint and fitting-size hooks whenever a constraint is made.
 //
 // A pass starts at the nearest ancestor whose frame is its own (autoresizing translated,
 // or the top of the tree): that view is fixed at its bounds, descendants that opted out of

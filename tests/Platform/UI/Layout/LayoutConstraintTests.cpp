@@ -296,3 +296,37 @@ TEST(LayoutConstraint, ConflictingRequiredConstraintIsBrokenAndTheRestHolds) {
     EXPECT_EQ(ConstraintLayoutEngine::conflictCount(), before + 1);
     EXPECT_EQ(child->frame(), Rect(200, 0, 100, 10));
 }
+
+TEST(LayoutConstraint, PositionMultipliersReadTheContainersOwnCoordinates) {
+    // A button strip centred at 0.4 of its container's vertical centre, the container
+    // itself lower down the screen: the multiplier applies inside the container.
+    auto screen = View::create(Rect(0, 0, 320, 480));
+    auto content = View::create(Rect(0, 100, 320, 300));
+    auto strip = autoView();
+    screen->addSubview(content);
+    content->addSubview(strip);
+    LayoutConstraint::activateConstraints({
+        LayoutAnchor::widthAnchor(strip).constraintEqualToConstant(128),
+        LayoutAnchor::heightAnchor(strip).constraintEqualToConstant(44),
+        make(strip, A::CenterX, R::Equal, content, A::CenterX),
+        make(strip, A::CenterY, R::Equal, content, A::CenterY, 0.4, 0),
+    });
+    // And the same shape when the container is itself laid out by constraints.
+    auto box = autoView();
+    auto inner = autoView();
+    screen->addSubview(box);
+    box->addSubview(inner);
+    LayoutConstraint::activateConstraints({
+        LayoutAnchor::leftAnchor(box).constraintEqualToAnchorConstant(LayoutAnchor::leftAnchor(screen), 100),
+        LayoutAnchor::topAnchor(box).constraintEqualToAnchor(LayoutAnchor::topAnchor(screen)),
+        LayoutAnchor::widthAnchor(box).constraintEqualToConstant(200),
+        LayoutAnchor::heightAnchor(box).constraintEqualToConstant(50),
+        LayoutAnchor::widthAnchor(inner).constraintEqualToAnchorMultiplier(LayoutAnchor::widthAnchor(box), 0.1),
+        LayoutAnchor::heightAnchor(inner).constraintEqualToAnchorMultiplierConstant(LayoutAnchor::widthAnchor(box), 0.1, 5),
+        make(inner, A::Left, R::Equal, box, A::Right, 0.5, 0),
+        make(inner, A::Top, R::Equal, box, A::Top),
+    });
+    screen->layoutIfNeeded();
+    EXPECT_EQ(strip->frame(), Rect(96, 60 - 22, 128, 44));
+    EXPECT_EQ(inner->frame(), Rect(100, 0, 20, 25));
+}

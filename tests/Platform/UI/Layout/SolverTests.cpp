@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -358,5 +360,88 @@ TEST(Solver, GridFollowsContainerResizes) {
             EXPECT_NEAR(cells[i].x.value(), 8 + (i % 10) * (cellW + 8), 1e-9) << "width " << w << " cell " << i;
             EXPECT_NEAR(cells[i].y.value(), 8 + (i / 10) * 38, 1e-9);
         }
+    }
+}
+
+namespace {
+
+// Weighted violation of the soft constraints at the current values: the quantity the
+// solver minimises, unique at the optimum even where the solution is not.
+double softError(const std::vector<Constraint>& cs) {
+    double total = 0;
+    for (auto& c : cs) {
+        if (strength::isRequired(c.strength())) continue;
+        double v = c.expression().value();
+        double miss = c.relation() == Relation::Equal ? std::fabs(v)
+                      : c.relation() == Relation::LessOrEqual ? std::max(v, 0.0)
+                                                               : std::max(-v, 0.0);
+        total += c.strength() * miss;
+    }
+    return total;
+}
+
+bool holds(const Constraint& c) {
+    double v = c.expression().value();
+    switch (c.relation()) {
+        case Relation::Equal: return std::fabs(v) < 1e-6;
+        case Relation::LessOrEqual: return v < 1e-6;
+        case Relation::GreaterOrEqual: return v > -1e-6;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Random adds, removals and edits: after every step the incremental solver must hold every
+// required constraint and reach the same optimum as a fresh solver given the same set.
+TEST(Solver, IncrementalStepsMatchAFreshSolve) {
+    std::mt19937 rng(12345);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::vector<Variable> vars;
+    for (int i = 0; i < 6; ++i) vars.emplace_back("v" + std::to_string(i));
+    const double strengths[] = {strength::required, strength::strong, strength::medium, strength::weak,
+                                strength::fromPriority(750), strength::fromPriority(250)};
+
+    Solver s;
+    std::vector<Constraint> live;
+    Variable edited = vars[0];
+    ASSERT_TRUE(s.addEditVariable(edited, strength::fromPriority(500)));
+    double editValue = 0;
+    for (int step = 0; step < 400; ++step) {
+        int action = pick(10);
+        if (action < 5 || live.empty()) {
+            Expression e(static_cast<double>(pick(41) - 20));
+            int terms = 1 + pick(2);
+            for (int t = 0; t < terms; ++t) e += Expression(vars[pick(6)], static_cast<double>(pick(5) - 2));
+            Constraint c(e, static_cast<Relation>(pick(3)), strengths[pick(6)]);
+            if (s.addConstraint(c)) {
+                live.push_back(c);
+            } else {
+                ASSERT_EQ(s.lastError(), SolverError::UnsatisfiableConstraint);
+                ASSERT_TRUE(strength::isRequired(c.strength()));
+            }
+        } else if (action < 8) {
+            std::size_t i = static_cast<std::size_t>(pick(static_cast<int>(live.size())));
+            ASSERT_TRUE(s.removeConstraint(live[i]));
+            live.erase(live.begin() + static_cast<long>(i));
+        } else {
+            editValue = pick(81) - 40;
+            ASSERT_TRUE(s.suggestValue(edited, editValue));
+        }
+        s.updateVariables();
+        for (auto& c : live) {
+            if (strength::isRequired(c.strength())) ASSERT_TRUE(holds(c)) << "step " << step;
+        }
+
+        std::vector<Constraint> all = live;
+        all.push_back((Expression(edited) - editValue == 0).withStrength(strength::fromPriority(500)));
+        double incremental = softError(all);
+
+        Solver fresh;
+        for (auto& c : all) ASSERT_TRUE(fresh.addConstraint(c)) << "step " << step;
+        fresh.updateVariables();
+        double reference = softError(all);
+        ASSERT_NEAR(incremental, reference, 1e-6 * std::max(1.0, reference)) << "step " << step;
+        s.updateVariables();  // the values again belong to the incremental solver
     }
 }

@@ -1,0 +1,144 @@
+#include "SandboxFixture.h"
+
+namespace sandboxtest {
+namespace {
+
+TEST_F(SandboxTest, ProfileChangesLandInTheUsersDetail) {
+    const std::string token = signIn("student01", "40001");
+    struct Case {
+        int type;
+        json fields;
+        const char* key;
+        json expected;
+    };
+    const Case cases[] = {
+        {1, {{"headImage", "http://127.0.0.1/files/a.jpg"}}, "headImg", "http://127.0.0.1/files/a.jpg"},
+        {2, {{"nickname", "明明"}, {"sex", 0}, {"sectionId", 0}}, "nickname", "明明"},
+        {3,
+         {{"provinceCode", "310000"}, {"provinceName", "上海市"}, {"cityCode", "310100"}, {"cityName", "上海市"}},
+         "areaCode",
+         "310100"},
+        {4, {{"sex", 2}}, "sex", 2},
+        {5, {{"phone", "13911112222"}}, "mobile", "13911112222"},
+        {6, {{"qq", "12345678"}}, "qq", "12345678"},
+        {7, {{"schoolCode", "S3003"}, {"schoolName", "新华中学"}}, "schoolName", "新华中学"},
+        {8, {{"gradeCode", "G8"}, {"gradeName", "八年级"}, {"sectionId", 2}}, "gradeName", "八年级"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        json fields = c.fields;
+        fields["type"] = c.type;
+        Reply r = app("user/changeProfile", plain(fields), token);
+        ASSERT_EQ(r.code(), "0000000") << r.raw;
+        EXPECT_FALSE(r.biz().value("alert", "").empty());
+        json detail = app("user/detail", plain(json::object()), token).biz();
+        if (c.type == 1) {
+            // The avatar is part of the role record, not of the detail.
+            EXPECT_EQ(roleOf("student01", "40001")[c.key], c.expected);
+        } else {
+            EXPECT_EQ(detail[c.key], c.expected);
+        }
+    }
+    // A kind the server does not know changes nothing and still succeeds.
+    EXPECT_EQ(app("user/changeProfile", plain({{"type", 9}}), token).code(), "0000000");
+    // A known kind without its value is refused.
+    EXPECT_EQ(app("user/changeProfile", plain({{"type", 2}}), token).code(), "1000002");
+}
+
+TEST_F(SandboxTest, PasswordChangeRecoveryAndRegistration) {
+    const std::string token = signIn("teacher01", "10001");
+    json change = {{"phone", "13800000001"}, {"oldPassword", "wrong"}, {"password", "new-pass-2"}};
+    EXPECT_EQ(app("user/changePwd", plain(change), token).msg(), "原密码错误");
+    change["oldPassword"] = kPassword;
+    ASSERT_EQ(app("user/changePwd", plain(change), token).code(), "0000000");
+    EXPECT_EQ(passwordLogin("teacher01").msg(), "账号/密码错误");
+    EXPECT_EQ(passwordLogin("teacher01", "new-pass-2").code(), "0000000");
+
+    // Recovery by SMS code.
+    json recover = {{"phone", "13800000001"}, {"password", "third-pass-3"}, {"verifyCode", kSmsCode}};
+    EXPECT_EQ(app("user/findPwd", plain(recover)).msg(), "验证码错误或已过期");
+    requestSmsCode("13800000001");
+    ASSERT_EQ(app("user/findPwd", plain(recover)).code(), "0000000");
+    EXPECT_EQ(passwordLogin("13800000001", "third-pass-3").code(), "0000000");
+
+    // Phone check and registration of a new student.
+    const std::string phone = "13712345678";
+    requestSmsCode(phone, 2);
+    json check = {{"phone", phone}, {"verifyCode", kSmsCode}};
+    EXPECT_EQ(app("user/getAccountByPhone", plain(check)).biz()["isExist"], 0);
+    json reg = {{"phone", phone},
+                {"password", "reg-pass-4"},
+                {"verifyCode", kSmsCode},
+                {"nickName", "新生"},
+                {"gradeId", "G1"}};
+    ASSERT_EQ(app("user/register", plain(reg)).code(), "0000000");
+    EXPECT_EQ(app("user/register", plain(reg)).msg(), "该手机号已注册");
+    EXPECT_EQ(app("user/getAccountByPhone", plain(check)).biz()["isExist"], 1);
+    Reply login = passwordLogin(phone, "reg-pass-4");
+    ASSERT_EQ(login.code(), "0000000") << login.raw;
+    EXPECT_EQ(login.biz()["items"][0]["role"], 4);
+    EXPECT_EQ(login.biz()["items"][0]["nickname"], "新生");
+}
+
+TEST_F(SandboxTest, BindPhoneGivesTheSocialAccountAPasswordAndNewTokens) {
+    // Sign the social account in through its social sign-in, then by uid.
+    const auto& social = kvr::sandbox::sampleAccounts().back();
+    json fields = {{"openId", social.openId},
+                   {"nickname", ""},
+                   {"headImg", ""},
+                   {"type", social.socialType},
+                   {"sign", md5(social.openId + std::to_string(social.socialType) + kSecret)},
+                   {"requestStyle", 3}};
+    Reply signedIn = app("user/3rdLogin", aes(fields));
+    ASSERT_EQ(signedIn.code(), "0000000") << signedIn.raw;
+    const json role = signedIn.biz()["items"][0];
+    const std::string token = loginByUid(role["uid"], role["validToken"], 4).biz()["result"];
+
+    json bind = {
+        {"openId", social.openId}, {"phone", "13800000004"}, {"password", "bind-pass"}, {"type", social.socialType}};
+    EXPECT_EQ(app("user/bindPhone", plain(bind), token).msg(), "该手机号已绑定其他账号");
+    bind["openId"] = "someone-else";
+    EXPECT_EQ(app("user/bindPhone", plain(bind), token).code(), "2000001");
+
+    bind["openId"] = social.openId;
+    bind["phone"] = "13655556666";
+    Reply bound = app("user/bindPhone", plain(bind), token);
+    ASSERT_EQ(bound.code(), "0000000") << bound.raw;
+    EXPECT_EQ(bound.biz()["success"], 1);
+    const std::string newToken = bound.biz()["access_token"];
+    EXPECT_EQ(app("user/detail", plain(json::object()), newToken).code(), "0000000");
+    Reply byPhone = passwordLogin("13655556666", "bind-pass");
+    ASSERT_EQ(byPhone.code(), "0000000") << byPhone.raw;
+    EXPECT_EQ(byPhone.biz()["items"][0]["validToken"], bound.biz()["validToken"]);
+}
+
+TEST_F(SandboxTest, FeedbackServiceInformationAndAccountRecords) {
+    const std::string token = signIn("student01", "40001");
+    EXPECT_EQ(app("user/suggest", plain({{"content", "  "}}), token).msg(), "反馈内容不能为空");
+    json images = json::array({{{"original", "http://x/1.jpg"}, {"thumbnail", "http://x/1.jpg"}}});
+    Reply sent = app("user/suggest", plain({{"content", "画板有时卡顿"}, {"contact", ""}, {"images", images}}), token);
+    ASSERT_EQ(sent.code(), "0000000") << sent.raw;
+    EXPECT_FALSE(sent.biz().value("alert", "").empty());
+    EXPECT_EQ(app("user/suggest", plain({{"content", "x"}})).code(), "1000000");
+
+    // Reachable signed out: the about screen shows them before any sign-in.
+    Reply service = app("user/sysService", plain(json::object()));
+    for (const char* key : {"tel", "telServiceTime", "qq", "qqServiceTime"})
+        EXPECT_TRUE(service.biz()[key].is_string()) << key;
+    Reply intro = app("user/intro", plain(json::object()));
+    EXPECT_EQ(send(pf::HttpRequest::get(intro.biz()["url"])).status, 200);
+
+    EXPECT_TRUE(app("user/balance", plain(json::object()), token).biz().contains("coins"));
+    Reply pays = app("user/payLogs", plain({{"pageNo", 1}, {"pageSize", 1}}), token);
+    ASSERT_EQ(pays.biz()["items"].size(), 1u);
+    EXPECT_EQ(pays.biz()["items"][0]["payId"], "P20260001");
+    EXPECT_EQ(app("user/payLogs", plain({{"pageNo", 2}, {"pageSize", 1}}), token).biz()["items"][0]["payId"],
+              "P20260002");
+    EXPECT_EQ(app("user/coinsPayLogs", plain(json::object()), token).biz()["items"].size(), 2u);
+    EXPECT_EQ(app("user/teafollow", plain(json::object()), token).biz()["items"][0]["teaId"], "10001");
+    // Another user has no records of their own.
+    EXPECT_TRUE(app("user/payLogs", plain(json::object()), signIn("parent01", "20001")).biz()["items"].empty());
+}
+
+}  // namespace
+}  // namespace sandboxtest
