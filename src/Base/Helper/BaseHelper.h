@@ -20,6 +20,12 @@
 namespace ui {
 class Image;
 class View;
+class Window;
+}
+
+namespace kvr {
+class DotIndicatorView;
+class SystemAlertView;
 }
 
 namespace kvr {
@@ -106,7 +112,8 @@ public:
     // The path in "ResourcesFor<bundle name>", else in "ResourcesForCommon" unchecked.
     static std::string bundlePathWithName(const std::string& name);
     static std::optional<std::string> bundleFullPathName(const std::string& name);
-    // Discs of 24 x 24 points drawn at the screen's scale into a scale-1 image.
+    // Discs of 24 x 24 points drawn at the screen's scale into a scale-1 image by the
+    // rounded-image operation; the red one is cached under its tag "redImg24x24".
     static std::shared_ptr<ui::Image> getRoundRedColorImg();
     // Tagged with hexStringFromColor of the colour.
     static std::shared_ptr<ui::Image> getRoundColorImgWithColor(const ui::Color& color);
@@ -140,6 +147,70 @@ public:
                                                                       const ui::Color& messageColor,
                                                                       ui::Float width);
 
+    // ---- Toasts, progress overlays and dot indicators (main thread) ----
+    // Window forms: on progressShowToWindow, replacing its topmost overlay; toasts hide
+    // after 2.5 s. A blank text (isNullOrEmpty) shows nothing in the plain text forms.
+    static void showProgressHudWithText(const std::string& text);
+    static void showProgressHudWithTextUserInteractionEnabled(const std::string& text, bool userInteractionEnabled);
+    static void showProgressHudShowLoadingCanHide(const std::string& title, bool showLoading, bool canHide);
+    static void showProgressHudDetailsLabelShowLoadingCanHide(const std::string& title, const std::string& details,
+                                                              bool showLoading, bool canHide);
+    static void showProgressHudDetailsLabelShowLoadingCanHideUserInteractionEnabled(
+        const std::string& title, const std::string& details, bool showLoading, bool canHide,
+        bool userInteractionEnabled);
+    static void showProgressLoading();
+    // Nothing for response type -99; an empty text shows "获取数据失败".
+    static void showProgressHudWithFailTextResponseType(const std::string& text, std::int64_t responseType);
+    static void showMultiLineProgressHub(const std::string& text);
+    static void hideProgressHud();
+    // The topmost window of normal level, else the last window.
+    static std::shared_ptr<ui::Window> progressShowToWindow();
+    // On the application's last window, hidden after 1.5 s.
+    static void showProgressHudOnKeyBorderWithText(const std::string& text);
+    // View forms: replace the view's topmost overlay at once; toasts hide after 1.5 s.
+    static void showProgressHudInViewLabelTextDetailsLabelShowLoadingCanHide(const std::shared_ptr<ui::View>& view,
+                                                                             const std::string& title,
+                                                                             const std::string& details,
+                                                                             bool showLoading, bool canHide);
+    static void showProgressHudInViewShowLoadingCanHide(const std::shared_ptr<ui::View>& view, bool showLoading,
+                                                        bool canHide);
+    static void showProgressLoadingInView(const std::shared_ptr<ui::View>& view);
+    static void showProgressHudInViewText(const std::shared_ptr<ui::View>& view, const std::string& text);
+    static void showProgressHudInViewFailTextResponseType(const std::shared_ptr<ui::View>& view,
+                                                          const std::string& text, std::int64_t responseType);
+    static void hideProgressHudInView(const std::shared_ptr<ui::View>& view);
+    // Picture toasts: edge 1 above, 2 left, 4 below, 8 right of the text. The action runs
+    // once, before returning.
+    static void showProgressHudInViewImageNameTextAction(const std::shared_ptr<ui::View>& view,
+                                                         const std::string& imageName, const std::string& text,
+                                                         const std::function<void()>& action);
+    static void showProgressHudInViewDelayEdgeImageNameTextAction(const std::shared_ptr<ui::View>& view,
+                                                                  double delay, std::int64_t edge,
+                                                                  const std::string& imageName,
+                                                                  const std::string& text,
+                                                                  const std::function<void()>& action);
+    // Mask overlays: inside a plain view tagged -9999 (kept, with its first rectangle).
+    static std::shared_ptr<ui::View> showProgressHudInMaskViewFrameInViewLabelTextDetailsLabelShowLoadingCanHideHudIsCenterView(
+        const ui::Rect& frame, const std::shared_ptr<ui::View>& view, const std::string& title,
+        const std::string& details, bool showLoading, bool canHide, bool hudIsCenterView);
+    static void hiddenProgressHudMaskViewInView(const std::shared_ptr<ui::View>& view);
+    // Dot indicators: tagged 1001, 220 x 140 in the middle of the screen.
+    static void showDotIndicatorWithTitle(const std::optional<std::string>& title);
+    static void showDotIndicatorViewTitle(const std::shared_ptr<ui::View>& view,
+                                          const std::optional<std::string>& title);
+    static std::shared_ptr<DotIndicatorView> DotForView(const std::shared_ptr<ui::View>& view);
+    static void hideDoctIndicatorView(const std::shared_ptr<ui::View>& view);
+    static void hideDoctIndicator();
+    // The text when its length is not 0, else the fallback.
+    static std::string getStringDefaultBackupString(const std::optional<std::string>& text,
+                                                    const std::string& backupString);
+    static std::string getErrorDefault(const std::optional<std::string>& text);
+    // A plain alert with the single cancel button "好的", not shown.
+    static std::shared_ptr<SystemAlertView> showAlertViewWithTitleWithMessage(const std::string& title,
+                                                                              const std::string& message);
+    // Shows the camera-permission hint at once; a blank message gives the default one.
+    static void cameraAccessPrompt(const std::optional<std::string>& message);
+
     // The one instance; it holds the face-image cache (main thread only).
     static std::shared_ptr<BaseHelper> sharedBaseHelper();
     std::map<std::string, std::shared_ptr<ui::Image>>& emojiImagesDictionary();
@@ -156,6 +227,8 @@ public:
                                                               std::int64_t type);
     // A relative path under pictureCdnBase; an http(s) address or an empty text unchanged.
     static std::string comboHeadImage(const std::string& path);
+    // The image cache holds the address's picture in memory or on disk.
+    static bool hasDownLoadImageWithUrl(const std::string& url);
 
     BaseHelper(const BaseHelper&) = delete;
     BaseHelper& operator=(const BaseHelper&) = delete;

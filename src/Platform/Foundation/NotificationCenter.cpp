@@ -47,7 +47,9 @@ void NotificationCenter::postNotification(const Notification& notification) {
         for (const auto& e : entries_)
             if (e.name == notification.name) targets.emplace_back(e.id, e.handler);
     }
-    for (auto& [id, handler] : targets) {
+    for (auto& target : targets) {
+        const ObserverId id = target.first;
+        const auto& handler = target.second;
         // An observer removed by an earlier one in this delivery is not called.
         bool stillThere;
         {

@@ -16,6 +16,7 @@
 namespace ui {
 
 class GestureRecognizer;
+class LayoutAnchor;
 class LayoutConstraint;
 class ViewController;
 class Window;
@@ -194,6 +195,17 @@ public:
 
     // --- Constraints (stored here, solved by the layout engine through the hooks) ---
     const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
+    // Anchors to make constraints from (Layout/LayoutAnchor.h).
+    LayoutAnchor leadingAnchor();
+    LayoutAnchor trailingAnchor();
+    LayoutAnchor leftAnchor();
+    LayoutAnchor rightAnchor();
+    LayoutAnchor topAnchor();
+    LayoutAnchor bottomAnchor();
+    LayoutAnchor widthAnchor();
+    LayoutAnchor heightAnchor();
+    LayoutAnchor centerXAnchor();
+    LayoutAnchor centerYAnchor();
     void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
     void addConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
     void removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint);

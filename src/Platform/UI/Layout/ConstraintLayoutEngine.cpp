@@ -24,6 +24,7 @@ struct Node {
     NodeKind kind = NodeKind::Fixed;
     int parent = -1;
     Expression x, y, w, h;
+    Size intrinsic{ViewNoIntrinsicMetric, ViewNoIntrinsicMetric};  // unknowns only
 };
 
 // One solve: the views taking part (in tree order, parents first) and the constraints.
@@ -82,7 +83,9 @@ int addNode(Pass& p, Node node) {
     p.pointers.push_back(node.view.get());
     p.numbers.push_back(static_cast<double>(node.kind));
     if (node.kind == NodeKind::Unknown) {
-        Size s = node.view->intrinsicContentSize();
+        // Measured once per pass: text views measure their text for it.
+        node.intrinsic = node.view->intrinsicContentSize();
+        Size s = node.intrinsic;
         p.numbers.insert(p.numbers.end(),
                          {s.width, s.height,
                           node.view->contentHuggingPriorityForAxis(LayoutConstraintAxis::Horizontal),
@@ -191,7 +194,7 @@ void collect(Pass& p, const std::shared_ptr<View>& root, bool fitting) {
 }
 
 void addIntrinsicConstraints(Solver& s, const Node& n) {
-    Size size = n.view->intrinsicContentSize();
+    Size size = n.intrinsic;
     struct Axis {
         Float value;
         const Expression& extent;

@@ -360,11 +360,15 @@ bool Solver::dualOptimize() {
 
 Solver::Symbol Solver::leavingRowForMarker(Symbol marker) const {
     double r1 = std::numeric_limits<double>::infinity(), r2 = r1;
-    Symbol first = 0, second = 0, third = 0;
+    Symbol first = 0, second = 0, third = 0, dummy = 0;
     for (auto& [b, r] : rows_) {
         double c = r.coefficientFor(marker);
         if (c == 0) continue;
-        if (kindOf(b) == Kind::External) {
+        if (kindOf(b) == Kind::Dummy) {
+            // A redundant equality's row: only dummies, all zero. Pivoting on it moves
+            // nothing, where any other row could push that dummy off zero.
+            if (!dummy || b < dummy) dummy = b;
+        } else if (kindOf(b) == Kind::External) {
             if (!third || b < third) third = b;
         } else if (c < 0) {
             double ratio = -r.constant / c;
@@ -380,6 +384,7 @@ Solver::Symbol Solver::leavingRowForMarker(Symbol marker) const {
             }
         }
     }
+    if (dummy) return dummy;
     return first ? first : second ? second : third;
 }
 
@@ -407,8 +412,11 @@ bool Solver::addConstraint(const Constraint& constraint) {
         subject = tag.marker;  // redundant with the required equalities: keep it as a marker row
     }
     if (!subject) {
-        if (!addWithArtificialVariable(row))
+        if (!addWithArtificialVariable(row)) {
+            // The search for a feasible point pivoted the tableau: restore the optimum.
+            optimize(objective_);
             return fail(SolverError::UnsatisfiableConstraint, "required constraint cannot be satisfied");
+        }
     } else {
         row.solveFor(subject);
         substitute(subject, row);

@@ -330,3 +330,16 @@ TEST(LayoutConstraint, PositionMultipliersReadTheContainersOwnCoordinates) {
     EXPECT_EQ(strip->frame(), Rect(96, 60 - 22, 128, 44));
     EXPECT_EQ(inner->frame(), Rect(100, 0, 20, 25));
 }
+
+TEST(ViewAnchors, MembersMakeTheSameConstraintsAsTheStatics) {
+    auto box = ui::View::create(ui::Rect(0, 0, 300, 200));
+    auto child = ui::View::create();
+    box->addSubview(child);
+    child->setTranslatesAutoresizingMaskIntoConstraints(false);
+    box->addConstraints({child->leadingAnchor().constraintEqualToAnchorConstant(box->leadingAnchor(), 16),
+                         child->topAnchor().constraintEqualToAnchorConstant(box->topAnchor(), 10),
+                         child->widthAnchor().constraintEqualToConstant(100),
+                         child->heightAnchor().constraintEqualToAnchorMultiplier(box->heightAnchor(), 0.5)});
+    box->layoutIfNeeded();
+    EXPECT_EQ(child->frame(), ui::Rect(16, 10, 100, 100));
+}

@@ -210,6 +210,29 @@ TEST(Solver, UnsatisfiableRequiredIsRefusedAndSolverStaysUsable) {
     }
 }
 
+TEST(Solver, RefusedRequiredConstraintLeavesTheOptimumInPlace) {
+    struct Case {
+        const char* what;
+        bool viaEdit;
+    };
+    for (Case c : {Case{"plain wishes", false}, Case{"edit variable", true}}) {
+        Solver s;
+        Variable x("x"), y("y");
+        ASSERT_TRUE(s.addConstraint(x >= 14));
+        ASSERT_TRUE(s.addConstraint((y * 2 <= 17).withStrength(strength::medium)));
+        ASSERT_TRUE(s.addConstraint((x == -8).withStrength(strength::fromPriority(250))));
+        if (c.viaEdit) {
+            ASSERT_TRUE(s.addEditVariable(x, strength::fromPriority(500)));
+            ASSERT_TRUE(s.suggestValue(x, 23));
+        } else {
+            ASSERT_TRUE(s.addConstraint((x == 23).withStrength(strength::fromPriority(500))));
+        }
+        EXPECT_FALSE(s.addConstraint(x * 2 + 4 <= 0)) << c.what;
+        s.updateVariables();
+        EXPECT_DOUBLE_EQ(x.value(), 23) << c.what;
+    }
+}
+
 TEST(Solver, RedundantRequiredEqualitiesAreAccepted) {
     Solver s;
     Variable x("x"), y("y");
@@ -220,6 +243,21 @@ TEST(Solver, RedundantRequiredEqualitiesAreAccepted) {
     ASSERT_TRUE(s.removeConstraint(again));
     s.updateVariables();
     EXPECT_DOUBLE_EQ(y.value(), 10);
+}
+
+TEST(Solver, RemovingTheOriginalOfARedundantEqualityKeepsTheCopy) {
+    Solver s;
+    Variable x("x");
+    Constraint original = x == 10;
+    ASSERT_TRUE(s.addConstraint(original));
+    ASSERT_TRUE(s.addConstraint(x == 10));
+    ASSERT_TRUE(s.addConstraint(x >= 0));  // a bound that offers itself for the removal pivot
+    ASSERT_TRUE(s.removeConstraint(original));
+    s.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 10);
+    ASSERT_TRUE(s.addConstraint((x == 3).withStrength(strength::strong)));
+    s.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 10);
 }
 
 TEST(Solver, EditVariablesFollowSuggestionsWithinLimits) {
@@ -394,54 +432,65 @@ bool holds(const Constraint& c) {
 
 // Random adds, removals and edits: after every step the incremental solver must hold every
 // required constraint and reach the same optimum as a fresh solver given the same set.
+// Few variables make conflicts and redundant equalities common.
 TEST(Solver, IncrementalStepsMatchAFreshSolve) {
-    std::mt19937 rng(12345);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    std::vector<Variable> vars;
-    for (int i = 0; i < 6; ++i) vars.emplace_back("v" + std::to_string(i));
-    const double strengths[] = {strength::required, strength::strong, strength::medium, strength::weak,
-                                strength::fromPriority(750), strength::fromPriority(250)};
+    struct Walk {
+        int variables;
+        unsigned seed;
+        int steps;
+    };
+    for (Walk walk : {Walk{2, 185, 200}, Walk{3, 268, 200}, Walk{6, 12345, 400}}) {
+        SCOPED_TRACE("seed " + std::to_string(walk.seed));
+        std::mt19937 rng(walk.seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        std::vector<Variable> vars;
+        for (int i = 0; i < walk.variables; ++i) vars.emplace_back("v" + std::to_string(i));
+        const double strengths[] = {strength::required, strength::strong, strength::medium, strength::weak,
+                                    strength::fromPriority(750), strength::fromPriority(250)};
 
-    Solver s;
-    std::vector<Constraint> live;
-    Variable edited = vars[0];
-    ASSERT_TRUE(s.addEditVariable(edited, strength::fromPriority(500)));
-    double editValue = 0;
-    for (int step = 0; step < 400; ++step) {
-        int action = pick(10);
-        if (action < 5 || live.empty()) {
-            Expression e(static_cast<double>(pick(41) - 20));
-            int terms = 1 + pick(2);
-            for (int t = 0; t < terms; ++t) e += Expression(vars[pick(6)], static_cast<double>(pick(5) - 2));
-            Constraint c(e, static_cast<Relation>(pick(3)), strengths[pick(6)]);
-            if (s.addConstraint(c)) {
-                live.push_back(c);
+        Solver s;
+        std::vector<Constraint> live;
+        Variable edited = vars[0];
+        ASSERT_TRUE(s.addEditVariable(edited, strength::fromPriority(500)));
+        double editValue = 0;
+        for (int step = 0; step < walk.steps; ++step) {
+            int action = pick(10);
+            if (action < 5 || live.empty()) {
+                Expression e(static_cast<double>(pick(41) - 20));
+                int terms = 1 + pick(2);
+                for (int t = 0; t < terms; ++t) e += Expression(vars[pick(walk.variables)], static_cast<double>(pick(5) - 2));
+                Constraint c(e, static_cast<Relation>(pick(3)), strengths[pick(6)]);
+                if (s.addConstraint(c)) {
+                    live.push_back(c);
+                } else {
+                    ASSERT_EQ(s.lastError(), SolverError::UnsatisfiableConstraint);
+                    ASSERT_TRUE(strength::isRequired(c.strength()));
+                }
+            } else if (action < 8) {
+                std::size_t i = static_cast<std::size_t>(pick(static_cast<int>(live.size())));
+                ASSERT_TRUE(s.removeConstraint(live[i]));
+                live.erase(live.begin() + static_cast<long>(i));
             } else {
-                ASSERT_EQ(s.lastError(), SolverError::UnsatisfiableConstraint);
-                ASSERT_TRUE(strength::isRequired(c.strength()));
+                editValue = pick(81) - 40;
+                ASSERT_TRUE(s.suggestValue(edited, editValue));
             }
-        } else if (action < 8) {
-            std::size_t i = static_cast<std::size_t>(pick(static_cast<int>(live.size())));
-            ASSERT_TRUE(s.removeConstraint(live[i]));
-            live.erase(live.begin() + static_cast<long>(i));
-        } else {
-            editValue = pick(81) - 40;
-            ASSERT_TRUE(s.suggestValue(edited, editValue));
-        }
-        s.updateVariables();
-        for (auto& c : live) {
-            if (strength::isRequired(c.strength())) ASSERT_TRUE(holds(c)) << "step " << step;
-        }
+            s.updateVariables();
+            for (auto& c : live) {
+                if (strength::isRequired(c.strength())) {
+                    ASSERT_TRUE(holds(c)) << "step " << step;
+                }
+            }
 
-        std::vector<Constraint> all = live;
-        all.push_back((Expression(edited) - editValue == 0).withStrength(strength::fromPriority(500)));
-        double incremental = softError(all);
+            std::vector<Constraint> all = live;
+            all.push_back((Expression(edited) - editValue == 0).withStrength(strength::fromPriority(500)));
+            double incremental = softError(all);
 
-        Solver fresh;
-        for (auto& c : all) ASSERT_TRUE(fresh.addConstraint(c)) << "step " << step;
-        fresh.updateVariables();
-        double reference = softError(all);
-        ASSERT_NEAR(incremental, reference, 1e-6 * std::max(1.0, reference)) << "step " << step;
-        s.updateVariables();  // the values again belong to the incremental solver
+            Solver fresh;
+            for (auto& c : all) ASSERT_TRUE(fresh.addConstraint(c)) << "step " << step;
+            fresh.updateVariables();
+            double reference = softError(all);
+            ASSERT_NEAR(incremental, reference, 1e-6 * std::max(1.0, reference)) << "step " << step;
+            s.updateVariables();  // the values again belong to the incremental solver
+        }
     }
 }

@@ -1,0 +1,15 @@
+#include "BaseDatas/Model/HXPBannerModel.h"
+
+namespace kvr {
+
+const ModelSchema& HXPBannerModel::schema() {
+    using M = HXPBannerModel;
+    static const ModelSchema s = ModelSchema::of<M>("HXPBannerModel", {
+        {"url", &M::url_, kOptional},
+        {"entryTime", &M::entryTime_, kOptional},
+        {"time", &M::time_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr
