@@ -103,11 +103,11 @@ std::string RVDeviceHelper::appVersion() { return cached(&Cache::version, &pf::D
 std::string RVDeviceHelper::build() { return cached(&Cache::build, &pf::Device::appBuild); }
 std::string RVDeviceHelper::appName() { return cached(&Cache::name, &pf::Device::appName); }
 
-std::string RVDeviceHelper::versionBuild() {
-    std::string version = appVersion();
-    std::string b = build();
+std::string RVDeviceHelper::versionBuild() { return versionBuildText(appVersion(), build()); }
+
+std::string RVDeviceHelper::versionBuildText(const std::string& version, const std::string& build) {
     std::string text = "v" + version;
-    if (b != version) text += "(" + b + ")";
+    if (build != version) text += "(" + build + ")";
     return text;
 }
 

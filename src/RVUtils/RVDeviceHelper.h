@@ -11,6 +11,8 @@ struct RVDeviceHelper {
     static std::string build();
     // "v<version>", followed by "(<build>)" when the build differs from the version.
     static std::string versionBuild();
+    // "v<version>", with "(<build>)" when the build differs.
+    static std::string versionBuildText(const std::string& version, const std::string& build);
     static std::string appId();
     static std::string sysVersion();
     static std::string appName();

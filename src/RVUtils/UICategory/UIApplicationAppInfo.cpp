@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "Platform/Foundation/Device.h"
+#include "RVUtils/RVDeviceHelper.h"
 
 namespace kvr {
 namespace {
@@ -57,13 +58,7 @@ const std::unordered_map<std::string, std::string>& shortModelTable() {
 std::string UIApplicationAppInfo::appVersion() { return pf::Device::appVersion(); }
 std::string UIApplicationAppInfo::build() { return pf::Device::appBuild(); }
 
-std::string UIApplicationAppInfo::versionBuild() {
-    std::string version = appVersion();
-    std::string b = build();
-    std::string text = "v" + version;
-    if (b != version) text += "(" + b + ")";
-    return text;
-}
+std::string UIApplicationAppInfo::versionBuild() { return RVDeviceHelper::versionBuildText(appVersion(), build()); }
 
 std::string UIApplicationAppInfo::appId() { return pf::Device::bundleIdentifier(); }
 std::string UIApplicationAppInfo::sysVersion() { return pf::Device::systemVersion(); }
