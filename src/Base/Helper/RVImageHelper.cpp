@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Base/UICategory/UIImageCategory.h"
 #include "Base/UICategory/UIImagePickerControllerCategory.h"
 #include "Base/UICategory/UIImageUtilityRoundedCorner.h"
 #include "Platform/Foundation/FileManager.h"

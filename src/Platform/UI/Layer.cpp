@@ -206,6 +206,8 @@ void Layer::drawInContext(GraphicsContext& ctx, const State& state) {
     }
     if (view_) {
         GraphicsContextScope scope(ctx);
+        // A view's own drawing lands in its backing store: nothing outside its bounds.
+        ctx.clipToRect(state.bounds);
         view_->drawRect(ctx, state.bounds);
         needsDisplay_ = false;
     }

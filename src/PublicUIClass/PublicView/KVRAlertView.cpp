@@ -330,7 +330,9 @@ void KVRAlertView::layoutButtonsArea() {
 
 void KVRAlertView::layoutSubviews() {
     View::layoutSubviews();
-    if (lblMsg_) lblMsg_->setPreferredMaxLayoutWidth(lblMsg_->frame().size.width);
+    // Only on a change: setting it asks for another layout pass.
+    if (lblMsg_ && lblMsg_->preferredMaxLayoutWidth() != lblMsg_->frame().size.width)
+        lblMsg_->setPreferredMaxLayoutWidth(lblMsg_->frame().size.width);
 }
 
 // ---- Styling ----

@@ -189,7 +189,7 @@ TEST_F(PictureServer, FailedAddressesAreRetriedOnlyWhenAsked) {
     EXPECT_EQ(hits_, 2);
 
     // Not loadable at all: no request.
-    for (const char* bad : {"", "ftp://127.0.0.1/x.png", "http://", "/tmp/x.png"}) ask(bad, 0);
+    for (const char* bad : {"", "ftp://127.0.0.1/x.png", "http://", "pictures/x.png"}) ask(bad, 0);
     ASSERT_TRUE(pf::testing::runUntil([&] { return errors.size() == 7; }));
     EXPECT_EQ(hits_, 2);
 }
