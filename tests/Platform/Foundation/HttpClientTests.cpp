@@ -52,6 +52,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return entered_;
     }
+    void close() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = false;
+    }
 
 private:
     std::mutex mutex_;
@@ -223,7 +227,9 @@ TEST_F(HttpClientTest, CancelCompletesOnceWithCancelled) {
     pf::testing::runUntil([] { return false; }, 0.2);
     EXPECT_EQ(got.size(), 1u);
 
-    // Cancelled before it could start: still exactly one completion.
+    // Cancelled before it could start: still exactly one completion. The gate is shut
+    // again so the server cannot answer first.
+    gate_.close();
     std::vector<HttpResponse> early;
     auto second = HttpClient::shared()->send(HttpRequest::get(url("/slow")), [&](const HttpResponse& r) { early.push_back(r); });
     second->cancel();
