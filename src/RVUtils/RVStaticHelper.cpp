@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -193,6 +195,10 @@ ui::Size RVStaticHelper::winSize() { return ui::Screen::mainScreen().bounds().si
 ui::Point RVStaticHelper::screenCenter() {
     ui::Size s = winSize();
     return {s.width / 2, s.height / 2};
+}
+
+void RVStaticHelper::hideKeyboard() {
+    if (auto window = ui::Application::shared().keyWindow()) window->endEditing(true);
 }
 
 }  // namespace kvr

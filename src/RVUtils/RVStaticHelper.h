@@ -56,6 +56,8 @@ struct RVStaticHelper {
                                                         ui::LineBreakMode mode, ui::Float height);
     static ui::Size winSize();
     static ui::Point screenCenter();
+    // Ends editing in the key window, so the keyboard goes down.
+    static void hideKeyboard();
 };
 
 }  // namespace kvr

@@ -36,9 +36,20 @@ namespace {
 
 constexpr double kTimeout = 30;
 
+// Long bodies (lists, batches) are cut so that one request stays one readable line.
+constexpr std::size_t kTraceLimit = 600;
+
+std::string clipped(const std::string& text) {
+    if (text.size() <= kTraceLimit) return text;
+    std::size_t cut = kTraceLimit;
+    // Never split a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...(" + std::to_string(text.size()) + " bytes)";
+}
+
 // Console trace: the operation, its line, then the (already masked) text.
 void trace(const char* function, int line, const std::string& text) {
-    std::fprintf(stderr, "%s [行号:%d] %s\n", function, line, text.c_str());
+    std::fprintf(stderr, "%s [行号:%d] %s\n", function, line, clipped(text).c_str());
 }
 #define KVR_TRACE(text) trace(__func__, __LINE__, (text))
 
@@ -169,6 +180,19 @@ std::string dumpSafely(const json& value) {
     } catch (const std::exception&) {
         return "<unprintable>";
     }
+}
+
+// A log batch is traced by its size only: its rows are the user's own records.
+std::string reportTraceOf(const json& params) {
+    if (params.is_object() && (params.contains("logs") || params.contains("reports"))) {
+        auto count = [&params](const char* key) {
+            auto it = params.find(key);
+            return it != params.end() && it->is_array() ? it->size() : std::size_t(0);
+        };
+        return " logs:" + std::to_string(count("logs")) + " reports:" + std::to_string(count("reports"));
+    }
+    if (params.is_object() || params.is_array()) return " " + dumpSafely(NetworkHelper::redactedFields(params));
+    return "";
 }
 
 std::shared_ptr<UserModel> currentUser() { return VNTGlobal::sharedVNTGlobal()->userModel(); }
@@ -826,10 +850,7 @@ RequestTaskPtr NetworkHelper::reportForModuleParamsSuccessFailure(const std::str
         task->markFinished();
         return task;
     }
-    if (params.is_object() || params.is_array())
-        KVR_TRACE("report " + url + " " + dumpSafely(redactedFields(params)));
-    else
-        KVR_TRACE("report " + url);
+    KVR_TRACE("report " + url + reportTraceOf(params));
 
     auto request = pf::HttpRequest::post(url, std::move(body), "application/json");
     request.timeout = kTimeout;

@@ -26,6 +26,12 @@ class ApplicationDelegate {
 public:
     virtual ~ApplicationDelegate() = default;
     virtual std::shared_ptr<Window> window() const { return nullptr; }
+    // The interface orientations the app allows in `window` (an InterfaceOrientationMask of
+    // Orientation.h); the default is every one but upside down.
+    virtual unsigned long supportedInterfaceOrientationsForWindow(const std::shared_ptr<Window>& window) const {
+        (void)window;
+        return 26;
+    }
 };
 
 class Application : public Responder {

@@ -76,7 +76,8 @@ std::shared_ptr<T> mainOwned(T value) {
         if (pf::RunLoop::isMainThread())
             delete p;
         else
-            pf::dispatchAsyncMain([p] { delete p; });
+            // The task owns it, so it goes even if the queue is dropped unrun.
+            pf::dispatchAsyncMain([holder = std::shared_ptr<T>(p)] {});
     });
 }
 

@@ -7,6 +7,10 @@ std::weak_ptr<Responder>& firstResponderSlot() {
     static std::weak_ptr<Responder> slot;
     return slot;
 }
+bool& forcingFlag() {
+    static bool forcing = false;
+    return forcing;
+}
 }  // namespace
 
 void Responder::touchesBeganWithEvent(const TouchSet& touches, Event* event) {
@@ -34,7 +38,7 @@ bool Responder::becomeFirstResponder() {
 
 bool Responder::resignFirstResponder() {
     if (!isFirstResponder()) return true;
-    if (!canResignFirstResponder()) return false;
+    if (!forcingFlag() && !canResignFirstResponder()) return false;
     firstResponderSlot().reset();
     return true;
 }
@@ -42,5 +46,17 @@ bool Responder::resignFirstResponder() {
 bool Responder::isFirstResponder() const { return firstResponderSlot().lock().get() == this; }
 
 std::shared_ptr<Responder> Responder::currentFirstResponder() { return firstResponderSlot().lock(); }
+
+bool Responder::forceResignCurrentFirstResponder() {
+    auto current = firstResponderSlot().lock();
+    if (!current) return true;
+    bool wasForcing = forcingFlag();
+    forcingFlag() = true;
+    current->resignFirstResponder();
+    forcingFlag() = wasForcing;
+    // A subclass that still kept the slot loses it here.
+    if (firstResponderSlot().lock() == current) firstResponderSlot().reset();
+    return true;
+}
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 #include "Platform/UI/Object.h"
 
@@ -32,6 +33,19 @@ public:
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
     static std::shared_ptr<Responder> currentFirstResponder();
+    // Resigns the first responder even when it would refuse (endEditing with force).
+    static bool forceResignCurrentFirstResponder();
+
+    // Named actions of the edit menu ("copy:", "blockUser:"); the base has none.
+    virtual bool canPerformActionWithSender(const std::string& action, Object* sender) const {
+        (void)action, (void)sender;
+        return false;
+    }
+    // Runs the named action; false when this responder has no such action.
+    virtual bool performActionWithSender(const std::string& action, Object* sender) {
+        (void)action, (void)sender;
+        return false;
+    }
 
 protected:
     Responder() = default;

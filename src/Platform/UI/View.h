@@ -153,6 +153,10 @@ public:
     virtual std::shared_ptr<View> hitTestWithEvent(Point point, Event* event);
     virtual bool pointInsideWithEvent(Point point, Event* event) const;
 
+    // Resigns the first responder when it is this view or inside it; with `force` even when
+    // it would refuse. True when no first responder is left inside (TextInput.cpp).
+    bool endEditing(bool force);
+
     // The owning controller when one is set, else the superview (a window: the application).
     std::shared_ptr<Responder> nextResponder() const override;
     // Set by the controllers when this is their root view.

@@ -51,6 +51,13 @@ void Window::sendEvent(Event* event) {
     if (event && event->type() == EventType::Touches) TouchDelivery::sendEvent(*this, *event);
 }
 
+std::shared_ptr<Responder> Window::firstResponder() const {
+    auto current = Responder::currentFirstResponder();
+    auto view = std::dynamic_pointer_cast<View>(current);
+    if (view && (view.get() == this || view->isDescendantOfView(this))) return current;
+    return nullptr;
+}
+
 std::shared_ptr<Responder> Window::nextResponder() const {
     if (auto r = View::nextResponder()) return r;
     return Application::shared().sharedAs<Responder>();

@@ -39,6 +39,9 @@ public:
     // Finished touches leave the event afterwards.
     virtual void sendEvent(Event* event);
 
+    // The first responder when it is this window or one of its views.
+    std::shared_ptr<Responder> firstResponder() const;
+
     // A window's next responder is the application.
     std::shared_ptr<Responder> nextResponder() const override;
 

@@ -11,7 +11,7 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/ALSeperatorP5View.h"
+#include "PublicUIClass/ALSeperatorP5View.h"
 
 namespace kvr {
 

@@ -1,0 +1,54 @@
+#pragma once
+// One navigation of a web view, the action that asks for it, and load errors.
+
+#include <memory>
+#include <string>
+
+#include "Platform/Web/URLRequest.h"
+
+namespace ui {
+
+enum class NavigationType { LinkActivated, FormSubmitted, BackForward, Reload, FormResubmitted, Other = -1 };
+enum class NavigationActionPolicy { Cancel, Allow };
+
+struct NavigationAction {
+    URLRequest request;
+    NavigationType navigationType = NavigationType::Other;
+};
+
+// Error codes of the URL loading domain.
+constexpr int URLErrorUnknown = -1;
+constexpr int URLErrorCancelled = -999;
+constexpr int URLErrorBadURL = -1000;
+constexpr int URLErrorTimedOut = -1001;
+constexpr int URLErrorUnsupportedURL = -1002;
+constexpr int URLErrorCannotConnectToHost = -1004;
+constexpr int URLErrorResourceUnavailable = -1008;
+constexpr int URLErrorSecureConnectionFailed = -1200;
+constexpr int URLErrorFileDoesNotExist = -1100;
+constexpr int URLErrorNoPermissionsToReadFile = -1102;
+
+struct WebError {
+    std::string domain = "NSURLErrorDomain";
+    int code = URLErrorUnknown;
+    std::string localizedDescription;
+};
+
+// Identifies a navigation across its delegate calls.
+class Navigation {
+public:
+    Navigation(long identifier, URLRequest request, NavigationType type)
+        : identifier_(identifier), request_(std::move(request)), type_(type) {}
+    long identifier() const { return identifier_; }
+    const URLRequest& request() const { return request_; }
+    NavigationType navigationType() const { return type_; }
+
+private:
+    long identifier_;
+    URLRequest request_;
+    NavigationType type_;
+};
+
+using NavigationPtr = std::shared_ptr<Navigation>;
+
+}  // namespace ui
