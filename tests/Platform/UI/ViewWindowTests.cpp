@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
@@ -11,6 +13,14 @@ using ui::Window;
 
 class ViewWindow : public ::testing::Test {
 protected:
+    // Other suites keep windows of their own alive (the keyboard's, say): look only at
+    // the windows a test made.
+    static std::vector<std::shared_ptr<Window>> only(const std::vector<std::shared_ptr<Window>>& mine) {
+        std::vector<std::shared_ptr<Window>> out;
+        for (auto& w : Application::shared().windows())
+            if (std::find(mine.begin(), mine.end(), w) != mine.end()) out.push_back(w);
+        return out;
+    }
     void TearDown() override {
         Application::shared().reset();
         ui::Screen::mainScreen().configureAsPhone();
@@ -24,7 +34,7 @@ TEST_F(ViewWindow, WindowsAreOrderedByLevelThenAge) {
     auto bar = Window::create();
     bar->setWindowLevel(ui::WindowLevelStatusBar);
     auto second = Window::create();
-    auto windows = Application::shared().windows();
+    auto windows = only({normal, alert, bar, second});
     ASSERT_EQ(windows.size(), 4u);
     EXPECT_EQ(windows[0], normal);
     EXPECT_EQ(windows[1], second);
@@ -32,8 +42,10 @@ TEST_F(ViewWindow, WindowsAreOrderedByLevelThenAge) {
     EXPECT_EQ(windows[3], alert);
     EXPECT_EQ(normal->frame(), ui::Screen::mainScreen().bounds());
     windows.clear();
+    std::weak_ptr<Window> gone = second;
     second.reset();
-    EXPECT_EQ(Application::shared().windows().size(), 3u);
+    EXPECT_EQ(only({normal, alert, bar}).size(), 3u);
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(ViewWindow, KeyWindowMovesWithMakeKeyAndVisible) {
