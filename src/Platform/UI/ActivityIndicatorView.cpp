@@ -70,17 +70,6 @@ void ActivityIndicatorView::stopAnimating() {
     if (hidesWhenStopped_) setHidden(true);
 }
 
-void ActivityIndicatorView::removeFromSuperview() {
-    // The spinning goes on when the view is put back, but no timer runs meanwhile.
-    bool was = animating_;
-    stopAnimating();
-    View::removeFromSuperview();
-    if (was) {
-        animating_ = false;
-        startAnimating();
-    }
-}
-
 void ActivityIndicatorView::drawRect(GraphicsContext& ctx, const Rect&) {
     Rect b = bounds();
     Float radius = std::min(b.size.width, b.size.height) / 2;

@@ -41,7 +41,6 @@ public:
     Size sizeThatFits(Size) const override { return styleSize(); }
     Size intrinsicContentSize() const override { return styleSize(); }
     void drawRect(GraphicsContext& ctx, const Rect& rect) override;
-    void removeFromSuperview() override;
 
     static constexpr int kSpokes = 12;
 

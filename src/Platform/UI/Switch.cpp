@@ -1,6 +1,7 @@
 #include "Platform/UI/Switch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Timer.h"

@@ -29,7 +29,7 @@ constexpr int URLErrorFileDoesNotExist = -1100;
 constexpr int URLErrorNoPermissionsToReadFile = -1102;
 
 struct WebError {
-    std::string domain = "NSURLErrorDomain";
+    std::string domain = "URLErrorDomain";
     int code = URLErrorUnknown;
     std::string localizedDescription;
 };

@@ -17,11 +17,11 @@
 
 namespace ui {
 
-inline const std::string WebsiteDataTypeDiskCache = "WKWebsiteDataTypeDiskCache";
-inline const std::string WebsiteDataTypeMemoryCache = "WKWebsiteDataTypeMemoryCache";
-inline const std::string WebsiteDataTypeCookies = "WKWebsiteDataTypeCookies";
-inline const std::string WebsiteDataTypeLocalStorage = "WKWebsiteDataTypeLocalStorage";
-inline const std::string WebsiteDataTypeSessionStorage = "WKWebsiteDataTypeSessionStorage";
+inline const std::string WebsiteDataTypeDiskCache = "diskCache";
+inline const std::string WebsiteDataTypeMemoryCache = "memoryCache";
+inline const std::string WebsiteDataTypeCookies = "cookies";
+inline const std::string WebsiteDataTypeLocalStorage = "localStorage";
+inline const std::string WebsiteDataTypeSessionStorage = "sessionStorage";
 
 struct CachedWebResponse {
     int statusCode = 200;
