@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // As an envelope: decode its fields when it is one.
     nlohmann::json envelope = nlohmann::json::parse(input, nullptr, false);
-    if (envelope.is_object() && envelope.value("style", "") == "AES" && envelope.contains("styledData") &&
+    if (envelope.is_object() && envelope.contains("style") && envelope["style"] == "AES" && envelope.contains("styledData") &&
         envelope["styledData"].is_string()) {
         if (auto text = kvr::SecurityHelper::decryptAESData(envelope["styledData"].get<std::string>())) {
             auto fields = nlohmann::json::parse(*text, nullptr, false);

@@ -566,6 +566,7 @@ void TableView::showCell(const IndexPath& ip) {
     }
     cell->setSeparatorInset(separatorInset_);
     cell->applySeparator(separatorStyle_ != TableViewCellSeparatorStyle::None, separatorColor_);
+    prepareEditing(*cell, ip);
     cell->setEditing(editing_);
     cell->setSelected(std::find(selected_.begin(), selected_.end(), ip) != selected_.end());
     cell->setFrame(rectForRowAtIndexPath(ip));
@@ -786,7 +787,26 @@ void TableView::setEditingAnimated(bool on, bool animated) {
     if (editing_ == on) return;
     endSwipeToDelete();
     editing_ = on;
-    for (auto& [ip, cell] : visible_) cell->setEditingAnimated(on, animated);
+    for (auto& [ip, cell] : visible_) {
+        prepareEditing(*cell, ip);
+        cell->setEditingAnimated(on, animated);
+    }
+}
+
+void TableView::prepareEditing(TableViewCell& cell, const IndexPath& ip) {
+    auto style = TableViewCellEditingStyle::Delete;
+    auto ds = dataSource();
+    if (ds && !ds->tableViewCanEditRowAtIndexPath(*this, ip)) style = TableViewCellEditingStyle::None;
+    else if (auto d = tableDelegate()) style = d->tableViewEditingStyleForRowAtIndexPath(*this, ip);
+    cell.setEditingStyle(style);
+    std::weak_ptr<TableView> weak = sharedAs<TableView>();
+    std::weak_ptr<TableViewCell> weakCell = cell.sharedAs<TableViewCell>();
+    cell.setEditControlAction([weak, weakCell] {
+        auto self = weak.lock();
+        auto c = weakCell.lock();
+        if (!self || !c) return;
+        if (auto row = self->indexPathForCell(*c)) self->showDeleteConfirmationAt(*row);
+    });
 }
 
 std::string TableView::deleteConfirmationTitleForRowAtIndexPath(const IndexPath& ip) {
@@ -797,6 +817,10 @@ std::string TableView::deleteConfirmationTitleForRowAtIndexPath(const IndexPath&
 
 bool TableView::beginSwipeToDeleteAtIndexPath(const IndexPath& ip) {
     if (editing_) return false;
+    return showDeleteConfirmationAt(ip);
+}
+
+bool TableView::showDeleteConfirmationAt(const IndexPath& ip) {
     auto cell = cellForRowAtIndexPath(ip);
     auto ds = dataSource();
     if (!cell || !ds || !ds->tableViewCanEditRowAtIndexPath(*this, ip)) return false;

@@ -280,7 +280,8 @@ private:
     bool checkCounts();
     void shiftRows(long section, long from, long delta);
     TableViewCellPtr cellAtPoint(Point point) const;
-    void applySelectionLooks(TableViewCell& cell, const IndexPath& ip);
+    bool showDeleteConfirmationAt(const IndexPath& ip);
+    void prepareEditing(TableViewCell& cell, const IndexPath& ip);
     void userSelect(const IndexPath& ip);
 
     TableViewStyle style_;

@@ -53,6 +53,15 @@ private:
 
 }  // namespace
 
+void TableViewCellEditControl::init() {
+    Control::init();
+    auto mark = ImageView::create(Rect(9, 0, 20, 20));
+    mark->setBackgroundColor(Color::rgb255(255, 59, 48));
+    mark->layer()->setCornerRadius(10);
+    mark->setUserInteractionEnabled(false);
+    addSubview(mark);
+}
+
 TableViewCell::TableViewCell(TableViewCellStyle style, const std::string& reuseIdentifier)
     : View(Rect(0, 0, 320, 44)), style_(style), reuseIdentifier_(reuseIdentifier) {}
 
@@ -180,6 +189,20 @@ void TableViewCell::setEditingAnimated(bool on, bool) {
     if (editing_ == on) return;
     editing_ = on;
     if (on) hideDeleteConfirmation();
+    if (on && editingStyle_ != TableViewCellEditingStyle::None) {
+        editControl_ = TableViewCellEditControl::create(Rect(0, 0, kEditingIndent, bounds().height()));
+        std::weak_ptr<TableViewCell> weak = sharedAs<TableViewCell>();
+        editControl_->addTargetActionForControlEvents(
+            this,
+            [weak](Control&) {
+                if (auto self = weak.lock(); self && self->editControlAction_) self->editControlAction_();
+            },
+            ControlEventTouchUpInside);
+        addSubview(editControl_);
+    } else if (editControl_) {
+        editControl_->removeFromSuperview();
+        editControl_ = nullptr;
+    }
     setNeedsLayout();
 }
 
@@ -195,6 +218,7 @@ void TableViewCell::applySeparator(bool shown, const Color& color) {
 
 void TableViewCell::showDeleteConfirmation(const std::string& title, std::function<void()> action) {
     hideDeleteConfirmation();
+    // Shown from the edit control, the button sits beside the indented content.
     deleteButton_ = Button::buttonWithType(ButtonType::Custom);
     deleteButton_->setBackgroundColor(Color::rgb255(255, 59, 48));
     deleteButton_->setTitleForState(title, ControlStateNormal);
@@ -239,6 +263,13 @@ void TableViewCell::layoutSubviews() {
     }
     contentView_->setFrame(contentFrameForBounds(b));
     if (deleteButton_) deleteButton_->setFrame(Rect(b.width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, b.height()));
+    if (editControl_) {
+        editControl_->setFrame(Rect(0, 0, kEditingIndent, b.height()));
+        for (auto& sub : editControl_->subviews()) {
+            Rect f = sub->frame();
+            sub->setFrame(Rect(f.minX(), (b.height() - f.height()) / 2, f.width(), f.height()));
+        }
+    }
     separator_->setFrame(Rect(separatorInset_.left, b.height() - hair,
                               std::max<Float>(0, b.width() - separatorInset_.left - separatorInset_.right), hair));
     if (separator_->superview().get() == this) bringSubviewToFront(separator_);

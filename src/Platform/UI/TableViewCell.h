@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/UI/Control.h"
 #include "Platform/UI/View.h"
 
 namespace ui {
@@ -18,6 +19,19 @@ enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
 enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
 enum class TableViewCellEditingStyle { None, Delete, Insert };
+
+// The round control at the leading edge of a row in edit mode (delete style): a tap asks the
+// table to show the row's delete button. Its targets and images may be replaced.
+class TableViewCellEditControl : public Control {
+public:
+    static std::shared_ptr<TableViewCellEditControl> create(const Rect& frame) {
+        return make<TableViewCellEditControl>(frame);
+    }
+
+protected:
+    explicit TableViewCellEditControl(const Rect& frame) : Control(frame) {}
+    void init() override;
+};
 
 class TableViewCell : public View {
 public:
@@ -57,6 +71,12 @@ public:
     void setHighlighted(bool on) { setHighlightedAnimated(on, false); }
     virtual void setHighlightedAnimated(bool on, bool animated);
 
+    // Set by the table before editing starts: which control the row shows in edit mode.
+    TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
+    void setEditingStyle(TableViewCellEditingStyle style) { editingStyle_ = style; }
+    // What a tap on the edit control does (set by the table).
+    void setEditControlAction(std::function<void()> action) { editControlAction_ = std::move(action); }
+    const std::shared_ptr<TableViewCellEditControl>& editControl() const { return editControl_; }
     bool isEditing() const { return editing_; }
     void setEditing(bool on) { setEditingAnimated(on, false); }
     virtual void setEditingAnimated(bool on, bool animated);
@@ -100,6 +120,9 @@ private:
     std::shared_ptr<View> selectedBackgroundView_;
     std::shared_ptr<View> separator_;
     std::shared_ptr<Button> deleteButton_;
+    std::shared_ptr<TableViewCellEditControl> editControl_;
+    std::function<void()> editControlAction_;
+    TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::Delete;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
     EdgeInsets separatorInset_{0, 15, 0, 0};
     bool selected_ = false;
