@@ -46,6 +46,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 }
 
 void Window::setRootViewControllerHook(std::function<void(Window&)> hook) { rootHook() = std::move(hook); }
+std::function<void(Window&)> Window::rootViewControllerHook() { return rootHook(); }
 
 void Window::sendEvent(Event* event) {
     if (event && event->type() == EventType::Touches) TouchDelivery::sendEvent(*this, *event);

@@ -34,6 +34,7 @@ public:
     void setRootViewController(std::shared_ptr<ViewController> controller);
     // Lets the controllers put the root controller's view into the window when it is set.
     static void setRootViewControllerHook(std::function<void(Window&)> hook);
+    static std::function<void(Window&)> rootViewControllerHook();
 
     // Delivers a touch event: hit testing for new touches, the recognisers, then the views.
     // Finished touches leave the event afterwards.

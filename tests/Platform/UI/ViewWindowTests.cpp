@@ -72,11 +72,12 @@ TEST_F(ViewWindow, KeyWindowMovesWithMakeKeyAndVisible) {
 
 TEST_F(ViewWindow, RootViewControllerHookSeesTheWindow) {
     ui::Window* seen = nullptr;
+    auto previous = Window::rootViewControllerHook();  // the controllers' own hook
     Window::setRootViewControllerHook([&](Window& w) { seen = &w; });
     auto w = Window::create();
     w->setRootViewController(nullptr);
     EXPECT_EQ(seen, w.get());
-    Window::setRootViewControllerHook(nullptr);
+    Window::setRootViewControllerHook(previous);
 }
 
 TEST_F(ViewWindow, ApplicationKeepsWhatItIsTold) {
