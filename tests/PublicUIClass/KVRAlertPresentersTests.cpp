@@ -3,7 +3,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/KVRAlertPresenters.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"

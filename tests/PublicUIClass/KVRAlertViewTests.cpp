@@ -13,7 +13,7 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Keyboard.h"
-#include "Platform/UI/KeyboardTestingSupport.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
 #include "RVUtils/RVStaticHelper.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Button.h"
-#include "Platform/UI/ControllerTestingSupport.h"
+#include "Platform/Testing/ControllerTestingSupport.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/TextField.h"
 #include "ViewControllerTestSupport.h"

@@ -8,7 +8,7 @@
 
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/CollectionViewFlowLayout.h"
-#include "Platform/UI/ScrollTestingSupport.h"
+#include "Platform/Testing/ScrollTestingSupport.h"
 #include "TouchTestSupport.h"
 
 namespace {

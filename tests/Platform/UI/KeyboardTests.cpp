@@ -7,7 +7,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Keyboard.h"
-#include "Platform/UI/KeyboardTestingSupport.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/UI/Image.h"
-#include "Platform/UI/KeyboardTestingSupport.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/MenuController.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Window.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
-#include "Platform/UI/ControllerTestingSupport.h"
+#include "Platform/Testing/ControllerTestingSupport.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"

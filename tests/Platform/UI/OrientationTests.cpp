@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/ControllerTestingSupport.h"
+#include "Platform/Testing/ControllerTestingSupport.h"
 #include "Platform/UI/NavigationController.h"
 #include "ViewControllerTestSupport.h"
 

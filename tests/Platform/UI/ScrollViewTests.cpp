@@ -8,7 +8,7 @@
 
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/PanGestureRecognizer.h"
-#include "Platform/UI/ScrollTestingSupport.h"
+#include "Platform/Testing/ScrollTestingSupport.h"
 #include "Platform/UI/ScrollView.h"
 #include "TouchTestSupport.h"
 

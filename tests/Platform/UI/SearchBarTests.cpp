@@ -5,9 +5,9 @@
 
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Button.h"
-#include "Platform/UI/KeyboardTestingSupport.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/SearchBar.h"
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Window.h"
 
 using ui::Rect;

@@ -4,7 +4,7 @@
 
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Control.h"
-#include "Platform/UI/ControllerTestingSupport.h"
+#include "Platform/Testing/ControllerTestingSupport.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationBar.h"

@@ -14,7 +14,7 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/ScrollTestingSupport.h"
+#include "Platform/Testing/ScrollTestingSupport.h"
 #include "Platform/UI/TableView.h"
 #include "TouchTestSupport.h"
 

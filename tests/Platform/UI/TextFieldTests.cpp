@@ -9,9 +9,9 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Image.h"
-#include "Platform/UI/KeyboardTestingSupport.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Render.h"
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
 

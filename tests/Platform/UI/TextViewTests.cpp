@@ -7,8 +7,8 @@
 #include "Platform/Foundation/Text.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Keyboard.h"
-#include "Platform/UI/KeyboardTestingSupport.h"
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/Window.h"
 

@@ -10,7 +10,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Event.h"
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Touch.h"
 #include "Platform/UI/Window.h"
 

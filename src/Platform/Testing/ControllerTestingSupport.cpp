@@ -1,4 +1,4 @@
-#include "Platform/UI/ControllerTestingSupport.h"
+#include "Platform/Testing/ControllerTestingSupport.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/TabBar.h"
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"

@@ -1,4 +1,4 @@
-#include "Platform/UI/KeyboardTestingSupport.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Keyboard.h"

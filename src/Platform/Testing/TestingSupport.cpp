@@ -1,4 +1,4 @@
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "Platform/UI/ScrollTestingSupport.h"
+#include "Platform/Testing/ScrollTestingSupport.h"
 
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/TableView.h"
-#include "Platform/UI/TestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Window.h"
 
 namespace pf::testing {
