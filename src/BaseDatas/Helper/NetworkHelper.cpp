@@ -123,22 +123,6 @@ bool isSensitiveKey(const std::string& key) {
     return key.find("password") != std::string::npos || key.find("Password") != std::string::npos;
 }
 
-std::string percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 bool acceptedContentType(const std::string& header) {
     if (header.empty()) return true;
     std::string type = header.substr(0, header.find(';'));
@@ -362,13 +346,13 @@ std::optional<std::string> NetworkHelper::currentToken() const {
 
 std::string NetworkHelper::urlForModule(const std::string& module) const {
     std::string url = DataConfig::GET_BASE_URL() + DataConfig::GET_BASE_PATH() + module;
-    if (auto token = currentToken()) url += "?access_token=" + percentEncode(*token);
+    if (auto token = currentToken()) url += "?access_token=" + pf::Text::percentEncode(*token);
     return url;
 }
 
 std::string NetworkHelper::ipUrlForModule(const std::string& module) const {
     std::string url = DataConfig::GET_BASE_IP_URL() + DataConfig::GET_BASE_PATH() + module;
-    if (auto token = currentToken()) url += "?access_token=" + percentEncode(*token);
+    if (auto token = currentToken()) url += "?access_token=" + pf::Text::percentEncode(*token);
     return url;
 }
 

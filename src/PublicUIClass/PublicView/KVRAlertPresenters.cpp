@@ -23,13 +23,13 @@ void KVRAlertPresenters::fillNetworkPresenter(NetworkPresenter& presenter) {
 }
 
 void KVRAlertPresenters::fillFreespaceAlertPresenter(FreespaceAlertPresenter& presenter) {
-    presenter.showAlert = [](const FreespaceAlert& spec) {
+    presenter.showAlert = [](const FreespaceAlert& alertInfo) {
         KVRAlertView::CancelButton cancel = std::string();
         std::optional<std::string> cancelColor;
         std::vector<KVRAlertButtonItemPtr> others;
         std::optional<std::string> otherColor;
         bool haveCancel = false;
-        for (const auto& b : spec.buttons) {
+        for (const auto& b : alertInfo.buttons) {
             auto item = KVRAlertButtonItem::itemWithLabelAction(b.title, b.action);
             if (b.isCancel && !haveCancel) {
                 cancel = item;
@@ -45,10 +45,10 @@ void KVRAlertPresenters::fillFreespaceAlertPresenter(FreespaceAlertPresenter& pr
             cancel = others.front();
             others.erase(others.begin());
         }
-        auto alert = KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems(spec.title, spec.message,
+        auto alert = KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems(alertInfo.title, alertInfo.message,
                                                                                        cancel, others);
         if (!alert) return;
-        alert->setShowWidth(spec.width);
+        alert->setShowWidth(alertInfo.width);
         if (cancelColor) alert->setCancelBtnTextColor(UIColorCategory::colorWithHexadecimal(*cancelColor));
         if (otherColor) alert->setOtherBtnTextColor(UIColorCategory::colorWithHexadecimal(*otherColor));
         alert->show();

@@ -40,9 +40,9 @@ std::string withReal(const std::string& format, double value) {
     std::size_t i = pos + 1;
     while (i < format.size() && (std::isdigit(static_cast<unsigned char>(format[i])) || format[i] == '.')) ++i;
     if (i >= format.size() || (format[i] != 'f' && format[i] != 'g' && format[i] != 'e')) return format;
-    std::string spec = format.substr(pos, i - pos + 1);
+    std::string conversion = format.substr(pos, i - pos + 1);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
     return format.substr(0, pos) + buffer + format.substr(i + 1);
 }
 
