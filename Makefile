@@ -43,18 +43,7 @@ fuzz: deps
 	done
 
 run:
-	@echo "make FUZZ_SECONDS ?= 60
-fuzz: deps
-	cmake -S . -B $(BUILD)-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON
-	@targets=$$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$$//'); \
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $$targets && \
-	for t in $$targets; do \
-	  name=$${t#fuzz_}; mkdir -p $(BUILD)-fuzz/corpus/$$name; \
-	  cp -n fuzz/corpus/$$name/* $(BUILD)-fuzz/corpus/$$name/ 2>/dev/null || true; \
-	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus/$$name || exit 1; \
-	done
-
-run: the client has no main job yet (it comes with the course data and the application shell)." >&2
+	@echo "make run: the client has no main job yet (it comes with the course data and the application shell)." >&2
 	@exit 1
 
 clean:

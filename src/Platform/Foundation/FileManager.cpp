@@ -95,24 +95,29 @@ bool FileManager::createDirectoryAtPath(const std::string& path, bool withInterm
     return false;
 }
 
-bool FileManager::createFileAtPath(const std::string& path, const std::vector<std::uint8_t>& contents,
-                                   std::string* error) {
+// Opens with `flags`, writes every byte, and reports the first failing step.
+static bool writeWithFlags(const std::string& path, const std::vector<std::uint8_t>& data, int flags, std::string* error) {
     if (path.empty()) {
         setError(error, "empty path");
         return false;
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) {
         setErrno(error, "open");
         return false;
     }
-    bool ok = writeAll(fd, contents.data(), contents.size());
+    bool ok = writeAll(fd, data.data(), data.size());
     if (!ok) setErrno(error, "write");
     if (::close(fd) != 0 && ok) {
         setErrno(error, "close");
         ok = false;
     }
     return ok;
+}
+
+bool FileManager::createFileAtPath(const std::string& path, const std::vector<std::uint8_t>& contents,
+                                   std::string* error) {
+    return writeWithFlags(path, contents, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, error);
 }
 
 bool FileManager::removeItemAtPath(const std::string& path, std::string* error) {
@@ -245,22 +250,7 @@ bool FileManager::writeAtomically(const std::string& path, const std::vector<std
 }
 
 bool FileManager::appendToFile(const std::string& path, const std::vector<std::uint8_t>& data, std::string* error) {
-    if (path.empty()) {
-        setError(error, "empty path");
-        return false;
-    }
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) {
-        setErrno(error, "open");
-        return false;
-    }
-    bool ok = writeAll(fd, data.data(), data.size());
-    if (!ok) setErrno(error, "write");
-    if (::close(fd) != 0 && ok) {
-        setErrno(error, "close");
-        ok = false;
-    }
-    return ok;
+    return writeWithFlags(path, data, O_WRONLY | O_APPEND | O_CLOEXEC, error);
 }
 
 std::optional<std::vector<std::string>> FileManager::contentsOfDirectoryAtPath(const std::string& path,

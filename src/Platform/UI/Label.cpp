@@ -72,34 +72,30 @@ void Label::setTextColor(std::optional<Color> color) {
     });
 }
 
-void Label::setTextAlignment(TextAlignment alignment) {
-    textAlignment_ = alignment;
+// Changes one field of every paragraph style of the text; runs without a style get the
+// label's alignment and break mode first.
+void Label::updateParagraphStyles(const std::function<void(ParagraphStyle&)>& change) {
     applyToText([&](MutableAttributedString& m, TextRange all) {
         AttributedString before = m;
-        before.enumerateAttributeInRangeUsingBlock(AttributeKey::ParagraphStyle, all,
-                                                   [&](const TextAttributes& a, TextRange r, bool&) {
-                                                       TextAttributes p;
-                                                       p.paragraphStyle = a.paragraphStyle.value_or(
-                                                           ParagraphStyle{.lineBreakMode = lineBreakMode_});
-                                                       p.paragraphStyle->alignment = alignment;
-                                                       m.addAttributesRange(p, r);
-                                                   });
+        before.enumerateAttributeInRangeUsingBlock(
+            AttributeKey::ParagraphStyle, all, [&](const TextAttributes& a, TextRange r, bool&) {
+                TextAttributes p;
+                p.paragraphStyle =
+                    a.paragraphStyle.value_or(ParagraphStyle{.alignment = textAlignment_, .lineBreakMode = lineBreakMode_});
+                change(*p.paragraphStyle);
+                m.addAttributesRange(p, r);
+            });
     });
+}
+
+void Label::setTextAlignment(TextAlignment alignment) {
+    textAlignment_ = alignment;
+    updateParagraphStyles([&](ParagraphStyle& style) { style.alignment = alignment; });
 }
 
 void Label::setLineBreakMode(LineBreakMode mode) {
     lineBreakMode_ = mode;
-    applyToText([&](MutableAttributedString& m, TextRange all) {
-        AttributedString before = m;
-        before.enumerateAttributeInRangeUsingBlock(AttributeKey::ParagraphStyle, all,
-                                                   [&](const TextAttributes& a, TextRange r, bool&) {
-                                                       TextAttributes p;
-                                                       p.paragraphStyle = a.paragraphStyle.value_or(
-                                                           ParagraphStyle{.alignment = textAlignment_});
-                                                       p.paragraphStyle->lineBreakMode = mode;
-                                                       m.addAttributesRange(p, r);
-                                                   });
-    });
+    updateParagraphStyles([&](ParagraphStyle& style) { style.lineBreakMode = mode; });
 }
 
 void Label::setNumberOfLines(long n) {

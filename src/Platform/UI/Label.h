@@ -83,6 +83,7 @@ protected:
 private:
     TextLayout makeLayout(Size size, long lines, Float scale, std::optional<Color> colorOverride) const;
     void applyToText(const std::function<void(MutableAttributedString&, TextRange)>& change);
+    void updateParagraphStyles(const std::function<void(ParagraphStyle&)>& change);
 
     std::string text_;
     std::optional<AttributedString> attributedText_;
