@@ -2,6 +2,8 @@
 function(kvr_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  # A program's entry stays out of its library.
+  list(FILTER srcs EXCLUDE REGEX "/${dir}/main\\.cpp$")
   if(NOT srcs)
     # An empty folder still gives a target so that others may link it.
     set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)

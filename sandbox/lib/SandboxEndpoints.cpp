@@ -15,8 +15,25 @@ using nlohmann::json;
 
 EndpointTable allEndpoints() {
     EndpointTable table;
-    for (auto* registerModule : {registerSystemModule, registerUserModule}) registerModule(table);
-    return table;
+    for (auto* registerModule :
+         {registerSystemModule, registerUserModule, registerCourseModule, registerSharedCourseModule,
+          registerHomeworkModule, registerCommonDataModule, registerUserEditionModule, registerBaseDataModule,
+          registerMessageModule, registerOrderModule, registerPayModule})
+        registerModule(table);
+    EndpointTable unique;
+    for (auto& endpoint : table) {
+        bool seen = false;
+        for (const auto& kept : unique) seen = seen || kept.path == endpoint.path;
+        if (!seen) unique.push_back(std::move(endpoint));
+    }
+    return unique;
+}
+
+bool seedModules(SandboxContext& ctx, std::string* error) {
+    for (auto* seed : {seedCourseModule, seedSharedCourseModule, seedHomeworkModule, seedCommonDataModule,
+                       seedUserEditionModule, seedBaseDataModule, seedMessageModule, seedOrderModule, seedPayModule})
+        if (!seed(ctx, error)) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

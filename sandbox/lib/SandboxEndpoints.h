@@ -94,6 +94,27 @@ using EndpointTable = std::vector<Endpoint>;
 // The modules; later modules add their function here and to allEndpoints().
 void registerSystemModule(EndpointTable& table);
 void registerUserModule(EndpointTable& table);
+// Each module below owns one file (CourseModule.cpp, ...): its endpoints, and a seed
+// step that creates its own tables and sample rows in a fresh database.
+void registerCourseModule(EndpointTable& table);        // "course/" of the one-to-one edition
+void registerSharedCourseModule(EndpointTable& table);  // "course/" calls both editions share
+void registerHomeworkModule(EndpointTable& table);      // "homework/"
+void registerCommonDataModule(EndpointTable& table);    // "baseData/" ads, filter lists, help pages
+void registerUserEditionModule(EndpointTable& table);   // the edition's extra "user/" calls
+void registerBaseDataModule(EndpointTable& table);      // "baseData/" reference data, notices, uploads
+void registerMessageModule(EndpointTable& table);       // "message/"
+void registerOrderModule(EndpointTable& table);         // "order/"
+void registerPayModule(EndpointTable& table);           // "pay/"
+bool seedCourseModule(SandboxContext& ctx, std::string* error);
+bool seedSharedCourseModule(SandboxContext& ctx, std::string* error);
+bool seedHomeworkModule(SandboxContext& ctx, std::string* error);
+bool seedCommonDataModule(SandboxContext& ctx, std::string* error);
+bool seedUserEditionModule(SandboxContext& ctx, std::string* error);
+bool seedBaseDataModule(SandboxContext& ctx, std::string* error);
+bool seedMessageModule(SandboxContext& ctx, std::string* error);
+bool seedOrderModule(SandboxContext& ctx, std::string* error);
+bool seedPayModule(SandboxContext& ctx, std::string* error);
+// Every endpoint once; a path registered twice keeps its first handler.
 EndpointTable allEndpoints();
 
 // The fixed request signature: lower-case hex MD5 of the prefix and the app secret.
@@ -127,7 +148,8 @@ void handleFileServerUpload(SandboxContext& ctx, RawExchange& exchange);
 void handleImageUpload(SandboxContext& ctx, const SessionUser* user, RawExchange& exchange);
 void serveStoredFile(SandboxContext& ctx, const std::string& storedName, pf::HttpServerResponse& response);
 
-// Seeds the sample accounts; false when the database refuses.
+// Seeds the sample accounts, then every module's rows; false when the database refuses.
 bool seedSampleData(SandboxContext& ctx, std::string* error);
+bool seedModules(SandboxContext& ctx, std::string* error);
 
 }  // namespace kvr::sandbox

@@ -63,7 +63,7 @@ bool seedSampleData(SandboxContext& ctx, std::string* error) {
     const double now = pf::Clock::now();
     const auto& accounts = sampleAccounts();
     std::vector<std::int64_t> ids;
-    return ctx.store.transaction([&] {
+    bool seeded = ctx.store.transaction([&] {
         for (const auto& account : accounts) {
             json params =
                 json::array({account.username.empty() ? json(nullptr) : json(account.username),
@@ -145,6 +145,7 @@ bool seedSampleData(SandboxContext& ctx, std::string* error) {
                 return false;
         return true;
     });
+    return seeded && seedModules(ctx, error);
 }
 
 }  // namespace kvr::sandbox
