@@ -42,9 +42,9 @@ fuzz: deps
 	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus/$$name || exit 1; \
 	done
 
-run:
-	@echo "make run: the client has no main job yet (it comes with the course data and the application shell)." >&2
-	@exit 1
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kvr kvr-sandbox
+	@bash scripts/run $(BUILD) $(ARGS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-release

@@ -1,10 +1,14 @@
-// links: PlatformUI PlatformFoundation
+// links: Base PlatformUI PlatformFoundation
 // Scrolling a 10,000-row table with cell reuse: one frame is an offset step, the layout
-// pass that re-tiles the rows and a render of the screen.
+// pass that re-tiles the rows and a render of the screen; once for the platform's table
+// alone and once for a list screen of the base classes (refresh ends installed) inside a
+// navigation stack.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/TableView.h"
@@ -67,5 +71,54 @@ void BM_TableScrollLayoutAndRender(benchmark::State& state) {
     state.counters["cells_created"] = static_cast<double>(f.rows->made);
 }
 BENCHMARK(BM_TableScrollLayoutAndRender)->Unit(benchmark::kMillisecond);
+
+// A list screen as the feature screens build them: its own table, both refresh ends.
+class ListScreen : public kvr::BaseTableViewLogicViewController {
+public:
+    static std::shared_ptr<ListScreen> create() { return ui::make<ListScreen>(); }
+    KVR_CLASS_NAME(ListScreen)
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    void createViews() override {
+        auto table = TableView::create({{0, 0}, screenSize()});
+        table->setDataSource(rows);
+        table->setRowHeight(60);
+        setTableView(table);
+        view()->addSubview(table);
+    }
+    void createEvents() override {
+        initDownPullRefreshWithBlock([] {});
+        initUpPullRefreshWithBlock([] {});
+    }
+};
+
+struct ScreenFixture {
+    std::shared_ptr<ListScreen> screen = ListScreen::create();
+    std::shared_ptr<kvr::BaseNavigationController> nav = kvr::BaseNavigationController::initWithRootViewController(screen);
+    ui::Float y = 0;
+    ScreenFixture() {
+        nav->view()->setFrame(Rect(0, 0, 375, 667));
+        nav->layoutViewNow();
+        screen->tableView()->layoutIfNeeded();
+    }
+    void step() {
+        auto& table = *screen->tableView();
+        y += 12;
+        if (y > table.maximumContentOffset().y) y = 0;
+        table.setContentOffset({0, y});
+        table.layoutIfNeeded();
+    }
+};
+
+void BM_BaseListScreenScrollLayoutAndRender(benchmark::State& state) {
+    ScreenFixture f;
+    for (auto _ : state) {
+        f.step();
+        auto image = ui::renderToImage(*f.nav->view(), 2);
+        benchmark::DoNotOptimize(image);
+    }
+    state.counters["cells_created"] = static_cast<double>(f.screen->rows->made);
+    state.counters["visible_cells"] = static_cast<double>(f.screen->tableView()->visibleCells().size());
+}
+BENCHMARK(BM_BaseListScreenScrollLayoutAndRender)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,11 @@
-// kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S]
-// Serves the loopback stand-in of the service's servers until SIGTERM or SIGINT.
+// kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] [--client-config FILE]
+// Serves the loopback stand-in of the service's servers until SIGTERM or SIGINT. With
+// --client-config it writes there, once listening, the settings that point a client at it.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "Platform/Foundation/Config.h"
@@ -12,7 +14,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S]\n");
+    std::fprintf(stderr,
+                 "usage: kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] "
+                 "[--client-config FILE]\n");
     return 2;
 }
 
@@ -27,7 +31,7 @@ bool parseNumber(const char* text, double* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string configFile, dataDir;
+    std::string configFile, dataDir, clientConfigFile;
     double port = 0, lifetime = 7200;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -35,6 +39,8 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (arg == "--config") {
             configFile = value;
+        } else if (arg == "--client-config") {
+            clientConfigFile = value;
         } else if (arg == "--data") {
             dataDir = value;
         } else if (arg == "--port") {
@@ -69,6 +75,15 @@ int main(int argc, char** argv) {
     if (!server->start(static_cast<int>(port), &error)) {
         std::fprintf(stderr, "kvr-sandbox: %s\n", error.c_str());
         return 1;
+    }
+    if (!clientConfigFile.empty()) {
+        std::ofstream out(clientConfigFile, std::ios::binary | std::ios::trunc);
+        out << server->clientConfigText() << "\n";
+        if (!out.flush()) {
+            std::fprintf(stderr, "kvr-sandbox: cannot write %s\n", clientConfigFile.c_str());
+            server->stop();
+            return 1;
+        }
     }
     std::printf("listening on %s\n", server->baseUrl().c_str());
     std::fflush(stdout);

@@ -1,15 +1,573 @@
+// The app server's "course/" module of the one-to-one edition: lessons and the lesson
+// calendar, course packages and trial-lesson booking, classroom entry and dynamic keys,
+// recorded-lesson files and board photos, appraisals.
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Config.h"
 #include "SandboxEndpoints.h"
+#include "SandboxSampleLessons.h"
+#include "SandboxStore.h"
 
 namespace kvr::sandbox {
 
-void registerCourseModule(EndpointTable& table) { (void)table; }
+using nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t kMinuteMillis = 60 * 1000;
+constexpr std::int64_t kDayMillis = 24 * 60 * kMinuteMillis;
+// Days of the calendar are those of the service's own time zone (UTC+8).
+constexpr std::int64_t kZoneMillis = 8 * 60 * kMinuteMillis;
+
+constexpr const char* kStudentName = "张小明";
+constexpr const char* kAssistantId = "30001";
+constexpr const char* kAssistantName = "李老师";
+
+std::int64_t nowMillis() { return static_cast<std::int64_t>(std::llround(pf::Clock::now() * 1000.0)); }
+
+std::int64_t dayStart(std::int64_t millis) {
+    std::int64_t local = millis + kZoneMillis;
+    std::int64_t day = local >= 0 ? local / kDayMillis : (local - kDayMillis + 1) / kDayMillis;
+    return day * kDayMillis - kZoneMillis;
+}
+
+// Lessons and packages a user sees: the student's, the teacher's or the counsellor's own.
+std::string ownerCondition(const SessionUser& user) {
+    switch (user.role) {
+        case 1:
+            return "teaId = ?";
+        case 3:
+            return "assistantId = ?";
+        default:
+            return "stuId = ?";
+    }
+}
+
+json lessonObject(const json& row) {
+    return {{"courseId", row["courseId"]},
+            {"title", row["title"]},
+            {"subjectName", row["subjectName"]},
+            {"teaId", row["teaId"]},
+            {"teaName", row["teaName"]},
+            {"teaHeadImg", row["teaHeadImg"]},
+            {"stuId", row["stuId"]},
+            {"stuName", row["stuName"]},
+            {"stuHeadImg", row["stuHeadImg"]},
+            {"startTime", row["startTime"]},
+            {"endTime", row["endTime"]},
+            {"coursewareStatus", row["coursewareStatus"]},
+            {"classroomStatus", row["classroomStatus"]},
+            {"status", row["status"]},
+            {"evaluateStatus", row["evaluateStatus"]},
+            {"playbackStatus", row["playbackStatus"]}};
+}
+
+json packageObject(const json& row) { return row; }
+
+json lessons(SandboxStore& store, const std::string& where, const json& params, std::int64_t limit = -1,
+             std::int64_t offset = 0) {
+    json items = json::array();
+    std::string sql = "SELECT * FROM tavLessons WHERE " + where + " ORDER BY startTime";
+    json args = params;
+    if (limit >= 0) {
+        sql += " LIMIT ? OFFSET ?";
+        args.push_back(limit);
+        args.push_back(offset);
+    }
+    for (auto& row : store.query(sql, args)) items.push_back(lessonObject(row));
+    return items;
+}
+
+// Page 1 and 10 rows when the client sends none.
+void pageOf(const json& fields, std::int64_t& limit, std::int64_t& offset) {
+    std::int64_t pageNo = std::max<std::int64_t>(1, intField(fields, "pageNo", 1));
+    limit = std::clamp<std::int64_t>(intField(fields, "pageSize", 10), 1, 100);
+    offset = (pageNo - 1) * limit;
+}
+
+json lessonOf(EndpointCall& call, const std::string& courseId) {
+    return call.ctx.store.queryOne("SELECT * FROM tavLessons WHERE courseId = ? AND (stuId = ? OR teaId = ? OR "
+                                   "assistantId = ?)",
+                                   json::array({courseId, call.user->uid, call.user->uid, call.user->uid}));
+}
+
+bool requireLesson(EndpointCall& call, json& lesson) {
+    std::string courseId = textField(call.fields, "courseId");
+    if (courseId.empty()) {
+        call.fail(kCodeBadRequest, "缺少课程编号");
+        return false;
+    }
+    lesson = lessonOf(call, courseId);
+    if (lesson.is_null()) {
+        call.fail(kCodeRefused, "课程不存在");
+        return false;
+    }
+    return true;
+}
+
+// --- Lessons ---------------------------------------------------------------------------
+
+void stay(EndpointCall& call) {
+    std::int64_t limit = 0, offset = 0;
+    pageOf(call.fields, limit, offset);
+    json items = lessons(call.ctx.store, ownerCondition(*call.user) + " AND status IN (1, 2)",
+                         json::array({call.user->uid}), limit, offset);
+    call.succeed({{"items", items}});
+}
+
+void detailList(EndpointCall& call) {
+    std::string where = ownerCondition(*call.user);
+    json args = json::array({call.user->uid});
+    if (hasField(call.fields, "sketchId")) {
+        where += " AND sketchId = ?";
+        args.push_back(textField(call.fields, "sketchId"));
+    }
+    if (hasField(call.fields, "date")) {
+        std::int64_t start = dayStart(intField(call.fields, "date"));
+        where += " AND startTime >= ? AND startTime < ?";
+        args.push_back(start);
+        args.push_back(start + kDayMillis);
+    }
+    call.succeed({{"items", lessons(call.ctx.store, where, args)}});
+}
+
+void courseDetail(EndpointCall& call) {
+    json lesson;
+    if (requireLesson(call, lesson)) call.succeed(lessonObject(lesson));
+}
+
+void calander(EndpointCall& call) {
+    if (!hasField(call.fields, "month")) {
+        call.fail(kCodeBadRequest, "缺少月份");
+        return;
+    }
+    // The month of the given moment, in the service's zone: walk its days.
+    std::int64_t day = dayStart(intField(call.fields, "month"));
+    std::int64_t first = day;
+    auto monthOf = [](std::int64_t millis) {
+        std::int64_t days = (millis + kZoneMillis) / kDayMillis;
+        // Civil-from-days (proleptic Gregorian).
+        days += 719468;
+        std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+        std::int64_t doe = days - era * 146097;
+        std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        std::int64_t mp = (5 * doy + 2) / 153;
+        std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+        return (yoe + era * 400 + (month <= 2)) * 100 + month;
+    };
+    const std::int64_t month = monthOf(day);
+    while (monthOf(first - kDayMillis) == month) first -= kDayMillis;
+    std::int64_t end = first;
+    while (monthOf(end) == month) end += kDayMillis;
+    json dates = json::array();
+    std::int64_t last = -1;
+    for (auto& row : call.ctx.store.query("SELECT startTime FROM tavLessons WHERE " + ownerCondition(*call.user) +
+                                              " AND startTime >= ? AND startTime < ? ORDER BY startTime",
+                                          json::array({call.user->uid, first, end}))) {
+        std::int64_t start = dayStart(row["startTime"].get<std::int64_t>());
+        if (start != last) dates.push_back(start);
+        last = start;
+    }
+    call.succeed({{"dates", dates}});
+}
+
+// --- Packages and booking --------------------------------------------------------------
+
+void all(EndpointCall& call) {
+    std::int64_t limit = 0, offset = 0;
+    pageOf(call.fields, limit, offset);
+    json items = json::array();
+    for (auto& row : call.ctx.store.query("SELECT * FROM tavPackages WHERE " + ownerCondition(*call.user) +
+                                              " ORDER BY sketchId LIMIT ? OFFSET ?",
+                                          json::array({call.user->uid, limit, offset})))
+        items.push_back(packageObject(row));
+    call.succeed({{"items", items}});
+}
+
+void adminAll(EndpointCall& call) {
+    std::int64_t limit = 0, offset = 0;
+    pageOf(call.fields, limit, offset);
+    std::string where = "1 = 1";
+    json args = json::array();
+    std::string subjectId = textField(call.fields, "subjectId");
+    if (!subjectId.empty() && subjectId != "0") {
+        where += " AND subjectId = ?";
+        args.push_back(subjectId);
+    }
+    std::string gradeId = textField(call.fields, "gradeId");
+    if (!gradeId.empty() && gradeId != "0") {
+        where += " AND gradeId = ?";
+        args.push_back(gradeId);
+    }
+    std::int64_t type = intField(call.fields, "sketchType", -1);
+    if (type > 0) {
+        where += " AND sketchType = ?";
+        args.push_back(type);
+    }
+    std::string keyword = textField(call.fields, "keyword");
+    if (!keyword.empty()) {
+        where += " AND (instr(title, ?) > 0 OR instr(stuName, ?) > 0 OR instr(teaName, ?) > 0)";
+        args.push_back(keyword);
+        args.push_back(keyword);
+        args.push_back(keyword);
+    }
+    args.push_back(limit);
+    args.push_back(offset);
+    json items = json::array();
+    for (auto& row : call.ctx.store.query("SELECT * FROM tavPackages WHERE " + where + " ORDER BY sketchId LIMIT ? OFFSET ?",
+                                          args))
+        items.push_back(packageObject(row));
+    call.succeed({{"items", items}});
+}
+
+bool requirePackage(EndpointCall& call, json& package) {
+    std::string sketchId = textField(call.fields, "sketchId");
+    package = sketchId.empty() ? json(nullptr)
+                               : call.ctx.store.queryOne("SELECT * FROM tavPackages WHERE sketchId = ? AND (stuId = ? "
+                                                         "OR teaId = ? OR assistantId = ?)",
+                                                         json::array({sketchId, call.user->uid, call.user->uid,
+                                                                      call.user->uid}));
+    if (package.is_null()) {
+        call.fail(kCodeRefused, "课程包不存在");
+        return false;
+    }
+    return true;
+}
+
+void detail(EndpointCall& call) {
+    json package;
+    if (!requirePackage(call, package)) return;
+    json out = packageObject(package);
+    out.erase("sketchId");  // the client keeps the id it asked for
+    call.succeed(out);
+}
+
+void viewChangeStatus(EndpointCall& call) {
+    json package;
+    if (requirePackage(call, package)) call.succeed({{"changeStatusText", package["changeStatusText"]}});
+}
+
+void remind(EndpointCall& call) {
+    json package;
+    if (!requirePackage(call, package)) return;
+    call.ctx.store.execute("INSERT INTO tavReminders(sketchId, uid, createTime) VALUES(?, ?, ?)",
+                           json::array({package["sketchId"], call.user->uid, nowMillis()}));
+    call.succeed({{"alert", "已提醒辅导老师为您排课"}});
+}
+
+void appointment(EndpointCall& call) {
+    std::string name = textField(call.fields, "studentName");
+    std::string phone = textField(call.fields, "phone");
+    if (name.empty() || phone.empty()) {
+        call.fail(kCodeBadRequest, "请填写姓名和手机号");
+        return;
+    }
+    call.ctx.store.execute(
+        "INSERT INTO tavAppointments(uid, studentName, phone, gradeId, subjectId, createTime) VALUES(?, ?, ?, ?, ?, ?)",
+        json::array({call.user->uid, name, phone, textField(call.fields, "gradeId"),
+                     textField(call.fields, "subjectId"), nowMillis()}));
+    call.succeed({{"tips", "预约成功"},
+                  {"notice", "辅导老师将在24小时内与您联系，安排试听课时间"},
+                  {"assistantWX", call.ctx.config.string("sandbox.assistantWX", "kivora_fudao")}});
+}
+
+void isAppointment(EndpointCall& call) {
+    bool booked = !call.ctx.store.queryOne("SELECT 1 AS ok FROM tavAppointments WHERE uid = ?",
+                                           json::array({call.user->uid}))
+                       .is_null();
+    call.succeed({{"isAppointment", booked ? 1 : 0}});
+}
+
+// --- Classroom entry -------------------------------------------------------------------
+
+void queryClassroom(EndpointCall& call) {
+    json lesson;
+    if (requireLesson(call, lesson))
+        call.succeed({{"classroomId", lesson["classroomId"]}, {"status", lesson["status"]}});
+}
+
+void getdynamickey(EndpointCall& call) {
+    if (hasField(call.fields, "courseId")) {
+        json lesson;
+        if (!requireLesson(call, lesson)) return;
+    }
+    // Fresh keys for every request: they are secrets of one sign-in or one lesson.
+    call.succeed({{"signalingKey", SandboxContext::newToken()},
+                  {"channelKey", SandboxContext::newToken()},
+                  {"recordingKey", SandboxContext::newToken()}});
+}
+
+// --- Recorded lessons ------------------------------------------------------------------
+
+void getPlayInfo(EndpointCall& call) {
+    json lesson;
+    if (!requireLesson(call, lesson)) return;
+    json items = json::array();
+    for (auto& row : call.ctx.store.query("SELECT type, url, pageId, size FROM tavPlayFiles WHERE courseId = ? "
+                                          "ORDER BY rowid",
+                                          json::array({lesson["courseId"]})))
+        items.push_back(row);
+    call.succeed({{"courseId", lesson["courseId"]}, {"courseName", lesson["title"]}, {"courseDataUrl", items}});
+}
+
+void syncPlaybackUrl(EndpointCall& call) {
+    json lesson;
+    if (!requireLesson(call, lesson)) return;
+    const json& files = call.fields.contains("courseDataUrl") ? call.fields["courseDataUrl"] : json::array();
+    if (!files.is_array()) {
+        call.fail(kCodeBadRequest, "文件列表格式错误");
+        return;
+    }
+    bool ok = call.ctx.store.transaction([&] {
+        if (!call.ctx.store.execute("DELETE FROM tavPlayFiles WHERE courseId = ?", json::array({lesson["courseId"]})))
+            return false;
+        for (auto& file : files) {
+            if (!file.is_object()) continue;
+            if (!call.ctx.store.execute("INSERT INTO tavPlayFiles(courseId, type, url, pageId, size) VALUES(?, ?, ?, ?, ?)",
+                                        json::array({lesson["courseId"], intField(file, "type"), textField(file, "url"),
+                                                     intField(file, "pageId"), intField(file, "size")})))
+                return false;
+        }
+        return true;
+    });
+    if (!ok) {
+        call.fail(kCodeServerError, "保存回放文件失败");
+        return;
+    }
+    call.ctx.store.execute("UPDATE tavLessons SET playbackStatus = 1 WHERE courseId = ?",
+                           json::array({lesson["courseId"]}));
+    call.succeed(json::object());
+}
+
+void sync(EndpointCall& call) {
+    json lesson;
+    if (!requireLesson(call, lesson)) return;
+    std::string picUrl = textField(call.fields, "picUrl");
+    if (picUrl.empty()) {
+        call.fail(kCodeBadRequest, "缺少图片地址");
+        return;
+    }
+    call.ctx.store.execute("INSERT INTO tavBoardPhotos(courseId, picUrl, createTime) VALUES(?, ?, ?)",
+                           json::array({lesson["courseId"], picUrl, nowMillis()}));
+    json count = call.ctx.store.queryOne("SELECT COUNT(*) AS n FROM tavBoardPhotos WHERE courseId = ?",
+                                         json::array({lesson["courseId"]}));
+    call.succeed({{"picCount", count.is_null() ? 0 : count["n"].get<std::int64_t>()}});
+}
+
+// --- Appraisals ------------------------------------------------------------------------
+
+json studentRating(SandboxStore& store, const json& lesson) {
+    return store.queryOne("SELECT evaluate, ts, exp FROM tavEvaluations WHERE courseId = ? AND fromUid = ?",
+                          json::array({lesson["courseId"], lesson["stuId"]}));
+}
+
+void postEvaluate(EndpointCall& call) {
+    json lesson;
+    if (!requireLesson(call, lesson)) return;
+    const bool byTeacher = call.user->uid == lesson["teaId"].get<std::string>();
+    std::int64_t exp = intField(call.fields, "exp");
+    if (!byTeacher && (exp < 1 || exp > 3)) {
+        call.fail(kCodeBadRequest, "请选择评价等级");
+        return;
+    }
+    json items = call.fields.contains("expItems") && call.fields["expItems"].is_array() ? call.fields["expItems"]
+                                                                                          : json::array();
+    call.ctx.store.execute(
+        "INSERT OR REPLACE INTO tavEvaluations(courseId, fromUid, targetUid, evaluate, exp, expItems, ts) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?)",
+        json::array({lesson["courseId"], call.user->uid, byTeacher ? lesson["stuId"] : lesson["teaId"],
+                     textField(call.fields, "evaluate"), exp, items.dump(), nowMillis()}));
+    if (!byTeacher)
+        call.ctx.store.execute("UPDATE tavLessons SET evaluateStatus = ? WHERE courseId = ?",
+                               json::array({exp, lesson["courseId"]}));
+    call.succeed({{"alert", "评价成功"}});
+}
+
+// The teacher's chosen labels as titled items.
+json teacherItems(SandboxStore& store, const std::string& expItemsText) {
+    json chosen = json::parse(expItemsText, nullptr, false);
+    json out = json::array();
+    for (auto& item : store.query("SELECT expId, title, detail FROM tavExpItems ORDER BY rowid", json::array())) {
+        json sub = json::array();
+        json detail = json::parse(item["detail"].get<std::string>(), nullptr, false);
+        for (auto& d : detail) {
+            json labels = json::array();
+            if (chosen.is_array())
+                for (auto& c : chosen) {
+                    if (textField(c, "expId") != item["expId"].get<std::string>() ||
+                        textField(c, "detailId") != d.value("detailId", ""))
+                        continue;
+                    std::string ids = "," + textField(c, "labelId") + ",";
+                    for (auto& label : d["detailItems"])
+                        if (ids.find("," + label.value("labelId", "") + ",") != std::string::npos)
+                            labels.push_back(label["title"]);
+                }
+            sub.push_back({{"title", d["title"]}, {"detailItems", labels}});
+        }
+        out.push_back({{"title", item["title"]}, {"expItems", sub}});
+    }
+    return out;
+}
+
+void getEvaluateByTeacher(EndpointCall& call) {
+    json lesson;
+    if (!requireLesson(call, lesson)) return;
+    json out = json::object();
+    json send = call.ctx.store.queryOne("SELECT * FROM tavEvaluations WHERE courseId = ? AND fromUid = ?",
+                                        json::array({lesson["courseId"], lesson["teaId"]}));
+    if (!send.is_null())
+        out["send"] = {{"evaluate", send["evaluate"]}, {"ts", send["ts"]},       {"classroomExp", 0},
+                       {"knowledgeExp", 0},           {"comboExp", 0},         {"items", teacherItems(call.ctx.store, send["expItems"].get<std::string>())}};
+    json receive = studentRating(call.ctx.store, lesson);
+    if (!receive.is_null()) out["receive"] = receive;
+    call.succeed(out);
+}
+
+void getEvaluateByStudent(EndpointCall& call) {
+    json lesson;
+    if (!requireLesson(call, lesson)) return;
+    json rating = studentRating(call.ctx.store, lesson);
+    call.succeed(rating.is_null() ? json::object() : rating);
+}
+
+void getEvaluateInfo(EndpointCall& call) {
+    json items = json::array();
+    for (auto& item : call.ctx.store.query("SELECT expId, title, detail FROM tavExpItems ORDER BY rowid", json::array()))
+        items.push_back({{"expId", item["expId"]},
+                         {"title", item["title"]},
+                         {"expItems", json::parse(item["detail"].get<std::string>(), nullptr, false)}});
+    call.succeed({{"items", items}});
+}
+
+}  // namespace
+
+void registerCourseModule(EndpointTable& table) {
+    auto add = [&](const char* name, Sign sign, EndpointHandler handler) {
+        table.push_back({std::string("course/") + name, Access::SignedIn, Style::Any, sign, std::move(handler)});
+    };
+    add("stay", Sign::None, stay);
+    add("detailList", Sign::None, detailList);
+    add("courseDetail", Sign::Fixed, courseDetail);
+    add("calander", Sign::None, calander);
+    add("all", Sign::None, all);
+    add("adminAll", Sign::None, adminAll);
+    add("detail", Sign::None, detail);
+    add("viewChangeStatus", Sign::None, viewChangeStatus);
+    add("remind", Sign::None, remind);
+    add("appointment", Sign::None, appointment);
+    add("isAppointment", Sign::None, isAppointment);
+    add("queryClassroom", Sign::Fixed, queryClassroom);
+    add("getdynamickey", Sign::Fixed, getdynamickey);
+    add("getPlayInfo", Sign::None, getPlayInfo);
+    add("syncPlaybackUrl", Sign::None, syncPlaybackUrl);
+    add("sync", Sign::None, sync);
+    add("postEvaluate", Sign::None, postEvaluate);
+    add("getEvaluateByTeacher", Sign::None, getEvaluateByTeacher);
+    add("getEvaluateByStudent", Sign::None, getEvaluateByStudent);
+    add("getEvaluateInfo", Sign::None, getEvaluateInfo);
+}
 
 bool seedCourseModule(SandboxContext& ctx, std::string* error) {
-    (void)ctx;
-    (void)error;
-    return true;
+    const char* tables[] = {
+        "CREATE TABLE tavPackages(sketchId TEXT PRIMARY KEY, sketchType INTEGER, teaId TEXT, teaName TEXT, "
+        "teaHeadImg TEXT, stuId TEXT, stuName TEXT, stuHeadImg TEXT, title TEXT, subTitle TEXT, courseCount INTEGER, "
+        "pastCourseCount INTEGER, appointmentStatus INTEGER, status INTEGER, assistantId TEXT, assistantName TEXT, "
+        "assistantHeadImg TEXT, assistantPhone TEXT, changeStatusText TEXT, gradeId TEXT, gradeName TEXT, "
+        "subjectId TEXT, subjectName TEXT)",
+        "CREATE TABLE tavLessons(courseId TEXT PRIMARY KEY, sketchId TEXT, title TEXT, subjectName TEXT, teaId TEXT, "
+        "teaName TEXT, teaHeadImg TEXT, stuId TEXT, stuName TEXT, stuHeadImg TEXT, assistantId TEXT, "
+        "startTime INTEGER, endTime INTEGER, coursewareStatus INTEGER, classroomStatus INTEGER, status INTEGER, "
+        "evaluateStatus INTEGER, playbackStatus INTEGER, classroomId TEXT)",
+        "CREATE TABLE tavPlayFiles(courseId TEXT, type INTEGER, url TEXT, pageId INTEGER, size INTEGER)",
+        "CREATE TABLE tavBoardPhotos(courseId TEXT, picUrl TEXT, createTime INTEGER)",
+        "CREATE TABLE tavReminders(sketchId TEXT, uid TEXT, createTime INTEGER)",
+        "CREATE TABLE tavAppointments(uid TEXT, studentName TEXT, phone TEXT, gradeId TEXT, subjectId TEXT, "
+        "createTime INTEGER)",
+        "CREATE TABLE tavEvaluations(courseId TEXT, fromUid TEXT, targetUid TEXT, evaluate TEXT, exp INTEGER, "
+        "expItems TEXT, ts INTEGER, PRIMARY KEY(courseId, fromUid))",
+        "CREATE TABLE tavExpItems(expId TEXT PRIMARY KEY, title TEXT, detail TEXT)",
+    };
+    for (const char* sql : tables)
+        if (!ctx.store.execute(sql, nullptr, error)) return false;
+
+    const std::string base = ctx.baseUrl ? ctx.baseUrl() : std::string();
+    const std::int64_t now = nowMillis();
+    return ctx.store.transaction([&] {
+        for (const auto& p : kSamplePackages) {
+            const bool math = std::string(p.subjectName) == "数学";
+            json row = json::array({p.sketchId, p.type, p.teaId, p.teaName, base + "/static/avatar/" + p.teaId + ".png",
+                                    p.stuId, kStudentName, base + "/static/avatar/" + p.stuId + ".png", p.title,
+                                    std::string(p.subjectName) + " · " + p.teaName, p.totalCount, p.finishedCount,
+                                    p.type == 1 ? 1 : 0, p.finishedCount >= p.totalCount ? 4 : 2, kAssistantId,
+                                    kAssistantName, base + "/static/avatar/30001.png", "13800000003",
+                                    p.type == 1 ? "体验课结束后可转为正式课" : "本课程包暂无变更",
+                                    "G7", "七年级", math ? "2" : "3", p.subjectName});
+            if (!ctx.store.execute("INSERT INTO tavPackages VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?)",
+                                   row, error))
+                return false;
+        }
+        for (const auto& l : kSampleLessons) {
+            const SamplePackage* package = nullptr;
+            for (const auto& p : kSamplePackages)
+                if (std::string(p.sketchId) == l.sketchId) package = &p;
+            if (!package) continue;
+            std::int64_t start = now + std::int64_t(l.startOffsetMinutes) * kMinuteMillis;
+            json row = json::array({l.courseId, l.sketchId, l.title, package->subjectName, package->teaId,
+                                    package->teaName, base + "/static/avatar/" + package->teaId + ".png",
+                                    package->stuId, kStudentName, base + "/static/avatar/" + package->stuId + ".png",
+                                    kAssistantId, start, start + std::int64_t(l.durationMinutes) * kMinuteMillis,
+                                    l.coursewareStatus, l.classroomStatus, l.status, l.evaluateStatus,
+                                    l.playbackStatus, std::string("room_") + l.courseId});
+            if (!ctx.store.execute("INSERT INTO tavLessons VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   row, error))
+                return false;
+            if (l.playbackStatus == 1) {
+                const std::string folder = base + "/static/playback/" + l.courseId + "/";
+                const json files[] = {
+                    {8, folder + "ver", 0, 16},          {7, folder + "voice.aac", 0, 2400000},
+                    {4, folder + "doodle_index", 0, 640}, {6, folder + "im_index", 0, 320},
+                    {5, folder + "im_body", 0, 5200},     {3, folder + "doodle_body_1", 1, 18000},
+                    {1, folder + "1.png", 1, 210000},    {3, folder + "doodle_body_0", 0, 24000},
+                    {1, folder + "0.png", 0, 200000},
+                };
+                for (auto& f : files)
+                    if (!ctx.store.execute("INSERT INTO tavPlayFiles(courseId, type, url, pageId, size) VALUES(?, ?, ?, ?, ?)",
+                                           json::array({l.courseId, f[0], f[1], f[2], f[3]}), error))
+                        return false;
+            }
+            if (l.evaluateStatus > 0 &&
+                !ctx.store.execute("INSERT INTO tavEvaluations VALUES(?, ?, ?, ?, ?, ?, ?)",
+                                   json::array({l.courseId, package->stuId, package->teaId, "老师讲得很清楚，例题很有帮助",
+                                                l.evaluateStatus, "[]", start + 2 * 60 * kMinuteMillis}),
+                                   error))
+                return false;
+        }
+        const json expItems[] = {
+            {"E1", "课堂表现",
+             json::array({{{"detailId", "D11"}, {"title", "专注度"}, {"isMulti", false},
+                           {"detailItems", json::array({{{"labelId", "L111"}, {"title", "非常专注"}},
+                                                        {{"labelId", "L112"}, {"title", "偶尔走神"}}})}},
+                          {{"detailId", "D12"}, {"title", "互动"}, {"isMulti", true},
+                           {"detailItems", json::array({{{"labelId", "L121"}, {"title", "积极提问"}},
+                                                        {{"labelId", "L122"}, {"title", "回答准确"}},
+                                                        {{"labelId", "L123"}, {"title", "需要引导"}}})}}})},
+            {"E2", "知识掌握",
+             json::array({{{"detailId", "D21"}, {"title", "本节重点"}, {"isMulti", false},
+                           {"detailItems", json::array({{{"labelId", "L211"}, {"title", "完全掌握"}},
+                                                        {{"labelId", "L212"}, {"title", "基本掌握"}},
+                                                        {{"labelId", "L213"}, {"title", "需要巩固"}}})}}})},
+        };
+        for (auto& item : expItems)
+            if (!ctx.store.execute("INSERT INTO tavExpItems VALUES(?, ?, ?)",
+                                   json::array({item[0], item[1], item[2].dump()}), error))
+                return false;
+        return true;
+    });
 }
 
 }  // namespace kvr::sandbox

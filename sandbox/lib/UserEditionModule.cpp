@@ -1,15 +1,96 @@
+// The edition's extra "user/" calls: a student's study progress and joining a lesson
+// by invitation code as a listening parent. (Registration is the base module's
+// "user/register".)
+
+#include <string>
+
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Clock.h"
 #include "SandboxEndpoints.h"
+#include "SandboxSampleLessons.h"
+#include "SandboxStore.h"
 
 namespace kvr::sandbox {
 
-void registerUserEditionModule(EndpointTable& table) { (void)table; }
+using nlohmann::json;
+
+namespace {
+
+// Media user ids handed to listeners start here, apart from every role's own id.
+constexpr std::int64_t kFirstListenerId = 690001;
+
+void studyInfo(EndpointCall& call) {
+    if (call.user->role != 4) {
+        call.fail(kCodeRefused, "仅学生可查看学习进度");
+        return;
+    }
+    std::int64_t bought = 0, taken = 0;
+    for (const auto& package : kSamplePackages)
+        if (call.user->uid == package.stuId) {
+            bought += package.totalCount;
+            taken += package.finishedCount;
+        }
+    json adviser = call.ctx.store.queryOne(
+        "SELECT r.mobile AS mobile FROM ueAdvisers a JOIN roles r ON r.uid = a.assistantUid WHERE a.stuUid = ?",
+        json::array({call.user->uid}));
+    std::string phone = adviser.is_object() && adviser["mobile"].is_string() ? adviser["mobile"].get<std::string>() : "";
+    call.succeed({{"assistantPhone", phone}, {"courseCount", bought}, {"pastCourseCount", taken}});
+}
+
+void joinClassroom(EndpointCall& call) {
+    const std::string code = textField(call.fields, "inviteCode");
+    if (code.empty()) {
+        call.fail(kCodeBadRequest, "请输入邀请码");
+        return;
+    }
+    json row = call.ctx.store.queryOne("SELECT courseId FROM ueInviteCodes WHERE code = ?", json::array({code}));
+    if (row.is_null()) {
+        call.fail(kCodeRefused, "邀请码无效");
+        return;
+    }
+    const std::string courseId = row["courseId"].get<std::string>();
+    for (const auto& lesson : kSampleLessons)
+        if (courseId == lesson.courseId && (lesson.status == 3 || lesson.status == 4)) {
+            call.fail(kCodeRefused, "课程已结束或已取消");
+            return;
+        }
+    auto& store = call.ctx.store;
+    std::int64_t listener = 0;
+    bool ok = store.transaction([&] {
+        if (!store.execute("INSERT INTO ueListeners(code, joinedAt) VALUES(?, ?)", json::array({code, pf::Clock::now()})))
+            return false;
+        listener = kFirstListenerId + store.lastInsertRowId() - 1;
+        return true;
+    });
+    if (!ok) {
+        call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
+        return;
+    }
+    call.succeed({{"agoraUId", listener}, {"courseId", courseId}});
+}
+
+}  // namespace
+
+void registerUserEditionModule(EndpointTable& table) {
+    table.push_back({"user/studyInfo", Access::SignedIn, Style::Any, Sign::None, studyInfo});
+    // A parent who is given a code joins without an account of their own.
+    table.push_back({"user/joinClassroom", Access::Public, Style::Any, Sign::None, joinClassroom});
+}
 
 bool seedUserEditionModule(SandboxContext& ctx, std::string* error) {
-    (void)ctx;
-    (void)error;
-    return true;
+    auto& store = ctx.store;
+    for (const char* sql : {
+             "CREATE TABLE ueAdvisers (stuUid TEXT PRIMARY KEY, assistantUid TEXT NOT NULL)",
+             "CREATE TABLE ueInviteCodes (code TEXT PRIMARY KEY, courseId TEXT NOT NULL)",
+             "CREATE TABLE ueListeners (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT, joinedAt REAL)",
+         })
+        if (!store.execute(sql, json(nullptr), error)) return false;
+    // The lesson under way and the next one can be joined; a finished one cannot.
+    return store.execute("INSERT INTO ueAdvisers VALUES('40001', '30001')", json(nullptr), error) &&
+           store.execute("INSERT INTO ueInviteCodes VALUES('KV1004', 'CR1004'), ('KV1005', 'CR1005'), "
+                         "('KV1002', 'CR1002')",
+                         json(nullptr), error);
 }
 
 }  // namespace kvr::sandbox

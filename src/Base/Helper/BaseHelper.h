@@ -14,17 +14,23 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
+#include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
 
 namespace ui {
+class Button;
 class Image;
+class ImageView;
+class Label;
+class TableView;
 class View;
 class Window;
 }
 
 namespace kvr {
 class DotIndicatorView;
+class RVTextField;
 class SystemAlertView;
 }
 
@@ -229,6 +235,83 @@ public:
     static std::string comboHeadImage(const std::string& path);
     // The image cache holds the address's picture in memory or on disk.
     static bool hasDownLoadImageWithUrl(const std::string& url);
+
+    // ---- Widget factories and text measurement (main thread) ----
+    // A white empty footer, so no separators show under the last row.
+    static void setExtraCellLineHidden(const std::shared_ptr<ui::TableView>& tableView);
+    // Left-aligned, in the system font of `fontSize`.
+    static std::shared_ptr<RVTextField> textFieldWithFrameHolderTextColorFontSize(const ui::Rect& frame,
+                                                                                  const std::string& holder,
+                                                                                  const ui::Color& textColor,
+                                                                                  ui::Float fontSize);
+    // Multi-line: unlimited lines wrapped by character, the frame resized to the text.
+    // `width` (when given) receives the measured width, truncated.
+    static std::shared_ptr<ui::Label> labelWithFrameTextFontSizeTextColorIsMultiLineWidth(
+        const ui::Rect& frame, const std::string& text, ui::Float fontSize, const ui::Color& textColor,
+        bool isMultiLine, std::int32_t* width = nullptr);
+    // Opens the address; when that cannot be done, an alert "警告" with the message.
+    static void handleURLWithStringError(const std::string& url, const std::string& error);
+    // 1 x 1 point at scale 1: a filled disc or square.
+    static std::shared_ptr<ui::Image> createImageWithColorIsCircle(const ui::Color& color, bool isCircle);
+    // 25 x 25, background "choose_icon" / "choose_no_icon".
+    static std::shared_ptr<ui::Button> cellForAccessViewWithSelected(bool selected);
+    // One physical pixel high, its top one pixel above the point.
+    static std::shared_ptr<ui::View> drawOnePointLineWithOriginWidth(ui::Point origin, ui::Float width);
+    static std::shared_ptr<ui::ImageView> creatCellLine(const ui::Rect& rect);
+    // Red rounded badge: no text for 0, "99+" from 100.
+    static std::shared_ptr<ui::Label> createUnreadLabelCount(std::int32_t count);
+    // 0.3 s to the scale, then 0.3 s back.
+    static void animationWithViewScale(const std::shared_ptr<ui::View>& view, ui::Float scale);
+
+    // Images here are always stored upright, so this gives the image itself.
+    static std::shared_ptr<ui::Image> fixOrientation(const std::shared_ptr<ui::Image>& image);
+    // A display size for the image inside the box (the image is not changed).
+    static ui::Size setImageToSize(const std::shared_ptr<ui::Image>& image, ui::Size size);
+    // The stepping of setImageToSize for an image of `imageSize` points.
+    static ui::Size displaySizeForImageSizeInBox(ui::Size imageSize, ui::Size size);
+    // Pixels of the bitmap.
+    static ui::Size getSizeOfImage(const std::shared_ptr<ui::Image>& image);
+
+    // Word-wrapped size in a box (0 = no limit), rounded up to whole points; 0 x 0 for
+    // blank text.
+    static ui::Size getSizeWithStringFontContentWidthContentHight(const std::string& text, const ui::FontPtr& font,
+                                                                  ui::Float contentWidth, ui::Float contentHight);
+    static ui::Size getSizeWithStringFontContentWidthContentHightLineSpacing(const std::string& text,
+                                                                             const ui::FontPtr& font,
+                                                                             ui::Float contentWidth,
+                                                                             ui::Float contentHight,
+                                                                             ui::Float lineSpacing);
+    static ui::Size getSizeWithStringFontContentWidthContentHightBreakMode(const std::string& text,
+                                                                           const ui::FontPtr& font,
+                                                                           ui::Float contentWidth,
+                                                                           ui::Float contentHight,
+                                                                           ui::LineBreakMode breakMode);
+    // One line, not rounded.
+    static ui::Size sizeOfStringWithFont(const std::string& text, const ui::FontPtr& font);
+
+    static bool isValidateMobile(const std::string& mobile);
+    // 1, 2 or 3 by the number's operator group; -1 for anything else.
+    static std::int32_t getPhoneNumType(const std::optional<std::string>& phoneNum);
+
+    // Coloured texts. Positions and ranges count UTF-16 units and are clipped to the text.
+    static ui::MutableAttributedString setRangeStringStringLocation(const std::string& text, std::int32_t location);
+    static ui::MutableAttributedString setRangeStringStringLocationPart1ColorPart2Color(const std::string& text,
+                                                                                       std::int32_t location,
+                                                                                       const ui::Color& part1Color,
+                                                                                       const ui::Color& part2Color);
+    static ui::MutableAttributedString getAttributeStringWithSourceWithFontColorRangeOtherTextColor(
+        const std::string& text, const ui::FontPtr& font, const ui::Color& color, ui::TextRange range,
+        const ui::Color& otherTextColor);
+    // Without attributes when the target is not found.
+    static ui::MutableAttributedString setSourceStringTargetStringForFontColorCustomFontCustomColor(
+        const std::string& text, const std::string& target, const ui::FontPtr& font, const ui::Color& color,
+        const ui::FontPtr& customFont, const ui::Color& customColor);
+    // The first occurrence of the first target and the last of the second; without
+    // attributes unless both are found in that order.
+    static ui::MutableAttributedString setSourceStringFirstTargetStringSecondTargetStringForFontColorCustomFontCustomColor(
+        const std::string& text, const std::string& firstTarget, const std::string& secondTarget,
+        const ui::FontPtr& font, const ui::Color& color, const ui::FontPtr& customFont,
+        const ui::Color& customColor);
 
     BaseHelper(const BaseHelper&) = delete;
     BaseHelper& operator=(const BaseHelper&) = delete;

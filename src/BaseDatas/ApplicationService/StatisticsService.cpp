@@ -5,9 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "BaseDatas/Helper/DataConfig.h"
-#include "BaseDatas/Model/BaseModel.h"
-#include "BaseDatas/Module/BaseModuleData.h"
+#include "BaseDatas/Model/ClassTimeParam.h"
+#include "BaseDatas/Module/ScheduleMoreModuleData.h"
 #include "Platform/Foundation/DispatchQueue.h"
 
 namespace kvr {
@@ -21,18 +20,17 @@ std::int64_t millisecondsOf(const pf::Date& date) {
 }
 
 // The statistics call: success with the reply data's "result".
-void sendClassTime(json fields, std::function<void(const json&)> success, std::function<void(const std::string&)> failure) {
-    fields["sign"] = BaseModuleData::getSingKeyValue();
-    NetworkHelper::requestForModuleParamsHandleSuccessFailure(
-        DataConfig::GET_COURSE_MODUL_PATH() + "classStatistics", fields,
-        [](const json& bizData) -> ResultList {
-            if (bizData.is_object() && bizData.contains("result")) return {true, bizData["result"]};
-            return {false, std::string(NetworkText::kReadDataError)};
-        },
-        [success](const ResultList& results) {
-            json result;
-            if (!results.empty())
-                if (auto p = std::any_cast<json>(&results[0])) result = *p;
+void sendClassTime(const std::string& courseId, const pf::Date& start, const std::optional<pf::Date>& end,
+                   std::int32_t classTime, std::function<void(const json&)> success,
+                   std::function<void(const std::string&)> failure) {
+    auto param = ClassTimeParam::create();
+    param->setCourseId(courseId);
+    param->setStartTime(start);
+    param->setEndTime(end);
+    param->setClassTime(classTime);
+    ScheduleMoreModuleData::sharedScheduleMoreModuleData()->requestSaveClassTime(
+        param, nullptr,
+        [success](const json& result) {
             if (success) success(result);
         },
         [failure](const std::string& message) {
@@ -71,12 +69,8 @@ void StatisticsService::enterClassroomSuccessWithCourseIdSuccessFailure(
         enterClassTime_ = now;
         entries_[courseId] = now;
     }
-    json fields = {{"courseId", courseId},
-                   {"startTime", BaseModel::JSONObjectFromNSDate(now)},
-                   {"endTime", 0},
-                   {"classTime", 0}};
     sendClassTime(
-        std::move(fields),
+        courseId, now, std::nullopt, 0,
         [success](const json& result) {
             if (success) success(result);
             std::fprintf(stderr, "%s[行号:%d] 进入教室统计\n", __func__, __LINE__);
@@ -110,12 +104,8 @@ void StatisticsService::leaveClassroomWithCourseId(const std::string& courseId, 
         std::int64_t stay = millisecondsOf(end) - millisecondsOf(start);
         if (stay < 0) stay = 0;
         if (stay > std::numeric_limits<std::int32_t>::max()) stay = std::numeric_limits<std::int32_t>::max();
-        json fields = {{"courseId", courseId},
-                       {"startTime", BaseModel::JSONObjectFromNSDate(start)},
-                       {"endTime", BaseModel::JSONObjectFromNSDate(end)},
-                       {"classTime", static_cast<std::int32_t>(stay)}};
         sendClassTime(
-            std::move(fields),
+            courseId, start, end, static_cast<std::int32_t>(stay),
             [finish](const json&) {
                 std::fprintf(stderr, "%s[行号:%d] 离开教室统计\n", __func__, __LINE__);
                 finish(true);

@@ -11,6 +11,7 @@
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/HXPUserInfoModel.h"
 #include "BaseDatas/Model/UserModel.h"
+#include "BaseDatas/Module/CommonalityModuleData.h"
 #include "BaseDatas/Module/UserModuleData.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -42,9 +43,9 @@ std::function<void()>& requesterSlot() {
 }
 
 void defaultCommonDataRequest() {
-    NetworkHelper::requestForModuleParamsHandleSuccessFailure(
-        DataConfig::GET_COMMON_MODUL_PATH() + "getSectionGradeAndSubject", nlohmann::json::object(),
-        [](const nlohmann::json&) -> ResultList { return {true}; }, nullptr, nullptr);
+    // The reference client refills the section, grade and subject tables from the reply.
+    CommonalityModuleData::sharedCommonalityModuleData()->requestAllSectionNGradeNSubjectStartSuccessFailure(
+        nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "BaseDatas/Model/ListParam.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kvr {
 
 const ModelSchema& ListParam::schema() {
@@ -10,6 +12,13 @@ const ModelSchema& ListParam::schema() {
         {"pullType", &M::pullType_},
     });
     return s;
+}
+
+nlohmann::json ListParam::pagingFields() const {
+    nlohmann::json fields = toDictionary();
+    if (!fields.is_object()) fields = nlohmann::json::object();
+    if (!dt_) fields["dt"] = 0;
+    return fields;
 }
 
 }  // namespace kvr

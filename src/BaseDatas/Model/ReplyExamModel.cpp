@@ -52,18 +52,21 @@ ReplyExamModel::AnswerList ReplyExamModel::answerFromText(const std::string& tex
 
 OptText ReplyExamModel::answerJson() const { return json(answer_).dump(); }
 
-void ReplyExamModel::setAnswerJson(OptText text) {
-    answer_.clear();
-    if (!text) return;
+void ReplyExamModel::setAnswerJson(OptText text) { answer_ = answerFromJsonText(text); }
+
+ReplyExamModel::AnswerList ReplyExamModel::answerFromJsonText(const OptText& text) {
+    AnswerList out;
+    if (!text) return out;
     json list = json::parse(*text, nullptr, false);
-    if (!list.is_array()) return;
+    if (!list.is_array()) return out;
     // Anything but a non-negative whole number is no option index.
     for (auto& item : list) {
         if (item.is_number_unsigned())
-            answer_.push_back(item.get<std::uint64_t>());
+            out.push_back(item.get<std::uint64_t>());
         else if (item.is_number_integer() && item.get<std::int64_t>() >= 0)
-            answer_.push_back(std::uint64_t(item.get<std::int64_t>()));
+            out.push_back(std::uint64_t(item.get<std::int64_t>()));
     }
+    return out;
 }
 
 }  // namespace kvr

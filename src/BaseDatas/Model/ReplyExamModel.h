@@ -20,6 +20,9 @@ public:
     // joined by "," (",0,2,"); "" for no options. Equal texts mean equal option sets.
     static std::string answerText(const AnswerList& answer);
     static AnswerList answerFromText(const std::string& text);
+    // An option list from its JSON text (a quiz's right answer); items that are not
+    // whole numbers from 0 are no options.
+    static AnswerList answerFromJsonText(const OptText& json);
 
     // Milliseconds from the quiz's appearance to the answer; a negative span counts as 0.
     std::uint64_t consumeTime() const { return consumeTime_; }

@@ -51,8 +51,7 @@ bool VideoUploadModel::isSafeRelativePath(const std::string& path) {
         auto end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         std::string name = path.substr(start, end - start);
-        if (name.empty() || name == "." || name == "..") return false;
-        if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+        if (!pf::FileManager::isSafeFileName(name)) return false;
         start = end + 1;
     }
     return true;

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "BaseDatas/Helper/ListRequestGeneration.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 
 namespace kvr {
@@ -54,6 +55,11 @@ protected:
     static RequestTaskPtr request(const std::string& path, const nlohmann::json& params, HandleBlock handle,
                                   const StartBlock& start, SuccessBlock success, FailureBlock failure);
 
+    // Request generations of the client's lists: a paged or replaced list takes a ticket
+    // per request and wraps its callbacks with latestOnly, so a late reply of an older
+    // request of the same list is dropped.
+    const std::shared_ptr<ListRequestGeneration>& listGenerations() const { return listGenerations_; }
+
     // The single-instance pattern: the accessor makes the instance on first use; direct
     // allocation makes it only while none exists and gives nullptr afterwards.
     template <class T>
@@ -73,6 +79,8 @@ protected:
     }
 
 private:
+    std::shared_ptr<ListRequestGeneration> listGenerations_ = ListRequestGeneration::create();
+
     template <class T>
     static std::recursive_mutex& instanceLock() {
         static std::recursive_mutex lock;

@@ -191,7 +191,9 @@ std::string Device::systemName() {
 
 std::string Device::systemVersion() {
     if (auto v = overridden(&Overrides::systemVersion)) return *v;
-    return uname_().release;
+    // The version of the phone system this stand-in plays; the kernel's release number
+    // would send the screens down their oldest-system paths.
+    return Config::shared().string("device.systemVersion", "12.0");
 }
 
 std::string Device::identifierForVendor() {

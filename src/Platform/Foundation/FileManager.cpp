@@ -344,6 +344,11 @@ std::string FileManager::parentPath(const std::string& path) {
     return p.substr(0, slash);
 }
 
+bool FileManager::isSafeFileName(const std::string& name) {
+    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
 std::string FileManager::appendingPathComponent(const std::string& path, const std::string& component) {
     if (path.empty()) return component;
     if (component.empty()) return path;

@@ -73,6 +73,9 @@ public:
     static std::string parentPath(const std::string& path);
     // a + "/" + b without doubling the slash.
     static std::string appendingPathComponent(const std::string& path, const std::string& component);
+    // Whether a name from outside (a lesson id, a server's file name) may become one path
+    // component: not empty, not ".", and no "/", "\\", ".." or NUL.
+    static bool isSafeFileName(const std::string& name);
 };
 
 }  // namespace pf

@@ -68,9 +68,11 @@ bool swipeToDelete(ui::TableView& table, const ui::IndexPath& indexPath, bool co
     return true;
 }
 
-void pullToRefresh(ui::ScrollView& scrollView, ui::Float distance, double hold) {
-    ui::Rect b = scrollView.bounds();
-    ui::Point from{b.midX(), b.minY() + 20};
+namespace {
+
+// A vertical pull of `distance` points (down when positive) from `from` (the scroll
+// view's coordinates), held still for `hold` seconds before the finger lifts.
+void pull(ui::ScrollView& scrollView, ui::Point from, ui::Float distance, double hold) {
     auto window = scrollView.window();
     if (!window) return;
     ui::Point a = scrollView.convertPointToView(from, window.get());
@@ -87,6 +89,20 @@ void pullToRefresh(ui::ScrollView& scrollView, ui::Float distance, double hold) 
         touchMove(touch, {a.x, a.y + distance});
     }
     touchUp(touch);
+}
+
+}  // namespace
+
+void pullToRefresh(ui::ScrollView& scrollView, ui::Float distance, double hold) {
+    ui::Rect b = scrollView.bounds();
+    pull(scrollView, {b.midX(), b.minY() + 20}, distance, hold);
+}
+
+void pullUpToLoadMore(ui::ScrollView& scrollView, ui::Float distance, double hold) {
+    if (!scrollView.window()) return;
+    scrollView.setContentOffset(scrollView.maximumContentOffset());
+    ui::Rect b = scrollView.bounds();
+    pull(scrollView, {b.midX(), b.maxY() - 20}, -distance, hold);
 }
 
 }  // namespace pf::testing

@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers for scrolling views, driving them through real touches as TestingSupport.h
-// does: tap a table row or collection item, swipe a row to delete, pull a list down.
+// does: tap a table row or collection item, swipe a row to delete, pull a list down or up.
 
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/IndexPath.h"
@@ -25,5 +25,8 @@ bool swipeToDelete(ui::TableView& table, const ui::IndexPath& indexPath, bool co
 // A finger down near the top of the view, `distance` points straight down, then up after
 // `hold` seconds of keeping still (the finger's release is what refresh controls read).
 void pullToRefresh(ui::ScrollView& scrollView, ui::Float distance = 160, double hold = 0);
+// The mirror for a footer: scrolls to the end of the content, then pulls `distance` points
+// upwards from near the bottom.
+void pullUpToLoadMore(ui::ScrollView& scrollView, ui::Float distance = 160, double hold = 0.1);
 
 }  // namespace pf::testing

@@ -49,7 +49,9 @@ void NavigationController::loadView() {
 Rect NavigationController::contentFrame() {
     auto v = viewIfLoaded();
     Rect b = v ? v->bounds() : Rect{};
-    if (barHidden_ || bar_->isTranslucent()) return b;
+    auto shown = topViewController();
+    const bool underBar = !shown || (shown->edgesForExtendedLayout() & RectEdgeTop) != 0;
+    if (barHidden_ || (bar_->isTranslucent() && underBar)) return b;
     Float top = bar_->frame().maxY();
     return Rect(0, top, b.size.width, std::max(Float(0), b.size.height - top));
 }

@@ -46,6 +46,10 @@ enum class ModalTransitionStyle { CoverVertical = 0, FlipHorizontal = 1, CrossDi
 enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
 
 constexpr pf::TimeInterval kControllerTransitionDuration = 0.35;
+
+// The edges of a controller's view that may reach under translucent bars.
+enum RectEdge : unsigned { RectEdgeNone = 0, RectEdgeTop = 1, RectEdgeLeft = 2, RectEdgeBottom = 4, RectEdgeRight = 8,
+                           RectEdgeAll = 15 };
 // A form sheet on a pad: centred, this size at most.
 constexpr Float kFormSheetWidth = 540;
 constexpr Float kFormSheetHeight = 620;
@@ -128,6 +132,9 @@ public:
     void setTabBarItemChangeHandler(std::function<void()> handler) { tabBarItemChanged_ = std::move(handler); }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
+    // A navigation controller lays a view without the top edge out below its bar, translucent or not.
+    unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
+    void setEdgesForExtendedLayout(unsigned edges) { edgesForExtendedLayout_ = edges; }
     Size preferredContentSize() const { return preferredContentSize_; }
     void setPreferredContentSize(Size size) { preferredContentSize_ = size; }
 
@@ -228,6 +235,7 @@ private:
     std::shared_ptr<TabBarItem> tabBarItem_;
     std::function<void()> tabBarItemChanged_;
     bool hidesBottomBarWhenPushed_ = false;
+    unsigned edgesForExtendedLayout_ = RectEdgeAll;
     Size preferredContentSize_;
 
     std::weak_ptr<ViewController> parent_;

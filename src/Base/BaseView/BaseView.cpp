@@ -1,0 +1,14 @@
+#include "Base/BaseView/BaseView.h"
+
+namespace kvr {
+
+void BaseView::init() {
+    ui::View::init();
+    viewSize_ = frame().size;
+    createFields();
+    createViews();
+    createEvents();
+    loadDatas();
+}
+
+}  // namespace kvr

@@ -1,0 +1,25 @@
+#pragma once
+// The tablet split view of the tablet roots: theme background, both columns shown, the
+// primary column at most 360 points wide. Subclasses install the columns in viewDidLoad.
+
+#include <memory>
+
+#include "Base/ScreenClassRegistry.h"
+#include "Platform/UI/SplitViewController.h"
+
+namespace kvr {
+
+class BaseSplitViewController : public ui::SplitViewController, public NamedClass {
+public:
+    static std::shared_ptr<BaseSplitViewController> create() { return ui::make<BaseSplitViewController>(); }
+
+    KVR_CLASS_NAME(BaseSplitViewController)
+
+    void dealloc() override;
+
+protected:
+    BaseSplitViewController() = default;
+    void init() override;
+};
+
+}  // namespace kvr

@@ -1,0 +1,14 @@
+#include "BaseDatas/Model/CommentListParam.h"
+
+namespace kvr {
+
+const ModelSchema& CommentListParam::schema() {
+    using M = CommentListParam;
+    static const ModelSchema s = ModelSchema::derived<M>("CommentListParam", ListParam::schema(), {
+        {"courseId", &M::courseId_, kOptional},
+        {"commentType", &M::commentType_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

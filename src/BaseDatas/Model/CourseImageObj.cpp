@@ -1,0 +1,1 @@
+#include "BaseDatas/Model/CourseImageObj.h"

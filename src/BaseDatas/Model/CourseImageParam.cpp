@@ -1,0 +1,13 @@
+#include "BaseDatas/Model/CourseImageParam.h"
+
+namespace kvr {
+
+const ModelSchema& CourseImageParam::schema() {
+    using M = CourseImageParam;
+    static const ModelSchema s = ModelSchema::of<M>("CourseImageParam", {
+        {"orderId", &M::orderId_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,13 @@
+#include "BaseDatas/Model/CoursewareItemModel.h"
+
+namespace kvr {
+
+const ModelSchema& CoursewareItemModel::schema() {
+    using M = CoursewareItemModel;
+    static const ModelSchema s = ModelSchema::derived<M>("CoursewareItemModel", ImageModel::schema(), {
+        {"imgOrder", &M::imgOrder_, kRequired},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,16 @@
+#include "BaseDatas/Model/CoursewareModel.h"
+
+#include "BaseDatas/Model/CoursewareItemModel.h"
+
+namespace kvr {
+
+const ModelSchema& CoursewareModel::schema() {
+    using M = CoursewareModel;
+    static const ModelSchema s = ModelSchema::of<M>("CoursewareModel", {
+        {"imageCount", &M::imageCount_, kOptional},
+        {"coursewares", &M::coursewares_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

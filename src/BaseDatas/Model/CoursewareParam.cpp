@@ -1,0 +1,15 @@
+#include "BaseDatas/Model/CoursewareParam.h"
+
+namespace kvr {
+
+const ModelSchema& CoursewareParam::schema() {
+    using M = CoursewareParam;
+    static const ModelSchema s = ModelSchema::of<M>("CoursewareParam", {
+        {"courseId", &M::courseId_, kOptional},
+        {"pageNo", &M::pageNo_, kOptional},
+        {"pageSize", &M::pageSize_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,10 @@
+#include "BaseDatas/Model/DrawModelList.h"
+
+namespace kvr {
+
+const ModelSchema& DrawModelList::schema() {
+    static const ModelSchema s = ModelSchema::of<DrawModelList>("DrawModelList", {});
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,16 @@
+#include "BaseDatas/Model/MyOTMCourseParam.h"
+
+namespace kvr {
+
+const ModelSchema& MyOTMCourseParam::schema() {
+    using M = MyOTMCourseParam;
+    static const ModelSchema s = ModelSchema::derived<M>("MyOTMCourseParam", ListParam::schema(), {
+        {"type", &M::type_, kOptional},
+        {"subjectId", &M::subjectId_, kOptional},
+        {"courseType", &M::courseType_, kOptional},
+        {"visitType", &M::visitType_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

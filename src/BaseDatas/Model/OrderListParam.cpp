@@ -1,0 +1,13 @@
+#include "BaseDatas/Model/OrderListParam.h"
+
+namespace kvr {
+
+const ModelSchema& OrderListParam::schema() {
+    using M = OrderListParam;
+    static const ModelSchema s = ModelSchema::derived<M>("OrderListParam", ListParam::schema(), {
+        {"type", &M::type_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,15 @@
+#include "BaseDatas/Model/ProvinceModel.h"
+
+namespace kvr {
+
+const ModelSchema& ProvinceModel::schema() {
+    using M = ProvinceModel;
+    static const ModelSchema s = ModelSchema::derived<M>("ProvinceModel", RootModel::schema(), {
+        {"provinceCode", &M::provinceCode_},
+        {"provinceName", &M::provinceName_},
+        {"cityList", &M::cityList_, kRequired, "areaList"},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,14 @@
+#include "BaseDatas/Model/QQGroupModel.h"
+
+namespace kvr {
+
+const ModelSchema& QQGroupModel::schema() {
+    using M = QQGroupModel;
+    static const ModelSchema s = ModelSchema::of<M>("QQGroupModel", {
+        {"qunInfo", &M::qunInfo_},
+        {"qunNumber", &M::qunNumber_},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,14 @@
+#include "BaseDatas/Model/SectionWithGradeNSubjectModel.h"
+
+namespace kvr {
+
+const ModelSchema& SectionWithGradeNSubjectModel::schema() {
+    using M = SectionWithGradeNSubjectModel;
+    static const ModelSchema s = ModelSchema::derived<M>("SectionWithGradeNSubjectModel", NameValueModel::schema(), {
+        {"grades", &M::grades_, kOptional},
+        {"subjects", &M::subjects_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,133 @@
+#include "BaseDatas/Module/PlaybackFileModule.h"
+
+#include <filesystem>
+
+#include "BaseDatas/Adapter/CourseVideoDataAdapter.h"
+#include "BaseDatas/DAL/SQLiteMapper.h"
+#include "BaseDatas/Model/AgoraPlayInfoModel.h"
+#include "BaseDatas/Model/CourseVideoModel.h"
+#include "BaseDatas/Model/PlaybackFileModel.h"
+#include "Platform/Foundation/AppFolders.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/ImageCache.h"
+#include "Platform/UI/ImageDownloader.h"
+#include "RVUtils/NSCategory/NSStringCategory.h"
+
+namespace kvr {
+
+namespace {
+
+int groupOfType(std::uint64_t type) {
+    switch (type) {
+        case 1:
+        case 2:
+        case 9:
+            return 0;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+            return 1;
+        case 8:
+            return 2;
+        case 7:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+std::int64_t cachedFileSize(const std::string& url) {
+    std::error_code ec;
+    auto path = ui::ImageCache::sharedImageCache().defaultCachePathForKey(ui::ImageDownloader::cacheKeyForURL(url));
+    auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+}  // namespace
+
+void PlaybackFileModule::savePlaybackFileDataWithAgoraPlayInfoModel(const std::shared_ptr<AgoraPlayInfoModel>& info) {
+    if (!info) return;
+    for (auto& item : info->courseDataUrlList()) {
+        if (!item || !item->url() || item->url()->empty()) continue;
+        saveToDBWithPlaybackFileModel(PlaybackFileModel::createWithAgoraPlayInfoItemModelCourseId(item, info->courseId()));
+    }
+}
+
+void PlaybackFileModule::savePlaybackFileAndDownUrl(const std::shared_ptr<PlaybackFileModel>& record) {
+    if (!record) return;
+    const std::string url = record->url().value_or("");
+    if (url.rfind("http", 0) != 0) {
+        saveToDBWithPlaybackFileModel(record);
+        return;
+    }
+    // Callers may be on a background queue; the image service is driven from the main one.
+    pf::RunLoop::main().post([record, url] {
+        ui::ImageDownloader::sharedDownloader().downloadImageWithURLOptionsProgressCompleted(
+            url, 0, nullptr,
+            [record](const std::shared_ptr<ui::Image>& image, const std::string&, ui::ImageCacheType, bool finished,
+                     const std::string& fetched) {
+                if (!finished || !image) return;
+                record->setSize(cachedFileSize(fetched));
+                saveToDBWithPlaybackFileModel(record);
+            });
+    });
+}
+
+bool PlaybackFileModule::saveToDBWithPlaybackFileModel(const std::shared_ptr<PlaybackFileModel>& record) {
+    if (!record) return false;
+    record->setCreateTime(pf::Date::now());
+    return SQLiteMapper::save(*record);
+}
+
+bool PlaybackFileModule::insertCourseVideoToDb(const std::shared_ptr<CourseVideoModel>& video) {
+    return CourseVideoDataAdapter::insertVideo(video);
+}
+
+PlaybackFileModule::RecordList PlaybackFileModule::getModelListWithCourseId(const std::string& courseId) {
+    if (NSStringCategory::isNullOrEmpty(courseId)) return {};
+    return SQLiteMapper::searchAs<PlaybackFileModel>(DbCondition::columnsEqual({{"courseId", courseId}}),
+                                                     "pageId ASC");
+}
+
+std::vector<PlaybackFileModule::RecordList> PlaybackFileModule::getPlaybackFilModelListGroupWithCourseId(
+    const std::string& courseId) {
+    std::vector<RecordList> groups(4);
+    for (auto& record : getModelListWithCourseId(courseId)) {
+        int group = groupOfType(record->type());
+        if (group >= 0) groups[group].push_back(record);
+    }
+    return groups;
+}
+
+PlaybackFileModule::RecordList PlaybackFileModule::getOfflinePlaybackFilModelListWithCourseId(
+    const std::string& courseId) {
+    RecordList all;
+    for (auto& group : getPlaybackFilModelListGroupWithCourseId(courseId)) all.insert(all.end(), group.begin(), group.end());
+    return all;
+}
+
+// ---- The lesson's replay folder ----
+
+namespace {
+constexpr const char* kPlaybackFolder = "PlaybackData";
+}
+
+bool PlaybackFileModule::isSafePathName(const std::string& name) { return pf::FileManager::isSafeFileName(name); }
+
+std::string PlaybackFileModule::playbackFolderWithCourseId(const std::string& courseId) {
+    if (!isSafePathName(courseId)) return "";
+    return pf::FileManager::appendingPathComponent(
+        pf::FileManager::appendingPathComponent(pf::AppFolders::documents(), kPlaybackFolder), courseId);
+}
+
+bool PlaybackFileModule::removeUploadFilesWithCourseId(const std::string& courseId) {
+    std::string folder = playbackFolderWithCourseId(courseId);
+    if (folder.empty()) return false;
+    if (!pf::FileManager::fileExistsAtPath(folder)) return true;
+    return pf::FileManager::removeItemAtPath(folder);
+}
+
+}  // namespace kvr

@@ -1,0 +1,48 @@
+#pragma once
+// The replay-file records of recorded lessons: one record per file, in the user's
+// replay-file table, and the downloaded-lesson rows. Safe to call from any queue.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvr {
+
+class AgoraPlayInfoModel;
+class CourseVideoModel;
+class PlaybackFileModel;
+
+class PlaybackFileModule {
+public:
+    using RecordList = std::vector<std::shared_ptr<PlaybackFileModel>>;
+
+    PlaybackFileModule() = delete;
+
+    // A record per item with a non-empty address; nothing for no model.
+    static void savePlaybackFileDataWithAgoraPlayInfoModel(const std::shared_ptr<AgoraPlayInfoModel>& info);
+    // An "http" address is fetched into the image cache first and the record stored
+    // with the cached file's size; any other address is stored at once.
+    static void savePlaybackFileAndDownUrl(const std::shared_ptr<PlaybackFileModel>& record);
+    // Replaces a stored record with the same lesson and file name; false for none.
+    static bool saveToDBWithPlaybackFileModel(const std::shared_ptr<PlaybackFileModel>& record);
+    static bool insertCourseVideoToDb(const std::shared_ptr<CourseVideoModel>& video);
+
+    // The lesson's records by page ascending; empty for a blank id.
+    static RecordList getModelListWithCourseId(const std::string& courseId);
+    // Exactly four groups: page images (1, 2, 9), board and chat (3-6), version (8), audio (7).
+    static std::vector<RecordList> getPlaybackFilModelListGroupWithCourseId(const std::string& courseId);
+    // The four groups joined in group order.
+    static RecordList getOfflinePlaybackFilModelListWithCourseId(const std::string& courseId);
+
+    // The lesson's replay folder under "PlaybackData/" in the documents folder
+    // (defined in Helper/PlaybackFileModule.cpp).
+    // A lesson id or file name that may become one path component: not empty, no "/",
+    // "\\", ".." or NUL.
+    static bool isSafePathName(const std::string& name);
+    // "" for an id that is not a safe name.
+    static std::string playbackFolderWithCourseId(const std::string& courseId);
+    // Deletes the lesson's replay folder; false (nothing touched) for an unsafe id.
+    static bool removeUploadFilesWithCourseId(const std::string& courseId);
+};
+
+}  // namespace kvr

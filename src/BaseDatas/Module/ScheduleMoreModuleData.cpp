@@ -1,0 +1,905 @@
+#include "BaseDatas/Module/ScheduleMoreModuleData.h"
+
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "Base/Helper/BaseHelper.h"
+#include "BaseDatas/Adapter/NoticeInfoModelDataAdapter.h"
+#include "BaseDatas/ApplicationService/LogService.h"
+#include "BaseDatas/Helper/DataConfig.h"
+#include "BaseDatas/Helper/UserLevelHelper.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/AgoraPlayInfoModel.h"
+#include "BaseDatas/Model/ClassTimeParam.h"
+#include "BaseDatas/Model/Comment4CourseParam.h"
+#include "BaseDatas/Model/CommentListParam.h"
+#include "BaseDatas/Model/CourseCommentModel.h"
+#include "BaseDatas/Model/CourseImageModel.h"
+#include "BaseDatas/Model/CourseImageObj.h"
+#include "BaseDatas/Model/CourseMngParam.h"
+#include "BaseDatas/Model/CourseOTMDetailModel.h"
+#include "BaseDatas/Model/CourseOTMParams.h"
+#include "BaseDatas/Model/CourseOTMSyncInfoModel.h"
+#include "BaseDatas/Model/CourseStatusModel.h"
+#include "BaseDatas/Model/CourseTimeModel.h"
+#include "BaseDatas/Model/CourseVideoModel.h"
+#include "BaseDatas/Model/CoursewareModels.h"
+#include "BaseDatas/Model/CoursewareParam.h"
+#include "BaseDatas/Model/CreateOTMCourseParams.h"
+#include "BaseDatas/Model/HotCourseOTMParams.h"
+#include "BaseDatas/Model/ImageModel.h"
+#include "BaseDatas/Model/MyCourseModel.h"
+#include "BaseDatas/Model/MyOTMCourseParam.h"
+#include "BaseDatas/Model/NoticeInfoModel.h"
+#include "BaseDatas/Model/SeriesCourseDirModel.h"
+#include "BaseDatas/Model/SubjectInfoModel.h"
+#include "BaseDatas/Model/TeacherCommentModel.h"
+#include "BaseDatas/Model/TeacherCommentParam.h"
+#include "BaseDatas/Model/TeacherInfoModel.h"
+#include "BaseDatas/Model/TeacherModel.h"
+#include "BaseDatas/Model/TopicDetailModel.h"
+#include "BaseDatas/Model/TopicInfoModel.h"
+#include "BaseDatas/Model/TopicListParams.h"
+#include "BaseDatas/Model/UserModel.h"
+#include "BaseDatas/Model/VideoReplayModel.h"
+#include "BaseDatas/Model/VideoReplayStaticParam.h"
+#include "BaseDatas/Module/PlaybackFileModule.h"
+#include "Platform/Foundation/AppFolders.h"
+#include "Platform/Foundation/Device.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/FileManager.h"
+#include "RVUtils/NSCategory/NSDictionaryCategory.h"
+#include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
+
+namespace kvr {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kParseFailed = "数据解析失败";
+constexpr const char* kUploadFailed = "上传图片失败";
+constexpr const char* kOfflineSaveFailed = "保存离线课程数据失败";
+constexpr std::uint64_t kReplayReportId = 5001011;
+constexpr const char* kReplayReportKeyword = "用户点击回放";
+
+template <class T>
+T resultAt(const ResultList& results, std::size_t index, T fallback = T()) {
+    if (index >= results.size()) return fallback;
+    if (auto p = std::any_cast<T>(&results[index])) return *p;
+    return fallback;
+}
+
+ResultList readDataError() { return {false, std::string(NetworkText::kReadDataError)}; }
+
+// The parameter's dictionary, copied, for the call's own additions.
+json fieldsOf(const std::shared_ptr<BaseModel>& model) {
+    json fields = model ? model->toDictionary() : json::object();
+    if (!fields.is_object()) fields = json::object();
+    return fields;
+}
+
+void setField(json& fields, const std::string& key, const std::optional<json>& value) {
+    NSMutableDictionaryCategory::setKeyValue(fields, key, value);
+}
+
+std::optional<json> textValue(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return json(*text);
+}
+
+// The reply value under `key`; fails ("读取数据异常" or the given text) without it.
+HandleBlock valueHandle(std::string key, const char* missingText = NetworkText::kReadDataError) {
+    return [key, missingText](const json& bizData) -> ResultList {
+        if (!NSDictionaryCategory::ContainsKey(bizData, key)) return {false, std::string(missingText)};
+        return {true, bizData[key]};
+    };
+}
+
+HandleBlock alertHandle() {
+    return [](const json& bizData) -> ResultList {
+        if (!NSDictionaryCategory::ContainsKey(bizData, "alert")) return readDataError();
+        return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "alert")};
+    };
+}
+
+// The data object itself, whenever there is one.
+HandleBlock dataObjectHandle() {
+    return [](const json& bizData) -> ResultList {
+        if (!bizData.is_object()) return readDataError();
+        return {true, bizData};
+    };
+}
+
+template <class T>
+HandleBlock modelHandle(const char* failText) {
+    return [failText](const json& bizData) -> ResultList {
+        auto model = BaseModel::modelWithJson<T>(bizData);
+        if (!model) return {false, std::string(failText)};
+        return {true, model};
+    };
+}
+
+const json* itemsOf(const json& bizData) {
+    if (!bizData.is_object()) return nullptr;
+    auto it = bizData.find("items");
+    if (it == bizData.end() || !it->is_array()) return nullptr;
+    return &*it;
+}
+
+// "items" as models; `strict` fails the whole reply on the first element that does not map,
+// otherwise such an element is dropped.
+template <class T>
+std::optional<std::vector<std::shared_ptr<T>>> mapItems(const json& bizData, bool strict) {
+    std::vector<std::shared_ptr<T>> list;
+    if (const json* items = itemsOf(bizData)) {
+        for (const auto& item : *items) {
+            auto model = BaseModel::modelWithJson<T>(item);
+            if (!model) {
+                if (strict) return std::nullopt;
+                continue;
+            }
+            list.push_back(model);
+        }
+    }
+    return list;
+}
+
+template <class T>
+HandleBlock listHandle(bool strict) {
+    return [strict](const json& bizData) -> ResultList {
+        auto list = mapItems<T>(bizData, strict);
+        if (!list) return {false, std::string(kParseFailed)};
+        return {true, *list};
+    };
+}
+
+template <class T, class Block>
+SuccessBlock deliver(Block success) {
+    if (!success) return nullptr;
+    return [success](const ResultList& results) { success(resultAt<T>(results, 0)); };
+}
+
+template <class T>
+using List = std::vector<std::shared_ptr<T>>;
+
+std::string textOf(const std::optional<std::string>& text) { return text.value_or(""); }
+
+std::string trimmed(const std::string& text) {
+    const char* space = " \t\r\n\f\v";
+    auto first = text.find_first_not_of(space);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// The objects of a sale-data request: teacher ids joined by "," and the package id.
+template <class Course>
+json saleDataItems(const List<Course>& courses) {
+    json items = json::array();
+    for (const auto& course : courses) {
+        if (!course) continue;
+        json item = json::object();
+        std::string teaIds;
+        bool first = true;
+        for (const auto& teacher : course->teachers()) {
+            if (!first) teaIds += ",";
+            first = false;
+            if (teacher) teaIds += textOf(teacher->teaId());
+        }
+        if (!trimmed(teaIds).empty()) item["teaId"] = teaIds;
+        if (course->sketchId()) item["sketchId"] = *course->sketchId();
+        if (!item.empty()) items.push_back(item);
+    }
+    return items;
+}
+
+// Level filter: without the feature only free courses stay.
+template <class Course>
+void filterByLevel(List<Course>& list) {
+    if (UserLevelHelper::isCanDoWithFunctionName(ScheduleMoreModuleData::kHiddenFuncForSubmitAppstore)) return;
+    List<Course> kept;
+    for (auto& course : list)
+        if (CourseOTMModel::isFreePrice(course->price())) kept.push_back(course);
+    list.swap(kept);
+}
+
+std::mutex& requesterMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+ScheduleMoreModuleData::PlayInfoRequester& playInfoRequester() {
+    static ScheduleMoreModuleData::PlayInfoRequester requester;
+    return requester;
+}
+
+constexpr const char* kArchiveEntryKey = "json";
+
+}  // namespace
+
+std::string ScheduleMoreModuleData::modulePath() const { return DataConfig::GET_COURSE_MODUL_PATH(); }
+
+// ---- One-to-many catalogue and management -------------------------------------------------
+
+void ScheduleMoreModuleData::requestAdvertisementWith(std::int64_t type, const ModelSchema& adSchema,
+                                                      StartBlock start, ListBlock<BaseModel> success,
+                                                      FailureBlock failure) {
+    json fields = json::object();
+    fields["type"] = type;
+    const ModelSchema* schema = &adSchema;
+    request(getRequstPath("adlist"), fields,
+            [schema](const json& bizData) -> ResultList {
+                const FieldDef* status = schema->field("status");
+                List<BaseModel> shown;
+                if (const json* items = itemsOf(bizData))
+                    for (const auto& item : *items) {
+                        ModelPtr ad = schema->make();
+                        if (!ad->fillWithJson(item)) continue;
+                        if (status && detail::toInt64(status->get(*ad)) == 1) shown.push_back(ad);
+                    }
+                return {true, shown};
+            },
+            start, deliver<List<BaseModel>>(std::move(success)), std::move(failure));
+}
+
+RequestTaskPtr ScheduleMoreModuleData::requestCourseList(const std::string& endpoint, const json& fields,
+                                                         bool stuList, std::int64_t isDync, std::int64_t page,
+                                                         StartBlock start,
+                                                         ListBlock<CourseOTMModel> success,
+                                                         ListBlock<CourseOTMSyncInfoModel> secondSuc,
+                                                         FailureBlock failure) {
+    HandleBlock handle = [stuList](const json& bizData) -> ResultList {
+        auto list = mapItems<CourseOTMModel>(bizData, true);
+        if (!list) return {false, std::string(kParseFailed)};
+        if (stuList)
+            for (auto& course : *list) {
+                course->setSaleStatus(0);
+                course->setStatus(0);
+            }
+        filterByLevel(*list);
+        return {true, *list};
+    };
+    std::weak_ptr<ScheduleMoreModuleData> weakSelf = sharedScheduleMoreModuleData();
+    SuccessBlock delivered = [success, secondSuc, isDync, weakSelf](const ResultList& results) {
+        auto list = resultAt<List<CourseOTMModel>>(results, 0);
+        if (success) success(list);
+        if (isDync != 2 || list.empty()) return;
+        // The live sale data follows; its failure is reported to nobody.
+        if (auto self = weakSelf.lock()) self->requestOTMCourseSyncInfoWith(saleDataItems(list), nullptr, secondSuc, nullptr);
+    };
+    keepLatest(endpoint, page, delivered, failure);
+    return request(getRequstPath(endpoint), fields, std::move(handle), start, std::move(delivered), std::move(failure));
+}
+
+void ScheduleMoreModuleData::keepLatest(const std::string& list, std::int64_t page, SuccessBlock& success,
+                                        FailureBlock& failure) const {
+    auto ticket = listGenerations()->begin(list, page);
+    success = listGenerations()->latestOnly(ticket, std::move(success));
+    failure = listGenerations()->latestOnly(ticket, std::move(failure));
+}
+
+RequestTaskPtr ScheduleMoreModuleData::requestOTMCourseWith(const std::shared_ptr<CourseOTMParams>& param,
+                                                            StartBlock start, ListBlock<CourseOTMModel> success,
+                                                            FailureBlock failure) {
+    return requestOTMCourseWith(param, std::move(start), std::move(success), nullptr, std::move(failure));
+}
+
+RequestTaskPtr ScheduleMoreModuleData::requestOTMCourseWith(const std::shared_ptr<CourseOTMParams>& param,
+                                                            StartBlock start, ListBlock<CourseOTMModel> success,
+                                                            ListBlock<CourseOTMSyncInfoModel> secondSuc,
+                                                            FailureBlock failure) {
+    return requestCourseList("stuList", fieldsOf(param), true, param ? param->isDync() : 0,
+                             param ? param->pageNo() : 0, std::move(start),
+                             std::move(success), std::move(secondSuc), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestOTMCourseSyncInfoWith(const json& items, StartBlock start,
+                                                          ListBlock<CourseOTMSyncInfoModel> success,
+                                                          FailureBlock failure) {
+    json fields = json::object();
+    if (items.is_array()) setField(fields, "items", items);
+    request(getRequstPath("stuListDync"), fields, listHandle<CourseOTMSyncInfoModel>(false), start,
+            deliver<List<CourseOTMSyncInfoModel>>(std::move(success)), std::move(failure));
+}
+
+RequestTaskPtr ScheduleMoreModuleData::requestHotOTMCourseWith(const std::shared_ptr<HotCourseOTMParams>& param,
+                                                               StartBlock start, ListBlock<CourseOTMModel> success,
+                                                               ListBlock<CourseOTMSyncInfoModel> secondSuc,
+                                                               FailureBlock failure) {
+    return requestCourseList("hot", fieldsOf(param), false, param ? param->isDync() : 0,
+                             param ? param->pageNo() : 0, std::move(start),
+                             std::move(success), std::move(secondSuc), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestOTMCourseMngWith(const std::shared_ptr<CourseMngParam>& param, StartBlock start,
+                                                     ListBlock<CourseOTMModel> success, FailureBlock failure) {
+    SuccessBlock delivered = deliver<List<CourseOTMModel>>(std::move(success));
+    keepLatest("teaList", param ? param->pageNo() : 0, delivered, failure);
+    request(getRequstPath("teaList"), fieldsOf(param), listHandle<CourseOTMModel>(true), start, std::move(delivered),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestTeacherInfoWithTeacherId(const std::string& teacherId, StartBlock start,
+                                                             ModelBlock<TeacherInfoModel> success,
+                                                             FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "teacherId", teacherId);
+    request(getRequstPath("teacherInfo"), fields,
+            [](const json& bizData) -> ResultList {
+                auto model = BaseModel::modelWithJson<TeacherInfoModel>(bizData);
+                if (!model || textOf(model->teaId()).empty()) return readDataError();
+                return {true, model};
+            },
+            start, deliver<std::shared_ptr<TeacherInfoModel>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestFollowTeacherWithTeacherIdIsFollow(const std::string& teacherId, bool isFollow,
+                                                                       StartBlock start, OptTextBlock success,
+                                                                       FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "teacherId", teacherId);
+    fields["follow"] = isFollow ? 1 : 0;
+    request(getRequstPath("teacherFollow"), fields,
+            [](const json& bizData) -> ResultList {
+                if (!bizData.is_object()) return readDataError();
+                std::optional<std::string> alert;
+                if (NSDictionaryCategory::ContainsKey(bizData, "alert"))
+                    alert = NSDictionaryCategory::getNSStringValueWithKey(bizData, "alert");
+                return {true, alert};
+            },
+            start, deliver<std::optional<std::string>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::getCourseDetailBySketchIdCourseType(const std::optional<std::string>& sketchId,
+                                                                 std::uint64_t courseType, StartBlock start,
+                                                                 ModelBlock<CourseOTMDetailModel> success,
+                                                                 FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "sketchId", textValue(sketchId));
+    fields["courseType"] = courseType;
+    request(getRequstPath("detail"), fields, modelHandle<CourseOTMDetailModel>(kParseFailed), start,
+            deliver<std::shared_ptr<CourseOTMDetailModel>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::publishCourseWithID(const std::string& sketchId, StartBlock start, TextBlock success,
+                                                 FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "sketchId", sketchId);
+    request(getRequstPath("publish"), fields, alertHandle(), start, deliver<std::string>(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::cancelPublishCourseWithID(const std::string& sketchId, StartBlock start,
+                                                       TextBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "sketchId", sketchId);
+    request(getRequstPath("unpublish"), fields, alertHandle(), start, deliver<std::string>(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::deleteCourseWithID(const std::string& sketchId, StartBlock start, TextBlock success,
+                                                FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "sketchId", sketchId);
+    request(getRequstPath("delete"), fields, alertHandle(), start, deliver<std::string>(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::createCourseWithParams(const std::shared_ptr<CreateOTMCourseParams>& param,
+                                                    StartBlock start, TextBlock success, FailureBlock failure) {
+    if (start) start();
+    auto self = sharedScheduleMoreModuleData();
+    pf::DispatchQueue::global()->async([self, param, success = std::move(success), failure = std::move(failure)] {
+        json images = json::array();
+        if (param) {
+            for (const auto& obj : param->imageObjs()) {
+                auto uploaded = obj ? NetworkHelper::requestUploadImageToVivoSync(obj->image()) : nullptr;
+                if (!uploaded) {
+                    if (failure) pf::DispatchQueue::main()->async([failure] { failure(kUploadFailed); });
+                    return;
+                }
+                auto picture = CourseImageModel::initWithImageModel(uploaded);
+                picture->setImgType(obj->type());
+                picture->setImgOrder(obj->imgOrder());
+                images.push_back(picture->toDictionary());
+            }
+        }
+        json fields = fieldsOf(param);
+        setField(fields, "images", images);
+        request(self->getRequstPath("add"), fields,
+                [](const json& bizData) -> ResultList {
+                    if (!NSDictionaryCategory::ContainsKey(bizData, "sketchId")) return readDataError();
+                    return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "sketchId")};
+                },
+                nullptr, deliver<std::string>(success), failure);
+    });
+}
+
+void ScheduleMoreModuleData::requestMyCourseWithParams(const std::shared_ptr<MyOTMCourseParam>& param,
+                                                       StartBlock start, ListBlock<MyCourseModel> success,
+                                                       FailureBlock failure) {
+    json fields = fieldsOf(param);
+    if (!fields.contains("dt")) fields["dt"] = 0;
+    SuccessBlock delivered = deliver<List<MyCourseModel>>(std::move(success));
+    keepLatest("my", 0, delivered, failure);
+    request(getRequstPath("my"), fields,
+            [](const json& bizData) -> ResultList {
+                auto list = mapItems<MyCourseModel>(bizData, true);
+                if (!list) return {false, std::string(kParseFailed)};
+                filterByLevel(*list);
+                return {true, *list};
+            },
+            start, std::move(delivered), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestCourseStatusWithCourseIDCourseType(const std::string& courseId,
+                                                                       std::uint64_t courseType, StartBlock start,
+                                                                       ListBlock<CourseStatusModel> success,
+                                                                       FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "courseId", courseId);
+    fields["courseType"] = courseType;
+    request(getRequstPath("status"), fields, listHandle<CourseStatusModel>(true), start,
+            deliver<List<CourseStatusModel>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::saveClassRoomIdCourseId(const std::string& classroomId, const std::string& courseId,
+                                                     StartBlock start, TextBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "courseId", courseId);
+    setField(fields, "classroomId", classroomId);
+    request(getRequstPath("saveClassroom"), fields, alertHandle(), start, deliver<std::string>(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestRoomIDWithWithSketchIdCourseId(const std::string& sketchId,
+                                                                   const std::string& courseId, StartBlock start,
+                                                                   RoomBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "sketchId", sketchId);
+    setField(fields, "courseId", courseId);
+    fields["sign"] = getSingKeyValue();
+    SuccessBlock delivered = nullptr;
+    if (success)
+        delivered = [success](const ResultList& results) {
+            success(resultAt<std::string>(results, 0), resultAt<std::int64_t>(results, 1),
+                    resultAt<std::int64_t>(results, 2));
+        };
+    request(getRequstPath("queryClassroom"), fields,
+            [](const json& bizData) -> ResultList {
+                if (!NSDictionaryCategory::ContainsKey(bizData, "classroomId")) return readDataError();
+                return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "classroomId"),
+                        NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "status"),
+                        NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "saleStatus")};
+            },
+            start, std::move(delivered), std::move(failure));
+}
+
+void ScheduleMoreModuleData::saveCommentForCourse(const std::shared_ptr<Comment4CourseParam>& param,
+                                                  StartBlock start, TextBlock success, FailureBlock failure) {
+    request(getRequstPath("comment"), fieldsOf(param), alertHandle(), start, deliver<std::string>(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestCommentList(const std::shared_ptr<CommentListParam>& param, StartBlock start,
+                                                ModelBlock<CourseCommentModel> success, FailureBlock failure) {
+    json fields = fieldsOf(param);
+    if (!fields.contains("dt")) fields["dt"] = 0;
+    SuccessBlock delivered = deliver<std::shared_ptr<CourseCommentModel>>(std::move(success));
+    keepLatest("commentList", 0, delivered, failure);
+    request(getRequstPath("commentList"), fields, modelHandle<CourseCommentModel>(NetworkText::kReadDataError), start,
+            std::move(delivered), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestSaveClassTime(const std::shared_ptr<ClassTimeParam>& param, StartBlock start,
+                                                  ValueBlock success, FailureBlock failure) {
+    json fields = fieldsOf(param);
+    if (!fields.contains("endTime")) fields["endTime"] = 0;
+    fields["sign"] = getSingKeyValue();
+    request(getRequstPath("classStatistics"), fields, valueHandle("result"), start,
+            deliver<json>(std::move(success)), std::move(failure));
+}
+
+// ---- Classroom services -----------------------------------------------------------------
+
+void ScheduleMoreModuleData::requestCommintClassStateStates(const std::string& courseId, std::int64_t states,
+                                                            StartBlock start, ValueBlock success,
+                                                            FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "courseId", courseId);
+    fields["status"] = states;
+    request(getRequstPath("classStatus"), fields, valueHandle("result"), start, deliver<json>(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestCourseWareWithParam(const std::shared_ptr<CoursewareParam>& param,
+                                                        StartBlock start, ModelBlock<CoursewareModels> success,
+                                                        FailureBlock failure) {
+    json fields = fieldsOf(param);
+    fields["sign"] = getSingKeyValue();
+    request(getRequstPath("coursewares"), fields, modelHandle<CoursewareModels>(NetworkText::kReadDataError), start,
+            deliver<std::shared_ptr<CoursewareModels>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestCourseTimeWithCourseId(const std::string& courseId, StartBlock start,
+                                                           ModelBlock<CourseTimeModel> success, FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "courseId", courseId);
+    fields["sign"] = getSingKeyValue();
+    request(getRequstPath("classtime"), fields, modelHandle<CourseTimeModel>(NetworkText::kReadDataError), start,
+            deliver<std::shared_ptr<CourseTimeModel>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestCourseNoticeWithCourseId(const std::string& courseId, StartBlock start,
+                                                             ValueBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "courseId", courseId);
+    fields["sign"] = getSingKeyValue();
+    request(getRequstPath("meetingNotice"), fields, dataObjectHandle(), start, deliver<json>(std::move(success)),
+            std::move(failure));
+}
+
+namespace {
+
+SuccessBlock statusResult(ScheduleMoreModuleData::StatusResultBlock success) {
+    if (!success) return nullptr;
+    return [success](const ResultList& results) {
+        json data = resultAt<json>(results, 0);
+        json result = data.is_object() && data.contains("result") ? data["result"] : json();
+        success(NSDictionaryCategory::getNSIntegerValueWithKey(data, "status"), result);
+    };
+}
+
+// Quiz replies: "result" is required; without "status" it is the failure text.
+HandleBlock quizHandle() {
+    return [](const json& bizData) -> ResultList {
+        const bool hasStatus = NSDictionaryCategory::ContainsKey(bizData, "status");
+        if (!NSDictionaryCategory::ContainsKey(bizData, "result")) return readDataError();
+        if (hasStatus) return {true, bizData["result"]};
+        return {false, NSDictionaryCategory::getNSStringValueWithKey(bizData, "result")};
+    };
+}
+
+}  // namespace
+
+void ScheduleMoreModuleData::sendCourseNoticeWithCourseIdContent(const std::string& courseId,
+                                                                 const std::string& content, StartBlock start,
+                                                                 StatusResultBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "courseId", courseId);
+    setField(fields, "content", content);
+    request(getRequstPath("sendMeetingNotice"), fields, dataObjectHandle(), start, statusResult(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestDisableSendMsgWithCourseIDTypeDisableUsers(
+    const std::string& courseId, std::int64_t type, const std::optional<std::string>& disableUsers, StartBlock start,
+    StatusResultBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "courseId", courseId);
+    fields["type"] = type;
+    if (type == 2) {
+        // Muting no listed member is no request at all.
+        if (!disableUsers || disableUsers->empty()) return;
+        fields["disableUsers"] = *disableUsers;
+    }
+    request(getRequstPath("disableSendMsg"), fields, dataObjectHandle(), start, statusResult(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestPublishTestWithParam(const std::shared_ptr<BaseModel>& param, StartBlock start,
+                                                         ValueBlock success, FailureBlock failure) {
+    request(getRequstPath("postTest"), fieldsOf(param), quizHandle(), start, deliver<json>(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::requsetRoportTestResultWithParam(const std::shared_ptr<BaseModel>& param,
+                                                              StartBlock start, ValueBlock success,
+                                                              FailureBlock failure) {
+    request(getRequstPath("reportTest"), fieldsOf(param), quizHandle(), start, deliver<json>(std::move(success)),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::reqeustCourseVideoInfoWithCourseIdVideoUrl(const std::string& courseId,
+                                                                        const std::string& videoUrl,
+                                                                        StartBlock start,
+                                                                        ModelBlock<CourseVideoModel> success,
+                                                                        FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "courseId", courseId);
+    request(getRequstPath("downloadVideo"), fields,
+            [courseId, videoUrl](const json& bizData) -> ResultList {
+                auto video = BaseModel::modelWithJson<CourseVideoModel>(bizData);
+                if (!video) return {false, std::string(kParseFailed)};
+                video->setCreateDate(pf::Date::now());
+                video->setCourseId(courseId);
+                video->setVideoURL(videoUrl);
+                if (auto user = VNTGlobal::sharedVNTGlobal()->userModel()) video->setUserId(user->getUserId());
+                return {true, video};
+            },
+            start, deliver<std::shared_ptr<CourseVideoModel>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::setPlayInfoRequester(PlayInfoRequester requester) {
+    std::lock_guard<std::mutex> lock(requesterMutex());
+    playInfoRequester() = std::move(requester);
+}
+
+void ScheduleMoreModuleData::requestOfflinePlaybackFilesWithCourseIdSuccessFailure(
+    const std::string& courseId, ListBlock<PlaybackFileModel> success, FailureBlock failure) {
+    PlayInfoRequester requestPlayInfo;
+    {
+        std::lock_guard<std::mutex> lock(requesterMutex());
+        requestPlayInfo = playInfoRequester();
+    }
+    auto fail = [failure](const std::string& message) {
+        if (failure) failure(message);
+    };
+    if (!requestPlayInfo) {
+        pf::DispatchQueue::main()->async([fail] { fail(NetworkText::kReadDataError); });
+        return;
+    }
+    std::weak_ptr<ScheduleMoreModuleData> weakSelf = sharedScheduleMoreModuleData();
+    requestPlayInfo(
+        courseId,
+        [weakSelf, courseId, success, fail](const std::shared_ptr<AgoraPlayInfoModel>& info) {
+            auto self = weakSelf.lock();
+            if (!self || !info) return;
+            self->reqeustCourseVideoInfoWithCourseIdVideoUrl(
+                courseId, "", nullptr,
+                [courseId, info, success, fail](const std::shared_ptr<CourseVideoModel>& video) {
+                    video->setVideoURL(info->getAudioWebUrl());
+                    video->setSize(info->playbackFilesTotalSize());
+                    video->setCoverUrl(BaseHelper::getThumImageUrlWithType(info->getCoverUrl(), 4));
+                    if (!PlaybackFileModule::insertCourseVideoToDb(video)) {
+                        fail(kOfflineSaveFailed);
+                        return;
+                    }
+                    auto files = PlaybackFileModule::getOfflinePlaybackFilModelListWithCourseId(courseId);
+                    if (success) success(files);
+                },
+                fail);
+        },
+        fail);
+}
+
+bool ScheduleMoreModuleData::canEnterTheClassRoom(std::int64_t value) const { return value == 2 || value == 4; }
+
+// ---- Listings, topics -------------------------------------------------------------------
+
+void ScheduleMoreModuleData::requestPriceArrayStartSuccessFailure(StartBlock start, ValueBlock success,
+                                                                  FailureBlock failure) {
+    request(getRequstPath("priceList"), json::object(), valueHandle("prices"), start,
+            deliver<json>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestSubjectInfoListWithSectionId(std::int64_t sectionId, StartBlock start,
+                                                                 ListBlock<SubjectInfoModel> success,
+                                                                 FailureBlock failure) {
+    json fields = json::object();
+    fields["sectionId"] = sectionId;
+    request(getRequstPath("subjects"), fields, listHandle<SubjectInfoModel>(false), start,
+            deliver<List<SubjectInfoModel>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestNoticeInfoListStartSuccessFailure(StartBlock start,
+                                                                      ListBlock<NoticeInfoModel> success,
+                                                                      FailureBlock failure) {
+    request(getRequstPath("notice"), json::object(),
+            [](const json& bizData) -> ResultList {
+                auto list = *mapItems<NoticeInfoModel>(bizData, false);
+                bool foundNew = false;
+                for (auto& notice : list) {
+                    auto stored = notice->noticeId()
+                                      ? NoticeInfoModelDataAdapter::getNoticeModelByNoticeId(*notice->noticeId())
+                                      : nullptr;
+                    if (stored && stored->isRead())
+                        notice->setIsRead(true);  // a read notice stays read
+                    else
+                        foundNew = true;
+                }
+                if (!foundNew) return {true, List<NoticeInfoModel>()};
+                NoticeInfoModelDataAdapter::cleanTableData();
+                NoticeInfoModelDataAdapter::batchSave(list);
+                return {true, list};
+            },
+            start, deliver<List<NoticeInfoModel>>(std::move(success)), std::move(failure));
+}
+
+RequestTaskPtr ScheduleMoreModuleData::requestTopicInfoList(const std::shared_ptr<TopicListParams>& param,
+                                                            StartBlock start, ListBlock<TopicInfoModel> success,
+                                                            FailureBlock failure) {
+    std::weak_ptr<ScheduleMoreModuleData> weakSelf = sharedScheduleMoreModuleData();
+    SuccessBlock delivered = [success, weakSelf](const ResultList& results) {
+        auto list = resultAt<List<TopicInfoModel>>(results, 0);
+        if (success) success(list);
+        pf::DispatchQueue::global()->async([weakSelf, list] {
+            if (auto self = weakSelf.lock()) self->saveDataToDiskWithStyleData(1, CacheList(list.begin(), list.end()));
+        });
+    };
+    keepLatest("topics", param ? param->pageNo() : 0, delivered, failure);
+    return request(getRequstPath("topics"), fieldsOf(param), listHandle<TopicInfoModel>(false), start,
+                   std::move(delivered), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestTopicDetailInfoWithTopicId(const std::string& topicId, StartBlock start,
+                                                               ModelBlock<TopicDetailModel> success,
+                                                               ListBlock<CourseOTMSyncInfoModel> secondSuc,
+                                                               FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "topicId", topicId);
+    std::weak_ptr<ScheduleMoreModuleData> weakSelf = sharedScheduleMoreModuleData();
+    SuccessBlock delivered = [success, secondSuc, weakSelf](const ResultList& results) {
+        auto detail = resultAt<std::shared_ptr<TopicDetailModel>>(results, 0);
+        if (success) success(detail);
+        if (!detail || detail->courses().empty()) return;
+        if (auto self = weakSelf.lock())
+            self->requestOTMCourseSyncInfoWith(saleDataItems(detail->courses()), nullptr, secondSuc, nullptr);
+    };
+    request(getRequstPath("topicdetail"), fields, modelHandle<TopicDetailModel>(kParseFailed), start,
+            std::move(delivered), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestSeriesCourseDirWithSketchId(const std::string& sketchId, StartBlock start,
+                                                                ListBlock<SeriesCourseDirModel> success,
+                                                                FailureBlock failure) {
+    json fields = json::object();
+    setField(fields, "sketchId", sketchId);
+    request(getRequstPath("directory"), fields, listHandle<SeriesCourseDirModel>(false), start,
+            deliver<List<SeriesCourseDirModel>>(std::move(success)), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestVideoPlayListWithStart(const std::optional<std::int64_t>& sectionId,
+                                                           StartBlock start, ListBlock<VideoReplayModel> success,
+                                                           FailureBlock failure) {
+    std::int64_t section = 0;
+    if (sectionId)
+        section = *sectionId;
+    else if (auto user = VNTGlobal::sharedVNTGlobal()->userModel())
+        section = user->sectionId();
+    json fields = json::object();
+    fields["sectionId"] = section;
+    auto self = sharedScheduleMoreModuleData();
+    SuccessBlock delivered = [success, self](const ResultList& results) {
+        auto list = resultAt<List<VideoReplayModel>>(results, 0);
+        self->saveDataToDiskWithStyleData(7, CacheList(list.begin(), list.end()));
+        if (success) success(list);
+    };
+    request(getRequstPath("videoReplay"), fields, listHandle<VideoReplayModel>(false), start, std::move(delivered),
+            std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestStaticVideoReplayCount(const std::shared_ptr<VideoReplayStaticParam>& param,
+                                                           StartBlock start, ValueBlock success,
+                                                           FailureBlock failure) {
+    request(getRequstPath("videoReplayCount"), fieldsOf(param), valueHandle("result", kParseFailed), start,
+            deliver<json>(std::move(success)), std::move(failure));
+    LogService::reportWithIdKeywordText(kReplayReportId, kReplayReportKeyword, param ? param->toJSONString() : "{}");
+}
+
+void ScheduleMoreModuleData::reqeustInClassCoursesStartSuccessFailure(StartBlock start, InClassBlock success,
+                                                                      FailureBlock failure) {
+    SuccessBlock delivered = nullptr;
+    if (success)
+        delivered = [success](const ResultList& results) {
+            auto list = resultAt<List<MyCourseModel>>(results, 1);
+            if (list.empty())
+                success(json(0), std::nullopt);
+            else
+                success(resultAt<json>(results, 0), list);
+        };
+    request(getRequstPath("lessoning"), json::object(),
+            [](const json& bizData) -> ResultList {
+                json size = bizData.is_object() && bizData.contains("size") ? bizData["size"] : json();
+                return {true, size, *mapItems<MyCourseModel>(bizData, false)};
+            },
+            start, std::move(delivered), std::move(failure));
+}
+
+void ScheduleMoreModuleData::requestTeacherCommentList(const std::shared_ptr<TeacherCommentParam>& param,
+                                                       StartBlock start, ModelBlock<TeacherCommentModel> success,
+                                                       FailureBlock failure) {
+    SuccessBlock delivered = deliver<std::shared_ptr<TeacherCommentModel>>(std::move(success));
+    keepLatest("teacherComments", param ? param->pageNo() : 0, delivered, failure);
+    request(getRequstPath("teacherComments"), fieldsOf(param), modelHandle<TeacherCommentModel>(kParseFailed), start,
+            std::move(delivered), std::move(failure));
+}
+
+// ---- Notice read marks ------------------------------------------------------------------
+
+std::vector<std::shared_ptr<NoticeInfoModel>> ScheduleMoreModuleData::getUnReadNoticeModels() const {
+    return NoticeInfoModelDataAdapter::getUnReadNoticeModels();
+}
+
+void ScheduleMoreModuleData::remarkNoticeModelsHadReaded() const { NoticeInfoModelDataAdapter::updateAllIsRead(); }
+
+// ---- Listing caches ---------------------------------------------------------------------
+
+std::optional<std::string> ScheduleMoreModuleData::cacheNameOfStyle(std::int64_t style) {
+    switch (style) {
+        case 1: return "TopicInfo.txt";
+        case 2: return "NoticeInfo.txt";
+        case 3: return "AllCourseList_more.txt";
+        case 4: return "AllCourseList_subject.txt";
+        case 5: return "AllCourseList_topic.txt";
+        case 6: return "SeriesCourseList_more.txt";
+        case 7: return "Home_VideoReplay.txt";
+        default: return std::nullopt;
+    }
+}
+
+std::string ScheduleMoreModuleData::documentsPath() const { return pf::AppFolders::caches(); }
+
+std::optional<std::string> ScheduleMoreModuleData::documentsPath(const std::string& name) const {
+    const std::string fileName = pf::Device::appVersion() + "_" + name;
+    if (!pf::FileManager::isSafeFileName(fileName)) return std::nullopt;
+    return pf::FileManager::appendingPathComponent(documentsPath(), fileName);
+}
+
+void ScheduleMoreModuleData::saveCache(const std::string& name, const std::optional<CacheList>& data) const {
+    if (!data) return;
+    auto path = documentsPath(name);
+    if (!path) return;
+    json archive = json::array();
+    for (const auto& model : *data)
+        if (model) archive.push_back(json{{kArchiveEntryKey, model->toJSONString()}});
+    const std::string text = archive.dump();
+    pf::FileManager::createDirectoryAtPath(documentsPath(), true);
+    pf::FileManager::writeAtomically(*path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::readCache(const std::string& name,
+                                                                                   const ModelSchema& schema) const {
+    auto path = documentsPath(name);
+    if (!path) return std::nullopt;
+    auto bytes = pf::FileManager::contentsAtPath(*path);
+    if (!bytes) return std::nullopt;
+    json archive = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!archive.is_array()) return std::nullopt;
+    CacheList list;
+    for (const auto& entry : archive) {
+        if (!entry.is_object() || !entry.contains(kArchiveEntryKey) || !entry[kArchiveEntryKey].is_string())
+            return std::nullopt;
+        ModelPtr model = schema.make();
+        if (!model->fillWithJsonText(entry[kArchiveEntryKey].get<std::string>())) return std::nullopt;
+        list.push_back(model);
+    }
+    return list;
+}
+
+void ScheduleMoreModuleData::saveRecommendCourseToDisk(const std::optional<CacheList>& data) const {
+    saveCache("RecommendCourse.txt", data);
+}
+void ScheduleMoreModuleData::saveAllSearchCourseToDisk(const std::optional<CacheList>& data) const {
+    saveCache("AllCourseList.txt", data);
+}
+void ScheduleMoreModuleData::saveAdvisementToDisk(const std::optional<CacheList>& data) const {
+    saveCache("Advisement.txt", data);
+}
+std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::getRecommendCourseFromDisk(
+    const ModelSchema& schema) const {
+    return readCache("RecommendCourse.txt", schema);
+}
+std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::getAllSearchCourseFromDisk(
+    const ModelSchema& schema) const {
+    return readCache("AllCourseList.txt", schema);
+}
+std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::getAdvisementFromDisk(
+    const ModelSchema& schema) const {
+    return readCache("Advisement.txt", schema);
+}
+
+void ScheduleMoreModuleData::saveDataToDiskWithStyleData(std::int64_t style,
+                                                         const std::optional<CacheList>& data) const {
+    if (!data) return;
+    if (auto name = cacheNameOfStyle(style)) saveCache(*name, data);
+}
+
+std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::getDataFromDiskWithStyle(
+    std::int64_t style, const ModelSchema& schema) const {
+    auto name = cacheNameOfStyle(style);
+    if (!name) return std::nullopt;
+    return readCache(*name, schema);
+}
+
+}  // namespace kvr

@@ -1,0 +1,39 @@
+#pragma once
+// A form row of a name label and a value label, with a hidden right arrow and a bottom
+// separator.
+
+#include <memory>
+
+#include "Platform/UI/View.h"
+
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
+
+namespace kvr {
+
+class RVNameLabelView : public ui::View {
+public:
+    static std::shared_ptr<RVNameLabelView> initWithFrameLabelSize(const ui::Rect& frame, ui::Size labelSize);
+
+    ui::Size pLabelSize() const { return pLabelSize_; }
+    const std::shared_ptr<ui::Label>& textLabel() const { return textLabel_; }
+    const std::shared_ptr<ui::Label>& valueLabel() const { return valueLabel_; }
+    const std::shared_ptr<ui::View>& lineView() const { return lineView_; }
+    const std::shared_ptr<ui::ImageView>& arrowImageView() const { return arrowImageView_; }
+    // A shown arrow takes 35 points off the value label.
+    void setArrowImageView(std::shared_ptr<ui::ImageView> view);
+
+protected:
+    explicit RVNameLabelView(const ui::Rect& frame) : View(frame) {}
+
+private:
+    ui::Size pLabelSize_{0, 0};
+    std::shared_ptr<ui::Label> textLabel_;
+    std::shared_ptr<ui::Label> valueLabel_;
+    std::shared_ptr<ui::View> lineView_;
+    std::shared_ptr<ui::ImageView> arrowImageView_;
+};
+
+}  // namespace kvr

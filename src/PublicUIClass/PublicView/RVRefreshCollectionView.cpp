@@ -1,0 +1,15 @@
+#include "PublicUIClass/PublicView/RVRefreshCollectionView.h"
+
+namespace kvr {
+
+void RVRefreshCollectionView::noticeNoMoreData() {
+    showRefreshFooter();
+    RefreshEnds::noticeNoMoreData();
+}
+
+void RVRefreshCollectionView::resetNoMoreData() {
+    showRefreshFooter();
+    RefreshEnds::resetNoMoreData();
+}
+
+}  // namespace kvr

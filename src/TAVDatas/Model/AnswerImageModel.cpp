@@ -1,0 +1,14 @@
+#include "TAVDatas/Model/AnswerImageModel.h"
+
+namespace kvr {
+
+const ModelSchema& AnswerImageModel::schema() {
+    using M = AnswerImageModel;
+    static const ModelSchema s = ModelSchema::of<M>("AnswerImageModel", {
+        {"picUrl", &M::picUrl_, kOptional},
+        {"picDesc", &M::picDesc_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,14 @@
+#include "TAVDatas/Model/CommonGradeAndSubject.h"
+
+namespace kvr {
+
+const ModelSchema& CommonGradeAndSubject::schema() {
+    using M = CommonGradeAndSubject;
+    static const ModelSchema s = ModelSchema::of<M>("CommonGradeAndSubject", {
+        {"grades", &M::grades_, kOptional},
+        {"subjects", &M::subjects_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

@@ -1,0 +1,16 @@
+#include "TAVDatas/Model/ExpListItemModel.h"
+
+namespace kvr {
+
+const ModelSchema& ExpListItemModel::schema() {
+    using M = ExpListItemModel;
+    static const ModelSchema s = ModelSchema::of<M>("ExpListItemModel", {
+        {"detailId", &M::detailId_, kOptional},
+        {"title", &M::title_, kOptional},
+        {"detailItems", &M::detailItems_, kOptional},
+        {"isMulti", &M::isMulti_, kOptional},
+    });
+    return s;
+}
+
+}  // namespace kvr

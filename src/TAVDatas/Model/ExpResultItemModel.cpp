@@ -1,0 +1,35 @@
+#include "TAVDatas/Model/ExpResultItemModel.h"
+
+#include <nlohmann/json.hpp>
+
+namespace kvr {
+
+const ModelSchema& ExpResultItemModel::schema() {
+    using M = ExpResultItemModel;
+    static const ModelSchema s = ModelSchema::of<M>("ExpResultItemModel", {
+        {"title", &M::title_},
+        {"detailItems", &M::detailItemsJson, &M::setDetailItemsJson, kJson},
+    });
+    return s;
+}
+
+OptText ExpResultItemModel::detailItemsJson() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (auto& text : detailItems_) list.push_back(text);
+    return list.dump();
+}
+
+void ExpResultItemModel::setDetailItemsJson(OptText text) {
+    detailItems_.clear();
+    if (!text) return;
+    auto list = nlohmann::json::parse(*text, nullptr, false);
+    if (!list.is_array()) return;
+    for (auto& e : list) {
+        if (e.is_string())
+            detailItems_.push_back(e.get<std::string>());
+        else if (!e.is_null())
+            detailItems_.push_back(e.dump());
+    }
+}
+
+}  // namespace kvr

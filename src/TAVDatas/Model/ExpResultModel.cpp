@@ -1,0 +1,14 @@
+#include "TAVDatas/Model/ExpResultModel.h"
+
+namespace kvr {
+
+const ModelSchema& ExpResultModel::schema() {
+    using M = ExpResultModel;
+    static const ModelSchema s = ModelSchema::of<M>("ExpResultModel", {
+        {"title", &M::title_},
+        {"expItems", &M::expItems_},
+    });
+    return s;
+}
+
+}  // namespace kvr

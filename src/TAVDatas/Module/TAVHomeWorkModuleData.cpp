@@ -1,0 +1,114 @@
+#include "TAVDatas/Module/TAVHomeWorkModuleData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/Helper/DataConfig.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/ImageModel.h"
+#include "BaseDatas/Model/NameValueModel.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
+#include "TAVDatas/Model/CheckAnswerParam.h"
+#include "TAVDatas/Model/HomeWorkDetailModel.h"
+#include "TAVDatas/Model/HomeWorkModel.h"
+#include "TAVDatas/Model/HomeWorkParam.h"
+#include "TAVDatas/Model/UploadAnswerParam.h"
+#include "TAVDatas/Model/UploadPicRemarkParam.h"
+#include "TAVDatas/Module/TAVModuleReply.h"
+
+namespace kvr {
+
+using nlohmann::json;
+
+namespace {
+
+json homeworkIdFields(const std::string& homeworkId) {
+    json fields = json::object();
+    NSMutableDictionaryCategory::setKeyValue(fields, "homeworkId", json(homeworkId));
+    return fields;
+}
+
+HandleBlock confirmationHandle() { return TAVModuleReply::alertHandle(std::string(TAVModuleReply::kParseFailed)); }
+
+}  // namespace
+
+std::string TAVHomeWorkModuleData::modulePath() const { return DataConfig::GET_HOMEWORK_MODUL_PATH(); }
+
+RequestTaskPtr TAVHomeWorkModuleData::requestMyHomeWorkListStartSuccessFailure(
+    const std::shared_ptr<HomeWorkParam>& param, StartBlock start, ListBlock success, FailureBlock failure) {
+    auto handle = [](const json& bizData) -> ResultList {
+        return {true, TAVModuleReply::itemsOf(bizData, HomeWorkModel::schema())};
+    };
+    // A late page of an older request never replaces a fresher one.
+    auto ticket = listGenerations()->begin("list", param ? param->pageNo() : 0);
+    return request(getRequstPath("list"), TAVModuleReply::fieldsOf(param), handle, start,
+                   listGenerations()->latestOnly(ticket, TAVModuleReply::models<HomeWorkModel>(std::move(success))),
+                   listGenerations()->latestOnly(ticket, std::move(failure)));
+}
+
+RequestTaskPtr TAVHomeWorkModuleData::requestHomeWorkDetailWithIdStartSuccessFailure(const std::string& homeworkId,
+                                                                                     StartBlock start,
+                                                                                     DetailBlock success,
+                                                                                     FailureBlock failure) {
+    return request(getRequstPath("detail"), homeworkIdFields(homeworkId),
+                   TAVModuleReply::modelHandle(HomeWorkDetailModel::schema()), start,
+                   TAVModuleReply::model<HomeWorkDetailModel>(std::move(success)), std::move(failure));
+}
+
+void TAVHomeWorkModuleData::uploadAnswerToServerWithStartSuccessFailure(const std::shared_ptr<UploadAnswerParam>& param,
+                                                                        StartBlock start, AlertBlock success,
+                                                                        FailureBlock failure) {
+    if (start) start();
+    const std::string path = getRequstPath("uploadAnswer");
+    // Uploads block, so they never run on the main queue.
+    pf::dispatchAsyncGlobal([path, param, success = std::move(success), failure = std::move(failure)]() mutable {
+        if (param) {
+            for (const auto& item : param->items()) {
+                if (!item || !item->image()) continue;
+                auto stored = NetworkHelper::requestUploadImageToVivoSync(item->image());
+                if (!stored) {
+                    TAVModuleReply::failOnMain(failure, kUploadFailed);
+                    return;
+                }
+                item->setPicUrl(stored->original());
+            }
+        }
+        NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, TAVModuleReply::fieldsOf(param),
+                                                                  confirmationHandle(),
+                                                                  TAVModuleReply::text(std::move(success)),
+                                                                  std::move(failure));
+    });
+}
+
+RequestTaskPtr TAVHomeWorkModuleData::teacherCheckedAnswerStartSuccessFailure(
+    const std::shared_ptr<CheckAnswerParam>& param, StartBlock start, AlertBlock success, FailureBlock failure) {
+    return request(getRequstPath("check"), TAVModuleReply::fieldsOf(param), confirmationHandle(), start,
+                   TAVModuleReply::text(std::move(success)), std::move(failure));
+}
+
+RequestTaskPtr TAVHomeWorkModuleData::teacherUploadPicRemarkStartSuccessFailure(
+    const std::shared_ptr<UploadPicRemarkParam>& param, StartBlock start, AlertBlock success, FailureBlock failure) {
+    return request(getRequstPath("remark"), TAVModuleReply::fieldsOf(param), confirmationHandle(), start,
+                   TAVModuleReply::text(std::move(success)), std::move(failure));
+}
+
+RequestTaskPtr TAVHomeWorkModuleData::teacherUpdateHomeworkCheckedStartSuccessFailure(const std::string& homeworkId,
+                                                                                      StartBlock start,
+                                                                                      AlertBlock success,
+                                                                                      FailureBlock failure) {
+    return request(getRequstPath("done"), homeworkIdFields(homeworkId), confirmationHandle(), start,
+                   TAVModuleReply::text(std::move(success)), std::move(failure));
+}
+
+std::vector<std::shared_ptr<NameValueModel>> TAVHomeWorkModuleData::getAllHomeworkStatusList() const {
+    auto entry = [](const char* name, int modelId) { return json{{name, modelId}}; };
+    const bool student = VNTGlobal::sharedVNTGlobal()->getIsStudent();
+    json menu = json::array();
+    menu.push_back(entry("全部类型", 0));
+    menu.push_back(entry(student ? "未提交" : "学生未提交", 1));
+    menu.push_back(entry(student ? "已提交" : "待批改", 2));
+    menu.push_back(entry(student ? "已完成" : "已批改", 3));
+    return conversionMenuListDataWith(menu);
+}
+
+}  // namespace kvr

@@ -1,0 +1,405 @@
+#include "TAVDatas/Module/TAVScheduleModuleData.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/Helper/DataConfig.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/AgoraPlayInfoModel.h"
+#include "BaseDatas/Model/PlaybackFileModel.h"
+#include "BaseDatas/Model/PullParams.h"
+#include "BaseDatas/Model/SyncPlayBackParam.h"
+#include "BaseDatas/Module/PlaybackFileModule.h"
+#include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "RVUtils/NSCategory/NSDateCategory.h"
+#include "RVUtils/NSCategory/NSDictionaryCategory.h"
+#include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
+#include "RVUtils/NSCategory/NSStringRVUrl.h"
+#include "TAVDatas/Dao/CourseModelDao.h"
+#include "TAVDatas/Dao/SketchTAVModelDao.h"
+#include "TAVDatas/Model/AdminQueryCourseParam.h"
+#include "TAVDatas/Model/AppointmentParam.h"
+#include "TAVDatas/Model/AppointmentSucModel.h"
+#include "TAVDatas/Model/CourseTAVModel.h"
+#include "TAVDatas/Model/DynamicKeyModel.h"
+#include "TAVDatas/Model/DynamicKeyParam.h"
+#include "TAVDatas/Model/EvaluateParam.h"
+#include "TAVDatas/Model/ExpListModel.h"
+#include "TAVDatas/Model/SketchTAVModel.h"
+#include "TAVDatas/Model/StudentEvaluateModel.h"
+#include "TAVDatas/Model/TeacherCourseEvaModel.h"
+
+namespace kvr {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kParseFailed = "数据解析失败";
+
+template <class T>
+T resultAt(const ResultList& results, std::size_t index) {
+    if (index < results.size())
+        if (auto p = std::any_cast<T>(&results[index])) return *p;
+    return T();
+}
+
+// The caller's block with the first result, or nothing when the caller passed none.
+template <class T, class Block>
+SuccessBlock deliver(Block success) {
+    if (!success) return nullptr;
+    return [success = std::move(success)](const ResultList& results) { success(resultAt<T>(results, 0)); };
+}
+
+json fieldsOf(const std::shared_ptr<BaseModel>& model) {
+    json fields = model ? model->toDictionary() : json::object();
+    return fields.is_object() ? fields : json::object();
+}
+
+json itemsOf(const json& bizData) {
+    if (bizData.is_object())
+        if (auto it = bizData.find("items"); it != bizData.end() && it->is_array()) return *it;
+    return json::array();
+}
+
+// Elements that do not map are dropped; a missing list is an empty one.
+template <class T>
+std::vector<std::shared_ptr<T>> modelsOf(const json& list) {
+    std::vector<std::shared_ptr<T>> out;
+    out.reserve(list.size());
+    for (const auto& element : list)
+        if (auto model = BaseModel::modelWithJson<T>(element)) out.push_back(std::move(model));
+    return out;
+}
+
+// The whole data object as one model; no data object or one that does not map fails.
+template <class T>
+HandleBlock modelHandle() {
+    return [](const json& bizData) -> ResultList {
+        auto model = BaseModel::modelWithJson<T>(bizData);
+        if (!model) return {false, std::string(kParseFailed)};
+        return {true, model};
+    };
+}
+
+// A key of the data object; a JSON null counts as present.
+bool hasKey(const json& bizData, const char* key) { return bizData.is_object() && bizData.contains(key); }
+
+// One key of the data object, handed on as the reply gives it.
+HandleBlock valueHandle(const char* key) {
+    return [key](const json& bizData) -> ResultList {
+        if (!hasKey(bizData, key)) return {false, std::string(kParseFailed)};
+        return {true, bizData.at(key)};
+    };
+}
+
+double millisecondsOf(const pf::Date& date) { return NSDateCategory::timeIntervalSince1970InMilliSecond(date); }
+
+void setText(json& fields, const char* key, const std::optional<std::string>& value) {
+    NSMutableDictionaryCategory::setKeyValue(fields, key, value ? std::optional<json>(*value) : std::nullopt);
+}
+
+}  // namespace
+
+void TAVScheduleModuleData::installSharedCourseHooks() {
+    ScheduleMoreModuleData::setPlayInfoRequester([](const std::string& courseId, auto success, auto failure) {
+        sharedTAVScheduleModuleData()->requestAgoraPlayinfoWithCourseIdStartSuccessFailure(courseId, nullptr,
+                                                                                         success, failure);
+    });
+}
+
+std::string TAVScheduleModuleData::modulePath() const { return DataConfig::GET_COURSE_MODUL_PATH(); }
+
+// --- Parse steps -----------------------------------------------------------------------
+
+ResultList TAVScheduleModuleData::parseCourseList(const json& bizData) {
+    return {true, modelsOf<CourseTAVModel>(itemsOf(bizData))};
+}
+
+ResultList TAVScheduleModuleData::parseCalander(const json& bizData) {
+    std::vector<pf::Date> dates;
+    if (bizData.is_object())
+        if (auto it = bizData.find("dates"); it != bizData.end() && it->is_array())
+            for (const auto& element : *it) {
+                if (element.is_number())
+                    dates.push_back(NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(element.get<double>()));
+                else if (element.is_string())
+                    dates.push_back(NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(
+                        NSDictionaryCategory::doubleFromText(element.get<std::string>())));
+            }
+    return {true, dates};
+}
+
+ResultList TAVScheduleModuleData::parseSketchList(const json& bizData) {
+    auto sketches = modelsOf<SketchTAVModel>(itemsOf(bizData));
+    for (auto& sketch : sketches) sketch->applyClosingRule();
+    return {true, sketches};
+}
+
+// --- Lessons ---------------------------------------------------------------------------
+
+void TAVScheduleModuleData::requestRecentCourseListParamsStartSuccessFailure(const std::shared_ptr<PullParams>& params,
+                                                                             StartBlock start, CoursesBlock success,
+                                                                             FailureBlock failure) {
+    auto ticket = listGenerations()->begin("stay", params ? params->pageNo() : 0);
+    request(getRequstPath("stay"), fieldsOf(params), parseCourseList, start,
+            listGenerations()->latestOnly(ticket, deliver<CourseList>(std::move(success))),
+            listGenerations()->latestOnly(ticket, std::move(failure)));
+}
+
+void TAVScheduleModuleData::requestCourseListWithSketchIdDateTimeStartSuccessFailure(
+    const std::optional<std::string>& sketchId, const std::optional<pf::Date>& dateTime, StartBlock start,
+    CoursesBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "sketchId", sketchId);
+    if (dateTime) fields["date"] = millisecondsOf(*dateTime);
+    auto ticket = listGenerations()->begin("detailList");
+    request(getRequstPath("detailList"), fields, parseCourseList, start,
+            listGenerations()->latestOnly(ticket, deliver<CourseList>(std::move(success))),
+            listGenerations()->latestOnly(ticket, std::move(failure)));
+}
+
+void TAVScheduleModuleData::requestCourseDetailWithCourseIdStartSuccessFailure(
+    const std::optional<std::string>& courseId, StartBlock start, CourseBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "courseId", courseId);
+    fields["sign"] = getSingKeyValue();
+    request(getRequstPath("courseDetail"), fields, modelHandle<CourseTAVModel>(), start,
+            deliver<std::shared_ptr<CourseTAVModel>>(std::move(success)), std::move(failure));
+}
+
+void TAVScheduleModuleData::requestCalanderWithMonthStartSuccessFailure(const std::optional<pf::Date>& month,
+                                                                        StartBlock start, DatesBlock success,
+                                                                        FailureBlock failure) {
+    json fields = json::object();
+    if (month) fields["month"] = millisecondsOf(*month);
+    auto ticket = listGenerations()->begin("calander");
+    request(getRequstPath("calander"), fields, parseCalander, start,
+            listGenerations()->latestOnly(ticket, deliver<std::vector<pf::Date>>(std::move(success))),
+            listGenerations()->latestOnly(ticket, std::move(failure)));
+}
+
+// --- Local tables ----------------------------------------------------------------------
+
+TAVScheduleModuleData::SketchList TAVScheduleModuleData::loadSketchListFromDb() {
+    return SketchTAVModelDao::getLocalData();
+}
+
+TAVScheduleModuleData::CourseList TAVScheduleModuleData::loadCourseListFromDb() {
+    return CourseModelDao::getLocalData();
+}
+
+// --- Packages and booking --------------------------------------------------------------
+
+void TAVScheduleModuleData::requestAllSketchListWithParamStartSuccessFailure(const std::shared_ptr<PullParams>& params,
+                                                                             StartBlock start, SketchesBlock success,
+                                                                             FailureBlock failure) {
+    json fields = fieldsOf(params);
+    // The page that was sent decides, whatever the caller does to its parameter later.
+    const std::int64_t sentPage = params ? params->pageNo() : 0;
+    auto ticket = listGenerations()->begin("all", sentPage);
+    SuccessBlock onSuccess = [sentPage, success = std::move(success)](const ResultList& results) {
+        auto sketches = resultAt<SketchList>(results, 0);
+        if (sentPage == 1) BaseModelDao::cleanTableData<SketchTAVModel>();
+        SketchTAVModelDao::saveSketchListToDb(sketches);
+        if (success) success(sketches);
+    };
+    request(getRequstPath("all"), fields, parseSketchList, start,
+            listGenerations()->latestOnly(ticket, std::move(onSuccess)),
+            listGenerations()->latestOnly(ticket, std::move(failure)));
+}
+
+void TAVScheduleModuleData::requestAdminAllSketchListWithParamStartSuccessFailure(
+    const std::shared_ptr<AdminQueryCourseParam>& params, StartBlock start, SketchesBlock success,
+    FailureBlock failure) {
+    // The filtered list and the keyword search are two lists of the same screen.
+    const bool search = params && params->keyword().has_value();
+    auto ticket = listGenerations()->begin(search ? "adminAll.search" : "adminAll", params ? params->pageNo() : 0);
+    request(getRequstPath("adminAll"), fieldsOf(params), parseSketchList, start,
+            listGenerations()->latestOnly(ticket, deliver<SketchList>(std::move(success))),
+            listGenerations()->latestOnly(ticket, std::move(failure)));
+}
+
+void TAVScheduleModuleData::requestSketchDetailWithSketchIdStartSuccessFailure(
+    const std::optional<std::string>& sketchId, StartBlock start, SketchBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "sketchId", sketchId);
+    auto handle = [sketchId](const json& bizData) -> ResultList {
+        auto sketch = BaseModel::modelWithJson<SketchTAVModel>(bizData);
+        if (!sketch) return {false, std::string(kParseFailed)};
+        sketch->setSketchId(sketchId);
+        sketch->applyClosingRule();
+        return {true, sketch};
+    };
+    request(getRequstPath("detail"), fields, handle, start, deliver<std::shared_ptr<SketchTAVModel>>(std::move(success)),
+            std::move(failure));
+}
+
+void TAVScheduleModuleData::requestChangeSketchStatusWithSketchIdStartSuccessFailure(
+    const std::optional<std::string>& sketchId, StartBlock start, ValueBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "sketchId", sketchId);
+    request(getRequstPath("viewChangeStatus"), fields, valueHandle("changeStatusText"), start,
+            deliver<json>(std::move(success)), std::move(failure));
+}
+
+void TAVScheduleModuleData::requestRemindAssSchedulingWithSketchIdStartSuccessFailure(
+    const std::optional<std::string>& sketchId, StartBlock start, ValueBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "sketchId", sketchId);
+    request(getRequstPath("remind"), fields, valueHandle("alert"), start, deliver<json>(std::move(success)),
+            std::move(failure));
+}
+
+void TAVScheduleModuleData::requestAppointmentCourseWithParamStartSuccessFailure(
+    const std::shared_ptr<AppointmentParam>& param, StartBlock start, AppointmentBlock success, FailureBlock failure) {
+    request(getRequstPath("appointment"), fieldsOf(param), modelHandle<AppointmentSucModel>(), start,
+            deliver<std::shared_ptr<AppointmentSucModel>>(std::move(success)), std::move(failure));
+}
+
+void TAVScheduleModuleData::requestUserIsAppointmentStartSuccessFailure(StartBlock start, ValueBlock success,
+                                                                        FailureBlock failure) {
+    if (!VNTGlobal::sharedVNTGlobal()->getIsStudent()) return;
+    request(getRequstPath("isAppointment"), json::object(), valueHandle("isAppointment"), start,
+            deliver<json>(std::move(success)), std::move(failure));
+}
+
+// --- Classroom entry -------------------------------------------------------------------
+
+void TAVScheduleModuleData::requestTAVRoomIDWithWithCourseIdStartSuccessFailure(
+    const std::optional<std::string>& courseId, StartBlock start, RoomBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "courseId", courseId);
+    fields["sign"] = getSingKeyValue();
+    auto handle = [](const json& bizData) -> ResultList {
+        if (!hasKey(bizData, "classroomId")) return {false, std::string(kParseFailed)};
+        return {true, bizData.at("classroomId"), NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "status")};
+    };
+    SuccessBlock onSuccess;
+    if (success)
+        onSuccess = [success = std::move(success)](const ResultList& results) {
+            success(resultAt<json>(results, 0), resultAt<std::int64_t>(results, 1));
+        };
+    request(getRequstPath("queryClassroom"), fields, handle, start, std::move(onSuccess), std::move(failure));
+}
+
+void TAVScheduleModuleData::requestAgoraDynamicKeyStartSuccessFailure(const std::shared_ptr<DynamicKeyParam>& param,
+                                                                      StartBlock start, DynamicKeyBlock success,
+                                                                      FailureBlock failure) {
+    json fields = fieldsOf(param);
+    fields["sign"] = getSingKeyValue();
+    request(getRequstPath("getdynamickey"), fields, modelHandle<DynamicKeyModel>(), start,
+            deliver<std::shared_ptr<DynamicKeyModel>>(std::move(success)), std::move(failure));
+}
+
+bool TAVScheduleModuleData::isCanComeCourseWithTAVCourseStatus(std::int64_t status) {
+    return status != 3 && status != 4;
+}
+
+// --- Recorded lessons ------------------------------------------------------------------
+
+void TAVScheduleModuleData::requestAgoraPlayinfoWithCourseIdStartSuccessFailure(
+    const std::optional<std::string>& courseId, StartBlock start, PlayInfoBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "courseId", courseId);
+    auto handle = [courseId](const json& bizData) -> ResultList {
+        auto info = BaseModel::modelWithJson<AgoraPlayInfoModel>(bizData);
+        if (!info) return {false, std::string(kParseFailed)};
+        info->setCourseId(courseId);
+        // Records are stored in reply order, before the items are sorted by page.
+        PlaybackFileModule::savePlaybackFileDataWithAgoraPlayInfoModel(info);
+        auto items = info->courseDataUrlList();
+        if (!items.empty()) {
+            std::stable_sort(items.begin(), items.end(),
+                             [](const auto& a, const auto& b) { return a->pageId() < b->pageId(); });
+            info->setCourseDataUrlList(std::move(items));
+        }
+        return {true, info};
+    };
+    request(getRequstPath("getPlayInfo"), fields, handle, start,
+            deliver<std::shared_ptr<AgoraPlayInfoModel>>(std::move(success)), std::move(failure));
+}
+
+void TAVScheduleModuleData::isUploadedPlaybackFilesWithCourseIdSuccessFailure(const std::optional<std::string>& courseId,
+                                                                              BoolBlock success,
+                                                                              FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "courseId", courseId);
+    auto handle = [](const json& bizData) -> ResultList {
+        auto info = BaseModel::modelWithJson<AgoraPlayInfoModel>(bizData);
+        if (!info) return {true, false};
+        for (auto& item : info->courseDataUrlList()) {
+            auto type = item->type();
+            if ((type >= 3 && type <= 6) || type == 8) return {true, true};
+        }
+        return {true, false};
+    };
+    request(getRequstPath("getPlayInfo"), fields, handle, nullptr, deliver<bool>(std::move(success)),
+            std::move(failure));
+}
+
+void TAVScheduleModuleData::syncAgoraPlayBackUrlWithParamStartSuccessFailure(
+    const std::shared_ptr<SyncPlayBackParam>& param, StartBlock start, TextBlock success, FailureBlock failure) {
+    auto handle = [](const json&) -> ResultList { return {true, std::string()}; };
+    request(getRequstPath("syncPlaybackUrl"), fieldsOf(param), handle, start, deliver<std::string>(std::move(success)),
+            std::move(failure));
+}
+
+void TAVScheduleModuleData::requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure(
+    const std::optional<std::string>& courseId, const std::optional<std::string>& picUrl,
+    std::uint64_t courseWareCount, StartBlock start, PageBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "courseId", courseId);
+    setText(fields, "picUrl", picUrl);
+    auto handle = [courseId, picUrl, courseWareCount](const json& bizData) -> ResultList {
+        if (!hasKey(bizData, "picCount")) return {false, std::string(kParseFailed)};
+        std::int64_t page = NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "picCount") +
+                            static_cast<std::int64_t>(courseWareCount) - 1;
+        const std::uint64_t pageId = page < 0 ? 0 : static_cast<std::uint64_t>(page);
+        auto record = PlaybackFileModel::create();
+        record->setCourseId(courseId);
+        record->setType(2);
+        record->setUrl(picUrl);
+        record->setPageId(pageId);
+        record->setFileName(std::to_string(pageId) + NSStringRVUrl::getUrlExtension(picUrl.value_or("")));
+        PlaybackFileModule::savePlaybackFileAndDownUrl(record);
+        return {true, pageId};
+    };
+    request(getRequstPath("sync"), fields, handle, start, deliver<std::uint64_t>(std::move(success)),
+            std::move(failure));
+}
+
+// --- Appraisals ------------------------------------------------------------------------
+
+void TAVScheduleModuleData::commitEvaluateWithContentStartSuccessFailure(const std::shared_ptr<EvaluateParam>& content,
+                                                                         StartBlock start, ValueBlock success,
+                                                                         FailureBlock failure) {
+    request(getRequstPath("postEvaluate"), fieldsOf(content), valueHandle("alert"), start,
+            deliver<json>(std::move(success)), std::move(failure));
+}
+
+void TAVScheduleModuleData::requestTeacherEvaluateWithCourseIdStartSuccessFailure(
+    const std::optional<std::string>& courseId, StartBlock start, TeacherEvaluateBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "courseId", courseId);
+    request(getRequstPath("getEvaluateByTeacher"), fields, modelHandle<TeacherCourseEvaModel>(), start,
+            deliver<std::shared_ptr<TeacherCourseEvaModel>>(std::move(success)), std::move(failure));
+}
+
+void TAVScheduleModuleData::requestStudentEvaluateWithCourseIdStartSuccessFailure(
+    const std::optional<std::string>& courseId, StartBlock start, StudentEvaluateBlock success, FailureBlock failure) {
+    json fields = json::object();
+    setText(fields, "courseId", courseId);
+    request(getRequstPath("getEvaluateByStudent"), fields, modelHandle<StudentEvaluateModel>(), start,
+            deliver<std::shared_ptr<StudentEvaluateModel>>(std::move(success)), std::move(failure));
+}
+
+void TAVScheduleModuleData::requestGetEvaluateInfoByTeacherStartSuccessFailure(StartBlock start, ExpListBlock success,
+                                                                               FailureBlock failure) {
+    auto handle = [](const json& bizData) -> ResultList { return {true, modelsOf<ExpListModel>(itemsOf(bizData))}; };
+    request(getRequstPath("getEvaluateInfo"), json::object(), handle, start,
+            deliver<std::vector<std::shared_ptr<ExpListModel>>>(std::move(success)), std::move(failure));
+}
+
+}  // namespace kvr

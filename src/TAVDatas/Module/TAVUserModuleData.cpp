@@ -1,0 +1,61 @@
+#include "TAVDatas/Module/TAVUserModuleData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/Helper/DataConfig.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/UserModel.h"
+#include "RVUtils/NSCategory/NSDictionaryCategory.h"
+#include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
+#include "RVUtils/NSCategory/NSStringCategory.h"
+#include "TAVDatas/Model/StudyProgressModel.h"
+#include "TAVDatas/Model/TAVRegisterParams.h"
+#include "TAVDatas/Module/TAVModuleReply.h"
+
+namespace kvr {
+
+using nlohmann::json;
+
+std::string TAVUserModuleData::modulePath() const { return DataConfig::GET_USER_MODUL_PATH(); }
+
+RequestTaskPtr TAVUserModuleData::requestTAVRegisterWithParamsStartSuccessFailure(
+    const std::shared_ptr<TAVRegisterParams>& params, StartBlock start, AlertBlock success, FailureBlock failure) {
+    return request(getRequstPath("register"), TAVModuleReply::fieldsOf(params),
+                   TAVModuleReply::alertHandle(std::nullopt), start, TAVModuleReply::text(std::move(success)),
+                   std::move(failure));
+}
+
+RequestTaskPtr TAVUserModuleData::requestStudyProgressStartSuccessFailure(StartBlock start, ProgressBlock success,
+                                                                          FailureBlock failure) {
+    return request(getRequstPath("studyInfo"), json::object(),
+                   TAVModuleReply::modelHandle(StudyProgressModel::schema()), start,
+                   TAVModuleReply::model<StudyProgressModel>(std::move(success)), std::move(failure));
+}
+
+RequestTaskPtr TAVUserModuleData::requestClassRoomInfoByInviteCodeStartSuccessFailure(
+    const std::optional<std::string>& inviteCode, StartBlock start, JoinBlock success, FailureBlock failure) {
+    json fields = json::object();
+    if (inviteCode) NSMutableDictionaryCategory::setKeyValue(fields, "inviteCode", json(*inviteCode));
+    auto handle = [](const json& bizData) -> ResultList {
+        const std::string courseId = NSDictionaryCategory::getNSStringValueWithKey(bizData, "courseId");
+        if (!NSDictionaryCategory::ContainsKey(bizData, "agoraUId") || NSStringCategory::isNullOrEmpty(courseId))
+            return {false, std::string(TAVModuleReply::kParseFailed)};
+        return {true, NSDictionaryCategory::getLongLongValueWithKey(bizData, "agoraUId"), courseId};
+    };
+    // The session changes on the main queue, where every reader of it runs, and only
+    // when it holds nobody: a join never replaces a signed-in account.
+    SuccessBlock joined = [success, failure](const ResultList& results) {
+        const auto agoraUId = TAVModuleReply::resultAt<std::int64_t>(results, 0);
+        const auto courseId = TAVModuleReply::resultAt<std::string>(results, 1);
+        auto session = VNTGlobal::sharedVNTGlobal();
+        if (session->getIsLogin()) {
+            if (failure) failure(kJoinWhileSignedIn);
+            return;
+        }
+        session->setUserModel(UserModel::initParentWithAgoraUid(agoraUId));
+        if (success) success(agoraUId, courseId);
+    };
+    return request(getRequstPath("joinClassroom"), fields, handle, start, std::move(joined), std::move(failure));
+}
+
+}  // namespace kvr

@@ -1,0 +1,73 @@
+// The headless client against an in-process sandbox: the sample student's course home
+// in the summary, and a clear message when a step fails.
+
+#include "KVRTAVPhone/KVRHeadlessRun.h"
+#include "Platform/Foundation/TimeZone.h"
+#include "TAVDatas/EditionSandboxFixture.h"
+#include "TAVDatas/Module/TAVCommonModuleData.h"
+#include "TAVDatas/Module/TAVScheduleModuleData.h"
+
+namespace kvr::testing {
+namespace {
+
+class HeadlessRun : public EditionSandboxFixture {
+protected:
+    static KVRHeadlessRun::Options student(const std::string& password = kPassword) {
+        KVRHeadlessRun::Options options;
+        options.username = "student01";
+        options.password = password;
+        options.timeoutSeconds = 30;
+        return options;
+    }
+
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    pf::TimeZoneScope zone_{"Asia/Shanghai"};
+};
+
+TEST_F(HeadlessRun, SummarisesTheSampleStudentsCourseHome) {
+    auto run = KVRHeadlessRun::create(student());
+    ASSERT_EQ(run->run(), 0) << run->error();
+    const std::string summary = run->summary();
+    EXPECT_TRUE(has(summary, "学生: 张小明 (40001)")) << summary;
+    EXPECT_TRUE(has(summary, "七年级数学同步提高 | 王建国 | 已上 6/20 课时")) << summary;
+    EXPECT_TRUE(has(summary, "英语口语体验课 | 陈立华 | 已上 0/1 课时")) << summary;
+    EXPECT_TRUE(has(summary, "最近课程 (")) << summary;
+    EXPECT_TRUE(has(summary, " 二元一次方程组 [上课中]")) << summary;
+    EXPECT_TRUE(has(summary, "横幅 (2)")) << summary;
+    EXPECT_TRUE(has(summary, "AD1001")) << summary;
+    EXPECT_TRUE(has(summary, "公告: ")) << summary;
+    EXPECT_TRUE(has(summary, "未读消息: ")) << summary;
+    EXPECT_FALSE(has(summary, kPassword));
+
+    // Signed in as the student, with what the clients store in its database.
+    auto user = VNTGlobal::sharedVNTGlobal()->userModel();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->uid(), "40001");
+    EXPECT_EQ(user->role(), 4u);
+    EXPECT_EQ(TAVScheduleModuleData::loadSketchListFromDb().size(), 2u);
+    EXPECT_EQ(TAVCommonModuleData::sharedTAVCommonModuleData()->getLocalAdverisementModelList(1).size(), 2u);
+    EXPECT_FALSE(server_->requestsTo("user/getLevel").empty()) << "the session is restored";
+}
+
+TEST_F(HeadlessRun, AFailedStepEndsWithItsReason) {
+    auto wrong = KVRHeadlessRun::create(student("not-the-password"));
+    EXPECT_EQ(wrong->run(), 1);
+    EXPECT_EQ(wrong->error(), "登录失败: 账号/密码错误");
+    EXPECT_TRUE(wrong->summary().empty());
+
+    KVRHeadlessRun::Options none;
+    auto missing = KVRHeadlessRun::create(none);
+    EXPECT_EQ(missing->run(), 1);
+    EXPECT_NE(missing->error().find("run.username"), std::string::npos);
+
+    kvr::sandbox::Fault fault;
+    fault.httpStatus = 500;
+    server_->setFault("baseData/adlist", fault);
+    auto broken = KVRHeadlessRun::create(student());
+    EXPECT_EQ(broken->run(), 1);
+    EXPECT_EQ(broken->error().rfind("横幅失败: ", 0), 0u) << broken->error();
+}
+
+}  // namespace
+}  // namespace kvr::testing

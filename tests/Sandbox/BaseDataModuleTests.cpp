@@ -1,0 +1,83 @@
+// The sandbox's reference-data and recording-information endpoints as a client sees
+// them: school pages, provinces by code, notices, and who may register a recording.
+
+#include "SandboxFixture.h"
+
+namespace sandboxtest {
+namespace {
+
+using BaseDataModule = SandboxTest;
+
+TEST_F(BaseDataModule, SchoolsOfACityComeInPages) {
+    std::vector<std::string> codes;
+    std::vector<int> lasts;
+    for (int page = 1; page <= 3; ++page) {
+        Reply r = app("baseData/getSchoolByAreaCode",
+                      plain({{"areaCode", "110100"}, {"pageNo", page}, {"pageSize", 1}}));
+        ASSERT_EQ(r.code(), "0000000") << r.raw;
+        for (auto& s : r.biz()["items"]) codes.push_back(s.value("schoolCode", ""));
+        lasts.push_back(r.biz().value("isLast", -1));
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"S1001", "S1002", "S2002"}));
+    EXPECT_EQ(lasts, (std::vector<int>{0, 0, 1}));
+
+    Reply byGrade = app("baseData/getSchoolByName", plain({{"gradeId", "G5"}, {"pageNo", 1}, {"pageSize", 20}}));
+    ASSERT_EQ(byGrade.code(), "0000000");
+    for (auto& s : byGrade.biz()["items"]) EXPECT_NE(s.value("schoolCode", ""), "S1001") << "a middle school";
+    EXPECT_TRUE(byGrade.biz()["isLast"].is_boolean());
+
+    EXPECT_EQ(app("baseData/getSchoolByAreaCode", plain(json::object())).code(), "1000002");
+}
+
+TEST_F(BaseDataModule, ProvincesByCodeWithOrWithoutCities) {
+    Reply one = app("baseData/getAreaByCode", plain({{"areaCode", "110000"}, {"isAll", 1}}));
+    ASSERT_EQ(one.code(), "0000000") << one.raw;
+    ASSERT_EQ(one.biz()["items"].size(), 1u);
+    EXPECT_EQ(one.biz()["items"][0]["areaList"][0]["areaCode"], "110100");
+    Reply bare = app("baseData/getAreaByCode", plain({{"areaCode", "0"}, {"isAll", 0}}));
+    ASSERT_GT(bare.biz()["items"].size(), 1u);
+    for (auto& p : bare.biz()["items"]) EXPECT_TRUE(p["areaList"].empty());
+}
+
+TEST_F(BaseDataModule, OneUpgradeNoticeAndOneOrdinaryNotice) {
+    Reply r = app("baseData/getNotice", plain(json::object()));
+    ASSERT_EQ(r.code(), "0000000") << r.raw;
+    std::vector<int> types;
+    for (auto& n : r.biz()["items"]) {
+        types.push_back(n.value("type", 0));
+        EXPECT_FALSE(n["buttons"].empty());
+        EXPECT_TRUE(n["dt"].is_number());
+    }
+    EXPECT_EQ(types, (std::vector<int>{1, 3}));
+}
+
+TEST_F(BaseDataModule, OnlyTheTeacherRegistersARecordingOfASampleLesson) {
+    const json registration = {{"courseId", "CR1004"}, {"videoOrder", 1}, {"status", 1}};
+    EXPECT_EQ(app("upload/video", plain(registration)).code(), "1000000") << "signed out";
+    EXPECT_EQ(app("upload/video", plain(registration), signIn("student01", "40001")).code(), "2000001");
+
+    std::string teacher = signIn("teacher01", "10001");
+    struct Case {
+        json fields;
+        std::string code;
+    };
+    std::vector<Case> cases = {
+        {{{"videoOrder", 1}, {"status", 1}}, "1000002"},
+        {{{"courseId", "CR9999"}, {"status", 1}}, "2000001"},
+        {{{"courseId", "CR1004"}, {"status", 2}}, "1000002"},
+        {{{"courseId", "CR1004"}, {"status", 7}}, "1000002"},
+        {registration, "0000000"},
+        {{{"courseId", "CR1004"}, {"status", 2}, {"videoUrl", "u"}, {"videoId", "17"}, {"videoName", "二元"}},
+         "0000000"},
+    };
+    for (auto& c : cases) {
+        Reply r = app("upload/video", plain(c.fields), teacher);
+        EXPECT_EQ(r.code(), c.code) << c.fields << " " << r.raw;
+        if (c.code == "0000000") {
+            EXPECT_TRUE(r.biz()["alert"].is_string());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sandboxtest

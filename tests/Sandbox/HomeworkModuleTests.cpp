@@ -1,0 +1,65 @@
+// The sandbox's homework and edition user calls refuse what a signed-in user may not do.
+
+#include "SandboxFixture.h"
+
+namespace sandboxtest {
+namespace {
+
+using HomeworkModule = SandboxTest;
+
+TEST_F(HomeworkModule, OnlyTheStudentAndTheTeacherOfAHomeworkReachIt) {
+    const std::string student = signIn("student01", "40001");
+    const std::string teacher = signIn("teacher01", "10001");
+    const std::string otherTeacher = signIn("multi01", "10002");
+    ASSERT_FALSE(student.empty());
+    ASSERT_FALSE(teacher.empty());
+    ASSERT_FALSE(otherTeacher.empty());
+
+    struct Case {
+        const char* name;
+        std::string endpoint;
+        json fields;
+        std::string token;
+        std::string code;
+    };
+    const json answer = {{"homeworkId", "HW1003"}, {"items", {{{"picUrl", "http://f/a.jpg"}, {"picDesc", ""}}}}};
+    const json mark = {{"homeworkId", "HW1002"}, {"answerId", "HW1002-A3"}, {"check", 1}};
+    std::vector<Case> cases = {
+        {"another teacher's homework detail", "homework/detail", {{"homeworkId", "HW1001"}}, otherTeacher,
+         "2000001"},
+        {"the teacher submits for the student", "homework/uploadAnswer", answer, teacher, "2000001"},
+        {"the student marks an answer", "homework/check", mark, student, "2000001"},
+        {"another teacher marks an answer", "homework/check", mark, otherTeacher, "2000001"},
+        {"a mark out of range", "homework/check", {{"homeworkId", "HW1002"}, {"answerId", "HW1002-A3"}, {"check", 4}},
+         teacher, "1000002"},
+        {"an answer of another homework", "homework/check",
+         {{"homeworkId", "HW1002"}, {"answerId", "HW1001-A1"}, {"check", 1}}, teacher, "2000001"},
+        {"closing an unsubmitted homework", "homework/done", {{"homeworkId", "HW1003"}}, teacher, "2000001"},
+        {"an answer without picture address", "homework/uploadAnswer",
+         {{"homeworkId", "HW1003"}, {"items", {{{"picDesc", "x"}}}}}, student, "1000002"},
+        {"not signed in", "homework/list", json::object(), "", "1000000"},
+        {"the teacher's own mark", "homework/check", mark, teacher, "0000000"},
+    };
+    for (const auto& c : cases) {
+        Reply r = app(c.endpoint, plain(c.fields), c.token);
+        EXPECT_EQ(r.code(), c.code) << c.name << ": " << r.raw;
+    }
+    // The other teacher's list is empty; the student's list holds all three.
+    EXPECT_TRUE(app("homework/list", plain(json::object()), otherTeacher).biz()["items"].empty());
+    EXPECT_EQ(app("homework/list", plain(json::object()), student).biz()["items"].size(), 3u);
+}
+
+TEST_F(HomeworkModule, StudyProgressIsTheStudentsAndInvitationCodesNeedALiveLesson) {
+    Reply r = app("user/studyInfo", plain(json::object()), signIn("teacher01", "10001"));
+    EXPECT_EQ(r.code(), "2000001") << r.raw;
+
+    r = app("user/joinClassroom", plain({{"inviteCode", "KV1005"}}));
+    ASSERT_EQ(r.code(), "0000000") << r.raw;
+    const auto first = r.biz()["agoraUId"].get<std::int64_t>();
+    r = app("user/joinClassroom", plain({{"inviteCode", "KV1005"}}));
+    EXPECT_NE(r.biz()["agoraUId"].get<std::int64_t>(), first) << "every listener gets a media id of its own";
+    EXPECT_EQ(app("user/joinClassroom", plain(json::object())).code(), "1000002");
+}
+
+}  // namespace
+}  // namespace sandboxtest
