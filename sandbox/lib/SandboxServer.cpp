@@ -300,13 +300,19 @@ bool SandboxServer::start(int port, std::string* error) {
                                        return server ? server->baseUrl() : std::string();
                                    },
                                    files.string(), [this] { return tokenLifetime(); }});
-    if (!seedSampleData(*d.ctx, error)) return false;
     {
         std::lock_guard<std::mutex> lock(d.mutex);
         d.stopping = false;
     }
     d.routes();
-    return d.http->start(port, "127.0.0.1", error);
+    if (!d.http->start(port, "127.0.0.1", error)) return false;
+    // Seeded after listening, so that addresses in the sample rows carry the real port;
+    // nobody knows the port before start() returns.
+    if (!seedSampleData(*d.ctx, error)) {
+        d.http->stop();
+        return false;
+    }
+    return true;
 }
 
 void SandboxServer::stop() {

@@ -136,44 +136,28 @@ void KVRHeadlessRun::loadHome() {
     auto home = home_;
     pending_ = 5;
     auto failed = [self](const char* step) { return [self, step](const std::string& m) { self->fail(step, m); }; };
+    // Each part keeps what arrived in its field of the home data.
+    auto keep = [self, home](auto field) {
+        return [self, home, field](const auto& value) {
+            (*home).*field = value;
+            self->arrived();
+        };
+    };
+    auto page = [](std::int64_t pageNo, std::int64_t pageSize) {
+        auto params = PullParams::create();
+        params->setPageNo(pageNo);
+        params->setPageSize(pageSize);
+        return params;
+    };
 
-    auto packages = PullParams::create();
-    packages->setPageNo(1);
-    packages->setPageSize(20);
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestAllSketchListWithParamStartSuccessFailure(
-        packages, nullptr,
-        [self, home](const TAVScheduleModuleData::SketchList& list) {
-            home->packages = list;
-            self->arrived();
-        },
-        failed("课程包"));
-
-    auto recent = PullParams::create();
-    recent->setPageNo(1);
-    recent->setPageSize(10);
+        page(1, 20), nullptr, keep(&HomeData::packages), failed("课程包"));
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestRecentCourseListParamsStartSuccessFailure(
-        recent, nullptr,
-        [self, home](const TAVScheduleModuleData::CourseList& list) {
-            home->lessons = list;
-            self->arrived();
-        },
-        failed("最近课程"));
-
+        page(1, 10), nullptr, keep(&HomeData::lessons), failed("最近课程"));
     TAVCommonModuleData::sharedTAVCommonModuleData()->requestAdvertisementWithStartSuccessFailure(
-        AdvertisementModel::kHomeBanner, nullptr,
-        [self, home](const TAVCommonModuleData::AdList& list) {
-            home->banners = list;
-            self->arrived();
-        },
-        failed("横幅"));
-
+        AdvertisementModel::kHomeBanner, nullptr, keep(&HomeData::banners), failed("横幅"));
     CommonalityModuleData::sharedCommonalityModuleData()->requestCommonNoticeStartOnlyCheckUpgradeSuccessFailure(
-        nullptr, false,
-        [self, home](const std::shared_ptr<CommonNoticeModel>& notice) {
-            home->notice = notice;
-            self->arrived();
-        },
-        failed("公告"));
+        nullptr, false, keep(&HomeData::notice), failed("公告"));
 
     auto messages = MessageParam::create();
     messages->setPullType(1);

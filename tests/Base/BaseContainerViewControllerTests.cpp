@@ -79,6 +79,8 @@ TEST_F(ContainerTest, FirstChildShowsAtOnceAndTheStripIsSized) {
 
     auto strip = container->privateButtonsView();
     EXPECT_EQ(strip->frame().size, (ui::Size{192, 44}));
+    // Centred at 0.4 of the content area's vertical centre.
+    EXPECT_NEAR(strip->center().y, 0.4 * container->privateContainerView()->center().y, 0.01);
     ASSERT_EQ(strip->subviews().size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(strip->subviews()[i]->center().x, 32 + 64 * i);
     EXPECT_TRUE(std::dynamic_pointer_cast<ui::Button>(strip->subviews()[0])->isSelected());

@@ -13,14 +13,6 @@ namespace {
 
 using AccountRequests = AccountFixture;
 
-std::shared_ptr<ui::Image> smallImage() {
-    ui::Bitmap bitmap;
-    bitmap.width = 4;
-    bitmap.height = 4;
-    bitmap.pixels.assign(16, 0xFF336699u);
-    return ui::Image::imageWithBitmap(std::move(bitmap));
-}
-
 json uploadReply(const std::string& url) {
     return json{{"file", json{{"fileName", "a.jpg"}, {"fileSize", 3}, {"fileType", "jpg"}, {"fileUrl", url},
                               {"userId", "1001"}}}};
@@ -121,7 +113,7 @@ TEST_F(AccountRequests, AvatarIsUploadedFirstAndAFailedUploadSendsNothing) {
     route("rest/v1/uploadFile", replyJson("3000000", nullptr, "full"));
     auto params = EditUserParams::create();
     params->setType(1);
-    params->setHeadImg(smallImage());
+    params->setHeadImg(smallPicture());
     auto o = std::make_shared<TextOutcome>();
     auto [ok, fail] = textInto(o);
     service_->requestSaveUserInfoStartSuccessFailure(params, nullptr, ok, fail);
@@ -243,7 +235,7 @@ TEST_F(AccountRequests, FeedbackUploadsPhotosInOrderAndStopsAtTheFirstFailure) {
     EXPECT_FALSE(fields.contains("images"));
     EXPECT_FALSE(fields.contains("contact"));
 
-    auto three = send({smallImage(), smallImage(), smallImage()}, std::string());
+    auto three = send({smallPicture(), smallPicture(), smallPicture()}, std::string());
     EXPECT_TRUE(three->ok);
     fields = seenAt("user/suggest").at(1).fields;
     EXPECT_EQ(fields["contact"], "");
@@ -254,7 +246,7 @@ TEST_F(AccountRequests, FeedbackUploadsPhotosInOrderAndStopsAtTheFirstFailure) {
 
     uploads = 0;
     failAt = 1;
-    auto broken = send({smallImage(), smallImage(), smallImage()}, std::nullopt);
+    auto broken = send({smallPicture(), smallPicture(), smallPicture()}, std::nullopt);
     EXPECT_FALSE(broken->ok);
     EXPECT_EQ(broken->text, "上传图片失败");
     EXPECT_EQ(uploads.load(), 2);
@@ -303,7 +295,7 @@ TEST(AccountModels, FieldsKeptOutOfTheDictionaryForm) {
     for (const char* key : {"provinceName", "cityName", "schoolName", "gradeName"}) EXPECT_FALSE(dict.contains(key));
 
     auto edit = EditUserParams::create();
-    edit->setHeadImg(smallImage());
+    edit->setHeadImg(smallPicture());
     EXPECT_FALSE(edit->toDictionary().contains("headImg"));
 
     EXPECT_TRUE(BaseModel::modelWithJson<CoinsRecordModel>(

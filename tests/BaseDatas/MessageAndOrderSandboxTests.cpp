@@ -4,10 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../sandbox/lib/SandboxServer.h"
-#include "BaseDatas/DAL/GlobalDbHelper.h"
-#include "BaseDatas/Helper/NetworkHelper.h"
-#include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/MessageModel.h"
 #include "BaseDatas/Model/MessageParam.h"
 #include "BaseDatas/Model/MessageSessionModel.h"
@@ -17,109 +13,30 @@
 #include "BaseDatas/Model/PayOrderListModel.h"
 #include "BaseDatas/Model/PayTypeParam.h"
 #include "BaseDatas/Model/ThirdPayModel.h"
-#include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "BaseDatas/Module/OrderModuleData.h"
 #include "BaseDatas/Module/PayModuleData.h"
-#include "BaseDatas/Module/UserModuleData.h"
-#include "Platform/Foundation/AppFolders.h"
-#include "Platform/Foundation/Config.h"
-#include "Platform/Foundation/Reachability.h"
-#include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
+#include "SandboxClientFixture.h"
 
-namespace kvr {
+namespace kvr::testing {
 namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPassword = "trade-pass-3";
-
-class TradeSandboxTest : public ::testing::Test {
+class TradeSandboxTest : public SandboxClientFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string root = pf::testing::freshDirectory(std::string("BaseDatas/TradeSandbox.") + info->name());
-        ASSERT_TRUE(pf::AppFolders::setHome(root + "/client"));
-        savedConfig_ = pf::Config::shared().text();
-        ASSERT_TRUE(pf::Config::shared().mergeText(
-            json{{"security", {{"signPrefix", "trdpre"}, {"test", {{"appSecret", "t7r6a5d4e3s2e1c0r9e8t7a6b5c4d3e2"}}}}},
-                 {"crypto", {{"aesKey", "TradeTestKey0016"}, {"aesIv", "1029384756102938"}}},
-                 {"app", {{"appId", "kvr"}}},
-                 {"sandbox", {{"smsCode", "112233"}, {"accountPassword", kPassword}}}}
-                .dump()));
-        kvr::sandbox::SandboxOptions options;
-        options.dataDirectory = root + "/sandbox";
-        server_ = kvr::sandbox::SandboxServer::create(options);
-        std::string error;
-        ASSERT_TRUE(server_->start(0, &error)) << error;
-        ASSERT_TRUE(pf::Config::shared().mergeText(server_->clientConfigText()));
-        NetworkHelper::setPresenter({});
-        auto helper = NetworkHelper::sharedNetworkHelper();
-        if (helper->reach()) helper->reach()->setStatus(pf::NetworkStatus::ReachableViaWiFi);
-        VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
-        VNTGlobal::sharedVNTGlobal()->setUsers({});
-        ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb());
-    }
-
-    void TearDown() override {
-        pf::testing::runUntil([this] { return !server_ || server_->requestsInFlight() == 0; }, 10);
-        pf::testing::drainMain();
-        if (server_) server_->stop();
-        VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
-        VNTGlobal::sharedVNTGlobal()->setUsers({});
-        GlobalDbHelper::setDocumentsDirectory("");
-        pf::Config::shared().loadText(savedConfig_);
-    }
-
-    template <class Run>
-    std::optional<std::string> await(Run run) {
-        bool done = false;
-        std::optional<std::string> failure;
-        run([&] { done = true; }, [&](const std::string& text) {
-            failure = text;
-            done = true;
-        });
-        EXPECT_TRUE(pf::testing::runUntil([&] { return done; }, 20));
-        return failure;
-    }
-
-    // Signs in with the account's one role and opens its database.
-    std::shared_ptr<UserModel> signIn(const std::string& account) {
-        auto service = UserModuleData::sharedUserModuleData();
-        VNTGlobal::UserList users;
-        EXPECT_FALSE(await([&](auto ok, auto fail) {
-            service->requestLoginWithUsernamePasswordStartSuccessFailure(
-                account, kPassword, nullptr, [&users, ok](const VNTGlobal::UserList& list) { users = list; ok(); }, fail);
-        }));
-        if (users.empty()) return nullptr;
-        auto user = users[0];
-        EXPECT_FALSE(await([&](auto ok, auto fail) {
-            service->requestLoginWithUidPasswordRoleWillRequestInfoStartSuccessFailure(
-                user->uid().value_or(""), user->validToken().value_or(""), std::int64_t(user->role()), false,
-                nullptr, [user, ok](const std::string& token) { user->setAccess_token(token); ok(); }, fail);
-        }));
-        VNTGlobal::sharedVNTGlobal()->setUserModel(user);
-        VNTGlobal::sharedVNTGlobal()->setUsers(users);
-        EXPECT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(user));
-        return user;
-    }
-
     std::vector<std::shared_ptr<MessageModel>> fetchMessages(std::optional<pf::Date> dt) {
         auto param = MessageParam::create();
         param->setPullType(1);
         param->setSize(100);
         param->setDt(dt);
         std::vector<std::shared_ptr<MessageModel>> got;
-        EXPECT_FALSE(await([&](auto ok, auto fail) {
-            MessageModuleData::sharedMessageModuleData()->requestMessageWithParam(
-                param, nullptr, [&got, ok](const auto& list) { got = list; ok(); }, fail);
+        EXPECT_FALSE(awaitValue(got, [&](auto deliver, auto fail) {
+            MessageModuleData::sharedMessageModuleData()->requestMessageWithParam(param, nullptr, deliver, fail);
         }));
         return got;
     }
-
-    std::shared_ptr<kvr::sandbox::SandboxServer> server_;
-    std::string savedConfig_;
 };
 
 TEST_F(TradeSandboxTest, MessagesSynchroniseIntoConversationsWithUnreadCounts) {
@@ -275,4 +192,4 @@ TEST_F(TradeSandboxTest, EachUserSeesOnlyTheirOwnMessagesAndOrders) {
 }
 
 }  // namespace
-}  // namespace kvr
+}  // namespace kvr::testing

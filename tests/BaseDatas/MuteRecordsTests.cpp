@@ -7,8 +7,8 @@
 #include "BaseDatas/Model/BlockUserNotificationModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
+#include "ClientFixture.h"
 #include "DbFixture.h"
-#include "NetworkFixture.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 namespace kvr {
@@ -186,18 +186,12 @@ TEST_F(MuteRecordsTest, TheServerReportNamesEachMemberByTheUidOfItsIdentity) {
 }
 
 
-class MuteReportTest : public kvr::testing::NetworkFixture {
+class MuteReportTest : public kvr::testing::ClientFixture {
 protected:
     void SetUp() override {
-        NetworkFixture::SetUp();
+        ClientFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto helper = GlobalDbHelper::sharedGlobalDbHelper();
-        ASSERT_TRUE(helper->initWithPublicDb());
-        ASSERT_TRUE(helper->initWithRoleDb(signIn("10001", 1)));
-    }
-    void TearDown() override {
-        NetworkFixture::TearDown();
-        GlobalDbHelper::setDocumentsDirectory("");
+        ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(signIn("10001", 1)));
     }
     std::vector<kvr::testing::SeenRequest> reportsAfter(const std::function<void()>& act, std::size_t expected) {
         act();

@@ -24,6 +24,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/UI/Image.h"
 
 namespace kvr::testing {
 
@@ -50,6 +51,22 @@ inline std::string replyJson(const std::string& code, const json& bizData = null
     json reply = {{"rtnCode", code}, {"msg", msg}};
     if (!bizData.is_null()) reply["bizData"] = bizData;
     return reply.dump();
+}
+
+// A request's fields without the ones the engine adds to every request.
+inline json ownFields(json fields) {
+    for (const char* common : {"appChannel", "appVersion", "guid", "model", "role", "system", "uid", "schoolCode"})
+        fields.erase(common);
+    return fields;
+}
+
+// A small opaque picture for the upload paths.
+inline std::shared_ptr<ui::Image> smallPicture(std::uint32_t argb = 0xFF336699u) {
+    ui::Bitmap bitmap;
+    bitmap.width = 4;
+    bitmap.height = 4;
+    bitmap.pixels.assign(16, argb);
+    return ui::Image::imageWithBitmap(std::move(bitmap));
 }
 
 class NetworkFixture : public ::testing::Test {
@@ -123,6 +140,8 @@ protected:
     void route(const std::string& endpoint, const std::string& body) {
         route(endpoint, [body](const SeenRequest&) { return Reply{200, body}; });
     }
+    // A success carrying `bizData`.
+    void answer(const std::string& endpoint, const json& bizData) { route(endpoint, replyJson("0000000", bizData)); }
 
     std::shared_ptr<UserModel> signIn(const std::string& uid = "u1", std::uint64_t role = 4,
                                       const std::string& token = "tok/en+1") {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
 
 #include "BaseDatas/Adapter/KVRLogModelDataAdapter.h"
 #include "BaseDatas/Adapter/PublishExamDataAdapter.h"
 #include "BaseDatas/Adapter/ReplyExamDataAdapter.h"
-#include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Model/ExamRankUser.h"
 #include "BaseDatas/Model/ExamResultItem.h"
 #include "BaseDatas/Model/ExamResultModel.h"
@@ -15,7 +16,7 @@
 #include "BaseDatas/Model/PublishExamModel.h"
 #include "BaseDatas/Model/ReplyExamModel.h"
 #include "BaseDatas/Module/ExamModuleData.h"
-#include "NetworkFixture.h"
+#include "ClientFixture.h"
 #include "Platform/Foundation/Config.h"
 
 namespace kvr::testing {
@@ -24,22 +25,15 @@ namespace {
 using Answer = ReplyExamModel::AnswerList;
 constexpr const char* kCdn = "https://img.cdn.test/";
 
-class QuizModuleTest : public NetworkFixture {
+class QuizModuleTest : public ClientFixture {
 protected:
     void SetUp() override {
-        NetworkFixture::SetUp();
+        ClientFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto db = GlobalDbHelper::sharedGlobalDbHelper();
-        ASSERT_TRUE(db->initWithPublicDb());
-        ASSERT_TRUE(db->initWithOutRoleDb());
         ASSERT_TRUE(pf::Config::shared().mergeText(
             json{{"picture", {{"cdnBase", kCdn}, {"storageBucketHost", "https://bucket.test/"}}}}.dump()));
         route("course/postTest", replyJson("200"));
         route("course/reportTest", replyJson("200"));
-    }
-    void TearDown() override {
-        NetworkFixture::TearDown();
-        GlobalDbHelper::setDocumentsDirectory("");
     }
 
     ExamModuleData& exams() { return *ExamModuleData::sharedExamModuleData(); }
@@ -92,9 +86,15 @@ TEST_F(QuizModuleTest, TeacherNumbersQuizzesPerLessonAndAnnouncesThem) {
     EXPECT_EQ(exams().getLastPublishExamWithCourseId("c1")->examOrder(), 2u);
 
     ASSERT_TRUE(pf::testing::runUntil([&] { return seenAt("course/postTest").size() == 3; }, 5));
-    json fields = seenAt("course/postTest").front().fields;
-    EXPECT_EQ(fields["courseId"], "c1");
-    EXPECT_EQ(fields["testOrder"], 1);
+    // The announcements go out side by side, so they may arrive in any order.
+    std::multiset<std::pair<std::string, int>> announced;
+    json fields;
+    for (const auto& r : seenAt("course/postTest")) {
+        announced.insert({r.fields.value("courseId", ""), r.fields.value("testOrder", 0)});
+        if (r.fields.value("courseId", "") == "c1" && r.fields.value("testOrder", 0) == 1) fields = r.fields;
+    }
+    EXPECT_EQ(announced, (std::multiset<std::pair<std::string, int>>{{"c1", 1}, {"c1", 2}, {"c2", 1}}));
+    ASSERT_TRUE(fields.is_object());
     EXPECT_EQ(fields["testType"], 2);
     EXPECT_EQ(fields["pageId"], 7);
     EXPECT_EQ(fields["courseImage"], "https://img.cdn.test/page7.png");

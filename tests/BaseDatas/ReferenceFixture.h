@@ -1,73 +1,23 @@
 #pragma once
-// The loopback app server of NetworkFixture with the public and signed-out databases
-// open, the reference-data client, and one-shot callback recorders.
+// The client fixture with the reference-data client.
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
-#include "NetworkFixture.h"
+#include "ClientFixture.h"
 #include "Platform/Foundation/TimeZone.h"
 
 namespace kvr::testing {
 
-// What one request's callbacks saw.
-template <class T>
-struct Heard {
-    int starts = 0;
-    int successes = 0;
-    int failures = 0;
-    T value{};
-    std::string failure;
-    bool done() const { return successes + failures > 0; }
-};
-
-class ReferenceFixture : public NetworkFixture {
+class ReferenceFixture : public ClientFixture {
 protected:
     void SetUp() override {
-        NetworkFixture::SetUp();
+        ClientFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto db = GlobalDbHelper::sharedGlobalDbHelper();
-        ASSERT_TRUE(db->initWithPublicDb());
-        ASSERT_TRUE(db->initWithOutRoleDb());
         client_ = CommonalityModuleData::sharedCommonalityModuleData();
     }
-    void TearDown() override {
-        NetworkFixture::TearDown();
-        GlobalDbHelper::setDocumentsDirectory("");
-    }
 
-    template <class T>
-    static std::shared_ptr<Heard<T>> heard() {
-        return std::make_shared<Heard<T>>();
-    }
-    template <class T>
-    static StartBlock onStart(const std::shared_ptr<Heard<T>>& h) {
-        return [h] { ++h->starts; };
-    }
-    template <class T>
-    static std::function<void(const T&)> onSuccess(const std::shared_ptr<Heard<T>>& h) {
-        return [h](const T& value) {
-            ++h->successes;
-            h->value = value;
-        };
-    }
-    template <class T>
-    static FailureBlock onFailure(const std::shared_ptr<Heard<T>>& h) {
-        return [h](const std::string& text) {
-            ++h->failures;
-            h->failure = text;
-        };
-    }
-    // Waits for the outcome, then lets anything late arrive.
-    template <class T>
-    bool settle(const std::shared_ptr<Heard<T>>& h) {
-        bool ok = waitFor([h] { return h->done(); });
-        pf::testing::drainMain();
-        return ok;
-    }
     static std::string items(const json& list) { return replyJson("0000000", json{{"items", list}}); }
 
     std::shared_ptr<CommonalityModuleData> client_;

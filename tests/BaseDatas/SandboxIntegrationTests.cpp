@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "../../sandbox/lib/SandboxServer.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Helper/DataConfig.h"
@@ -38,24 +37,14 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/Testing.h"
 #include "RVUtils/RVDeviceHelper.h"
+#include "SandboxClientFixture.h"
 
-namespace kvr {
+namespace kvr::testing {
 namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPassword = "integ-pass-7";
-constexpr const char* kSmsCode = "135790";
 constexpr const char* kSocialOpenId = "wx-sample-openid-40002";
-
-// Settings both sides read: the client from pf::Config, the sandbox from the same text.
-std::string sharedSettings() {
-    return json{{"security", {{"signPrefix", "intpre"}, {"test", {{"appSecret", "i9n8t7e6g5r4a3t2i1o0n9s8e7c6r5e4"}}}}},
-                {"crypto", {{"aesKey", "IntegrationKey16"}, {"aesIv", "6543210987654321"}}},
-                {"app", {{"appId", "kvr"}}},
-                {"sandbox", {{"smsCode", kSmsCode}, {"accountPassword", kPassword}}}}
-        .dump();
-}
 
 class RecordingFront : public SignalLoginFront {
 public:
@@ -67,30 +56,14 @@ public:
     std::atomic<int> logouts{0};
 };
 
-class SandboxIntegration : public ::testing::Test {
+class SandboxIntegration : public SandboxClientFixture {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string root =
-            pf::testing::freshDirectory(std::string("BaseDatas/SandboxIntegration.") + info->name());
-        ASSERT_TRUE(pf::AppFolders::setHome(root + "/client"));
-
-        savedConfig_ = pf::Config::shared().text();
-        ASSERT_TRUE(pf::Config::shared().mergeText(sharedSettings()));
-        kvr::sandbox::SandboxOptions options;
-        options.dataDirectory = root + "/sandbox";
-        options.configText = pf::Config::shared().text();
-        server_ = kvr::sandbox::SandboxServer::create(options);
-        std::string error;
-        ASSERT_TRUE(server_->start(0, &error)) << error;
-        ASSERT_TRUE(pf::Config::shared().mergeText(server_->clientConfigText()));
-
+        SandboxClientFixture::SetUp();
+        if (HasFatalFailure()) return;
         pf::Device::setBundleName("KVRTAVPhone");
         pf::Device::setDataNetworkType(pf::DataNetworkType::WiFi);
         RVDeviceHelper::resetCachedFacts();
-        auto session = VNTGlobal::sharedVNTGlobal();
-        session->setUserModel(nullptr);
-        session->setUsers({});
         SysReportModuleData::sharedSysReportModuleData()->resetCachedGUID();
         LogService::resumeUploadLog();
 
@@ -104,43 +77,30 @@ protected:
             alertButton_ = std::move(tapped);
         };
         NetworkHelper::setPresenter(std::move(presenter));
-        auto helper = NetworkHelper::sharedNetworkHelper();
-        if (helper->reach()) helper->reach()->setStatus(pf::NetworkStatus::ReachableViaWiFi);
         pf::testing::drainMain();
         // What the launch does: hooks, public and signed-out databases.
         UserManagerHelper::sharedUserManagerHelper()->loadGlobalUserFromDisk();
         service_ = UserModuleData::sharedUserModuleData();
     }
+    // The launch above opens them.
+    void openDatabases() override {}
 
     void TearDown() override {
         pf::testing::runUntil([] { return !LogService::isUploading(); }, 10);
-        pf::testing::runUntil([this] { return !server_ || server_->requestsInFlight() == 0; }, 10);
-        pf::testing::drainMain();
+        SandboxClientFixture::TearDown();
         for (auto id : observers_) pf::NotificationCenter::defaultCenter().removeObserver(id);
-        if (server_) server_->stop();
-        NetworkHelper::setPresenter({});
         NetworkHelper::sharedNetworkHelper()->setTimeoutAlert(std::nullopt);
         SignalLoginFront::setShared(nullptr);
         SocialLoginPlatform::setShared(nullptr);
         UserManagerHelper::setCommonDataRequester(nullptr);
-        VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
-        VNTGlobal::sharedVNTGlobal()->setUsers({});
         pf::Device::resetOverrides();
         RVDeviceHelper::resetCachedFacts();
-        GlobalDbHelper::setDocumentsDirectory("");
-        pf::Config::shared().loadText(savedConfig_);
     }
 
-    // Waits for a one-shot callback pair; the text of a failure, none on success.
+    // Waits for a one-shot callback pair and lets what it posted run.
     template <class Run>
     std::optional<std::string> await(Run run) {
-        bool done = false;
-        std::optional<std::string> failure;
-        run([&] { done = true; }, [&](const std::string& text) {
-            failure = text;
-            done = true;
-        });
-        EXPECT_TRUE(pf::testing::runUntil([&] { return done; }, 20));
+        auto failure = testing::await(std::move(run));
         pf::testing::drainMain();
         return failure;
     }
@@ -221,7 +181,6 @@ protected:
         return text.str();
     }
 
-    std::shared_ptr<kvr::sandbox::SandboxServer> server_;
     std::shared_ptr<RecordingFront> front_;
     std::shared_ptr<UserModuleData> service_;
     std::vector<std::string> toasts_;
@@ -229,7 +188,6 @@ protected:
     std::function<void()> alertButton_;
     std::vector<std::string> notes_;
     std::vector<pf::NotificationCenter::ObserverId> observers_;
-    std::string savedConfig_;
 };
 
 TEST_F(SandboxIntegration, PasswordSignInChoosesRoleStoresAndRestoresTheSession) {
@@ -562,4 +520,4 @@ TEST_F(SandboxIntegration, SignOutPostsTheNotificationsAndClearsTheStoredAccount
 }
 
 }  // namespace
-}  // namespace kvr
+}  // namespace kvr::testing

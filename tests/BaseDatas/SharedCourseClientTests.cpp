@@ -47,9 +47,9 @@ std::vector<std::string> pricesOf(const Courses& list) {
 
 class SharedCourseClient : public SharedCourseFixture {
 protected:
-    std::shared_ptr<Delivered<Courses>> stuList(std::int64_t isDync, std::shared_ptr<Delivered<SaleData>> sale = nullptr,
+    std::shared_ptr<Heard<Courses>> stuList(std::int64_t isDync, std::shared_ptr<Heard<SaleData>> sale = nullptr,
                                                 std::int64_t page = 1) {
-        auto d = std::make_shared<Delivered<Courses>>();
+        auto d = std::make_shared<Heard<Courses>>();
         auto param = CourseOTMParams::create();
         param->setIsDync(isDync);
         param->setPageNo(page);
@@ -60,12 +60,12 @@ protected:
                 sale->value = list;
             };
         client_->requestOTMCourseWith(
-            param, startOf(d),
+            param, onStart(d),
             [d](const Courses& list) {
                 ++d->successes;
                 d->value = list;
             },
-            second, failureOf(d));
+            second, onFailure(d));
         return d;
     }
 };
@@ -80,8 +80,8 @@ TEST_F(SharedCourseClient, CourseListKeepsOnlyFreeCoursesForLevelsWithoutTheFeat
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         if (c.level) signIn()->setLevel(*c.level);
         auto d = stuList(1);
-        ASSERT_TRUE(wait(d));
-        EXPECT_TRUE(d->started);
+        ASSERT_TRUE(settle(d));
+        EXPECT_EQ(d->starts, 1);
         EXPECT_EQ(pricesOf(d->value), c.prices) << c.level.value_or(-99);
         // The course list clears the sale state it reports.
         for (auto& item : d->value) EXPECT_EQ(item->status() + static_cast<std::int64_t>(item->saleStatus()), 0);
@@ -98,19 +98,19 @@ TEST_F(SharedCourseClient, EachCourseListAppliesItsOwnRules) {
     } cases[] = {{"stuList", {"0"}, 0}, {"hot", {"0"}, 3}, {"teaList", {"0", "99"}, 3}};
     for (const auto& c : cases) {
         answer(c.endpoint, {{"items", {course("0"), course("99")}}});
-        auto d = std::make_shared<Delivered<Courses>>();
+        auto d = std::make_shared<Heard<Courses>>();
         auto into = [d](const Courses& list) {
             ++d->successes;
             d->value = list;
         };
         const std::string endpoint = c.endpoint;
         if (endpoint == "stuList")
-            client_->requestOTMCourseWith(CourseOTMParams::create(), nullptr, into, failureOf(d));
+            client_->requestOTMCourseWith(CourseOTMParams::create(), nullptr, into, onFailure(d));
         else if (endpoint == "hot")
-            client_->requestHotOTMCourseWith(HotCourseOTMParams::create(), nullptr, into, nullptr, failureOf(d));
+            client_->requestHotOTMCourseWith(HotCourseOTMParams::create(), nullptr, into, nullptr, onFailure(d));
         else
-            client_->requestOTMCourseMngWith(CourseMngParam::create(), nullptr, into, failureOf(d));
-        ASSERT_TRUE(wait(d)) << endpoint;
+            client_->requestOTMCourseMngWith(CourseMngParam::create(), nullptr, into, onFailure(d));
+        ASSERT_TRUE(settle(d)) << endpoint;
         EXPECT_EQ(pricesOf(d->value), c.prices) << endpoint;
         ASSERT_FALSE(d->value.empty());
         EXPECT_EQ(d->value[0]->status(), c.status) << endpoint;
@@ -127,13 +127,13 @@ TEST_F(SharedCourseClient, SaleDataFollowsTheListOnlyWhenAsked) {
     answer("stuListDync", {{"items", {{{"sketchId", "SK1001"}, {"payCount", 7}}, "broken"}}});
 
     auto once = stuList(1);
-    ASSERT_TRUE(wait(once));
+    ASSERT_TRUE(settle(once));
     pf::testing::drainMain();
     EXPECT_TRUE(sent("stuListDync").empty());
 
-    auto sale = std::make_shared<Delivered<SaleData>>();
+    auto sale = std::make_shared<Heard<SaleData>>();
     auto d = stuList(2, sale);
-    ASSERT_TRUE(wait(d));
+    ASSERT_TRUE(settle(d));
     ASSERT_TRUE(pf::testing::runUntil([&] { return sale->successes > 0; }, 10));
     EXPECT_EQ(fieldsOf("stuListDync")["items"], (json{{{"teaId", "10001,10002"}, {"sketchId", "SK1001"}}}));
     ASSERT_EQ(sale->value.size(), 1u) << "an element that does not map is dropped";
@@ -142,7 +142,7 @@ TEST_F(SharedCourseClient, SaleDataFollowsTheListOnlyWhenAsked) {
     // Courses with neither teachers nor package ids: the request goes out without items.
     answer("stuList", {{"items", {course("0")}}});
     auto bare = stuList(2);
-    ASSERT_TRUE(wait(bare));
+    ASSERT_TRUE(settle(bare));
     ASSERT_TRUE(pf::testing::runUntil([&] { return sent("stuListDync").size() == 2; }, 10));
     EXPECT_FALSE(ownFieldsOf("stuListDync", 1).contains("items"));
 
@@ -150,7 +150,7 @@ TEST_F(SharedCourseClient, SaleDataFollowsTheListOnlyWhenAsked) {
     signIn()->setLevel(2);
     answer("stuList", {{"items", {course("99", {{"sketchId", "SK1002"}})}}});
     auto none = stuList(2);
-    ASSERT_TRUE(wait(none));
+    ASSERT_TRUE(settle(none));
     pf::testing::runFor(0.5);
     EXPECT_TRUE(none->value.empty());
     EXPECT_EQ(sent("stuListDync").size(), 2u);
@@ -159,13 +159,13 @@ TEST_F(SharedCourseClient, SaleDataFollowsTheListOnlyWhenAsked) {
 TEST_F(SharedCourseClient, AnElementThatDoesNotMapFailsTheWholeList) {
     answer("stuList", {{"items", {course("0"), "not an object"}}});
     auto d = stuList(2);
-    ASSERT_TRUE(wait(d));
+    ASSERT_TRUE(settle(d));
     EXPECT_EQ(d->successes, 0);
-    EXPECT_EQ(d->message, "数据解析失败");
+    EXPECT_EQ(d->failure, "数据解析失败");
     // Missing items is an empty list.
     answer("stuList", json::object());
     auto empty = stuList(1);
-    ASSERT_TRUE(wait(empty));
+    ASSERT_TRUE(settle(empty));
     EXPECT_EQ(empty->successes, 1);
     EXPECT_TRUE(empty->value.empty());
 }
@@ -185,7 +185,7 @@ TEST_F(SharedCourseClient, ALatePageNeverReplacesAFresherOne) {
     signIn()->setLevel(1);
     auto older = stuList(1, nullptr, 1);
     auto newer = stuList(1, nullptr, 2);
-    ASSERT_TRUE(wait(newer));
+    ASSERT_TRUE(settle(newer));
     {
         std::lock_guard<std::mutex> lock(mutex);
         release = true;
@@ -214,96 +214,96 @@ public:
 TEST_F(SharedCourseClient, AdsOfStatusOneStay) {
     answer("adlist", {{"items", {{{"adId", "a1"}, {"status", 1}}, {{"adId", "a2"}, {"status", 0}},
                                  {{"adId", "a3"}, {"status", 1}}, {{"status", 1}}}}});
-    auto d = std::make_shared<Delivered<std::vector<std::string>>>();
+    auto d = std::make_shared<Heard<std::vector<std::string>>>();
     client_->requestAdvertisementWith(
         3, SampleAdModel::schema(), nullptr,
         [d](const std::vector<std::shared_ptr<BaseModel>>& ads) {
             ++d->successes;
             for (auto& ad : ads) d->value.push_back(*std::dynamic_pointer_cast<SampleAdModel>(ad)->adId());
         },
-        failureOf(d));
-    ASSERT_TRUE(wait(d));
+        onFailure(d));
+    ASSERT_TRUE(settle(d));
     EXPECT_EQ(d->value, (std::vector<std::string>{"a1", "a3"}));
     EXPECT_EQ(ownFieldsOf("adlist"), (json{{"type", 3}}));
 }
 
 TEST_F(SharedCourseClient, RepliesWithoutTheirDecidingKeyFail) {
-    auto text = [](std::shared_ptr<Delivered<int>> d) {
+    auto text = [](std::shared_ptr<Heard<int>> d) {
         return [d](const std::string&) { ++d->successes; };
     };
     struct Case {
         const char* endpoint;
         json bizData;
-        std::function<void(ScheduleMoreModuleData&, std::shared_ptr<Delivered<int>>)> call;
+        std::function<void(ScheduleMoreModuleData&, std::shared_ptr<Heard<int>>)> call;
     } cases[] = {
         {"teacherInfo", {{"teaId", ""}, {"teaName", "王"}, {"teaHeadImg", "a"}},
          [](auto& c, auto d) {
-             c.requestTeacherInfoWithTeacherId("10001", nullptr, [d](auto&) { ++d->successes; }, failureOf(d));
+             c.requestTeacherInfoWithTeacherId("10001", nullptr, [d](auto&) { ++d->successes; }, onFailure(d));
          }},
-        {"publish", {{"result", 1}}, [&](auto& c, auto d) { c.publishCourseWithID("SK1", nullptr, text(d), failureOf(d)); }},
+        {"publish", {{"result", 1}}, [&](auto& c, auto d) { c.publishCourseWithID("SK1", nullptr, text(d), onFailure(d)); }},
         {"unpublish", json::object(),
-         [&](auto& c, auto d) { c.cancelPublishCourseWithID("SK1", nullptr, text(d), failureOf(d)); }},
-        {"delete", json::object(), [&](auto& c, auto d) { c.deleteCourseWithID("SK1", nullptr, text(d), failureOf(d)); }},
+         [&](auto& c, auto d) { c.cancelPublishCourseWithID("SK1", nullptr, text(d), onFailure(d)); }},
+        {"delete", json::object(), [&](auto& c, auto d) { c.deleteCourseWithID("SK1", nullptr, text(d), onFailure(d)); }},
         {"saveClassroom", json::object(),
-         [&](auto& c, auto d) { c.saveClassRoomIdCourseId("room", "CR1", nullptr, text(d), failureOf(d)); }},
+         [&](auto& c, auto d) { c.saveClassRoomIdCourseId("room", "CR1", nullptr, text(d), onFailure(d)); }},
         {"queryClassroom", {{"status", 1}},
          [](auto& c, auto d) {
              c.requestRoomIDWithWithSketchIdCourseId("SK1", "CR1", nullptr,
-                                                     [d](auto&, auto, auto) { ++d->successes; }, failureOf(d));
+                                                     [d](auto&, auto, auto) { ++d->successes; }, onFailure(d));
          }},
         {"classStatistics", json::object(),
          [](auto& c, auto d) {
-             c.requestSaveClassTime(ClassTimeParam::create(), nullptr, [d](auto&) { ++d->successes; }, failureOf(d));
+             c.requestSaveClassTime(ClassTimeParam::create(), nullptr, [d](auto&) { ++d->successes; }, onFailure(d));
          }},
         {"commentList", {{"items", json::array()}},
          [](auto& c, auto d) {
-             c.requestCommentList(CommentListParam::create(), nullptr, [d](auto&) { ++d->successes; }, failureOf(d));
+             c.requestCommentList(CommentListParam::create(), nullptr, [d](auto&) { ++d->successes; }, onFailure(d));
          }},
         {"teacherFollow", nullptr,
          [](auto& c, auto d) {
              c.requestFollowTeacherWithTeacherIdIsFollow("10001", true, nullptr, [d](auto&) { ++d->successes; },
-                                                         failureOf(d));
+                                                         onFailure(d));
          }},
         {"detail", nullptr,
          [](auto& c, auto d) {
-             c.getCourseDetailBySketchIdCourseType("SK1", 1, nullptr, [d](auto&) { ++d->successes; }, failureOf(d));
+             c.getCourseDetailBySketchIdCourseType("SK1", 1, nullptr, [d](auto&) { ++d->successes; }, onFailure(d));
          }},
     };
     for (const auto& c : cases) {
         answer(c.endpoint, c.bizData);
-        auto d = std::make_shared<Delivered<int>>();
+        auto d = std::make_shared<Heard<int>>();
         c.call(*client_, d);
-        ASSERT_TRUE(wait(d)) << c.endpoint;
+        ASSERT_TRUE(settle(d)) << c.endpoint;
         EXPECT_EQ(d->successes, 0) << c.endpoint;
-        EXPECT_EQ(d->message, std::string(c.endpoint) == "detail" ? "数据解析失败" : "读取数据异常") << c.endpoint;
+        EXPECT_EQ(d->failure, std::string(c.endpoint) == "detail" ? "数据解析失败" : "读取数据异常") << c.endpoint;
     }
 }
 
 TEST_F(SharedCourseClient, FieldsOfTheCatalogueCalls) {
     answer("teacherFollow", json::object());
-    auto follow = std::make_shared<Delivered<std::optional<std::string>>>();
+    auto follow = std::make_shared<Heard<std::optional<std::string>>>();
     follow->value = "unset";
     client_->requestFollowTeacherWithTeacherIdIsFollow(
-        "10001", false, startOf(follow),
+        "10001", false, onStart(follow),
         [follow](const std::optional<std::string>& alert) {
             ++follow->successes;
             follow->value = alert;
         },
-        failureOf(follow));
-    ASSERT_TRUE(wait(follow));
+        onFailure(follow));
+    ASSERT_TRUE(settle(follow));
     EXPECT_EQ(follow->value, std::nullopt);
     EXPECT_EQ(ownFieldsOf("teacherFollow"), (json{{"teacherId", "10001"}, {"follow", 0}}));
 
     answer("queryClassroom", {{"classroomId", "room-9"}, {"saleStatus", "4"}});
-    auto room = std::make_shared<Delivered<std::tuple<std::string, std::int64_t, std::int64_t>>>();
+    auto room = std::make_shared<Heard<std::tuple<std::string, std::int64_t, std::int64_t>>>();
     client_->requestRoomIDWithWithSketchIdCourseId(
         "SK1001", "CR1001", nullptr,
         [room](const std::string& id, std::int64_t status, std::int64_t sale) {
             ++room->successes;
             room->value = {id, status, sale};
         },
-        failureOf(room));
-    ASSERT_TRUE(wait(room));
+        onFailure(room));
+    ASSERT_TRUE(settle(room));
     EXPECT_EQ(room->value, std::make_tuple(std::string("room-9"), std::int64_t(0), std::int64_t(4)));
     EXPECT_EQ(ownFieldsOf("queryClassroom"),
               (json{{"sketchId", "SK1001"}, {"courseId", "CR1001"}, {"sign", BaseModuleData::getSingKeyValue()}}));
@@ -312,10 +312,10 @@ TEST_F(SharedCourseClient, FieldsOfTheCatalogueCalls) {
     entry->setCourseId("CR1001");
     entry->setStartTime(pf::Date{1797328800.0});
     answer("classStatistics", {{"result", true}});
-    auto stats = std::make_shared<Delivered<json>>();
+    auto stats = std::make_shared<Heard<json>>();
     client_->requestSaveClassTime(entry, nullptr, [stats](const json& r) { ++stats->successes, stats->value = r; },
-                                  failureOf(stats));
-    ASSERT_TRUE(wait(stats));
+                                  onFailure(stats));
+    ASSERT_TRUE(settle(stats));
     EXPECT_EQ(stats->value, true);
     json statsFields = ownFieldsOf("classStatistics");
     EXPECT_EQ(statsFields["endTime"], 0);
@@ -324,22 +324,22 @@ TEST_F(SharedCourseClient, FieldsOfTheCatalogueCalls) {
 
     answer("my", {{"items", json::array()}});
     answer("commentList", {{"allCount", 0}, {"likeCount", 0}, {"midCount", 0}, {"unlikeCount", 0}});
-    auto mine = std::make_shared<Delivered<int>>();
+    auto mine = std::make_shared<Heard<int>>();
     client_->requestMyCourseWithParams(MyOTMCourseParam::create(), nullptr, [mine](auto&) { ++mine->successes; },
-                                       failureOf(mine));
-    auto comments = std::make_shared<Delivered<int>>();
+                                       onFailure(mine));
+    auto comments = std::make_shared<Heard<int>>();
     client_->requestCommentList(CommentListParam::create(), nullptr, [comments](auto&) { ++comments->successes; },
-                                failureOf(comments));
-    ASSERT_TRUE(wait(mine) && wait(comments));
+                                onFailure(comments));
+    ASSERT_TRUE(settle(mine) && settle(comments));
     EXPECT_EQ(mine->successes + comments->successes, 2);
     EXPECT_EQ(fieldsOf("my")["dt"], 0);
     EXPECT_EQ(fieldsOf("commentList")["dt"], 0);
 
     answer("detail", {{"name", "Algebra"}, {"teachers", json::array()}});
-    auto detail = std::make_shared<Delivered<std::shared_ptr<CourseOTMDetailModel>>>();
+    auto detail = std::make_shared<Heard<std::shared_ptr<CourseOTMDetailModel>>>();
     client_->getCourseDetailBySketchIdCourseType(
-        std::nullopt, 0, nullptr, [detail](auto& m) { ++detail->successes, detail->value = m; }, failureOf(detail));
-    ASSERT_TRUE(wait(detail));
+        std::nullopt, 0, nullptr, [detail](auto& m) { ++detail->successes, detail->value = m; }, onFailure(detail));
+    ASSERT_TRUE(settle(detail));
     ASSERT_TRUE(detail->value);
     EXPECT_EQ(detail->value->courseName(), "Algebra");
     EXPECT_EQ(ownFieldsOf("detail"), (json{{"courseType", 0}}));
@@ -359,11 +359,11 @@ TEST_F(SharedCourseClient, CourseCreationUploadsPicturesFirst) {
     auto params = CreateOTMCourseParams::create();
     params->setName("Algebra");
 
-    auto plain = std::make_shared<Delivered<std::string>>();
-    client_->createCourseWithParams(params, startOf(plain), [plain](auto& id) { ++plain->successes, plain->value = id; },
-                                    failureOf(plain));
-    EXPECT_TRUE(plain->started);
-    ASSERT_TRUE(wait(plain));
+    auto plain = std::make_shared<Heard<std::string>>();
+    client_->createCourseWithParams(params, onStart(plain), [plain](auto& id) { ++plain->successes, plain->value = id; },
+                                    onFailure(plain));
+    EXPECT_EQ(plain->starts, 1);
+    ASSERT_TRUE(settle(plain));
     EXPECT_EQ(plain->value, "SK9");
     EXPECT_EQ(uploads.load(), 0);
     EXPECT_FALSE(fieldsOf("add").contains("images"));
@@ -380,18 +380,18 @@ TEST_F(SharedCourseClient, CourseCreationUploadsPicturesFirst) {
         objs.push_back(obj);
     }
     params->setImageObjs(objs);
-    auto failing = std::make_shared<Delivered<std::string>>();
-    client_->createCourseWithParams(params, nullptr, [failing](auto&) { ++failing->successes; }, failureOf(failing));
-    ASSERT_TRUE(wait(failing));
-    EXPECT_EQ(failing->message, "上传图片失败");
+    auto failing = std::make_shared<Heard<std::string>>();
+    client_->createCourseWithParams(params, nullptr, [failing](auto&) { ++failing->successes; }, onFailure(failing));
+    ASSERT_TRUE(settle(failing));
+    EXPECT_EQ(failing->failure, "上传图片失败");
     EXPECT_EQ(uploads.load(), 2) << "the third picture is not uploaded";
     EXPECT_EQ(sent("add").size(), 1u);
 
     // All uploads succeed: the pictures travel as "images" with their kind and position.
     uploads = 2;
-    auto full = std::make_shared<Delivered<std::string>>();
-    client_->createCourseWithParams(params, nullptr, [full](auto&) { ++full->successes; }, failureOf(full));
-    ASSERT_TRUE(wait(full));
+    auto full = std::make_shared<Heard<std::string>>();
+    client_->createCourseWithParams(params, nullptr, [full](auto&) { ++full->successes; }, onFailure(full));
+    ASSERT_TRUE(settle(full));
     json images = fieldsOf("add", 1)["images"];
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[2]["original"], "http://v/5");
@@ -399,11 +399,11 @@ TEST_F(SharedCourseClient, CourseCreationUploadsPicturesFirst) {
     EXPECT_EQ(images[2]["imgOrder"], 2);
 
     answer("add", json::object());
-    auto noId = std::make_shared<Delivered<std::string>>();
+    auto noId = std::make_shared<Heard<std::string>>();
     params->setImageObjs({});
-    client_->createCourseWithParams(params, nullptr, [noId](auto&) { ++noId->successes; }, failureOf(noId));
-    ASSERT_TRUE(wait(noId));
-    EXPECT_EQ(noId->message, "读取数据异常");
+    client_->createCourseWithParams(params, nullptr, [noId](auto&) { ++noId->successes; }, onFailure(noId));
+    ASSERT_TRUE(settle(noId));
+    EXPECT_EQ(noId->failure, "读取数据异常");
 }
 
 // ---- Classroom services ----
@@ -411,37 +411,37 @@ TEST_F(SharedCourseClient, CourseCreationUploadsPicturesFirst) {
 TEST_F(SharedCourseClient, ClassStateAndSignedClassroomCalls) {
     const std::string sign = BaseModuleData::getSingKeyValue();
     answer("classStatus", {{"result", false}});
-    auto state = std::make_shared<Delivered<json>>();
+    auto state = std::make_shared<Heard<json>>();
     client_->requestCommintClassStateStates("CR1001", 2, nullptr, [state](auto& r) { ++state->successes, state->value = r; },
-                                            failureOf(state));
-    ASSERT_TRUE(wait(state));
+                                            onFailure(state));
+    ASSERT_TRUE(settle(state));
     EXPECT_EQ(state->value, false);
     EXPECT_EQ(ownFieldsOf("classStatus"), (json{{"courseId", "CR1001"}, {"status", 2}}));
     answer("classStatus", json::object());
-    auto empty = std::make_shared<Delivered<json>>();
+    auto empty = std::make_shared<Heard<json>>();
     client_->requestCommintClassStateStates("CR1001", 1, nullptr, [empty](auto&) { ++empty->successes; },
-                                            failureOf(empty));
-    ASSERT_TRUE(wait(empty));
-    EXPECT_EQ(empty->message, "读取数据异常");
+                                            onFailure(empty));
+    ASSERT_TRUE(settle(empty));
+    EXPECT_EQ(empty->failure, "读取数据异常");
 
     answer("coursewares", json::object());
     auto param = CoursewareParam::create();
     param->setCourseId("CR1001");
     param->setPageNo(1);
     param->setPageSize(10000);
-    auto wares = std::make_shared<Delivered<int>>();
-    client_->requestCourseWareWithParam(param, nullptr, [wares](auto&) { ++wares->successes; }, failureOf(wares));
+    auto wares = std::make_shared<Heard<int>>();
+    client_->requestCourseWareWithParam(param, nullptr, [wares](auto&) { ++wares->successes; }, onFailure(wares));
     answer("classtime", {{"startTime", "2026-12-15 18:00:00.000"}});
-    auto times = std::make_shared<Delivered<int>>();
-    client_->requestCourseTimeWithCourseId("CR1001", nullptr, [times](auto&) { ++times->successes; }, failureOf(times));
+    auto times = std::make_shared<Heard<int>>();
+    client_->requestCourseTimeWithCourseId("CR1001", nullptr, [times](auto&) { ++times->successes; }, onFailure(times));
     answer("meetingNotice", {{"content", "带好课本"}});
-    auto notice = std::make_shared<Delivered<json>>();
+    auto notice = std::make_shared<Heard<json>>();
     client_->requestCourseNoticeWithCourseId("CR1001", nullptr,
                                              [notice](auto& d) { ++notice->successes, notice->value = d; },
-                                             failureOf(notice));
-    ASSERT_TRUE(wait(wares) && wait(times) && wait(notice));
+                                             onFailure(notice));
+    ASSERT_TRUE(settle(wares) && settle(times) && settle(notice));
     EXPECT_EQ(wares->successes, 1);
-    EXPECT_EQ(times->message, "读取数据异常") << "a class time without every key does not map";
+    EXPECT_EQ(times->failure, "读取数据异常") << "a class time without every key does not map";
     EXPECT_EQ(notice->value["content"], "带好课本");
     EXPECT_EQ(ownFieldsOf("coursewares"),
               (json{{"courseId", "CR1001"}, {"pageNo", 1}, {"pageSize", 10000}, {"sign", sign}}));
@@ -451,17 +451,17 @@ TEST_F(SharedCourseClient, ClassStateAndSignedClassroomCalls) {
 
 TEST_F(SharedCourseClient, AnnouncementAndMuteReportDeliverStatusThenResult) {
     using StatusResult = std::pair<std::int64_t, json>;
-    auto capture = [](std::shared_ptr<Delivered<StatusResult>> d) {
+    auto capture = [](std::shared_ptr<Heard<StatusResult>> d) {
         return [d](std::int64_t status, const json& result) {
             ++d->successes;
             d->value = {status, result};
         };
     };
     answer("sendMeetingNotice", {{"status", "1"}, {"result", "ok"}});
-    auto sendNotice = std::make_shared<Delivered<StatusResult>>();
+    auto sendNotice = std::make_shared<Heard<StatusResult>>();
     client_->sendCourseNoticeWithCourseIdContent("CR1001", "带好课本", nullptr, capture(sendNotice),
-                                                 failureOf(sendNotice));
-    ASSERT_TRUE(wait(sendNotice));
+                                                 onFailure(sendNotice));
+    ASSERT_TRUE(settle(sendNotice));
     EXPECT_EQ(sendNotice->value, StatusResult(1, "ok"));
     EXPECT_EQ(ownFieldsOf("sendMeetingNotice"), (json{{"courseId", "CR1001"}, {"content", "带好课本"}}));
 
@@ -478,18 +478,18 @@ TEST_F(SharedCourseClient, AnnouncementAndMuteReportDeliverStatusThenResult) {
     };
     std::size_t expectedRequests = 0;
     for (const auto& c : cases) {
-        auto d = std::make_shared<Delivered<StatusResult>>();
-        client_->requestDisableSendMsgWithCourseIDTypeDisableUsers("CR1001", c.type, c.users, startOf(d), capture(d),
-                                                                  failureOf(d));
+        auto d = std::make_shared<Heard<StatusResult>>();
+        client_->requestDisableSendMsgWithCourseIDTypeDisableUsers("CR1001", c.type, c.users, onStart(d), capture(d),
+                                                                  onFailure(d));
         if (c.fields.is_null()) {
             pf::testing::runFor(0.3);
-            EXPECT_FALSE(d->started);
+            EXPECT_EQ(d->starts, 0);
             EXPECT_FALSE(d->done());
             EXPECT_EQ(sent("disableSendMsg").size(), expectedRequests);
             continue;
         }
-        EXPECT_TRUE(d->started);
-        ASSERT_TRUE(wait(d));
+        EXPECT_EQ(d->starts, 1);
+        ASSERT_TRUE(settle(d));
         EXPECT_EQ(d->value, StatusResult(0, nullptr));
         EXPECT_EQ(ownFieldsOf("disableSendMsg", expectedRequests++), c.fields) << c.type;
     }
@@ -510,18 +510,18 @@ TEST_F(SharedCourseClient, QuizRepliesNeedResultAndStatus) {
     for (const auto& c : cases) {
         for (const char* endpoint : {"postTest", "reportTest"}) {
             answer(endpoint, c.bizData);
-            auto d = std::make_shared<Delivered<json>>();
+            auto d = std::make_shared<Heard<json>>();
             auto success = [d](const json& r) { ++d->successes, d->value = r; };
             if (std::string(endpoint) == "postTest")
-                client_->requestPublishTestWithParam(param, nullptr, success, failureOf(d));
+                client_->requestPublishTestWithParam(param, nullptr, success, onFailure(d));
             else
-                client_->requsetRoportTestResultWithParam(param, nullptr, success, failureOf(d));
-            ASSERT_TRUE(wait(d));
+                client_->requsetRoportTestResultWithParam(param, nullptr, success, onFailure(d));
+            ASSERT_TRUE(settle(d));
             EXPECT_EQ(d->successes == 1, c.succeeds) << endpoint << c.bizData;
             if (c.succeeds) {
                 EXPECT_EQ(d->value, c.bizData["result"]);
             } else {
-                EXPECT_EQ(d->message, c.message) << endpoint;
+                EXPECT_EQ(d->failure, c.message) << endpoint;
             }
         }
     }
@@ -532,10 +532,10 @@ TEST_F(SharedCourseClient, VideoRecordCarriesTheCallersLessonAndUrl) {
     pf::testing::VirtualClockScope clock(1797328800.0);
     signIn("40001", 1);
     answer("downloadVideo", json::object());
-    auto d = std::make_shared<Delivered<std::shared_ptr<CourseVideoModel>>>();
+    auto d = std::make_shared<Heard<std::shared_ptr<CourseVideoModel>>>();
     client_->reqeustCourseVideoInfoWithCourseIdVideoUrl("CR1001", "http://v/1.mp4", nullptr,
-                                                        [d](auto& m) { ++d->successes, d->value = m; }, failureOf(d));
-    ASSERT_TRUE(wait(d));
+                                                        [d](auto& m) { ++d->successes, d->value = m; }, onFailure(d));
+    ASSERT_TRUE(settle(d));
     ASSERT_TRUE(d->value);
     EXPECT_EQ(d->value->courseId(), "CR1001");
     EXPECT_EQ(d->value->videoURL(), "http://v/1.mp4");
@@ -545,11 +545,11 @@ TEST_F(SharedCourseClient, VideoRecordCarriesTheCallersLessonAndUrl) {
     EXPECT_EQ(ownFieldsOf("downloadVideo"), (json{{"courseId", "CR1001"}}));
 
     route("course/downloadVideo", ok(nullptr));
-    auto none = std::make_shared<Delivered<int>>();
+    auto none = std::make_shared<Heard<int>>();
     client_->reqeustCourseVideoInfoWithCourseIdVideoUrl("CR1001", "", nullptr, [none](auto&) { ++none->successes; },
-                                                        failureOf(none));
-    ASSERT_TRUE(wait(none));
-    EXPECT_EQ(none->message, "数据解析失败");
+                                                        onFailure(none));
+    ASSERT_TRUE(settle(none));
+    EXPECT_EQ(none->failure, "数据解析失败");
 }
 
 TEST_F(SharedCourseClient, OfflinePreparationStoresTheVideoRowAndDeliversTheFiles) {
@@ -573,19 +573,19 @@ TEST_F(SharedCourseClient, OfflinePreparationStoresTheVideoRowAndDeliversTheFile
         });
 
     playInfoFailure = "网络错误";
-    auto failed = std::make_shared<Delivered<int>>();
+    auto failed = std::make_shared<Heard<int>>();
     client_->requestOfflinePlaybackFilesWithCourseIdSuccessFailure("CR1001", [failed](auto&) { ++failed->successes; },
-                                                                  failureOf(failed));
-    ASSERT_TRUE(wait(failed));
-    EXPECT_EQ(failed->message, "网络错误");
+                                                                  onFailure(failed));
+    ASSERT_TRUE(settle(failed));
+    EXPECT_EQ(failed->failure, "网络错误");
     EXPECT_TRUE(sent("downloadVideo").empty());
 
     playInfoFailure.clear();
-    auto d = std::make_shared<Delivered<std::vector<std::shared_ptr<PlaybackFileModel>>>>();
+    auto d = std::make_shared<Heard<std::vector<std::shared_ptr<PlaybackFileModel>>>>();
     client_->requestOfflinePlaybackFilesWithCourseIdSuccessFailure(
-        "CR1001", [d](auto& files) { ++d->successes, d->value = files; }, failureOf(d));
-    ASSERT_TRUE(wait(d));
-    ASSERT_EQ(d->successes, 1) << d->message;
+        "CR1001", [d](auto& files) { ++d->successes, d->value = files; }, onFailure(d));
+    ASSERT_TRUE(settle(d));
+    ASSERT_EQ(d->successes, 1) << d->failure;
     EXPECT_EQ(d->value.size(), 2u);
     EXPECT_EQ(ownFieldsOf("downloadVideo"), (json{{"courseId", "CR1001"}}));
     auto row = CourseVideoDataAdapter::getCourseVideoModelByCourseId("CR1001");

@@ -29,17 +29,17 @@ using List = std::vector<std::shared_ptr<T>>;
 class SharedCourseListings : public SharedCourseFixture {
 protected:
     template <class T>
-    static ScheduleMoreModuleData::ListBlock<T> listInto(std::shared_ptr<Delivered<List<T>>> d) {
+    static ScheduleMoreModuleData::ListBlock<T> listInto(std::shared_ptr<Heard<List<T>>> d) {
         return [d](const List<T>& list) {
             ++d->successes;
             d->value = list;
         };
     }
     List<NoticeInfoModel> notices() {
-        auto d = std::make_shared<Delivered<List<NoticeInfoModel>>>();
-        client_->requestNoticeInfoListStartSuccessFailure(nullptr, listInto(d), failureOf(d));
-        EXPECT_TRUE(wait(d));
-        EXPECT_EQ(d->successes, 1) << d->message;
+        auto d = std::make_shared<Heard<List<NoticeInfoModel>>>();
+        client_->requestNoticeInfoListStartSuccessFailure(nullptr, listInto(d), onFailure(d));
+        EXPECT_TRUE(settle(d));
+        EXPECT_EQ(d->successes, 1) << d->failure;
         return d->value;
     }
     static std::vector<std::string> idsOf(const List<NoticeInfoModel>& list) {
@@ -83,25 +83,25 @@ TEST_F(SharedCourseListings, NoticesAreDeliveredWhileOneIsNewOrUnread) {
 
 TEST_F(SharedCourseListings, ListingsDropElementsThatDoNotMap) {
     answer("subjects", {{"items", {{{"subject", "语文"}}, {{"subjectId", 2}, {"subject", "数学"}}}}});
-    auto subjects = std::make_shared<Delivered<List<SubjectInfoModel>>>();
-    client_->requestSubjectInfoListWithSectionId(0, nullptr, listInto(subjects), failureOf(subjects));
-    ASSERT_TRUE(wait(subjects));
+    auto subjects = std::make_shared<Heard<List<SubjectInfoModel>>>();
+    client_->requestSubjectInfoListWithSectionId(0, nullptr, listInto(subjects), onFailure(subjects));
+    ASSERT_TRUE(settle(subjects));
     ASSERT_EQ(subjects->value.size(), 1u);
     EXPECT_EQ(subjects->value[0]->subjectId(), 2);
     EXPECT_EQ(ownFieldsOf("subjects"), (json{{"sectionId", 0}}));
 
     answer("directory", {{"items", {json::object(), "x"}}});
-    auto dir = std::make_shared<Delivered<List<SeriesCourseDirModel>>>();
-    client_->requestSeriesCourseDirWithSketchId("SK1001", nullptr, listInto(dir), failureOf(dir));
-    ASSERT_TRUE(wait(dir));
+    auto dir = std::make_shared<Heard<List<SeriesCourseDirModel>>>();
+    client_->requestSeriesCourseDirWithSketchId("SK1001", nullptr, listInto(dir), onFailure(dir));
+    ASSERT_TRUE(settle(dir));
     EXPECT_EQ(dir->value.size(), 1u);
 
     answer("priceList", json::object());
-    auto prices = std::make_shared<Delivered<json>>();
+    auto prices = std::make_shared<Heard<json>>();
     client_->requestPriceArrayStartSuccessFailure(nullptr, [prices](auto&) { ++prices->successes; },
-                                                  failureOf(prices));
-    ASSERT_TRUE(wait(prices));
-    EXPECT_EQ(prices->message, "读取数据异常");
+                                                  onFailure(prices));
+    ASSERT_TRUE(settle(prices));
+    EXPECT_EQ(prices->failure, "读取数据异常");
 }
 
 TEST_F(SharedCourseListings, InProgressLessonsGiveZeroAndNoListWhenEmpty) {
@@ -115,16 +115,16 @@ TEST_F(SharedCourseListings, InProgressLessonsGiveZeroAndNoListWhenEmpty) {
     };
     for (const auto& c : cases) {
         answer("lessoning", c.bizData);
-        auto d = std::make_shared<Delivered<std::pair<json, std::optional<std::size_t>>>>();
+        auto d = std::make_shared<Heard<std::pair<json, std::optional<std::size_t>>>>();
         client_->reqeustInClassCoursesStartSuccessFailure(
             nullptr,
             [d](const json& size, const std::optional<List<MyCourseModel>>& list) {
                 ++d->successes;
                 d->value = {size, list ? std::optional<std::size_t>(list->size()) : std::nullopt};
             },
-            failureOf(d));
-        ASSERT_TRUE(wait(d));
-        ASSERT_EQ(d->successes, 1) << d->message;
+            onFailure(d));
+        ASSERT_TRUE(settle(d));
+        ASSERT_EQ(d->successes, 1) << d->failure;
         EXPECT_EQ(d->value.first, c.size);
         EXPECT_EQ(d->value.second, c.count);
     }
@@ -141,34 +141,34 @@ TEST_F(SharedCourseListings, TopicDetailFetchesTheSaleDataOfItsCourses) {
                                 json::object()}}};
     answer("topicdetail", detail);
     answer("stuListDync", {{"items", {{{"sketchId", "SK1001"}}}}});
-    auto d = std::make_shared<Delivered<std::shared_ptr<TopicDetailModel>>>();
-    auto sale = std::make_shared<Delivered<List<CourseOTMSyncInfoModel>>>();
+    auto d = std::make_shared<Heard<std::shared_ptr<TopicDetailModel>>>();
+    auto sale = std::make_shared<Heard<List<CourseOTMSyncInfoModel>>>();
     client_->requestTopicDetailInfoWithTopicId(
         "7", nullptr,
         [d, sale](auto& m) {
             EXPECT_EQ(sale->successes, 0) << "the detail comes first";
             ++d->successes, d->value = m;
         },
-        listInto(sale), failureOf(d));
-    ASSERT_TRUE(wait(d));
+        listInto(sale), onFailure(d));
+    ASSERT_TRUE(settle(d));
     ASSERT_TRUE(pf::testing::runUntil([&] { return sale->successes > 0; }, 10));
     EXPECT_EQ(ownFieldsOf("topicdetail"), (json{{"topicId", "7"}}));
     EXPECT_EQ(fieldsOf("stuListDync")["items"], (json{{{"teaId", "10001,10002"}, {"sketchId", "SK1001"}}}));
 
     detail.erase("orderStatus");
     answer("topicdetail", detail);
-    auto broken = std::make_shared<Delivered<int>>();
+    auto broken = std::make_shared<Heard<int>>();
     client_->requestTopicDetailInfoWithTopicId("7", nullptr, [broken](auto&) { ++broken->successes; }, nullptr,
-                                               failureOf(broken));
-    ASSERT_TRUE(wait(broken));
-    EXPECT_EQ(broken->message, "数据解析失败");
+                                               onFailure(broken));
+    ASSERT_TRUE(settle(broken));
+    EXPECT_EQ(broken->failure, "数据解析失败");
 }
 
 TEST_F(SharedCourseListings, ReplayListIsCachedBeforeItIsDelivered) {
     answer("videoReplay", {{"items", {replay("CR1001"), {{"videoId", "CR1002"}}}}});
     const std::string cacheFile = pf::FileManager::appendingPathComponent(
         pf::AppFolders::caches(), pf::Device::appVersion() + "_Home_VideoReplay.txt");
-    auto d = std::make_shared<Delivered<List<VideoReplayModel>>>();
+    auto d = std::make_shared<Heard<List<VideoReplayModel>>>();
     bool cachedFirst = false;
     client_->requestVideoPlayListWithStart(
         std::nullopt, nullptr,
@@ -176,8 +176,8 @@ TEST_F(SharedCourseListings, ReplayListIsCachedBeforeItIsDelivered) {
             cachedFirst = pf::FileManager::fileExistsAtPath(cacheFile);
             ++d->successes, d->value = list;
         },
-        failureOf(d));
-    ASSERT_TRUE(wait(d));
+        onFailure(d));
+    ASSERT_TRUE(settle(d));
     EXPECT_TRUE(cachedFirst);
     EXPECT_EQ(d->value.size(), 1u);
     EXPECT_EQ(ownFieldsOf("videoReplay"), (json{{"sectionId", 0}})) << "nobody signed in";
@@ -188,9 +188,9 @@ TEST_F(SharedCourseListings, ReplayListIsCachedBeforeItIsDelivered) {
     EXPECT_FALSE(client_->getDataFromDiskWithStyle(8, VideoReplayModel::schema()));
 
     signIn()->setSectionId(3);
-    auto again = std::make_shared<Delivered<List<VideoReplayModel>>>();
-    client_->requestVideoPlayListWithStart(std::nullopt, nullptr, listInto(again), failureOf(again));
-    ASSERT_TRUE(wait(again));
+    auto again = std::make_shared<Heard<List<VideoReplayModel>>>();
+    client_->requestVideoPlayListWithStart(std::nullopt, nullptr, listInto(again), onFailure(again));
+    ASSERT_TRUE(settle(again));
     EXPECT_EQ(ownFieldsOf("videoReplay", 1)["sectionId"], 3);
     client_->requestVideoPlayListWithStart(5, nullptr, nullptr, nullptr);
     ASSERT_TRUE(pf::testing::runUntil([&] { return sent("videoReplay").size() == 3; }, 10));
@@ -201,9 +201,9 @@ TEST_F(SharedCourseListings, TopicListIsCachedAfterDelivery) {
     answer("topics", {{"items", {{{"topicId", 7}, {"description", "d"}}, {{"title", "no id"}}}}});
     auto params = TopicListParams::create();
     params->setSectionId(3);
-    auto d = std::make_shared<Delivered<List<TopicInfoModel>>>();
-    client_->requestTopicInfoList(params, nullptr, listInto(d), failureOf(d));
-    ASSERT_TRUE(wait(d));
+    auto d = std::make_shared<Heard<List<TopicInfoModel>>>();
+    client_->requestTopicInfoList(params, nullptr, listInto(d), onFailure(d));
+    ASSERT_TRUE(settle(d));
     EXPECT_EQ(d->value.size(), 1u);
     EXPECT_EQ(ownFieldsOf("topics")["sectionId"], 3);
     std::optional<ScheduleMoreModuleData::CacheList> cached;
@@ -239,9 +239,9 @@ TEST_F(SharedCourseListings, PlayStatisticsAreLoggedEvenWhenTheRequestFails) {
     auto param = VideoReplayStaticParam::create();
     param->setVideoId("CR1001");
     param->setPlayTime(95);
-    auto d = std::make_shared<Delivered<json>>();
-    client_->requestStaticVideoReplayCount(param, nullptr, [d](auto&) { ++d->successes; }, failureOf(d));
-    ASSERT_TRUE(wait(d));
+    auto d = std::make_shared<Heard<json>>();
+    client_->requestStaticVideoReplayCount(param, nullptr, [d](auto&) { ++d->successes; }, onFailure(d));
+    ASSERT_TRUE(settle(d));
     EXPECT_EQ(d->successes, 0);
     std::vector<std::shared_ptr<KVRLogModel>> reports;
     ASSERT_TRUE(pf::testing::runUntil([&] { return !(reports = KVRLogModelDataAdapter::getLogWithLevel(999)).empty(); }, 10));
@@ -250,11 +250,11 @@ TEST_F(SharedCourseListings, PlayStatisticsAreLoggedEvenWhenTheRequestFails) {
     EXPECT_EQ(ownFieldsOf("videoReplayCount"), param->toDictionary());
 
     answer("videoReplayCount", json::object());
-    auto noResult = std::make_shared<Delivered<json>>();
+    auto noResult = std::make_shared<Heard<json>>();
     client_->requestStaticVideoReplayCount(param, nullptr, [noResult](auto&) { ++noResult->successes; },
-                                           failureOf(noResult));
-    ASSERT_TRUE(wait(noResult));
-    EXPECT_EQ(noResult->message, "数据解析失败");
+                                           onFailure(noResult));
+    ASSERT_TRUE(settle(noResult));
+    EXPECT_EQ(noResult->failure, "数据解析失败");
 }
 
 TEST_F(SharedCourseListings, TeacherCommentsMapAsAWhole) {
@@ -263,10 +263,10 @@ TEST_F(SharedCourseListings, TeacherCommentsMapAsAWhole) {
     auto param = TeacherCommentParam::create();
     param->setTeacherId("10001");
     param->setPageNo(1);
-    auto d = std::make_shared<Delivered<int>>();
-    client_->requestTeacherCommentList(param, nullptr, [d](auto&) { ++d->successes; }, failureOf(d));
-    ASSERT_TRUE(wait(d));
-    EXPECT_EQ(d->successes, 1) << d->message;
+    auto d = std::make_shared<Heard<int>>();
+    client_->requestTeacherCommentList(param, nullptr, [d](auto&) { ++d->successes; }, onFailure(d));
+    ASSERT_TRUE(settle(d));
+    EXPECT_EQ(d->successes, 1) << d->failure;
     EXPECT_EQ(ownFieldsOf("teacherComments"), (json{{"pageNo", 1}, {"pageSize", 0}, {"teacherId", "10001"}}));
 }
 

@@ -17,14 +17,6 @@ namespace {
 using UploadClient = ReferenceFixture;
 using Images = std::vector<std::shared_ptr<ImageModel>>;
 
-std::shared_ptr<ui::Image> picture() {
-    ui::Bitmap bitmap;
-    bitmap.width = 4;
-    bitmap.height = 4;
-    bitmap.pixels.assign(16, 0xFF3366CCu);
-    return ui::Image::imageWithBitmap(std::move(bitmap));
-}
-
 json fileRecord(const std::string& url) {
     return {{"fileName", "image.jpg"}, {"fileSize", 10}, {"fileType", "jpg"}, {"fileUrl", url}, {"userId", "40001"}};
 }
@@ -56,7 +48,7 @@ protected:
 TEST_F(UploadClientSignedIn, FileServerListStopsAtTheFirstFailure) {
     failing_ = {2};
     auto h = heard<Images>();
-    client_->requestForUploadImageToVivoServerStartSuccessFailure({picture(), picture(), picture()}, onStart(h),
+    client_->requestForUploadImageToVivoServerStartSuccessFailure({smallPicture(), smallPicture(), smallPicture()}, onStart(h),
                                                                   onSuccess(h), onFailure(h));
     EXPECT_EQ(h->starts, 1);
     ASSERT_TRUE(settle(h));
@@ -68,7 +60,7 @@ TEST_F(UploadClientSignedIn, FileServerListStopsAtTheFirstFailure) {
 
 TEST_F(UploadClientSignedIn, FileServerListKeepsTheInputOrder) {
     auto h = heard<Images>();
-    client_->requestForUploadImageToVivoServerStartSuccessFailure({picture(), picture()}, nullptr, onSuccess(h),
+    client_->requestForUploadImageToVivoServerStartSuccessFailure({smallPicture(), smallPicture()}, nullptr, onSuccess(h),
                                                                   onFailure(h));
     ASSERT_TRUE(settle(h));
     ASSERT_EQ(h->value.size(), 2u) << h->failure;
@@ -102,7 +94,7 @@ TEST_F(UploadClientSignedIn, RecordWithoutUserIdCountsAsFailed) {
     record.erase("userId");
     route("rest/v1/uploadFile", replyJson("0000000", json{{"file", record}}));
     auto h = heard<Images>();
-    client_->requestForUploadImageToVivoServerStartSuccessFailure({picture()}, nullptr, onSuccess(h), onFailure(h));
+    client_->requestForUploadImageToVivoServerStartSuccessFailure({smallPicture()}, nullptr, onSuccess(h), onFailure(h));
     ASSERT_TRUE(settle(h));
     EXPECT_EQ(h->failure, "上传图片失败");
 }
@@ -117,7 +109,7 @@ TEST_F(UploadClientSignedIn, LessonPicturesCarryOrderAndLesson) {
     std::vector<std::shared_ptr<CourseImageParam>> params;
     for (int order : {3, 1}) {
         auto p = CourseImageParam::create();
-        p->setImage(picture());
+        p->setImage(smallPicture());
         p->setOrderId(order);
         params.push_back(p);
     }

@@ -3,14 +3,14 @@
 
 #include "KVRTAVPhone/KVRHeadlessRun.h"
 #include "Platform/Foundation/TimeZone.h"
-#include "TAVDatas/EditionSandboxFixture.h"
+#include "BaseDatas/SandboxClientFixture.h"
 #include "TAVDatas/Module/TAVCommonModuleData.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 
 namespace kvr::testing {
 namespace {
 
-class HeadlessRun : public EditionSandboxFixture {
+class HeadlessRun : public SandboxClientFixture {
 protected:
     static KVRHeadlessRun::Options student(const std::string& password = kPassword) {
         KVRHeadlessRun::Options options;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "BaseDatas/Awaiting.h"
 #include "BaseDatas/NetworkFixture.h"
 #include "TAVDatas/Model/EvaluateParam.h"
 #include "TAVDatas/Model/ExpDetailListItemModel.h"
@@ -100,20 +101,10 @@ TEST_F(AppraisalClient, StudentRatingNeedsItsGrade) {
     const Case cases[] = {{{{"evaluate", "好"}}, false}, {{{"exp", 3}}, true}, {nullptr, false}};
     for (const auto& c : cases) {
         route("course/getEvaluateByStudent", replyJson("0000000", c.bizData));
-        bool done = false;
         std::shared_ptr<StudentEvaluateModel> got;
-        std::optional<std::string> failure;
-        client_->requestStudentEvaluateWithCourseIdStartSuccessFailure(
-            "CR1001", nullptr,
-            [&](const auto& m) {
-                got = m;
-                done = true;
-            },
-            [&](const std::string& t) {
-                failure = t;
-                done = true;
-            });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+            client_->requestStudentEvaluateWithCourseIdStartSuccessFailure("CR1001", nullptr, deliver, fail);
+        });
         if (c.succeeds) {
             ASSERT_TRUE(got);
             EXPECT_EQ(got->exp(), 3);

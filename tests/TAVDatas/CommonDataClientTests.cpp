@@ -3,8 +3,7 @@
 
 #include <optional>
 
-#include "BaseDatas/DAL/GlobalDbHelper.h"
-#include "BaseDatas/NetworkFixture.h"
+#include "BaseDatas/ClientFixture.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageDownloader.h"
@@ -16,12 +15,6 @@ namespace kvr::testing {
 namespace {
 
 using AdList = TAVCommonModuleData::AdList;
-
-json ownFields(json fields) {
-    for (const char* common : {"appChannel", "appVersion", "guid", "model", "role", "system", "uid", "schoolCode"})
-        fields.erase(common);
-    return fields;
-}
 
 std::shared_ptr<AdvertisementModel> ad(const std::string& id, std::optional<std::string> adUrl,
                                        std::optional<std::string> imgUrl, std::int64_t type = 1) {
@@ -39,26 +32,16 @@ std::vector<std::string> idsOf(const AdList& list) {
     return ids;
 }
 
-class CommonDataClient : public NetworkFixture {
+class CommonDataClient : public ClientFixture {
 protected:
     void SetUp() override {
-        NetworkFixture::SetUp();
+        ClientFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto db = GlobalDbHelper::sharedGlobalDbHelper();
-        ASSERT_TRUE(db->initWithPublicDb());
-        ASSERT_TRUE(db->initWithOutRoleDb());
         client_ = TAVCommonModuleData::sharedTAVCommonModuleData();
     }
     void TearDown() override {
         for (auto& key : cachedPictures_) ui::ImageCache::sharedImageCache().removeImageForKey(key, false);
-        NetworkFixture::TearDown();
-        GlobalDbHelper::setDocumentsDirectory("");
-    }
-
-    std::shared_ptr<UserModel> signInWithDb(const std::string& uid) {
-        auto user = signIn(uid, 4);
-        EXPECT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(user));
-        return user;
+        ClientFixture::TearDown();
     }
 
     // Every success and the failure of one ad request, once its reply was handled.
@@ -308,20 +291,10 @@ TEST_F(CommonDataClient, GradeAndSubjectListsMapAsAWhole) {
     };
     for (const auto& c : cases) {
         route("baseData/getCommonGradeAndSubject", replyJson("0000000", c.bizData));
-        bool done = false;
         std::shared_ptr<CommonGradeAndSubject> got;
-        std::optional<std::string> failure;
-        client_->requestCommonGradeAndSubjectStartSuccessFailure(
-            nullptr,
-            [&](const std::shared_ptr<CommonGradeAndSubject>& lists) {
-                got = lists;
-                done = true;
-            },
-            [&](const std::string& text) {
-                failure = text;
-                done = true;
-            });
-        ASSERT_TRUE(waitFor([&] { return done; })) << c.name;
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+            client_->requestCommonGradeAndSubjectStartSuccessFailure(nullptr, deliver, fail);
+        });
         EXPECT_EQ(failure, c.failure) << c.name;
         if (c.failure) continue;
         ASSERT_TRUE(got) << c.name;
@@ -343,19 +316,10 @@ TEST_F(CommonDataClient, HelpPageNeedsAUsableAddress) {
     };
     for (const auto& c : cases) {
         route("baseData/helpurl", replyJson("0000000", c.bizData));
-        bool done = false;
-        std::optional<std::string> url, failure;
-        client_->requestHtml5UrlWithTypeStartSuccessFailure(
-            2, nullptr,
-            [&](const std::string& u) {
-                url = u;
-                done = true;
-            },
-            [&](const std::string& text) {
-                failure = text;
-                done = true;
-            });
-        ASSERT_TRUE(waitFor([&] { return done; })) << c.bizData.dump();
+        std::optional<std::string> url;
+        auto failure = awaitValue(url, [&](auto deliver, auto fail) {
+            client_->requestHtml5UrlWithTypeStartSuccessFailure(2, nullptr, deliver, fail);
+        });
         EXPECT_EQ(url, c.url) << c.bizData.dump();
         if (!c.url) {
             EXPECT_EQ(failure, std::optional<std::string>("数据解析失败"));

@@ -6,14 +6,13 @@
 #include <future>
 #include <optional>
 
-#include "BaseDatas/DAL/GlobalDbHelper.h"
+#include "BaseDatas/ClientFixture.h"
 #include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Model/PullParams.h"
 #include "BaseDatas/Model/SyncPlayBackParam.h"
 #include "BaseDatas/Module/BaseModuleData.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
-#include "BaseDatas/NetworkFixture.h"
 #include "TAVDatas/Dao/SketchTAVModelDao.h"
 #include "TAVDatas/Model/AdminQueryCourseParam.h"
 #include "TAVDatas/Model/AppointmentParam.h"
@@ -29,47 +28,18 @@ namespace {
 
 constexpr const char* kParseFailed = "数据解析失败";
 
-class CourseClient : public NetworkFixture {
+class CourseClient : public ClientFixture {
 protected:
     void SetUp() override {
-        NetworkFixture::SetUp();
+        ClientFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto db = GlobalDbHelper::sharedGlobalDbHelper();
-        ASSERT_TRUE(db->initWithPublicDb());
-        ASSERT_TRUE(db->initWithOutRoleDb());
         client_ = TAVScheduleModuleData::sharedTAVScheduleModuleData();
     }
-    void TearDown() override {
-        NetworkFixture::TearDown();
-        GlobalDbHelper::setDocumentsDirectory("");
-    }
-
-    // Runs one operation to its callback; the failure text, or none on success.
-    template <class Run>
-    std::optional<std::string> await(Run run) {
-        auto done = std::make_shared<bool>(false);
-        auto failure = std::make_shared<std::optional<std::string>>();
-        run([done] { *done = true; },
-            [done, failure](const std::string& text) {
-                *failure = text;
-                *done = true;
-            });
-        EXPECT_TRUE(waitFor([done] { return *done; }));
-        return *failure;
-    }
-
-    void answer(const std::string& endpoint, const json& bizData) { route(endpoint, replyJson("0000000", bizData)); }
 
     std::vector<std::shared_ptr<CourseTAVModel>> stay(const std::shared_ptr<PullParams>& params) {
         std::vector<std::shared_ptr<CourseTAVModel>> got;
-        auto failure = await([&](auto done, auto fail) {
-            client_->requestRecentCourseListParamsStartSuccessFailure(
-                params, nullptr,
-                [&got, done](const auto& list) {
-                    got = list;
-                    done();
-                },
-                fail);
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+            client_->requestRecentCourseListParamsStartSuccessFailure(params, nullptr, deliver, fail);
         });
         EXPECT_FALSE(failure) << *failure;
         return got;
@@ -77,14 +47,8 @@ protected:
 
     std::vector<std::shared_ptr<SketchTAVModel>> all(const std::shared_ptr<PullParams>& params) {
         std::vector<std::shared_ptr<SketchTAVModel>> got;
-        auto failure = await([&](auto done, auto fail) {
-            client_->requestAllSketchListWithParamStartSuccessFailure(
-                params, nullptr,
-                [&got, done](const auto& list) {
-                    got = list;
-                    done();
-                },
-                fail);
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+            client_->requestAllSketchListWithParamStartSuccessFailure(params, nullptr, deliver, fail);
         });
         EXPECT_FALSE(failure) << *failure;
         return got;
@@ -192,14 +156,8 @@ TEST_F(CourseClient, LessonDetailIsSignedAndNeedsADataObject) {
     for (const auto& c : cases) {
         answer("course/courseDetail", c.bizData);
         std::shared_ptr<CourseTAVModel> lesson;
-        auto failure = await([&](auto done, auto fail) {
-            client_->requestCourseDetailWithCourseIdStartSuccessFailure(
-                "CR1001", nullptr,
-                [&lesson, done](const auto& model) {
-                    lesson = model;
-                    done();
-                },
-                fail);
+        auto failure = awaitValue(lesson, [&](auto deliver, auto fail) {
+            client_->requestCourseDetailWithCourseIdStartSuccessFailure("CR1001", nullptr, deliver, fail);
         });
         if (c.succeeds) {
             ASSERT_TRUE(lesson) << c.bizData.dump();
@@ -218,14 +176,8 @@ TEST_F(CourseClient, LessonDetailIsSignedAndNeedsADataObject) {
 TEST_F(CourseClient, CalendarReadsSecondsAndMillisecondsAlike) {
     answer("course/calander", {{"dates", json::array({1797328800, 1797328800000.0, "x", nullptr})}});
     std::vector<pf::Date> dates;
-    auto failure = await([&](auto done, auto fail) {
-        client_->requestCalanderWithMonthStartSuccessFailure(
-            pf::Date{1797328800}, nullptr,
-            [&dates, done](const auto& list) {
-                dates = list;
-                done();
-            },
-            fail);
+    auto failure = awaitValue(dates, [&](auto deliver, auto fail) {
+        client_->requestCalanderWithMonthStartSuccessFailure(pf::Date{1797328800}, nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure);
     ASSERT_GE(dates.size(), 2u);
@@ -331,14 +283,8 @@ TEST_F(CourseClient, StaffSearchSendsDefaultsAndStoresNothing) {
     params->setPageNo(1);
     params->setPageSize(20);
     std::vector<std::shared_ptr<SketchTAVModel>> got;
-    auto failure = await([&](auto done, auto fail) {
-        client_->requestAdminAllSketchListWithParamStartSuccessFailure(
-            params, nullptr,
-            [&got, done](const auto& list) {
-                got = list;
-                done();
-            },
-            fail);
+    auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+        client_->requestAdminAllSketchListWithParamStartSuccessFailure(params, nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure);
     ASSERT_EQ(got.size(), 1u);
@@ -353,14 +299,8 @@ TEST_F(CourseClient, StaffSearchSendsDefaultsAndStoresNothing) {
 TEST_F(CourseClient, PackageDetailKeepsTheAskedIdAndAppliesTheClosingRule) {
     answer("course/detail", {{"title", "数学"}, {"status", 4}, {"courseCount", 10}, {"pastCourseCount", 7}});
     std::shared_ptr<SketchTAVModel> sketch;
-    auto failure = await([&](auto done, auto fail) {
-        client_->requestSketchDetailWithSketchIdStartSuccessFailure(
-            "SK1001", nullptr,
-            [&sketch, done](const auto& s) {
-                sketch = s;
-                done();
-            },
-            fail);
+    auto failure = awaitValue(sketch, [&](auto deliver, auto fail) {
+        client_->requestSketchDetailWithSketchIdStartSuccessFailure("SK1001", nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure);
     EXPECT_EQ(sketch->sketchId(), "SK1001");
@@ -390,14 +330,7 @@ TEST_F(CourseClient, OneKeyRepliesFailOnlyWhenTheKeyIsMissing) {
         for (const json& value : {json("文本"), json(nullptr)}) {
             answer(c.endpoint, {{c.key, value}});
             json got = "unset";
-            auto failure = await([&](auto done, auto fail) {
-                c.run(*client_,
-                      [&got, done](const json& v) {
-                          got = v;
-                          done();
-                      },
-                      fail);
-            });
+            auto failure = awaitValue(got, [&](auto deliver, auto fail) { c.run(*client_, deliver, fail); });
             EXPECT_FALSE(failure) << c.endpoint;
             EXPECT_EQ(got, value) << c.endpoint;
         }
@@ -423,14 +356,8 @@ TEST_F(CourseClient, BookingNeedsEveryReplyKey) {
 
     answer("course/appointment", {{"tips", "t"}, {"notice", "n"}, {"assistantWX", "wx"}});
     std::shared_ptr<AppointmentSucModel> reply;
-    failure = await([&](auto done, auto fail) {
-        client_->requestAppointmentCourseWithParamStartSuccessFailure(
-            param, nullptr,
-            [&reply, done](const auto& r) {
-                reply = r;
-                done();
-            },
-            fail);
+    failure = awaitValue(reply, [&](auto deliver, auto fail) {
+        client_->requestAppointmentCourseWithParamStartSuccessFailure(param, nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure);
     EXPECT_EQ(reply->assistantWX(), "wx");
@@ -448,13 +375,8 @@ TEST_F(CourseClient, BookingTestIsOnlyForStudents) {
 
     signIn("40001", 4);
     json got;
-    auto failure = await([&](auto done, auto fail) {
-        client_->requestUserIsAppointmentStartSuccessFailure(nullptr,
-                                                             [&got, done](const json& v) {
-                                                                 got = v;
-                                                                 done();
-                                                             },
-                                                             fail);
+    auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+        client_->requestUserIsAppointmentStartSuccessFailure(nullptr, deliver, fail);
     });
     EXPECT_FALSE(failure);
     EXPECT_EQ(got, 1);
@@ -516,13 +438,8 @@ TEST_F(CourseClient, DynamicKeysNeedAllThreeAndNeverReachTheLog) {
     answer("course/getdynamickey",
            {{"signalingKey", "sig-secret"}, {"channelKey", "chan-secret"}, {"recordingKey", "rec-secret"}});
     std::shared_ptr<DynamicKeyModel> keys;
-    failure = await([&](auto done, auto fail) {
-        client_->requestAgoraDynamicKeyStartSuccessFailure(param, nullptr,
-                                                           [&keys, done](const auto& k) {
-                                                               keys = k;
-                                                               done();
-                                                           },
-                                                           fail);
+    failure = awaitValue(keys, [&](auto deliver, auto fail) {
+        client_->requestAgoraDynamicKeyStartSuccessFailure(param, nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure);
     EXPECT_EQ(keys->recordingKey(), "rec-secret");
@@ -545,13 +462,8 @@ TEST_F(CourseClient, PlayInfoSortsByPageStoresRecordsAndDerivesAddresses) {
                                            {{"type", 3}, {"url", "http://cdn.test/p/doodle2"}, {"pageId", 2},
                                             {"size", 30}}})}});
     std::shared_ptr<AgoraPlayInfoModel> info;
-    auto failure = await([&](auto done, auto fail) {
-        client_->requestAgoraPlayinfoWithCourseIdStartSuccessFailure("CR1001", nullptr,
-                                                                     [&info, done](const auto& i) {
-                                                                         info = i;
-                                                                         done();
-                                                                     },
-                                                                     fail);
+    auto failure = awaitValue(info, [&](auto deliver, auto fail) {
+        client_->requestAgoraPlayinfoWithCourseIdStartSuccessFailure("CR1001", nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure);
     EXPECT_EQ(info->courseId(), "CR1001");
@@ -591,13 +503,8 @@ TEST_F(CourseClient, UploadTestLooksForRecordingFilesOnly) {
     for (const auto& c : cases) {
         answer("course/getPlayInfo", c.bizData);
         std::optional<bool> got;
-        auto failure = await([&](auto done, auto fail) {
-            client_->isUploadedPlaybackFilesWithCourseIdSuccessFailure("CR1002",
-                                                                       [&got, done](bool v) {
-                                                                           got = v;
-                                                                           done();
-                                                                       },
-                                                                       fail);
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+            client_->isUploadedPlaybackFilesWithCourseIdSuccessFailure("CR1002", deliver, fail);
         });
         EXPECT_FALSE(failure);
         EXPECT_EQ(got, c.uploaded) << c.bizData.dump();
@@ -615,14 +522,9 @@ TEST_F(CourseClient, BoardPhotoGetsItsPageAndARecord) {
     for (const auto& c : cases) {
         answer("course/sync", {{"picCount", c.picCount}});
         std::optional<std::uint64_t> page;
-        auto failure = await([&](auto done, auto fail) {
+        auto failure = awaitValue(page, [&](auto deliver, auto fail) {
             client_->requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure(
-                "CR1004", "photos/board/a1.png", c.courseWare, nullptr,
-                [&page, done](std::uint64_t p) {
-                    page = p;
-                    done();
-                },
-                fail);
+                "CR1004", "photos/board/a1.png", c.courseWare, nullptr, deliver, fail);
         });
         EXPECT_FALSE(failure);
         EXPECT_EQ(page, c.page) << c.picCount << "+" << c.courseWare;
@@ -652,13 +554,8 @@ TEST_F(CourseClient, UploadReportSendsItsFilesAndIgnoresTheReply) {
     param->setCourseDataUrl({item});
     answer("course/syncPlaybackUrl", nullptr);
     std::optional<std::string> got;
-    auto failure = await([&](auto done, auto fail) {
-        client_->syncAgoraPlayBackUrlWithParamStartSuccessFailure(param, nullptr,
-                                                                  [&got, done](const std::string& t) {
-                                                                      got = t;
-                                                                      done();
-                                                                  },
-                                                                  fail);
+    auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+        client_->syncAgoraPlayBackUrlWithParamStartSuccessFailure(param, nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure);
     EXPECT_EQ(got, "");

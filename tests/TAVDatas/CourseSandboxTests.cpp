@@ -2,22 +2,9 @@
 // lessons, packages (and their local table), classroom entry, play information and a
 // rating, each through the client's own parse steps.
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-#include <optional>
-
-#include "../../sandbox/lib/SandboxServer.h"
-#include "BaseDatas/DAL/GlobalDbHelper.h"
-#include "BaseDatas/Helper/NetworkHelper.h"
-#include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/PullParams.h"
-#include "BaseDatas/Model/UserModel.h"
-#include "BaseDatas/Module/UserModuleData.h"
-#include "Platform/Foundation/AppFolders.h"
-#include "Platform/Foundation/Config.h"
-#include "Platform/Testing/Testing.h"
+#include "BaseDatas/SandboxClientFixture.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/DynamicKeyModel.h"
 #include "TAVDatas/Model/DynamicKeyParam.h"
@@ -26,93 +13,20 @@
 #include "TAVDatas/Model/StudentEvaluateModel.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 
-namespace kvr {
+namespace kvr::testing {
 namespace {
 
 using nlohmann::json;
 
-constexpr const char* kPassword = "course-pass-3";
-
-class CourseSandbox : public ::testing::Test {
+class CourseSandbox : public SandboxClientFixture {
 protected:
     void SetUp() override {
-        const std::string root = pf::testing::freshDirectory(
-            std::string("TAVDatas/CourseSandbox.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_TRUE(pf::AppFolders::setHome(root + "/client"));
-        savedConfig_ = pf::Config::shared().text();
-        ASSERT_TRUE(pf::Config::shared().mergeText(
-            json{{"security", {{"signPrefix", "crspre"}, {"test", {{"appSecret", "c0u1r2s3e4s5a6n7d8b9o0x1s2e3c4r5"}}}}},
-                 {"crypto", {{"aesKey", "CourseSandboxK16"}, {"aesIv", "1122334455667788"}}},
-                 {"app", {{"appId", "kvr"}}},
-                 {"sandbox", {{"accountPassword", kPassword}}}}
-                .dump()));
-        sandbox::SandboxOptions options;
-        options.dataDirectory = root + "/sandbox";
-        options.configText = pf::Config::shared().text();
-        server_ = sandbox::SandboxServer::create(options);
-        std::string error;
-        ASSERT_TRUE(server_->start(0, &error)) << error;
-        ASSERT_TRUE(pf::Config::shared().mergeText(server_->clientConfigText()));
-        NetworkHelper::setPresenter({});
-        VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
-        ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb());
-        signInStudent();
+        SandboxClientFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(signIn("student01"));
         client_ = TAVScheduleModuleData::sharedTAVScheduleModuleData();
     }
 
-    void TearDown() override {
-        pf::testing::runUntil([this] { return !server_ || server_->requestsInFlight() == 0; }, 10);
-        pf::testing::drainMain();
-        if (server_) server_->stop();
-        VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
-        GlobalDbHelper::setDocumentsDirectory("");
-        pf::Config::shared().loadText(savedConfig_);
-    }
-
-    template <class Run>
-    std::optional<std::string> await(Run run) {
-        auto done = std::make_shared<bool>(false);
-        auto failure = std::make_shared<std::optional<std::string>>();
-        run([done] { *done = true; },
-            [done, failure](const std::string& text) {
-                *failure = text;
-                *done = true;
-            });
-        EXPECT_TRUE(pf::testing::runUntil([done] { return *done; }, 20));
-        return *failure;
-    }
-
-    void signInStudent() {
-        auto users = UserModuleData::sharedUserModuleData();
-        VNTGlobal::UserList roles;
-        auto failure = await([&](auto ok, auto fail) {
-            users->requestLoginWithUsernamePasswordStartSuccessFailure("student01", kPassword, nullptr,
-                                                                       [&roles, ok](const auto& list) {
-                                                                           roles = list;
-                                                                           ok();
-                                                                       },
-                                                                       fail);
-        });
-        ASSERT_FALSE(failure) << *failure;
-        ASSERT_EQ(roles.size(), 1u);
-        auto user = roles[0];
-        failure = await([&](auto ok, auto fail) {
-            users->requestLoginWithUidPasswordRoleStartSuccessFailure(
-                user->uid().value_or(""), user->validToken().value_or(""), static_cast<std::int64_t>(user->role()),
-                nullptr,
-                [user, ok](const std::string& token) {
-                    user->setAccess_token(token);
-                    VNTGlobal::sharedVNTGlobal()->setUserModel(user);
-                    ok();
-                },
-                fail);
-        });
-        ASSERT_FALSE(failure) << *failure;
-        ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(user));
-    }
-
-    std::string savedConfig_;
-    std::shared_ptr<sandbox::SandboxServer> server_;
     std::shared_ptr<TAVScheduleModuleData> client_;
 };
 
@@ -121,13 +35,8 @@ TEST_F(CourseSandbox, StudentsWeekLessonsPackagesAndEntry) {
     params->setPageNo(1);
     params->setPageSize(10);
     TAVScheduleModuleData::CourseList lessons;
-    auto failure = await([&](auto ok, auto fail) {
-        client_->requestRecentCourseListParamsStartSuccessFailure(params, nullptr,
-                                                                  [&lessons, ok](const auto& list) {
-                                                                      lessons = list;
-                                                                      ok();
-                                                                  },
-                                                                  fail);
+    auto failure = awaitValue(lessons, [&](auto deliver, auto fail) {
+        client_->requestRecentCourseListParamsStartSuccessFailure(params, nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure) << *failure;
     ASSERT_FALSE(lessons.empty());
@@ -136,13 +45,8 @@ TEST_F(CourseSandbox, StudentsWeekLessonsPackagesAndEntry) {
 
     params->setPageSize(20);
     TAVScheduleModuleData::SketchList sketches;
-    failure = await([&](auto ok, auto fail) {
-        client_->requestAllSketchListWithParamStartSuccessFailure(params, nullptr,
-                                                                  [&sketches, ok](const auto& list) {
-                                                                      sketches = list;
-                                                                      ok();
-                                                                  },
-                                                                  fail);
+    failure = awaitValue(sketches, [&](auto deliver, auto fail) {
+        client_->requestAllSketchListWithParamStartSuccessFailure(params, nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure) << *failure;
     EXPECT_EQ(sketches.size(), 2u);
@@ -164,13 +68,8 @@ TEST_F(CourseSandbox, StudentsWeekLessonsPackagesAndEntry) {
     keyParam->setAgoraUId(640001);
     keyParam->setCourseId("CR1004");
     std::shared_ptr<DynamicKeyModel> keys;
-    failure = await([&](auto ok, auto fail) {
-        client_->requestAgoraDynamicKeyStartSuccessFailure(keyParam, nullptr,
-                                                           [&keys, ok](const auto& k) {
-                                                               keys = k;
-                                                               ok();
-                                                           },
-                                                           fail);
+    failure = awaitValue(keys, [&](auto deliver, auto fail) {
+        client_->requestAgoraDynamicKeyStartSuccessFailure(keyParam, nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure) << *failure;
     EXPECT_FALSE(keys->channelKey().value_or("").empty());
@@ -178,13 +77,8 @@ TEST_F(CourseSandbox, StudentsWeekLessonsPackagesAndEntry) {
 
 TEST_F(CourseSandbox, RecordedLessonAndRating) {
     std::shared_ptr<AgoraPlayInfoModel> info;
-    auto failure = await([&](auto ok, auto fail) {
-        client_->requestAgoraPlayinfoWithCourseIdStartSuccessFailure("CR1001", nullptr,
-                                                                     [&info, ok](const auto& i) {
-                                                                         info = i;
-                                                                         ok();
-                                                                     },
-                                                                     fail);
+    auto failure = awaitValue(info, [&](auto deliver, auto fail) {
+        client_->requestAgoraPlayinfoWithCourseIdStartSuccessFailure("CR1001", nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure) << *failure;
     EXPECT_TRUE(info->getAudioWebUrl());
@@ -193,13 +87,8 @@ TEST_F(CourseSandbox, RecordedLessonAndRating) {
         EXPECT_LE(info->courseDataUrlList()[i - 1]->pageId(), info->courseDataUrlList()[i]->pageId());
 
     bool uploaded = false;
-    failure = await([&](auto ok, auto fail) {
-        client_->isUploadedPlaybackFilesWithCourseIdSuccessFailure("CR1001",
-                                                                   [&uploaded, ok](bool v) {
-                                                                       uploaded = v;
-                                                                       ok();
-                                                                   },
-                                                                   fail);
+    failure = awaitValue(uploaded, [&](auto deliver, auto fail) {
+        client_->isUploadedPlaybackFilesWithCourseIdSuccessFailure("CR1001", deliver, fail);
     });
     ASSERT_FALSE(failure) << *failure;
     EXPECT_TRUE(uploaded);
@@ -214,13 +103,8 @@ TEST_F(CourseSandbox, RecordedLessonAndRating) {
     });
     ASSERT_FALSE(failure) << *failure;
     std::shared_ptr<StudentEvaluateModel> back;
-    failure = await([&](auto ok, auto fail) {
-        client_->requestStudentEvaluateWithCourseIdStartSuccessFailure("CR1002", nullptr,
-                                                                       [&back, ok](const auto& m) {
-                                                                           back = m;
-                                                                           ok();
-                                                                       },
-                                                                       fail);
+    failure = awaitValue(back, [&](auto deliver, auto fail) {
+        client_->requestStudentEvaluateWithCourseIdStartSuccessFailure("CR1002", nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure) << *failure;
     EXPECT_EQ(back->exp(), 1);
@@ -228,4 +112,4 @@ TEST_F(CourseSandbox, RecordedLessonAndRating) {
 }
 
 }  // namespace
-}  // namespace kvr
+}  // namespace kvr::testing

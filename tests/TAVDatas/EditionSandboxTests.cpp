@@ -2,8 +2,8 @@
 // the sample week's homework from submission to checking, the ads and lists, study
 // progress and joining by invitation code.
 
+#include "BaseDatas/SandboxClientFixture.h"
 #include "Platform/UI/Image.h"
-#include "TAVDatas/EditionSandboxFixture.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 #include "TAVDatas/Model/CheckAnswerParam.h"
@@ -21,7 +21,7 @@
 namespace kvr::testing {
 namespace {
 
-class EditionSandbox : public EditionSandboxFixture {
+class EditionSandbox : public SandboxClientFixture {
 protected:
     std::vector<std::shared_ptr<HomeWorkModel>> homeworkList(std::int64_t state) {
         auto param = HomeWorkParam::create();
@@ -29,14 +29,9 @@ protected:
         param->setPageSize(10);
         param->setHomeworkType(state);
         std::vector<std::shared_ptr<HomeWorkModel>> got;
-        auto failure = await([&](auto ok, auto fail) {
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
             TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData()->requestMyHomeWorkListStartSuccessFailure(
-                param, nullptr,
-                [&got, ok](const auto& list) {
-                    got = list;
-                    ok();
-                },
-                fail);
+                param, nullptr, deliver, fail);
         });
         EXPECT_FALSE(failure) << *failure;
         return got;
@@ -44,14 +39,9 @@ protected:
 
     std::shared_ptr<HomeWorkDetailModel> homeworkDetail(const std::string& id) {
         std::shared_ptr<HomeWorkDetailModel> got;
-        auto failure = await([&](auto ok, auto fail) {
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
             TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData()->requestHomeWorkDetailWithIdStartSuccessFailure(
-                id, nullptr,
-                [&got, ok](const auto& detail) {
-                    got = detail;
-                    ok();
-                },
-                fail);
+                id, nullptr, deliver, fail);
         });
         EXPECT_FALSE(failure) << *failure;
         return got;
@@ -61,14 +51,7 @@ protected:
     template <class Call>
     std::string confirm(Call call) {
         std::string alert;
-        auto failure = await([&](auto ok, auto fail) {
-            call(
-                [&alert, ok](const std::string& a) {
-                    alert = a;
-                    ok();
-                },
-                fail);
-        });
+        auto failure = awaitValue(alert, [&](auto deliver, auto fail) { call(deliver, fail); });
         return failure ? "failed: " + *failure : alert;
     }
 
@@ -150,14 +133,8 @@ TEST_F(EditionSandbox, AdsListsAndHelpPages) {
     auto common = TAVCommonModuleData::sharedTAVCommonModuleData();
     auto banners = [&] {
         TAVCommonModuleData::AdList got;
-        EXPECT_FALSE(await([&](auto ok, auto fail) {
-            common->requestAdvertisementWithStartSuccessFailure(
-                1, nullptr,
-                [&got, ok](const auto& list) {
-                    got = list;
-                    ok();
-                },
-                fail);
+        EXPECT_FALSE(awaitValue(got, [&](auto deliver, auto fail) {
+            common->requestAdvertisementWithStartSuccessFailure(1, nullptr, deliver, fail);
         }));
         return got;
     };
@@ -172,14 +149,8 @@ TEST_F(EditionSandbox, AdsListsAndHelpPages) {
     EXPECT_TRUE(banners().empty()) << "closed banners stay away";
 
     std::shared_ptr<CommonGradeAndSubject> lists;
-    EXPECT_FALSE(await([&](auto ok, auto fail) {
-        common->requestCommonGradeAndSubjectStartSuccessFailure(
-            nullptr,
-            [&lists, ok](const auto& l) {
-                lists = l;
-                ok();
-            },
-            fail);
+    EXPECT_FALSE(awaitValue(lists, [&](auto deliver, auto fail) {
+        common->requestCommonGradeAndSubjectStartSuccessFailure(nullptr, deliver, fail);
     }));
     ASSERT_TRUE(lists);
     EXPECT_EQ(lists->grades().size(), 12u);
@@ -187,14 +158,8 @@ TEST_F(EditionSandbox, AdsListsAndHelpPages) {
 
     for (std::int64_t type : {1, 2}) {
         std::string url;
-        EXPECT_FALSE(await([&](auto ok, auto fail) {
-            common->requestHtml5UrlWithTypeStartSuccessFailure(
-                type, nullptr,
-                [&url, ok](const std::string& u) {
-                    url = u;
-                    ok();
-                },
-                fail);
+        EXPECT_FALSE(awaitValue(url, [&](auto deliver, auto fail) {
+            common->requestHtml5UrlWithTypeStartSuccessFailure(type, nullptr, deliver, fail);
         }));
         EXPECT_EQ(url.rfind(server_->baseUrl() + "/h5/help/", 0), 0u) << url;
     }
@@ -237,14 +202,8 @@ TEST_F(EditionSandbox, StudyProgressAndJoiningByInvitationCode) {
     VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
     ASSERT_TRUE(signIn("student01"));
     std::shared_ptr<StudyProgressModel> progress;
-    EXPECT_FALSE(await([&](auto ok, auto fail) {
-        users->requestStudyProgressStartSuccessFailure(
-            nullptr,
-            [&progress, ok](const auto& p) {
-                progress = p;
-                ok();
-            },
-            fail);
+    EXPECT_FALSE(awaitValue(progress, [&](auto deliver, auto fail) {
+        users->requestStudyProgressStartSuccessFailure(nullptr, deliver, fail);
     }));
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->courseCount(), 21);

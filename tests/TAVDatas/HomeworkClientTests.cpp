@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "BaseDatas/Awaiting.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "BaseDatas/NetworkFixture.h"
 #include "Platform/UI/Image.h"
@@ -21,13 +22,6 @@
 namespace kvr::testing {
 namespace {
 
-// The request's fields without the engine's common ones.
-json ownFields(json fields) {
-    for (const char* common : {"appChannel", "appVersion", "guid", "model", "role", "system", "uid", "schoolCode"})
-        fields.erase(common);
-    return fields;
-}
-
 class HomeworkClient : public NetworkFixture {
 protected:
     void SetUp() override {
@@ -36,40 +30,14 @@ protected:
         client_ = TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData();
     }
 
-    // Runs one request and waits for its callback; the failure text, none on success.
-    template <class Run>
-    std::optional<std::string> await(Run run) {
-        bool done = false;
-        std::optional<std::string> failure;
-        run([&] { done = true; }, [&](const std::string& text) {
-            failure = text;
-            done = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return done; }));
-        return failure;
-    }
-
     std::vector<std::shared_ptr<HomeWorkModel>> list(const std::shared_ptr<HomeWorkParam>& param,
                                                      std::optional<std::string>* failure = nullptr) {
         std::vector<std::shared_ptr<HomeWorkModel>> got;
-        auto failed = await([&](auto ok, auto fail) {
-            client_->requestMyHomeWorkListStartSuccessFailure(
-                param, nullptr,
-                [&got, ok](const std::vector<std::shared_ptr<HomeWorkModel>>& l) {
-                    got = l;
-                    ok();
-                },
-                fail);
+        auto failed = awaitValue(got, [&](auto deliver, auto fail) {
+            client_->requestMyHomeWorkListStartSuccessFailure(param, nullptr, deliver, fail);
         });
         if (failure) *failure = failed;
         return got;
-    }
-
-    static std::shared_ptr<ui::Image> picture() {
-        ui::Bitmap bitmap;
-        bitmap.width = bitmap.height = 4;
-        bitmap.pixels.assign(16, 0xFF336699u);
-        return ui::Image::imageWithBitmap(std::move(bitmap));
     }
 
     static std::string storedFile(const std::string& url) {
@@ -207,14 +175,8 @@ TEST_F(HomeworkClient, DetailMapsAnswersAndPicturesOrFailsAsAWhole) {
           {{"id", "A3"}, {"picUrl", "http://img/a3.jpg"}, {"showPicUrl", "http://elsewhere"}}}}};
     route("homework/detail", replyJson("0000000", detail));
     std::shared_ptr<HomeWorkDetailModel> got;
-    auto failure = await([&](auto ok, auto fail) {
-        client_->requestHomeWorkDetailWithIdStartSuccessFailure(
-            "H1", nullptr,
-            [&got, ok](const std::shared_ptr<HomeWorkDetailModel>& d) {
-                got = d;
-                ok();
-            },
-            fail);
+    auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+        client_->requestHomeWorkDetailWithIdStartSuccessFailure("H1", nullptr, deliver, fail);
     });
     ASSERT_FALSE(failure) << *failure;
     ASSERT_TRUE(got);
@@ -338,7 +300,7 @@ TEST_F(HomeworkClient, AnswerUploadSendsPicturesFirstAndStopsAtTheFirstThatFails
     std::vector<std::shared_ptr<AnswerImageModel>> items;
     for (int i = 0; i < 3; ++i) {
         auto item = AnswerImageModel::create();
-        item->setImage(picture());
+        item->setImage(smallPicture());
         item->setPicDesc("题" + std::to_string(i + 1));
         items.push_back(item);
     }

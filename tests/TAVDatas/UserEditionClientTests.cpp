@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "BaseDatas/Awaiting.h"
 #include "BaseDatas/NetworkFixture.h"
 #include "TAVDatas/Model/StudyProgressModel.h"
 #include "TAVDatas/Model/TAVRegisterParams.h"
@@ -108,20 +109,10 @@ TEST_F(UserEditionClient, RegistrationAndStudyProgress) {
     for (const auto& [reply, expected] : std::vector<std::pair<json, std::optional<std::string>>>{
              {json{{"alert", "注册成功"}}, std::nullopt}, {json::object(), std::string("读取数据异常")}}) {
         route("user/register", replyJson("0000000", reply));
-        bool done = false;
-        std::optional<std::string> failure;
         std::string alert;
-        client_->requestTAVRegisterWithParamsStartSuccessFailure(
-            params, nullptr,
-            [&](const std::string& a) {
-                alert = a;
-                done = true;
-            },
-            [&](const std::string& text) {
-                failure = text;
-                done = true;
-            });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        auto failure = awaitValue(alert, [&](auto deliver, auto fail) {
+            client_->requestTAVRegisterWithParamsStartSuccessFailure(params, nullptr, deliver, fail);
+        });
         EXPECT_EQ(failure, expected);
         if (!expected) {
             EXPECT_EQ(alert, "注册成功");
@@ -146,20 +137,10 @@ TEST_F(UserEditionClient, RegistrationAndStudyProgress) {
     };
     for (const auto& c : cases) {
         route("user/studyInfo", replyJson("0000000", c.bizData));
-        bool done = false;
         std::shared_ptr<StudyProgressModel> got;
-        std::optional<std::string> failure;
-        client_->requestStudyProgressStartSuccessFailure(
-            nullptr,
-            [&](const std::shared_ptr<StudyProgressModel>& p) {
-                got = p;
-                done = true;
-            },
-            [&](const std::string& text) {
-                failure = text;
-                done = true;
-            });
-        ASSERT_TRUE(waitFor([&] { return done; })) << c.name;
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+            client_->requestStudyProgressStartSuccessFailure(nullptr, deliver, fail);
+        });
         if (!c.maps) {
             EXPECT_EQ(failure, std::optional<std::string>("数据解析失败")) << c.name;
             continue;

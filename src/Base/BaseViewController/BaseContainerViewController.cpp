@@ -136,7 +136,9 @@ void BaseContainerViewController::loadView() {
         b->widthAnchor().constraintEqualToConstant(kButtonSlotWidth * static_cast<double>(viewControllers_.size())),
         b->heightAnchor().constraintEqualToConstant(kStripHeight),
         b->centerXAnchor().constraintEqualToAnchor(c->centerXAnchor()),
-        b->centerYAnchor().constraintEqualToAnchorMultiplier(c->centerYAnchor(), 0.4),
+        // Anchors take multipliers on sizes only; a position needs the item form.
+        ui::LayoutConstraint::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant(
+            b, ui::LayoutAttribute::CenterY, ui::LayoutRelation::Equal, c, ui::LayoutAttribute::CenterY, 0.4, 0),
     });
     setView(root);
 }

@@ -107,7 +107,7 @@ public:
     static void showLoginVCrWithCompletion(Completion completion);
     void showLoginViewControllerWithCompletion(Completion completion);
     void loginOutAndDisMissVCAndShowLoignView();
-    void loginSuccess();
+    virtual void loginSuccess();
     void reportPageInOutIsIn(const std::string& pageName, bool isIn);
     std::shared_ptr<ui::View> showPromptWithTitleMsg(const std::optional<std::string>& title,
                                                      const std::string& message);

@@ -84,7 +84,7 @@ public:
     void viewDidDisappear(bool animated) override;
     void dealloc() override;
     // Clear cookies (sign-in also runs the base screen's handling).
-    void loginSuccess();
+    void loginSuccess() override;
     void logoutSuccess();
 
     // --- Bar items ---

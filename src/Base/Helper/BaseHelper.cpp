@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_map>
 
 #include "Base/UICategory/UIColorCategory.h"
@@ -434,6 +436,23 @@ bool isMarked(const std::string& piece, const std::string& begin, const std::str
     return piece.size() >= begin.size() + end.size() && piece.starts_with(begin) && piece.ends_with(end);
 }
 
+// The pieces joined again, each marked one whose inner text (less its first and last
+// character) `replacement` knows given way to the replacement.
+std::string joinReplacingMarked(const std::vector<std::string>& pieces, const std::string& begin,
+                                const std::string& end,
+                                const std::function<std::optional<std::string>(const std::string&)>& replacement) {
+    std::string result;
+    for (const auto& piece : pieces) {
+        if (isMarked(piece, begin, end))
+            if (auto replaced = replacement(piece.substr(1, piece.size() - 2))) {
+                result += *replaced;
+                continue;
+            }
+        result += piece;
+    }
+    return result;
+}
+
 bool isEmojiSequence(std::u16string_view seq) {
     if (seq.empty()) return false;
     char16_t h = seq[0];
@@ -503,18 +522,11 @@ std::string BaseHelper::changeFaceTextWithHanz(const std::string& text) {
     std::vector<std::string> pieces;
     getImageRangeArrayBeginFlagEndFlag(text, pieces, "[", "]");
     const auto& table = faceTable();
-    std::string result;
-    for (const auto& piece : pieces) {
-        if (isMarked(piece, "[", "]")) {
-            auto it = table.byName.find(piece.substr(1, piece.size() - 2));
-            if (it != table.byName.end()) {
-                result += "<" + faceCode(it->second) + ">";
-                continue;
-            }
-        }
-        result += piece;
-    }
-    return result;
+    return joinReplacingMarked(pieces, "[", "]", [&](const std::string& name) -> std::optional<std::string> {
+        auto it = table.byName.find(name);
+        if (it == table.byName.end()) return std::nullopt;
+        return "<" + faceCode(it->second) + ">";
+    });
 }
 
 std::string BaseHelper::converFaceTextToHanz(const std::string& text) {
@@ -522,18 +534,11 @@ std::string BaseHelper::converFaceTextToHanz(const std::string& text) {
     getImageRangeArray(text, pieces);
     if (pieces.empty()) return text;
     const auto& table = faceTable();
-    std::string result;
-    for (const auto& piece : pieces) {
-        if (isMarked(piece, "<f", ">")) {
-            auto it = table.byCode.find(piece.substr(1, piece.size() - 2));
-            if (it != table.byCode.end()) {
-                result += std::string("[") + kFaceNames[it->second] + "]";
-                continue;
-            }
-        }
-        result += piece;
-    }
-    return result;
+    return joinReplacingMarked(pieces, "<f", ">", [&](const std::string& code) -> std::optional<std::string> {
+        auto it = table.byCode.find(code);
+        if (it == table.byCode.end()) return std::nullopt;
+        return std::string("[") + kFaceNames[it->second] + "]";
+    });
 }
 
 std::string& BaseHelper::deleteFaceText(std::string& text) {

@@ -12,6 +12,26 @@ void putMask(CourseStatusTransferHelper::ImageSlot image, const char* name) {
     if (image) *image = BaseHelper::themeImageWithImageName(name);
 }
 
+// 10 once an order is placed, the sale rule's code while none is, 0 otherwise.
+template <class SaleCode>
+std::int64_t orderCode(std::int64_t orderStatus, SaleCode saleCode) {
+    if (orderStatus == 1) return 10;
+    if (orderStatus == 0) return saleCode();
+    return 0;
+}
+
+// Puts the mask of `code` (sold out, stopped, applied) over the picture; a cancelled
+// sale (8) shows as stopped where `cancelledAsStopped`.
+std::int64_t withMask(std::int64_t code, CourseStatusTransferHelper::ImageSlot image, bool cancelledAsStopped) {
+    if (code == 5)
+        putMask(image, "courseFullMask");
+    else if (code == 6 || (cancelledAsStopped && code == 8))
+        putMask(image, "courseStopSoldMask");
+    else if (code == 10)
+        putMask(image, "courseApplyMask");
+    return code;
+}
+
 }  // namespace
 
 std::string CourseStatusTransferHelper::CourseOTMStatusDescSaleStatus(std::int64_t courseStatus,
@@ -42,69 +62,41 @@ std::int64_t CourseStatusTransferHelper::SingleCourseStatusSaleStatusOrderStatus
                                                                                       std::int64_t saleStatus,
                                                                                       std::int64_t orderStatus,
                                                                                       ImageSlot image) {
-    std::int64_t code = 0;
-    if (orderStatus == 1) {
-        code = 10;
-    } else if (orderStatus == 0) {
+    const std::int64_t code = orderCode(orderStatus, [&]() -> std::int64_t {
         switch (saleStatus) {
             case 0:
-                if (courseStatus == 2 || courseStatus == 4)
-                    code = 2;
-                else if (courseStatus == 3)
-                    code = 3;
-                else {
-                    if (courseStatus == 1) std::puts("课程未发布怎么会是销售中？？？");
-                    code = 1;
-                }
-                break;
-            case 2: code = 8; break;
-            case 3: code = 5; break;
+                if (courseStatus == 2 || courseStatus == 4) return 2;
+                if (courseStatus == 3) return 3;
+                if (courseStatus == 1) std::puts("课程未发布怎么会是销售中？？？");
+                return 1;
+            case 2: return 8;
+            case 3: return 5;
             case 4:
-                if (courseStatus == 3)
-                    code = 3;
-                else if (courseStatus == 2)
-                    code = 4;
-                else {
-                    if (courseStatus == 1) std::puts("这就有问题了，课程未发布为什么会正在等待销售呢");
-                    code = 1;
-                }
-                break;
-            case 5: code = 6; break;
-            default: code = 1; break;  // 1, and anything above 5
+                if (courseStatus == 3) return 3;
+                if (courseStatus == 2) return 4;
+                if (courseStatus == 1) std::puts("这就有问题了，课程未发布为什么会正在等待销售呢");
+                return 1;
+            case 5: return 6;
+            default: return 1;  // 1, and anything above 5
         }
-    }
-    if (code == 5)
-        putMask(image, "courseFullMask");
-    else if (code == 6)
-        putMask(image, "courseStopSoldMask");
-    else if (code == 10)
-        putMask(image, "courseApplyMask");
-    return code;
+    });
+    return withMask(code, image, false);
 }
 
 std::int64_t CourseStatusTransferHelper::MultiCourseStatusSaleStatusOrderStatusImage(std::int64_t courseStatus,
                                                                                      std::int64_t saleStatus,
                                                                                      std::int64_t orderStatus,
                                                                                      ImageSlot image) {
-    std::int64_t code = 0;
-    if (orderStatus == 1) {
-        code = 10;
-    } else if (orderStatus == 0) {
+    const std::int64_t code = orderCode(orderStatus, [&]() -> std::int64_t {
         switch (saleStatus) {
-            case 0: code = courseStatus == 4 ? 2 : 1; break;
-            case 2: code = 8; break;
-            case 3: code = 5; break;
-            case 5: code = 6; break;
-            default: code = 1; break;
+            case 0: return courseStatus == 4 ? 2 : 1;
+            case 2: return 8;
+            case 3: return 5;
+            case 5: return 6;
+            default: return 1;
         }
-    }
-    if (code == 5)
-        putMask(image, "courseFullMask");
-    else if (code == 6 || code == 8)
-        putMask(image, "courseStopSoldMask");
-    else if (code == 10)
-        putMask(image, "courseApplyMask");
-    return code;
+    });
+    return withMask(code, image, true);
 }
 
 std::int64_t CourseStatusTransferHelper::TeacherCourseListStatusSaleStatusOrderStatusImage(

@@ -15,6 +15,7 @@
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Helper/DataDefault.h"
 #include "BaseDatas/Helper/KeyValueService.h"
+#include "BaseDatas/Module/ModuleReply.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/AppUploadModel.h"
@@ -44,24 +45,10 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kParseFailed = "数据解析失败";
 constexpr const char* kUploadImageFailed = "上传图片失败";
 constexpr const char* kSubjectSettingKey = "subjectSelectSetting";
 constexpr const char* kNoticeKeyPrefix = "Pref_Notice_";
 constexpr const char* kAllSubjectsName = "全部";
-
-// The success callback receiving the parse step's one value.
-template <class T, class Block>
-SuccessBlock deliver(Block block) {
-    if constexpr (requires { static_cast<bool>(block); })
-        if (!block) return {};
-    return [block = std::move(block)](const ResultList& results) {
-        T value{};
-        if (!results.empty())
-            if (auto p = std::any_cast<T>(&results[0])) value = *p;
-        block(value);
-    };
-}
 
 template <class T>
 using List = std::vector<std::shared_ptr<T>>;
@@ -85,7 +72,7 @@ ResultList strictNameValues(const json& bizData) {
     List<NameValueModel> list;
     for (const auto& element : itemsOf(bizData)) {
         auto item = BaseModel::modelWithJson<NameValueModel>(objectElement(element));
-        if (!item) return {false, std::string(kParseFailed)};
+        if (!item) return {false, std::string(ModuleReply::kParseFailed)};
         list.push_back(item);
     }
     if (list.empty()) return {false};
@@ -178,7 +165,8 @@ void CommonalityModuleData::requestSchoolWithNameStartSuccessFailure(const std::
     auto ticket = listGenerations()->begin("getSchoolByName", params ? params->pageNo() : 0);
     request(getRequstPath("getSchoolByName"), fields, [](const json& biz) { return parseSchools(biz, false); },
             start,
-            listGenerations()->latestOnly(ticket, deliver<std::shared_ptr<SchoolResultModel>>(std::move(success))),
+            listGenerations()->latestOnly(
+                ticket, ModuleReply::deliver<std::shared_ptr<SchoolResultModel>>(std::move(success))),
             listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 
@@ -188,7 +176,8 @@ void CommonalityModuleData::requestSchoolWithCityCodeStartSuccessFailure(
     auto ticket = listGenerations()->begin("getSchoolByAreaCode", params ? params->pageNo() : 0);
     request(getRequstPath("getSchoolByAreaCode"), fields, [](const json& biz) { return parseSchools(biz, true); },
             start,
-            listGenerations()->latestOnly(ticket, deliver<std::shared_ptr<SchoolResultModel>>(std::move(success))),
+            listGenerations()->latestOnly(
+                ticket, ModuleReply::deliver<std::shared_ptr<SchoolResultModel>>(std::move(success))),
             listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 
@@ -200,14 +189,14 @@ void CommonalityModuleData::requestProvinceWithAreaCodeSearchAllStartSuccessFail
         List<ProvinceModel> provinces;
         for (const auto& element : itemsOf(biz)) {
             auto province = BaseModel::modelWithJson<ProvinceModel>(objectElement(element));
-            if (!province) return {false, std::string(kParseFailed)};
+            if (!province) return {false, std::string(ModuleReply::kParseFailed)};
             provinces.push_back(province);
         }
         if (provinces.empty()) return {false};
         return {true, provinces};
     };
-    request(getRequstPath("getAreaByCode"), fields, handle, start, deliver<List<ProvinceModel>>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("getAreaByCode"), fields, handle, start,
+            ModuleReply::deliver<List<ProvinceModel>>(std::move(success)), std::move(failure));
 }
 
 void CommonalityModuleData::requestAllProvinceStartSuccessFailure(StartBlock start, ListBlock<ProvinceModel> success,
@@ -237,20 +226,21 @@ void CommonalityModuleData::requestGradeWithSectionIdStartSuccessFailure(std::in
                                                                          ListBlock<GradeModel> success,
                                                                          FailureBlock failure) {
     auto handle = [sectionId](const json& biz) -> ResultList {
-        auto grades = rowsOfSections<GradeModel>(biz, "gradeList", [](std::int64_t section, const NameValueModel& item) {
-            auto grade = GradeModel::create();
-            grade->setSectionId(section);
-            grade->setGradeId(item.modelId());
-            grade->setName(item.name());
-            return grade;
-        });
+        auto grades =
+            rowsOfSections<GradeModel>(biz, "gradeList", [](std::int64_t section, const NameValueModel& item) {
+                auto grade = GradeModel::create();
+                grade->setSectionId(section);
+                grade->setGradeId(item.modelId());
+                grade->setName(item.name());
+                return grade;
+            });
         if (grades.empty()) return {false};
         replaceRows(grades, [sectionId] { GradeDataAdapter::deleteGradesBySectionId(sectionId); },
                     &GradeDataAdapter::batchInserMessageList);
         return {true, grades};
     };
     request(getRequstPath("getGrade"), json{{"sectionId", sectionId}}, handle, start,
-            deliver<List<GradeModel>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<List<GradeModel>>(std::move(success)), std::move(failure));
 }
 
 void CommonalityModuleData::requestSectionStartSuccessFailure(StartBlock start, ListBlock<NameValueModel> success,
@@ -269,7 +259,7 @@ void CommonalityModuleData::requestSectionStartSuccessFailure(StartBlock start, 
         return result;
     };
     request(getRequstPath("getSection"), json::object(), handle, start,
-            deliver<List<NameValueModel>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<List<NameValueModel>>(std::move(success)), std::move(failure));
 }
 
 void CommonalityModuleData::requestSubjectWithSectionStartSuccessFailure(std::int64_t sectionId, StartBlock start,
@@ -286,14 +276,14 @@ void CommonalityModuleData::requestSubjectWithSectionStartSuccessFailure(std::in
         return {true, subjects};
     };
     request(getRequstPath("getSubjectBySection"), json{{"sectionId", sectionId}}, handle, start,
-            deliver<List<SubjectModel>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<List<SubjectModel>>(std::move(success)), std::move(failure));
 }
 
 void CommonalityModuleData::requestTextBookSectionIdSubjectIdStartSuccessFailure(
     std::int64_t sectionId, std::int64_t subjectId, StartBlock start, ListBlock<NameValueModel> success,
     FailureBlock failure) {
     request(getRequstPath("getTextbook"), json{{"sectionId", sectionId}, {"subjectId", subjectId}}, &strictNameValues,
-            start, deliver<List<NameValueModel>>(std::move(success)), std::move(failure));
+            start, ModuleReply::deliver<List<NameValueModel>>(std::move(success)), std::move(failure));
 }
 
 void CommonalityModuleData::requestQQGroupInfoWithSectionIdStartSuccessFailure(const json& sectionId,
@@ -309,8 +299,8 @@ void CommonalityModuleData::requestQQGroupInfoWithSectionIdStartSuccessFailure(c
         if (groups.empty()) return {false};
         return {true, groups};
     };
-    request(getRequstPath("getQqun"), fields, handle, start, deliver<List<QQGroupModel>>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("getQqun"), fields, handle, start,
+            ModuleReply::deliver<List<QQGroupModel>>(std::move(success)), std::move(failure));
 }
 
 void CommonalityModuleData::requestAllSectionNGradeNSubjectStartSuccessFailure(
@@ -368,7 +358,7 @@ void CommonalityModuleData::requestAllSectionNGradeNSubjectStartSuccessFailure(
         return {true, sections};
     };
     request(getRequstPath("getSectionGradeAndSubject"), json::object(), handle, start,
-            deliver<List<SectionWithGradeNSubjectModel>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<List<SectionWithGradeNSubjectModel>>(std::move(success)), std::move(failure));
 }
 
 // --- Local reference tables --------------------------------------------------------------------
@@ -517,7 +507,7 @@ RequestTaskPtr CommonalityModuleData::requestSystemTimeSuccessFailure(StartBlock
         return {true, time};
     };
     return request(DataConfig::GET_SYSTEM_TIME_PATH(), json(), handle, start,
-                   deliver<std::int64_t>(std::move(success)), std::move(failure));
+                   ModuleReply::deliver<std::int64_t>(std::move(success)), std::move(failure));
 }
 
 void CommonalityModuleData::requestAppHasUpdateInfoStartSuccessFailure(StartBlock start, UpdateBlock success,
@@ -528,7 +518,7 @@ void CommonalityModuleData::requestAppHasUpdateInfoStartSuccessFailure(StartBloc
         return {true, info};
     };
     request(getRequstPath("checkNewVersion"), json::object(), handle, start,
-            deliver<std::shared_ptr<AppUploadModel>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<std::shared_ptr<AppUploadModel>>(std::move(success)), std::move(failure));
 }
 
 void CommonalityModuleData::requestCommonNoticeStartOnlyCheckUpgradeSuccessFailure(StartBlock start,
@@ -546,7 +536,7 @@ void CommonalityModuleData::requestCommonNoticeStartOnlyCheckUpgradeSuccessFailu
     SuccessBlock choose;
     if (success) {
         auto self = sharedCommonalityModuleData();
-        choose = deliver<List<CommonNoticeModel>>(
+        choose = ModuleReply::deliver<List<CommonNoticeModel>>(
             [self, onlyCheckUpgrade, success = std::move(success)](const List<CommonNoticeModel>& notices) {
                 auto showable = [&](const std::shared_ptr<CommonNoticeModel>& notice) {
                     return self->canBeAlertNoticeModel(
@@ -636,7 +626,7 @@ RequestTaskPtr CommonalityModuleData::requestForUploadFileStartProgressSuccessFa
     };
     if (start) start();
     return NetworkHelper::requestUploadFileHandleProgressSuccessFailure(
-        param, handle, std::move(progress), deliver<std::shared_ptr<FileUploadModel>>(std::move(success)),
+        param, handle, std::move(progress), ModuleReply::deliver<std::shared_ptr<FileUploadModel>>(std::move(success)),
         std::move(failure));
 }
 
@@ -650,7 +640,7 @@ void CommonalityModuleData::requestCommitVideoInfoStartSuccessFailure(const std:
         if (it == biz.end() || it->is_null()) return {false};
         return {true, *it};
     };
-    request(DataConfig::GET_UPLOAD_VIDEO_PATH(), fields, handle, start, deliver<json>(std::move(success)),
+    request(DataConfig::GET_UPLOAD_VIDEO_PATH(), fields, handle, start, ModuleReply::deliver<json>(std::move(success)),
             std::move(failure));
 }
 

@@ -8,14 +8,13 @@
 #include "BaseDatas/Model/OrderModel.h"
 #include "BaseDatas/Model/PayOrderListModel.h"
 #include "BaseDatas/Model/PaymentDetailsModel.h"
+#include "BaseDatas/Module/ModuleReply.h"
 
 namespace kvr {
 
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* kParseFailed = "数据解析失败";
 
 json pagingFields(const std::shared_ptr<OrderListParam>& param) {
     return param ? param->pagingFields() : json{{"dt", 0}};
@@ -25,26 +24,6 @@ json orderIdFields(const std::optional<std::string>& orderId) {
     json fields = json::object();
     if (orderId) fields["orderId"] = *orderId;
     return fields;
-}
-
-template <class T>
-HandleBlock wholeObject() {
-    return [](const json& bizData) -> ResultList {
-        auto model = BaseModel::modelWithJson<T>(bizData.is_object() ? bizData : json::object());
-        if (!bizData.is_object() || !model) return {false, std::string(kParseFailed)};
-        return {true, model};
-    };
-}
-
-template <class T, class Block>
-SuccessBlock deliverModel(Block success) {
-    if (!success) return nullptr;
-    return [success](const ResultList& r) {
-        std::shared_ptr<T> model;
-        if (!r.empty())
-            if (auto p = std::any_cast<std::shared_ptr<T>>(&r[0])) model = *p;
-        success(model);
-    };
 }
 
 }  // namespace
@@ -78,22 +57,23 @@ void OrderModuleData::requestStudentOrderList(const std::shared_ptr<OrderListPar
 void OrderModuleData::requestOrderListWithParam(const std::shared_ptr<OrderListParam>& param, StartBlock start,
                                                 OrderSummaryBlock success, FailureBlock failure) {
     auto ticket = listGenerations()->begin("summary_" + std::to_string(param ? param->type() : 0));
-    request(getRequstPath("list"), pagingFields(param), wholeObject<PayOrderListModel>(), start,
-            listGenerations()->latestOnly(ticket, deliverModel<PayOrderListModel>(std::move(success))),
+    request(getRequstPath("list"), pagingFields(param), ModuleReply::modelHandle<PayOrderListModel>(), start,
+            listGenerations()->latestOnly(ticket,
+                                          ModuleReply::deliver<std::shared_ptr<PayOrderListModel>>(std::move(success))),
             listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 
 void OrderModuleData::requestOrderDetailsWithOrderId(const std::optional<std::string>& orderId, StartBlock start,
                                                      OrderDetailBlock success, FailureBlock failure) {
-    request(getRequstPath("detail"), orderIdFields(orderId), wholeObject<OrderDetalsModel>(), start,
-            deliverModel<OrderDetalsModel>(std::move(success)), failure);
+    request(getRequstPath("detail"), orderIdFields(orderId), ModuleReply::modelHandle<OrderDetalsModel>(), start,
+            ModuleReply::deliver<std::shared_ptr<OrderDetalsModel>>(std::move(success)), failure);
 }
 
 void OrderModuleData::requestOrderPaymentDetailsWithOrderId(const std::optional<std::string>& orderId,
                                                             StartBlock start, PaymentDetailBlock success,
                                                             FailureBlock failure) {
-    request(getRequstPath("payDetail"), orderIdFields(orderId), wholeObject<PaymentDetailsModel>(), start,
-            deliverModel<PaymentDetailsModel>(std::move(success)), failure);
+    request(getRequstPath("payDetail"), orderIdFields(orderId), ModuleReply::modelHandle<PaymentDetailsModel>(), start,
+            ModuleReply::deliver<std::shared_ptr<PaymentDetailsModel>>(std::move(success)), failure);
 }
 
 void OrderModuleData::requestCancelOrderWithOrderId(const std::optional<std::string>& orderId, StartBlock start,

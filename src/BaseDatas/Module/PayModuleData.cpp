@@ -7,6 +7,7 @@
 #include "BaseDatas/Model/PayTypeParam.h"
 #include "BaseDatas/Model/ThirdPayModel.h"
 #include "BaseDatas/Model/UserModel.h"
+#include "BaseDatas/Module/ModuleReply.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Image.h"
@@ -20,8 +21,6 @@ namespace kvr {
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* kParseFailed = "数据解析失败";
 
 bool present(const json& object, const char* key) { return pf::Json::contains(object, key); }
 
@@ -61,9 +60,15 @@ std::optional<json> given(const json& value) {
 
 template <class T>
 T at(const ResultList& results, std::size_t index) {
-    if (index < results.size())
-        if (auto p = std::any_cast<T>(&results[index])) return *p;
-    return T();
+    return ModuleReply::resultAt<T>(results, index);
+}
+
+// The course an order request is about: its sketch id and kind.
+json sketchFields(const json& sketchId, std::uint64_t sketchType) {
+    json fields = json::object();
+    NSMutableDictionaryCategory::setKeyValue(fields, "sketchId", given(sketchId));
+    fields["sketchType"] = sketchType;
+    return fields;
 }
 
 // Both QR-code answers: "result" as a picture, then "orderId".
@@ -89,11 +94,11 @@ ResultList parsePayOrder(const json& bizData) {
         const json qrcode = valueOf(bizData, "qrcode");
         if (isBlankAt(bizData, "qrcode")) {
             auto model = BaseModel::modelWithJson<ThirdPayModel>(valueOf(bizData, "wxpay"));
-            if (!model) return {false, std::string(kParseFailed)};
+            if (!model) return {false, std::string(ModuleReply::kParseFailed)};
             payload = model;
         } else {
             auto bytes = qrcode.is_string() ? pf::Base64::decode(qrcode.get<std::string>()) : std::nullopt;
-            if (!bytes) return {false, std::string(kParseFailed)};
+            if (!bytes) return {false, std::string(ModuleReply::kParseFailed)};
             auto picture = ui::Image::imageWithData(*bytes);
             if (!picture) return {false};
             payload = picture;
@@ -105,7 +110,7 @@ ResultList parsePayOrder(const json& bizData) {
         if (way.is_null()) return {false};
         return {true, success, way, PayModuleData::PayPayload(std::string(PayModuleData::kPaySucceededText))};
     }
-    return {false, std::string(kParseFailed)};
+    return {false, std::string(ModuleReply::kParseFailed)};
 }
 
 ResultList parseChargeOrder(const json& bizData) {
@@ -114,17 +119,17 @@ ResultList parseChargeOrder(const json& bizData) {
     PayModuleData::PayPayload payload;
     if (model == "phone") {
         auto pay = BaseModel::modelWithJson<ThirdPayModel>(valueOf(bizData, "wxpay"));
-        if (!pay) return {false, std::string(kParseFailed)};
+        if (!pay) return {false, std::string(ModuleReply::kParseFailed)};
         payload = pay;
     } else if (model == "pad") {
         const json qrcode = valueOf(bizData, "qrcode");
         auto bytes = qrcode.is_string() ? pf::Base64::decode(qrcode.get<std::string>()) : std::nullopt;
-        if (!bytes) return {false, std::string(kParseFailed)};
+        if (!bytes) return {false, std::string(ModuleReply::kParseFailed)};
         auto picture = ui::Image::imageWithData(*bytes);
         if (!picture) return {false};
         payload = picture;
     } else {
-        return {false, std::string(kParseFailed)};
+        return {false, std::string(ModuleReply::kParseFailed)};
     }
     if (orderId.is_null()) return {false};
     return {true, orderId, payload};
@@ -190,15 +195,13 @@ void PayModuleData::requestGeneraterOrderIdWithSketchIdSketchType(const json& sk
                                                                   StartBlock start, BuildOrderBlock success,
                                                                   FailureBlock failure) {
     if (start) start();
-    json fields = json::object();
-    NSMutableDictionaryCategory::setKeyValue(fields, "sketchId", given(sketchId));
-    fields["sketchType"] = sketchType;
+    json fields = sketchFields(sketchId, sketchType);
     NSMutableDictionaryCategory::setKeyValue(fields, "payPhone", accountPhone());
     SuccessBlock done;
     if (success) done = [success](const ResultList& r) { success(at<json>(r, 0), at<json>(r, 1)); };
     request(getRequstPath("buildOrder"), fields,
             [](const json& bizData) -> ResultList {
-                if (!present(bizData, "success")) return {false, std::string(kParseFailed)};
+                if (!present(bizData, "success")) return {false, std::string(ModuleReply::kParseFailed)};
                 if (!present(bizData, "orderId")) return {false};
                 return {true, bizData["success"], bizData["orderId"]};
             },
@@ -224,9 +227,7 @@ void PayModuleData::requestCancelCourseWithSketchIdSketchType(const json& sketch
                                                               StartBlock start, ValueBlock success,
                                                               FailureBlock failure) {
     if (start) start();
-    json fields = json::object();
-    NSMutableDictionaryCategory::setKeyValue(fields, "sketchId", given(sketchId));
-    fields["sketchType"] = sketchType;
+    json fields = sketchFields(sketchId, sketchType);
     // The notification follows every success, whether or not the caller listens.
     SuccessBlock done = [success, sketchId](const ResultList& r) {
         if (success) success(at<json>(r, 0));
@@ -236,7 +237,7 @@ void PayModuleData::requestCancelCourseWithSketchIdSketchType(const json& sketch
     };
     request(getRequstPath("cancelOrder"), fields,
             [](const json& bizData) -> ResultList {
-                if (!present(bizData, "success")) return {false, std::string(kParseFailed)};
+                if (!present(bizData, "success")) return {false, std::string(ModuleReply::kParseFailed)};
                 return {true, bizData["success"]};
             },
             nullptr, done, failure);

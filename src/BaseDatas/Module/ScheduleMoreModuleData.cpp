@@ -44,6 +44,7 @@
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Model/VideoReplayModel.h"
 #include "BaseDatas/Model/VideoReplayStaticParam.h"
+#include "BaseDatas/Module/ModuleReply.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Device.h"
@@ -58,27 +59,12 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kParseFailed = "数据解析失败";
 constexpr const char* kUploadFailed = "上传图片失败";
 constexpr const char* kOfflineSaveFailed = "保存离线课程数据失败";
 constexpr std::uint64_t kReplayReportId = 5001011;
 constexpr const char* kReplayReportKeyword = "用户点击回放";
 
-template <class T>
-T resultAt(const ResultList& results, std::size_t index, T fallback = T()) {
-    if (index >= results.size()) return fallback;
-    if (auto p = std::any_cast<T>(&results[index])) return *p;
-    return fallback;
-}
-
 ResultList readDataError() { return {false, std::string(NetworkText::kReadDataError)}; }
-
-// The parameter's dictionary, copied, for the call's own additions.
-json fieldsOf(const std::shared_ptr<BaseModel>& model) {
-    json fields = model ? model->toDictionary() : json::object();
-    if (!fields.is_object()) fields = json::object();
-    return fields;
-}
 
 void setField(json& fields, const std::string& key, const std::optional<json>& value) {
     NSMutableDictionaryCategory::setKeyValue(fields, key, value);
@@ -91,18 +77,10 @@ std::optional<json> textValue(const std::optional<std::string>& text) {
 
 // The reply value under `key`; fails ("读取数据异常" or the given text) without it.
 HandleBlock valueHandle(std::string key, const char* missingText = NetworkText::kReadDataError) {
-    return [key, missingText](const json& bizData) -> ResultList {
-        if (!NSDictionaryCategory::ContainsKey(bizData, key)) return {false, std::string(missingText)};
-        return {true, bizData[key]};
-    };
+    return ModuleReply::valueHandle(std::move(key), std::string(missingText));
 }
 
-HandleBlock alertHandle() {
-    return [](const json& bizData) -> ResultList {
-        if (!NSDictionaryCategory::ContainsKey(bizData, "alert")) return readDataError();
-        return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "alert")};
-    };
-}
+HandleBlock alertHandle() { return ModuleReply::alertHandle(std::string(NetworkText::kReadDataError)); }
 
 // The data object itself, whenever there is one.
 HandleBlock dataObjectHandle() {
@@ -110,55 +88,6 @@ HandleBlock dataObjectHandle() {
         if (!bizData.is_object()) return readDataError();
         return {true, bizData};
     };
-}
-
-template <class T>
-HandleBlock modelHandle(const char* failText) {
-    return [failText](const json& bizData) -> ResultList {
-        auto model = BaseModel::modelWithJson<T>(bizData);
-        if (!model) return {false, std::string(failText)};
-        return {true, model};
-    };
-}
-
-const json* itemsOf(const json& bizData) {
-    if (!bizData.is_object()) return nullptr;
-    auto it = bizData.find("items");
-    if (it == bizData.end() || !it->is_array()) return nullptr;
-    return &*it;
-}
-
-// "items" as models; `strict` fails the whole reply on the first element that does not map,
-// otherwise such an element is dropped.
-template <class T>
-std::optional<std::vector<std::shared_ptr<T>>> mapItems(const json& bizData, bool strict) {
-    std::vector<std::shared_ptr<T>> list;
-    if (const json* items = itemsOf(bizData)) {
-        for (const auto& item : *items) {
-            auto model = BaseModel::modelWithJson<T>(item);
-            if (!model) {
-                if (strict) return std::nullopt;
-                continue;
-            }
-            list.push_back(model);
-        }
-    }
-    return list;
-}
-
-template <class T>
-HandleBlock listHandle(bool strict) {
-    return [strict](const json& bizData) -> ResultList {
-        auto list = mapItems<T>(bizData, strict);
-        if (!list) return {false, std::string(kParseFailed)};
-        return {true, *list};
-    };
-}
-
-template <class T, class Block>
-SuccessBlock deliver(Block success) {
-    if (!success) return nullptr;
-    return [success](const ResultList& results) { success(resultAt<T>(results, 0)); };
 }
 
 template <class T>
@@ -231,15 +160,11 @@ void ScheduleMoreModuleData::requestAdvertisementWith(std::int64_t type, const M
             [schema](const json& bizData) -> ResultList {
                 const FieldDef* status = schema->field("status");
                 List<BaseModel> shown;
-                if (const json* items = itemsOf(bizData))
-                    for (const auto& item : *items) {
-                        ModelPtr ad = schema->make();
-                        if (!ad->fillWithJson(item)) continue;
-                        if (status && detail::toInt64(status->get(*ad)) == 1) shown.push_back(ad);
-                    }
+                for (auto& ad : ModuleReply::itemsOf(bizData, *schema))
+                    if (status && detail::toInt64(status->get(*ad)) == 1) shown.push_back(ad);
                 return {true, shown};
             },
-            start, deliver<List<BaseModel>>(std::move(success)), std::move(failure));
+            start, ModuleReply::deliver<List<BaseModel>>(std::move(success)), std::move(failure));
 }
 
 RequestTaskPtr ScheduleMoreModuleData::requestCourseList(const std::string& endpoint, const json& fields,
@@ -249,8 +174,8 @@ RequestTaskPtr ScheduleMoreModuleData::requestCourseList(const std::string& endp
                                                          ListBlock<CourseOTMSyncInfoModel> secondSuc,
                                                          FailureBlock failure) {
     HandleBlock handle = [stuList](const json& bizData) -> ResultList {
-        auto list = mapItems<CourseOTMModel>(bizData, true);
-        if (!list) return {false, std::string(kParseFailed)};
+        auto list = ModuleReply::itemsAs<CourseOTMModel>(bizData, true);
+        if (!list) return {false, std::string(ModuleReply::kParseFailed)};
         if (stuList)
             for (auto& course : *list) {
                 course->setSaleStatus(0);
@@ -261,11 +186,12 @@ RequestTaskPtr ScheduleMoreModuleData::requestCourseList(const std::string& endp
     };
     std::weak_ptr<ScheduleMoreModuleData> weakSelf = sharedScheduleMoreModuleData();
     SuccessBlock delivered = [success, secondSuc, isDync, weakSelf](const ResultList& results) {
-        auto list = resultAt<List<CourseOTMModel>>(results, 0);
+        auto list = ModuleReply::resultAt<List<CourseOTMModel>>(results, 0);
         if (success) success(list);
         if (isDync != 2 || list.empty()) return;
         // The live sale data follows; its failure is reported to nobody.
-        if (auto self = weakSelf.lock()) self->requestOTMCourseSyncInfoWith(saleDataItems(list), nullptr, secondSuc, nullptr);
+        if (auto self = weakSelf.lock())
+            self->requestOTMCourseSyncInfoWith(saleDataItems(list), nullptr, secondSuc, nullptr);
     };
     keepLatest(endpoint, page, delivered, failure);
     return request(getRequstPath(endpoint), fields, std::move(handle), start, std::move(delivered), std::move(failure));
@@ -288,7 +214,7 @@ RequestTaskPtr ScheduleMoreModuleData::requestOTMCourseWith(const std::shared_pt
                                                             StartBlock start, ListBlock<CourseOTMModel> success,
                                                             ListBlock<CourseOTMSyncInfoModel> secondSuc,
                                                             FailureBlock failure) {
-    return requestCourseList("stuList", fieldsOf(param), true, param ? param->isDync() : 0,
+    return requestCourseList("stuList", ModuleReply::fieldsOf(param), true, param ? param->isDync() : 0,
                              param ? param->pageNo() : 0, std::move(start),
                              std::move(success), std::move(secondSuc), std::move(failure));
 }
@@ -298,25 +224,25 @@ void ScheduleMoreModuleData::requestOTMCourseSyncInfoWith(const json& items, Sta
                                                           FailureBlock failure) {
     json fields = json::object();
     if (items.is_array()) setField(fields, "items", items);
-    request(getRequstPath("stuListDync"), fields, listHandle<CourseOTMSyncInfoModel>(false), start,
-            deliver<List<CourseOTMSyncInfoModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("stuListDync"), fields, ModuleReply::listHandle<CourseOTMSyncInfoModel>(false), start,
+            ModuleReply::deliver<List<CourseOTMSyncInfoModel>>(std::move(success)), std::move(failure));
 }
 
 RequestTaskPtr ScheduleMoreModuleData::requestHotOTMCourseWith(const std::shared_ptr<HotCourseOTMParams>& param,
                                                                StartBlock start, ListBlock<CourseOTMModel> success,
                                                                ListBlock<CourseOTMSyncInfoModel> secondSuc,
                                                                FailureBlock failure) {
-    return requestCourseList("hot", fieldsOf(param), false, param ? param->isDync() : 0,
+    return requestCourseList("hot", ModuleReply::fieldsOf(param), false, param ? param->isDync() : 0,
                              param ? param->pageNo() : 0, std::move(start),
                              std::move(success), std::move(secondSuc), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestOTMCourseMngWith(const std::shared_ptr<CourseMngParam>& param, StartBlock start,
                                                      ListBlock<CourseOTMModel> success, FailureBlock failure) {
-    SuccessBlock delivered = deliver<List<CourseOTMModel>>(std::move(success));
+    SuccessBlock delivered = ModuleReply::deliver<List<CourseOTMModel>>(std::move(success));
     keepLatest("teaList", param ? param->pageNo() : 0, delivered, failure);
-    request(getRequstPath("teaList"), fieldsOf(param), listHandle<CourseOTMModel>(true), start, std::move(delivered),
-            std::move(failure));
+    request(getRequstPath("teaList"), ModuleReply::fieldsOf(param), ModuleReply::listHandle<CourseOTMModel>(true),
+            start, std::move(delivered), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestTeacherInfoWithTeacherId(const std::string& teacherId, StartBlock start,
@@ -330,7 +256,7 @@ void ScheduleMoreModuleData::requestTeacherInfoWithTeacherId(const std::string& 
                 if (!model || textOf(model->teaId()).empty()) return readDataError();
                 return {true, model};
             },
-            start, deliver<std::shared_ptr<TeacherInfoModel>>(std::move(success)), std::move(failure));
+            start, ModuleReply::deliver<std::shared_ptr<TeacherInfoModel>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestFollowTeacherWithTeacherIdIsFollow(const std::string& teacherId, bool isFollow,
@@ -347,7 +273,7 @@ void ScheduleMoreModuleData::requestFollowTeacherWithTeacherIdIsFollow(const std
                     alert = NSDictionaryCategory::getNSStringValueWithKey(bizData, "alert");
                 return {true, alert};
             },
-            start, deliver<std::optional<std::string>>(std::move(success)), std::move(failure));
+            start, ModuleReply::deliver<std::optional<std::string>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::getCourseDetailBySketchIdCourseType(const std::optional<std::string>& sketchId,
@@ -357,32 +283,32 @@ void ScheduleMoreModuleData::getCourseDetailBySketchIdCourseType(const std::opti
     json fields = json::object();
     setField(fields, "sketchId", textValue(sketchId));
     fields["courseType"] = courseType;
-    request(getRequstPath("detail"), fields, modelHandle<CourseOTMDetailModel>(kParseFailed), start,
-            deliver<std::shared_ptr<CourseOTMDetailModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("detail"), fields, ModuleReply::modelHandle<CourseOTMDetailModel>(ModuleReply::kParseFailed),
+            start, ModuleReply::deliver<std::shared_ptr<CourseOTMDetailModel>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::publishCourseWithID(const std::string& sketchId, StartBlock start, TextBlock success,
                                                  FailureBlock failure) {
     json fields = json::object();
     setField(fields, "sketchId", sketchId);
-    request(getRequstPath("publish"), fields, alertHandle(), start, deliver<std::string>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("publish"), fields, alertHandle(), start,
+            ModuleReply::deliver<std::string>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::cancelPublishCourseWithID(const std::string& sketchId, StartBlock start,
                                                        TextBlock success, FailureBlock failure) {
     json fields = json::object();
     setField(fields, "sketchId", sketchId);
-    request(getRequstPath("unpublish"), fields, alertHandle(), start, deliver<std::string>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("unpublish"), fields, alertHandle(), start,
+            ModuleReply::deliver<std::string>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::deleteCourseWithID(const std::string& sketchId, StartBlock start, TextBlock success,
                                                 FailureBlock failure) {
     json fields = json::object();
     setField(fields, "sketchId", sketchId);
-    request(getRequstPath("delete"), fields, alertHandle(), start, deliver<std::string>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("delete"), fields, alertHandle(), start,
+            ModuleReply::deliver<std::string>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::createCourseWithParams(const std::shared_ptr<CreateOTMCourseParams>& param,
@@ -404,28 +330,28 @@ void ScheduleMoreModuleData::createCourseWithParams(const std::shared_ptr<Create
                 images.push_back(picture->toDictionary());
             }
         }
-        json fields = fieldsOf(param);
+        json fields = ModuleReply::fieldsOf(param);
         setField(fields, "images", images);
         request(self->getRequstPath("add"), fields,
                 [](const json& bizData) -> ResultList {
                     if (!NSDictionaryCategory::ContainsKey(bizData, "sketchId")) return readDataError();
                     return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "sketchId")};
                 },
-                nullptr, deliver<std::string>(success), failure);
+                nullptr, ModuleReply::deliver<std::string>(success), failure);
     });
 }
 
 void ScheduleMoreModuleData::requestMyCourseWithParams(const std::shared_ptr<MyOTMCourseParam>& param,
                                                        StartBlock start, ListBlock<MyCourseModel> success,
                                                        FailureBlock failure) {
-    json fields = fieldsOf(param);
+    json fields = ModuleReply::fieldsOf(param);
     if (!fields.contains("dt")) fields["dt"] = 0;
-    SuccessBlock delivered = deliver<List<MyCourseModel>>(std::move(success));
+    SuccessBlock delivered = ModuleReply::deliver<List<MyCourseModel>>(std::move(success));
     keepLatest("my", 0, delivered, failure);
     request(getRequstPath("my"), fields,
             [](const json& bizData) -> ResultList {
-                auto list = mapItems<MyCourseModel>(bizData, true);
-                if (!list) return {false, std::string(kParseFailed)};
+                auto list = ModuleReply::itemsAs<MyCourseModel>(bizData, true);
+                if (!list) return {false, std::string(ModuleReply::kParseFailed)};
                 filterByLevel(*list);
                 return {true, *list};
             },
@@ -439,8 +365,8 @@ void ScheduleMoreModuleData::requestCourseStatusWithCourseIDCourseType(const std
     json fields = json::object();
     setField(fields, "courseId", courseId);
     fields["courseType"] = courseType;
-    request(getRequstPath("status"), fields, listHandle<CourseStatusModel>(true), start,
-            deliver<List<CourseStatusModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("status"), fields, ModuleReply::listHandle<CourseStatusModel>(true), start,
+            ModuleReply::deliver<List<CourseStatusModel>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::saveClassRoomIdCourseId(const std::string& classroomId, const std::string& courseId,
@@ -448,8 +374,8 @@ void ScheduleMoreModuleData::saveClassRoomIdCourseId(const std::string& classroo
     json fields = json::object();
     setField(fields, "courseId", courseId);
     setField(fields, "classroomId", classroomId);
-    request(getRequstPath("saveClassroom"), fields, alertHandle(), start, deliver<std::string>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("saveClassroom"), fields, alertHandle(), start,
+            ModuleReply::deliver<std::string>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestRoomIDWithWithSketchIdCourseId(const std::string& sketchId,
@@ -462,8 +388,8 @@ void ScheduleMoreModuleData::requestRoomIDWithWithSketchIdCourseId(const std::st
     SuccessBlock delivered = nullptr;
     if (success)
         delivered = [success](const ResultList& results) {
-            success(resultAt<std::string>(results, 0), resultAt<std::int64_t>(results, 1),
-                    resultAt<std::int64_t>(results, 2));
+            success(ModuleReply::resultAt<std::string>(results, 0), ModuleReply::resultAt<std::int64_t>(results, 1),
+                    ModuleReply::resultAt<std::int64_t>(results, 2));
         };
     request(getRequstPath("queryClassroom"), fields,
             [](const json& bizData) -> ResultList {
@@ -477,27 +403,28 @@ void ScheduleMoreModuleData::requestRoomIDWithWithSketchIdCourseId(const std::st
 
 void ScheduleMoreModuleData::saveCommentForCourse(const std::shared_ptr<Comment4CourseParam>& param,
                                                   StartBlock start, TextBlock success, FailureBlock failure) {
-    request(getRequstPath("comment"), fieldsOf(param), alertHandle(), start, deliver<std::string>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("comment"), ModuleReply::fieldsOf(param), alertHandle(), start,
+            ModuleReply::deliver<std::string>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestCommentList(const std::shared_ptr<CommentListParam>& param, StartBlock start,
                                                 ModelBlock<CourseCommentModel> success, FailureBlock failure) {
-    json fields = fieldsOf(param);
+    json fields = ModuleReply::fieldsOf(param);
     if (!fields.contains("dt")) fields["dt"] = 0;
-    SuccessBlock delivered = deliver<std::shared_ptr<CourseCommentModel>>(std::move(success));
+    SuccessBlock delivered = ModuleReply::deliver<std::shared_ptr<CourseCommentModel>>(std::move(success));
     keepLatest("commentList", 0, delivered, failure);
-    request(getRequstPath("commentList"), fields, modelHandle<CourseCommentModel>(NetworkText::kReadDataError), start,
-            std::move(delivered), std::move(failure));
+    request(getRequstPath("commentList"), fields,
+            ModuleReply::modelHandle<CourseCommentModel>(NetworkText::kReadDataError), start, std::move(delivered),
+            std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestSaveClassTime(const std::shared_ptr<ClassTimeParam>& param, StartBlock start,
                                                   ValueBlock success, FailureBlock failure) {
-    json fields = fieldsOf(param);
+    json fields = ModuleReply::fieldsOf(param);
     if (!fields.contains("endTime")) fields["endTime"] = 0;
     fields["sign"] = getSingKeyValue();
     request(getRequstPath("classStatistics"), fields, valueHandle("result"), start,
-            deliver<json>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 // ---- Classroom services -----------------------------------------------------------------
@@ -508,17 +435,18 @@ void ScheduleMoreModuleData::requestCommintClassStateStates(const std::string& c
     json fields = json::object();
     setField(fields, "courseId", courseId);
     fields["status"] = states;
-    request(getRequstPath("classStatus"), fields, valueHandle("result"), start, deliver<json>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("classStatus"), fields, valueHandle("result"), start,
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestCourseWareWithParam(const std::shared_ptr<CoursewareParam>& param,
                                                         StartBlock start, ModelBlock<CoursewareModels> success,
                                                         FailureBlock failure) {
-    json fields = fieldsOf(param);
+    json fields = ModuleReply::fieldsOf(param);
     fields["sign"] = getSingKeyValue();
-    request(getRequstPath("coursewares"), fields, modelHandle<CoursewareModels>(NetworkText::kReadDataError), start,
-            deliver<std::shared_ptr<CoursewareModels>>(std::move(success)), std::move(failure));
+    request(getRequstPath("coursewares"), fields,
+            ModuleReply::modelHandle<CoursewareModels>(NetworkText::kReadDataError), start,
+            ModuleReply::deliver<std::shared_ptr<CoursewareModels>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestCourseTimeWithCourseId(const std::string& courseId, StartBlock start,
@@ -526,8 +454,8 @@ void ScheduleMoreModuleData::requestCourseTimeWithCourseId(const std::string& co
     json fields = json::object();
     setField(fields, "courseId", courseId);
     fields["sign"] = getSingKeyValue();
-    request(getRequstPath("classtime"), fields, modelHandle<CourseTimeModel>(NetworkText::kReadDataError), start,
-            deliver<std::shared_ptr<CourseTimeModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("classtime"), fields, ModuleReply::modelHandle<CourseTimeModel>(NetworkText::kReadDataError),
+            start, ModuleReply::deliver<std::shared_ptr<CourseTimeModel>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestCourseNoticeWithCourseId(const std::string& courseId, StartBlock start,
@@ -535,8 +463,8 @@ void ScheduleMoreModuleData::requestCourseNoticeWithCourseId(const std::string& 
     json fields = json::object();
     setField(fields, "courseId", courseId);
     fields["sign"] = getSingKeyValue();
-    request(getRequstPath("meetingNotice"), fields, dataObjectHandle(), start, deliver<json>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("meetingNotice"), fields, dataObjectHandle(), start,
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 namespace {
@@ -544,7 +472,7 @@ namespace {
 SuccessBlock statusResult(ScheduleMoreModuleData::StatusResultBlock success) {
     if (!success) return nullptr;
     return [success](const ResultList& results) {
-        json data = resultAt<json>(results, 0);
+        json data = ModuleReply::resultAt<json>(results, 0);
         json result = data.is_object() && data.contains("result") ? data["result"] : json();
         success(NSDictionaryCategory::getNSIntegerValueWithKey(data, "status"), result);
     };
@@ -589,15 +517,15 @@ void ScheduleMoreModuleData::requestDisableSendMsgWithCourseIDTypeDisableUsers(
 
 void ScheduleMoreModuleData::requestPublishTestWithParam(const std::shared_ptr<BaseModel>& param, StartBlock start,
                                                          ValueBlock success, FailureBlock failure) {
-    request(getRequstPath("postTest"), fieldsOf(param), quizHandle(), start, deliver<json>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("postTest"), ModuleReply::fieldsOf(param), quizHandle(), start,
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requsetRoportTestResultWithParam(const std::shared_ptr<BaseModel>& param,
                                                               StartBlock start, ValueBlock success,
                                                               FailureBlock failure) {
-    request(getRequstPath("reportTest"), fieldsOf(param), quizHandle(), start, deliver<json>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("reportTest"), ModuleReply::fieldsOf(param), quizHandle(), start,
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::reqeustCourseVideoInfoWithCourseIdVideoUrl(const std::string& courseId,
@@ -610,14 +538,14 @@ void ScheduleMoreModuleData::reqeustCourseVideoInfoWithCourseIdVideoUrl(const st
     request(getRequstPath("downloadVideo"), fields,
             [courseId, videoUrl](const json& bizData) -> ResultList {
                 auto video = BaseModel::modelWithJson<CourseVideoModel>(bizData);
-                if (!video) return {false, std::string(kParseFailed)};
+                if (!video) return {false, std::string(ModuleReply::kParseFailed)};
                 video->setCreateDate(pf::Date::now());
                 video->setCourseId(courseId);
                 video->setVideoURL(videoUrl);
                 if (auto user = VNTGlobal::sharedVNTGlobal()->userModel()) video->setUserId(user->getUserId());
                 return {true, video};
             },
-            start, deliver<std::shared_ptr<CourseVideoModel>>(std::move(success)), std::move(failure));
+            start, ModuleReply::deliver<std::shared_ptr<CourseVideoModel>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::setPlayInfoRequester(PlayInfoRequester requester) {
@@ -670,7 +598,7 @@ bool ScheduleMoreModuleData::canEnterTheClassRoom(std::int64_t value) const { re
 void ScheduleMoreModuleData::requestPriceArrayStartSuccessFailure(StartBlock start, ValueBlock success,
                                                                   FailureBlock failure) {
     request(getRequstPath("priceList"), json::object(), valueHandle("prices"), start,
-            deliver<json>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestSubjectInfoListWithSectionId(std::int64_t sectionId, StartBlock start,
@@ -678,8 +606,8 @@ void ScheduleMoreModuleData::requestSubjectInfoListWithSectionId(std::int64_t se
                                                                  FailureBlock failure) {
     json fields = json::object();
     fields["sectionId"] = sectionId;
-    request(getRequstPath("subjects"), fields, listHandle<SubjectInfoModel>(false), start,
-            deliver<List<SubjectInfoModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("subjects"), fields, ModuleReply::listHandle<SubjectInfoModel>(false), start,
+            ModuleReply::deliver<List<SubjectInfoModel>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestNoticeInfoListStartSuccessFailure(StartBlock start,
@@ -687,7 +615,7 @@ void ScheduleMoreModuleData::requestNoticeInfoListStartSuccessFailure(StartBlock
                                                                       FailureBlock failure) {
     request(getRequstPath("notice"), json::object(),
             [](const json& bizData) -> ResultList {
-                auto list = *mapItems<NoticeInfoModel>(bizData, false);
+                auto list = ModuleReply::itemsAs<NoticeInfoModel>(bizData);
                 bool foundNew = false;
                 for (auto& notice : list) {
                     auto stored = notice->noticeId()
@@ -703,7 +631,7 @@ void ScheduleMoreModuleData::requestNoticeInfoListStartSuccessFailure(StartBlock
                 NoticeInfoModelDataAdapter::batchSave(list);
                 return {true, list};
             },
-            start, deliver<List<NoticeInfoModel>>(std::move(success)), std::move(failure));
+            start, ModuleReply::deliver<List<NoticeInfoModel>>(std::move(success)), std::move(failure));
 }
 
 RequestTaskPtr ScheduleMoreModuleData::requestTopicInfoList(const std::shared_ptr<TopicListParams>& param,
@@ -711,15 +639,15 @@ RequestTaskPtr ScheduleMoreModuleData::requestTopicInfoList(const std::shared_pt
                                                             FailureBlock failure) {
     std::weak_ptr<ScheduleMoreModuleData> weakSelf = sharedScheduleMoreModuleData();
     SuccessBlock delivered = [success, weakSelf](const ResultList& results) {
-        auto list = resultAt<List<TopicInfoModel>>(results, 0);
+        auto list = ModuleReply::resultAt<List<TopicInfoModel>>(results, 0);
         if (success) success(list);
         pf::DispatchQueue::global()->async([weakSelf, list] {
             if (auto self = weakSelf.lock()) self->saveDataToDiskWithStyleData(1, CacheList(list.begin(), list.end()));
         });
     };
     keepLatest("topics", param ? param->pageNo() : 0, delivered, failure);
-    return request(getRequstPath("topics"), fieldsOf(param), listHandle<TopicInfoModel>(false), start,
-                   std::move(delivered), std::move(failure));
+    return request(getRequstPath("topics"), ModuleReply::fieldsOf(param),
+                   ModuleReply::listHandle<TopicInfoModel>(false), start, std::move(delivered), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestTopicDetailInfoWithTopicId(const std::string& topicId, StartBlock start,
@@ -730,14 +658,14 @@ void ScheduleMoreModuleData::requestTopicDetailInfoWithTopicId(const std::string
     setField(fields, "topicId", topicId);
     std::weak_ptr<ScheduleMoreModuleData> weakSelf = sharedScheduleMoreModuleData();
     SuccessBlock delivered = [success, secondSuc, weakSelf](const ResultList& results) {
-        auto detail = resultAt<std::shared_ptr<TopicDetailModel>>(results, 0);
+        auto detail = ModuleReply::resultAt<std::shared_ptr<TopicDetailModel>>(results, 0);
         if (success) success(detail);
         if (!detail || detail->courses().empty()) return;
         if (auto self = weakSelf.lock())
             self->requestOTMCourseSyncInfoWith(saleDataItems(detail->courses()), nullptr, secondSuc, nullptr);
     };
-    request(getRequstPath("topicdetail"), fields, modelHandle<TopicDetailModel>(kParseFailed), start,
-            std::move(delivered), std::move(failure));
+    request(getRequstPath("topicdetail"), fields, ModuleReply::modelHandle<TopicDetailModel>(ModuleReply::kParseFailed),
+            start, std::move(delivered), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestSeriesCourseDirWithSketchId(const std::string& sketchId, StartBlock start,
@@ -745,8 +673,8 @@ void ScheduleMoreModuleData::requestSeriesCourseDirWithSketchId(const std::strin
                                                                 FailureBlock failure) {
     json fields = json::object();
     setField(fields, "sketchId", sketchId);
-    request(getRequstPath("directory"), fields, listHandle<SeriesCourseDirModel>(false), start,
-            deliver<List<SeriesCourseDirModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("directory"), fields, ModuleReply::listHandle<SeriesCourseDirModel>(false), start,
+            ModuleReply::deliver<List<SeriesCourseDirModel>>(std::move(success)), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestVideoPlayListWithStart(const std::optional<std::int64_t>& sectionId,
@@ -761,19 +689,20 @@ void ScheduleMoreModuleData::requestVideoPlayListWithStart(const std::optional<s
     fields["sectionId"] = section;
     auto self = sharedScheduleMoreModuleData();
     SuccessBlock delivered = [success, self](const ResultList& results) {
-        auto list = resultAt<List<VideoReplayModel>>(results, 0);
+        auto list = ModuleReply::resultAt<List<VideoReplayModel>>(results, 0);
         self->saveDataToDiskWithStyleData(7, CacheList(list.begin(), list.end()));
         if (success) success(list);
     };
-    request(getRequstPath("videoReplay"), fields, listHandle<VideoReplayModel>(false), start, std::move(delivered),
-            std::move(failure));
+    request(getRequstPath("videoReplay"), fields, ModuleReply::listHandle<VideoReplayModel>(false), start,
+            std::move(delivered), std::move(failure));
 }
 
 void ScheduleMoreModuleData::requestStaticVideoReplayCount(const std::shared_ptr<VideoReplayStaticParam>& param,
                                                            StartBlock start, ValueBlock success,
                                                            FailureBlock failure) {
-    request(getRequstPath("videoReplayCount"), fieldsOf(param), valueHandle("result", kParseFailed), start,
-            deliver<json>(std::move(success)), std::move(failure));
+    request(getRequstPath("videoReplayCount"), ModuleReply::fieldsOf(param),
+            valueHandle("result", ModuleReply::kParseFailed), start, ModuleReply::deliver<json>(std::move(success)),
+            std::move(failure));
     LogService::reportWithIdKeywordText(kReplayReportId, kReplayReportKeyword, param ? param->toJSONString() : "{}");
 }
 
@@ -782,16 +711,16 @@ void ScheduleMoreModuleData::reqeustInClassCoursesStartSuccessFailure(StartBlock
     SuccessBlock delivered = nullptr;
     if (success)
         delivered = [success](const ResultList& results) {
-            auto list = resultAt<List<MyCourseModel>>(results, 1);
+            auto list = ModuleReply::resultAt<List<MyCourseModel>>(results, 1);
             if (list.empty())
                 success(json(0), std::nullopt);
             else
-                success(resultAt<json>(results, 0), list);
+                success(ModuleReply::resultAt<json>(results, 0), list);
         };
     request(getRequstPath("lessoning"), json::object(),
             [](const json& bizData) -> ResultList {
                 json size = bizData.is_object() && bizData.contains("size") ? bizData["size"] : json();
-                return {true, size, *mapItems<MyCourseModel>(bizData, false)};
+                return {true, size, ModuleReply::itemsAs<MyCourseModel>(bizData)};
             },
             start, std::move(delivered), std::move(failure));
 }
@@ -799,10 +728,11 @@ void ScheduleMoreModuleData::reqeustInClassCoursesStartSuccessFailure(StartBlock
 void ScheduleMoreModuleData::requestTeacherCommentList(const std::shared_ptr<TeacherCommentParam>& param,
                                                        StartBlock start, ModelBlock<TeacherCommentModel> success,
                                                        FailureBlock failure) {
-    SuccessBlock delivered = deliver<std::shared_ptr<TeacherCommentModel>>(std::move(success));
+    SuccessBlock delivered = ModuleReply::deliver<std::shared_ptr<TeacherCommentModel>>(std::move(success));
     keepLatest("teacherComments", param ? param->pageNo() : 0, delivered, failure);
-    request(getRequstPath("teacherComments"), fieldsOf(param), modelHandle<TeacherCommentModel>(kParseFailed), start,
-            std::move(delivered), std::move(failure));
+    request(getRequstPath("teacherComments"), ModuleReply::fieldsOf(param),
+            ModuleReply::modelHandle<TeacherCommentModel>(ModuleReply::kParseFailed), start, std::move(delivered),
+            std::move(failure));
 }
 
 // ---- Notice read marks ------------------------------------------------------------------

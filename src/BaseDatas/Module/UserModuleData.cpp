@@ -8,6 +8,7 @@
 #include "BaseDatas/Helper/SignalLoginFront.h"
 #include "BaseDatas/Helper/UserManagerHelper.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
+#include "BaseDatas/Module/ModuleReply.h"
 #include "BaseDatas/Model/BindAccountParam.h"
 #include "BaseDatas/Model/CoinsRecordModel.h"
 #include "BaseDatas/Model/CompleteUserInfoParam.h"
@@ -38,20 +39,12 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kParseFailed = "数据解析失败";
 constexpr const char* kNoRoles = "角色信息获取失败";
 constexpr const char* kUploadFailed = "上传图片失败";
 constexpr const char* kBindSucceeded = "绑定成功";
 constexpr const char* kTokenServicePrefix = "cn.brelo.kvr.token.";
 
 pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
-
-template <class T>
-T resultAt(const ResultList& results, std::size_t index, T fallback = T()) {
-    if (index >= results.size()) return fallback;
-    if (auto p = std::any_cast<T>(&results[index])) return *p;
-    return fallback;
-}
 
 std::optional<json> optionalText(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -128,7 +121,7 @@ ResultList parseRoleList(const json& bizData, bool skipBroken) {
             auto user = BaseModel::modelWithJson<UserModel>(item);
             if (!user) {
                 if (skipBroken) continue;
-                return {false, std::string(kParseFailed)};
+                return {false, std::string(ModuleReply::kParseFailed)};
             }
             users.push_back(user);
         }
@@ -137,70 +130,10 @@ ResultList parseRoleList(const json& bizData, bool skipBroken) {
     return {true, users};
 }
 
-HandleBlock alertHandle() {
-    return [](const json& bizData) -> ResultList {
-        if (!NSDictionaryCategory::ContainsKey(bizData, "alert")) return {false};
-        return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "alert")};
-    };
-}
-
-SuccessBlock textSuccess(UserModuleData::TextBlock success) {
-    if (!success) return nullptr;
-    return [success](const ResultList& results) { success(resultAt<std::string>(results, 0)); };
-}
-
-HandleBlock valueHandle(const char* key, bool withParseFailedText) {
-    return [key, withParseFailedText](const json& bizData) -> ResultList {
-        if (!NSDictionaryCategory::ContainsKey(bizData, key)) {
-            if (withParseFailedText) return {false, std::string(kParseFailed)};
-            return {false};
-        }
-        return {true, bizData[key]};
-    };
-}
-
+// A reply without data maps as an empty object.
 template <class T>
 HandleBlock modelHandle() {
-    return [](const json& bizData) -> ResultList {
-        auto model = BaseModel::modelWithJson<T>(bizData.is_null() ? json::object() : bizData);
-        if (!model) return {false, std::string(kParseFailed)};
-        return {true, model};
-    };
-}
-
-template <class T>
-HandleBlock listHandle(bool failOnBroken) {
-    return [failOnBroken](const json& bizData) -> ResultList {
-        std::vector<std::shared_ptr<T>> list;
-        if (bizData.is_object() && bizData.contains("items") && bizData["items"].is_array()) {
-            for (const auto& item : bizData["items"]) {
-                auto model = BaseModel::modelWithJson<T>(item);
-                if (!model) {
-                    if (failOnBroken) return {false, std::string(kParseFailed)};
-                    continue;
-                }
-                list.push_back(model);
-            }
-        }
-        return {true, list};
-    };
-}
-
-template <class T, class Block>
-SuccessBlock deliver(Block success) {
-    if (!success) return nullptr;
-    return [success](const ResultList& results) { success(resultAt<T>(results, 0)); };
-}
-
-json fieldsOf(const std::shared_ptr<BaseModel>& model) {
-    json fields = model ? model->toDictionary() : json::object();
-    if (!fields.is_object()) fields = json::object();
-    return fields;
-}
-
-void postOnMain(FailureBlock failure, const std::string& text) {
-    if (!failure) return;
-    pf::dispatchAsyncMain([failure, text] { failure(text); });
+    return ModuleReply::modelHandle<T>(ModuleReply::kParseFailed, true);
 }
 
 std::shared_ptr<UserModel> currentUser() { return VNTGlobal::sharedVNTGlobal()->userModel(); }
@@ -270,7 +203,7 @@ void UserModuleData::requestLoginWithUsernamePasswordStartSuccessFailure(const s
         return params->toDictionary();
     };
     auto onSuccess = [this, username, password, success](const ResultList& results) {
-        auto users = resultAt<VNTGlobal::UserList>(results, 0);
+        auto users = ModuleReply::resultAt<VNTGlobal::UserList>(results, 0);
         saveAccountNoPassword(username, password);
         storeRoleList(users);
         if (success) success(users);
@@ -295,7 +228,7 @@ void UserModuleData::requestLoginWithThirdInfoStartSuccessFailure(const std::sha
         account->type(), DataConfig::GET_APP_SECERT());
     fields["requestStyle"] = 3;
     auto onSuccess = [this, account, success](const ResultList& results) {
-        auto users = resultAt<VNTGlobal::UserList>(results, 0);
+        auto users = ModuleReply::resultAt<VNTGlobal::UserList>(results, 0);
         saveThirdLoginParamToDisk(account);
         storeRoleList(users);
         if (success) success(users);
@@ -323,7 +256,7 @@ void UserModuleData::requestVerifyLoginWithUsernameVerifyCodeStartSuccessFailure
         return params->toDictionary();
     };
     auto onSuccess = [this, phone, success](const ResultList& results) {
-        auto users = resultAt<VNTGlobal::UserList>(results, 0);
+        auto users = ModuleReply::resultAt<VNTGlobal::UserList>(results, 0);
         saveAccountNoPassword(phone, std::string());
         storeRoleList(users);
         if (success) success(users);
@@ -352,7 +285,7 @@ void UserModuleData::requestLoginWithUidPasswordRoleWillRequestInfoStartSuccessF
         return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "result")};
     };
     auto onSuccess = [this, success, willRequestInfo](const ResultList& results) {
-        if (success) success(resultAt<std::string>(results, 0));
+        if (success) success(ModuleReply::resultAt<std::string>(results, 0));
         if (willRequestInfo) refreshUserInfoAfterLogin();
     };
     signInWithServerTime("loginByUid", fields, handle, onSuccess, failure);
@@ -378,11 +311,12 @@ void UserModuleData::requestUserLeverStartSuccessFailure(StartBlock start, Level
     json fields = json::object();
     NSMutableDictionaryCategory::setKeyValue(fields, "phone", optionalText(user->phone()));
     auto handle = [](const json& bizData) -> ResultList {
-        if (!NSDictionaryCategory::ContainsKey(bizData, "level")) return {false, std::string(kParseFailed)};
+        if (!NSDictionaryCategory::ContainsKey(bizData, "level"))
+            return {false, std::string(ModuleReply::kParseFailed)};
         return {true, NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "level")};
     };
     auto onSuccess = [this, success](const ResultList& results) {
-        auto level = resultAt<std::int64_t>(results, 0);
+        auto level = ModuleReply::resultAt<std::int64_t>(results, 0);
         auto current = currentUser();
         if (current && current->level() != level) {
             current->setLevel(level);
@@ -408,7 +342,7 @@ void UserModuleData::requestVerifyCodeWithPhoneTypeStartSuccessFailure(const std
     SuccessBlock onSuccess;
     if (success)
         onSuccess = [success](const ResultList& results) {
-            success(resultAt<std::string>(results, 0), resultAt<std::int64_t>(results, 1));
+            success(ModuleReply::resultAt<std::string>(results, 0), ModuleReply::resultAt<std::int64_t>(results, 1));
         };
     auto onTime = [path, phone, type, handle, onSuccess, failure](std::int64_t ts) {
         json fields = json::object();
@@ -431,19 +365,20 @@ void UserModuleData::requestLogoutSuccessFailure(TextBlock success, FailureBlock
     SignalLoginFront::shared()->logoutWithUserAndSuccessFailed(currentUser(), nullptr, nullptr);
     auto onSuccess = [this, success](const ResultList& results) {
         logoutLocalAccount();
-        if (success) success(resultAt<std::string>(results, 0));
+        if (success) success(ModuleReply::resultAt<std::string>(results, 0));
     };
     auto onFailure = [this, failure](const std::string& message) {
         logoutLocalAccount();
         if (failure) failure(message);
     };
-    request(getRequstPath("safeout"), json::object(), alertHandle(), nullptr, onSuccess, onFailure);
+    request(getRequstPath("safeout"), json::object(), ModuleReply::alertHandle(std::nullopt), nullptr, onSuccess,
+            onFailure);
 }
 
 void UserModuleData::requestUserDetailInfoStartSuccessFailure(StartBlock start, DetailBlock success,
                                                               FailureBlock failure) {
     auto onSuccess = [this, success](const ResultList& results) {
-        auto detail = resultAt<std::shared_ptr<UserDetailInfoModel>>(results, 0);
+        auto detail = ModuleReply::resultAt<std::shared_ptr<UserDetailInfoModel>>(results, 0);
         if (auto user = currentUser()) {
             user->setDetailInfoValue(detail);
             saveSelectedUserToDisk(user);
@@ -476,8 +411,8 @@ void UserModuleData::restoreLoginStatus() {
 void UserModuleData::requestStudentRegisterWithParamsStartSuccessFailure(const std::shared_ptr<RegisterParams>& params,
                                                                          StartBlock start, TextBlock success,
                                                                          FailureBlock failure) {
-    request(getRequstPath("register"), fieldsOf(params), alertHandle(), start, textSuccess(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("register"), ModuleReply::fieldsOf(params), ModuleReply::alertHandle(std::nullopt), start,
+            ModuleReply::text(std::move(success)), std::move(failure));
 }
 
 void UserModuleData::requestFindPasswordWithPhonePasswordVerifyCodeStartSuccessFailure(
@@ -487,8 +422,8 @@ void UserModuleData::requestFindPasswordWithPhonePasswordVerifyCodeStartSuccessF
     NSMutableDictionaryCategory::setKeyValue(fields, "phone", json(phone));
     NSMutableDictionaryCategory::setKeyValue(fields, "password", json(password));
     NSMutableDictionaryCategory::setKeyValue(fields, "verifyCode", json(verifyCode));
-    request(getRequstPath("findPwd"), fields, alertHandle(), start, textSuccess(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("findPwd"), fields, ModuleReply::alertHandle(std::nullopt), start,
+            ModuleReply::text(std::move(success)), std::move(failure));
 }
 
 void UserModuleData::requestEditPasswordWithPhonePasswordVerifyCodeStartSuccessFailure(
@@ -498,8 +433,8 @@ void UserModuleData::requestEditPasswordWithPhonePasswordVerifyCodeStartSuccessF
     NSMutableDictionaryCategory::setKeyValue(fields, "phone", json(phone));
     NSMutableDictionaryCategory::setKeyValue(fields, "oldPassword", json(oldPassword));
     NSMutableDictionaryCategory::setKeyValue(fields, "password", json(newPassword));
-    request(getRequstPath("changePwd"), fields, alertHandle(), start, textSuccess(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("changePwd"), fields, ModuleReply::alertHandle(std::nullopt), start,
+            ModuleReply::text(std::move(success)), std::move(failure));
 }
 
 void UserModuleData::requestIsExistPhoneVerifyCodeStartSuccessFailure(const std::string& phone,
@@ -509,8 +444,8 @@ void UserModuleData::requestIsExistPhoneVerifyCodeStartSuccessFailure(const std:
     json fields = json::object();
     NSMutableDictionaryCategory::setKeyValue(fields, "phone", json(phone));
     NSMutableDictionaryCategory::setKeyValue(fields, "verifyCode", json(verifyCode));
-    request(getRequstPath("getAccountByPhone"), fields, valueHandle("isExist", false), start,
-            deliver<json>(std::move(success)), std::move(failure));
+    request(getRequstPath("getAccountByPhone"), fields, ModuleReply::valueHandle("isExist", std::nullopt), start,
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 void UserModuleData::requestSaveUserInfoStartSuccessFailure(const std::shared_ptr<EditUserParams>& params,
@@ -520,12 +455,12 @@ void UserModuleData::requestSaveUserInfoStartSuccessFailure(const std::shared_pt
     auto edit = params ? params : EditUserParams::create();
     std::string path = getRequstPath("changeProfile");
     pf::dispatchAsyncGlobal([this, edit, path, success, failure] {
-        json fields = fieldsOf(edit);
+        json fields = ModuleReply::fieldsOf(edit);
         std::string headImage;
         if (edit->type() == 1) {
             auto image = edit->headImg() ? NetworkHelper::requestUploadImageToVivoSync(edit->headImg()) : nullptr;
             if (!image) {
-                postOnMain(failure, kUploadFailed);
+                ModuleReply::failOnMain(failure, kUploadFailed);
                 return;
             }
             headImage = image->original();
@@ -561,9 +496,10 @@ void UserModuleData::requestSaveUserInfoStartSuccessFailure(const std::shared_pt
             }
             pf::NotificationCenter::defaultCenter().postNotificationName(kEditUserInfoSuccessNotification,
                                                                          std::int64_t(edit->type()));
-            if (success) success(resultAt<std::string>(results, 0));
+            if (success) success(ModuleReply::resultAt<std::string>(results, 0));
         };
-        NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, fields, alertHandle(), onSuccess, failure);
+        NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, fields, ModuleReply::alertHandle(std::nullopt),
+                                                                  onSuccess, failure);
     });
 }
 
@@ -579,15 +515,15 @@ void UserModuleData::requestBindUserAccountStartSuccessFailure(const std::shared
     auto handle = [](const json& bizData) -> ResultList {
         if (!NSDictionaryCategory::ContainsKey(bizData, "success") ||
             NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "success") != 1)
-            return {false, std::string(kParseFailed)};
+            return {false, std::string(ModuleReply::kParseFailed)};
         return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "access_token"),
                 NSDictionaryCategory::getNSStringValueWithKey(bizData, "validToken")};
     };
     auto onSuccess = [this, bind, success](const ResultList& results) {
         if (auto user = currentUser()) {
             user->setPhone(bind->phone());
-            user->setAccess_token(resultAt<std::string>(results, 0));
-            user->setValidToken(resultAt<std::string>(results, 1));
+            user->setAccess_token(ModuleReply::resultAt<std::string>(results, 0));
+            user->setValidToken(ModuleReply::resultAt<std::string>(results, 1));
             saveSelectedUserToDisk(user);
             auto session = VNTGlobal::sharedVNTGlobal();
             session->replaceUsersWithUserModel(user);
@@ -609,10 +545,10 @@ void UserModuleData::requestCompleteUserInfoWithParamStartSuccessFailure(
             session->replaceUsersWithUserModel(user);
             saveLoginUserToDisk(session->users());
         }
-        if (success) success(resultAt<json>(results, 0));
+        if (success) success(ModuleReply::resultAt<json>(results, 0));
     };
-    request(getRequstPath("completeUserInfo"), fieldsOf(param), valueHandle("result", true), start, onSuccess,
-            std::move(failure));
+    request(getRequstPath("completeUserInfo"), ModuleReply::fieldsOf(param),
+            ModuleReply::valueHandle("result", ModuleReply::kParseFailed), start, onSuccess, std::move(failure));
 }
 
 // --- Feedback, service information, account records -----------------------------------
@@ -628,7 +564,7 @@ void UserModuleData::requestSaveSuggestStartSuccessFailure(const std::shared_ptr
         for (const auto& picture : suggest->images()) {
             auto uploaded = picture ? NetworkHelper::requestUploadImageToVivoSync(picture) : nullptr;
             if (!uploaded) {
-                postOnMain(failure, kUploadFailed);
+                ModuleReply::failOnMain(failure, kUploadFailed);
                 return;
             }
             images.push_back({{"original", uploaded->original()}, {"thumbnail", uploaded->thumb()}});
@@ -637,52 +573,57 @@ void UserModuleData::requestSaveSuggestStartSuccessFailure(const std::shared_ptr
         NSMutableDictionaryCategory::setKeyValue(fields, "content", optionalText(suggest->content()));
         NSMutableDictionaryCategory::setKeyValue(fields, "contact", optionalText(suggest->contact()));
         NSMutableDictionaryCategory::setKeyValue(fields, "images", images);
-        NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, fields, alertHandle(),
-                                                                  textSuccess(success), failure);
+        NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, fields, ModuleReply::alertHandle(std::nullopt),
+                                                                  ModuleReply::text(success), failure);
     });
 }
 
 void UserModuleData::requestSysIntroductionUrlStartSuccessFailure(StartBlock start, TextBlock success,
                                                                   FailureBlock failure) {
     auto handle = [](const json& bizData) -> ResultList {
-        if (!NSDictionaryCategory::ContainsKey(bizData, "url")) return {false, std::string(kParseFailed)};
+        if (!NSDictionaryCategory::ContainsKey(bizData, "url")) return {false, std::string(ModuleReply::kParseFailed)};
         return {true, NSDictionaryCategory::getNSStringValueWithKey(bizData, "url")};
     };
-    request(getRequstPath("intro"), json::object(), handle, start, textSuccess(std::move(success)),
+    request(getRequstPath("intro"), json::object(), handle, start, ModuleReply::text(std::move(success)),
             std::move(failure));
 }
 
 void UserModuleData::requestSysServiceInfoStartSuccessFailure(StartBlock start, ServiceBlock success,
                                                               FailureBlock failure) {
     request(getRequstPath("sysService"), json::object(), modelHandle<SysServiceModel>(), start,
-            deliver<std::shared_ptr<SysServiceModel>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<std::shared_ptr<SysServiceModel>>(std::move(success)), std::move(failure));
 }
 
 void UserModuleData::requestAccountBalanceStartSuccessFailure(StartBlock start, BalanceBlock success,
                                                               FailureBlock failure) {
     request(getRequstPath("balance"), json::object(), modelHandle<MyBalanceModel>(), start,
-            deliver<std::shared_ptr<MyBalanceModel>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<std::shared_ptr<MyBalanceModel>>(std::move(success)), std::move(failure));
 }
 
 RequestTaskPtr UserModuleData::requestStudentPayListStartSuccessFailure(const std::shared_ptr<BaseModel>& param,
                                                                         StartBlock start, PayRecordsBlock success,
                                                                         FailureBlock failure) {
-    return request(getRequstPath("payLogs"), fieldsOf(param), listHandle<PayRecordModel>(true), start,
-                   deliver<std::vector<std::shared_ptr<PayRecordModel>>>(std::move(success)), std::move(failure));
+    return request(
+        getRequstPath("payLogs"), ModuleReply::fieldsOf(param), ModuleReply::listHandle<PayRecordModel>(true), start,
+        ModuleReply::deliver<std::vector<std::shared_ptr<PayRecordModel>>>(std::move(success)), std::move(failure));
 }
 
 void UserModuleData::requestCoinsRecordsWithParamStartSuccessFailure(const std::shared_ptr<BaseModel>& param,
                                                                      StartBlock start, CoinsRecordsBlock success,
                                                                      FailureBlock failure) {
-    request(getRequstPath("coinsPayLogs"), fieldsOf(param), listHandle<CoinsRecordModel>(false), start,
-            deliver<std::vector<std::shared_ptr<CoinsRecordModel>>>(std::move(success)), std::move(failure));
+    request(getRequstPath("coinsPayLogs"), ModuleReply::fieldsOf(param),
+            ModuleReply::listHandle<CoinsRecordModel>(false), start,
+            ModuleReply::deliver<std::vector<std::shared_ptr<CoinsRecordModel>>>(std::move(success)),
+            std::move(failure));
 }
 
 void UserModuleData::requestMyFollowedTeacherListStartSuccessFailure(const std::shared_ptr<BaseModel>& param,
                                                                      StartBlock start, TeachersBlock success,
                                                                      FailureBlock failure) {
-    request(getRequstPath("teafollow"), fieldsOf(param), listHandle<TeacherFollowedModel>(false), start,
-            deliver<std::vector<std::shared_ptr<TeacherFollowedModel>>>(std::move(success)), std::move(failure));
+    request(getRequstPath("teafollow"), ModuleReply::fieldsOf(param),
+            ModuleReply::listHandle<TeacherFollowedModel>(false), start,
+            ModuleReply::deliver<std::vector<std::shared_ptr<TeacherFollowedModel>>>(std::move(success)),
+            std::move(failure));
 }
 
 // --- Stored account --------------------------------------------------------------------

@@ -2,8 +2,6 @@
 // home folder is a fresh one under the test output folder, never the user's own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 
 #include "Platform/Foundation/AppFolders.h"
@@ -13,7 +11,8 @@
 int main(int argc, char** argv) {
     pf::RunLoop::main().bindToCurrentThread();
     ::testing::InitGoogleTest(&argc, argv);
-    // One home per process, so executables that ctest runs side by side never share files.
-    pf::AppFolders::setHome(pf::testing::freshDirectory("home-" + std::to_string(::getpid())));
+    // One home per process (fresh folders are per process), so executables that ctest runs
+    // side by side never share files.
+    pf::AppFolders::setHome(pf::testing::freshDirectory("home"));
     return RUN_ALL_TESTS();
 }

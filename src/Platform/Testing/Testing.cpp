@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "Platform/Foundation/RunLoop.h"
 
 namespace pf::testing {
@@ -59,7 +61,9 @@ std::string outputDirectory() {
 }
 
 std::string freshDirectory(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(outputDirectory()) / "tmp" / name;
+    // Per process, so two runs of one test program side by side never share a folder.
+    std::filesystem::path dir =
+        std::filesystem::path(outputDirectory()) / "tmp" / std::to_string(::getpid()) / name;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);

@@ -95,7 +95,7 @@ long DatePicker::rowsIn(Column c) const {
 }
 
 std::string DatePicker::titleFor(Column c, long row) const {
-    char buf[16];
+    char buf[24];
     switch (c) {
         case Column::Year: std::snprintf(buf, sizeof buf, "%ld", firstYear() + row); return buf;
         case Column::Month: {

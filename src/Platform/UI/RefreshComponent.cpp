@@ -64,7 +64,13 @@ void RefreshComponent::detach() {
 
 void RefreshComponent::beginRefreshing() { setState(RefreshState::Refreshing); }
 
-void RefreshComponent::endRefreshing() { setState(RefreshState::Idle); }
+void RefreshComponent::endRefreshing() {
+    if (isRefreshing()) setState(RefreshState::Idle);
+}
+
+const std::vector<std::shared_ptr<View>>& RefreshComponent::subviewsOf(const ScrollView& scrollView) {
+    return scrollView.subviews();
+}
 
 void RefreshComponent::setState(RefreshState state) {
     const RefreshState old = state_;

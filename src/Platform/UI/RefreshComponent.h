@@ -35,6 +35,7 @@ public:
 
     // As if pulled: enters the refreshing state (the block runs).
     virtual void beginRefreshing();
+    // Back to idle when refreshing; nothing otherwise.
     virtual void endRefreshing();
 
     // The caption of each state (empty: none) and the label showing it.
@@ -54,6 +55,8 @@ public:
 protected:
     explicit RefreshComponent(const Rect& frame);
     void init() override;
+    // The package's preparation hook: runs once, when the component is made.
+    virtual void prepare() {}
 
     virtual void setState(RefreshState state);
     // Where the component sits in the scroll view; subclasses move it.
@@ -63,6 +66,17 @@ protected:
     virtual void scrollViewDragEnded(ScrollView& scrollView) = 0;
     // Attaches to `scrollView`, replacing the component that `isSameKind` recognises there.
     void attach(ScrollView& scrollView, const std::function<bool(View&)>& isSameKind);
+    template <class T>
+    void attachAs(ScrollView& scrollView) {
+        attach(scrollView, [](View& v) { return dynamic_cast<T*>(&v) != nullptr; });
+    }
+    // The first component of kind T attached to `scrollView`, if any.
+    template <class T>
+    static std::shared_ptr<T> attachedTo(const ScrollView& scrollView) {
+        for (const auto& v : subviewsOf(scrollView))
+            if (auto component = std::dynamic_pointer_cast<T>(v)) return component;
+        return nullptr;
+    }
     // Shows the frames of the current state.
     void showImages();
     // The scroll view's inset before this component changed it.
@@ -71,6 +85,7 @@ protected:
     bool stillWhenIdle_ = false;
 
 private:
+    static const std::vector<std::shared_ptr<View>>& subviewsOf(const ScrollView& scrollView);
     void detach();
 
     RefreshState state_ = RefreshState::Idle;

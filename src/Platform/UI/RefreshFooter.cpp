@@ -16,9 +16,7 @@ std::shared_ptr<RefreshFooter> RefreshFooter::footerWithRefreshingBlock(Block bl
 }
 
 std::shared_ptr<RefreshFooter> RefreshFooter::footerOfScrollView(const ScrollView& scrollView) {
-    for (const auto& v : scrollView.subviews())
-        if (auto footer = std::dynamic_pointer_cast<RefreshFooter>(v)) return footer;
-    return nullptr;
+    return attachedTo<RefreshFooter>(scrollView);
 }
 
 void RefreshFooter::init() {
@@ -32,7 +30,7 @@ void RefreshFooter::init() {
 }
 
 void RefreshFooter::attachToScrollView(ScrollView& scrollView) {
-    attach(scrollView, [](View& v) { return dynamic_cast<RefreshFooter*>(&v) != nullptr; });
+    attachAs<RefreshFooter>(scrollView);
 }
 
 Float RefreshFooter::happenOffset(const ScrollView& sv) const {
@@ -93,10 +91,6 @@ void RefreshFooter::setState(RefreshState state) {
         loadingView_->setHidden(true);
     }
     RefreshComponent::setState(state);
-}
-
-void RefreshFooter::endRefreshing() {
-    if (state() == RefreshState::Refreshing || state() == RefreshState::WillRefresh) setState(RefreshState::Idle);
 }
 
 void RefreshFooter::endRefreshingWithNoMoreData() { setState(RefreshState::NoMoreData); }

@@ -25,7 +25,6 @@ public:
     void attachToScrollView(ScrollView& scrollView);
     RefreshFooterStyle style() const { return style_; }
 
-    void endRefreshing() override;
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
 
@@ -36,7 +35,6 @@ public:
 protected:
     RefreshFooter(const Rect& frame, RefreshFooterStyle style) : RefreshComponent(frame), style_(style) {}
     void init() override;
-    virtual void prepare() {}
     void setState(RefreshState state) override;
     void placeSubviews() override;
     void scrollViewDragChanged(ScrollView& scrollView) override;

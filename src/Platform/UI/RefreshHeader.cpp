@@ -14,9 +14,7 @@ std::shared_ptr<RefreshHeader> RefreshHeader::headerWithRefreshingBlock(Block bl
 }
 
 std::shared_ptr<RefreshHeader> RefreshHeader::headerOfScrollView(const ScrollView& scrollView) {
-    for (const auto& v : scrollView.subviews())
-        if (auto header = std::dynamic_pointer_cast<RefreshHeader>(v)) return header;
-    return nullptr;
+    return attachedTo<RefreshHeader>(scrollView);
 }
 
 void RefreshHeader::init() {
@@ -31,7 +29,7 @@ void RefreshHeader::init() {
 }
 
 void RefreshHeader::attachToScrollView(ScrollView& scrollView) {
-    attach(scrollView, [](View& v) { return dynamic_cast<RefreshHeader*>(&v) != nullptr; });
+    attachAs<RefreshHeader>(scrollView);
 }
 
 void RefreshHeader::placeSubviews() {
@@ -71,10 +69,6 @@ void RefreshHeader::setState(RefreshState state) {
             sv->setContentOffsetAnimated({sv->contentOffset().x, -originalInset_.top}, true);
     }
     RefreshComponent::setState(state);
-}
-
-void RefreshHeader::endRefreshing() {
-    if (state() == RefreshState::Refreshing || state() == RefreshState::WillRefresh) setState(RefreshState::Idle);
 }
 
 void RefreshHeader::scrollViewDragChanged(ScrollView& scrollView) {

@@ -23,13 +23,10 @@ public:
 
     const std::shared_ptr<Label>& lastUpdatedTimeLabel() const { return lastUpdatedTimeLabel_; }
 
-    void endRefreshing() override;
 
 protected:
     explicit RefreshHeader(const Rect& frame) : RefreshComponent(frame) {}
     void init() override;
-    // The package's preparation hook: runs once, when the header is made.
-    virtual void prepare() {}
     void setState(RefreshState state) override;
     void placeSubviews() override;
     void scrollViewDragChanged(ScrollView& scrollView) override;

@@ -26,6 +26,17 @@ void finishArrow(ui::ImageView& arrow) {
     arrow.setUserInteractionEnabled(true);
 }
 
+ui::Rect valueFrame(const ui::Rect& rowFrame, ui::Size labelSize) {
+    return {labelSize.width, 0, rowFrame.size.width - labelSize.width, labelSize.height};
+}
+
+void narrowForArrow(const ui::ImageView* arrow, ui::View* value) {
+    if (!arrow || arrow->isHidden() || !value) return;
+    ui::Rect f = value->frame();
+    f.size.width -= kArrowAllowance;
+    value->setFrame(f);
+}
+
 std::shared_ptr<ui::View> bottomSeparator(const ui::Rect& rowFrame) {
     auto line = ui::View::create({0, rowFrame.size.height - 1, rowFrame.size.width, 1});
     line->setBackgroundColor(ui::Color::rgb255(228, 228, 229));

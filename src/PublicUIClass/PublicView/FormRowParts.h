@@ -23,5 +23,9 @@ void finishArrow(ui::ImageView& arrow);
 std::shared_ptr<ui::View> bottomSeparator(const ui::Rect& rowFrame);
 // How much a shown arrow takes off the value view.
 constexpr ui::Float kArrowAllowance = 35;
+// The value view's place: right of the name label, over the rest of the row.
+ui::Rect valueFrame(const ui::Rect& rowFrame, ui::Size labelSize);
+// Takes the allowance off `value` when `arrow` is there and shown.
+void narrowForArrow(const ui::ImageView* arrow, ui::View* value);
 
 }  // namespace kvr::FormRowParts

@@ -12,8 +12,7 @@ std::shared_ptr<RVNameLabelView> RVNameLabelView::initWithFrameLabelSize(const u
     row->textLabel_ = FormRowParts::nameLabel(labelSize);
     row->addSubview(row->textLabel_);
 
-    row->valueLabel_ = ui::Label::create(
-        {row->textLabel_->frame().maxX(), 0, frame.size.width - labelSize.width, labelSize.height});
+    row->valueLabel_ = ui::Label::create(FormRowParts::valueFrame(frame, labelSize));
     row->valueLabel_->setNumberOfLines(0);
     row->valueLabel_->setBackgroundColor(ui::Color::whiteColor());
     row->addSubview(row->valueLabel_);
@@ -30,11 +29,7 @@ std::shared_ptr<RVNameLabelView> RVNameLabelView::initWithFrameLabelSize(const u
 
 void RVNameLabelView::setArrowImageView(std::shared_ptr<ui::ImageView> view) {
     arrowImageView_ = std::move(view);
-    if (arrowImageView_ && !arrowImageView_->isHidden() && valueLabel_) {
-        ui::Rect f = valueLabel_->frame();
-        f.size.width -= FormRowParts::kArrowAllowance;
-        valueLabel_->setFrame(f);
-    }
+    FormRowParts::narrowForArrow(arrowImageView_.get(), valueLabel_.get());
 }
 
 }  // namespace kvr

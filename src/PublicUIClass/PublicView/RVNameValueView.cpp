@@ -13,8 +13,7 @@ std::shared_ptr<RVNameValueView> RVNameValueView::initWithFrameLabelSize(const u
     row->textLabel_ = FormRowParts::nameLabel(labelSize);
     row->addSubview(row->textLabel_);
 
-    row->valueTextField_ = ui::TextField::create(
-        {row->textLabel_->frame().maxX(), 0, frame.size.width - labelSize.width, labelSize.height});
+    row->valueTextField_ = ui::TextField::create(FormRowParts::valueFrame(frame, labelSize));
     row->valueTextField_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     row->valueTextField_->setBackgroundColor(ui::Color::whiteColor());
     row->valueTextField_->setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);
@@ -32,11 +31,7 @@ std::shared_ptr<RVNameValueView> RVNameValueView::initWithFrameLabelSize(const u
 
 void RVNameValueView::setArrowImageView(std::shared_ptr<ui::ImageView> view) {
     arrowImageView_ = std::move(view);
-    if (arrowImageView_ && !arrowImageView_->isHidden() && valueTextField_) {
-        ui::Rect f = valueTextField_->frame();
-        f.size.width -= FormRowParts::kArrowAllowance;
-        valueTextField_->setFrame(f);
-    }
+    FormRowParts::narrowForArrow(arrowImageView_.get(), valueTextField_.get());
 }
 
 }  // namespace kvr

@@ -12,7 +12,7 @@
 #include "TAVDatas/Dao/AdvertisementModelDao.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Model/CommonGradeAndSubject.h"
-#include "TAVDatas/Module/TAVModuleReply.h"
+#include "BaseDatas/Module/ModuleReply.h"
 
 namespace kvr {
 
@@ -34,7 +34,7 @@ bool closedBannersUnchanged(const TAVCommonModuleData::AdList& cached, const TAV
 
 ResultList parseAds(const json& bizData, std::int64_t adType) {
     TAVCommonModuleData::AdList received;
-    for (auto& model : TAVModuleReply::itemsOf(bizData, AdvertisementModel::schema())) {
+    for (auto& model : ModuleReply::itemsOf(bizData, AdvertisementModel::schema())) {
         auto ad = std::dynamic_pointer_cast<AdvertisementModel>(model);
         ad->setAdType(adType);
         received.push_back(ad);
@@ -75,7 +75,7 @@ RequestTaskPtr TAVCommonModuleData::requestAdvertisementWithStartSuccessFailure(
     }
     auto handle = [adType](const json& bizData) { return parseAds(bizData, adType); };
     return NetworkHelper::requestForModuleParamsHandleSuccessFailure(
-        getRequstPath("adlist"), fields, handle, TAVModuleReply::models<AdvertisementModel>(std::move(success)),
+        getRequstPath("adlist"), fields, handle, ModuleReply::models<AdvertisementModel>(std::move(success)),
         std::move(failure));
 }
 
@@ -83,8 +83,8 @@ RequestTaskPtr TAVCommonModuleData::requestCommonGradeAndSubjectStartSuccessFail
                                                                                    GradeAndSubjectBlock success,
                                                                                    FailureBlock failure) {
     return request(getRequstPath("getCommonGradeAndSubject"), json::object(),
-                   TAVModuleReply::modelHandle(CommonGradeAndSubject::schema()), start,
-                   TAVModuleReply::model<CommonGradeAndSubject>(std::move(success)), std::move(failure));
+                   ModuleReply::modelHandle(CommonGradeAndSubject::schema()), start,
+                   ModuleReply::model<CommonGradeAndSubject>(std::move(success)), std::move(failure));
 }
 
 RequestTaskPtr TAVCommonModuleData::requestHtml5UrlWithTypeStartSuccessFailure(std::int64_t type, StartBlock start,
@@ -92,11 +92,11 @@ RequestTaskPtr TAVCommonModuleData::requestHtml5UrlWithTypeStartSuccessFailure(s
                                                                               FailureBlock failure) {
     auto handle = [](const json& bizData) -> ResultList {
         const std::string url = NSDictionaryCategory::getNSStringValueWithKey(bizData, "url");
-        if (NSStringCategory::isNullOrEmpty(url)) return {false, std::string(TAVModuleReply::kParseFailed)};
+        if (NSStringCategory::isNullOrEmpty(url)) return {false, std::string(ModuleReply::kParseFailed)};
         return {true, url};
     };
     return request(getRequstPath("helpurl"), json{{"type", type}}, handle, start,
-                   TAVModuleReply::text(std::move(success)), std::move(failure));
+                   ModuleReply::text(std::move(success)), std::move(failure));
 }
 
 void TAVCommonModuleData::closeTheAdverisementWithAdType(std::int64_t adType) {

@@ -14,7 +14,7 @@
 #include "TAVDatas/Model/HomeWorkParam.h"
 #include "TAVDatas/Model/UploadAnswerParam.h"
 #include "TAVDatas/Model/UploadPicRemarkParam.h"
-#include "TAVDatas/Module/TAVModuleReply.h"
+#include "BaseDatas/Module/ModuleReply.h"
 
 namespace kvr {
 
@@ -28,7 +28,7 @@ json homeworkIdFields(const std::string& homeworkId) {
     return fields;
 }
 
-HandleBlock confirmationHandle() { return TAVModuleReply::alertHandle(std::string(TAVModuleReply::kParseFailed)); }
+HandleBlock confirmationHandle() { return ModuleReply::alertHandle(std::string(ModuleReply::kParseFailed)); }
 
 }  // namespace
 
@@ -37,12 +37,12 @@ std::string TAVHomeWorkModuleData::modulePath() const { return DataConfig::GET_H
 RequestTaskPtr TAVHomeWorkModuleData::requestMyHomeWorkListStartSuccessFailure(
     const std::shared_ptr<HomeWorkParam>& param, StartBlock start, ListBlock success, FailureBlock failure) {
     auto handle = [](const json& bizData) -> ResultList {
-        return {true, TAVModuleReply::itemsOf(bizData, HomeWorkModel::schema())};
+        return {true, ModuleReply::itemsOf(bizData, HomeWorkModel::schema())};
     };
     // A late page of an older request never replaces a fresher one.
     auto ticket = listGenerations()->begin("list", param ? param->pageNo() : 0);
-    return request(getRequstPath("list"), TAVModuleReply::fieldsOf(param), handle, start,
-                   listGenerations()->latestOnly(ticket, TAVModuleReply::models<HomeWorkModel>(std::move(success))),
+    return request(getRequstPath("list"), ModuleReply::fieldsOf(param), handle, start,
+                   listGenerations()->latestOnly(ticket, ModuleReply::models<HomeWorkModel>(std::move(success))),
                    listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 
@@ -51,8 +51,8 @@ RequestTaskPtr TAVHomeWorkModuleData::requestHomeWorkDetailWithIdStartSuccessFai
                                                                                      DetailBlock success,
                                                                                      FailureBlock failure) {
     return request(getRequstPath("detail"), homeworkIdFields(homeworkId),
-                   TAVModuleReply::modelHandle(HomeWorkDetailModel::schema()), start,
-                   TAVModuleReply::model<HomeWorkDetailModel>(std::move(success)), std::move(failure));
+                   ModuleReply::modelHandle(HomeWorkDetailModel::schema()), start,
+                   ModuleReply::model<HomeWorkDetailModel>(std::move(success)), std::move(failure));
 }
 
 void TAVHomeWorkModuleData::uploadAnswerToServerWithStartSuccessFailure(const std::shared_ptr<UploadAnswerParam>& param,
@@ -67,29 +67,29 @@ void TAVHomeWorkModuleData::uploadAnswerToServerWithStartSuccessFailure(const st
                 if (!item || !item->image()) continue;
                 auto stored = NetworkHelper::requestUploadImageToVivoSync(item->image());
                 if (!stored) {
-                    TAVModuleReply::failOnMain(failure, kUploadFailed);
+                    ModuleReply::failOnMain(failure, kUploadFailed);
                     return;
                 }
                 item->setPicUrl(stored->original());
             }
         }
-        NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, TAVModuleReply::fieldsOf(param),
+        NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, ModuleReply::fieldsOf(param),
                                                                   confirmationHandle(),
-                                                                  TAVModuleReply::text(std::move(success)),
+                                                                  ModuleReply::text(std::move(success)),
                                                                   std::move(failure));
     });
 }
 
 RequestTaskPtr TAVHomeWorkModuleData::teacherCheckedAnswerStartSuccessFailure(
     const std::shared_ptr<CheckAnswerParam>& param, StartBlock start, AlertBlock success, FailureBlock failure) {
-    return request(getRequstPath("check"), TAVModuleReply::fieldsOf(param), confirmationHandle(), start,
-                   TAVModuleReply::text(std::move(success)), std::move(failure));
+    return request(getRequstPath("check"), ModuleReply::fieldsOf(param), confirmationHandle(), start,
+                   ModuleReply::text(std::move(success)), std::move(failure));
 }
 
 RequestTaskPtr TAVHomeWorkModuleData::teacherUploadPicRemarkStartSuccessFailure(
     const std::shared_ptr<UploadPicRemarkParam>& param, StartBlock start, AlertBlock success, FailureBlock failure) {
-    return request(getRequstPath("remark"), TAVModuleReply::fieldsOf(param), confirmationHandle(), start,
-                   TAVModuleReply::text(std::move(success)), std::move(failure));
+    return request(getRequstPath("remark"), ModuleReply::fieldsOf(param), confirmationHandle(), start,
+                   ModuleReply::text(std::move(success)), std::move(failure));
 }
 
 RequestTaskPtr TAVHomeWorkModuleData::teacherUpdateHomeworkCheckedStartSuccessFailure(const std::string& homeworkId,
@@ -97,7 +97,7 @@ RequestTaskPtr TAVHomeWorkModuleData::teacherUpdateHomeworkCheckedStartSuccessFa
                                                                                       AlertBlock success,
                                                                                       FailureBlock failure) {
     return request(getRequstPath("done"), homeworkIdFields(homeworkId), confirmationHandle(), start,
-                   TAVModuleReply::text(std::move(success)), std::move(failure));
+                   ModuleReply::text(std::move(success)), std::move(failure));
 }
 
 std::vector<std::shared_ptr<NameValueModel>> TAVHomeWorkModuleData::getAllHomeworkStatusList() const {

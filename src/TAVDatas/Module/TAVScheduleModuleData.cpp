@@ -10,8 +10,10 @@
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Model/PullParams.h"
 #include "BaseDatas/Model/SyncPlayBackParam.h"
+#include "BaseDatas/Module/ModuleReply.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "Platform/Foundation/Json.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 #include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
@@ -36,63 +38,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kParseFailed = "数据解析失败";
-
-template <class T>
-T resultAt(const ResultList& results, std::size_t index) {
-    if (index < results.size())
-        if (auto p = std::any_cast<T>(&results[index])) return *p;
-    return T();
-}
-
-// The caller's block with the first result, or nothing when the caller passed none.
-template <class T, class Block>
-SuccessBlock deliver(Block success) {
-    if (!success) return nullptr;
-    return [success = std::move(success)](const ResultList& results) { success(resultAt<T>(results, 0)); };
-}
-
-json fieldsOf(const std::shared_ptr<BaseModel>& model) {
-    json fields = model ? model->toDictionary() : json::object();
-    return fields.is_object() ? fields : json::object();
-}
-
-json itemsOf(const json& bizData) {
-    if (bizData.is_object())
-        if (auto it = bizData.find("items"); it != bizData.end() && it->is_array()) return *it;
-    return json::array();
-}
-
-// Elements that do not map are dropped; a missing list is an empty one.
-template <class T>
-std::vector<std::shared_ptr<T>> modelsOf(const json& list) {
-    std::vector<std::shared_ptr<T>> out;
-    out.reserve(list.size());
-    for (const auto& element : list)
-        if (auto model = BaseModel::modelWithJson<T>(element)) out.push_back(std::move(model));
-    return out;
-}
-
-// The whole data object as one model; no data object or one that does not map fails.
-template <class T>
-HandleBlock modelHandle() {
-    return [](const json& bizData) -> ResultList {
-        auto model = BaseModel::modelWithJson<T>(bizData);
-        if (!model) return {false, std::string(kParseFailed)};
-        return {true, model};
-    };
-}
-
-// A key of the data object; a JSON null counts as present.
-bool hasKey(const json& bizData, const char* key) { return bizData.is_object() && bizData.contains(key); }
-
-// One key of the data object, handed on as the reply gives it.
-HandleBlock valueHandle(const char* key) {
-    return [key](const json& bizData) -> ResultList {
-        if (!hasKey(bizData, key)) return {false, std::string(kParseFailed)};
-        return {true, bizData.at(key)};
-    };
-}
+// One key of the data object, handed on as the reply gives it; a JSON null counts as present.
+HandleBlock valueHandle(const char* key) { return ModuleReply::valueHandle(key, ModuleReply::kParseFailed, true); }
 
 double millisecondsOf(const pf::Date& date) { return NSDateCategory::timeIntervalSince1970InMilliSecond(date); }
 
@@ -114,7 +61,7 @@ std::string TAVScheduleModuleData::modulePath() const { return DataConfig::GET_C
 // --- Parse steps -----------------------------------------------------------------------
 
 ResultList TAVScheduleModuleData::parseCourseList(const json& bizData) {
-    return {true, modelsOf<CourseTAVModel>(itemsOf(bizData))};
+    return {true, ModuleReply::itemsAs<CourseTAVModel>(bizData)};
 }
 
 ResultList TAVScheduleModuleData::parseCalander(const json& bizData) {
@@ -132,7 +79,7 @@ ResultList TAVScheduleModuleData::parseCalander(const json& bizData) {
 }
 
 ResultList TAVScheduleModuleData::parseSketchList(const json& bizData) {
-    auto sketches = modelsOf<SketchTAVModel>(itemsOf(bizData));
+    auto sketches = ModuleReply::itemsAs<SketchTAVModel>(bizData);
     for (auto& sketch : sketches) sketch->applyClosingRule();
     return {true, sketches};
 }
@@ -143,8 +90,8 @@ void TAVScheduleModuleData::requestRecentCourseListParamsStartSuccessFailure(con
                                                                              StartBlock start, CoursesBlock success,
                                                                              FailureBlock failure) {
     auto ticket = listGenerations()->begin("stay", params ? params->pageNo() : 0);
-    request(getRequstPath("stay"), fieldsOf(params), parseCourseList, start,
-            listGenerations()->latestOnly(ticket, deliver<CourseList>(std::move(success))),
+    request(getRequstPath("stay"), ModuleReply::fieldsOf(params), parseCourseList, start,
+            listGenerations()->latestOnly(ticket, ModuleReply::deliver<CourseList>(std::move(success))),
             listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 
@@ -156,7 +103,7 @@ void TAVScheduleModuleData::requestCourseListWithSketchIdDateTimeStartSuccessFai
     if (dateTime) fields["date"] = millisecondsOf(*dateTime);
     auto ticket = listGenerations()->begin("detailList");
     request(getRequstPath("detailList"), fields, parseCourseList, start,
-            listGenerations()->latestOnly(ticket, deliver<CourseList>(std::move(success))),
+            listGenerations()->latestOnly(ticket, ModuleReply::deliver<CourseList>(std::move(success))),
             listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 
@@ -165,8 +112,8 @@ void TAVScheduleModuleData::requestCourseDetailWithCourseIdStartSuccessFailure(
     json fields = json::object();
     setText(fields, "courseId", courseId);
     fields["sign"] = getSingKeyValue();
-    request(getRequstPath("courseDetail"), fields, modelHandle<CourseTAVModel>(), start,
-            deliver<std::shared_ptr<CourseTAVModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("courseDetail"), fields, ModuleReply::modelHandle<CourseTAVModel>(), start,
+            ModuleReply::deliver<std::shared_ptr<CourseTAVModel>>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestCalanderWithMonthStartSuccessFailure(const std::optional<pf::Date>& month,
@@ -176,7 +123,7 @@ void TAVScheduleModuleData::requestCalanderWithMonthStartSuccessFailure(const st
     if (month) fields["month"] = millisecondsOf(*month);
     auto ticket = listGenerations()->begin("calander");
     request(getRequstPath("calander"), fields, parseCalander, start,
-            listGenerations()->latestOnly(ticket, deliver<std::vector<pf::Date>>(std::move(success))),
+            listGenerations()->latestOnly(ticket, ModuleReply::deliver<std::vector<pf::Date>>(std::move(success))),
             listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 
@@ -195,12 +142,12 @@ TAVScheduleModuleData::CourseList TAVScheduleModuleData::loadCourseListFromDb() 
 void TAVScheduleModuleData::requestAllSketchListWithParamStartSuccessFailure(const std::shared_ptr<PullParams>& params,
                                                                              StartBlock start, SketchesBlock success,
                                                                              FailureBlock failure) {
-    json fields = fieldsOf(params);
+    json fields = ModuleReply::fieldsOf(params);
     // The page that was sent decides, whatever the caller does to its parameter later.
     const std::int64_t sentPage = params ? params->pageNo() : 0;
     auto ticket = listGenerations()->begin("all", sentPage);
     SuccessBlock onSuccess = [sentPage, success = std::move(success)](const ResultList& results) {
-        auto sketches = resultAt<SketchList>(results, 0);
+        auto sketches = ModuleReply::resultAt<SketchList>(results, 0);
         if (sentPage == 1) BaseModelDao::cleanTableData<SketchTAVModel>();
         SketchTAVModelDao::saveSketchListToDb(sketches);
         if (success) success(sketches);
@@ -216,8 +163,8 @@ void TAVScheduleModuleData::requestAdminAllSketchListWithParamStartSuccessFailur
     // The filtered list and the keyword search are two lists of the same screen.
     const bool search = params && params->keyword().has_value();
     auto ticket = listGenerations()->begin(search ? "adminAll.search" : "adminAll", params ? params->pageNo() : 0);
-    request(getRequstPath("adminAll"), fieldsOf(params), parseSketchList, start,
-            listGenerations()->latestOnly(ticket, deliver<SketchList>(std::move(success))),
+    request(getRequstPath("adminAll"), ModuleReply::fieldsOf(params), parseSketchList, start,
+            listGenerations()->latestOnly(ticket, ModuleReply::deliver<SketchList>(std::move(success))),
             listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 
@@ -227,13 +174,13 @@ void TAVScheduleModuleData::requestSketchDetailWithSketchIdStartSuccessFailure(
     setText(fields, "sketchId", sketchId);
     auto handle = [sketchId](const json& bizData) -> ResultList {
         auto sketch = BaseModel::modelWithJson<SketchTAVModel>(bizData);
-        if (!sketch) return {false, std::string(kParseFailed)};
+        if (!sketch) return {false, std::string(ModuleReply::kParseFailed)};
         sketch->setSketchId(sketchId);
         sketch->applyClosingRule();
         return {true, sketch};
     };
-    request(getRequstPath("detail"), fields, handle, start, deliver<std::shared_ptr<SketchTAVModel>>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("detail"), fields, handle, start,
+            ModuleReply::deliver<std::shared_ptr<SketchTAVModel>>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestChangeSketchStatusWithSketchIdStartSuccessFailure(
@@ -241,28 +188,28 @@ void TAVScheduleModuleData::requestChangeSketchStatusWithSketchIdStartSuccessFai
     json fields = json::object();
     setText(fields, "sketchId", sketchId);
     request(getRequstPath("viewChangeStatus"), fields, valueHandle("changeStatusText"), start,
-            deliver<json>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestRemindAssSchedulingWithSketchIdStartSuccessFailure(
     const std::optional<std::string>& sketchId, StartBlock start, ValueBlock success, FailureBlock failure) {
     json fields = json::object();
     setText(fields, "sketchId", sketchId);
-    request(getRequstPath("remind"), fields, valueHandle("alert"), start, deliver<json>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("remind"), fields, valueHandle("alert"), start,
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestAppointmentCourseWithParamStartSuccessFailure(
     const std::shared_ptr<AppointmentParam>& param, StartBlock start, AppointmentBlock success, FailureBlock failure) {
-    request(getRequstPath("appointment"), fieldsOf(param), modelHandle<AppointmentSucModel>(), start,
-            deliver<std::shared_ptr<AppointmentSucModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("appointment"), ModuleReply::fieldsOf(param), ModuleReply::modelHandle<AppointmentSucModel>(),
+            start, ModuleReply::deliver<std::shared_ptr<AppointmentSucModel>>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestUserIsAppointmentStartSuccessFailure(StartBlock start, ValueBlock success,
                                                                         FailureBlock failure) {
     if (!VNTGlobal::sharedVNTGlobal()->getIsStudent()) return;
     request(getRequstPath("isAppointment"), json::object(), valueHandle("isAppointment"), start,
-            deliver<json>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 // --- Classroom entry -------------------------------------------------------------------
@@ -273,13 +220,13 @@ void TAVScheduleModuleData::requestTAVRoomIDWithWithCourseIdStartSuccessFailure(
     setText(fields, "courseId", courseId);
     fields["sign"] = getSingKeyValue();
     auto handle = [](const json& bizData) -> ResultList {
-        if (!hasKey(bizData, "classroomId")) return {false, std::string(kParseFailed)};
+        if (!pf::Json::hasKey(bizData, "classroomId")) return {false, std::string(ModuleReply::kParseFailed)};
         return {true, bizData.at("classroomId"), NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "status")};
     };
     SuccessBlock onSuccess;
     if (success)
         onSuccess = [success = std::move(success)](const ResultList& results) {
-            success(resultAt<json>(results, 0), resultAt<std::int64_t>(results, 1));
+            success(ModuleReply::resultAt<json>(results, 0), ModuleReply::resultAt<std::int64_t>(results, 1));
         };
     request(getRequstPath("queryClassroom"), fields, handle, start, std::move(onSuccess), std::move(failure));
 }
@@ -287,10 +234,10 @@ void TAVScheduleModuleData::requestTAVRoomIDWithWithCourseIdStartSuccessFailure(
 void TAVScheduleModuleData::requestAgoraDynamicKeyStartSuccessFailure(const std::shared_ptr<DynamicKeyParam>& param,
                                                                       StartBlock start, DynamicKeyBlock success,
                                                                       FailureBlock failure) {
-    json fields = fieldsOf(param);
+    json fields = ModuleReply::fieldsOf(param);
     fields["sign"] = getSingKeyValue();
-    request(getRequstPath("getdynamickey"), fields, modelHandle<DynamicKeyModel>(), start,
-            deliver<std::shared_ptr<DynamicKeyModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("getdynamickey"), fields, ModuleReply::modelHandle<DynamicKeyModel>(), start,
+            ModuleReply::deliver<std::shared_ptr<DynamicKeyModel>>(std::move(success)), std::move(failure));
 }
 
 bool TAVScheduleModuleData::isCanComeCourseWithTAVCourseStatus(std::int64_t status) {
@@ -305,7 +252,7 @@ void TAVScheduleModuleData::requestAgoraPlayinfoWithCourseIdStartSuccessFailure(
     setText(fields, "courseId", courseId);
     auto handle = [courseId](const json& bizData) -> ResultList {
         auto info = BaseModel::modelWithJson<AgoraPlayInfoModel>(bizData);
-        if (!info) return {false, std::string(kParseFailed)};
+        if (!info) return {false, std::string(ModuleReply::kParseFailed)};
         info->setCourseId(courseId);
         // Records are stored in reply order, before the items are sorted by page.
         PlaybackFileModule::savePlaybackFileDataWithAgoraPlayInfoModel(info);
@@ -318,12 +265,11 @@ void TAVScheduleModuleData::requestAgoraPlayinfoWithCourseIdStartSuccessFailure(
         return {true, info};
     };
     request(getRequstPath("getPlayInfo"), fields, handle, start,
-            deliver<std::shared_ptr<AgoraPlayInfoModel>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<std::shared_ptr<AgoraPlayInfoModel>>(std::move(success)), std::move(failure));
 }
 
-void TAVScheduleModuleData::isUploadedPlaybackFilesWithCourseIdSuccessFailure(const std::optional<std::string>& courseId,
-                                                                              BoolBlock success,
-                                                                              FailureBlock failure) {
+void TAVScheduleModuleData::isUploadedPlaybackFilesWithCourseIdSuccessFailure(
+    const std::optional<std::string>& courseId, BoolBlock success, FailureBlock failure) {
     json fields = json::object();
     setText(fields, "courseId", courseId);
     auto handle = [](const json& bizData) -> ResultList {
@@ -335,15 +281,15 @@ void TAVScheduleModuleData::isUploadedPlaybackFilesWithCourseIdSuccessFailure(co
         }
         return {true, false};
     };
-    request(getRequstPath("getPlayInfo"), fields, handle, nullptr, deliver<bool>(std::move(success)),
+    request(getRequstPath("getPlayInfo"), fields, handle, nullptr, ModuleReply::deliver<bool>(std::move(success)),
             std::move(failure));
 }
 
 void TAVScheduleModuleData::syncAgoraPlayBackUrlWithParamStartSuccessFailure(
     const std::shared_ptr<SyncPlayBackParam>& param, StartBlock start, TextBlock success, FailureBlock failure) {
     auto handle = [](const json&) -> ResultList { return {true, std::string()}; };
-    request(getRequstPath("syncPlaybackUrl"), fieldsOf(param), handle, start, deliver<std::string>(std::move(success)),
-            std::move(failure));
+    request(getRequstPath("syncPlaybackUrl"), ModuleReply::fieldsOf(param), handle, start,
+            ModuleReply::deliver<std::string>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure(
@@ -353,7 +299,7 @@ void TAVScheduleModuleData::requestSyncPicToServerPicUrlCourseWareCountStartSucc
     setText(fields, "courseId", courseId);
     setText(fields, "picUrl", picUrl);
     auto handle = [courseId, picUrl, courseWareCount](const json& bizData) -> ResultList {
-        if (!hasKey(bizData, "picCount")) return {false, std::string(kParseFailed)};
+        if (!pf::Json::hasKey(bizData, "picCount")) return {false, std::string(ModuleReply::kParseFailed)};
         std::int64_t page = NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "picCount") +
                             static_cast<std::int64_t>(courseWareCount) - 1;
         const std::uint64_t pageId = page < 0 ? 0 : static_cast<std::uint64_t>(page);
@@ -366,7 +312,7 @@ void TAVScheduleModuleData::requestSyncPicToServerPicUrlCourseWareCountStartSucc
         PlaybackFileModule::savePlaybackFileAndDownUrl(record);
         return {true, pageId};
     };
-    request(getRequstPath("sync"), fields, handle, start, deliver<std::uint64_t>(std::move(success)),
+    request(getRequstPath("sync"), fields, handle, start, ModuleReply::deliver<std::uint64_t>(std::move(success)),
             std::move(failure));
 }
 
@@ -375,31 +321,31 @@ void TAVScheduleModuleData::requestSyncPicToServerPicUrlCourseWareCountStartSucc
 void TAVScheduleModuleData::commitEvaluateWithContentStartSuccessFailure(const std::shared_ptr<EvaluateParam>& content,
                                                                          StartBlock start, ValueBlock success,
                                                                          FailureBlock failure) {
-    request(getRequstPath("postEvaluate"), fieldsOf(content), valueHandle("alert"), start,
-            deliver<json>(std::move(success)), std::move(failure));
+    request(getRequstPath("postEvaluate"), ModuleReply::fieldsOf(content), valueHandle("alert"), start,
+            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestTeacherEvaluateWithCourseIdStartSuccessFailure(
     const std::optional<std::string>& courseId, StartBlock start, TeacherEvaluateBlock success, FailureBlock failure) {
     json fields = json::object();
     setText(fields, "courseId", courseId);
-    request(getRequstPath("getEvaluateByTeacher"), fields, modelHandle<TeacherCourseEvaModel>(), start,
-            deliver<std::shared_ptr<TeacherCourseEvaModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("getEvaluateByTeacher"), fields, ModuleReply::modelHandle<TeacherCourseEvaModel>(), start,
+            ModuleReply::deliver<std::shared_ptr<TeacherCourseEvaModel>>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestStudentEvaluateWithCourseIdStartSuccessFailure(
     const std::optional<std::string>& courseId, StartBlock start, StudentEvaluateBlock success, FailureBlock failure) {
     json fields = json::object();
     setText(fields, "courseId", courseId);
-    request(getRequstPath("getEvaluateByStudent"), fields, modelHandle<StudentEvaluateModel>(), start,
-            deliver<std::shared_ptr<StudentEvaluateModel>>(std::move(success)), std::move(failure));
+    request(getRequstPath("getEvaluateByStudent"), fields, ModuleReply::modelHandle<StudentEvaluateModel>(), start,
+            ModuleReply::deliver<std::shared_ptr<StudentEvaluateModel>>(std::move(success)), std::move(failure));
 }
 
 void TAVScheduleModuleData::requestGetEvaluateInfoByTeacherStartSuccessFailure(StartBlock start, ExpListBlock success,
                                                                                FailureBlock failure) {
-    auto handle = [](const json& bizData) -> ResultList { return {true, modelsOf<ExpListModel>(itemsOf(bizData))}; };
+    auto handle = [](const json& bizData) -> ResultList { return {true, ModuleReply::itemsAs<ExpListModel>(bizData)}; };
     request(getRequstPath("getEvaluateInfo"), json::object(), handle, start,
-            deliver<std::vector<std::shared_ptr<ExpListModel>>>(std::move(success)), std::move(failure));
+            ModuleReply::deliver<std::vector<std::shared_ptr<ExpListModel>>>(std::move(success)), std::move(failure));
 }
 
 }  // namespace kvr

@@ -10,7 +10,7 @@
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVDatas/Model/StudyProgressModel.h"
 #include "TAVDatas/Model/TAVRegisterParams.h"
-#include "TAVDatas/Module/TAVModuleReply.h"
+#include "BaseDatas/Module/ModuleReply.h"
 
 namespace kvr {
 
@@ -20,16 +20,16 @@ std::string TAVUserModuleData::modulePath() const { return DataConfig::GET_USER_
 
 RequestTaskPtr TAVUserModuleData::requestTAVRegisterWithParamsStartSuccessFailure(
     const std::shared_ptr<TAVRegisterParams>& params, StartBlock start, AlertBlock success, FailureBlock failure) {
-    return request(getRequstPath("register"), TAVModuleReply::fieldsOf(params),
-                   TAVModuleReply::alertHandle(std::nullopt), start, TAVModuleReply::text(std::move(success)),
+    return request(getRequstPath("register"), ModuleReply::fieldsOf(params),
+                   ModuleReply::alertHandle(std::nullopt), start, ModuleReply::text(std::move(success)),
                    std::move(failure));
 }
 
 RequestTaskPtr TAVUserModuleData::requestStudyProgressStartSuccessFailure(StartBlock start, ProgressBlock success,
                                                                           FailureBlock failure) {
     return request(getRequstPath("studyInfo"), json::object(),
-                   TAVModuleReply::modelHandle(StudyProgressModel::schema()), start,
-                   TAVModuleReply::model<StudyProgressModel>(std::move(success)), std::move(failure));
+                   ModuleReply::modelHandle(StudyProgressModel::schema()), start,
+                   ModuleReply::model<StudyProgressModel>(std::move(success)), std::move(failure));
 }
 
 RequestTaskPtr TAVUserModuleData::requestClassRoomInfoByInviteCodeStartSuccessFailure(
@@ -39,14 +39,14 @@ RequestTaskPtr TAVUserModuleData::requestClassRoomInfoByInviteCodeStartSuccessFa
     auto handle = [](const json& bizData) -> ResultList {
         const std::string courseId = NSDictionaryCategory::getNSStringValueWithKey(bizData, "courseId");
         if (!NSDictionaryCategory::ContainsKey(bizData, "agoraUId") || NSStringCategory::isNullOrEmpty(courseId))
-            return {false, std::string(TAVModuleReply::kParseFailed)};
+            return {false, std::string(ModuleReply::kParseFailed)};
         return {true, NSDictionaryCategory::getLongLongValueWithKey(bizData, "agoraUId"), courseId};
     };
     // The session changes on the main queue, where every reader of it runs, and only
     // when it holds nobody: a join never replaces a signed-in account.
     SuccessBlock joined = [success, failure](const ResultList& results) {
-        const auto agoraUId = TAVModuleReply::resultAt<std::int64_t>(results, 0);
-        const auto courseId = TAVModuleReply::resultAt<std::string>(results, 1);
+        const auto agoraUId = ModuleReply::resultAt<std::int64_t>(results, 0);
+        const auto courseId = ModuleReply::resultAt<std::string>(results, 1);
         auto session = VNTGlobal::sharedVNTGlobal();
         if (session->getIsLogin()) {
             if (failure) failure(kJoinWhileSignedIn);

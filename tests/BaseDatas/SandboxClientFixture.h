@@ -1,6 +1,6 @@
 #pragma once
-// A loopback sandbox for the edition's clients: settings both sides read, the client
-// pointed at the sandbox, a signed-out session with the public and signed-out
+// The client's own classes against a loopback sandbox: settings both sides read, the
+// client pointed at the sandbox, a signed-out session with the public and signed-out
 // databases open, and a password sign-in of an account's only role.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../sandbox/lib/SandboxServer.h"
+#include "Awaiting.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -22,25 +23,27 @@
 
 namespace kvr::testing {
 
-class EditionSandboxFixture : public ::testing::Test {
+class SandboxClientFixture : public ::testing::Test {
 protected:
-    static constexpr const char* kPassword = "edition-pass-5";
+    static constexpr const char* kPassword = "sandbox-pass-5";
+    static constexpr const char* kSmsCode = "135790";
 
     void SetUp() override {
         using nlohmann::json;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string root = pf::testing::freshDirectory(std::string("EditionSandbox/") +
+        const std::string root = pf::testing::freshDirectory(std::string("SandboxClient/") +
                                                              info->test_suite_name() + "." + info->name());
         ASSERT_TRUE(pf::AppFolders::setHome(root + "/client"));
         savedConfig_ = pf::Config::shared().text();
         ASSERT_TRUE(pf::Config::shared().mergeText(
-            json{{"security", {{"signPrefix", "edtpre"}, {"test", {{"appSecret", "e1d2i3t4i5o6n7s8e9c0r1e2t3k4e5y6"}}}}},
-                 {"crypto", {{"aesKey", "EditionTestKey16"}, {"aesIv", "5647382910564738"}}},
+            json{{"security", {{"signPrefix", "sbcpre"}, {"test", {{"appSecret", "s1a2n3d4b5o6x7c8l9i0e1n2t3k4e5y6"}}}}},
+                 {"crypto", {{"aesKey", "SandboxClient016"}, {"aesIv", "5647382910564738"}}},
                  {"app", {{"appId", "kvr"}}},
-                 {"sandbox", {{"smsCode", "556677"}, {"accountPassword", kPassword}}}}
+                 {"sandbox", {{"smsCode", kSmsCode}, {"accountPassword", kPassword}}}}
                 .dump()));
         kvr::sandbox::SandboxOptions options;
         options.dataDirectory = root + "/sandbox";
+        options.configText = pf::Config::shared().text();
         server_ = kvr::sandbox::SandboxServer::create(options);
         std::string error;
         ASSERT_TRUE(server_->start(0, &error)) << error;
@@ -50,8 +53,7 @@ protected:
         if (helper->reach()) helper->reach()->setStatus(pf::NetworkStatus::ReachableViaWiFi);
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         VNTGlobal::sharedVNTGlobal()->setUsers({});
-        ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb());
-        ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithOutRoleDb());
+        openDatabases();
     }
 
     void TearDown() override {
@@ -65,43 +67,29 @@ protected:
         pf::Config::shared().loadText(savedConfig_);
     }
 
-    // Runs one request and waits for its callback; the failure text, none on success.
-    template <class Run>
-    std::optional<std::string> await(Run run) {
-        bool done = false;
-        std::optional<std::string> failure;
-        run([&] { done = true; }, [&](const std::string& text) {
-            failure = text;
-            done = true;
-        });
-        EXPECT_TRUE(pf::testing::runUntil([&] { return done; }, 20));
-        return failure;
+    // The signed-out databases; a fixture that runs the launch itself opens none here.
+    virtual void openDatabases() {
+        ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb());
+        ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithOutRoleDb());
     }
 
     // Signs in with the account's only role and opens its database.
     std::shared_ptr<UserModel> signIn(const std::string& account) {
         auto service = UserModuleData::sharedUserModuleData();
         VNTGlobal::UserList users;
-        EXPECT_FALSE(await([&](auto ok, auto fail) {
-            service->requestLoginWithUsernamePasswordStartSuccessFailure(
-                account, kPassword, nullptr,
-                [&users, ok](const VNTGlobal::UserList& list) {
-                    users = list;
-                    ok();
-                },
-                fail);
+        EXPECT_FALSE(awaitValue(users, [&](auto deliver, auto fail) {
+            service->requestLoginWithUsernamePasswordStartSuccessFailure(account, kPassword, nullptr, deliver, fail);
         }));
+        EXPECT_EQ(users.size(), 1u) << account;
         if (users.empty()) return nullptr;
         auto user = users[0];
-        EXPECT_FALSE(await([&](auto ok, auto fail) {
+        std::string token;
+        EXPECT_FALSE(awaitValue(token, [&](auto deliver, auto fail) {
             service->requestLoginWithUidPasswordRoleWillRequestInfoStartSuccessFailure(
                 user->uid().value_or(""), user->validToken().value_or(""), std::int64_t(user->role()), false, nullptr,
-                [user, ok](const std::string& token) {
-                    user->setAccess_token(token);
-                    ok();
-                },
-                fail);
+                deliver, fail);
         }));
+        user->setAccess_token(token);
         VNTGlobal::sharedVNTGlobal()->setUserModel(user);
         VNTGlobal::sharedVNTGlobal()->setUsers(users);
         EXPECT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(user));
