@@ -13,6 +13,7 @@
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "BaseDatas/Module/UserModuleData.h"
+#include "KVRTAVPhone/Router/KVRRoutes.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -92,6 +93,7 @@ int KVRHeadlessRun::run() {
     // What the launch does before the first screen: the stored account, the public and
     // the signed-out databases, the daily reference data.
     TAVScheduleModuleData::installSharedCourseHooks();
+    KVRRoutes::registerAll();
     UserManagerHelper::sharedUserManagerHelper()->loadGlobalUserFromDisk();
     signIn();
     if (!runMainLoopUntil([this] { return finished_; }, options_.timeoutSeconds))

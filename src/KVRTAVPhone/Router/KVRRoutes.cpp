@@ -1,0 +1,72 @@
+#include "KVRTAVPhone/Router/KVRRoutes.h"
+
+#include "Base/BaseRoute.h"
+#include "Base/ScreenClassRegistry.h"
+#include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
+#include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
+#include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForSelectedGradeOrAreaViewControllerFor_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
+#include "Platform/UI/NavigationController.h"
+#include "TAVCourse/ViewControllers/CoursePlayerViewController.h"
+#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
+#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+#include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/SearchSchoolViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
+#include "UserInformation/MyDetailedInformationViewController.h"
+
+namespace kvr {
+
+namespace {
+
+template <class Route>
+void registerRoute(const std::string& targetName) {
+    BaseRoute::registerRouteClass(targetName, [](const RouteParameters& parameters) -> std::unique_ptr<BaseRoute> {
+        return std::make_unique<Route>(parameters);
+    });
+}
+
+template <class Screen>
+ScreenClassRegistry::Factory plainFactory() {
+    return [] { return Screen::create(); };
+}
+
+}  // namespace
+
+void KVRRoutes::registerAll() {
+    BaseRoute::load();
+
+    // Screens made with a plain initialiser can also be opened by the generic route; the
+    // others are only recognised by name.
+    ScreenClassRegistry::registerClass("CourseViewController_iPhone", "BaseViewController");
+    ScreenClassRegistry::registerClass("CoursePlayerViewController", "BaseViewController");
+    ScreenClassRegistry::registerClass("BaseSketchDetailViewController", "BaseViewController");
+    ScreenClassRegistry::registerClass("SketchDetailViewController", "BaseSketchDetailViewController",
+                                       plainFactory<SketchDetailViewController>());
+    ScreenClassRegistry::registerClass("ChooseSchoolViewControllerFor_iPhone", "BaseViewController",
+                                       plainFactory<ChooseSchoolViewControllerFor_iPhone>());
+    ScreenClassRegistry::registerClass("SearchSchoolViewControllerFor_iPhone", "BaseViewController",
+                                       plainFactory<SearchSchoolViewControllerFor_iPhone>());
+    ScreenClassRegistry::registerClass("SelectedGradeOrAreaViewControllerFor_iPhone", "BaseViewController",
+                                       plainFactory<SelectedGradeOrAreaViewControllerFor_iPhone>());
+    ScreenClassRegistry::registerClass("MyDetailedInformationViewController", "BaseViewController",
+                                       plainFactory<MyDetailedInformationViewController>());
+
+    registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
+    registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
+    registerRoute<RouterForCourseViewController_iPhone>("CourseViewController_iPhone");
+    registerRoute<RouterForSketchDetailViewController>("SketchDetailViewController");
+    registerRoute<RouterForSelectedGradeOrAreaViewControllerFor_iPhone>("SelectedGradeOrAreaViewControllerFor_iPhone");
+    registerRoute<RouterForCoursePlayerViewController>("CoursePlayerViewController");
+    registerRoute<RouterForMyDetailedInformationViewController>("MyDetailedInformationViewController");
+}
+
+void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {
+    auto nav = route.selfViewController() ? route.selfViewController()->navigationController() : nullptr;
+    if (nav && screen) nav->pushViewControllerAnimated(screen, true);
+}
+
+}  // namespace kvr

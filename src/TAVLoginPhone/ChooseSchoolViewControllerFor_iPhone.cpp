@@ -1,0 +1,1 @@
+#include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"

@@ -1,0 +1,1 @@
+#include "TAVLoginPhone/SearchSchoolViewControllerFor_iPhone.h"

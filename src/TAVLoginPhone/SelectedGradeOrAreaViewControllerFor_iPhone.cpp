@@ -1,0 +1,1 @@
+#include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
