@@ -1,6 +1,5 @@
 #include "BaseDatas/Helper/NetworkHelper.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <set>
 
@@ -944,25 +943,9 @@ std::optional<std::string> NetworkHelper::postImageSync(const std::string& url, 
     auto request = pf::HttpRequest::multipart(url, std::move(parts));
     request.timeout = kTimeout;
 
-    // Blocks this (background) thread; the completion runs on a global queue and the
-    // done flag covers a completion that arrives before the wait starts.
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    pf::HttpResponse result;
-    pf::HttpClient::create()->send(
-        std::move(request),
-        [&](const pf::HttpResponse& response) {
-            std::lock_guard<std::mutex> lock(m);
-            result = response;
-            done = true;
-            cv.notify_all();
-        },
-        pf::DispatchQueue::global());
-    {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return done; });
-    }
+    // Performed on this (background) thread: waiting for a completion posted to the
+    // shared pool could starve it when every worker is itself uploading.
+    pf::HttpResponse result = pf::HttpClient::create()->sendSync(request);
     if (auto failed = failureOf(result, isNetworkKnownUnavailable())) {
         KVR_TRACE("upload " + redactedUrl(url) + " failed: " + std::to_string(failed->code) + " " +
                   failed->description);

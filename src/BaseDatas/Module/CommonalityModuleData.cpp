@@ -45,7 +45,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kUploadImageFailed = "上传图片失败";
 constexpr const char* kSubjectSettingKey = "subjectSelectSetting";
 constexpr const char* kNoticeKeyPrefix = "Pref_Notice_";
 constexpr const char* kAllSubjectsName = "全部";
@@ -131,18 +130,17 @@ List<NameValueModel> menuOf(std::initializer_list<std::pair<const char*, int>> e
 
 void onMain(std::function<void()> task) { pf::DispatchQueue::main()->async(std::move(task)); }
 
-// Uploads the pictures one after the other on a thread of this list's own; the first
-// without a result ends the list.
+// Uploads the pictures one after the other off the main queue (each upload blocks); the
+// first without a result ends the list.
 void uploadPictures(std::size_t count, std::function<std::shared_ptr<ImageModel>(std::size_t)> uploadOne,
                     CommonalityModuleData::ListBlock<ImageModel> success, FailureBlock failure) {
-    auto queue = pf::DispatchQueue::serial("kvr.upload.pictures");
-    queue->async([queue, count, uploadOne = std::move(uploadOne), success = std::move(success),
-                  failure = std::move(failure)]() mutable {
+    pf::DispatchQueue::global()->async([count, uploadOne = std::move(uploadOne), success = std::move(success),
+                                        failure = std::move(failure)]() mutable {
         List<ImageModel> results;
         for (std::size_t i = 0; i < count; ++i) {
             auto model = uploadOne(i);
             if (!model) {
-                if (failure) onMain([failure] { failure(kUploadImageFailed); });
+                if (failure) onMain([failure] { failure(ModuleReply::kUploadImageFailed); });
                 return;
             }
             results.push_back(model);

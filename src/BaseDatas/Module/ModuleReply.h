@@ -19,6 +19,8 @@ namespace kvr {
 
 struct ModuleReply {
     static constexpr const char* kParseFailed = "数据解析失败";
+    // A picture the request carries did not upload; nothing is sent then.
+    static constexpr const char* kUploadImageFailed = "上传图片失败";
 
     // YES with the "alert" text; without "alert", NO with `missingText` (none: the
     // engine's fallback text).

@@ -59,7 +59,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kUploadFailed = "上传图片失败";
 constexpr const char* kOfflineSaveFailed = "保存离线课程数据失败";
 constexpr std::uint64_t kReplayReportId = 5001011;
 constexpr const char* kReplayReportKeyword = "用户点击回放";
@@ -321,7 +320,7 @@ void ScheduleMoreModuleData::createCourseWithParams(const std::shared_ptr<Create
             for (const auto& obj : param->imageObjs()) {
                 auto uploaded = obj ? NetworkHelper::requestUploadImageToVivoSync(obj->image()) : nullptr;
                 if (!uploaded) {
-                    if (failure) pf::DispatchQueue::main()->async([failure] { failure(kUploadFailed); });
+                    if (failure) pf::DispatchQueue::main()->async([failure] { failure(ModuleReply::kUploadImageFailed); });
                     return;
                 }
                 auto picture = CourseImageModel::initWithImageModel(uploaded);

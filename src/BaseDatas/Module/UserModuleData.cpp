@@ -28,6 +28,7 @@
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 #include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
@@ -40,7 +41,6 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kNoRoles = "角色信息获取失败";
-constexpr const char* kUploadFailed = "上传图片失败";
 constexpr const char* kBindSucceeded = "绑定成功";
 constexpr const char* kTokenServicePrefix = "cn.brelo.kvr.token.";
 
@@ -151,22 +151,7 @@ std::string UserModuleData::getSignWithUsernamePasswordAppIdTsSecretKey(const st
 
 std::string UserModuleData::appId() { return pf::Config::shared().string("app.appId", "kvr"); }
 
-std::string UserModuleData::encodeToPercentEscapeString(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
+std::string UserModuleData::encodeToPercentEscapeString(const std::string& text) { return pf::Text::percentEncode(text); }
 
 // --- Sign-in ---------------------------------------------------------------------------
 
@@ -460,7 +445,7 @@ void UserModuleData::requestSaveUserInfoStartSuccessFailure(const std::shared_pt
         if (edit->type() == 1) {
             auto image = edit->headImg() ? NetworkHelper::requestUploadImageToVivoSync(edit->headImg()) : nullptr;
             if (!image) {
-                ModuleReply::failOnMain(failure, kUploadFailed);
+                ModuleReply::failOnMain(failure, ModuleReply::kUploadImageFailed);
                 return;
             }
             headImage = image->original();
@@ -564,7 +549,7 @@ void UserModuleData::requestSaveSuggestStartSuccessFailure(const std::shared_ptr
         for (const auto& picture : suggest->images()) {
             auto uploaded = picture ? NetworkHelper::requestUploadImageToVivoSync(picture) : nullptr;
             if (!uploaded) {
-                ModuleReply::failOnMain(failure, kUploadFailed);
+                ModuleReply::failOnMain(failure, ModuleReply::kUploadImageFailed);
                 return;
             }
             images.push_back({{"original", uploaded->original()}, {"thumbnail", uploaded->thumb()}});

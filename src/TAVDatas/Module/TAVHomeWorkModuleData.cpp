@@ -67,7 +67,7 @@ void TAVHomeWorkModuleData::uploadAnswerToServerWithStartSuccessFailure(const st
                 if (!item || !item->image()) continue;
                 auto stored = NetworkHelper::requestUploadImageToVivoSync(item->image());
                 if (!stored) {
-                    ModuleReply::failOnMain(failure, kUploadFailed);
+                    ModuleReply::failOnMain(failure, ModuleReply::kUploadImageFailed);
                     return;
                 }
                 item->setPicUrl(stored->original());

@@ -26,8 +26,6 @@ public:
     using DetailBlock = std::function<void(const std::shared_ptr<HomeWorkDetailModel>& detail)>;
     using AlertBlock = std::function<void(const std::string& alert)>;
 
-    static constexpr const char* kUploadFailed = "上传图片失败";
-
     static std::shared_ptr<TAVHomeWorkModuleData> sharedTAVHomeWorkModuleData() {
         return sharedInstance<TAVHomeWorkModuleData>();
     }
