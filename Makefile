@@ -3,12 +3,14 @@
 # make run    start the sandbox servers and the client against them
 # make release  an optimised build without sanitizers
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
+# make tsan   build the suites with ThreadSanitizer and run them
+# make build-cost  a clean build in a scratch folder: CPU time and the slowest units
 
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps test build bench release fuzz run clean
+.PHONY: all deps test build bench release fuzz run clean tsan build-cost
 
 all: build
 
@@ -24,8 +26,11 @@ build: deps $(BUILD)/build.ninja
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-release: deps
-	cmake -S . -B $(BUILD)-release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKVR_SANITIZE=OFF -DKVR_BENCH=ON
+# The optimised tree holds the programs and the benchmarks, not the test suites.
+$(BUILD)-release/build.ninja: | deps
+	cmake -S . -B $(BUILD)-release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKVR_SANITIZE=OFF -DKVR_BENCH=ON -DKVR_TESTS=OFF
+
+release: deps $(BUILD)-release/build.ninja
 	cmake --build $(BUILD)-release -j $(JOBS)
 
 bench: release
@@ -42,9 +47,18 @@ fuzz: deps
 	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus/$$name || exit 1; \
 	done
 
-run: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target kvr kvr-sandbox
-	@bash scripts/run $(BUILD) $(ARGS)
+run: deps $(BUILD)-release/build.ninja
+	cmake --build $(BUILD)-release -j $(JOBS) --target kvr kvr-sandbox
+	@bash scripts/run $(BUILD)-release $(ARGS)
+
+TSAN_BUILD ?= $(BUILD)-tsan
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=OFF -DKVR_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 1800
+
+build-cost: deps
+	@bash scripts/build-cost
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-release
+	rm -rf $(BUILD) $(BUILD)-release $(BUILD)-tsan

@@ -1,9 +1,10 @@
 # kvr_module(Name dir DEPS ...): a static library of every .cpp below dir.
 function(kvr_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
   # A program's entry stays out of its library.
   list(FILTER srcs EXCLUDE REGEX "/${dir}/main\\.cpp$")
+  list(APPEND srcs ${M_EXTRA_SOURCES})
   if(NOT srcs)
     # An empty folder still gives a target so that others may link it.
     set(stub ${CMAKE_BINARY_DIR}/stubs/${name}_empty.cpp)
@@ -13,11 +14,13 @@ function(kvr_module name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
-  target_compile_definitions(${name} PUBLIC KVR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KVR_RESOURCE_DIR="${KVR_RESOURCE_DIR}")
 endfunction()
 
 # kvr_tests(Module dir): one GoogleTest executable of every test source below dir.
 function(kvr_tests module dir)
+  if(NOT KVR_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "" "" "EXTRA" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
@@ -27,8 +30,11 @@ function(kvr_tests module dir)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${module} ${T_EXTRA} PlatformTesting GTest::gmock httplib::httplib)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Test code is compiled once and run once: optimising it costs more than it saves.
+  # The libraries under test keep the build type's level.
+  target_compile_options(${exe} PRIVATE ${KVR_TEST_COMPILE_OPTIONS})
   add_dependencies(${exe} resources)
   add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${module} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "KVR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+    ENVIRONMENT "KVR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1")
 endfunction()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/BuildPaths.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +21,7 @@ namespace {
 
 std::vector<std::filesystem::path> corpus(const std::string& name) {
     std::vector<std::filesystem::path> files;
-    auto dir = std::filesystem::path(KVR_SOURCE_DIR) / "fuzz" / "corpus" / name;
+    auto dir = std::filesystem::path(pf::BuildPaths::sourceDir()) / "fuzz" / "corpus" / name;
     for (auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.is_regular_file()) files.push_back(entry.path());
     return files;

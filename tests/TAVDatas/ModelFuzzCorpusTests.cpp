@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/BuildPaths.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +16,7 @@
 namespace {
 
 TEST(ModelFuzzCorpus, ModelsCorpus) {
-    auto dir = std::filesystem::path(KVR_SOURCE_DIR) / "fuzz" / "corpus" / "models";
+    auto dir = std::filesystem::path(pf::BuildPaths::sourceDir()) / "fuzz" / "corpus" / "models";
     int files = 0;
     for (auto& entry : std::filesystem::directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;

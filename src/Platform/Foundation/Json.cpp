@@ -15,19 +15,64 @@ std::optional<std::string> dumpWith(const nlohmann::json& value, int indent, std
     }
 }
 
+// The offset of the first byte that nests past `maxDepth` or is a NUL, if any. Brackets
+// inside strings do not count; the parser proper judges everything else.
+std::optional<std::size_t> firstRefusedByte(std::string_view text, int maxDepth, const char** why) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\0') {
+            *why = "NUL byte";
+            return i;
+        }
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) {
+                *why = "nesting too deep";
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+void setError(std::string* error, const char* why, std::size_t offset) {
+    if (error) *error = std::string("JSON ") + why + " at byte " + std::to_string(offset);
+}
+
 }  // namespace
 
-std::optional<nlohmann::json> Json::parse(std::string_view text, std::string* error) {
+std::optional<nlohmann::json> Json::parse(std::string_view text, std::string* error, int maxDepth) {
+    const char* why = nullptr;
+    if (auto at = firstRefusedByte(text, maxDepth, &why)) {
+        setError(error, why, *at);
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        if (error) *error = e.what();
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's own message quotes the last token read.
+        setError(error, "syntax error", e.byte > 0 ? e.byte - 1 : 0);
+        return std::nullopt;
+    } catch (const nlohmann::json::exception&) {
+        setError(error, "error", 0);
         return std::nullopt;
     }
 }
 
-std::optional<nlohmann::json> Json::parseContainer(std::string_view text, std::string* error) {
-    auto value = parse(text, error);
+std::optional<nlohmann::json> Json::parseContainer(std::string_view text, std::string* error, int maxDepth) {
+    auto value = parse(text, error, maxDepth);
     if (value && !value->is_object() && !value->is_array()) {
         if (error) *error = "top-level value is neither an object nor an array";
         return std::nullopt;

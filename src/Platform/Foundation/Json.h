@@ -11,11 +11,17 @@
 namespace pf {
 
 struct Json {
-    // Any JSON value; no result when the text is not JSON (invalid UTF-8 included).
-    // `error` receives the reader's message.
-    static std::optional<nlohmann::json> parse(std::string_view text, std::string* error = nullptr);
+    // Nesting deeper than this is refused: every walk over a parsed value may then recurse.
+    static constexpr int kMaxDepth = 256;
+
+    // Any JSON value; no result when the text is not JSON (invalid UTF-8 and any NUL byte
+    // included) or nests deeper than `maxDepth`. The whole text is read. `error` receives
+    // the kind of fault and its byte offset, never the text itself (it may hold secrets).
+    static std::optional<nlohmann::json> parse(std::string_view text, std::string* error = nullptr,
+                                               int maxDepth = kMaxDepth);
     // Only an object or an array at the top level, as the platform's reader wants.
-    static std::optional<nlohmann::json> parseContainer(std::string_view text, std::string* error = nullptr);
+    static std::optional<nlohmann::json> parseContainer(std::string_view text, std::string* error = nullptr,
+                                                        int maxDepth = kMaxDepth);
 
     // Pretty text: members on lines of their own, two blanks per level. No result when
     // the value holds text that is not UTF-8.

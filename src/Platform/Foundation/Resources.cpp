@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Platform/Foundation/BuildPaths.h"
 #include "Platform/Foundation/Config.h"
 
 namespace pf {
@@ -10,12 +11,8 @@ std::vector<std::string> Resources::roots() {
     std::vector<std::string> out;
     std::string configured = Config::shared().string("resources.dir");
     if (!configured.empty()) out.push_back(configured);
-#ifdef KVR_RESOURCE_DIR
-    out.push_back(KVR_RESOURCE_DIR);
-#endif
-#ifdef KVR_SOURCE_DIR
-    out.push_back(std::string(KVR_SOURCE_DIR) + "/resources");
-#endif
+    out.push_back(BuildPaths::resourceDir());
+    out.push_back(std::string(BuildPaths::sourceDir()) + "/resources");
     return out;
 }
 

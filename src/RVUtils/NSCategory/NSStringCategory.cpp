@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "Platform/Foundation/BuildPaths.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Device.h"
@@ -231,7 +232,7 @@ std::string NSStringCategory::subStringWithTextMaxLength(const std::string& text
 std::string NSStringCategory::resourcesDirectory() {
     std::string dir = pf::Config::shared().string("resources.dir");
     if (!dir.empty()) return dir;
-    return std::string(KVR_SOURCE_DIR) + "/resources";
+    return std::string(pf::BuildPaths::sourceDir()) + "/resources";
 }
 
 std::vector<std::string> NSStringCategory::preLoadSensitiveWords() {

@@ -36,3 +36,21 @@ TEST(Json, NullMarkerIsNotAbsence) {
     EXPECT_EQ(*Json::find(object, "v"), 0);
     EXPECT_EQ(Json::find(json::array({1}), "v"), nullptr);
 }
+
+TEST(Json, RefusesDeepNestingNulAndQuotesNoInput) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(Json::parse(nested(Json::kMaxDepth)));
+    std::string error;
+    EXPECT_EQ(Json::parse(nested(10000), &error), std::nullopt);
+    EXPECT_NE(error.find("nesting"), std::string::npos) << error;
+    // Brackets inside strings are text, not nesting; escaped quotes do not end a string.
+    EXPECT_TRUE(Json::parse("[\"" + std::string(1000, '[') + "\\\"{\"]"));
+    EXPECT_EQ(Json::parse(std::string("123\0garbage", 11)), std::nullopt);
+    EXPECT_EQ(Json::parse(std::string("{\"a\":1}\0", 8)), std::nullopt);
+
+    // The message names the fault and its offset, never the text read.
+    ASSERT_EQ(Json::parse(R"({"token":"s3cr3t-token" oops})", &error), std::nullopt);
+    EXPECT_EQ(error.find("s3cr3t"), std::string::npos) << error;
+    EXPECT_EQ(error.find("oops"), std::string::npos) << error;
+    EXPECT_NE(error.find("byte"), std::string::npos) << error;
+}
