@@ -44,7 +44,7 @@ fuzz: deps
 	for t in $$targets; do \
 	  name=$${t#fuzz_}; mkdir -p $(BUILD)-fuzz/corpus/$$name; \
 	  cp -n fuzz/corpus/$$name/* $(BUILD)-fuzz/corpus/$$name/ 2>/dev/null || true; \
-	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus/$$name || exit 1; \
+	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus/$$name || exit 1; \
 	done
 
 run: deps $(BUILD)-release/build.ninja

@@ -9,6 +9,7 @@
 
 #include "BaseDatas/Helper/SecurityHelper.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,12 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string input(reinterpret_cast<const char*>(data), size);
 
     // As an envelope: decode its fields when it is one.
-    nlohmann::json envelope = nlohmann::json::parse(input, nullptr, false);
+    nlohmann::json envelope = pf::Json::parse(input).value_or(nlohmann::json());
     if (envelope.is_object() && envelope.contains("style") && envelope["style"] == "AES" && envelope.contains("styledData") &&
         envelope["styledData"].is_string()) {
         if (auto text = kvr::SecurityHelper::decryptAESData(envelope["styledData"].get<std::string>())) {
-            auto fields = nlohmann::json::parse(*text, nullptr, false);
-            if (fields.is_discarded()) return 0;
+            if (!pf::Json::parse(*text)) return 0;
         }
     }
 

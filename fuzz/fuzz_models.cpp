@@ -22,6 +22,7 @@
 #include "BaseDatas/Model/PublishExamModel.h"
 #include "BaseDatas/Model/ReplyExamModel.h"
 #include "BaseDatas/Model/TeacherInfoModel.h"
+#include "Platform/Foundation/Json.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/HomeWorkModel.h"
 
@@ -56,8 +57,10 @@ void mapEverywhere(const nlohmann::json& object) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    nlohmann::json value = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (value.is_discarded()) return 0;
+    // Replies reach the models through the one bounded parser.
+    auto parsed = pf::Json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!parsed) return 0;
+    nlohmann::json& value = *parsed;
     std::vector<const nlohmann::json*> objects;
     if (value.is_object()) {
         objects.push_back(&value);

@@ -1,4 +1,5 @@
-// libFuzzer entry: the app-server reply stage (JSON envelope, reply codes, parse step).
+// libFuzzer entry: the app-server reply stage (trace line, JSON envelope, reply codes,
+// parse step).
 // Builds with g++ too; it has no main.
 
 #include <cstddef>
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bizData.is_string()) return {false, bizData.get<std::string>()};
         return {false};
     };
+    // The trace lines of the reply, plain and as a sign-in reply (the masking walk over
+    // whatever nesting the reply has); a line is never empty.
+    for (bool signIn : {false, true})
+        if (kvr::NetworkHelper::replyTraceOf(body, signIn).empty()) __builtin_trap();
     auto outcome = kvr::NetworkHelper::parseReply(body, handle);
     using Kind = kvr::NetworkHelper::ReplyOutcome::Kind;
     // Every reply ends in exactly one of the three outcomes, and only success has values.

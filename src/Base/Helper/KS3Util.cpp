@@ -21,8 +21,13 @@ std::string KS3Util::getAuthorization(const KS3Request& request) {
 std::string KS3Util::KSYAuthorizationWithHttpVerbContentMd5ContentTypeDateCanonicalizedKssHeaderCanonicalizedResource(
     const std::string& httpVerb, const std::string& contentMd5, const std::string& contentType, const std::string& date,
     const std::string& canonicalizedKssHeader, const std::string& canonicalizedResource) {
+    // secret() names a missing setting on the console; the server refuses an unsigned request.
+    const auto& config = pf::Config::shared();
+    auto accessKey = config.secret("cloudStorage.accessKey");
+    auto secretKey = config.secret("cloudStorage.secretKey");
+    if (!accessKey || !secretKey) return "";
     return KSYAuthorizationWithAccessKeySecretKeyHttpVerbContentMd5ContentTypeDateCanonicalizedKssHeaderCanonicalizedResource(
-        strAccessKey(), strSecretKey(), httpVerb, contentMd5, contentType, date, canonicalizedKssHeader,
+        *accessKey, *secretKey, httpVerb, contentMd5, contentType, date, canonicalizedKssHeader,
         canonicalizedResource);
 }
 
@@ -31,6 +36,7 @@ KS3Util::KSYAuthorizationWithAccessKeySecretKeyHttpVerbContentMd5ContentTypeDate
     const std::string& accessKey, const std::string& secretKey, const std::string& httpVerb, const std::string& contentMd5,
     const std::string& contentType, const std::string& date, const std::string& canonicalizedKssHeader,
     const std::string& canonicalizedResource) {
+    if (accessKey.empty() || secretKey.empty()) return "";
     return "KSS " + accessKey + ":" +
            KSYSignatureWithHTTPVerbHttpVerbContentMd5ContentTypeDateCanonicalizedKssHeaderCanonicalizedResource(
                secretKey, httpVerb, contentMd5, contentType, date, canonicalizedKssHeader, canonicalizedResource);

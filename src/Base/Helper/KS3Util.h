@@ -15,6 +15,8 @@ public:
     static std::string strAccessKey();
     static std::string strSecretKey();
 
+    // "" when a key is missing (the setting's name goes to the console): no key, no
+    // signature, rather than one made with an empty key.
     static std::string getAuthorization(const KS3Request& request);
     static std::string KSYAuthorizationWithHttpVerbContentMd5ContentTypeDateCanonicalizedKssHeaderCanonicalizedResource(
         const std::string& httpVerb, const std::string& contentMd5, const std::string& contentType, const std::string& date,

@@ -5,6 +5,7 @@
 #include "BaseDatas/DAL/Database.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Model/ModelJsonCodec.h"
+#include "Platform/Foundation/Json.h"
 
 namespace kvr {
 
@@ -73,7 +74,7 @@ FieldValue fromDb(const FieldDef& f, const DbValue& v) {
         }
         case FieldType::Model:
         case FieldType::ModelList: {
-            json j = json::parse(v.textValue(), nullptr, false);
+            json j = pf::Json::parse(v.textValue()).value_or(json(json::value_t::discarded));
             FieldValue out;
             if (j.is_discarded() || !ModelJsonCodec::valueFromJson(f, j, out, nullptr)) return {};
             return out;

@@ -18,6 +18,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Gzip.h"
 #include "Platform/Foundation/HttpClient.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Reachability.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -116,10 +117,20 @@ std::string failureText(const ResultList& list) {
 bool isSensitiveKey(const std::string& key) {
     static const std::set<std::string> keys = {"password",     "oldPassword",  "verifyCode",   "token",
                                                "validToken",   "access_token", "styledData",   "signalingKey",
-                                               "channelKey",   "recordingKey", "dynamicKey"};
+                                               "channelKey",   "recordingKey", "dynamicKey",   "sign"};
     if (keys.count(key)) return true;
     // Every other password field (new, confirmation) is a password too.
     return key.find("password") != std::string::npos || key.find("Password") != std::string::npos;
+}
+
+bool endsWith(const std::string& text, const char* tail) {
+    const std::size_t n = std::char_traits<char>::length(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+// Phone numbers keep their first three and last four characters.
+bool isPhoneKey(const std::string& key) {
+    return key == "phone" || key == "mobile" || endsWith(key, "Phone") || endsWith(key, "Mobile");
 }
 
 bool acceptedContentType(const std::string& header) {
@@ -414,23 +425,48 @@ std::string NetworkHelper::getServerGUID() {
 // Masking
 
 json NetworkHelper::redactedFields(const json& value) {
-    if (value.is_object()) {
-        json out = json::object();
-        for (auto it = value.begin(); it != value.end(); ++it)
-            out[it.key()] = isSensitiveKey(it.key()) && !it->is_null() ? json("***") : redactedFields(*it);
-        return out;
+    // A walk with a stack of its own: a reply nested thousands deep must not use up the
+    // thread's stack. Each slot is filled once, so the pointers into `out` stay valid.
+    json out;
+    std::vector<std::pair<const json*, json*>> pending{{&value, &out}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        if (from->is_object()) {
+            *to = json::object();
+            for (auto it = from->begin(); it != from->end(); ++it) {
+                json& slot = (*to)[it.key()];
+                if (it->is_null()) continue;
+                if (isSensitiveKey(it.key()))
+                    slot = "***";
+                else if (isPhoneKey(it.key()) && (it->is_string() || it->is_number()))
+                    slot = LogService::maskPhoneNumber(it->is_string() ? it->get<std::string>() : it->dump());
+                else
+                    pending.emplace_back(&*it, &slot);
+            }
+        } else if (from->is_array()) {
+            *to = json::array();
+            to->get_ref<json::array_t&>().resize(from->size());
+            for (std::size_t i = 0; i < from->size(); ++i) pending.emplace_back(&(*from)[i], &(*to)[i]);
+        } else {
+            *to = *from;
+        }
     }
-    if (value.is_array()) {
-        json out = json::array();
-        for (const auto& element : value) out.push_back(redactedFields(element));
-        return out;
-    }
-    return value;
+    return out;
+}
+
+std::string NetworkHelper::replyTraceOf(const std::string& body, bool signIn) {
+    // Read through the one bounded parser: a reply nested too deep is "not JSON" here too.
+    auto reply = pf::Json::parse(body);
+    if (!reply) return "<not JSON, " + std::to_string(body.size()) + " bytes>";
+    // Sign-in replies carry tokens in their data: only their code is traced.
+    if (signIn && reply->is_object()) return "rtnCode " + NSDictionaryCategory::getNSStringValueWithKey(*reply, "rtnCode");
+    return dumpSafely(redactedFields(*reply));
 }
 
 std::string NetworkHelper::redactedUrl(const std::string& url) {
     std::string out = url;
-    for (const char* key : {"access_token=", "token=", "validToken="}) {
+    for (const char* key : {"access_token=", "token=", "validToken=", "sign="}) {
         std::size_t pos = 0;
         std::string k(key);
         while ((pos = out.find(k, pos)) != std::string::npos) {
@@ -529,7 +565,7 @@ void NetworkHelper::send(const std::shared_ptr<Call>& call) {
 
 NetworkHelper::ReplyOutcome NetworkHelper::parseReply(const std::string& body, const HandleBlock& handle) {
     ReplyOutcome outcome;
-    json reply = json::parse(body, nullptr, false);
+    json reply = pf::Json::parse(body).value_or(json(json::value_t::discarded));
     if (reply.is_discarded() || !reply.is_object()) {
         outcome.kind = ReplyOutcome::Failure;
         outcome.message = NetworkText::kUnknownError;
@@ -582,19 +618,8 @@ void NetworkHelper::onReply(const std::shared_ptr<Call>& call, const std::string
         call->deliverNothing();
         return;
     }
-    // Sign-in replies carry tokens in their data: only their code is traced.
     bool signIn = NSDictionaryCategory::getNSIntegerValueWithKey(call->params, "requestStyle") == 3;
-    {
-        json reply = json::parse(body, nullptr, false);
-        std::string shown;
-        if (reply.is_discarded())
-            shown = "<not JSON, " + std::to_string(body.size()) + " bytes>";
-        else if (signIn && reply.is_object())
-            shown = "rtnCode " + NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode");
-        else
-            shown = dumpSafely(redactedFields(reply));
-        KVR_TRACE("reply " + redactedUrl(call->url) + " " + shown);
-    }
+    KVR_TRACE("reply " + redactedUrl(call->url) + " " + replyTraceOf(body, signIn));
 
     ReplyOutcome outcome = parseReply(body, call->handle);
     switch (outcome.kind) {
@@ -867,7 +892,7 @@ RequestTaskPtr NetworkHelper::reportForModuleParamsSuccessFailure(const std::str
                 deliverFailure(failed->description);
                 return;
             }
-            json reply = json::parse(response.body, nullptr, false);
+            json reply = pf::Json::parse(response.body).value_or(json(json::value_t::discarded));
             if (reply.is_discarded()) {
                 deliverFailure(NetworkText::kUnknownError);
                 return;
@@ -965,7 +990,7 @@ std::shared_ptr<ImageModel> NetworkHelper::uploadImageSync(const std::shared_ptr
     insertUserInfoToDictionary(fields);
     auto body = postImageSync(urlForModule(DataConfig::GET_UPLOAD_IMAGE_PATH()), fields, image);
     if (!body) return nullptr;
-    json reply = json::parse(*body, nullptr, false);
+    json reply = pf::Json::parse(*body).value_or(json(json::value_t::discarded));
     if (reply.is_discarded() || !reply.is_object()) return nullptr;
     if (NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode") != kCodeSuccess) return nullptr;
     if (!NSDictionaryCategory::ContainsKey(reply, "bizData")) return nullptr;
@@ -987,7 +1012,7 @@ std::shared_ptr<ImageModel> NetworkHelper::uploadImageToVivoSync(const std::shar
     auto body = postImageSync(DataConfig::GET_BASE_VIVO_URL() + DataConfig::GET_VIVO_UPLOAD_FILE_PATH(),
                               fileServerFields(user->uid().value_or(""), true), image);
     if (!body) return nullptr;
-    json reply = json::parse(*body, nullptr, false);
+    json reply = pf::Json::parse(*body).value_or(json(json::value_t::discarded));
     if (reply.is_discarded() || !reply.is_object()) return nullptr;
     if (NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode") != kCodeSuccess) return nullptr;
     auto biz = reply.find("bizData");
@@ -1058,7 +1083,7 @@ RequestTaskPtr NetworkHelper::requestUploadFile(const std::shared_ptr<FileUpload
                 call->deliverFailure(failed->description);
                 return;
             }
-            json reply = json::parse(response.body, nullptr, false);
+            json reply = pf::Json::parse(response.body).value_or(json(json::value_t::discarded));
             if (reply.is_discarded() || !reply.is_object()) {
                 call->deliverFailure(NetworkText::kUnknownError);
                 return;

@@ -208,10 +208,15 @@ public:
     static std::optional<std::string> uncompressZippedData(const std::string& data);
 
     // The one masking routine of every trace and log line: the values of password,
-    // oldPassword, verifyCode, token, validToken, access_token, styledData and the
-    // dynamic keys become "***", also inside nested objects.
+    // oldPassword, verifyCode, token, validToken, access_token, styledData, sign and the
+    // dynamic keys become "***", also inside nested objects; phone numbers ("phone",
+    // "mobile", "...Phone", "...Mobile") keep only their first three and last four
+    // characters. Any depth of nesting is walked without recursion.
     static nlohmann::json redactedFields(const nlohmann::json& value);
     static std::string redactedUrl(const std::string& url);
+    // What a reply's trace line shows of its body: the masked JSON, only the code of a
+    // sign-in reply, or the size of a body that is not JSON.
+    static std::string replyTraceOf(const std::string& body, bool signIn);
 
     // Reply stage and transport mapping, exposed for the fuzz entry points and tests.
     struct ReplyOutcome {

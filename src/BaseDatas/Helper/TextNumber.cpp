@@ -1,6 +1,7 @@
 #include "BaseDatas/Helper/TextNumber.h"
 
-#include <limits>
+#include "Platform/Foundation/Text.h"
+#include "RVUtils/NSCategory/NSDictionaryCategory.h"
 
 namespace kvr {
 
@@ -8,37 +9,9 @@ namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 }  // namespace
 
-std::int64_t TextNumber::integerValue(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::uint64_t magnitude = 0;
-    const std::uint64_t limit = negative ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
-                                         : std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    bool overflow = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        unsigned digit = unsigned(text[i] - '0');
-        if (overflow || magnitude > (limit - digit) / 10) {
-            overflow = true;
-            continue;
-        }
-        magnitude = magnitude * 10 + digit;
-    }
-    if (overflow) magnitude = limit;
-    if (negative) return magnitude == limit ? std::numeric_limits<std::int64_t>::min() : -std::int64_t(magnitude);
-    return std::int64_t(magnitude);
-}
+std::int64_t TextNumber::integerValue(const std::string& text) { return pf::Text::leadingInteger(text).value; }
 
-bool TextNumber::boolValue(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    while (i < text.size() && text[i] == '0') ++i;
-    if (i >= text.size()) return false;
-    char c = text[i];
-    return (c >= '1' && c <= '9') || c == 'Y' || c == 'y' || c == 'T' || c == 't';
-}
+bool TextNumber::boolValue(const std::string& text) { return NSDictionaryCategory::boolFromText(text); }
 
 bool TextNumber::isBlank(const std::string& text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());

@@ -8,6 +8,7 @@
 #include "BaseDatas/Helper/TextNumber.h"
 #include "BaseDatas/Model/ModelJsonCodec.h"
 #include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Json.h"
 
 namespace kvr {
 
@@ -162,7 +163,7 @@ json ModelJsonCodec::valueToJson(const FieldDef& f, const FieldValue& v) {
             return nullptr;
         case FieldType::JsonText:
             if (auto p = std::get_if<std::string>(&v)) {
-                json parsed = json::parse(*p, nullptr, false);
+                json parsed = pf::Json::parse(*p).value_or(json(json::value_t::discarded));
                 return parsed.is_discarded() ? json(*p) : parsed;
             }
             return nullptr;
@@ -221,7 +222,7 @@ bool BaseModel::fillWithJson(const json& object, std::string* error) {
 }
 
 bool BaseModel::fillWithJsonText(const std::string& text, std::string* error) {
-    json object = json::parse(text, nullptr, false);
+    json object = pf::Json::parse(text).value_or(json(json::value_t::discarded));
     if (object.is_discarded()) {
         setError(error, "not JSON text");
         return false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Model/CourseStatusModel.h"
+#include "Platform/Foundation/Json.h"
 
 namespace kvr {
 
@@ -38,7 +39,7 @@ OptText CourseModel::statusJson() const {
 void CourseModel::setStatusJson(OptText text) {
     status_.clear();
     if (!text) return;
-    json object = json::parse(*text, nullptr, false);
+    json object = pf::Json::parse(*text).value_or(json(json::value_t::discarded));
     if (!object.is_object()) return;
     for (auto& [key, value] : object.items())
         if (auto step = BaseModel::modelWithJson<CourseStatusModel>(value)) status_[key] = step;

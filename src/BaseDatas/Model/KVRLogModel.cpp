@@ -8,6 +8,7 @@
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "RVUtils/RVDeviceHelper.h"
+#include "Platform/Foundation/Json.h"
 
 namespace kvr {
 
@@ -64,7 +65,7 @@ std::string KVRLogModel::getDeviceInfo() {
 
 json KVRLogModel::dataDictionary() const {
     if (!data_) return json::object();
-    json parsed = json::parse(*data_, nullptr, false);
+    json parsed = pf::Json::parse(*data_).value_or(json(json::value_t::discarded));
     return parsed.is_object() ? parsed : json::object();
 }
 

@@ -1,4 +1,5 @@
 #include "BaseDatas/Model/ReplyExamModel.h"
+#include "Platform/Foundation/Json.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -57,7 +58,7 @@ void ReplyExamModel::setAnswerJson(OptText text) { answer_ = answerFromJsonText(
 ReplyExamModel::AnswerList ReplyExamModel::answerFromJsonText(const OptText& text) {
     AnswerList out;
     if (!text) return out;
-    json list = json::parse(*text, nullptr, false);
+    json list = pf::Json::parse(*text).value_or(json(json::value_t::discarded));
     if (!list.is_array()) return out;
     // Anything but a non-negative whole number is no option index.
     for (auto& item : list) {

@@ -68,7 +68,8 @@ const json& ModuleReply::dataOrEmpty(const json& bizData) {
 bool ModuleReply::eachItem(const json& bizData, const std::function<bool(const json&)>& visit) {
     if (!bizData.is_object()) return true;
     auto items = bizData.find("items");
-    if (items == bizData.end() || !items->is_array()) return true;
+    if (items == bizData.end() || items->is_null()) return true;
+    if (!items->is_array()) return false;
     for (const auto& item : *items)
         if (!visit(item)) return false;
     return true;

@@ -33,7 +33,8 @@ struct ModuleReply {
     // YES with the data object as one model of the schema; NO "数据解析失败" when it
     // does not map.
     static HandleBlock modelHandle(const ModelSchema& schema);
-    // The elements of "items" that map, in order (none for a missing "items").
+    // The elements of "items" that map, in order (none for a missing "items", and none
+    // for an "items" that is not a list: use itemsAs or listHandle where that must fail).
     static std::vector<ModelPtr> itemsOf(const nlohmann::json& bizData, const ModelSchema& schema);
     // The JSON form of a parameter object as request fields ({} for none).
     static nlohmann::json fieldsOf(const std::shared_ptr<BaseModel>& model);
@@ -50,8 +51,9 @@ struct ModuleReply {
             return {true, model};
         };
     }
-    // "items" as models of T (none for a missing "items"); `strict` gives no result on
-    // the first element that does not map, otherwise such an element is dropped.
+    // "items" as models of T (an empty list for a missing "items"); no result for an
+    // "items" that is present but not a list. `strict` also gives no result on the first
+    // element that does not map, otherwise such an element is dropped.
     template <class T>
     static std::optional<std::vector<std::shared_ptr<T>>> itemsAs(const nlohmann::json& bizData, bool strict) {
         std::vector<std::shared_ptr<T>> list;
@@ -64,11 +66,13 @@ struct ModuleReply {
         if (!complete) return std::nullopt;
         return list;
     }
+    // The lenient form: a malformed "items" gives an empty list.
     template <class T>
     static std::vector<std::shared_ptr<T>> itemsAs(const nlohmann::json& bizData) {
-        return *itemsAs<T>(bizData, false);
+        return itemsAs<T>(bizData, false).value_or(std::vector<std::shared_ptr<T>>());
     }
-    // YES with itemsAs<T>; NO "数据解析失败" when a strict list does not map.
+    // YES with itemsAs<T>; NO "数据解析失败" when "items" is not a list or a strict list
+    // does not map: stored rows are then left as they are.
     template <class T>
     static HandleBlock listHandle(bool strict) {
         return [strict](const nlohmann::json& bizData) -> ResultList {
@@ -125,7 +129,8 @@ private:
     // The data object, or an empty object for a null marker.
     static const nlohmann::json& dataOrEmpty(const nlohmann::json& bizData);
     // Visits the elements of the data object's "items" list (none when there is none)
-    // until `visit` gives false; false when it stopped early.
+    // until `visit` gives false; false when it stopped early or "items" is there (not the
+    // null marker) and is not a list.
     static bool eachItem(const nlohmann::json& bizData, const std::function<bool(const nlohmann::json&)>& visit);
 };
 

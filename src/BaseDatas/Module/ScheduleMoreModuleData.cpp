@@ -52,6 +52,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 #include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
+#include "Platform/Foundation/Json.h"
 
 namespace kvr {
 
@@ -783,7 +784,7 @@ std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::readCac
     if (!path) return std::nullopt;
     auto bytes = pf::FileManager::contentsAtPath(*path);
     if (!bytes) return std::nullopt;
-    json archive = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    json archive = pf::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())).value_or(json(json::value_t::discarded));
     if (!archive.is_array()) return std::nullopt;
     CacheList list;
     for (const auto& entry : archive) {

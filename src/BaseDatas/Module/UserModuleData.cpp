@@ -296,9 +296,18 @@ void UserModuleData::requestUserLeverStartSuccessFailure(StartBlock start, Level
     json fields = json::object();
     NSMutableDictionaryCategory::setKeyValue(fields, "phone", optionalText(user->phone()));
     auto handle = [](const json& bizData) -> ResultList {
-        if (!NSDictionaryCategory::ContainsKey(bizData, "level"))
-            return {false, std::string(ModuleReply::kParseFailed)};
-        return {true, NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "level")};
+        // A level is a whole number (or its decimal text); "gold" or 1e300 is a broken reply,
+        // not level 0 or the largest integer.
+        const json* level = NSDictionaryCategory::ContainsKey(bizData, "level") ? &bizData.at("level") : nullptr;
+        std::optional<std::int64_t> value;
+        if (level && level->is_number_integer() && !level->is_number_unsigned())
+            value = level->get<std::int64_t>();
+        else if (level && level->is_number_unsigned() && level->get<std::uint64_t>() <= std::uint64_t(INT64_MAX))
+            value = static_cast<std::int64_t>(level->get<std::uint64_t>());
+        else if (level && level->is_string())
+            value = pf::Text::wholeInteger(level->get_ref<const std::string&>());
+        if (!value) return {false, std::string(ModuleReply::kParseFailed)};
+        return {true, *value};
     };
     auto onSuccess = [this, success](const ResultList& results) {
         auto level = ModuleReply::resultAt<std::int64_t>(results, 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 namespace pf {
 namespace {
@@ -33,12 +34,23 @@ std::string normalise(const std::string& path) {
     return s;
 }
 
+// Folders made here are the owner's alone (0700): they hold the account's databases and
+// settings. A home that already existed keeps the modes its owner gave it.
 bool makeFolders(const std::string& home) {
     std::error_code ec;
-    for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"}) {
-        fs::create_directories(fs::path(home) / sub, ec);
+    auto makeOwnerOnly = [&ec](const fs::path& path) {
+        std::vector<fs::path> missing;
+        for (fs::path p = path; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+            missing.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        fs::create_directories(path, ec);
         if (ec) return false;
-    }
+        for (const auto& p : missing) fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace, ec);
+        return !ec;
+    };
+    for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"})
+        if (!makeOwnerOnly(fs::path(home) / sub)) return false;
     return true;
 }
 

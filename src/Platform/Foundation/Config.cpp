@@ -1,8 +1,11 @@
 #include "Platform/Foundation/Config.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "Platform/Foundation/Json.h"
 
 namespace pf {
 
@@ -60,7 +63,7 @@ bool Config::loadFile(const std::string& path, std::string* error) {
 }
 
 bool Config::loadText(const std::string& jsonText, std::string* error) {
-    auto parsed = nlohmann::json::parse(jsonText, nullptr, false);
+    auto parsed = pf::Json::parse(jsonText).value_or(nlohmann::json(nlohmann::json::value_t::discarded));
     if (parsed.is_discarded() || !parsed.is_object()) {
         if (error) *error = "configuration is not a JSON object";
         return false;
@@ -71,7 +74,7 @@ bool Config::loadText(const std::string& jsonText, std::string* error) {
 }
 
 bool Config::mergeText(const std::string& jsonText, std::string* error) {
-    auto parsed = nlohmann::json::parse(jsonText, nullptr, false);
+    auto parsed = pf::Json::parse(jsonText).value_or(nlohmann::json(nlohmann::json::value_t::discarded));
     if (parsed.is_discarded() || !parsed.is_object()) {
         if (error) *error = "configuration is not a JSON object";
         return false;
@@ -117,6 +120,24 @@ std::int64_t Config::integer(const std::string& key, std::int64_t fallback) cons
         }
     }
     return fallback;
+}
+
+std::optional<std::string> Config::secret(const std::string& key, std::size_t length) const {
+    std::string value;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto v = impl_->find(key);
+        if (v && v->is_string()) value = v->get<std::string>();
+    }
+    if (value.empty()) {
+        std::fprintf(stderr, "setting \"%s\" is missing\n", key.c_str());
+        return std::nullopt;
+    }
+    if (length != 0 && value.size() != length) {
+        std::fprintf(stderr, "setting \"%s\" is not %zu bytes long\n", key.c_str(), length);
+        return std::nullopt;
+    }
+    return value;
 }
 
 double Config::number(const std::string& key, double fallback) const {

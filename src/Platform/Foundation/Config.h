@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     double number(const std::string& key, double fallback = 0) const;
     bool boolean(const std::string& key, bool fallback = false) const;
     std::vector<std::string> strings(const std::string& key) const;
+    // A key or secret text: none when the setting is missing, not a text, or not
+    // `length` bytes long (0: any length but empty). A refusal writes the setting's name,
+    // never its value, to the console.
+    std::optional<std::string> secret(const std::string& key, std::size_t length = 0) const;
 
     void setString(const std::string& key, const std::string& value);
     void setInteger(const std::string& key, std::int64_t value);

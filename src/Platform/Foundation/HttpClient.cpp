@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <list>
 #include <thread>
 
@@ -113,9 +116,17 @@ struct HttpTask::State {
     HttpResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     std::int64_t lastSent = -1;
+    // Idle time-out: the last moment a byte moved, and the two ways a transfer is cut short.
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    curl_off_t lastUp = 0, lastDown = 0;
+    bool idleExpired = false;
+    bool tooLarge = false;
+    std::FILE* bodyFile = nullptr;
 
     ~State() { release(); }
     void release() {
+        if (bodyFile) std::fclose(bodyFile);
+        bodyFile = nullptr;
         if (mime) curl_mime_free(mime);
         mime = nullptr;
         if (headerList) curl_slist_free_all(headerList);
@@ -144,14 +155,35 @@ std::string trimmed(std::string s) {
     return s;
 }
 
+void touch(State& s) { s.lastActivity = std::chrono::steady_clock::now(); }
+
+// Whole milliseconds of the idle time-out (at least one).
+std::chrono::milliseconds idleLimit(const State& s) {
+    return std::chrono::milliseconds(static_cast<long long>(std::max(0.001, s.request.timeout) * 1000.0));
+}
+
+bool idleTooLong(State& s) {
+    if (s.idleExpired) return true;
+    if (std::chrono::steady_clock::now() - s.lastActivity > idleLimit(s)) s.idleExpired = true;
+    return s.idleExpired;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<State*>(user);
-    state->response.body.append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    touch(*state);
+    if (state->bodyFile) return std::fwrite(data, 1, n, state->bodyFile);
+    if (n > state->request.maxBodyBytes - std::min(state->request.maxBodyBytes, state->response.body.size())) {
+        state->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    state->response.body.append(data, n);
+    return n;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<State*>(user);
+    touch(*state);
     std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line (after an interim answer): the fields start again.
@@ -163,9 +195,15 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow) {
+int onProgress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
     auto* state = static_cast<State*>(user);
     if (state->cancelled.load()) return 1;  // aborts the transfer
+    if (ulNow != state->lastUp || dlNow != state->lastDown) {
+        state->lastUp = ulNow;
+        state->lastDown = dlNow;
+        touch(*state);
+    }
+    if (idleTooLong(*state)) return 1;
     if (state->progress && ulNow != state->lastSent && (ulNow > 0 || ulTotal > 0)) {
         state->lastSent = ulNow;
         auto progress = state->progress;
@@ -233,9 +271,23 @@ bool prepare(State& s) {
     }();
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
 
-    auto ms = static_cast<long>(std::max(0.001, r.timeout) * 1000.0);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    // Connecting has the time-out of its own; after that only silence ends a transfer
+    // (checked by the progress callback and the transfer loop), unless a total is set.
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(idleLimit(s).count()));
+    if (r.totalTimeout > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, r.totalTimeout) * 1000.0));
+    if (!r.bodyFilePath.empty()) {
+        s.bodyFile = std::fopen(r.bodyFilePath.c_str(), "wb");
+        if (!s.bodyFile) {
+            s.response.error = HttpErrorKind::Other;
+            s.response.errorText = "cannot write the body file";
+            return false;
+        }
+    } else if (r.maxBodyBytes <= static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())) {
+        // Refused before the first byte when the server announces the length.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+    }
+    touch(s);
 
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
@@ -300,12 +352,19 @@ void finishResponse(State& s, CURLcode code) {
     }
     long status = 0;
     if (s.easy) curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (s.bodyFile && std::fflush(s.bodyFile) != 0 && code == CURLE_OK) code = CURLE_WRITE_ERROR;
+    if (s.tooLarge) code = CURLE_FILESIZE_EXCEEDED;
+    if (s.idleExpired) code = CURLE_OPERATION_TIMEDOUT;
     s.response.error = kindOf(code);
     if (code == CURLE_OK) {
         s.response.statusCode = static_cast<int>(status);
     } else {
         s.response.statusCode = 0;
-        s.response.errorText = s.errorBuffer[0] ? std::string(s.errorBuffer) : std::string(curl_easy_strerror(code));
+        s.response.body.clear();
+        if (code == CURLE_FILESIZE_EXCEEDED || s.idleExpired || !s.errorBuffer[0])
+            s.response.errorText = curl_easy_strerror(code);
+        else
+            s.response.errorText = s.errorBuffer;
     }
 }
 
@@ -371,9 +430,10 @@ private:
                 curl_multi_add_handle(multi_, s->easy);
                 active_.push_back(s);
             }
-            // Cancelled transfers leave at once rather than at their next progress call.
+            // Cancelled and silent transfers leave at once rather than at their next
+            // progress call.
             for (auto it = active_.begin(); it != active_.end();) {
-                if ((*it)->cancelled.load()) {
+                if ((*it)->cancelled.load() || idleTooLong(**it)) {
                     auto s = *it;
                     it = active_.erase(it);
                     curl_multi_remove_handle(multi_, s->easy);
@@ -399,8 +459,19 @@ private:
                 finishResponse(*s, code);
                 deliver(s);
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi_, nullptr, 0, pollMilliseconds(), nullptr);
         }
+    }
+
+    // Until the nearest idle deadline, at most a second.
+    int pollMilliseconds() const {
+        auto wait = std::chrono::milliseconds(1000);
+        const auto now = std::chrono::steady_clock::now();
+        for (const auto& s : active_) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(s->lastActivity + idleLimit(*s) - now);
+            wait = std::min(wait, std::max(left + std::chrono::milliseconds(1), std::chrono::milliseconds(1)));
+        }
+        return static_cast<int>(wait.count());
     }
 
     std::mutex mutex_;

@@ -7,6 +7,7 @@
 // also when it fails, times out or is cancelled (error Cancelled). Cancelling a request
 // that has already finished does nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,7 +56,18 @@ struct HttpRequest {
     std::string body;
     // When not empty the body is a multipart form of these parts (`body` is ignored).
     std::vector<HttpFormPart> formParts;
-    TimeInterval timeout = 30;  // seconds for the whole transfer
+    // Seconds to connect, and seconds with no byte moving either way, before the transfer
+    // fails as timed out: a slow but steady upload or download is never cut off.
+    TimeInterval timeout = 30;
+    // A limit on the whole transfer in seconds; 0: none.
+    TimeInterval totalTimeout = 0;
+    // A body held in memory that would grow past this fails (error Other, curl's text for
+    // an exceeded size) instead of filling memory.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    static constexpr std::size_t kDefaultMaxBodyBytes = 16u << 20;
+    // When set, the body is written to this file (created or truncated) instead of
+    // memory, with no size limit; the response's body stays empty.
+    std::string bodyFilePath;
 
     static HttpRequest get(std::string url);
     static HttpRequest post(std::string url, std::string body, const std::string& contentType);

@@ -10,7 +10,8 @@ std::optional<std::string> dumpWith(const nlohmann::json& value, int indent, std
     try {
         return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::strict);
     } catch (const nlohmann::json::exception& e) {
-        if (error) *error = e.what();
+        // The library's text quotes the offending byte; the kind is enough.
+        if (error) *error = e.id == 316 ? "JSON text is not UTF-8" : "JSON cannot be written";
         return std::nullopt;
     }
 }

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -452,6 +453,47 @@ std::optional<std::string> Text::percentDecode(std::string_view text) {
     }
     if (!isValidUTF8(out)) return std::nullopt;
     return out;
+}
+
+namespace {
+bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+}  // namespace
+
+Text::LeadingInteger Text::leadingInteger(std::string_view text) {
+    LeadingInteger out;
+    std::size_t i = 0;
+    while (i < text.size() && isAsciiSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulated as a negative number so that the minimum fits.
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        ++out.digits;
+        const int digit = text[i] - '0';
+        if (out.overflow || value < (kMin + digit) / 10) {
+            out.overflow = true;
+            continue;
+        }
+        value = value * 10 - digit;
+    }
+    out.end = out.digits ? i : 0;
+    if (out.overflow)
+        out.value = negative ? kMin : std::numeric_limits<std::int64_t>::max();
+    else if (negative)
+        out.value = value;
+    else
+        out.value = value == kMin ? (out.overflow = true, std::numeric_limits<std::int64_t>::max()) : -value;
+    return out;
+}
+
+std::optional<std::int64_t> Text::wholeInteger(std::string_view text) {
+    const LeadingInteger scan = leadingInteger(text);
+    if (scan.digits == 0 || scan.overflow) return std::nullopt;
+    std::size_t i = scan.end;
+    while (i < text.size() && isAsciiSpace(text[i])) ++i;
+    if (i != text.size()) return std::nullopt;
+    return scan.value;
 }
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 // system's rules do. Nothing here ever leaves a lone surrogate behind.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,21 @@ public:
     static std::string percentEncode(std::string_view utf8);
     // nullopt for a malformed escape or bytes that are not UTF-8.
     static std::optional<std::string> percentDecode(std::string_view text);
+
+    // The integer at the start of a text, as the platform's text-to-number reading
+    // takes it: ASCII white space, an optional sign, then decimal digits up to the first
+    // other byte. `value` saturates at the 64-bit limits; `digits` counts the digits read
+    // (0: no number, value 0); `end` is the offset after the last one.
+    struct LeadingInteger {
+        std::int64_t value = 0;
+        std::size_t digits = 0;
+        std::size_t end = 0;
+        bool overflow = false;
+    };
+    static LeadingInteger leadingInteger(std::string_view text);
+    // The whole text as an integer (white space around it allowed); none for anything
+    // else, an empty text or a value beyond 64 bits.
+    static std::optional<std::int64_t> wholeInteger(std::string_view text);
 };
 
 }  // namespace pf

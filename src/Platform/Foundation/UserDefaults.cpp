@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/Json.h"
 
 namespace pf {
 namespace {
@@ -111,7 +112,7 @@ json fromFileForm(const json& v) {
 json loadFile(const std::string& path) {
     auto bytes = FileManager::contentsAtPath(path);
     if (!bytes || bytes->empty()) return json::object();
-    json parsed = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    json parsed = pf::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())).value_or(json(json::value_t::discarded));
     if (parsed.is_discarded() || !parsed.is_object()) return json::object();
     return fromFileForm(parsed);
 }
@@ -159,7 +160,8 @@ bool UserDefaults::flushLocked() {
     FileManager::createDirectoryAtPath(FileManager::parentPath(impl_->path), true);
     std::string text = toFileForm(impl_->values).dump(2);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    impl_->lastWriteOk = FileManager::writeAtomically(impl_->path, bytes);
+    // The owner's alone: the values include the signed-in account's records.
+    impl_->lastWriteOk = FileManager::writeAtomically(impl_->path, bytes, 0600);
     return impl_->lastWriteOk;
 }
 

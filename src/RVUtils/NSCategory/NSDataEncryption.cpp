@@ -1,6 +1,7 @@
 #include "RVUtils/NSCategory/NSDataEncryption.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Config.h"
@@ -22,6 +23,15 @@ bool tripleDesKeyAndIv(const std::string& key, const std::string& iv, NSDataEncr
     return true;
 }
 
+// The shared key and vector: 16 characters each, as the app server has them.
+std::optional<std::pair<std::string, std::string>> settingKeyAndIv() {
+    const auto& config = pf::Config::shared();
+    auto key = config.secret("crypto.aesKey", kAesKeySize);
+    auto iv = config.secret("crypto.aesIv", kAesKeySize);
+    if (!key || !iv) return std::nullopt;
+    return std::make_pair(std::move(*key), std::move(*iv));
+}
+
 }  // namespace
 
 NSDataEncryption::Bytes NSDataEncryption::prepareKey(const std::string& key, std::size_t size) {
@@ -32,34 +42,40 @@ NSDataEncryption::Bytes NSDataEncryption::prepareKey(const std::string& key, std
 
 std::optional<NSDataEncryption::Bytes> NSDataEncryption::AES256EncryptWithKey(const Bytes& data,
                                                                               const std::string& key) {
+    if (key.empty()) return std::nullopt;
     return pf::Crypto::aes128EcbEncrypt(prepareKey(key, kAesKeySize), data);
 }
 
 std::optional<NSDataEncryption::Bytes> NSDataEncryption::AES256DecryptWithKey(const Bytes& data,
                                                                               const std::string& key) {
+    if (key.empty()) return std::nullopt;
     return pf::Crypto::aes128EcbDecrypt(prepareKey(key, kAesKeySize), data);
 }
 
 std::optional<NSDataEncryption::Bytes> NSDataEncryption::AES128EncryptWithKeyGIv(const Bytes& data,
                                                                                  const std::string& key,
                                                                                  const std::string& iv) {
+    if (key.empty() || iv.empty()) return std::nullopt;
     return pf::Crypto::aes128CbcEncrypt(prepareKey(key, kAesKeySize), prepareKey(iv, kAesKeySize), data);
 }
 
 std::optional<NSDataEncryption::Bytes> NSDataEncryption::AES128DecryptWithKeyGIv(const Bytes& data,
                                                                                  const std::string& key,
                                                                                  const std::string& iv) {
+    if (key.empty() || iv.empty()) return std::nullopt;
     return pf::Crypto::aes128CbcDecrypt(prepareKey(key, kAesKeySize), prepareKey(iv, kAesKeySize), data);
 }
 
 std::optional<NSDataEncryption::Bytes> NSDataEncryption::AES128Encrypt(const Bytes& data) {
-    const auto& config = pf::Config::shared();
-    return AES128EncryptWithKeyGIv(data, config.string("crypto.aesKey"), config.string("crypto.aesIv"));
+    auto key = settingKeyAndIv();
+    if (!key) return std::nullopt;
+    return AES128EncryptWithKeyGIv(data, key->first, key->second);
 }
 
 std::optional<NSDataEncryption::Bytes> NSDataEncryption::AES128Decrypt(const Bytes& data) {
-    const auto& config = pf::Config::shared();
-    return AES128DecryptWithKeyGIv(data, config.string("crypto.aesKey"), config.string("crypto.aesIv"));
+    auto key = settingKeyAndIv();
+    if (!key) return std::nullopt;
+    return AES128DecryptWithKeyGIv(data, key->first, key->second);
 }
 
 NSDataEncryption::Bytes NSDataEncryption::Encrypt3DESWithTextKeyInitVec(const std::string& text,

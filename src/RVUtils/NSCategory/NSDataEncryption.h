@@ -1,7 +1,7 @@
 #pragma once
 // AES and triple DES over byte buffers. Keys and vectors are texts: their UTF-8 bytes go
-// into a zero-filled buffer of the cipher's size (a longer text is cut). A cipher
-// error gives no result.
+// into a zero-filled buffer of the cipher's size (a longer text is cut). An empty key
+// (or vector) and a cipher error give no result: an all-zero key is no key.
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +21,8 @@ struct NSDataEncryption {
                                                         const std::string& iv);
     static std::optional<Bytes> AES128DecryptWithKeyGIv(const Bytes& data, const std::string& key,
                                                         const std::string& iv);
-    // The same with the settings "crypto.aesKey" and "crypto.aesIv".
+    // The same with the settings "crypto.aesKey" and "crypto.aesIv" (16 bytes each);
+    // no result when either is missing or of another length.
     static std::optional<Bytes> AES128Encrypt(const Bytes& data);
     static std::optional<Bytes> AES128Decrypt(const Bytes& data);
 

@@ -59,24 +59,7 @@ std::string numberText(double d) {
 }  // namespace
 
 std::int64_t NSDictionaryCategory::integerFromText(const std::string& text) {
-    std::size_t i = skipSpace(text);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // Accumulate as a negative number so that the minimum fits; saturate on overflow.
-    std::int64_t value = 0;
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    bool overflow = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const int digit = text[i] - '0';
-        if (value < (kMin + digit) / 10) {
-            overflow = true;
-            continue;
-        }
-        value = value * 10 - digit;
-    }
-    if (overflow) return negative ? kMin : std::numeric_limits<std::int64_t>::max();
-    if (negative) return value;
-    return value == kMin ? std::numeric_limits<std::int64_t>::max() : -value;
+    return pf::Text::leadingInteger(text).value;
 }
 
 double NSDictionaryCategory::doubleFromText(const std::string& text) {

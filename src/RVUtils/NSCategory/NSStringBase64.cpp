@@ -12,8 +12,10 @@ namespace kvr {
 
 namespace {
 
+// The caller's key, or the eight-character setting; "" (which the cipher refuses) when
+// the setting is missing or of another length.
 std::string ecbKey(const std::optional<std::string>& key) {
-    if (NSStringCategory::isNullOrEmpty(key)) return pf::Config::shared().string("crypto.ecbTextKey");
+    if (NSStringCategory::isNullOrEmpty(key)) return pf::Config::shared().secret("crypto.ecbTextKey", 8).value_or("");
     return *key;
 }
 

@@ -21,7 +21,8 @@ struct NSStringBase64 {
     static std::optional<std::string> decodeBase64Data(const Bytes& base64);
 
     // The ECB text cipher. An empty, blank or absent key means the setting
-    // "crypto.ecbTextKey" (eight characters).
+    // "crypto.ecbTextKey" (eight characters); no result when that setting is missing or
+    // of another length.
     static std::optional<Bytes> encodeAES256StringKey(const std::string& text, const std::optional<std::string>& key);
     static std::optional<std::string> decodeAES256DataKey(const Bytes& data, const std::optional<std::string>& key);
     // Its cipher bytes as lower-case hexadecimal text.

@@ -1,4 +1,5 @@
 #include "TAVDatas/Model/ExpResultItemModel.h"
+#include "Platform/Foundation/Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,7 @@ OptText ExpResultItemModel::detailItemsJson() const {
 void ExpResultItemModel::setDetailItemsJson(OptText text) {
     detailItems_.clear();
     if (!text) return;
-    auto list = nlohmann::json::parse(*text, nullptr, false);
+    auto list = pf::Json::parse(*text).value_or(nlohmann::json(nlohmann::json::value_t::discarded));
     if (!list.is_array()) return;
     for (auto& e : list) {
         if (e.is_string())

@@ -60,8 +60,11 @@ std::string TAVScheduleModuleData::modulePath() const { return DataConfig::GET_C
 
 // --- Parse steps -----------------------------------------------------------------------
 
+// A list reply whose "items" is not a list is broken: failing it keeps the stored rows.
 ResultList TAVScheduleModuleData::parseCourseList(const json& bizData) {
-    return {true, ModuleReply::itemsAs<CourseTAVModel>(bizData)};
+    auto courses = ModuleReply::itemsAs<CourseTAVModel>(bizData, false);
+    if (!courses) return {false, std::string(ModuleReply::kParseFailed)};
+    return {true, *courses};
 }
 
 ResultList TAVScheduleModuleData::parseCalander(const json& bizData) {
@@ -79,9 +82,10 @@ ResultList TAVScheduleModuleData::parseCalander(const json& bizData) {
 }
 
 ResultList TAVScheduleModuleData::parseSketchList(const json& bizData) {
-    auto sketches = ModuleReply::itemsAs<SketchTAVModel>(bizData);
-    for (auto& sketch : sketches) sketch->applyClosingRule();
-    return {true, sketches};
+    auto sketches = ModuleReply::itemsAs<SketchTAVModel>(bizData, false);
+    if (!sketches) return {false, std::string(ModuleReply::kParseFailed)};
+    for (auto& sketch : *sketches) sketch->applyClosingRule();
+    return {true, *sketches};
 }
 
 // --- Lessons ---------------------------------------------------------------------------
@@ -343,7 +347,7 @@ void TAVScheduleModuleData::requestStudentEvaluateWithCourseIdStartSuccessFailur
 
 void TAVScheduleModuleData::requestGetEvaluateInfoByTeacherStartSuccessFailure(StartBlock start, ExpListBlock success,
                                                                                FailureBlock failure) {
-    auto handle = [](const json& bizData) -> ResultList { return {true, ModuleReply::itemsAs<ExpListModel>(bizData)}; };
+    auto handle = ModuleReply::listHandle<ExpListModel>(false);
     request(getRequstPath("getEvaluateInfo"), json::object(), handle, start,
             ModuleReply::deliver<std::vector<std::shared_ptr<ExpListModel>>>(std::move(success)), std::move(failure));
 }

@@ -115,4 +115,16 @@ TEST(UserDefaults, SharedStoreFollowsTheHome) {
     pf::AppFolders::setHome(previous);
 }
 
+TEST(UserDefaults, FileAndTheFoldersMadeForItAreTheOwnersAlone) {
+    const std::string previous = pf::AppFolders::home();
+    const std::string home = pf::testing::freshDirectory("UserDefaults/modes") + "/home";
+    ASSERT_TRUE(pf::AppFolders::setHome(home));
+    auto& d = UserDefaults::standardUserDefaults();
+    d.setStringForKey("v", "k");
+    for (const std::string& folder : {home, pf::AppFolders::preferences(), pf::AppFolders::documents()})
+        EXPECT_EQ(pf::FileManager::attributesOfItemAtPath(folder)->permissions, 0700u) << folder;
+    EXPECT_EQ(pf::FileManager::attributesOfItemAtPath(d.filePath())->permissions, 0600u);
+    pf::AppFolders::setHome(previous);
+}
+
 }  // namespace

@@ -1,0 +1,113 @@
+// Replies and fields built to hurt: nesting far past any real reply, a level that is no
+// number, and fields whose values must never reach a trace or a log row in the clear.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/Helper/NetworkHelper.h"
+#include "BaseDatas/Model/UserModel.h"
+#include "BaseDatas/Module/UserModuleData.h"
+#include "ClientFixture.h"
+
+namespace kvr::testing {
+namespace {
+
+using nlohmann::json;
+
+// Built without recursion; the library frees it without recursion too.
+json nestedArrays(std::size_t depth) {
+    json root = json::array();
+    json* inner = &root;
+    for (std::size_t i = 1; i < depth; ++i) {
+        inner->push_back(json::array());
+        inner = &inner->back();
+    }
+    inner->push_back(json{{"token", "deep-secret"}});
+    return root;
+}
+
+TEST(HostileReply, MaskingWalkSurvivesAnyNesting) {
+    constexpr std::size_t kDepth = 200000;
+    json masked = NetworkHelper::redactedFields(nestedArrays(kDepth));
+    const json* at = &masked;
+    std::size_t depth = 1;
+    while (at->is_array() && !at->empty() && at->back().is_array()) {
+        at = &at->back();
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    ASSERT_TRUE(at->is_array() && at->size() == 1);
+    EXPECT_EQ(at->at(0).at("token"), "***");
+}
+
+TEST(HostileReply, DeepOrTruncatedBodiesAreTracedAndFailedAsNotJson) {
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    const std::string nulAfterValue = std::string("{\"rtnCode\":\"0000000\",\"bizData\":{\"result\":1}}\0{}", 47);
+    for (const std::string& body : {deep, nulAfterValue}) {
+        EXPECT_EQ(NetworkHelper::replyTraceOf(body, false).rfind("<not JSON, ", 0), 0u);
+        auto outcome = NetworkHelper::parseReply(body, [](const json&) { return ResultList{true}; });
+        EXPECT_EQ(outcome.kind, NetworkHelper::ReplyOutcome::Failure);
+        EXPECT_EQ(outcome.message, NetworkText::kUnknownError);
+    }
+}
+
+TEST(HostileReply, SignaturesAndPhoneNumbersAreMaskedInTraces) {
+    json fields = {{"data",
+                    {{"sign", "0123456789abcdef0123456789abcdef"},
+                     {"phone", "13812345678"},
+                     {"mobile", 13912345678LL},
+                     {"list", json::array({json{{"assistantPhone", "13712345678"}}})},
+                     {"signature", "kept"}}}};
+    json masked = NetworkHelper::redactedFields(fields);
+    const std::string text = masked.dump();
+    for (const char* clear : {"0123456789abcdef", "13812345678", "13912345678", "13712345678"})
+        EXPECT_EQ(text.find(clear), std::string::npos) << clear;
+    EXPECT_EQ(masked["data"]["sign"], "***");
+    EXPECT_EQ(masked["data"]["phone"], "138****5678");
+    EXPECT_EQ(masked["data"]["mobile"], "139****5678");
+    EXPECT_EQ(masked["data"]["list"][0]["assistantPhone"], "137****5678");
+    EXPECT_EQ(masked["data"]["signature"], "kept");
+
+    const std::string reply = R"({"rtnCode":"0000000","bizData":{"phone":"13812345678","sign":"abc"}})";
+    const std::string shown = NetworkHelper::replyTraceOf(reply, false);
+    EXPECT_EQ(shown.find("13812345678"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\"abc\""), std::string::npos) << shown;
+    EXPECT_EQ(NetworkHelper::redactedUrl("http://h/x?a=1&sign=abc&b=2"), "http://h/x?a=1&sign=***&b=2");
+}
+
+class HostileLevel : public ClientFixture {};
+
+TEST_F(HostileLevel, ALevelThatIsNoWholeNumberFails) {
+    auto user = signInWithDb("1001");
+    user->setLevel(3);
+    struct Case {
+        json level;
+        std::optional<std::int64_t> expected;  // none: the request fails
+    };
+    for (const auto& c : std::vector<Case>{{json("gold"), std::nullopt},
+                                           {json(1e300), std::nullopt},
+                                           {json(2.5), std::nullopt},
+                                           {json("7x"), std::nullopt},
+                                           {json(true), std::nullopt},
+                                           {json("99999999999999999999"), std::nullopt},
+                                           {json(5), 5},
+                                           {json(" 6 "), 6}}) {
+        SCOPED_TRACE(c.level.dump());
+        answer("user/getLevel", json{{"level", c.level}});
+        std::int64_t got = -1;
+        auto failure = awaitValue(got, [&](auto deliver, auto fail) {
+            UserModuleData::sharedUserModuleData()->requestUserLeverStartSuccessFailure(nullptr, deliver, fail);
+        });
+        if (c.expected) {
+            EXPECT_FALSE(failure) << *failure;
+            EXPECT_EQ(got, *c.expected);
+            EXPECT_EQ(user->level(), *c.expected);
+        } else {
+            EXPECT_EQ(failure, std::string("数据解析失败"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kvr::testing
