@@ -33,6 +33,16 @@ function(kvr_tests module dir)
   # Test code is compiled once and run once: optimising it costs more than it saves.
   # The libraries under test keep the build type's level.
   target_compile_options(${exe} PRIVATE ${KVR_TEST_COMPILE_OPTIONS})
+  # The test frameworks and the JSON library are parsed once for all test programs.
+  get_property(pch_owner GLOBAL PROPERTY KVR_TEST_PCH_OWNER)
+  if(NOT pch_owner)
+    set_property(GLOBAL PROPERTY KVR_TEST_PCH_OWNER ${exe})
+    target_precompile_headers(${exe} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <functional> <map> <memory> <mutex> <optional> <string> <vector>)
+  else()
+    target_precompile_headers(${exe} REUSE_FROM ${pch_owner})
+  endif()
   add_dependencies(${exe} resources)
   add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${module} PROPERTIES TIMEOUT 900
