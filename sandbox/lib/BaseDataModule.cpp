@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "SandboxEndpoints.h"
-#include "SandboxSampleLessons.h"
 #include "SandboxStore.h"
 
 namespace kvr::sandbox {
@@ -22,20 +21,16 @@ json rows(EndpointCall& call, const std::string& sql, const json& params = json:
 
 // One page of a school query; the caller's page numbers start at 1.
 void schoolPage(EndpointCall& call, const std::string& where, json params, bool isLastAsInteger) {
-    std::int64_t pageNo = std::max<std::int64_t>(1, intField(call.fields, "pageNo", 1));
-    std::int64_t pageSize = intField(call.fields, "pageSize", 20);
-    if (pageSize < 1 || pageSize > 100) pageSize = 20;
+    auto page = requirePage(call, {20, 100, false});
+    if (!page) return;
     json all = rows(call,
                     "SELECT s.code AS schoolCode, s.name AS schoolName, s.areaCode AS areaCode, c.name AS areaName, "
                     "p.code AS provinceCode, p.name AS provinceName FROM sbSchools s "
                     "JOIN sbAreas c ON c.code = s.areaCode JOIN sbAreas p ON p.code = c.parent " +
                         where + " ORDER BY s.code",
                     params);
-    json items = json::array();
-    std::int64_t first = (pageNo - 1) * pageSize;
-    for (std::int64_t i = first; i < static_cast<std::int64_t>(all.size()) && i < first + pageSize; ++i)
-        items.push_back(all[static_cast<std::size_t>(i)]);
-    bool last = first + pageSize >= static_cast<std::int64_t>(all.size());
+    json items = pageSlice(all, *page);
+    bool last = static_cast<std::int64_t>(all.size()) - page->offset <= page->limit;
     call.succeed({{"items", items}, {"isLast", isLastAsInteger ? json(last ? 1 : 0) : json(last)}});
 }
 
@@ -180,24 +175,18 @@ void checkNewVersion(EndpointCall& call) {
 void getNotice(EndpointCall& call) {
     json items = json::array();
     for (const auto& row : rows(call, "SELECT body FROM sbNotices ORDER BY ord")) {
-        json notice = json::parse(row.value("body", "{}"), nullptr, false);
+        json notice = parseJson(row.value("body", "{}")).value_or(json());
         if (notice.is_object()) items.push_back(notice);
     }
     call.succeed({{"items", items}});
 }
 
-bool isSampleLesson(const std::string& courseId) {
-    for (const auto& lesson : kSampleLessons)
-        if (courseId == lesson.courseId) return true;
-    return false;
-}
-
 // Status 1 registers the recording at class start, 2 reports the uploaded file.
 void uploadVideo(EndpointCall& call) {
-    if (call.user->role != 1) return call.fail(kCodeRefused, "只有老师可以上传课堂录像");
-    std::string courseId = textField(call.fields, "courseId");
-    if (courseId.empty()) return call.fail(kCodeBadRequest, "课程ID不能为空");
-    if (!isSampleLesson(courseId)) return call.fail(kCodeRefused, "课程不存在");
+    // Only the lesson's own teacher records it.
+    const json lesson = requireLesson(call, LessonRole::Teacher);
+    if (lesson.is_null()) return;
+    const std::string courseId = lesson["courseId"].get<std::string>();
     std::int64_t status = intField(call.fields, "status");
     if (status != 1 && status != 2) return call.fail(kCodeBadRequest, "状态不正确");
     if (status == 2 && (textField(call.fields, "videoUrl").empty() || textField(call.fields, "videoId").empty()))

@@ -82,39 +82,20 @@ json lessons(SandboxStore& store, const std::string& where, const json& params, 
 }
 
 // Page 1 and 10 rows when the client sends none.
-void pageOf(const json& fields, std::int64_t& limit, std::int64_t& offset) {
-    std::int64_t pageNo = std::max<std::int64_t>(1, intField(fields, "pageNo", 1));
-    limit = std::clamp<std::int64_t>(intField(fields, "pageSize", 10), 1, 100);
-    offset = (pageNo - 1) * limit;
-}
+constexpr PageRule kPageRule{10, 100, true};
 
-json lessonOf(EndpointCall& call, const std::string& courseId) {
-    return call.ctx.store.queryOne("SELECT * FROM tavLessons WHERE courseId = ? AND (stuId = ? OR teaId = ? OR "
-                                   "assistantId = ?)",
-                                   json::array({courseId, call.user->uid, call.user->uid, call.user->uid}));
-}
-
-bool requireLesson(EndpointCall& call, json& lesson) {
-    std::string courseId = textField(call.fields, "courseId");
-    if (courseId.empty()) {
-        call.fail(kCodeBadRequest, "缺少课程编号");
-        return false;
-    }
-    lesson = lessonOf(call, courseId);
-    if (lesson.is_null()) {
-        call.fail(kCodeRefused, "课程不存在");
-        return false;
-    }
-    return true;
+bool requireLesson(EndpointCall& call, json& lesson, LessonRole role = LessonRole::Member) {
+    lesson = kvr::sandbox::requireLesson(call, role);
+    return !lesson.is_null();
 }
 
 // --- Lessons ---------------------------------------------------------------------------
 
 void stay(EndpointCall& call) {
-    std::int64_t limit = 0, offset = 0;
-    pageOf(call.fields, limit, offset);
+    auto page = requirePage(call, kPageRule);
+    if (!page) return;
     json items = lessons(call.ctx.store, ownerCondition(*call.user) + " AND status IN (1, 2)",
-                         json::array({call.user->uid}), limit, offset);
+                         json::array({call.user->uid}), page->limit, page->offset);
     call.succeed({{"items", items}});
 }
 
@@ -126,7 +107,9 @@ void detailList(EndpointCall& call) {
         args.push_back(textField(call.fields, "sketchId"));
     }
     if (hasField(call.fields, "date")) {
-        std::int64_t start = dayStart(intField(call.fields, "date"));
+        auto date = requireMoment(call, "date");
+        if (!date) return;
+        std::int64_t start = dayStart(*date);
         where += " AND startTime >= ? AND startTime < ?";
         args.push_back(start);
         args.push_back(start + kDayMillis);
@@ -145,7 +128,9 @@ void calander(EndpointCall& call) {
         return;
     }
     // The month of the given moment, in the service's zone: walk its days.
-    std::int64_t day = dayStart(intField(call.fields, "month"));
+    auto moment = requireMoment(call, "month");
+    if (!moment) return;
+    std::int64_t day = dayStart(*moment);
     std::int64_t first = day;
     auto monthOf = [](std::int64_t millis) {
         std::int64_t days = (millis + kZoneMillis) / kDayMillis;
@@ -178,19 +163,21 @@ void calander(EndpointCall& call) {
 // --- Packages and booking --------------------------------------------------------------
 
 void all(EndpointCall& call) {
-    std::int64_t limit = 0, offset = 0;
-    pageOf(call.fields, limit, offset);
+    auto page = requirePage(call, kPageRule);
+    if (!page) return;
     json items = json::array();
     for (auto& row : call.ctx.store.query("SELECT * FROM tavPackages WHERE " + ownerCondition(*call.user) +
                                               " ORDER BY sketchId LIMIT ? OFFSET ?",
-                                          json::array({call.user->uid, limit, offset})))
+                                          json::array({call.user->uid, page->limit, page->offset})))
         items.push_back(packageObject(row));
     call.succeed({{"items", items}});
 }
 
+// The staff's search over every package: counsellors only.
 void adminAll(EndpointCall& call) {
-    std::int64_t limit = 0, offset = 0;
-    pageOf(call.fields, limit, offset);
+    if (call.user->role != 3) return call.fail(kCodeRefused, "没有权限");
+    auto page = requirePage(call, kPageRule);
+    if (!page) return;
     std::string where = "1 = 1";
     json args = json::array();
     std::string subjectId = textField(call.fields, "subjectId");
@@ -215,8 +202,8 @@ void adminAll(EndpointCall& call) {
         args.push_back(keyword);
         args.push_back(keyword);
     }
-    args.push_back(limit);
-    args.push_back(offset);
+    args.push_back(page->limit);
+    args.push_back(page->offset);
     json items = json::array();
     for (auto& row : call.ctx.store.query("SELECT * FROM tavPackages WHERE " + where + " ORDER BY sketchId LIMIT ? OFFSET ?",
                                           args))
@@ -314,9 +301,10 @@ void getPlayInfo(EndpointCall& call) {
     call.succeed({{"courseId", lesson["courseId"]}, {"courseName", lesson["title"]}, {"courseDataUrl", items}});
 }
 
+// The teacher's client uploads the recording, so only the teacher names its files.
 void syncPlaybackUrl(EndpointCall& call) {
     json lesson;
-    if (!requireLesson(call, lesson)) return;
+    if (!requireLesson(call, lesson, LessonRole::Teacher)) return;
     const json& files = call.fields.contains("courseDataUrl") ? call.fields["courseDataUrl"] : json::array();
     if (!files.is_array()) {
         call.fail(kCodeBadRequest, "文件列表格式错误");
@@ -367,7 +355,7 @@ json studentRating(SandboxStore& store, const json& lesson) {
 
 void postEvaluate(EndpointCall& call) {
     json lesson;
-    if (!requireLesson(call, lesson)) return;
+    if (!requireLesson(call, lesson, LessonRole::Participant)) return;
     const bool byTeacher = call.user->uid == lesson["teaId"].get<std::string>();
     std::int64_t exp = intField(call.fields, "exp");
     if (!byTeacher && (exp < 1 || exp > 3)) {
@@ -389,11 +377,11 @@ void postEvaluate(EndpointCall& call) {
 
 // The teacher's chosen labels as titled items.
 json teacherItems(SandboxStore& store, const std::string& expItemsText) {
-    json chosen = json::parse(expItemsText, nullptr, false);
+    json chosen = parseJson(expItemsText).value_or(json());
     json out = json::array();
     for (auto& item : store.query("SELECT expId, title, detail FROM tavExpItems ORDER BY rowid", json::array())) {
         json sub = json::array();
-        json detail = json::parse(item["detail"].get<std::string>(), nullptr, false);
+        json detail = parseJson(item["detail"].get<std::string>()).value_or(json::array());
         for (auto& d : detail) {
             json labels = json::array();
             if (chosen.is_array())
@@ -439,11 +427,36 @@ void getEvaluateInfo(EndpointCall& call) {
     for (auto& item : call.ctx.store.query("SELECT expId, title, detail FROM tavExpItems ORDER BY rowid", json::array()))
         items.push_back({{"expId", item["expId"]},
                          {"title", item["title"]},
-                         {"expItems", json::parse(item["detail"].get<std::string>(), nullptr, false)}});
+                         {"expItems", parseJson(item["detail"].get<std::string>()).value_or(json::array())}});
     call.succeed({{"items", items}});
 }
 
 }  // namespace
+
+json requireLesson(EndpointCall& call, LessonRole role) {
+    const std::string courseId = textField(call.fields, "courseId");
+    if (courseId.empty()) {
+        call.fail(kCodeBadRequest, "缺少课程编号");
+        return json(nullptr);
+    }
+    const std::string& uid = call.user->uid;
+    json lesson = call.ctx.store.queryOne(
+        "SELECT * FROM tavLessons WHERE courseId = ? AND (stuId = ? OR teaId = ? OR assistantId = ?)",
+        json::array({courseId, uid, uid, uid}));
+    if (lesson.is_null()) {
+        call.fail(kCodeRefused, "课程不存在");
+        return lesson;
+    }
+    auto is = [&](const char* column) { return lesson[column].is_string() && lesson[column].get<std::string>() == uid; };
+    bool allowed = role == LessonRole::Member || (role == LessonRole::Teacher && is("teaId")) ||
+                   (role == LessonRole::Staff && (is("teaId") || is("assistantId"))) ||
+                   (role == LessonRole::Participant && (is("teaId") || is("stuId")));
+    if (!allowed) {
+        call.fail(kCodeRefused, "没有权限");
+        return json(nullptr);
+    }
+    return lesson;
+}
 
 void registerCourseModule(EndpointTable& table) {
     auto add = [&](const char* name, Sign sign, EndpointHandler handler) {

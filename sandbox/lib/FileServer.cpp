@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Foundation/Text.h"
 #include "SandboxEndpoints.h"
 #include "SandboxStore.h"
 
@@ -20,6 +21,12 @@ using nlohmann::json;
 namespace {
 
 constexpr std::size_t kMaxUploadBytes = 64u * 1024 * 1024;
+
+// Types the file server knows, with the extension of each; the first of a type names it.
+constexpr std::pair<const char*, const char*> kTypes[] = {
+    {"image/jpeg", "jpg"}, {"image/png", "png"},      {"image/gif", "gif"},       {"text/plain", "txt"},
+    {"video/mp4", "mp4"},  {"audio/aac", "aac"},      {"application/zip", "zip"}, {"application/pdf", "pdf"},
+};
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -42,13 +49,29 @@ std::string extensionOf(const std::string& fileName, const std::string& contentT
                      std::all_of(ext.begin(), ext.end(), [](unsigned char c) { return std::isalnum(c); });
         if (plain) return ext;
     }
-    static const std::pair<const char*, const char*> types[] = {
-        {"image/jpeg", "jpg"}, {"image/png", "png"}, {"image/gif", "gif"},       {"text/plain", "txt"},
-        {"text/xml", "xml"},   {"video/mp4", "mp4"}, {"application/zip", "zip"}, {"application/pdf", "pdf"},
-    };
-    for (const auto& [type, ext] : types)
+    for (const auto& [type, ext] : kTypes)
         if (lower(contentType) == type) return ext;
     return "bin";
+}
+
+// What a stored file is served as: the type of the name the server gave it, never the
+// uploader's word; anything else is plain bytes.
+std::string servedType(const std::string& storedName) {
+    auto dot = storedName.find_last_of('.');
+    std::string ext = dot == std::string::npos ? "" : storedName.substr(dot + 1);
+    if (ext == "jpeg") ext = "jpg";
+    for (const auto& [type, known] : kTypes)
+        if (ext == known) return type;
+    return "application/octet-stream";
+}
+
+// Every field name and value, and the file's name and type, must be UTF-8 text before
+// anything is stored: the reply and the request log carry them.
+bool formIsText(const pf::HttpServerRequest& request) {
+    return std::all_of(request.files.begin(), request.files.end(), [](const pf::HttpServerFile& part) {
+        return pf::Text::isValidUTF8(part.name) && pf::Text::isValidUTF8(part.fileName) &&
+               pf::Text::isValidUTF8(part.contentType) && (!part.fileName.empty() || pf::Text::isValidUTF8(part.content));
+    });
 }
 
 const pf::HttpServerFile* filePart(const pf::HttpServerRequest& request) {
@@ -95,8 +118,13 @@ json storeFile(SandboxContext& ctx, const pf::HttpServerFile& part, const std::s
                 {"userId", userId}};
 }
 
-// Checks the upload's file part; answers the refusal itself.
+// Checks the upload's form and file part; answers the refusal itself.
 const pf::HttpServerFile* acceptedPart(RawExchange& exchange) {
+    if (!formIsText(exchange.request)) {
+        exchange.logFields = json::object();
+        answer(exchange, kCodeBadRequest, "表单内容不是有效的文字", nullptr);
+        return nullptr;
+    }
     const auto* part = filePart(exchange.request);
     if (part) exchange.fileNames.push_back(part->fileName);
     if (!part || part->content.empty()) {
@@ -112,23 +140,25 @@ const pf::HttpServerFile* acceptedPart(RawExchange& exchange) {
 
 }  // namespace
 
+// Fields that are not UTF-8 text are left out (acceptedPart refuses such a form).
 json formFieldsOf(const pf::HttpServerRequest& request) {
     json fields = json::object();
     for (const auto& part : request.files)
-        if (part.fileName.empty()) fields[part.name] = part.content;
+        if (part.fileName.empty() && pf::Text::isValidUTF8(part.name) && pf::Text::isValidUTF8(part.content))
+            fields[part.name] = part.content;
     return fields;
 }
 
 void handleFileServerUpload(SandboxContext& ctx, RawExchange& exchange) {
     json fields = formFieldsOf(exchange.request);
     exchange.logFields = fields;
+    const auto* part = acceptedPart(exchange);
+    if (!part) return;
     const std::string userId = textField(fields, "userId");
     if (userId.empty()) {
         answer(exchange, kCodeRefused, "缺少用户标识", nullptr);
         return;
     }
-    const auto* part = acceptedPart(exchange);
-    if (!part) return;
     json record = storeFile(ctx, *part, userId, intField(fields, "isRandomName", 0) == 1);
     if (record.is_null()) {
         answer(exchange, kCodeServerError, "文件保存失败", nullptr);
@@ -152,7 +182,7 @@ void handleImageUpload(SandboxContext& ctx, const SessionUser* user, RawExchange
 }
 
 void serveStoredFile(SandboxContext& ctx, const std::string& storedName, pf::HttpServerResponse& response) {
-    json row = ctx.store.queryOne("SELECT contentType FROM files WHERE storedName = ?", json::array({storedName}));
+    json row = ctx.store.queryOne("SELECT 1 AS ok FROM files WHERE storedName = ?", json::array({storedName}));
     std::ifstream in(std::filesystem::path(ctx.filesDirectory) / storedName, std::ios::binary);
     if (row.is_null() || !in) {
         response.status = 404;
@@ -160,8 +190,8 @@ void serveStoredFile(SandboxContext& ctx, const std::string& storedName, pf::Htt
         return;
     }
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string type = row["contentType"].is_string() ? row["contentType"].get<std::string>() : "";
-    response.setBody(std::move(content), type.empty() ? "application/octet-stream" : type);
+    response.headers.set("X-Content-Type-Options", "nosniff");
+    response.setBody(std::move(content), servedType(storedName));
 }
 
 }  // namespace kvr::sandbox

@@ -62,12 +62,11 @@ void list(EndpointCall& call) {
         sql += " AND homeworkType = ?";
         params.push_back(state);
     }
-    const std::int64_t pageNo = std::max<std::int64_t>(1, intField(call.fields, "pageNo", 1));
-    std::int64_t pageSize = intField(call.fields, "pageSize", 10);
-    if (pageSize < 1 || pageSize > 50) pageSize = 10;
+    auto page = requirePage(call, {10, 50, false});
+    if (!page) return;
     sql += " ORDER BY dt DESC, homeworkId LIMIT ? OFFSET ?";
-    params.push_back(pageSize);
-    params.push_back((pageNo - 1) * pageSize);
+    params.push_back(page->limit);
+    params.push_back(page->offset);
     json items = json::array();
     for (const auto& row : call.ctx.store.query(sql, params)) items.push_back(listItem(row));
     call.succeed({{"items", items}});

@@ -35,9 +35,10 @@ bool storeRows(SandboxStore& store, const json& rows, const char* kind) {
 }  // namespace
 
 void handleReport(SandboxContext& ctx, const std::string& endpoint, RawExchange& exchange) {
-    json body = json::parse(exchange.request.body, nullptr, false);
-    if (!body.is_discarded()) exchange.logFields = body;
-    if (body.is_discarded() || !body.is_object()) {
+    auto parsed = parseJson(exchange.request.body);
+    json body = parsed.value_or(json());
+    if (parsed) exchange.logFields = body;
+    if (!body.is_object()) {
         answer(exchange, {{"status", "400"}, {"msg", "请求格式错误"}});
         return;
     }

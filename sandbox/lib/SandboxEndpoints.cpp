@@ -1,12 +1,18 @@
 #include "SandboxEndpoints.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/Hex.h"
+#include "Platform/Foundation/Json.h"
 #include "SandboxStore.h"
 
 namespace kvr::sandbox {
@@ -153,22 +159,136 @@ std::string textField(const json& fields, const std::string& key) {
     return value.dump();
 }
 
-std::int64_t intField(const json& fields, const std::string& key, std::int64_t fallback) {
-    if (!hasField(fields, key)) return fallback;
+bool readInteger(const json& fields, const std::string& key, std::int64_t& out) {
+    if (!hasField(fields, key)) return true;
     const json& value = fields.at(key);
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number_unsigned()) return static_cast<std::int64_t>(value.get<std::uint64_t>());
-    if (value.is_number_float()) return static_cast<std::int64_t>(value.get<double>());
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+    if (value.is_number_integer()) {
+        out = value.get<std::int64_t>();
+        return true;
+    }
+    if (value.is_number_unsigned()) {
+        auto n = value.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+        out = static_cast<std::int64_t>(n);
+        return true;
+    }
+    if (value.is_number_float()) {
+        // Whole part only, and only where the conversion is defined.
+        double d = std::trunc(value.get<double>());
+        if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18) return false;
+        out = static_cast<std::int64_t>(d);
+        return true;
+    }
+    if (value.is_boolean()) {
+        out = value.get<bool>() ? 1 : 0;
+        return true;
+    }
     if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
         try {
             std::size_t used = 0;
-            std::int64_t n = std::stoll(value.get<std::string>(), &used);
-            if (used == value.get<std::string>().size()) return n;
-        } catch (...) {
+            std::int64_t n = std::stoll(text, &used);
+            if (used != text.size()) return false;
+            out = n;
+            return true;
+        } catch (const std::exception&) {
+            return false;
         }
     }
-    return fallback;
+    return false;
+}
+
+std::int64_t intField(const json& fields, const std::string& key, std::int64_t fallback) {
+    std::int64_t value = fallback;
+    return readInteger(fields, key, value) ? value : fallback;
+}
+
+std::optional<Page> requirePage(EndpointCall& call, const PageRule& rule) {
+    Page page;
+    std::int64_t size = rule.defaultSize;
+    if (!readInteger(call.fields, "pageNo", page.pageNo) || !readInteger(call.fields, "pageSize", size)) {
+        call.fail(kCodeBadRequest, "分页参数无效");
+        return std::nullopt;
+    }
+    page.pageNo = std::max<std::int64_t>(1, page.pageNo);
+    if (size < 1 || size > rule.maxSize) size = rule.clampSize ? std::clamp<std::int64_t>(size, 1, rule.maxSize) : rule.defaultSize;
+    page.limit = size;
+    if (__builtin_mul_overflow(page.pageNo - 1, size, &page.offset)) {
+        call.fail(kCodeBadRequest, "分页参数无效");
+        return std::nullopt;
+    }
+    return page;
+}
+
+json pageSlice(const json& all, const Page& page) {
+    json items = json::array();
+    const auto size = static_cast<std::int64_t>(all.size());
+    for (std::int64_t i = page.offset; i < size && i - page.offset < page.limit; ++i)
+        items.push_back(all[static_cast<std::size_t>(i)]);
+    return items;
+}
+
+std::optional<std::int64_t> requireMoment(EndpointCall& call, const std::string& key, std::int64_t fallback) {
+    // 0001-01-01 to 9999-12-31 in milliseconds: day arithmetic on them cannot overflow.
+    constexpr std::int64_t kFirst = -62135596800000;
+    constexpr std::int64_t kLast = 253402300799999;
+    std::int64_t value = fallback;
+    if (!readInteger(call.fields, key, value) || value < kFirst || value > kLast) {
+        call.fail(kCodeBadRequest, "时间参数无效");
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<json> parseJson(std::string_view text) { return pf::Json::parse(text); }
+
+namespace {
+
+constexpr const char* kHashScheme = "pbkdf2-sha256";
+constexpr int kHashRounds = 20000;
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kHashBytes = 32;
+
+std::optional<pf::Crypto::Bytes> derive(const std::string& password, const pf::Crypto::Bytes& salt, int rounds) {
+    pf::Crypto::Bytes out(kHashBytes);
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                          static_cast<int>(salt.size()), rounds, EVP_sha256(), static_cast<int>(out.size()),
+                          out.data()) != 1)
+        return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::string passwordHash(const std::string& password) {
+    auto salt = pf::Crypto::randomBytes(kSaltBytes);
+    if (!salt) return "";
+    auto hash = derive(password, *salt, kHashRounds);
+    if (!hash) return "";
+    return std::string(kHashScheme) + "$" + std::to_string(kHashRounds) + "$" + pf::Hex::encode(*salt) + "$" +
+           pf::Hex::encode(*hash);
+}
+
+bool passwordMatches(const json& stored, const std::string& password) {
+    if (!stored.is_string()) return false;
+    const std::string& text = stored.get_ref<const std::string&>();
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dollar; (dollar = text.find('$', start)) != std::string::npos; start = dollar + 1)
+        parts.push_back(text.substr(start, dollar - start));
+    parts.push_back(text.substr(start));
+    if (parts.size() != 4 || parts[0] != kHashScheme) return false;
+    int rounds = 0;
+    try {
+        rounds = std::stoi(parts[1]);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const auto salt = pf::Hex::decode(parts[2]);
+    const auto expected = pf::Hex::decode(parts[3]);
+    if (rounds < 1 || rounds > 10000000 || salt.empty() || expected.size() != kHashBytes) return false;
+    auto hash = derive(password, salt, rounds);
+    return hash && CRYPTO_memcmp(hash->data(), expected.data(), kHashBytes) == 0;
 }
 
 json redacted(const json& value) {

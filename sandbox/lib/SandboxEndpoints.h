@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pf {
@@ -124,10 +126,54 @@ std::string signOf(const std::string& a, const std::string& b, const std::string
                    const std::string& secret);
 std::string md5Hex(const std::string& text);
 
+// Every text from outside (request bodies, decrypted envelopes, stored rows) is read
+// here: nesting is limited, NUL bytes and invalid UTF-8 are refused.
+std::optional<nlohmann::json> parseJson(std::string_view text);
+
 // Field readers: the text form of a string or number ("" when absent or null).
 bool hasField(const nlohmann::json& fields, const std::string& key);
 std::string textField(const nlohmann::json& fields, const std::string& key);
+// A whole number (a number, a boolean or a decimal text); false, `out` untouched, when
+// the field is there but holds no such number within 64 bits. Absent fields leave it too.
+bool readInteger(const nlohmann::json& fields, const std::string& key, std::int64_t& out);
 std::int64_t intField(const nlohmann::json& fields, const std::string& key, std::int64_t fallback = 0);
+
+// Paging: "pageNo" from 1 (lower numbers read as 1) and "pageSize". A size outside
+// 1...maxSize is clamped, or replaced by the default when `clampSize` is false.
+struct PageRule {
+    std::int64_t defaultSize;
+    std::int64_t maxSize;
+    bool clampSize;
+};
+struct Page {
+    std::int64_t pageNo = 1;
+    std::int64_t limit = 0;
+    std::int64_t offset = 0;
+};
+// Fails the call with kCodeBadRequest when a number does not read or the page lies past
+// what 64 bits can count.
+std::optional<Page> requirePage(EndpointCall& call, const PageRule& rule);
+// The rows of `all` on that page.
+nlohmann::json pageSlice(const nlohmann::json& all, const Page& page);
+// A moment in milliseconds since 1970 within years 1 to 9999; fails the call otherwise.
+// Absent: `fallback`.
+std::optional<std::int64_t> requireMoment(EndpointCall& call, const std::string& key, std::int64_t fallback = 0);
+
+// Who of a lesson may make a call.
+enum class LessonRole {
+    Member,      // its student, teacher or counsellor
+    Teacher,     // its teacher
+    Staff,       // its teacher or counsellor
+    Participant  // its student or teacher
+};
+// The lesson row (CourseModule.cpp) named by "courseId" when the caller is `role` of it;
+// null, with the call failed, otherwise. Strangers learn nothing of other lessons.
+nlohmann::json requireLesson(EndpointCall& call, LessonRole role);
+
+// Stored passwords: "pbkdf2-sha256$ROUNDS$SALT$HASH" (hex), salted per account; "" when
+// no random salt could be drawn.
+std::string passwordHash(const std::string& password);
+bool passwordMatches(const nlohmann::json& stored, const std::string& password);
 // Values of secrets replaced by "***", also inside nested objects and arrays.
 nlohmann::json redacted(const nlohmann::json& value);
 

@@ -65,10 +65,17 @@ bool seedSampleData(SandboxContext& ctx, std::string* error) {
     std::vector<std::int64_t> ids;
     bool seeded = ctx.store.transaction([&] {
         for (const auto& account : accounts) {
-            json params =
-                json::array({account.username.empty() ? json(nullptr) : json(account.username),
-                             account.phone.empty() ? json(nullptr) : json(account.phone),
-                             password.empty() || account.username.empty() ? json(nullptr) : json(password), now});
+            // Each account its own salt, as a real server keeps them.
+            json hash = nullptr;
+            if (!password.empty() && !account.username.empty()) {
+                hash = passwordHash(password);
+                if (hash.get_ref<const std::string&>().empty()) {
+                    if (error) *error = "cannot draw a password salt";
+                    return false;
+                }
+            }
+            json params = json::array({account.username.empty() ? json(nullptr) : json(account.username),
+                                       account.phone.empty() ? json(nullptr) : json(account.phone), hash, now});
             if (!ctx.store.execute("INSERT INTO accounts(username, phone, password, createTime) VALUES(?, ?, ?, ?)",
                                    params, error))
                 return false;

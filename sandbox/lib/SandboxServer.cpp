@@ -31,6 +31,9 @@ pf::Crypto::Bytes keyBytes(const std::string& text) {
     return key;
 }
 
+// Text never stops a reply or its log entry: bytes that are not UTF-8 become U+FFFD.
+std::string logText(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 bool pathMatches(const std::string& requestPath, const std::string& key) {
     if (key == "*") return true;
     std::string tail = key.empty() || key.front() != '/' ? "/" + key : key;
@@ -41,11 +44,11 @@ bool pathMatches(const std::string& requestPath, const std::string& key) {
 }  // namespace
 
 bool RequestRecord::hasField(const std::string& key) const {
-    return kvr::sandbox::hasField(json::parse(fieldsJson, nullptr, false), key);
+    return kvr::sandbox::hasField(parseJson(fieldsJson).value_or(json()), key);
 }
 
 std::string RequestRecord::field(const std::string& key) const {
-    return textField(json::parse(fieldsJson, nullptr, false), key);
+    return textField(parseJson(fieldsJson).value_or(json()), key);
 }
 
 struct SandboxServer::Impl {
@@ -118,8 +121,8 @@ struct SandboxServer::Impl {
 
     // Fields of a PLAIN or AES envelope; null when the envelope does not read.
     json openEnvelope(const std::string& body, std::string* style) {
-        json envelope = json::parse(body, nullptr, false);
-        if (envelope.is_discarded() || !envelope.is_object()) return json(nullptr);
+        json envelope = parseJson(body).value_or(json());
+        if (!envelope.is_object()) return json(nullptr);
         *style = textField(envelope, "style");
         if (*style == "PLAIN") {
             json data = envelope.value("data", json::object());
@@ -132,8 +135,9 @@ struct SandboxServer::Impl {
         auto plain = pf::Crypto::aes128CbcDecrypt(keyBytes(config.string("crypto.aesKey")),
                                                   keyBytes(config.string("crypto.aesIv")), *cipher);
         if (!plain) return json(nullptr);
-        json fields = json::parse(plain->begin(), plain->end(), nullptr, false);
-        return !fields.is_discarded() && fields.is_object() ? fields : json(nullptr);
+        json fields =
+            parseJson(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size())).value_or(json());
+        return fields.is_object() ? fields : json(nullptr);
     }
 
     static void tokenRefusal(TokenState state, EndpointCall& call) {
@@ -164,12 +168,12 @@ struct SandboxServer::Impl {
                 EndpointCall call{*ctx, logFields, nullptr, reply};
                 tokenRefusal(state, call);
                 exchange.code = reply["rtnCode"].get<std::string>();
-                res.setBody(reply.dump(), kJsonType);
+                res.setBody(logText(reply), kJsonType);
             } else {
                 handleImageUpload(*ctx, state == TokenState::Valid ? &user : nullptr, exchange);
             }
             entry.rtnCode = exchange.code;
-            entry.fieldsJson = redacted(logFields).dump();
+            entry.fieldsJson = logText(redacted(logFields));
             record(std::move(entry));
             return;
         }
@@ -204,8 +208,8 @@ struct SandboxServer::Impl {
             if (reply.is_null()) call.fail(kCodeServerError, "服务器内部错误");
         }
         entry.rtnCode = textField(reply, "rtnCode");
-        entry.fieldsJson = redacted(fields.is_object() ? fields : noFields).dump();
-        res.setBody(reply.dump(), kJsonType);
+        entry.fieldsJson = logText(redacted(fields.is_object() ? fields : noFields));
+        res.setBody(logText(reply), kJsonType);
         record(std::move(entry));
     }
 
@@ -221,7 +225,7 @@ struct SandboxServer::Impl {
         RawExchange exchange{req, res, logFields, entry.fileNames, ""};
         handler(exchange);
         entry.rtnCode = exchange.code;
-        entry.fieldsJson = redacted(logFields).dump();
+        entry.fieldsJson = logText(redacted(logFields));
         record(std::move(entry));
     }
 

@@ -24,127 +24,113 @@ constexpr std::int64_t kMinuteMillis = 60 * 1000;
 
 std::int64_t nowMillis() { return static_cast<std::int64_t>(std::llround(pf::Clock::now() * 1000.0)); }
 
-const SampleLesson* sampleLesson(const std::string& courseId) {
-    for (const auto& l : kSampleLessons)
-        if (courseId == l.courseId) return &l;
-    return nullptr;
-}
-
 const SamplePackage* samplePackage(const std::string& sketchId) {
     for (const auto& p : kSamplePackages)
         if (sketchId == p.sketchId) return &p;
     return nullptr;
 }
 
-// The lesson named by "courseId"; fails the call when it is unknown.
-const SampleLesson* requireLesson(EndpointCall& call) {
-    const std::string courseId = textField(call.fields, "courseId");
-    if (courseId.empty()) {
-        call.fail(kCodeBadRequest, "缺少课程编号");
-        return nullptr;
-    }
-    const SampleLesson* lesson = sampleLesson(courseId);
-    if (!lesson) call.fail(kCodeRefused, "课程不存在");
-    return lesson;
-}
+std::string courseIdOf(const json& lesson) { return lesson["courseId"].get<std::string>(); }
 
+// The teacher starts and ends the class.
 void classStatus(EndpointCall& call) {
-    const SampleLesson* lesson = requireLesson(call);
-    if (!lesson) return;
+    const json lesson = requireLesson(call, LessonRole::Teacher);
+    if (lesson.is_null()) return;
     const std::int64_t status = intField(call.fields, "status");
     if (status != 1 && status != 2) return call.fail(kCodeBadRequest, "课堂状态无效");
     const std::int64_t now = nowMillis();
+    const std::string courseId = courseIdOf(lesson);
     auto& store = call.ctx.store;
     if (status == 1)
         store.execute("INSERT OR REPLACE INTO sharedClassTimes(courseId, startTime, endTime) VALUES(?, ?, "
                       "COALESCE((SELECT endTime FROM sharedClassTimes WHERE courseId = ?), 0))",
-                      json::array({lesson->courseId, now, lesson->courseId}));
+                      json::array({courseId, now, courseId}));
     else
-        store.execute("UPDATE sharedClassTimes SET endTime = ? WHERE courseId = ?", json::array({now, lesson->courseId}));
+        store.execute("UPDATE sharedClassTimes SET endTime = ? WHERE courseId = ?", json::array({now, courseId}));
     call.succeed({{"result", true}});
 }
 
 void coursewares(EndpointCall& call) {
-    const SampleLesson* lesson = requireLesson(call);
-    if (!lesson) return;
-    const std::int64_t pageNo = std::max<std::int64_t>(1, intField(call.fields, "pageNo", 1));
-    const std::int64_t pageSize = std::max<std::int64_t>(1, intField(call.fields, "pageSize", 1000));
+    const json lesson = requireLesson(call, LessonRole::Member);
+    if (lesson.is_null()) return;
+    // Classrooms load the whole set on one page of up to 10000 pictures.
+    auto page = requirePage(call, {1000, 10000, true});
+    if (!page) return;
     json out = json::object();
     for (const char* owner : {"teacher", "assistant", "pictures"}) {
         json pages = call.ctx.store.query(
             "SELECT original, thumbnail, imgOrder FROM sharedCoursewares WHERE courseId = ? AND owner = ? "
             "ORDER BY CAST(imgOrder AS INTEGER) LIMIT ? OFFSET ?",
-            json::array({lesson->courseId, owner, pageSize, (pageNo - 1) * pageSize}));
+            json::array({lesson["courseId"], owner, page->limit, page->offset}));
         out[owner] = {{"imageCount", pages.size()}, {"coursewares", pages}};
     }
     call.succeed(out);
 }
 
 void classtime(EndpointCall& call) {
-    const SampleLesson* lesson = requireLesson(call);
-    if (!lesson) return;
+    const json lesson = requireLesson(call, LessonRole::Member);
+    if (lesson.is_null()) return;
     json row = call.ctx.store.queryOne("SELECT startTime, endTime FROM sharedClassTimes WHERE courseId = ?",
-                                       json::array({lesson->courseId}));
+                                       json::array({lesson["courseId"]}));
     if (row.is_null()) row = {{"startTime", 0}, {"endTime", 0}};
     call.succeed({{"startTime", row["startTime"]}, {"endTime", row["endTime"]}, {"sysTime", nowMillis()}});
 }
 
 void meetingNotice(EndpointCall& call) {
-    const SampleLesson* lesson = requireLesson(call);
-    if (!lesson) return;
+    const json lesson = requireLesson(call, LessonRole::Member);
+    if (lesson.is_null()) return;
     json row = call.ctx.store.queryOne("SELECT content, updateTime FROM sharedNotices WHERE courseId = ?",
-                                       json::array({lesson->courseId}));
+                                       json::array({lesson["courseId"]}));
     call.succeed(row.is_null() ? json{{"content", ""}} : row);
 }
 
 void sendMeetingNotice(EndpointCall& call) {
-    const SampleLesson* lesson = requireLesson(call);
-    if (!lesson) return;
-    if (call.user->role != 1) return call.fail(kCodeRefused, "只有老师可以发布公告");
+    const json lesson = requireLesson(call, LessonRole::Teacher);
+    if (lesson.is_null()) return;
     call.ctx.store.execute("INSERT OR REPLACE INTO sharedNotices(courseId, content, updateTime) VALUES(?, ?, ?)",
-                           json::array({lesson->courseId, textField(call.fields, "content"), nowMillis()}));
+                           json::array({lesson["courseId"], textField(call.fields, "content"), nowMillis()}));
     call.succeed({{"status", 1}, {"result", "发布成功"}});
 }
 
 void disableSendMsg(EndpointCall& call) {
-    const SampleLesson* lesson = requireLesson(call);
-    if (!lesson) return;
+    const json lesson = requireLesson(call, LessonRole::Staff);
+    if (lesson.is_null()) return;
     const std::int64_t type = intField(call.fields, "type");
     const std::string users = textField(call.fields, "disableUsers");
     if (type != 1 && !(type == 2 && !users.empty())) return call.fail(kCodeBadRequest, "禁言参数无效");
     call.ctx.store.execute("INSERT OR REPLACE INTO sharedMutes(courseId, type, disableUsers, ts) VALUES(?, ?, ?, ?)",
-                           json::array({lesson->courseId, type, users, nowMillis()}));
+                           json::array({lesson["courseId"], type, users, nowMillis()}));
     call.succeed({{"status", 1}, {"result", true}});
 }
 
-void postTest(EndpointCall& call) {
-    call.ctx.store.execute("INSERT INTO sharedQuizzes(kind, uid, body, ts) VALUES('post', ?, ?, ?)",
-                           json::array({call.user->uid, call.fields.dump(), nowMillis()}));
-    call.succeed({{"status", 1}, {"result", "发起测验成功"}});
+// Quizzes are published and closed by the lesson's teacher.
+void quiz(EndpointCall& call, const char* kind, const char* result) {
+    if (requireLesson(call, LessonRole::Teacher).is_null()) return;
+    call.ctx.store.execute("INSERT INTO sharedQuizzes(kind, uid, body, ts) VALUES(?, ?, ?, ?)",
+                           json::array({kind, call.user->uid, call.fields.dump(), nowMillis()}));
+    call.succeed({{"status", 1}, {"result", result}});
 }
 
-void reportTest(EndpointCall& call) {
-    call.ctx.store.execute("INSERT INTO sharedQuizzes(kind, uid, body, ts) VALUES('report', ?, ?, ?)",
-                           json::array({call.user->uid, call.fields.dump(), nowMillis()}));
-    call.succeed({{"status", 1}, {"result", "发布测验结果成功"}});
-}
+void postTest(EndpointCall& call) { quiz(call, "post", "发起测验成功"); }
+void reportTest(EndpointCall& call) { quiz(call, "report", "发布测验结果成功"); }
 
 void downloadVideo(EndpointCall& call) {
-    const SampleLesson* lesson = requireLesson(call);
-    if (!lesson) return;
+    const json lesson = requireLesson(call, LessonRole::Member);
+    if (lesson.is_null()) return;
     json row = call.ctx.store.queryOne("SELECT title, subjectId, subjectName, coverUrl, size FROM sharedVideos "
                                        "WHERE courseId = ?",
-                                       json::array({lesson->courseId}));
+                                       json::array({lesson["courseId"]}));
     if (row.is_null()) return call.fail(kCodeRefused, "该课程暂无回放");
     call.succeed(row);
 }
 
+// Each member records their own time in the classroom.
 void classStatistics(EndpointCall& call) {
-    const SampleLesson* lesson = requireLesson(call);
-    if (!lesson) return;
+    const json lesson = requireLesson(call, LessonRole::Member);
+    if (lesson.is_null()) return;
     call.ctx.store.execute(
         "INSERT INTO sharedAttendance(courseId, uid, startTime, endTime, classTime) VALUES(?, ?, ?, ?, ?)",
-        json::array({lesson->courseId, call.user->uid, textField(call.fields, "startTime"),
+        json::array({lesson["courseId"], call.user->uid, textField(call.fields, "startTime"),
                      textField(call.fields, "endTime"), intField(call.fields, "classTime")}));
     call.succeed({{"result", true}});
 }

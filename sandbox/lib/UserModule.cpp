@@ -2,6 +2,7 @@
 // level, account and profile changes, feedback, service information, account records.
 
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Clock.h"
@@ -65,7 +66,7 @@ bool smsCodeValid(EndpointCall& call, const std::string& phone, const std::strin
 
 json accountByPhone(SandboxStore& store, const std::string& phone) {
     if (phone.empty()) return json(nullptr);
-    return store.queryOne("SELECT id, username, phone, password FROM accounts WHERE phone = ?", json::array({phone}));
+    return store.queryOne("SELECT id, username, phone FROM accounts WHERE phone = ?", json::array({phone}));
 }
 
 void replyRoles(EndpointCall& call, std::int64_t accountId) {
@@ -182,20 +183,16 @@ bool copyField(EndpointCall& call, const std::string& key, RoleColumn column, bo
     return true;
 }
 
+// Null, with the call failed, when the paging numbers do not read.
 json accountRecords(EndpointCall& call, const char* kind) {
     json rows = call.ctx.store.query("SELECT body FROM accountRecords WHERE uid = ? AND kind = ? ORDER BY id",
                                      json::array({call.user->uid, kind}));
     json items = json::array();
-    for (const auto& row : rows) items.push_back(json::parse(row["body"].get<std::string>(), nullptr, false));
-    std::int64_t pageSize = intField(call.fields, "pageSize", 0);
-    if (pageSize > 0) {
-        std::int64_t first = (std::max<std::int64_t>(intField(call.fields, "pageNo", 1), 1) - 1) * pageSize;
-        json page = json::array();
-        for (std::int64_t i = first; i < static_cast<std::int64_t>(items.size()) && i < first + pageSize; ++i)
-            page.push_back(items[static_cast<std::size_t>(i)]);
-        return page;
-    }
-    return items;
+    for (const auto& row : rows) items.push_back(parseJson(row["body"].get<std::string>()).value_or(json()));
+    // Without a page size the whole list.
+    if (intField(call.fields, "pageSize", 0) <= 0) return items;
+    auto page = requirePage(call, {1, std::numeric_limits<std::int64_t>::max(), true});
+    return page ? pageSlice(items, *page) : json(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -211,8 +208,7 @@ void login(EndpointCall& call) {
     json account = call.ctx.store.queryOne(
         "SELECT id, password FROM accounts WHERE username = ? OR phone = ? ORDER BY username = ? DESC LIMIT 1",
         json::array({username, username, username}));
-    if (username.empty() || account.is_null() || !account["password"].is_string() ||
-        account["password"].get<std::string>() != password) {
+    if (username.empty() || account.is_null() || !passwordMatches(account["password"], password)) {
         call.fail(kCodeRefused, kMsgWrongPassword);
         return;
     }
@@ -319,15 +315,16 @@ void registerStudent(EndpointCall& call) {
         call.fail(kCodeRefused, "密码不能为空");
         return;
     }
+    const std::string hash = passwordHash(password);
     auto& store = call.ctx.store;
     bool duplicate = false;
-    bool ok = store.transaction([&] {
+    bool ok = !hash.empty() && store.transaction([&] {
         if (!accountByPhone(store, phone).is_null()) {
             duplicate = true;
             return false;
         }
         if (!store.execute("INSERT INTO accounts(phone, password, createTime) VALUES(?, ?, ?)",
-                           json::array({phone, password, pf::Clock::now()})))
+                           json::array({phone, hash, pf::Clock::now()})))
             return false;
         json values = {{"name", textField(call.fields, "realName")},
                        {"nickname", textField(call.fields, "nickName")},
@@ -360,7 +357,10 @@ void findPassword(EndpointCall& call) {
         call.fail(kCodeRefused, "密码不能为空");
         return;
     }
-    call.ctx.store.execute("UPDATE accounts SET password = ? WHERE id = ?", json::array({password, account["id"]}));
+    const std::string hash = passwordHash(password);
+    if (hash.empty() ||
+        !call.ctx.store.execute("UPDATE accounts SET password = ? WHERE id = ?", json::array({hash, account["id"]})))
+        return call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
     call.succeed({{"alert", "密码重置成功"}});
 }
 
@@ -375,8 +375,7 @@ void changePassword(EndpointCall& call) {
     const std::string password = textField(call.fields, "password");
     json account =
         call.ctx.store.queryOne("SELECT password FROM accounts WHERE id = ?", json::array({call.user->accountId}));
-    if (account.is_null() || !account["password"].is_string() ||
-        account["password"].get<std::string>() != oldPassword) {
+    if (account.is_null() || !passwordMatches(account["password"], oldPassword)) {
         call.fail(kCodeRefused, "原密码错误");
         return;
     }
@@ -384,8 +383,10 @@ void changePassword(EndpointCall& call) {
         call.fail(kCodeRefused, "新密码不能为空");
         return;
     }
-    call.ctx.store.execute("UPDATE accounts SET password = ? WHERE id = ?",
-                           json::array({password, call.user->accountId}));
+    const std::string hash = passwordHash(password);
+    if (hash.empty() || !call.ctx.store.execute("UPDATE accounts SET password = ? WHERE id = ?",
+                                                json::array({hash, call.user->accountId})))
+        return call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
     call.succeed({{"alert", "密码修改成功"}});
 }
 
@@ -454,9 +455,11 @@ void bindPhone(EndpointCall& call) {
         call.fail(kCodeRefused, "该手机号已绑定其他账号");
         return;
     }
+    const std::string hash = passwordHash(password);
+    if (hash.empty()) return call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
     std::string validToken = SandboxContext::newToken();
     store.execute("UPDATE accounts SET phone = ?, password = ? WHERE id = ?",
-                  json::array({phone, password, call.user->accountId}));
+                  json::array({phone, hash, call.user->accountId}));
     store.execute("UPDATE roles SET validToken = ? WHERE uid = ?", json::array({validToken, call.user->uid}));
     call.succeed(
         {{"success", 1}, {"access_token", call.ctx.issueAccessToken(call.user->uid)}, {"validToken", validToken}});
@@ -555,17 +558,13 @@ void registerUserModule(EndpointTable& table) {
     add("suggest", Access::SignedIn, Style::Any, suggest);
     add("balance", Access::SignedIn, Style::Any, [](EndpointCall& call) {
         json items = accountRecords(call, "balance");
-        call.succeed(items.empty() ? json{{"balance", 0}, {"coins", 0}} : items[0]);
+        if (items.is_array()) call.succeed(items.empty() ? json{{"balance", 0}, {"coins", 0}} : items[0]);
     });
-    add("payLogs", Access::SignedIn, Style::Any, [](EndpointCall& call) {
-        call.succeed({{"items", accountRecords(call, "pay")}});
-    });
-    add("coinsPayLogs", Access::SignedIn, Style::Any, [](EndpointCall& call) {
-        call.succeed({{"items", accountRecords(call, "coins")}});
-    });
-    add("teafollow", Access::SignedIn, Style::Any, [](EndpointCall& call) {
-        call.succeed({{"items", accountRecords(call, "follow")}});
-    });
+    for (auto [name, kind] : {std::pair{"payLogs", "pay"}, {"coinsPayLogs", "coins"}, {"teafollow", "follow"}})
+        add(name, Access::SignedIn, Style::Any, [kind = kind](EndpointCall& call) {
+            json items = accountRecords(call, kind);
+            if (items.is_array()) call.succeed({{"items", items}});
+        });
 }
 
 }  // namespace kvr::sandbox

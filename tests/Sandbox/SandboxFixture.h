@@ -148,6 +148,31 @@ protected:
         return r.code() == "0000000" ? r.biz().value("result", "") : "";
     }
 
+    // A social sign-in as the client signs it.
+    Reply thirdLogin(const std::string& openId, const std::string& nickname, int type,
+                     const std::string& secret = kSecret) {
+        const std::string head = "https://img.example/head.png";
+        json fields = {{"openId", openId},
+                       {"nickname", nickname},
+                       {"headImg", head},
+                       {"type", type},
+                       {"sign", md5(openId + nickname + head + std::to_string(type) + secret)},
+                       {"requestStyle", 3}};
+        return app("user/3rdLogin", aes(fields));
+    }
+
+    // The access token of the social-only sample student 40002, who attends none of the
+    // sample lessons.
+    std::string signInOtherStudent() {
+        Reply r = thirdLogin("wx-sample-openid-40002", "一鸣", 1);
+        EXPECT_EQ(r.code(), "0000000") << r.raw;
+        if (r.code() != "0000000") return "";
+        const json& role = r.biz()["items"][0];
+        Reply token = loginByUid(role.value("uid", ""), role.value("validToken", ""), role.value("role", 0));
+        EXPECT_EQ(token.code(), "0000000") << token.raw;
+        return token.code() == "0000000" ? token.biz().value("result", "") : "";
+    }
+
     Reply requestSmsCode(const std::string& phone, int purpose = 1) {
         std::int64_t ts = serverTime();
         json fields = {

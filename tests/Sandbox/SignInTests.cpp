@@ -117,17 +117,6 @@ TEST_F(SandboxTest, SmsCodeSignInNeedsARequestedCode) {
 }
 
 TEST_F(SandboxTest, SocialSignInFindsTheBoundAccountOrOpensANewOne) {
-    auto thirdLogin = [&](const std::string& openId, const std::string& nickname, int type,
-                          const std::string& secret = kSecret) {
-        const std::string head = "https://img.example/head.png";
-        json fields = {{"openId", openId},
-                       {"nickname", nickname},
-                       {"headImg", head},
-                       {"type", type},
-                       {"sign", md5(openId + nickname + head + std::to_string(type) + secret)},
-                       {"requestStyle", 3}};
-        return app("user/3rdLogin", aes(fields));
-    };
     const auto& social = sampleAccounts().back();
     Reply known = thirdLogin(social.openId, "一鸣", social.socialType);
     ASSERT_EQ(known.code(), "0000000") << known.raw;

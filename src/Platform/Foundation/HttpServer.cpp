@@ -1,6 +1,9 @@
 #include "Platform/Foundation/HttpServer.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -13,7 +16,13 @@
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 namespace pf {
@@ -38,10 +47,196 @@ const HttpServerFile* HttpServerRequest::file(const std::string& name) const {
 
 #ifdef KVR_HTTP_SERVER_BUILT_IN
 
+namespace {
+
+// Connections are kept for further requests, within bounds: a kept connection holds a
+// worker while it waits, so it waits briefly and serves a limited number of requests.
+constexpr int kKeepAliveRequests = 100;
+constexpr auto kKeepAliveIdle = std::chrono::seconds(2);
+// A request must arrive whole within this time of its first byte, however slowly its
+// sender dribbles it; a pause of kReadTimeout between bytes ends it sooner.
+constexpr auto kRequestReadBudget = std::chrono::seconds(10);
+constexpr int kReadTimeoutSeconds = 2;
+constexpr int kWriteTimeoutSeconds = 5;
+constexpr int kListenBacklog = 128;
+// Workers are added while every one is busy, up to the cap; a slow client holds one.
+constexpr std::size_t kMaxWorkers = 64;
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
+
+using Clock = std::chrono::steady_clock;
+
+// Set by a handler whose reply says "Connection: close"; handlers run on the thread
+// that serves their connection.
+thread_local bool closeAfterReply = false;
+
+int millisUntil(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 60000));
+}
+
+bool waitFor(socket_t sock, short events, int millis) {
+    pollfd p{sock, events, 0};
+    int rc;
+    do rc = ::poll(&p, 1, millis);
+    while (rc < 0 && errno == EINTR);
+    return rc > 0 && (p.revents & (events | POLLHUP | POLLERR)) != 0;
+}
+
+void addressOf(bool peer, socket_t sock, std::string& ip, int& port) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    int rc = peer ? ::getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length)
+                  : ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+    if (rc != 0) return;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&address);
+        ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof(text));
+        port = ntohs(in->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        auto* in = reinterpret_cast<sockaddr_in6*>(&address);
+        ::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof(text));
+        port = ntohs(in->sin6_port);
+    }
+    ip = text;
+}
+
+// One request's reads end at its deadline, or when the server stops; writes wait
+// kWriteTimeoutSeconds at most.
+class RequestStream : public httplib::Stream {
+public:
+    RequestStream(socket_t sock, Clock::time_point deadline, const std::atomic<bool>& stopping)
+        : sock_(sock), requestDeadline_(deadline), stopping_(stopping) {}
+
+    bool is_readable() const override {
+        // Each wait for more bytes is bounded by the read time-out as well.
+        const auto until = std::min(requestDeadline_, Clock::now() + std::chrono::seconds(kReadTimeoutSeconds));
+        while (!stopping_) {
+            if (waitFor(sock_, POLLIN, std::min(millisUntil(until), static_cast<int>(kStopPoll.count())))) return true;
+            if (Clock::now() >= until) return false;
+        }
+        return false;
+    }
+    bool is_writable() const override { return waitFor(sock_, POLLOUT, kWriteTimeoutSeconds * 1000); }
+    ssize_t read(char* ptr, size_t size) override {
+        if (!is_readable()) return -1;
+        ssize_t n;
+        do n = ::recv(sock_, ptr, size, 0);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!is_writable()) return -1;
+        ssize_t n;
+        do n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(true, sock_, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(false, sock_, ip, port); }
+    socket_t socket() const override { return sock_; }
+
+private:
+    socket_t sock_;
+    Clock::time_point requestDeadline_;
+    const std::atomic<bool>& stopping_;
+};
+
+// The plain server's connections: TCP_NODELAY (a kept connection otherwise meets the
+// client's delayed ACK on every reply), kept for further requests within the bounds
+// above, each request read within its budget, dropped promptly once stopping.
+class PlainServer : public httplib::Server {
+public:
+    std::atomic<bool> stopping{false};
+    std::atomic<std::size_t> connections{0};
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        ++connections;
+        int yes = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+        bool ok = true;
+        for (int left = kKeepAliveRequests; left > 0 && ok; --left) {
+            if (!awaitRequest(sock)) break;
+            RequestStream stream(sock, Clock::now() + kRequestReadBudget, stopping);
+            bool closed = false;
+            closeAfterReply = false;
+            ok = process_request(stream, left == 1 || stopping, closed, nullptr) && !closed && !closeAfterReply;
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
+    }
+
+    // Waits for the first byte of the next request, or gives up when idle too long.
+    bool awaitRequest(socket_t sock) const {
+        const auto deadline = Clock::now() + kKeepAliveIdle;
+        while (!stopping) {
+            int slice = std::min(millisUntil(deadline), static_cast<int>(kStopPoll.count()));
+            if (waitFor(sock, POLLIN, slice)) {
+                char byte;
+                return ::recv(sock, &byte, 1, MSG_PEEK) > 0;
+            }
+            if (Clock::now() >= deadline) return false;
+        }
+        return false;
+    }
+};
+
+// Threads added on demand up to kMaxWorkers; each waits for work once started.
+class GrowingPool : public httplib::TaskQueue {
+public:
+    ~GrowingPool() override { shutdown(); }
+
+    void enqueue(std::function<void()> job) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (jobs_.size() > idle_ && threads_.size() < kMaxWorkers) threads_.emplace_back([this] { work(); });
+        wake_.notify_one();
+    }
+
+    void shutdown() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (shutDown_) return;
+            shutDown_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return shutDown_ || !jobs_.empty(); });
+            --idle_;
+            if (jobs_.empty()) return;
+            auto job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    bool shutDown_ = false;
+};
+
+}  // namespace
+
 struct HttpServer::Impl {
     std::unique_ptr<httplib::Server> server;
+    PlainServer* plain = nullptr;  // the server, when it is not TLS
     std::thread thread;
     std::mutex mutex;
+    socket_t listening = INVALID_SOCKET;
 };
 
 namespace {
@@ -62,6 +257,8 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
         if (out.status > 0) res.status = out.status;
         for (const auto& [k, v] : out.headers.fields()) {
             if (HttpHeaders::equalsIgnoringCase(k, "Content-Type")) continue;
+            if (HttpHeaders::equalsIgnoringCase(k, "Connection") && HttpHeaders::equalsIgnoringCase(v, "close"))
+                closeAfterReply = true;
             res.headers.emplace(k, v);
         }
         std::string type = out.headers.has("Content-Type") ? out.headers.get("Content-Type") : out.contentType;
@@ -78,20 +275,28 @@ bool readable(const std::string& path) {
 
 bool HttpServer::isAvailable() { return true; }
 
-// One request a connection: stop() would otherwise wait out every idle keep-alive
-// connection. A given port is never shared with another listener.
-static void configure(httplib::Server& server) {
-    server.set_keep_alive_max_count(1);
-    server.set_socket_options([](socket_t sock) {
+// A given port is never shared with another listener. The TLS server keeps the
+// library's own connection handling within the same bounds.
+static void configure(httplib::Server& server, HttpServer::Impl& impl) {
+    server.set_keep_alive_max_count(kKeepAliveRequests);
+    server.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kKeepAliveIdle).count());
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+    server.set_write_timeout(kWriteTimeoutSeconds, 0);
+    server.set_tcp_nodelay(true);
+    server.new_task_queue = [] { return new GrowingPool(); };
+    server.set_socket_options([&impl](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
+        impl.listening = sock;
     });
 }
 
 std::shared_ptr<HttpServer> HttpServer::create() {
     auto impl = std::make_unique<Impl>();
-    impl->server = std::make_unique<httplib::Server>();
-    configure(*impl->server);
+    auto server = std::make_unique<PlainServer>();
+    impl->plain = server.get();
+    configure(*server, *impl);
+    impl->server = std::move(server);
     return std::shared_ptr<HttpServer>(new HttpServer(std::move(impl), false));
 }
 
@@ -100,7 +305,7 @@ std::shared_ptr<HttpServer> HttpServer::createTls(const std::string& certFile, c
     auto server = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
     if (!server->is_valid()) return nullptr;
     auto impl = std::make_unique<Impl>();
-    configure(*server);
+    configure(*server, *impl);
     impl->server = std::move(server);
     return std::shared_ptr<HttpServer>(new HttpServer(std::move(impl), true));
 }
@@ -130,6 +335,9 @@ bool HttpServer::start(int port, const std::string& host, std::string* error) {
         if (error) *error = "cannot listen on " + host + ":" + std::to_string(port);
         return false;
     }
+    // The library listens with a short queue; a second listen() only lengthens it.
+    if (impl_->listening != INVALID_SOCKET) ::listen(impl_->listening, kListenBacklog);
+    if (impl_->plain) impl_->plain->stopping = false;
     port_ = bound;
     host_ = host;
     impl_->thread = std::thread([&server] { server.listen_after_bind(); });
@@ -141,11 +349,14 @@ bool HttpServer::start(int port, const std::string& host, std::string* error) {
 void HttpServer::stop() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->thread.joinable()) return;
+    if (impl_->plain) impl_->plain->stopping = true;
     impl_->server->stop();
     impl_->thread.join();
 }
 
 bool HttpServer::isRunning() const { return impl_->server->is_running(); }
+
+std::size_t HttpServer::connectionCount() const { return impl_->plain ? impl_->plain->connections.load() : 0; }
 
 #else  // no server library in this build
 
@@ -172,6 +383,7 @@ bool HttpServer::start(int, const std::string&, std::string* error) {
 
 void HttpServer::stop() {}
 bool HttpServer::isRunning() const { return false; }
+std::size_t HttpServer::connectionCount() const { return 0; }
 
 #endif
 

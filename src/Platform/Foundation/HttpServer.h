@@ -3,6 +3,7 @@
 // Handlers run on the server's own threads, several at once; they must not touch
 // views or other main-thread state without going through the main queue.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ public:
     void stop();
 
     bool isRunning() const;
+    // Connections accepted so far (0 for a TLS server, which does not count them). A
+    // connection serves several requests in turn, and TCP_NODELAY is set on each.
+    std::size_t connectionCount() const;
     int port() const { return port_; }
     bool isTls() const { return tls_; }
     // "http://127.0.0.1:PORT" (https for a TLS server), no trailing "/".

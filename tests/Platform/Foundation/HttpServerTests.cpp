@@ -1,6 +1,13 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
@@ -71,6 +78,129 @@ TEST(HttpServer, GivenPortAndBusyPort) {
     EXPECT_FALSE(second->start(first->port(), "127.0.0.1", &error));
     EXPECT_FALSE(error.empty());
     first->stop();
+}
+
+// A raw loopback connection, for what the HTTP client hides: reuse and slow senders.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval timeout{10, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool sendText(const std::string& text) {
+        return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+    // Reads until `count` replies of the form below have arrived, or the peer stops.
+    std::string readReplies(int count, const std::string& marker) {
+        std::string got;
+        char buffer[4096];
+        while (occurrences(got, marker) < count) {
+            ssize_t n = ::recv(fd_, buffer, sizeof(buffer), 0);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+    int localPort() const {
+        sockaddr_in address{};
+        socklen_t length = sizeof(address);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        return ntohs(address.sin_port);
+    }
+    static int occurrences(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+// The server's end of a loopback connection lives in this process: find it by its peer.
+std::optional<int> serverSocketFor(int serverPort, int clientPort) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local{}, peer{};
+        socklen_t a = sizeof(local), b = sizeof(peer);
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &a) != 0 || local.sin_family != AF_INET) continue;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &b) != 0) continue;
+        if (ntohs(local.sin_port) == serverPort && ntohs(peer.sin_port) == clientPort) return fd;
+    }
+    return std::nullopt;
+}
+
+TEST(HttpServer, KeepsAConnectionForFurtherRequestsWithNoDelay) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto server = HttpServer::create();
+    std::atomic<int> served{0};
+    std::atomic<int> noDelay{-1};
+    RawConnection* current = nullptr;
+    server->get("/ping", [&](const HttpServerRequest&, HttpServerResponse& res) {
+        if (auto fd = current ? serverSocketFor(server->port(), current->localPort()) : std::nullopt) {
+            int value = 0;
+            socklen_t length = sizeof(value);
+            if (::getsockopt(*fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0) noDelay = value;
+        }
+        res.setBody("pong" + std::to_string(++served), "text/plain");
+    });
+    ASSERT_TRUE(server->start());
+
+    RawConnection connection(server->port());
+    ASSERT_TRUE(connection.connected());
+    current = &connection;
+    const std::string request = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_TRUE(connection.sendText(request));
+    std::string first = connection.readReplies(1, "pong");
+    ASSERT_TRUE(connection.sendText(request));
+    std::string second = connection.readReplies(1, "pong");
+    EXPECT_NE(first.find("pong1"), std::string::npos) << first;
+    EXPECT_NE(second.find("pong2"), std::string::npos) << second;
+    EXPECT_EQ(server->connectionCount(), 1u);
+    EXPECT_GT(noDelay.load(), 0);
+    server->stop();
+}
+
+TEST(HttpServer, SlowSendersDoNotHoldEveryWorker) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto server = HttpServer::create();
+    server->get("/ping", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("pong", "text/plain"); });
+    ASSERT_TRUE(server->start());
+
+    // More slow senders than the library's fixed pool has threads; each sends part of a
+    // request and then a byte now and then, never pausing long enough to time out.
+    const unsigned slowCount = std::max(8u, std::thread::hardware_concurrency()) + 8;
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (unsigned i = 0; i < slowCount; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(slow.back()->connected());
+        slow.back()->sendText("GET /ping HTTP/1.1\r\nX-Slow: ");
+    }
+    std::atomic<bool> done{false};
+    std::thread dribbler([&] {
+        for (int round = 0; round < 60 && !done; ++round) {
+            for (auto& c : slow) c->sendText("a");
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
+    EXPECT_TRUE(pf::testing::runUntil([&] { return server->connectionCount() >= slowCount; }));
+    auto request = HttpRequest::get(server->baseUrl() + "/ping");
+    request.timeout = 10;
+    auto r = fetch(request);
+    done = true;
+    dribbler.join();
+    EXPECT_EQ(r.body, "pong") << r.errorText;
+    server->stop();
 }
 
 TEST(HttpServer, TlsNeedsReadableCertificateAndKey) {
