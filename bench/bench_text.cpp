@@ -64,6 +64,23 @@ void BM_MeasureChatLines(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureChatLines)->Unit(benchmark::kMillisecond);
 
+// The same lines, none measured before (the size cache emptied first).
+void BM_MeasureChatLinesFirstTime(benchmark::State& state) {
+    auto lines = chatLines(1000);
+    for (auto _ : state) {
+        ui::TextLayout::clearMeasureCache();
+        double total = 0;
+        for (const auto& line : lines) {
+            ui::Rect r = ui::TextLayout::boundingRectWithSizeOptions(
+                line, {240, 1e30}, ui::StringDrawingUsesLineFragmentOrigin | ui::StringDrawingUsesFontLeading);
+            total += r.size.height;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
+}
+BENCHMARK(BM_MeasureChatLinesFirstTime)->Unit(benchmark::kMillisecond);
+
 // One line, per operation.
 void BM_MeasureOneChatLine(benchmark::State& state) {
     auto lines = chatLines(5);
