@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "BaseDatas/DAL/SQLiteMapper.h"
@@ -147,10 +149,13 @@ TEST_F(MapperTest, InsertWhenAbsentSaveAndUpdateByKey) {
 TEST_F(MapperTest, KeylessClassUsesClassNameAndAlwaysAddsRows) {
     Loose a;
     a.setText("x");
-    EXPECT_TRUE(SQLiteMapper::insertWhenAbsent(a));
+    // Nothing tells whether a key-less row is already there: insert-when-absent refuses.
+    EXPECT_FALSE(SQLiteMapper::insertWhenAbsent(a));
+    EXPECT_EQ(SQLiteMapper::count(Loose::schema(), DbCondition::none()), 0);
+    EXPECT_TRUE(SQLiteMapper::save(a));
     Loose b;
     b.setText("x");
-    EXPECT_TRUE(SQLiteMapper::insertWhenAbsent(b));
+    EXPECT_TRUE(SQLiteMapper::save(b));
     EXPECT_EQ(SQLiteMapper::count(Loose::schema(), DbCondition::none()), 2);
 
     std::vector<DbRow> rows;
@@ -190,6 +195,15 @@ TEST_F(MapperTest, CompoundKeyAndAutoIncrement) {
     auto back = SQLiteMapper::searchOneAs<Counted>(DbCondition::columnsEqual({{"countId", b.countId()}}));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->what(), "b");
+    // A number given by the caller is stored as given, between numbered rows.
+    Counted given;
+    given.setCountId(500);
+    given.setWhat("given");
+    ASSERT_TRUE(SQLiteMapper::save(given));
+    EXPECT_EQ(given.countId(), 500);
+    Counted after;
+    ASSERT_TRUE(SQLiteMapper::save(after));
+    EXPECT_EQ(after.countId(), 501);
 }
 
 TEST_F(MapperTest, ConditionsPagesAndColumnUpdates) {
@@ -309,6 +323,54 @@ TEST_F(MapperTest, TransactionStaysOnItsDatabaseAcrossASwitch) {
     EXPECT_EQ(SQLiteMapper::count(Note::schema(), DbCondition::none()), 0);  // signed-out database
     signIn("1", 4);
     EXPECT_EQ(SQLiteMapper::count(Note::schema(), DbCondition::none()), 2);
+}
+
+// Statements are kept and reused by their text: a reuse must not see the last call's
+// values, an older column list, or fail once more texts were used than are kept.
+TEST_F(MapperTest, KeptStatementsBehaveAsFreshOnes) {
+    auto db = GlobalDbHelper::sharedGlobalDbHelper()->getRoleDb();
+    ASSERT_TRUE(db->execute("CREATE TABLE kept (a INTEGER, b TEXT)"));
+    ASSERT_TRUE(db->execute("INSERT INTO kept VALUES (?, ?)", {1, "one"}));
+    ASSERT_TRUE(db->execute("INSERT INTO kept VALUES (?, ?)", {2}));  // b left unbound: null
+    std::vector<DbRow> rows;
+    ASSERT_TRUE(db->query("SELECT * FROM kept ORDER BY a", {}, rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[1].isNull("b"));
+    ASSERT_EQ(rows[0].cells().size(), 2u);
+
+    ASSERT_TRUE(db->execute("ALTER TABLE kept ADD COLUMN c TEXT DEFAULT 'x'"));
+    ASSERT_TRUE(db->query("SELECT * FROM kept ORDER BY a", {}, rows));
+    ASSERT_EQ(rows[0].cells().size(), 3u);
+    EXPECT_EQ(rows[0].cells()[2].first, "c");
+    EXPECT_EQ(rows[0].textValue("c"), "x");
+
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(db->execute("UPDATE kept SET c = ? WHERE a = " + std::to_string(i % 3), {i}));
+    ASSERT_TRUE(db->query("SELECT * FROM kept ORDER BY a", {}, rows));
+    EXPECT_EQ(rows[0].textValue("c"), "199");
+    EXPECT_FALSE(db->execute("INSERT INTO missing VALUES (1)"));
+    EXPECT_FALSE(db->execute("   "));
+}
+
+// While one thread's transaction runs, another thread's statement waits for its end.
+TEST_F(MapperTest, ATransactionSeesNoStatementOfAnotherThread) {
+    ASSERT_TRUE(SQLiteMapper::createTable(Note::schema()));
+    std::atomic<bool> inside{false};
+    std::int64_t seen = -1;
+    std::thread reader;
+    ASSERT_TRUE(SQLiteMapper::inTransaction(Note::schema(), [&] {
+        SQLiteMapper::save(*Note::make("a", "x"));
+        reader = std::thread([&] {
+            inside = true;
+            seen = SQLiteMapper::count(Note::schema(), DbCondition::none());
+        });
+        while (!inside) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // room for a wrong interleaving
+        SQLiteMapper::save(*Note::make("b", "x"));
+        return true;
+    }));
+    reader.join();
+    EXPECT_EQ(seen, 2);
 }
 
 TEST_F(MapperTest, OperationsFromSeveralThreadsSerialise) {

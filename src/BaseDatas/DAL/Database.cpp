@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "BaseDatas/Model/ModelSchema.h"
-#include "Platform/Foundation/DispatchQueue.h"
 
 namespace kvr {
 
 namespace {
+
+// Enough for every statement text the tables use over and over; the oldest goes first.
+constexpr std::size_t kCachedStatements = 64;
 
 bool bindAll(sqlite3_stmt* stmt, const std::vector<DbValue>& args) {
     int index = 1;
@@ -72,21 +74,60 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::str
 }
 
 Database::Database(std::string path, std::string name, sqlite3* db)
-    : path_(std::move(path)), name_(std::move(name)), db_(db), queue_(pf::DispatchQueue::serial("kvr.db." + name_)) {}
+    : path_(std::move(path)), name_(std::move(name)), db_(db) {}
 
 Database::~Database() {
+    for (auto& [sql, cached] : statements_) sqlite3_finalize(cached.stmt);
     if (db_) sqlite3_close_v2(db_);
 }
 
-void Database::perform(const std::function<void()>& work) { queue_->sync(work); }
+void Database::perform(const std::function<void()>& work) {
+    auto held = hold();
+    work();
+}
 
-bool Database::executeHere(const std::string& sql, const std::vector<DbValue>& args, int* changes,
-                           std::int64_t* lastRowid) {
+sqlite3_stmt* Database::statement(const std::string& sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.stmt;
+    }
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "database %s: %s\n", name_.c_str(), sqlite3_errmsg(db_));
-        return false;
+        sqlite3_finalize(stmt);
+        return nullptr;
     }
+    if (!stmt) return nullptr;  // only blanks or a comment
+    if (statements_.size() >= kCachedStatements) {
+        auto oldest = statements_.begin();
+        for (auto i = statements_.begin(); i != statements_.end(); ++i)
+            if (i->second.lastUse < oldest->second.lastUse) oldest = i;
+        sqlite3_finalize(oldest->second.stmt);
+        statements_.erase(oldest);
+    }
+    statements_.emplace(sql, Cached{stmt, ++uses_});
+    return stmt;
+}
+
+namespace {
+
+// Leaves a kept statement ready for its next use: no open read, no values left bound.
+struct StatementUse {
+    sqlite3_stmt* stmt;
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+}  // namespace
+
+bool Database::executeHere(const std::string& sql, const std::vector<DbValue>& args, int* changes,
+                           std::int64_t* lastRowid) {
+    sqlite3_stmt* stmt = statement(sql);
+    if (!stmt) return false;
+    StatementUse use{stmt};
     bool ok = bindAll(stmt, args);
     if (ok) {
         int rc;
@@ -95,7 +136,6 @@ bool Database::executeHere(const std::string& sql, const std::vector<DbValue>& a
         ok = rc == SQLITE_DONE;
         if (!ok) std::fprintf(stderr, "database %s: %s\n", name_.c_str(), sqlite3_errmsg(db_));
     }
-    sqlite3_finalize(stmt);
     if (ok && changes) *changes = sqlite3_changes(db_);
     if (ok && lastRowid) *lastRowid = sqlite3_last_insert_rowid(db_);
     return ok;
@@ -103,19 +143,26 @@ bool Database::executeHere(const std::string& sql, const std::vector<DbValue>& a
 
 bool Database::queryHere(const std::string& sql, const std::vector<DbValue>& args, std::vector<DbRow>& rows) {
     rows.clear();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "database %s: %s\n", name_.c_str(), sqlite3_errmsg(db_));
-        return false;
-    }
+    sqlite3_stmt* stmt = statement(sql);
+    if (!stmt) return false;
+    StatementUse use{stmt};
     bool ok = bindAll(stmt, args);
     int rc = SQLITE_DONE;
+    // Every row of the result shares one list of column names.
+    DbRow::Columns names;
     while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        DbRow row;
         int n = sqlite3_column_count(stmt);
+        if (!names || names->size() != std::size_t(n)) {
+            auto list = std::make_shared<std::vector<std::string>>();
+            for (int i = 0; i < n; ++i) {
+                const char* colName = sqlite3_column_name(stmt, i);
+                list->push_back(colName ? colName : "");
+            }
+            names = std::move(list);
+        }
+        std::vector<DbValue> values(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            const char* colName = sqlite3_column_name(stmt, i);
-            DbValue value;
+            DbValue& value = values[std::size_t(i)];
             switch (sqlite3_column_type(stmt, i)) {
                 case SQLITE_INTEGER:
                     value = DbValue(std::int64_t(sqlite3_column_int64(stmt, i)));
@@ -133,100 +180,87 @@ bool Database::queryHere(const std::string& sql, const std::vector<DbValue>& arg
                 default:
                     break;
             }
-            row.add(colName ? colName : "", std::move(value));
         }
-        rows.push_back(std::move(row));
+        rows.emplace_back(names, std::move(values));
     }
     ok = ok && rc == SQLITE_DONE;
     if (!ok) {
         std::fprintf(stderr, "database %s: %s\n", name_.c_str(), sqlite3_errmsg(db_));
         rows.clear();
     }
-    sqlite3_finalize(stmt);
     return ok;
 }
 
 bool Database::execute(const std::string& sql, const std::vector<DbValue>& args, int* changes,
                        std::int64_t* lastRowid) {
-    bool ok = false;
-    perform([&] { ok = executeHere(sql, args, changes, lastRowid); });
-    return ok;
+    auto held = hold();
+    return executeHere(sql, args, changes, lastRowid);
 }
 
 bool Database::query(const std::string& sql, const std::vector<DbValue>& args, std::vector<DbRow>& rows) {
-    bool ok = false;
-    perform([&] { ok = queryHere(sql, args, rows); });
-    return ok;
+    auto held = hold();
+    return queryHere(sql, args, rows);
 }
 
 bool Database::inTransaction(const std::function<bool()>& work) {
-    bool ok = false;
-    perform([&] {
-        if (transactionDepth_ > 0) {
-            // Already inside a transaction of this database: the outer one decides.
-            ok = work();
-            return;
-        }
-        if (!executeHere("BEGIN IMMEDIATE", {}, nullptr, nullptr)) return;
-        ++transactionDepth_;
-        bool commit = false;
-        try {
-            commit = work();
-        } catch (...) {
-            commit = false;
-        }
-        --transactionDepth_;
-        ok = executeHere(commit ? "COMMIT" : "ROLLBACK", {}, nullptr, nullptr) && commit;
-        if (commit && !ok) executeHere("ROLLBACK", {}, nullptr, nullptr);
-        // A rollback may undo tables created inside the transaction.
-        if (!ok) tables_.clear();
-    });
+    auto held = hold();
+    if (transactionDepth_ > 0) {
+        // Already inside a transaction of this database: the outer one decides.
+        return work();
+    }
+    if (!executeHere("BEGIN IMMEDIATE", {}, nullptr, nullptr)) return false;
+    ++transactionDepth_;
+    bool commit = false;
+    try {
+        commit = work();
+    } catch (...) {
+        commit = false;
+    }
+    --transactionDepth_;
+    bool ok = executeHere(commit ? "COMMIT" : "ROLLBACK", {}, nullptr, nullptr) && commit;
+    if (commit && !ok) executeHere("ROLLBACK", {}, nullptr, nullptr);
+    // A rollback may undo tables created inside the transaction.
+    if (!ok) tables_.clear();
     return ok;
 }
 
 bool Database::ensureTable(const ModelSchema& schema) {
-    bool ok = false;
-    perform([&] {
-        const std::string& table = schema.tableName();
-        if (tables_.count(table)) {
-            ok = true;
-            return;
-        }
-        auto columns = schema.columns();
-        auto keys = schema.primaryKeys();
-        bool integerKey = keys.size() == 1 && keys[0]->autoIncrement();
-        std::string sql = "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(table) + " (";
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const FieldDef* f = columns[i];
-            if (i) sql += ", ";
-            sql += quoteIdentifier(f->name) + " " + columnType(f->type);
-            if (integerKey && f == keys[0]) sql += " PRIMARY KEY AUTOINCREMENT";
-            if (!f->columnDefault.empty()) sql += " DEFAULT " + f->columnDefault;
-        }
-        if (!keys.empty() && !integerKey) {
-            sql += ", PRIMARY KEY (";
-            for (std::size_t i = 0; i < keys.size(); ++i) sql += (i ? ", " : "") + quoteIdentifier(keys[i]->name);
-            sql += ")";
-        }
+    auto held = hold();
+    const std::string& table = schema.tableName();
+    if (tables_.count(table)) return true;
+    auto columns = schema.columns();
+    auto keys = schema.primaryKeys();
+    bool integerKey = keys.size() == 1 && keys[0]->autoIncrement();
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(table) + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const FieldDef* f = columns[i];
+        if (i) sql += ", ";
+        sql += quoteIdentifier(f->name) + " " + columnType(f->type);
+        if (integerKey && f == keys[0]) sql += " PRIMARY KEY AUTOINCREMENT";
+        if (!f->columnDefault.empty()) sql += " DEFAULT " + f->columnDefault;
+    }
+    if (!keys.empty() && !integerKey) {
+        sql += ", PRIMARY KEY (";
+        for (std::size_t i = 0; i < keys.size(); ++i) sql += (i ? ", " : "") + quoteIdentifier(keys[i]->name);
         sql += ")";
-        if (!executeHere(sql, {}, nullptr, nullptr)) return;
+    }
+    sql += ")";
+    if (!executeHere(sql, {}, nullptr, nullptr)) return false;
 
-        // A table made by an earlier version may lack newer columns.
-        std::vector<DbRow> info;
-        if (!queryHere("PRAGMA table_info(" + quoteIdentifier(table) + ")", {}, info)) return;
-        std::set<std::string> present;
-        for (auto& r : info) present.insert(r.textValue("name"));
-        for (auto* f : columns) {
-            if (present.count(f->name)) continue;
-            std::string alter = "ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + quoteIdentifier(f->name) +
-                                " " + columnType(f->type);
-            if (!f->columnDefault.empty()) alter += " DEFAULT " + f->columnDefault;
-            executeHere(alter, {}, nullptr, nullptr);
-        }
-        tables_.insert(table);
-        ok = true;
-    });
-    return ok;
+    // A table made by an earlier version may lack newer columns.
+    std::vector<DbRow> info;
+    if (!queryHere("PRAGMA table_info(" + quoteIdentifier(table) + ")", {}, info)) return false;
+    std::set<std::string> present;
+    for (auto& r : info) present.insert(r.textValue("name"));
+    for (auto* f : columns) {
+        if (present.count(f->name)) continue;
+        std::string alter = "ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + quoteIdentifier(f->name) +
+                            " " + columnType(f->type);
+        if (!f->columnDefault.empty()) alter += " DEFAULT " + f->columnDefault;
+        executeHere(alter, {}, nullptr, nullptr);
+    }
+    tables_.insert(table);
+    return true;
 }
 
 }  // namespace kvr

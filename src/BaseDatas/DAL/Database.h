@@ -1,22 +1,21 @@
 #pragma once
-// One open SQLite database file. Every statement runs on the database's own serial
-// queue, so statements from several threads never interleave, and a transaction's
-// work (which runs on that queue) sees no other statement in between.
+// One open SQLite database file. Statements run on the caller's thread one at a time
+// under the database's lock, so statements from several threads never interleave, and
+// a transaction's work (which holds the lock throughout) sees no other statement in
+// between. Prepared statements are kept per database and reused by their text.
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BaseDatas/DAL/DbValue.h"
 
 struct sqlite3;
-
-namespace pf {
-class DispatchQueue;
-}
+struct sqlite3_stmt;
 
 namespace kvr {
 
@@ -43,8 +42,10 @@ public:
     bool inTransaction(const std::function<bool()>& work);
     // Creates the class's table (and any missing column) once per open database.
     bool ensureTable(const ModelSchema& schema);
-    // Runs `work` on the database's queue and waits.
+    // Runs `work` holding the database's lock (the same thread may take it again).
     void perform(const std::function<void()>& work);
+    // Holds the database's lock for a run of statements.
+    std::unique_lock<std::recursive_mutex> hold() { return std::unique_lock<std::recursive_mutex>(mutex_); }
 
     static std::string quoteIdentifier(const std::string& name);
 
@@ -52,11 +53,20 @@ private:
     Database(std::string path, std::string name, sqlite3* db);
     bool executeHere(const std::string& sql, const std::vector<DbValue>& args, int* changes, std::int64_t* lastRowid);
     bool queryHere(const std::string& sql, const std::vector<DbValue>& args, std::vector<DbRow>& rows);
+    // The statement of `sql`, reset and unbound; nullptr when it does not prepare.
+    sqlite3_stmt* statement(const std::string& sql);
+
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        std::uint64_t lastUse = 0;
+    };
 
     std::string path_;
     std::string name_;
     sqlite3* db_ = nullptr;
-    std::shared_ptr<pf::DispatchQueue> queue_;
+    std::recursive_mutex mutex_;
+    std::unordered_map<std::string, Cached> statements_;
+    std::uint64_t uses_ = 0;
     std::set<std::string> tables_;
     int transactionDepth_ = 0;
 };

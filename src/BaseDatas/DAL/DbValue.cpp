@@ -35,9 +35,23 @@ std::string DbValue::textValue() const {
     return "";
 }
 
+void DbRow::add(std::string column, DbValue value) {
+    // Names shared with other rows are copied before they change.
+    auto names = std::make_shared<std::vector<std::string>>(columns_ ? *columns_ : std::vector<std::string>());
+    names->resize(values_.size());
+    names->push_back(std::move(column));
+    columns_ = std::move(names);
+    values_.push_back(std::move(value));
+}
+
+const std::string& DbRow::columnName(std::size_t i) const {
+    static const std::string none;
+    return columns_ && i < columns_->size() ? (*columns_)[i] : none;
+}
+
 const DbValue* DbRow::value(const std::string& column) const {
-    for (auto& [name, value] : cells_)
-        if (name == column) return &value;
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        if (columnName(i) == column) return &values_[i];
     return nullptr;
 }
 

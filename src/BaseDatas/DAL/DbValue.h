@@ -2,7 +2,9 @@
 // Values bound to statements and read from result rows, and the conditions of the
 // table operations. A caller's value only ever travels as a bound parameter.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -51,11 +53,54 @@ private:
     Storage v_;
 };
 
-// One result row: column names with their values, in the query's order.
+// One result row: column names with their values, in the query's order. The rows of
+// one result share a single list of names.
 class DbRow {
 public:
-    void add(std::string column, DbValue value) { cells_.emplace_back(std::move(column), std::move(value)); }
-    const std::vector<std::pair<std::string, DbValue>>& cells() const { return cells_; }
+    using Columns = std::shared_ptr<const std::vector<std::string>>;
+
+    // A cell as a pair of references: first the column name, second the value.
+    using Cell = std::pair<const std::string&, const DbValue&>;
+    class Cells {
+    public:
+        class iterator {
+        public:
+            iterator(const DbRow* row, std::size_t i) : row_(row), i_(i) {}
+            Cell operator*() const { return row_->cell(i_); }
+            iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+        private:
+            const DbRow* row_;
+            std::size_t i_;
+        };
+        explicit Cells(const DbRow* row) : row_(row) {}
+        std::size_t size() const { return row_->size(); }
+        bool empty() const { return size() == 0; }
+        Cell operator[](std::size_t i) const { return row_->cell(i); }
+        iterator begin() const { return {row_, 0}; }
+        iterator end() const { return {row_, size()}; }
+
+    private:
+        const DbRow* row_;
+    };
+
+    DbRow() = default;
+    // `columns` names each of `values` (a missing name reads as "").
+    DbRow(Columns columns, std::vector<DbValue> values) : columns_(std::move(columns)), values_(std::move(values)) {}
+
+    void add(std::string column, DbValue value);
+    std::size_t size() const { return values_.size(); }
+    const std::string& columnName(std::size_t i) const;
+    const DbValue& valueAt(std::size_t i) const { return values_[i]; }
+    Cell cell(std::size_t i) const { return {columnName(i), values_[i]}; }
+    Cells cells() const { return Cells(this); }
+    // The shared names, for mapping the columns of a whole result once.
+    const Columns& columns() const { return columns_; }
+
     const DbValue* value(const std::string& column) const;
     // 0 / "" when the column is missing or null.
     std::int64_t intValue(const std::string& column) const;
@@ -63,7 +108,8 @@ public:
     bool isNull(const std::string& column) const;
 
 private:
-    std::vector<std::pair<std::string, DbValue>> cells_;
+    Columns columns_;
+    std::vector<DbValue> values_;
 };
 
 // A condition of a table operation: either column = value pairs (all must hold), or

@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <unordered_map>
+
 #include "BaseDatas/DAL/Database.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Model/ModelJsonCodec.h"
@@ -83,9 +88,88 @@ FieldValue fromDb(const FieldDef& f, const DbValue& v) {
     return {};
 }
 
+enum class InsertMode { Plain, IgnoreExisting, Replace };
+
+// What a class's rows need, worked out once per class: its columns, its key and the
+// insert texts (only values are bound per row).
+struct TablePlan {
+    // The schema the plan was made from, to tell a reused address from the same class.
+    const FieldDef* fieldsData = nullptr;
+    std::size_t fieldsSize = 0;
+    std::string table;
+
+    std::vector<const FieldDef*> columns;
+    std::vector<const FieldDef*> keys;
+    // The one column the database numbers when it is 0 (none when there are several).
+    const FieldDef* autoColumn = nullptr;
+    bool severalAuto = false;
+    // By mode, by "the numbered column is left out", by "the row id is given".
+    std::array<std::array<std::array<std::string, 2>, 2>, 3> inserts;
+
+    bool madeFrom(const ModelSchema& schema) const {
+        return fieldsData == schema.fields.data() && fieldsSize == schema.fields.size() &&
+               table == schema.tableName();
+    }
+};
+
+std::string insertText(const TablePlan& plan, InsertMode mode, const std::function<bool(const FieldDef*)>& leftOut,
+                       bool withRowid) {
+    std::string names, marks;
+    for (auto* f : plan.columns) {
+        if (leftOut(f)) continue;
+        names += (names.empty() ? "" : ", ") + q(f->name);
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    if (withRowid) {
+        names += (names.empty() ? "" : ", ") + std::string("rowid");
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    const char* verb = "INSERT";
+    if (mode == InsertMode::Replace) verb = "INSERT OR REPLACE";
+    if (mode == InsertMode::IgnoreExisting) verb = "INSERT OR IGNORE";
+    std::string sql = std::string(verb) + " INTO " + q(plan.table);
+    sql += names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")";
+    return sql;
+}
+
+std::unique_ptr<TablePlan> makePlan(const ModelSchema& schema) {
+    auto plan = std::make_unique<TablePlan>();
+    plan->fieldsData = schema.fields.data();
+    plan->fieldsSize = schema.fields.size();
+    plan->table = schema.tableName();
+    plan->columns = schema.columns();
+    plan->keys = schema.primaryKeys();
+    for (auto* f : plan->columns) {
+        if (!f->autoIncrement()) continue;
+        plan->severalAuto = plan->autoColumn != nullptr;
+        plan->autoColumn = f;
+    }
+    for (int mode = 0; mode < 3; ++mode)
+        for (int omit = 0; omit < 2; ++omit)
+            for (int rowid = 0; rowid < 2; ++rowid)
+                plan->inserts[mode][omit][rowid] = insertText(
+                    *plan, InsertMode(mode), [&](const FieldDef* f) { return omit && f == plan->autoColumn; },
+                    rowid != 0);
+    return plan;
+}
+
+const TablePlan& planFor(const ModelSchema& schema) {
+    static std::mutex mutex;
+    static std::unordered_map<const ModelSchema*, std::unique_ptr<TablePlan>> plans;
+    // Plans replaced for a reused address stay alive: a caller may still be using one.
+    static std::vector<std::unique_ptr<TablePlan>> retired;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& slot = plans[&schema];
+    if (!slot || !slot->madeFrom(schema)) {
+        if (slot) retired.push_back(std::move(slot));
+        slot = makePlan(schema);
+    }
+    return *slot;
+}
+
 bool isColumnName(const ModelSchema& schema, const std::string& name) {
     if (name == "rowid") return true;
-    for (auto* f : schema.columns())
+    for (auto* f : planFor(schema).columns)
         if (f->name == name) return true;
     return false;
 }
@@ -118,52 +202,77 @@ template <class F>
 bool withTable(const ModelSchema& schema, F&& op) {
     auto db = SQLiteMapper::databaseFor(schema);
     if (!db) return false;
-    bool ok = false;
-    db->perform([&] {
-        if (!db->ensureTable(schema)) return;
-        ok = op(*db);
-    });
-    return ok;
+    auto held = db->hold();
+    if (!db->ensureTable(schema)) return false;
+    return op(*db);
 }
-
-enum class InsertMode { Plain, IgnoreExisting, Replace };
 
 bool insertModel(BaseModel& model, InsertMode mode) {
     const ModelSchema& schema = model.modelSchema();
+    const TablePlan& plan = planFor(schema);
     return withTable(schema, [&](Database& db) {
-        auto keys = schema.primaryKeys();
-        std::string names, marks;
         std::vector<DbValue> args;
-        const FieldDef* assigned = nullptr;
-        for (auto* f : schema.columns()) {
+        args.reserve(plan.columns.size() + 1);
+        std::vector<const FieldDef*> assigned;  // numbered by the database
+        for (auto* f : plan.columns) {
             FieldValue value = f->get(model);
             if (f->autoIncrement() && detail::toInt64(value) == 0) {
-                assigned = f;  // the database numbers it
+                assigned.push_back(f);
                 continue;
             }
-            names += (names.empty() ? "" : ", ") + q(f->name);
-            marks += marks.empty() ? "?" : ", ?";
             args.push_back(toDb(*f, value));
         }
         // A key-less row read from the database is identified by its row id.
-        if (keys.empty() && model.rowid() > 0) {
-            names += (names.empty() ? "" : ", ") + std::string("rowid");
-            marks += marks.empty() ? "?" : ", ?";
-            args.push_back(DbValue(model.rowid()));
-        }
-        const char* verb = "INSERT";
-        if (mode == InsertMode::Replace) verb = "INSERT OR REPLACE";
-        if (mode == InsertMode::IgnoreExisting) verb = "INSERT OR IGNORE";
-        std::string sql = std::string(verb) + " INTO " + q(schema.tableName());
-        sql += names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")";
+        bool withRowid = plan.keys.empty() && model.rowid() > 0;
+        if (withRowid) args.push_back(DbValue(model.rowid()));
+        std::string built;
+        if (plan.severalAuto)
+            built = insertText(
+                plan, mode, [&](const FieldDef* f) { return std::find(assigned.begin(), assigned.end(), f) != assigned.end(); },
+                withRowid);
+        const std::string& sql = plan.severalAuto ? built : plan.inserts[int(mode)][!assigned.empty()][withRowid];
         int changes = 0;
         std::int64_t rowid = 0;
         if (!db.execute(sql, args, &changes, &rowid) || changes == 0) return false;
         model.setRowid(rowid);
-        if (assigned) assigned->set(model, FieldValue(rowid));
+        if (!assigned.empty()) assigned.back()->set(model, FieldValue(rowid));
         return true;
     });
 }
+
+// The field of each column of a result, found once for all its rows.
+class RowMapping {
+public:
+    explicit RowMapping(const ModelSchema& schema) : schema_(schema) {}
+    ModelPtr model(const DbRow& row) {
+        if (!columns_ || columns_ != row.columns() || fields_.size() != row.size()) {
+            columns_ = row.columns();
+            fields_.assign(row.size(), nullptr);
+            rowidAt_ = row.size();
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const std::string& column = row.columnName(i);
+                if (column == kRowidColumn)
+                    rowidAt_ = i;
+                else
+                    fields_[i] = schema_.field(column);
+            }
+        }
+        ModelPtr model = schema_.make();
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i == rowidAt_)
+                model->setRowid(row.valueAt(i).intValue());
+            else if (fields_[i])
+                fields_[i]->set(*model, fromDb(*fields_[i], row.valueAt(i)));
+        }
+        return model;
+    }
+
+private:
+    const ModelSchema& schema_;
+    DbRow::Columns columns_;
+    std::vector<const FieldDef*> fields_;
+    std::size_t rowidAt_ = 0;
+};
 
 }  // namespace
 
@@ -196,13 +305,13 @@ bool SQLiteMapper::inTransaction(const ModelSchema& schema, const std::function<
 }
 
 bool SQLiteMapper::insertWhenAbsent(BaseModel& model) {
-    auto keys = model.modelSchema().primaryKeys();
-    if (keys.empty() && model.rowid() == 0) return insertModel(model, InsertMode::Plain);
+    // Without a key nothing tells that a row is already there.
+    if (planFor(model.modelSchema()).keys.empty()) return false;
     return insertModel(model, InsertMode::IgnoreExisting);
 }
 
 bool SQLiteMapper::save(BaseModel& model) {
-    auto keys = model.modelSchema().primaryKeys();
+    const auto& keys = planFor(model.modelSchema()).keys;
     if (keys.empty() && model.rowid() == 0) return insertModel(model, InsertMode::Plain);
     return insertModel(model, InsertMode::Replace);
 }
@@ -210,11 +319,12 @@ bool SQLiteMapper::save(BaseModel& model) {
 bool SQLiteMapper::update(BaseModel& model) {
     if (model.rowid() == 0) return save(model);
     const ModelSchema& schema = model.modelSchema();
+    const TablePlan& plan = planFor(schema);
     return withTable(schema, [&](Database& db) {
-        auto keys = schema.primaryKeys();
+        const auto& keys = plan.keys;
         std::string sets, where;
         std::vector<DbValue> args, keyArgs;
-        for (auto* f : schema.columns()) {
+        for (auto* f : plan.columns) {
             DbValue value = toDb(*f, f->get(model));
             if (f->primaryKey()) {
                 where += (where.empty() ? "" : " AND ") + q(f->name) + " = ?";
@@ -287,7 +397,9 @@ std::vector<ModelPtr> SQLiteMapper::search(const ModelSchema& schema, const DbCo
         }
         std::vector<DbRow> rows;
         if (!db.query(sql, args, rows)) return false;
-        for (auto& r : rows) out.push_back(modelFromRow(schema, r));
+        RowMapping mapping(schema);
+        out.reserve(rows.size());
+        for (auto& r : rows) out.push_back(mapping.model(r));
         return true;
     });
     return out;
@@ -309,21 +421,15 @@ std::vector<ModelPtr> SQLiteMapper::rawQueryModels(const ModelSchema& schema, co
                                                    const std::vector<DbValue>& args) {
     std::vector<ModelPtr> out;
     rawQuery(schema, sql, args, [&](const std::vector<DbRow>& rows) {
-        for (auto& r : rows) out.push_back(modelFromRow(schema, r));
+        RowMapping mapping(schema);
+        out.reserve(rows.size());
+        for (auto& r : rows) out.push_back(mapping.model(r));
     });
     return out;
 }
 
 ModelPtr SQLiteMapper::modelFromRow(const ModelSchema& schema, const DbRow& row) {
-    ModelPtr model = schema.make();
-    for (auto& [column, value] : row.cells()) {
-        if (column == kRowidColumn) {
-            model->setRowid(value.intValue());
-            continue;
-        }
-        if (const FieldDef* f = schema.field(column)) f->set(*model, fromDb(*f, value));
-    }
-    return model;
+    return RowMapping(schema).model(row);
 }
 
 }  // namespace kvr

@@ -29,6 +29,9 @@ TextAttributes Label::labelAttributes() const {
 }
 
 void Label::textDidChange() {
+    ++textGeneration_;
+    drawn_.reset();
+    drawnKey_.reset();
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -199,13 +202,19 @@ Size Label::sizeThatFits(Size size) const {
     return textRectForBoundsLimitedToNumberOfLines(Rect(0, 0, width, kUnlimited), numberOfLines_).size;
 }
 
+std::optional<Color> Label::drawnColorOverride() const {
+    if (highlighted_ && highlightedTextColor_) return highlightedTextColor_;
+    if (!enabled_) return textColor_.withAlpha(textColor_.a * 0.44);  // dimmed, as disabled controls are
+    return std::nullopt;
+}
+
+Label::DrawnKey Label::drawnKey(const Rect& rect) const {
+    return {rect.size,          bounds().height(),     numberOfLines_,  adjustsFontSizeToFitWidth_,
+            minimumScaleFactor_, drawnColorOverride(), textGeneration_, std::this_thread::get_id()};
+}
+
 TextLayout Label::textLayoutForRect(const Rect& rect) const {
-    std::optional<Color> color;
-    if (highlighted_ && highlightedTextColor_)
-        color = highlightedTextColor_;
-    else if (!enabled_)
-        color = textColor_.withAlpha(textColor_.a * 0.44);  // dimmed, as disabled controls are
-    return makeLayout(rect.size, numberOfLines_, fontScaleForWidth(rect.width()), color);
+    return makeLayout(rect.size, numberOfLines_, fontScaleForWidth(rect.width()), drawnColorOverride());
 }
 
 Float Label::textOffsetInRect(const Rect& rect, const TextLayout& layout) const {
@@ -215,7 +224,13 @@ Float Label::textOffsetInRect(const Rect& rect, const TextLayout& layout) const 
 void Label::drawTextInRect(const Rect& rect) {
     GraphicsContext* ctx = graphicsGetCurrentContext();
     if (!ctx || !hasText(attributedText_)) return;
-    TextLayout layout = textLayoutForRect(rect);
+    // Drawn again with nothing changed, the label keeps its layout.
+    DrawnKey key = drawnKey(rect);
+    if (!drawn_ || drawnKey_ != key) {
+        drawn_ = std::make_unique<TextLayout>(textLayoutForRect(rect));
+        drawnKey_ = key;
+    }
+    const TextLayout& layout = *drawn_;
     layout.drawAtPoint(ctx->cairo(), {rect.origin.x, rect.origin.y + textOffsetInRect(rect, layout)});
 }
 

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Font.h"
@@ -81,6 +83,21 @@ protected:
     void textDidChange();
 
 private:
+    // What the drawn layout was made for; it is kept while all of it stays the same.
+    struct DrawnKey {
+        Size size;
+        Float boundsHeight = 0;
+        long lines = 0;
+        bool adjusts = false;
+        Float minimumScale = 0;
+        std::optional<Color> color;
+        std::uint64_t textGeneration = 0;
+        std::thread::id thread;
+        bool operator==(const DrawnKey&) const = default;
+    };
+    std::optional<Color> drawnColorOverride() const;
+    DrawnKey drawnKey(const Rect& rect) const;
+
     TextLayout makeLayout(Size size, long lines, Float scale, std::optional<Color> colorOverride) const;
     void applyToText(const std::function<void(MutableAttributedString&, TextRange)>& change);
     void updateParagraphStyles(const std::function<void(ParagraphStyle&)>& change);
@@ -98,6 +115,9 @@ private:
     bool highlighted_ = false;
     std::optional<Color> highlightedTextColor_;
     bool enabled_ = true;
+    std::uint64_t textGeneration_ = 0;
+    std::optional<DrawnKey> drawnKey_;
+    std::unique_ptr<TextLayout> drawn_;
 };
 
 }  // namespace ui

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+#include "Platform/UI/TextMeasureCache.h"
 
 namespace ui {
 
@@ -194,6 +197,82 @@ Float flushFactor(TextAlignment a) {
     }
 }
 
+// The measure key: everything that moves a line break or a size. Colours, links and
+// custom attributes only paint, and pictures count by their metrics alone. There is no
+// device scale to add: every measure uses the same 72 dpi context.
+class MeasureKey {
+public:
+    template <class T>
+    void put(const T& v) {
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        key_.append(bytes, sizeof(T));
+    }
+    void put(const std::string& s) {
+        put(s.size());
+        key_ += s;
+    }
+    template <class T>
+    void putOptional(const std::optional<T>& v) {
+        put(v.has_value());
+        if (v) put(*v);
+    }
+    void put(const ParagraphStyle& p) {
+        put(p.lineSpacing);
+        put(p.paragraphSpacing);
+        put(p.alignment);
+        put(p.lineBreakMode);
+        put(p.firstLineHeadIndent);
+        put(p.headIndent);
+        put(p.tailIndent);
+        put(p.minimumLineHeight);
+        put(p.maximumLineHeight);
+    }
+    void put(const TextAttributes& a) {
+        put(a.font != nullptr);
+        if (a.font) {
+            put(a.font->familyName());
+            put(a.font->weight());
+            put(a.font->pointSize());
+        }
+        putOptional(a.paragraphStyle);
+        putOptional(a.kern);
+        putOptional(a.underlineStyle);
+        putOptional(a.strikethroughStyle);
+        putOptional(a.baselineOffset);
+        put(a.attachment != nullptr);
+        if (a.attachment) {
+            put(a.attachment->ascent);
+            put(a.attachment->descent);
+            put(a.attachment->width);
+        }
+    }
+    std::string take() { return std::move(key_); }
+
+private:
+    std::string key_;
+};
+
+std::string measureKey(const AttributedString& text, const TextContainer& c) {
+    MeasureKey k;
+    k.put(c.size.width);
+    k.put(c.size.height);
+    k.put(c.numberOfLines);
+    k.put(c.truncatesLastVisibleLine);
+    k.put(c.usesFontLeading);
+    k.put(c.singleLine);
+    k.put(c.defaults);
+    const std::u16string& u = text.utf16();
+    k.put(u.size());
+    std::string chars(reinterpret_cast<const char*>(u.data()), u.size() * sizeof(char16_t));
+    k.put(chars);
+    text.enumerateAttributesInRangeUsingBlock({0, text.length()}, [&](const TextAttributes& a, TextRange r, bool&) {
+        k.put(r.length);
+        k.put(a);
+    });
+    return k.take();
+}
+
 }  // namespace
 
 struct TextLayout::Impl {
@@ -204,6 +283,9 @@ struct TextLayout::Impl {
         TextLine info;
     };
 
+    AttributedString source;  // as given; laid out on first need
+    bool built = false;
+    std::optional<TextMeasure> measured;
     AttributedString text;  // with the container's defaults filled in
     TextContainer container;
     ParagraphStyle style;
@@ -215,6 +297,9 @@ struct TextLayout::Impl {
     Size used;
 
     void build(const AttributedString& source);
+    void ensureBuilt();
+    // The sizes, from the shared cache when this text was measured before.
+    const TextMeasure& measure();
     Float lineHeight(const PangoLine& l, std::size_t at) const;
     bool truncateLast(LineBreakMode mode, Float width);
     std::vector<TextRun> runs(std::size_t lineIndex) const;
@@ -229,6 +314,29 @@ Float TextLayout::Impl::lineHeight(const PangoLine& l, std::size_t at) const {
     h = std::max(h, style.minimumLineHeight);
     if (style.maximumLineHeight > 0) h = std::min(h, style.maximumLineHeight);
     return h;
+}
+
+void TextLayout::Impl::ensureBuilt() {
+    if (built) return;
+    built = true;
+    build(source);
+    source = AttributedString();
+    TextMeasure m;
+    m.used = used;
+    m.firstBaseline = lines.empty() ? 0 : lines[0].origin.y;
+    m.lines = lines.size();
+    m.total = total;
+    m.truncated = truncated;
+    measured = m;
+}
+
+const TextMeasure& TextLayout::Impl::measure() {
+    if (measured) return *measured;
+    std::string key = measureKey(source, container);
+    if ((measured = TextMeasureCache::shared().find(key))) return *measured;
+    ensureBuilt();
+    TextMeasureCache::shared().insert(key, *measured);
+    return *measured;
 }
 
 void TextLayout::Impl::build(const AttributedString& source) {
@@ -378,20 +486,26 @@ std::vector<TextRun> TextLayout::Impl::runs(std::size_t lineIndex) const {
 
 TextLayout::TextLayout(const AttributedString& text, const TextContainer& container) : impl_(new Impl) {
     impl_->container = container;
-    impl_->build(text);
+    impl_->source = text;
 }
 
 TextLayout::~TextLayout() = default;
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
 
-Size TextLayout::usedSize() const { return impl_->used; }
-std::size_t TextLayout::numberOfLines() const { return impl_->lines.size(); }
-std::size_t TextLayout::totalNumberOfLines() const { return impl_->total; }
-bool TextLayout::isTruncated() const { return impl_->truncated; }
-const std::vector<TextLine>& TextLayout::lines() const { return impl_->lines; }
+Size TextLayout::usedSize() const { return impl_->measure().used; }
+std::size_t TextLayout::numberOfLines() const { return impl_->measure().lines; }
+std::size_t TextLayout::totalNumberOfLines() const { return impl_->measure().total; }
+bool TextLayout::isTruncated() const { return impl_->measure().truncated; }
+const std::vector<TextLine>& TextLayout::lines() const {
+    impl_->ensureBuilt();
+    return impl_->lines;
+}
+
+void TextLayout::clearMeasureCache() { TextMeasureCache::shared().clear(); }
 
 void TextLayout::enumerateLinesUsingBlock(const std::function<void(const TextLine&, bool& stop)>& block) const {
+    impl_->ensureBuilt();
     bool stop = false;
     for (const TextLine& l : impl_->lines) {
         block(l, stop);
@@ -400,6 +514,7 @@ void TextLayout::enumerateLinesUsingBlock(const std::function<void(const TextLin
 }
 
 void TextLayout::enumerateRunsUsingBlock(const std::function<void(const TextRun&, bool& stop)>& block) const {
+    impl_->ensureBuilt();
     bool stop = false;
     for (std::size_t i = 0; i < impl_->visible.size(); ++i)
         for (const TextRun& r : impl_->runs(i)) {
@@ -408,9 +523,13 @@ void TextLayout::enumerateRunsUsingBlock(const std::function<void(const TextRun&
         }
 }
 
-std::vector<TextRun> TextLayout::runsOfLine(std::size_t lineIndex) const { return impl_->runs(lineIndex); }
+std::vector<TextRun> TextLayout::runsOfLine(std::size_t lineIndex) const {
+    impl_->ensureBuilt();
+    return impl_->runs(lineIndex);
+}
 
 std::optional<std::size_t> TextLayout::characterIndexAtPoint(Point p) const {
+    impl_->ensureBuilt();
     for (const auto& v : impl_->visible) {
         const Rect& r = v.info.rect;
         if (p.y < r.minY() || p.y >= r.maxY()) continue;
@@ -426,6 +545,7 @@ std::optional<std::size_t> TextLayout::characterIndexAtPoint(Point p) const {
 }
 
 std::vector<Rect> TextLayout::rectsForCharacterRange(TextRange range) const {
+    impl_->ensureBuilt();
     std::vector<Rect> out;
     range = impl_->text.clampRange(range);
     if (range.length == 0) return out;
@@ -460,6 +580,7 @@ Rect TextLayout::boundingRectForCharacterRange(TextRange range) const {
 
 void TextLayout::drawAtPoint(cairo_t* cr, Point origin) const {
     if (!cr) return;
+    impl_->ensureBuilt();
     Color ink = impl_->container.defaults.foregroundColor.value_or(Color::black());
     cairo_save(cr);
     for (std::size_t i = 0; i < impl_->visible.size(); ++i) {
@@ -485,9 +606,10 @@ Rect TextLayout::boundingRectWithSizeOptions(const AttributedString& text, Size 
     c.truncatesLastVisibleLine = !c.singleLine && (options & StringDrawingTruncatesLastVisibleLine);
     c.usesFontLeading = options & StringDrawingUsesFontLeading;
     TextLayout layout(text, c);
-    Size used = layout.usedSize();
+    const TextMeasure& m = layout.impl_->measure();
+    Size used = m.used;
     // Without the line-fragment origin the rect is measured from the first baseline.
-    Float y = c.singleLine && !layout.lines().empty() ? -layout.lines()[0].origin.y : 0;
+    Float y = c.singleLine && m.lines > 0 ? -m.firstBaseline : 0;
     return Rect(0, y, used.width, used.height);
 }
 

@@ -57,7 +57,9 @@ struct TextRun {
     bool rightToLeft = false;
 };
 
-// A laid-out text. Use it on the thread that made it.
+// A laid-out text. Use it on the thread that made it. Its sizes come from a shared cache
+// when the same text was measured before; it lays the text out on first need of lines,
+// runs, hit tests or drawing.
 class TextLayout {
 public:
     TextLayout(const AttributedString& text, const TextContainer& container);
@@ -100,6 +102,8 @@ public:
     static Size ceilSize(Size s) { return {std::ceil(s.width), std::ceil(s.height)}; }
     // Font of text without one (the platform's Helvetica 12).
     static FontPtr defaultFont();
+    // Forgets every measured size (the cache refills as texts are measured).
+    static void clearMeasureCache();
 
 private:
     struct Impl;

@@ -288,3 +288,41 @@ TEST(Label, DrawsInlineFacesWhereTheLayoutPutsThem) {
         }
     EXPECT_GT(blue, 40);
 }
+
+// A label keeps its layout between draws, never past a change of its text, font,
+// lines or bounds: each drawing matches a new label drawn in the same state.
+TEST(Label, KeptLayoutFollowsEveryChange) {
+    auto render = [](const std::shared_ptr<Label>& l) {
+        auto image = renderToImage(*canvasWith(l), 1);
+        Ink ink = inkOf(*image);
+        return std::vector<int>{ink.minX, ink.minY, ink.maxX, ink.maxY, ink.count};
+    };
+    struct State {
+        std::string text;
+        Float fontSize;
+        long lines;
+        Rect frame;
+    };
+    auto apply = [](Label& l, const State& s) {
+        l.setFrame(s.frame);
+        l.setNumberOfLines(s.lines);
+        l.setFont(Font::systemFontOfSize(s.fontSize));
+        l.setText(s.text);
+    };
+    const State states[] = {
+        {kLesson, 16, 0, Rect(10, 10, 220, 100)},
+        {kLesson, 16, 0, Rect(10, 10, 220, 100)},  // unchanged: the kept layout
+        {"下课", 16, 0, Rect(10, 10, 220, 100)},
+        {kLesson, 20, 0, Rect(10, 10, 220, 100)},
+        {kLesson, 20, 2, Rect(10, 10, 220, 100)},
+        {kLesson, 20, 2, Rect(10, 10, 120, 100)},
+    };
+    auto kept = Label::create();
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.text + " " + std::to_string(s.fontSize) + " " + std::to_string(s.frame.width()));
+        apply(*kept, s);
+        auto fresh = Label::create();
+        apply(*fresh, s);
+        EXPECT_EQ(render(kept), render(fresh));
+    }
+}

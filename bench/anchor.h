@@ -1,0 +1,61 @@
+#pragma once
+// Ratios to an anchor measured in the same program, so that a busy machine moves both
+// sides of a ratio alike. The anchor is timed right before the measured loop.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <type_traits>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double nanosSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// Wall time of one call of `op`; an op that answers a double gives the nanoseconds of its
+// own measured part instead (set-up it does on the side is left out).
+template <class Op>
+double timeOne(Op& op) {
+    if constexpr (std::is_same_v<std::invoke_result_t<Op&>, double>) {
+        return op();
+    } else {
+        auto start = Clock::now();
+        op();
+        return nanosSince(start);
+    }
+}
+
+// Mean time per call of `op`, run for about `seconds` after one warm-up call.
+template <class Op>
+double nanosPerCall(Op&& op, double seconds = 0.3) {
+    timeOne(op);
+    double total = 0;
+    std::int64_t calls = 0;
+    auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        total += timeOne(op);
+        ++calls;
+    } while (Clock::now() < until);
+    return total / double(calls);
+}
+
+// Runs the state's loop over `op` (register the benchmark with UseManualTime) and reports
+// its time per call over the anchor's as the counter `name` (1.0: as fast as the anchor).
+template <class Op>
+void loopWithRatio(benchmark::State& state, const char* name, double anchorNanos, Op&& op) {
+    double total = 0;
+    for (auto _ : state) {
+        double ns = timeOne(op);
+        total += ns;
+        state.SetIterationTime(ns * 1e-9);
+    }
+    if (state.iterations() > 0 && anchorNanos > 0)
+        state.counters[name] = total / double(state.iterations()) / anchorNanos;
+    state.counters["anchor_us"] = anchorNanos * 1e-3;
+}
+
+}  // namespace bench
