@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +31,15 @@ namespace ui {
 namespace {
 
 std::atomic<bool> gOpen{false};
+
+// SDL's X11 and D-Bus side keeps blocks (its connections, the input method's, the
+// renderer's shared images) past SDL_Quit: not ours to free, so the leak checker of
+// sanitizer builds skips what is allocated inside SDL calls that make them.
+struct KeptBySDL {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler disabler;
+#endif
+};
 
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
@@ -65,7 +78,9 @@ struct DesktopShell::Impl {
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The shell is SDL's one user here: all of it goes, with the D-Bus link it opened.
+        KeptBySDL kept;
+        SDL_Quit();
         gOpen = false;
     }
 
@@ -131,6 +146,7 @@ struct DesktopShell::Impl {
         cairo_surface_t* surface = cairo_get_target(ctx->cairo());
         cairo_surface_flush(surface);
         int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        KeptBySDL kept;
         if (!texture || w != textureWidth || h != textureHeight) {
             if (texture) SDL_DestroyTexture(texture);
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -145,6 +161,7 @@ struct DesktopShell::Impl {
     }
 
     void present() const {
+        KeptBySDL kept;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -171,6 +188,12 @@ struct DesktopShell::Impl {
         }
     }
 
+    // SDL's event pump also talks to the input method and the screen saver.
+    static bool nextEvent(SDL_Event& e, int waitMs) {
+        KeptBySDL kept;
+        return waitMs == 0 ? SDL_PollEvent(&e) != 0 : SDL_WaitEventTimeout(&e, waitMs) != 0;
+    }
+
     // One turn: the main queue's ready tasks, a frame when one is due, then a wait for
     // events of at most `maxWaitMs` (-1: no limit) and the events that came.
     void turn(int maxWaitMs) {
@@ -191,9 +214,9 @@ struct DesktopShell::Impl {
         int wait = scheduler.waitMilliseconds(pf::Clock::monotonic(), loop.nextDueTime(), animating);
         if (maxWaitMs >= 0 && (wait < 0 || wait > maxWaitMs)) wait = maxWaitMs;
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, wait)) return;
+        if (!nextEvent(e, wait)) return;
         handle(e);
-        while (!closed && SDL_PollEvent(&e)) handle(e);
+        while (!closed && nextEvent(e, 0)) handle(e);
     }
 };
 
@@ -211,7 +234,14 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
     // The process keeps its own signal handling; a first click on the window counts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Nothing else here speaks D-Bus: SDL may shut the library down when it quits.
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+    bool initialised;
+    {
+        KeptBySDL kept;
+        initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    if (!initialised) {
         std::string why = sdlError("no display");
         gOpen = false;
         return fail(why);
@@ -221,6 +251,7 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
     impl->screenSize = Screen::mainScreen().bounds().size;
     impl->scale = chooseWindowScale(impl->screenSize, impl->usableDesktop());
     impl->input.setScale(impl->scale);
+    KeptBySDL kept;
     impl->window = SDL_CreateWindow("Kivora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     pixels(impl->screenSize.width, impl->scale),
                                     pixels(impl->screenSize.height, impl->scale), SDL_WINDOW_SHOWN);
