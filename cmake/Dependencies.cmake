@@ -23,3 +23,7 @@ add_library(kvr::jpeg ALIAS PkgConfig::KVR_JPEG)
 # Debian's cpp-httplib is a compiled library (the header only declares).
 pkg_check_modules(KVR_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(httplib::httplib ALIAS PkgConfig::KVR_HTTPLIB)
+
+# The desktop window shell.
+pkg_check_modules(KVR_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+add_library(kvr::sdl2 ALIAS PkgConfig::KVR_SDL2)

@@ -25,6 +25,7 @@ void RunLoop::post(Task task) {
         ready_.push_back(std::move(task));
     }
     cv_.notify_all();
+    wake();
 }
 
 RunLoop::TaskId RunLoop::postAfter(TimeInterval delay, Task task) {
@@ -38,6 +39,7 @@ RunLoop::TaskId RunLoop::postAfter(TimeInterval delay, Task task) {
         delayedDue_[id] = due;
     }
     cv_.notify_all();
+    wake();
     return id;
 }
 
@@ -128,6 +130,22 @@ void RunLoop::stop() {
         stopped_ = true;
     }
     cv_.notify_all();
+    wake();
+}
+
+void RunLoop::setWakeHandler(std::function<void()> handler) {
+    auto next = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_ = std::move(next);
+}
+
+void RunLoop::wake() {
+    std::shared_ptr<const std::function<void()>> handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handler = wake_;
+    }
+    if (handler) (*handler)();
 }
 
 void RunLoop::reset() {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -48,6 +49,10 @@ public:
     void reset();
     std::size_t pendingCount();
 
+    // Called on the posting thread after every post, postAfter and stop, so that a loop
+    // that waits on other events as well (the window shell's) wakes up. Empty: none.
+    void setWakeHandler(std::function<void()> handler);
+
 private:
     RunLoop();
     struct Delayed {
@@ -63,6 +68,8 @@ private:
     TaskId nextId_ = 1;
     std::thread::id thread_;
     bool stopped_ = false;
+    std::shared_ptr<const std::function<void()>> wake_;
+    void wake();
 };
 
 // dispatch_async(main) / dispatch_after(main) conveniences.

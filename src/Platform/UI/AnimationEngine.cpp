@@ -13,6 +13,8 @@ namespace {
 constexpr Float kDueSlack = 1e-9;
 
 std::uint64_t gNextId = 1;
+// Records added and not yet stopped (main thread only, as the store is).
+std::size_t gRunning = 0;
 
 struct ChangeScope {
     bool record = false;
@@ -87,6 +89,7 @@ void stopUnfinished(RunningAnimation& r) {
     r.startTask = r.stopTask = 0;
     if (r.stopped) return;
     r.stopped = true;
+    --gRunning;
     if (auto delegate = r.animation->delegate()) {
         auto anim = r.animation;
         pf::runOnMain([delegate, anim] { delegate->animationDidStopFinished(anim, false); });
@@ -167,6 +170,7 @@ void AnimationEngine::add(Layer& layer, const std::shared_ptr<Animation>& animat
             if (!rec || rec->stopped) return;
             rec->stopTask = 0;
             rec->stopped = true;
+            --gRunning;
             auto anim = rec->animation;
             bool announceStart = !rec->started;
             rec->started = true;
@@ -183,7 +187,10 @@ void AnimationEngine::add(Layer& layer, const std::shared_ptr<Animation>& animat
         });
     }
     layer.animations_->list.push_back(std::move(r));
+    ++gRunning;
 }
+
+std::size_t AnimationEngine::runningCount() { return gRunning; }
 
 AnimationValue AnimationEngine::valueForKeyPath(const Layer::State& s, const std::string& k) {
     if (k == "opacity") return s.opacity;

@@ -44,6 +44,9 @@ public:
     static void add(Layer& layer, const std::shared_ptr<Animation>& animation, const std::string& key,
                     bool blocksInteraction = false);
     static bool hasAnimationForKey(const Layer& layer, const std::string& key);
+    // Animations added and not yet stopped, on every layer (the window shell draws frames
+    // while there are any).
+    static std::size_t runningCount();
 
     // Key-path access to layer values ("position.x", "transform.scale", ...).
     static AnimationValue valueForKeyPath(const Layer::State& state, const std::string& keyPath);

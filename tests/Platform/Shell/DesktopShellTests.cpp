@@ -1,0 +1,193 @@
+// The real window on a virtual X display of its own.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Shell/DesktopShell.h"
+#include "Platform/Testing/Testing.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Window.h"
+
+extern char** environ;
+
+namespace {
+
+// An Xvfb on a free display number (it picks one and tells it through a pipe).
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            why_ = "no pipe";
+            return;
+        }
+        std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            pid_ = -1;
+            close(fds[0]);
+            why_ = "Xvfb is not installed";
+            return;
+        }
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            why_ = "Xvfb did not start";
+            return;
+        }
+        display_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+    const std::string& whyNot() const { return why_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_, why_;
+};
+
+// Points the process at the virtual display for one scope.
+class DisplayEnvironment {
+public:
+    explicit DisplayEnvironment(const std::string& display) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            const char* v = std::getenv(name);
+            saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    ~DisplayEnvironment() {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+void pushClick(const ui::DesktopShell& shell, int x, int y) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = shell.windowID();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+}
+
+std::uint32_t pixelAt(const ui::DesktopShell& shell, ui::Point p) {
+    int w = 0, h = 0;
+    auto pixels = shell.readPixels(&w, &h);
+    int x = static_cast<int>(p.x * shell.windowScale()), y = static_cast<int>(p.y * shell.windowScale());
+    if (pixels.empty() || x >= w || y >= h) return 0;
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] | 0xff000000u;
+}
+
+TEST(DesktopShellTest, NoDisplayMeansHeadless) {
+    DisplayEnvironment env("");
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    std::string why;
+    EXPECT_EQ(ui::DesktopShell::open({}, &why), nullptr);
+    EXPECT_EQ(why, "no display");
+    ui::ShellOptions headless;
+    headless.headless = true;
+    EXPECT_EQ(ui::DesktopShell::open(headless, &why), nullptr);
+}
+
+TEST(DesktopShellTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
+    VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no virtual X display: " << x.whyNot();
+    DisplayEnvironment env(x.display());
+
+    std::string why;
+    auto shell = ui::DesktopShell::open({}, &why);
+    ASSERT_TRUE(shell) << why;
+    // 375 x 667 points on a 1280 x 1024 desktop: 1.5 would be 1001 pixels high.
+    EXPECT_EQ(shell->windowScale(), 1.25);
+
+    auto window = ui::Window::create();
+    window->setBackgroundColor(ui::Color::whiteColor());
+    auto button = ui::Button::create(ui::Rect(100, 300, 175, 60));
+    button->setBackgroundColor(ui::Color::red());
+    button->setTitleForState("Tap", ui::ControlStateNormal);
+    int taps = 0;
+    button->addTargetActionForControlEvents(
+        [&](ui::Control& c) {
+            ++taps;
+            c.setBackgroundColor(ui::Color::rgb255(0, 128, 255));
+        },
+        ui::ControlEventTouchUpInside);
+    window->addSubview(button);
+    window->makeKeyAndVisible();
+
+    const ui::Point inside{110, 310}, beside{50, 100};
+    shell->runFor(0.3);
+    EXPECT_EQ(pixelAt(*shell, inside), 0xffff0000u);
+    EXPECT_EQ(pixelAt(*shell, beside), 0xffffffffu);
+
+    auto frames = shell->frameCount();
+    shell->runFor(0.3);
+    EXPECT_EQ(shell->frameCount(), frames) << "nothing changed: no frame";
+
+    ui::Float s = shell->windowScale();
+    pushClick(*shell, static_cast<int>(187 * s), static_cast<int>(330 * s));
+    shell->runFor(0.3);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(pixelAt(*shell, inside), 0xff0080ffu) << "the action's colour is drawn";
+    EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/shell-window.png"));
+
+    // A task posted from another thread wakes the sleeping loop, and can stop it.
+    bool ran = false;
+    std::thread worker([&] {
+        pf::RunLoop::main().post([&] {
+            ran = true;
+            shell->stop();
+        });
+    });
+    EXPECT_FALSE(shell->runFor(60)) << "stopped before the time was up";
+    worker.join();
+    EXPECT_TRUE(ran);
+
+    window->setHidden(true);
+    shell.reset();
+    pf::RunLoop::main().reset();
+}
+
+}  // namespace
