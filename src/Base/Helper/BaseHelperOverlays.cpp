@@ -272,7 +272,10 @@ void BaseHelper::showDotIndicatorViewTitle(const std::shared_ptr<ui::View>& view
 
 std::shared_ptr<DotIndicatorView> BaseHelper::DotForView(const std::shared_ptr<ui::View>& view) {
     if (!view) return nullptr;
-    return std::dynamic_pointer_cast<DotIndicatorView>(view->viewWithTag(kDotIndicatorTag));
+    // By type: the tag is also the standard alert's first extra button's.
+    for (const auto& sub : view->subviews())
+        if (auto dots = std::dynamic_pointer_cast<DotIndicatorView>(sub)) return dots;
+    return nullptr;
 }
 
 void BaseHelper::hideDoctIndicatorView(const std::shared_ptr<ui::View>& view) {
