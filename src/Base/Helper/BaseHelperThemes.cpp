@@ -98,17 +98,31 @@ std::string BaseHelper::relativeBundlePathName(const std::string& bundle, const 
     return bundle + ".bundle/" + themed + "@2x";
 }
 
+namespace {
+// Everything that picks the file: bundle, name, theme and screen.
+std::string themedKey(const std::string& bundle, const std::string& name) {
+    const ui::Screen& screen = ui::Screen::mainScreen();
+    return "theme\n" + bundle + "\n" + name + "\n" + gAppThemeName + "\n" + std::to_string(screen.scale()) + " " +
+           std::to_string(screen.nativeScale()) + " " + std::to_string(screen.bounds().size.width) + " " +
+           std::to_string(screen.bounds().size.height) + (isPhone() ? " phone" : " pad");
+}
+}  // namespace
+
 std::shared_ptr<ui::Image> BaseHelper::themeImageWithBundleNameImageName(const std::string& bundle,
                                                                          const std::string& name) {
     if (name.empty()) return nullptr;
     if (bundle.empty()) return ui::Image::imageNamed(name);
-    auto path = appPNGFile(relativeBundlePathName(bundle, name));
-    if (!path) return nullptr;
-    std::ifstream in(*path, std::ios::binary);
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = ui::Image::imageWithData(data, ui::Screen::mainScreen().scale());
-    if (image) setPathForResource(*image, *path);
-    return image;
+    if (gAppThemeName.empty()) gAppThemeName = "default.theme";
+    // Kept decoded, as named images are.
+    return ui::Image::cachedResourceImage(themedKey(bundle, name), [&]() -> std::shared_ptr<ui::Image> {
+        auto path = appPNGFile(relativeBundlePathName(bundle, name));
+        if (!path) return nullptr;
+        std::ifstream in(*path, std::ios::binary);
+        std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto image = ui::Image::imageWithData(data, ui::Screen::mainScreen().scale());
+        if (image) setPathForResource(*image, *path);
+        return image;
+    });
 }
 
 std::shared_ptr<ui::Image> BaseHelper::themeImageWithImageName(const std::string& name) {
