@@ -17,6 +17,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageDownloader.h"
 #include "Platform/UI/ImageView.h"
+#include "RVUtils/Math/RVMathHelper.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
@@ -76,13 +77,7 @@ std::string BaseHelper::weekdayStringFromDateWeekDayDisPlayType(const pf::Date& 
 
 std::string BaseHelper::pastDateFormat(const std::optional<pf::Date>& date) {
     if (!date) return "";
-    std::int64_t d = NSDateCategory::dayDifferenceFromNow(*date);
-    std::string pattern = "yyyy-MM-dd";
-    if (d == 0) pattern = "今天 HH:mm";
-    else if (d == 1) pattern = "昨天 HH:mm";
-    else if (d == 2) pattern = "前天 HH:mm";
-    else if (d >= 3 && d <= 29) pattern = "MM-dd HH:mm";
-    return pf::DateFormatter::format(*date, pattern);
+    return NSDateCategory::pastDateText(*date);
 }
 
 std::string BaseHelper::homeworkFormDate(const std::optional<pf::Date>& date) {
@@ -230,23 +225,7 @@ std::shared_ptr<ui::Image> BaseHelper::imageCompressForSizeTargetSize(const std:
 }
 
 bool BaseHelper::isMatchWithSeatchTextOriginalText(const std::string& searchText, const std::string& originalText) {
-    std::u16string s = pf::Text::toUTF16(searchText), o = pf::Text::toUTF16(originalText);
-    bool answer = true;
-    std::size_t p = 0;
-    for (char16_t c : s) {
-        if (p >= o.size()) {
-            answer = false;
-            continue;
-        }
-        std::size_t k = o.find(c, p);
-        if (k == std::u16string::npos) {
-            answer = false;
-            p = o.size();
-        } else {
-            p = k + 1;
-        }
-    }
-    return answer;
+    return RVMathHelper::isMatchWithSeatchTextOriginalText(searchText, originalText);
 }
 
 std::string BaseHelper::appVersionNum() { return pf::Device::appVersion(); }
