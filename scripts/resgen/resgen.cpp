@@ -199,6 +199,23 @@ int main(int argc, char** argv) {
                 roundedRect(cr, cw, ch, radius);
                 cairo_fill(cr);
             };
+        } else if (kind == "label" && args.size() >= 7 && parseRgb(args[0], rgb)) {
+            Rgb ink;
+            if (!parseRgb(args[2], ink)) {
+                bad("bad text colour");
+                continue;
+            }
+            double alpha = std::clamp(number(1, 100), 0.0, 100.0) / 100;
+            double size = number(3, 14);
+            w = number(4, 1), h = number(5, 1);
+            // The rest of the line is the text, spaces included.
+            std::string text = args[6];
+            for (std::size_t i = 7; i < args.size(); ++i) text += " " + args[i];
+            paint = [=](cairo_t* cr, double cw, double ch) {
+                cairo_set_source_rgba(cr, rgb.r, rgb.g, rgb.b, alpha);
+                cairo_paint(cr);
+                drawCentredText(cr, cw, ch, text, "Noto Sans CJK SC Bold", size, &ink);
+            };
         } else {
             bad("unknown kind or bad arguments");
             continue;

@@ -295,7 +295,10 @@ TEST_F(WebScreenTest, BridgeListensOnlyToTheServiceHosts) {
     EXPECT_EQ(heard, (std::vector<std::string>{"kvrapp://e30=", "kvrapp://eyJrZXkiOiJjbG9zZSJ9"}));
     EXPECT_EQ(web->URL(), "https://m.kivora.example/a");  // the bridge address is never loaded
 
-    for (const char* foreign : {"https://evil.example/a", "https://kivora.example.evil.example/a"}) {
+    pages["https://evil.example\\@m.kivora.example/a"] = "<title>x</title>";
+    pages["http://m.kivora.example/a"] = "<title>x</title>";
+    for (const char* foreign : {"https://evil.example/a", "https://kivora.example.evil.example/a",
+                                "https://evil.example\\@m.kivora.example/a", "http://m.kivora.example/a"}) {
         heard.clear();
         web->loadRequest(ui::URLRequest::requestWithURL(foreign));
         pf::testing::runFor(1);

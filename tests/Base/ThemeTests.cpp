@@ -181,6 +181,29 @@ TEST_F(ThemedImages, MissingSuffixFallsBackToTwoX) {
               "Resources_TAV_iPad.bundle/default.theme/none");
 }
 
+TEST_F(ThemedImages, DecodedOnceUntilTheResourcesChange) {
+    phone(375, 667, 2);
+    add("Resources_TAV_iPhone.bundle/default.theme/icon@2x", 6);
+    auto first = BaseHelper::themeImageWithImageName("icon");
+    ASSERT_TRUE(first);
+    // The file is not read again: a changed file shows only after the folders change.
+    add("Resources_TAV_iPhone.bundle/default.theme/icon@2x", 8);
+    EXPECT_EQ(BaseHelper::themeImageWithImageName("icon"), first);
+    // Another screen picks its own file.
+    phone(414, 736, 3);
+    EXPECT_NE(BaseHelper::themeImageWithImageName("icon"), first);
+    phone(375, 667, 2);
+    ui::Image::setResourcesRoot(root_);
+    auto again = BaseHelper::themeImageWithImageName("icon");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->size(), (ui::Size{4, 4}));
+    // A miss is not kept.
+    EXPECT_FALSE(BaseHelper::themeImageWithImageName("later"));
+    add("Resources_TAV_iPhone.bundle/default.theme/later@2x");
+    EXPECT_TRUE(BaseHelper::themeImageWithImageName("later"));
+}
+
 TEST_F(ThemedImages, NamesWithSuffixAndMissingPictures) {
     phone(414, 736, 3);
     add("Resources_TAV_iPhone.bundle/default.theme/tab@2x");
@@ -284,4 +307,15 @@ TEST(ThemeInterfaceFiles, FirstTopLevelObject) {
     kvr::ResourcesHelper::registerNibClass("KVRHeaderView", nullptr);
     EXPECT_FALSE(kvr::ResourcesHelper::loadNibWithModuleXibName("Course", "Header"));
     pf::Config::shared().loadText(saved);
+}
+
+TEST(ThemedMasks, CourseStatusMasksAreInTheCommonBundle) {
+    ui::Screen::mainScreen().configureAsPhone();
+    for (const char* name : {"courseFullMask", "courseStopSoldMask", "courseApplyMask"}) {
+        auto image = BaseHelper::themeImageWithImageName(name);
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->size(), (ui::Size{120, 68})) << name;
+        // A half-transparent tint over the cover.
+        EXPECT_NEAR(image->rgbaAtPixel(1, 1)[3], 128, 2) << name;
+    }
 }

@@ -226,6 +226,18 @@ TEST_F(ToastTest, DotIndicatorPlacementFadesAndHiding) {
     BaseHelper::hideDoctIndicator();
     EXPECT_FALSE(BaseHelper::DotForView(window));
     EXPECT_FALSE(dots->isAnimating());
+
+    // Another view with the same tag (an alert's first extra button) does not hide it.
+    auto button = ui::Button::buttonWithType(ui::ButtonType::System);
+    button->setTag(1001);
+    auto alertBox = ui::View::create(ui::Rect(0, 0, 100, 100));
+    alertBox->addSubview(button);
+    window->addSubview(alertBox);
+    BaseHelper::showDotIndicatorWithTitle(std::nullopt);
+    ASSERT_TRUE(BaseHelper::DotForView(window));
+    BaseHelper::hideDoctIndicator();
+    EXPECT_FALSE(BaseHelper::DotForView(window));
+    EXPECT_EQ(button->superview(), alertBox);
 }
 
 TEST_F(ToastTest, CameraPromptAndPlainAlert) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "Base/BaseViewController/WebViewJsBridgeViewController.h"
@@ -31,7 +33,8 @@ protected:
                 [this, body](const ui::URLRequest& r, std::function<void(ui::WebLoadResult)> done) {
                     loaded.push_back(r.url);
                     ui::WebLoadResult result;
-                    result.url = r.url;
+                    auto moved = redirects.find(r.url);
+                    result.url = moved == redirects.end() ? r.url : moved->second;
                     result.body = body;
                     if (r.url.find("broken") != std::string::npos)
                         result.error = ui::WebError{"URLErrorDomain", ui::URLErrorCannotConnectToHost, "down"};
@@ -49,6 +52,7 @@ protected:
 
     std::shared_ptr<PathRecorder> recorder = std::make_shared<PathRecorder>();
     std::vector<std::string> loaded;
+    std::map<std::string, std::string> redirects;
 };
 
 }  // namespace
@@ -67,6 +71,25 @@ TEST_F(JsBridgeScreenTest, OwnHostPathsBecomeCallbacksAndStayUnloaded) {
     EXPECT_EQ(recorder->paths.size(), 1u);
     navigate(vc, "https://act.kivora.example");
     EXPECT_EQ(loaded.back(), "https://act.kivora.example");
+}
+
+TEST_F(JsBridgeScreenTest, CallbacksComeOnlyFromTheHttpsPageShownNow) {
+    redirects["https://act.kivora.example/go"] = "https://m.kivora.example/landing";
+    auto vc = open("https://act.kivora.example/go", "<title>t</title>");
+    ASSERT_EQ(vc->webViewController()->URL(), "https://m.kivora.example/landing");
+    const char* refused[] = {
+        "https://act.kivora.example/openCourse/1",              // the host first asked for
+        "https://evil.example\\@m.kivora.example/openCourse/1",  // evil.example's path
+        "http://m.kivora.example/openCourse/1",                 // in the clear
+    };
+    for (const char* url : refused) navigate(vc, url);
+    EXPECT_TRUE(recorder->paths.empty());
+    navigate(vc, "https://m.kivora.example/openCourse/2");
+    EXPECT_EQ(recorder->paths, std::vector<std::string>{"/openCourse/2"});
+
+    auto plain = open("http://act.kivora.example/page", "<title>t</title>");
+    navigate(plain, "http://act.kivora.example/openCourse/3");
+    EXPECT_EQ(recorder->paths.size(), 1u);
 }
 
 TEST_F(JsBridgeScreenTest, EscapedFirstLoadIsStillTheFirstLoad) {

@@ -239,8 +239,20 @@ TEST_F(AlertTest, ItemActionsRunForTheirButtonsOnly) {
     tapAndSettle(partial->otherButtons()[0]);
     EXPECT_FALSE(partial->isVisible());
 
+    // A text cancel keeps a placeholder at 0, so the items still run for their buttons.
+    log.clear();
+    auto mixed = KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems("", "m", std::string("关闭"),
+                                                                                  items({"甲", "乙"}, &log));
+    ASSERT_EQ(mixed->kvrAlertButtonItems().size(), 3u);
+    EXPECT_FALSE(mixed->kvrAlertButtonItems()[0]);
+    mixed->show();
+    tapAndSettle(mixed->otherButtons()[1]);
+    mixed->show();
+    tapAndSettle(mixed->btnCancel());
+    EXPECT_EQ(log, std::vector<std::string>{"乙"});
+
     auto notice = KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems("已保存", "知道了");
-    EXPECT_TRUE(notice->kvrAlertButtonItems().empty());
+    EXPECT_EQ(notice->kvrAlertButtonItems(), std::vector<kvr::KVRAlertButtonItemPtr>{nullptr});
     EXPECT_EQ(notice->btnCancel()->titleForState(ui::ControlStateNormal), "知道了");
     EXPECT_TRUE(notice->otherButtons().empty());
     notice->show();

@@ -6,11 +6,14 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "PublicUIClass/ALSeperatorP5View.h"
+#include "PublicUIClass/KGViewExtend.h"
+#include "PublicUIClass/RVLineView.h"
 #include "PublicUIClass/RealLineView.h"
 
 namespace {
 
 using kvr::ALSeperatorP5View;
+using kvr::KGViewExtend;
 using kvr::RealLineView;
 using ui::Rect;
 
@@ -74,6 +77,65 @@ TEST(ALSeperatorP5View, HairlineFollowsTheScreenScale) {
     EXPECT_EQ(thick->constant(), 2);
     EXPECT_EQ(foreign->constant(), 1);
     screen.configureAsPhone();
+}
+
+TEST(RVLineView, DashesSevenOnFiveOffFromThreeIn) {
+    auto line = kvr::RVLineView::initWithFrameLineColor(Rect(0, 0, 40, 2), ui::Color::fromHex("f08300"));
+    EXPECT_EQ(line->backgroundColor(), ui::Color::clear());
+    auto image = ui::renderToImage(*line, 2);
+    // Phase 3: drawn 0-4, skipped 4-9, drawn 9-16, skipped 16-21, drawn 21-28 (points).
+    struct Case {
+        double x;
+        bool drawn;
+    };
+    for (const Case& c : {Case{1, true}, Case{6, false}, Case{12, true}, Case{18, false}, Case{24, true},
+                          Case{30, false}, Case{36, true}}) {
+        auto px = static_cast<int>(c.x * 2);
+        EXPECT_EQ(image->rgbaAtPixel(px, 0)[3] == 255, c.drawn) << c.x;
+        EXPECT_EQ(image->rgbaAtPixel(px, 2)[3], 0) << c.x;  // 1 point wide, half above the view
+    }
+    EXPECT_EQ(image->rgbaAtPixel(2, 0), (std::array<std::uint8_t, 4>{0xf0, 0x83, 0x00, 255}));
+
+    auto host = ui::View::create(Rect(0, 0, 120, 20));
+    host->setBackgroundColor(ui::Color::white(1));
+    host->addSubview(kvr::RVLineView::initWithFrameLineColor(Rect(0, 10, 120, 2), ui::Color::fromHex("f08300")));
+    EXPECT_TRUE(ui::render(host, pf::testing::outputDirectory() + "/dashed-line.png", 4));
+}
+
+TEST(KGViewExtend, EdgesSizeAndCentreMoveTheFrame) {
+    using Setter = void (*)(ui::View&, ui::Float);
+    struct Case {
+        const char* what;
+        Setter set;
+        ui::Float value;
+        Rect frame;
+    };
+    const Case cases[] = {
+        {"left", KGViewExtend::setLeft, 5, Rect(5, 20, 30, 40)},
+        {"top", KGViewExtend::setTop, 5, Rect(10, 5, 30, 40)},
+        {"right", KGViewExtend::setRight, 100, Rect(70, 20, 30, 40)},
+        {"bottom", KGViewExtend::setBottom, 100, Rect(10, 60, 30, 40)},
+        {"width", KGViewExtend::setWidth, 50, Rect(10, 20, 50, 40)},
+        {"height", KGViewExtend::setHeight, 50, Rect(10, 20, 30, 50)},
+        {"centerX", KGViewExtend::setCenterX, 0, Rect(-15, 20, 30, 40)},
+        {"centerY", KGViewExtend::setCenterY, 0, Rect(10, -20, 30, 40)},
+    };
+    for (const auto& c : cases) {
+        auto view = ui::View::create(Rect(10, 20, 30, 40));
+        c.set(*view, c.value);
+        EXPECT_EQ(view->frame(), c.frame) << c.what;
+    }
+    auto view = ui::View::create(Rect(10, 20, 30, 40));
+    EXPECT_EQ(KGViewExtend::left(*view), 10);
+    EXPECT_EQ(KGViewExtend::top(*view), 20);
+    EXPECT_EQ(KGViewExtend::right(*view), 40);
+    EXPECT_EQ(KGViewExtend::bottom(*view), 60);
+    EXPECT_EQ(KGViewExtend::width(*view), 30);
+    EXPECT_EQ(KGViewExtend::height(*view), 40);
+    EXPECT_EQ(KGViewExtend::centerX(*view), 25);
+    EXPECT_EQ(KGViewExtend::centerY(*view), 40);
+    KGViewExtend::setCenterX(*view, 0);
+    EXPECT_EQ(view->center(), (ui::Point{0, 40}));
 }
 
 }  // namespace

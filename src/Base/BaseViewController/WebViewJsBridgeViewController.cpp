@@ -5,25 +5,15 @@
 #include "Base/BaseViewController/BaseWebViewController.h"
 #include "Base/Helper/BaseHelper.h"
 #include "Platform/Foundation/Text.h"
-#include "Platform/Web/HTTPCookieStore.h"
+#include "Platform/Foundation/Url.h"
 #include "Platform/Web/WebView.h"
 
 namespace kvr {
 
-namespace {
-
-std::string hostOf(const std::string& url) { return ui::WebURLParts::parse(url).host; }
-
-}  // namespace
-
 std::string WebViewJsBridgeViewController::relativePathOfURL(const std::string& url) {
-    auto scheme = url.find("://");
-    if (scheme == std::string::npos) return "";
-    auto start = url.find_first_of("/?#", scheme + 3);
-    if (start == std::string::npos || url[start] != '/') return "";
-    auto end = url.find_first_of("?#", start);
-    std::string path = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return pf::Text::percentDecode(path).value_or(path);
+    auto parsed = pf::Url::parse(url);
+    if (!parsed || !parsed->pathWritten) return "";
+    return pf::Text::percentDecode(parsed->path).value_or(parsed->path);
 }
 
 void WebViewJsBridgeViewController::createViews() {
@@ -44,15 +34,16 @@ void WebViewJsBridgeViewController::createEvents() {
 }
 
 void WebViewJsBridgeViewController::webViewDecidePolicyForNavigationActionDecisionHandler(
-    ui::WebView&, const ui::NavigationAction& action, std::function<void(ui::NavigationActionPolicy)> decisionHandler) {
+    ui::WebView& webView, const ui::NavigationAction& action, std::function<void(ui::NavigationActionPolicy)> decisionHandler) {
     const std::string& url = action.request.url;
     if (url == requestedUrl_) return decisionHandler(ui::NavigationActionPolicy::Allow);
     const std::string path = relativePathOfURL(url);
     if (path.empty()) return decisionHandler(ui::NavigationActionPolicy::Allow);
     decisionHandler(ui::NavigationActionPolicy::Cancel);
-    // Only the page's own host may call the app.
-    const std::string host = hostOf(url);
-    if (host.empty() || host != hostOf(requestedUrl_)) return;
+    // Only the page shown now may call the app, to its own host and over https.
+    auto target = pf::Url::parse(url);
+    auto shown = pf::Url::parse(webView.URL());
+    if (!target || !shown || !target->isHttps() || !shown->isHttps() || target->host != shown->host) return;
     if (auto d = delegate()) d->getJsCallbackDelegate(path);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A simple web screen whose page calls the app by navigating: the first load (the address
 // actually requested) is shown; a later navigation to the page's own host with a path is
-// not loaded but handed, as its path, to the delegate. Other hosts never reach the delegate.
+// not loaded but handed, as its path, to the delegate. Only an https page shown now calling
+// its own host reaches the delegate.
 
 #include <memory>
 #include <string>

@@ -200,7 +200,8 @@ public:
         const ui::Rect& frame, const std::shared_ptr<ui::View>& view, const std::string& title,
         const std::string& details, bool showLoading, bool canHide, bool hudIsCenterView);
     static void hiddenProgressHudMaskViewInView(const std::shared_ptr<ui::View>& view);
-    // Dot indicators: tagged 1001, 220 x 140 in the middle of the screen.
+    // Dot indicators: tagged 1001, 220 x 140 in the middle of the screen; found by type among
+    // the view's direct subviews.
     static void showDotIndicatorWithTitle(const std::optional<std::string>& title);
     static void showDotIndicatorViewTitle(const std::shared_ptr<ui::View>& view,
                                           const std::optional<std::string>& title);

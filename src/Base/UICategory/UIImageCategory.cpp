@@ -10,6 +10,7 @@
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Text.h"
+#include "Platform/Foundation/Url.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageCache.h"
@@ -72,12 +73,11 @@ bool startsWithHttp(const std::string& text) { return pf::Text::lowercase(text).
 
 // The lower-cased extension of an address's path (query and fragment left out).
 std::string urlPathExtension(const std::string& url) {
-    std::string path = url.substr(0, url.find_first_of("?#"));
-    auto scheme = path.find("://");
-    if (scheme != std::string::npos) {
-        auto slash = path.find('/', scheme + 3);
-        path = slash == std::string::npos ? std::string() : path.substr(slash);
-    }
+    std::string path;
+    if (auto parsed = pf::Url::parse(url))
+        path = parsed->path;
+    else if (url.find("://") == std::string::npos)
+        path = url.substr(0, url.find_first_of("?#"));
     auto lastSlash = path.rfind('/');
     std::string name = lastSlash == std::string::npos ? path : path.substr(lastSlash + 1);
     auto dot = name.rfind('.');

@@ -5,7 +5,7 @@
 
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Text.h"
-#include "Platform/Web/HTTPCookieStore.h"
+#include "Platform/Foundation/Url.h"
 #include "Platform/Web/UserContentController.h"
 #include "Platform/Web/WebView.h"
 #include "Platform/Web/WebViewConfiguration.h"
@@ -89,15 +89,12 @@ void KVRWebViewHandler::invokeDealloc() {
 }
 
 bool KVRWebViewHandler::isServiceHostURL(const std::string& url) {
-    ui::WebURLParts parts = ui::WebURLParts::parse(url);
-    if (!parts.valid || parts.host.empty() || (parts.scheme != "https" && parts.scheme != "http")) return false;
+    // Over https only: a page sent in the clear could be anyone's.
+    auto parsed = pf::Url::parse(url);
+    if (!parsed || !parsed->isHttps()) return false;
     for (const std::string& configured : pf::Config::shared().strings("web.serviceHosts")) {
         const std::string host = pf::Text::lowercase(configured);
-        if (host.empty()) continue;
-        if (parts.host == host) return true;
-        if (parts.host.size() > host.size() + 1 &&
-            parts.host.compare(parts.host.size() - host.size() - 1, std::string::npos, "." + host) == 0)
-            return true;
+        if (!host.empty() && parsed->hostIsOrIsUnder(host)) return true;
     }
     return false;
 }

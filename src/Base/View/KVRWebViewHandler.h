@@ -82,7 +82,8 @@ public:
 
     // Whether the page shown now may use the bridge.
     bool isBridgeEnabled() const { return bridgeEnabled_; }
-    // Whether an address lies on one of the service's own hosts (or their sub-domains).
+    // Whether an https address lies on one of the service's own hosts (or their sub-domains),
+    // its host read as a browser reads it.
     static bool isServiceHostURL(const std::string& url);
 
     // --- ui::NavigationDelegate ---

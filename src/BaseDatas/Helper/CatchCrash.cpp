@@ -29,6 +29,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxFrames = 128;
+// Room for the signal path (backtrace and writes) when the thread's own stack is spent.
+constexpr std::size_t kAlternateStackBytes = 256 * 1024;
 const int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS};
 
 std::atomic<int> gEventCount{0};
@@ -196,11 +198,19 @@ void CatchCrash::installExceptionHandler() {
     if (old >= 0) ::close(old);
 
     std::set_terminate(terminateHandler);
+    // A stack overflow leaves no stack to run the handler on: it gets one of its own
+    // (for the installing thread, the one that runs the app).
+    static std::vector<char> alternateStack(kAlternateStackBytes);
+    stack_t stack{};
+    stack.ss_sp = alternateStack.data();
+    stack.ss_size = alternateStack.size();
+    stack.ss_flags = 0;
+    ::sigaltstack(&stack, nullptr);
     for (int sig : kSignals) {
         struct sigaction action {};
         action.sa_handler = &CatchCrash::signalHandler;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
+        action.sa_flags = SA_ONSTACK;
         ::sigaction(sig, &action, nullptr);
     }
     std::signal(SIGPIPE, SIG_IGN);

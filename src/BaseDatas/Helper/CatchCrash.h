@@ -2,7 +2,8 @@
 // Records an uncaught exception or a fatal signal as a text appended to "crash.log" in
 // the documents folder. The signal path only makes async-signal-safe calls on a file
 // opened when the handlers were installed; afterwards the signal's default action is
-// restored and the signal raised again, so the process still ends as it would have.
+// restored and the signal raised again, so the process still ends as it would have. The
+// handlers run on a stack of their own, so a stack overflow is recorded too.
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/URLRouter.h"
 
+#include "Platform/Foundation/Url.h"
+
 namespace pf {
 
 namespace {
@@ -47,9 +49,16 @@ void URLRouter::removeRoute(const std::string& pattern) {
 
 const URLRouter::Route* URLRouter::match(const std::string& url, Parameters* captured) const {
     if (url.empty()) return nullptr;
-    for (unsigned char c : url)
+    std::string path = url;
+    // A whole address is read by the one address parser; its path is what routes.
+    if (url.find(':') != std::string::npos) {
+        auto parsed = Url::parse(url);
+        if (!parsed) return nullptr;
+        path = parsed->path;
+    }
+    for (unsigned char c : path)
         if (!isPathCharacter(c)) return nullptr;
-    auto parts = split(url);
+    auto parts = split(path);
     if (parts.empty()) return nullptr;
     for (const auto& route : routes_) {
         if (route.segments.size() != parts.size()) continue;

@@ -2,6 +2,7 @@
 // A URL-pattern router: patterns of literal and ":name" segments ("/:object"); routing a URL
 // calls the first matching pattern's handler at once, on the caller's thread, with the
 // caller's parameters and the matched segments added under their names (as std::string).
+// A URL is a bare path ("/course") or a whole address, whose path routes.
 
 #include <any>
 #include <functional>

@@ -84,10 +84,7 @@ void pull(ui::ScrollView& scrollView, ui::Point from, ui::Float distance, double
         touchMove(touch, {a.x, a.y + distance * i / steps});
     }
     // Keeping still lets the release carry no speed.
-    if (hold > 0) {
-        runFor(hold);
-        touchMove(touch, {a.x, a.y + distance});
-    }
+    if (hold > 0) runFor(hold);
     touchUp(touch);
 }
 

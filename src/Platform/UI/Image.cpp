@@ -242,6 +242,23 @@ std::vector<std::string> Image::resourcesRoots() {
     return pf::Resources::roots();
 }
 
+std::shared_ptr<Image> Image::cachedResourceImage(const std::string& key,
+                                                  const std::function<std::shared_ptr<Image>()>& load) {
+    // A leading NUL keeps these keys apart from the names imageNamed keeps.
+    std::string full = std::string(1, '\0') + key;
+    for (const auto& r : resourcesRoots()) full += "\n" + r;
+    {
+        std::lock_guard lock(namedMutex());
+        if (auto it = namedCache().find(full); it != namedCache().end()) return it->second;
+    }
+    auto image = load ? load() : nullptr;
+    if (image) {
+        std::lock_guard lock(namedMutex());
+        namedCache()[full] = image;
+    }
+    return image;
+}
+
 std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     if (name.empty()) return nullptr;
     std::vector<std::string> roots = resourcesRoots();

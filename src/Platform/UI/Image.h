@@ -5,6 +5,7 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ public:
     static void setResourcesRoot(const std::string& path);
     // The folders imageNamed looks in: the override, else pf::Resources::roots().
     static std::vector<std::string> resourcesRoots();
+    // Another lookup of resource pictures shares the named-image cache: `key` (with the
+    // resource folders added) names what `load` would find; a found image is kept until
+    // setResourcesRoot, a miss is asked again next time.
+    static std::shared_ptr<Image> cachedResourceImage(const std::string& key,
+                                                      const std::function<std::shared_ptr<Image>()>& load);
 
     Image(std::shared_ptr<const Bitmap> bitmap, Float scale);
 

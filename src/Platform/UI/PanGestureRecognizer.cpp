@@ -49,6 +49,14 @@ void PanGestureRecognizer::setTranslationInView(Point translation, const View* v
     base_ = {centre_.x - t.x, centre_.y - t.y};
 }
 
+// Fingers that rested before lifting carry less of their last speed, none after a while.
+void PanGestureRecognizer::decayVelocity(pf::TimeInterval now) {
+    pf::TimeInterval still = now - lastTime_ - kVelocityGrace;
+    if (still <= 0) return;
+    double k = std::exp(-still / kVelocityDecay);
+    velocity_ = {velocity_.x * k, velocity_.y * k};
+}
+
 Point PanGestureRecognizer::velocityInView(const View* view) const { return windowVectorToView(velocity_, view); }
 
 void PanGestureRecognizer::touchesBeganWithEvent(const TouchSet& touches, Event*) {
@@ -83,6 +91,7 @@ void PanGestureRecognizer::touchesMovedWithEvent(const TouchSet& touches, Event*
 void PanGestureRecognizer::touchesEndedWithEvent(const TouchSet& touches, Event*) {
     unsigned long remaining = numberOfTouches() - std::min<unsigned long>(numberOfTouches(), touches.size());
     if (remaining == 0 || (state() != S::Possible && remaining < minimumTouches_)) {
+        if (state() != S::Possible) decayVelocity(latest(touches));
         setState(state() == S::Possible ? S::Failed : S::Ended);
         return;
     }

@@ -47,6 +47,12 @@ private:
     // The fingers' centre, leaving out `lifting`.
     Point centreWithout(const TouchSet& lifting) const;
     void fingersChanged(Point centre);
+    void decayVelocity(pf::TimeInterval now);
+
+    // A lift this soon after the last move keeps the whole speed; later, it fades with
+    // this time constant (seconds).
+    static constexpr pf::TimeInterval kVelocityGrace = 0.05;
+    static constexpr pf::TimeInterval kVelocityDecay = 0.05;
 
     unsigned long minimumTouches_ = 1;
     unsigned long maximumTouches_ = ULONG_MAX;

@@ -11,21 +11,25 @@ constexpr Float kMargin = 8;
 
 class SearchBar::FieldDelegate : public TextFieldDelegate {
 public:
-    explicit FieldDelegate(SearchBar* bar) : bar_(bar) {}
+    explicit FieldDelegate(std::weak_ptr<SearchBar> bar) : bar_(std::move(bar)) {}
     void textFieldDidBeginEditing(TextField&) override {
-        if (auto d = bar_->delegate()) d->searchBarTextDidBeginEditing(*bar_);
+        auto bar = bar_.lock();
+        if (auto d = bar ? bar->delegate() : nullptr) d->searchBarTextDidBeginEditing(*bar);
     }
     void textFieldDidEndEditing(TextField&) override {
-        if (auto d = bar_->delegate()) d->searchBarTextDidEndEditing(*bar_);
+        auto bar = bar_.lock();
+        if (auto d = bar ? bar->delegate() : nullptr) d->searchBarTextDidEndEditing(*bar);
     }
     // The search key reports and keeps the keyboard up.
     bool textFieldShouldReturn(TextField&) override {
-        if (auto d = bar_->delegate()) d->searchBarSearchButtonClicked(*bar_);
+        auto bar = bar_.lock();
+        if (auto d = bar ? bar->delegate() : nullptr) d->searchBarSearchButtonClicked(*bar);
         return false;
     }
 
 private:
-    SearchBar* bar_;  // the bar owns this delegate
+    // The field may outlive the bar (anyone may keep it).
+    std::weak_ptr<SearchBar> bar_;
 };
 
 SearchBar::SearchBar(const Rect& frame) : View(frame) {}
@@ -38,12 +42,14 @@ void SearchBar::init() {
     field_->setFont(Font::systemFontOfSize(14));
     field_->setReturnKeyType(ReturnKeyType::Search);
     field_->setClearButtonMode(TextFieldViewMode::WhileEditing);
-    fieldDelegate_ = std::make_shared<FieldDelegate>(this);
+    std::weak_ptr<SearchBar> weak = sharedAs<SearchBar>();
+    fieldDelegate_ = std::make_shared<FieldDelegate>(weak);
     field_->setDelegate(fieldDelegate_);
     field_->addTargetActionForControlEvents(
         this,
-        [this](Control&) {
-            if (auto d = delegate()) d->searchBarTextDidChange(*this, field_->text());
+        [weak](Control&) {
+            auto self = weak.lock();
+            if (auto d = self ? self->delegate() : nullptr) d->searchBarTextDidChange(*self, self->field_->text());
         },
         ControlEventEditingChanged);
     addSubview(field_);
@@ -53,8 +59,9 @@ void SearchBar::init() {
     cancelButton_->setHidden(true);
     cancelButton_->addTargetActionForControlEvents(
         this,
-        [this](Control&) {
-            if (auto d = delegate()) d->searchBarCancelButtonClicked(*this);
+        [weak](Control&) {
+            auto self = weak.lock();
+            if (auto d = self ? self->delegate() : nullptr) d->searchBarCancelButtonClicked(*self);
         },
         ControlEventTouchUpInside);
     addSubview(cancelButton_);

@@ -391,6 +391,9 @@ void TableView::recycleAll() {
 }
 
 void TableView::reloadData() {
+    // The data source's answers now hold; row changes still waiting are part of them.
+    batchDeletes_.clear();
+    batchInserts_.clear();
     recycleAll();
     selected_.clear();
     confirming_.reset();
@@ -464,16 +467,13 @@ void TableView::shiftRows(long section, long from, long delta) {
     if (confirming_ && confirming_->section == section && confirming_->row >= from) confirming_->row += delta;
 }
 
-void TableView::insertRowsAtIndexPathsWithRowAnimation(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
-    if (!loaded_) return reloadData();
-    auto sorted = paths;
+bool TableView::applyRowInserts(std::vector<IndexPath> sorted) {
     std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (auto& ip : sorted) {
-        if (ip.section < 0 || ip.section >= numberOfSections()) {
-            return reloadData();
-        }
+        if (ip.section < 0 || ip.section >= numberOfSections()) return false;
         auto& s = sections_[static_cast<std::size_t>(ip.section)];
-        if (ip.row < 0 || ip.row > s.rows) return reloadData();
+        if (ip.row < 0 || ip.row > s.rows) return false;
         shiftRows(ip.section, ip.row, 1);
         std::optional<Float> fixed;
         bool automatic = usesAutomaticHeight(ip, &fixed);
@@ -481,21 +481,17 @@ void TableView::insertRowsAtIndexPathsWithRowAnimation(const std::vector<IndexPa
         s.measured.insert(s.measured.begin() + ip.row, !automatic);
         ++s.rows;
     }
-    if (updateDepth_ == 0 && !checkCounts()) return reloadData();
-    layoutSections();
-    tile();
+    return true;
 }
 
-void TableView::deleteRowsAtIndexPathsWithRowAnimation(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
-    if (!loaded_) return reloadData();
-    auto sorted = paths;
+bool TableView::applyRowDeletes(std::vector<IndexPath> sorted) {
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         const IndexPath& ip = *it;
-        if (ip.section < 0 || ip.section >= numberOfSections()) return reloadData();
+        if (ip.section < 0 || ip.section >= numberOfSections()) return false;
         auto& s = sections_[static_cast<std::size_t>(ip.section)];
-        if (ip.row < 0 || ip.row >= s.rows) return reloadData();
+        if (ip.row < 0 || ip.row >= s.rows) return false;
         if (auto v = visible_.find(ip); v != visible_.end()) {
             auto cell = v->second;
             visible_.erase(v);
@@ -508,9 +504,27 @@ void TableView::deleteRowsAtIndexPathsWithRowAnimation(const std::vector<IndexPa
         --s.rows;
         shiftRows(ip.section, ip.row + 1, -1);
     }
-    if (updateDepth_ == 0 && !checkCounts()) return reloadData();
+    return true;
+}
+
+void TableView::changeRows(const std::vector<IndexPath>& paths, std::vector<IndexPath>& batch,
+                           bool (TableView::*apply)(std::vector<IndexPath>)) {
+    if (!loaded_) return reloadData();
+    if (updateDepth_ > 0) {
+        batch.insert(batch.end(), paths.begin(), paths.end());
+        return;
+    }
+    if (!(this->*apply)(paths) || !checkCounts()) return reloadData();
     layoutSections();
     tile();
+}
+
+void TableView::insertRowsAtIndexPathsWithRowAnimation(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+    changeRows(paths, batchInserts_, &TableView::applyRowInserts);
+}
+
+void TableView::deleteRowsAtIndexPathsWithRowAnimation(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+    changeRows(paths, batchDeletes_, &TableView::applyRowDeletes);
 }
 
 void TableView::insertSectionsWithRowAnimation(const std::vector<long>&, TableViewRowAnimation) {
@@ -526,7 +540,11 @@ void TableView::beginUpdates() { ++updateDepth_; }
 void TableView::endUpdates() {
     if (updateDepth_ == 0) return;
     if (--updateDepth_ > 0) return;
-    if (!checkCounts()) return reloadData();
+    auto deletes = std::move(batchDeletes_), inserts = std::move(batchInserts_);
+    batchDeletes_.clear();
+    batchInserts_.clear();
+    if (!applyRowDeletes(std::move(deletes)) || !applyRowInserts(std::move(inserts)) || !checkCounts())
+        return reloadData();
     layoutSections();
     tile();
 }

@@ -182,7 +182,8 @@ public:
     void deleteRowsAtIndexPathsWithRowAnimation(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
     void insertSectionsWithRowAnimation(const std::vector<long>& sections, TableViewRowAnimation animation);
     void deleteSectionsWithRowAnimation(const std::vector<long>& sections, TableViewRowAnimation animation);
-    // Changes in between are checked against the data source once, at the end.
+    // Changes in between are checked against the data source once, at the end. Row deletes
+    // in between name rows as they were before the batch, row inserts as they are after it.
     void beginUpdates();
     void endUpdates();
 
@@ -279,6 +280,12 @@ private:
     std::shared_ptr<View> makeTitleView(const std::string& title, bool header);
     bool checkCounts();
     void shiftRows(long section, long from, long delta);
+    // False when a path lies outside the rows (the caller then reloads).
+    bool applyRowInserts(std::vector<IndexPath> paths);
+    bool applyRowDeletes(std::vector<IndexPath> paths);
+    // Applies at once, or keeps for the end of the open batch.
+    void changeRows(const std::vector<IndexPath>& paths, std::vector<IndexPath>& batch,
+                    bool (TableView::*apply)(std::vector<IndexPath>));
     TableViewCellPtr cellAtPoint(Point point) const;
     bool showDeleteConfirmationAt(const IndexPath& ip);
     void prepareEditing(TableViewCell& cell, const IndexPath& ip);
@@ -308,6 +315,9 @@ private:
     bool loaded_ = false;
     bool tiling_ = false;
     int updateDepth_ = 0;
+    // Row changes of the open batch: deletes name rows as they were before it, inserts as
+    // they are after it, so they are applied at its end, deletes first.
+    std::vector<IndexPath> batchDeletes_, batchInserts_;
     bool allowsSelection_ = true;
     bool allowsMultipleSelection_ = false;
     bool allowsSelectionDuringEditing_ = false;

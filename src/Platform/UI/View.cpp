@@ -185,8 +185,8 @@ void View::notifyWillMoveToWindow(View& view, Window* window) {
 }
 
 void View::notifyDidMoveToWindow(View& view) {
-    // A responder leaving the screen stops taking typing.
-    if (view.isFirstResponder() && !view.window()) view.resignFirstResponder();
+    // A responder leaving the screen stops taking typing, whatever its delegate says.
+    if (view.isFirstResponder() && !view.window()) Responder::forceResignCurrentFirstResponder();
     view.didMoveToWindow();
     auto subs = view.subviews_;
     for (auto& sub : subs) notifyDidMoveToWindow(*sub);

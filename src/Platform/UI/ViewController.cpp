@@ -287,6 +287,13 @@ std::shared_ptr<ViewController> ViewController::presentingViewController() const
     return nullptr;
 }
 
+std::shared_ptr<ViewController> ViewController::presentedViewController() const {
+    if (presented_) return presented_;
+    for (auto p = parentViewController(); p; p = p->parentViewController())
+        if (p->presented_) return p->presented_;
+    return nullptr;
+}
+
 void ViewController::flushPending() {
     if (!pending_.finish) return;
     if (pending_.taskId) pf::RunLoop::main().cancel(pending_.taskId);
@@ -369,7 +376,12 @@ void ViewController::dismissViewControllerAnimatedCompletion(bool animated, Comp
         dismissPresented(animated, std::move(completion));
         return;
     }
+    // Presenting goes through the outermost container, so a child dismisses what it presents.
     auto root = rootAncestor();
+    if (root->presented_) {
+        root->dismissPresented(animated, std::move(completion));
+        return;
+    }
     if (auto presenter = root->presenting_.lock()) presenter->dismissPresented(animated, std::move(completion));
 }
 

@@ -162,12 +162,14 @@ public:
     // leave it shown. The completion runs after viewDidAppear.
     void presentViewControllerAnimatedCompletion(const std::shared_ptr<ViewController>& controller, bool animated,
                                                  Completion completion = {});
-    // From the presenter: dismisses what it presents (with everything that presents on top).
-    // From a presented controller or one inside it: dismisses that presented controller.
+    // From the presenter, or a controller inside the container that presents: dismisses what
+    // it presents (with everything that presents on top). From a presented controller or one
+    // inside it: dismisses that presented controller.
     // The completion runs after viewDidDisappear; with nothing to dismiss it does not run.
     void dismissViewControllerAnimatedCompletion(bool animated, Completion completion = {});
     std::shared_ptr<ViewController> presentingViewController() const;
-    std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
+    // A child answers what its nearest presenting ancestor presents.
+    std::shared_ptr<ViewController> presentedViewController() const;
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { presentationStyle_ = style; }
     ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }

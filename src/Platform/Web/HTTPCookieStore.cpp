@@ -5,6 +5,7 @@
 
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/Url.h"
 
 namespace ui {
 
@@ -22,13 +23,10 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-bool domainMatches(const std::string& host, const std::string& cookieDomain) {
+bool domainMatches(const pf::Url& url, const std::string& cookieDomain) {
     if (cookieDomain.empty()) return false;
-    if (cookieDomain[0] != '.') return host == cookieDomain;
-    std::string bare = cookieDomain.substr(1);
-    if (host == bare) return true;
-    return host.size() > cookieDomain.size() && host.compare(host.size() - cookieDomain.size(), cookieDomain.size(),
-                                                             cookieDomain) == 0;
+    if (cookieDomain[0] != '.') return url.host == cookieDomain;
+    return url.hostIsOrIsUnder(std::string_view(cookieDomain).substr(1));
 }
 
 bool pathMatches(const std::string& requestPath, const std::string& cookiePath) {
@@ -45,43 +43,18 @@ bool expired(const HTTPCookie& c) { return c.expiresDate && *c.expiresDate <= pf
 
 }  // namespace
 
-WebURLParts WebURLParts::parse(const std::string& url) {
-    WebURLParts p;
-    auto colon = url.find("://");
-    if (colon == std::string::npos || colon == 0) return p;
-    p.scheme = lower(url.substr(0, colon));
-    std::string rest = url.substr(colon + 3);
-    auto hash = rest.find('#');
-    if (hash != std::string::npos) rest.resize(hash);
-    auto slash = rest.find_first_of("/?");
-    std::string authority = rest.substr(0, slash);
-    std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
-    auto at = authority.rfind('@');
-    if (at != std::string::npos) authority = authority.substr(at + 1);
-    auto portColon = authority.rfind(':');
-    if (portColon != std::string::npos && authority.find(']') == std::string::npos) authority.resize(portColon);
-    p.host = lower(authority);
-    auto q = tail.find('?');
-    if (q != std::string::npos) {
-        p.query = tail.substr(q + 1);
-        tail.resize(q);
-    }
-    p.path = tail.empty() ? "/" : tail;
-    p.valid = p.scheme == "file" || !p.host.empty();
-    return p;
-}
-
 bool HTTPCookie::matchesURL(const std::string& url) const {
-    auto p = WebURLParts::parse(url);
-    if (!p.valid || (p.scheme != "http" && p.scheme != "https")) return false;
-    if (secure && p.scheme != "https") return false;
+    auto p = pf::Url::parse(url);
+    if (!p || !p->isWeb()) return false;
+    if (secure && !p->isHttps()) return false;
     if (expired(*this)) return false;
-    return domainMatches(p.host, domain) && pathMatches(p.path, path);
+    return domainMatches(*p, domain) && pathMatches(p->path, path);
 }
 
 std::optional<HTTPCookie> HTTPCookie::fromSetCookieHeader(const std::string& header, const std::string& url) {
-    auto p = WebURLParts::parse(url);
-    if (!p.valid || p.host.empty()) return std::nullopt;
+    auto parsed = pf::Url::parse(url);
+    if (!parsed || !parsed->isWeb()) return std::nullopt;
+    const pf::Url& p = *parsed;
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= header.size()) {
@@ -107,7 +80,7 @@ std::optional<HTTPCookie> HTTPCookie::fromSetCookieHeader(const std::string& hea
         if (key == "domain" && !val.empty()) {
             std::string d = lower(val[0] == '.' ? val.substr(1) : val);
             // A page may not set cookies for a domain it is not part of.
-            if (!domainMatches(p.host, "." + d)) return std::nullopt;
+            if (!domainMatches(p, "." + d)) return std::nullopt;
             c.domain = "." + d;
         } else if (key == "path" && !val.empty() && val[0] == '/') {
             c.path = val;

@@ -61,14 +61,4 @@ private:
 
 using HTTPCookieStorePtr = std::shared_ptr<HTTPCookieStore>;
 
-// The parts of an http(s) or file address the web view needs.
-struct WebURLParts {
-    std::string scheme;  // lower case
-    std::string host;    // lower case
-    std::string path = "/";
-    std::string query;
-    bool valid = false;
-    static WebURLParts parse(const std::string& url);
-};
-
 }  // namespace ui

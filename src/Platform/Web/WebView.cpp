@@ -12,6 +12,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/Resources.h"
+#include "Platform/Foundation/Url.h"
 
 namespace ui {
 
@@ -275,20 +276,20 @@ void WebView::began(long id, std::optional<std::string> html) {
 }
 
 std::function<void()> WebView::fetch(const URLRequest& request, std::function<void(WebLoadResult)> done) {
-    auto parts = WebURLParts::parse(request.url);
+    auto parts = pf::Url::parse(request.url);
     WebLoadResult result;
     result.url = request.url;
     if (request.url == "about:blank") {
         postDone(std::move(done), std::move(result));
         return nullptr;
     }
-    if (!parts.valid) {
+    if (!parts) {
         result.error = makeError(URLErrorBadURL, "bad URL");
         postDone(std::move(done), std::move(result));
         return nullptr;
     }
-    if (parts.scheme == "file") {
-        std::filesystem::path path(percentDecode(parts.path));
+    if (parts->scheme == "file") {
+        std::filesystem::path path(percentDecode(parts->path));
         std::error_code ec;
         if (!insideAppFolders(path)) {
             result.error = makeError(URLErrorNoPermissionsToReadFile, "file outside the app's folders");
@@ -303,7 +304,7 @@ std::function<void()> WebView::fetch(const URLRequest& request, std::function<vo
         postDone(std::move(done), std::move(result));
         return nullptr;
     }
-    if (parts.scheme != "http" && parts.scheme != "https") {
+    if (!parts->isWeb()) {
         result.error = makeError(URLErrorUnsupportedURL, "unsupported URL");
         postDone(std::move(done), std::move(result));
         return nullptr;

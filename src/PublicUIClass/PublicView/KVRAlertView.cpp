@@ -159,7 +159,8 @@ std::shared_ptr<KVRAlertView> KVRAlertView::doInitWithTitleMessageDelegateCancel
 
     alert->otherButtons_.clear();
     const bool itemCancel = cancelItem && *cancelItem;
-    if (itemCancel) alert->kvrAlertButtonItems_.push_back(*cancelItem);
+    // Index 0 is the cancel's, a placeholder when it is plain text: the others keep their indices.
+    alert->kvrAlertButtonItems_.push_back(itemCancel ? *cancelItem : nullptr);
 
     // The other arguments are all items when the first one is.
     const bool itemOthers = std::holds_alternative<KVRAlertButtonItemPtr>(otherButton);
@@ -172,7 +173,7 @@ std::shared_ptr<KVRAlertView> KVRAlertView::doInitWithTitleMessageDelegateCancel
             const auto* item = std::get_if<KVRAlertButtonItemPtr>(&arg);
             if (!item || !*item) break;
             buttonTitle = (*item)->label();
-            if (itemCancel) alert->kvrAlertButtonItems_.push_back(*item);
+            alert->kvrAlertButtonItems_.push_back(*item);
         } else {
             const auto* text = std::get_if<std::string>(&arg);
             if (!text) break;

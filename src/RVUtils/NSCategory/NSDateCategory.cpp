@@ -55,6 +55,18 @@ std::int64_t cutSeconds(double seconds) { return static_cast<std::int64_t>(std::
 
 }  // namespace
 
+namespace {
+// Days from 1970-01-01 to a proleptic Gregorian date.
+std::int64_t civilDayNumber(std::int64_t y, std::int64_t m, std::int64_t d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+}  // namespace
+
 std::string NSDateCategory::localizedText(int n) {
     static const std::map<int, std::string> texts = {
         {1, "刚刚"},          {2, "%.0f分钟前"},    {3, "%.0f小时前"},    {4, "%.0f天前"},     {5, "MM-dd"},
@@ -66,9 +78,12 @@ std::string NSDateCategory::localizedText(int n) {
 }
 
 std::int64_t NSDateCategory::dayDifferenceFromNow(const Date& date) {
-    auto base = parse("1990-01-01 00:00", "yyyy-MM-dd HH:mm");
-    double origin = base ? base->timeIntervalSince1970 : 0;
-    auto dayNumber = [&](const Date& d) { return cutSeconds(d.timeIntervalSince1970 - origin) / 86400; };
+    // Calendar days in the zone: where clocks change, a day is not always 86400 seconds.
+    auto cal = Calendar::current();
+    auto dayNumber = [&](const Date& d) {
+        auto c = cal.components(pf::CalendarUnitYear | pf::CalendarUnitMonth | pf::CalendarUnitDay, d);
+        return civilDayNumber(c.year.value_or(1970), c.month.value_or(1), c.day.value_or(1));
+    };
     return dayNumber(Date::now()) - dayNumber(date);
 }
 
@@ -205,13 +220,17 @@ std::optional<std::string> NSDateCategory::pastDateFormat(const std::optional<st
     if (!dateText) return std::string();
     auto date = parse(*dateText, "yyyy-MM-dd HH:mm");
     if (!date) return std::nullopt;
-    std::int64_t d = dayDifferenceFromNow(*date);
+    return pastDateText(*date);
+}
+
+std::string NSDateCategory::pastDateText(const Date& date) {
+    std::int64_t d = dayDifferenceFromNow(date);
     std::string pattern = "yyyy-MM-dd";
     if (d == 0) pattern = "今天 HH:mm";
     else if (d == 1) pattern = "昨天 HH:mm";
     else if (d == 2) pattern = "前天 HH:mm";
     else if (d >= 3 && d <= 29) pattern = "MM-dd HH:mm";
-    return fmt(*date, pattern);
+    return fmt(date, pattern);
 }
 
 std::optional<std::string> NSDateCategory::pastDateFormatYMD(const std::optional<std::string>& dateText) {

@@ -41,7 +41,10 @@ struct NSDateCategory {
                                                                      const std::string& notCurYearFormater);
     static std::string transformDate(const OptDate& date);
     static std::string transformDateForSection(const OptDate& date);
-    // Text in "yyyy-MM-dd HH:mm": "" for nothing, nullopt when it does not fit.
+    // A past moment by the days since it: "今天 HH:mm", "昨天 HH:mm", "前天 HH:mm", then
+    // "MM-dd HH:mm" up to 29 days, else "yyyy-MM-dd".
+    static std::string pastDateText(const Date& date);
+    // Text in "yyyy-MM-dd HH:mm" as pastDateText: "" for nothing, nullopt when it does not fit.
     static std::optional<std::string> pastDateFormat(const std::optional<std::string>& dateText);
     // Text in "yyyy-MM-dd".
     static std::optional<std::string> pastDateFormatYMD(const std::optional<std::string>& dateText);
@@ -124,7 +127,7 @@ struct NSDateCategory {
     static std::int64_t nearestHour(const Date& date);
     static std::optional<std::string> getYMDWithRVComps(const Date& date, int comps);
 
-    // Whole days from the 1990-01-01 base: now's day number minus the date's.
+    // Calendar days in the device's zone from the date's day to today's (negative ahead).
     static std::int64_t dayDifferenceFromNow(const Date& date);
     // The localised text under "NSDateCategory.text<n>"; the key itself when missing.
     static std::string localizedText(int n);

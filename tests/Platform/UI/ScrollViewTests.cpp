@@ -191,16 +191,26 @@ TEST_F(Scroll, PagingSettlesOnAPage) {
         Float fingerTravel;
         double duration;
         Float page;
+        double hold = 0;  // the finger rests this long before it lifts
     } cases[] = {
         {-60, 1.0, 0},    // a slow short drag falls back
         {-200, 1.0, 320}, // past half a page
         {-40, 0.05, 320}, // a quick flick turns one page
+        {-40, 0.05, 320, 0.02},
+        {-40, 0.05, 0, 0.5},  // a flick that came to rest is no flick
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.fingerTravel);
+        SCOPED_TRACE(c.hold);
         scroll->setContentOffset({0, 0});
         log->events.clear();
-        dragWindow({250, 240}, {250 + c.fingerTravel, 240}, 10, c.duration);
+        auto touch = pf::testing::touchDown(*window, Point{250, 240});
+        for (int i = 1; i <= 10; ++i) {
+            pf::testing::runFor(c.duration / 10);
+            pf::testing::touchMove(touch, Point{250 + c.fingerTravel * i / 10, 240});
+        }
+        pf::testing::runFor(c.hold);
+        pf::testing::touchUp(touch);
         pf::testing::runFor(1);
         EXPECT_EQ(scroll->contentOffset().x, c.page);
         EXPECT_FALSE(scroll->isDecelerating());

@@ -52,4 +52,28 @@ TEST(SearchBarTest, ReportsTypingSearchAndCancel) {
     pf::testing::resetTextInput();
 }
 
+TEST(SearchBarTest, FieldAndButtonThatOutliveTheBarReportNothing) {
+    pf::testing::VirtualClockScope clock;
+    pf::testing::resetTextInput();
+    auto window = ui::Window::create(Rect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    auto recorder = std::make_shared<Recorder>();
+    auto bar = ui::SearchBar::create(Rect(0, 0, 320, 44));
+    bar->setDelegate(recorder);
+    bar->setShowsCancelButton(true);
+    auto field = bar->searchTextField();
+    auto cancel = bar->cancelButton();
+    bar.reset();
+    window->addSubview(field);
+    window->addSubview(cancel);
+    cancel->setFrame(Rect(0, 100, 60, 44));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    pf::testing::typeText("a");
+    pf::testing::tap(cancel);
+    field->resignFirstResponder();
+    EXPECT_EQ(field->text(), "a");
+    EXPECT_TRUE(recorder->events.empty());
+    pf::testing::resetTextInput();
+}
+
 }  // namespace

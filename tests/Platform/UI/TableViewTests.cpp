@@ -286,6 +286,41 @@ TEST_F(Table, InsertAndDeleteRowsKeepCellsAndSelectionInStep) {
     EXPECT_EQ(textAt({0, 6}), "z");
 }
 
+TEST_F(Table, BatchDeletesUseOldRowsAndInsertsNewOnes) {
+    struct Step {
+        bool insert;
+        long row;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {{{false, 0}, {false, 2}}, {"b", "d", "e"}},
+        {{{true, 0}, {false, 0}}, {"new", "b", "c", "d", "e"}},
+        {{{false, 1}, {true, 3}}, {"a", "c", "d", "new", "e"}},
+    };
+    for (const auto& c : cases) {
+        source->rows = {{"a", "b", "c", "d", "e"}};
+        attach();
+        table->reloadData();
+        table->layoutIfNeeded();
+        table->beginUpdates();
+        for (const auto& step : c.steps) {
+            if (step.insert)
+                table->insertRowsAtIndexPathsWithRowAnimation({{0, step.row}}, ui::TableViewRowAnimation::None);
+            else
+                table->deleteRowsAtIndexPathsWithRowAnimation({{0, step.row}}, ui::TableViewRowAnimation::None);
+        }
+        source->rows = {c.after};
+        table->endUpdates();
+        table->layoutIfNeeded();
+        std::vector<std::string> shown;
+        for (long r = 0; r < table->numberOfRowsInSection(0); ++r) shown.push_back(textAt({0, r}));
+        EXPECT_EQ(shown, c.after);
+    }
+}
+
 TEST_F(Table, TappingSelectsThroughTheDelegate) {
     source->fill(0, 30);
     attach();

@@ -9,6 +9,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Render.h"
 #include "Platform/Testing/TestingSupport.h"
@@ -178,6 +179,18 @@ TEST_F(TextFieldTest, FirstResponderSwitchingAndEndEditing) {
     EXPECT_TRUE(window->endEditing(true));
     EXPECT_FALSE(other->isFirstResponder());
     EXPECT_EQ(window->firstResponder(), nullptr);
+
+    // Leaving the window ends editing all the same, and the keyboard goes down.
+    auto screen = ui::View::create(Rect(0, 0, 320, 480));
+    window->addSubview(screen);
+    screen->addSubview(other);
+    EXPECT_TRUE(other->becomeFirstResponder());
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+    screen->removeFromSuperview();
+    EXPECT_FALSE(other->isFirstResponder());
+    EXPECT_FALSE(other->isEditing());
+    EXPECT_EQ(ui::Responder::currentFirstResponder(), nullptr);
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
 
     field->setEnabled(false);
     EXPECT_FALSE(field->becomeFirstResponder());

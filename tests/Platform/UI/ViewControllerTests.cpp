@@ -4,6 +4,7 @@
 
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TabBarItem.h"
 #include "ViewControllerTestSupport.h"
 
@@ -215,16 +216,40 @@ TEST_F(ViewControllerTest, ChildrenOfAPresentedContainerDismissItAndSeeItsPresen
     auto c = vc("C");
     inner->presentViewControllerAnimatedCompletion(c, false);
     EXPECT_EQ(nav->presentedViewController(), c);
+    EXPECT_EQ(inner->presentedViewController(), c);
     take();
-    // Dismissing from the bottom takes the whole stack away; the top one goes without animation.
+    // Dismissing from inside the presenting container takes away what it presents, and only that.
     inner->dismissViewControllerAnimatedCompletion(true, {});
     pf::testing::runFor(ui::kControllerTransitionDuration + 0.01);
-    EXPECT_EQ(a->presentedViewController(), nullptr);
     EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(a->presentedViewController(), nav);
     std::string l = take();
     EXPECT_NE(l.find("C.didDisappear"), std::string::npos) << l;
+    EXPECT_EQ(l.find("I.didDisappear"), std::string::npos) << l;
+    // Then it dismisses its own container.
+    inner->dismissViewControllerAnimatedCompletion(false, {});
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    l = take();
     EXPECT_NE(l.find("I.didDisappear"), std::string::npos) << l;
     EXPECT_NE(l.find("A.didAppear"), std::string::npos) << l;
+}
+
+TEST_F(ViewControllerTest, ChildrenOfContainersSeeAndDismissWhatTheyPresent) {
+    auto inTab = vc("T"), inNav = vc("N");
+    auto tabs = ui::TabBarController::create();
+    tabs->setViewControllers({ui::NavigationController::initWithRootViewController(inNav), inTab});
+    window->setRootViewController(tabs);
+    for (auto& child : {inNav, inTab}) {
+        auto shown = vc("S");
+        bool done = false;
+        child->presentViewControllerAnimatedCompletion(shown, false);
+        EXPECT_EQ(child->presentedViewController(), shown) << child->title();
+        EXPECT_EQ(shown->presentingViewController(), tabs);
+        child->dismissViewControllerAnimatedCompletion(false, [&] { done = true; });
+        EXPECT_TRUE(done);
+        EXPECT_EQ(child->presentedViewController(), nullptr);
+        EXPECT_EQ(tabs->presentedViewController(), nullptr);
+    }
 }
 
 TEST_F(ViewControllerTest, ContainmentCallsAndUnmanagedChildAppearance) {

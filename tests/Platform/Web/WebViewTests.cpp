@@ -326,6 +326,7 @@ TEST(WebCookies, MatchingByDomainPathSchemeAndExpiry) {
     // A page cannot set a cookie for a domain it is not part of.
     EXPECT_FALSE(parse("a=1; Domain=other.com", "https://app.kivora.com/x"));
     EXPECT_FALSE(parse("novalue", "https://app.kivora.com/x"));
+    EXPECT_FALSE(parse("a=1; Domain=kivora.com", "https://evil.com\\@app.kivora.com/x"));
     auto wide = parse("a=1; Domain=kivora.com; Path=/api; Secure", "https://app.kivora.com/x");
     ASSERT_TRUE(wide);
     struct Case {
@@ -334,7 +335,9 @@ TEST(WebCookies, MatchingByDomainPathSchemeAndExpiry) {
     };
     for (auto c : {Case{"https://kivora.com/api/v1", true}, Case{"https://app.kivora.com/api", true},
                    Case{"http://kivora.com/api", false}, Case{"https://kivora.com/apix", false},
-                   Case{"https://notkivora.com/api", false}}) {
+                   Case{"https://notkivora.com/api", false},
+                   // The host is evil.com: the rest is its path.
+                   Case{"https://evil.com\\@kivora.com/api", false}}) {
         EXPECT_EQ(wide->matchesURL(c.url), c.sent) << c.url;
     }
     auto hostOnly = parse("b=2; Max-Age=60", "http://app.kivora.com/dir/page");

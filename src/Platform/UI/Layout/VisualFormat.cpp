@@ -1,12 +1,16 @@
 #include "Platform/UI/Layout/VisualFormat.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
 namespace ui {
 
 namespace {
+
+// Far beyond any screen, well inside what the solver computes with exactly enough.
+constexpr double kMaxConstant = 1e7;
 
 struct Predicate {
     LayoutRelation relation = LayoutRelation::Equal;
@@ -110,24 +114,35 @@ private:
         return v;
     }
 
-    // A number or a metric name.
+    // A number or a metric name. Either must be finite and of a size a layout can hold:
+    // a 400-digit number reads as infinity and would lay views out at NaN.
     std::optional<double> parseConstant(bool allowSign, std::string* nameOut = nullptr) {
-        if (auto n = parseNumber(allowSign)) return n;
         std::size_t start = pos_;
-        std::string name = parseName();
-        if (name.empty()) {
-            fail("Expected a number or a metric name");
+        std::optional<double> value = parseNumber(allowSign);
+        if (!value) {
+            std::string name = parseName();
+            if (name.empty()) {
+                fail("Expected a number or a metric name");
+                return std::nullopt;
+            }
+            auto it = metrics_.find(name);
+            if (it != metrics_.end()) {
+                value = it->second;
+            } else if (nameOut) {
+                *nameOut = name;
+                return 0.0;
+            } else {
+                pos_ = start;
+                fail(name + " is not a key in the metrics dictionary");
+                return std::nullopt;
+            }
+        }
+        if (!std::isfinite(*value) || std::fabs(*value) > kMaxConstant) {
+            pos_ = start;
+            fail("A number must be finite and at most 1e7 in size");
             return std::nullopt;
         }
-        auto it = metrics_.find(name);
-        if (it != metrics_.end()) return it->second;
-        if (nameOut) {
-            *nameOut = name;
-            return 0.0;
-        }
-        pos_ = start;
-        fail(name + " is not a key in the metrics dictionary");
-        return std::nullopt;
+        return value;
     }
 
     bool parsePredicate(bool forView, Predicate& out) {

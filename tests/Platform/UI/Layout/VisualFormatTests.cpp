@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <map>
 #include <sstream>
 
@@ -127,6 +130,11 @@ TEST(VisualFormat, ExplainsBadFormats) {
         {"[a(44@1001)]", 0, "priority"},
         {"[a(44@0)]", 0, "priority"},
         {"[a(44@nope)]", 0, "nope is not a key in the metrics dictionary"},
+        {"[a(" + std::string(400, '9') + ")]", 0, "finite"},
+        {"|-" + std::string(400, '9') + "-[a]", 0, "finite"},
+        {"[a(<=-" + std::string(309, '9') + ")]", 0, "finite"},
+        {"[a(20000000)]", 0, "finite"},
+        {"[a(44@" + std::string(400, '9') + ")]", 0, "finite"},
         {"[a]-(>=8-[b]", 0, "Expected ')'"},
         {"[a][b]", LayoutFormatAlignAllLeft, "alignment options"},
         {"V:[a][b]", LayoutFormatAlignAllBottom, "alignment options"},
@@ -137,6 +145,11 @@ TEST(VisualFormat, ExplainsBadFormats) {
         EXPECT_FALSE(r.ok()) << c.format;
         EXPECT_TRUE(r.constraints.empty()) << c.format;
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.format << " gave: " << r.error;
+    }
+    for (double bad : {std::numeric_limits<double>::infinity(), std::nan(""), 1e300}) {
+        auto r = VisualFormat::parse("[a]-gap-[b]", 0, {{"gap", bad}}, kViews);
+        EXPECT_FALSE(r.ok()) << bad;
+        EXPECT_NE(r.error.find("finite"), std::string::npos) << r.error;
     }
 }
 
