@@ -5,10 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BaseDatas/Adapter/NoticeInfoModelDataAdapter.h"
+#include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
+#include "BaseDatas/Model/MyCourseModel.h"
+#include "BaseDatas/Model/NoticeInfoModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/UserModuleData.h"
 #include "ClientFixture.h"
+#include "SharedCourseFixture.h"
 
 namespace kvr::testing {
 namespace {
@@ -23,22 +28,28 @@ json nestedArrays(std::size_t depth) {
         inner->push_back(json::array());
         inner = &inner->back();
     }
-    inner->push_back(json{{"token", "deep-secret"}});
+    inner->push_back(json{{"token", "deep-secret"}, {"classCode", "CL12345678"}});
     return root;
 }
 
-TEST(HostileReply, MaskingWalkSurvivesAnyNesting) {
+TEST(HostileReply, MaskingWalksSurviveAnyNesting) {
     constexpr std::size_t kDepth = 200000;
-    json masked = NetworkHelper::redactedFields(nestedArrays(kDepth));
-    const json* at = &masked;
-    std::size_t depth = 1;
-    while (at->is_array() && !at->empty() && at->back().is_array()) {
-        at = &at->back();
-        ++depth;
+    const json deep = nestedArrays(kDepth);
+    // The trace walk, and the walk of a log row's extra fields (which also masks its own keys).
+    for (bool logRow : {false, true}) {
+        SCOPED_TRACE(logRow ? "log row" : "trace");
+        json masked = logRow ? LogService::sanitizedExtendDic(deep) : NetworkHelper::redactedFields(deep);
+        const json* at = &masked;
+        std::size_t depth = 1;
+        while (at->is_array() && !at->empty() && at->back().is_array()) {
+            at = &at->back();
+            ++depth;
+        }
+        EXPECT_EQ(depth, kDepth);
+        ASSERT_TRUE(at->is_array() && at->size() == 1);
+        EXPECT_EQ(at->at(0).at("token"), "***");
+        EXPECT_EQ(at->at(0).at("classCode"), logRow ? "CL1***5678" : "CL12345678");
     }
-    EXPECT_EQ(depth, kDepth);
-    ASSERT_TRUE(at->is_array() && at->size() == 1);
-    EXPECT_EQ(at->at(0).at("token"), "***");
 }
 
 TEST(HostileReply, DeepOrTruncatedBodiesAreTracedAndFailedAsNotJson) {
@@ -106,6 +117,52 @@ TEST_F(HostileLevel, ALevelThatIsNoWholeNumberFails) {
         } else {
             EXPECT_EQ(failure, std::string("数据解析失败"));
         }
+    }
+}
+
+
+// A list reply whose "items" is there but no list is broken: it fails, and the notices
+// stored from an earlier reply stay as they were.
+class HostileItems : public SharedCourseFixture {
+protected:
+    std::optional<std::string> notices() {
+        return await([&](auto done, auto fail) {
+            client_->requestNoticeInfoListStartSuccessFailure(nullptr, [done](const auto&) { done(); }, fail);
+        });
+    }
+};
+
+TEST_F(HostileItems, ItemsOfTheWrongKindFailTheSharedCourseLists) {
+    answer("notice", {{"items", {{{"noticeId", "n1"}, {"content", "a"}}}}});
+    ASSERT_FALSE(notices());
+    ASSERT_EQ(NoticeInfoModelDataAdapter::getAllNoticeIds(), std::vector<std::string>{"n1"});
+
+    for (const json& items : {json("n2"), json{{"noticeId", "n2"}}, json(3), json(false)}) {
+        SCOPED_TRACE(items.dump());
+        answer("notice", {{"items", items}});
+        EXPECT_EQ(notices(), std::string("数据解析失败"));
+        EXPECT_EQ(NoticeInfoModelDataAdapter::getAllNoticeIds(), std::vector<std::string>{"n1"});
+
+        answer("lessoning", {{"size", 1}, {"items", items}});
+        EXPECT_EQ(await([&](auto done, auto fail) {
+                      client_->reqeustInClassCoursesStartSuccessFailure(
+                          nullptr, [done](const json&, const auto&) { done(); }, fail);
+                  }),
+                  std::string("数据解析失败"));
+
+        answer("adlist", {{"items", items}});
+        EXPECT_EQ(await([&](auto done, auto fail) {
+                      client_->requestAdvertisementWith(3, NoticeInfoModel::schema(), nullptr,
+                                                        [done](const auto&) { done(); }, fail);
+                  }),
+                  std::string("数据解析失败"));
+    }
+
+    // Absent or null: no notices, which is nothing new, and the stored ones stay.
+    for (const json& bizData : {json::object(), json{{"items", nullptr}}}) {
+        answer("notice", bizData);
+        EXPECT_FALSE(notices());
+        EXPECT_EQ(NoticeInfoModelDataAdapter::getAllNoticeIds(), std::vector<std::string>{"n1"});
     }
 }
 

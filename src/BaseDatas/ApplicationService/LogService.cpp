@@ -43,31 +43,8 @@ std::string privateKey(const std::string& key) {
     return user ? key + "_" + user->getUserId() : key;
 }
 
-bool isMaskedKey(const std::string& key) {
-    static const std::set<std::string> keys = {"phone", "mobile", "inviteCode", "classCode"};
-    return keys.count(key) != 0;
-}
-
-json maskValues(const json& value) {
-    if (value.is_object()) {
-        json out = json::object();
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (isMaskedKey(it.key()) && it->is_string())
-                out[it.key()] = LogService::maskPhoneNumber(it->get<std::string>());
-            else if (isMaskedKey(it.key()) && it->is_number())
-                out[it.key()] = LogService::maskPhoneNumber(it->dump());
-            else
-                out[it.key()] = maskValues(*it);
-        }
-        return out;
-    }
-    if (value.is_array()) {
-        json out = json::array();
-        for (auto& e : value) out.push_back(maskValues(e));
-        return out;
-    }
-    return value;
-}
+// Masked like phone numbers in log rows, besides the keys every trace masks.
+bool isMaskedKey(const std::string& key) { return key == "inviteCode" || key == "classCode"; }
 
 void record(std::uint64_t level, std::uint64_t reportId, std::uint64_t module, const std::string* keyword,
             const std::string& text, const json* extendDic) {
@@ -164,7 +141,7 @@ std::string LogService::maskPhoneNumber(const std::string& text) {
 }
 
 json LogService::sanitizedExtendDic(const json& extendDic) {
-    return maskValues(NetworkHelper::redactedFields(extendDic));
+    return NetworkHelper::redactedFields(extendDic, isMaskedKey);
 }
 
 // ---- Reading and clearing ----

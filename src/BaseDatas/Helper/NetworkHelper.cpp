@@ -424,7 +424,7 @@ std::string NetworkHelper::getServerGUID() {
 // ---------------------------------------------------------------------------------------
 // Masking
 
-json NetworkHelper::redactedFields(const json& value) {
+json NetworkHelper::redactedFields(const json& value, const std::function<bool(const std::string&)>& maskedLikePhone) {
     // A walk with a stack of its own: a reply nested thousands deep must not use up the
     // thread's stack. Each slot is filled once, so the pointers into `out` stay valid.
     json out;
@@ -439,7 +439,8 @@ json NetworkHelper::redactedFields(const json& value) {
                 if (it->is_null()) continue;
                 if (isSensitiveKey(it.key()))
                     slot = "***";
-                else if (isPhoneKey(it.key()) && (it->is_string() || it->is_number()))
+                else if ((isPhoneKey(it.key()) || (maskedLikePhone && maskedLikePhone(it.key()))) &&
+                         (it->is_string() || it->is_number()))
                     slot = LogService::maskPhoneNumber(it->is_string() ? it->get<std::string>() : it->dump());
                 else
                     pending.emplace_back(&*it, &slot);
@@ -679,35 +680,54 @@ TransportError NetworkHelper::transportErrorOf(int statusCode, int errorKind, co
     return {-1, errorText.empty() ? std::string("An unknown error occurred.") : errorText};
 }
 
+NetworkHelper::TransportReaction NetworkHelper::transportReactionOf(const TransportError& error, bool reportServer) {
+    TransportReaction reaction;
+    if (error.code == -999) return reaction;
+    if (error.code == -1009 && !reportServer) {
+        reaction.toast = NetworkText::kConnectFailed;
+        reaction.failure = "";
+        return reaction;
+    }
+    if (error.code == -1012 || error.code == -1013) {
+        reaction.toast = NetworkText::kNetworkError;
+        reaction.logRow = !reportServer;
+        if (!reportServer) reaction.failure = "";
+        return reaction;
+    }
+    std::string text = handleErrorResponse(error.description);
+    if (text != error.description) reaction.toast = text;
+    reaction.failure = std::move(text);
+    return reaction;
+}
+
+namespace {
+
+// Shows the toast and writes the log row of a transport failure; the failure text to
+// deliver, if any.
+std::optional<std::string> reactTo(const TransportError& error, bool reportServer) {
+    auto reaction = NetworkHelper::transportReactionOf(error, reportServer);
+    if (reaction.toast || reaction.logRow)
+        onMain([reaction, error] {
+            auto presenter = NetworkHelper::presenter();
+            if (reaction.logRow) presenter.saveLog(4, 9, std::to_string(error.code), error.description);
+            if (reaction.toast) presenter.showToast(*reaction.toast);
+        });
+    return reaction.failure;
+}
+
+}  // namespace
+
 void NetworkHelper::onTransportError(const std::shared_ptr<Call>& call, const TransportError& error) {
     KVR_TRACE("request " + redactedUrl(call->url) + " failed: " + std::to_string(error.code) + " " +
               error.description);
-    if (error.code == -999 || call->task->isCancelled()) {
+    if (call->task->isCancelled()) {
         call->deliverNothing();
         return;
     }
-    if (error.code == -1009) {
-        onMain([] { presenter().showToast(NetworkText::kConnectFailed); });
-        call->deliverFailure("");
-        return;
-    }
-    if (error.code == -1012 || error.code == -1013) {
-        auto description = error.description;
-        auto code = error.code;
-        onMain([description, code] {
-            presenter().saveLog(4, 9, std::to_string(code), description);
-            presenter().showToast(NetworkText::kNetworkError);
-        });
-        call->deliverFailure("");
-        return;
-    }
-    std::string text = handleErrorResponse(error.description);
-    if (text != error.description) {
-        onMain([text] { presenter().showToast(text); });
-        call->deliverFailure(text);
-        return;
-    }
-    call->deliverFailure(error.description);
+    if (auto text = reactTo(error, false))
+        call->deliverFailure(std::move(*text));
+    else
+        call->deliverNothing();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -878,18 +898,7 @@ RequestTaskPtr NetworkHelper::reportForModuleParamsSuccessFailure(const std::str
             auto failed = failureOf(response, self->isNetworkKnownUnavailable());
             if (failed) {
                 KVR_TRACE("report " + url + " failed: " + std::to_string(failed->code) + " " + failed->description);
-                if (failed->code == -999) return;
-                if (failed->code == -1012 || failed->code == -1013) {
-                    onMain([] { presenter().showToast(NetworkText::kNetworkError); });
-                    return;
-                }
-                std::string text = handleErrorResponse(failed->description);
-                if (text != failed->description) {
-                    onMain([text] { presenter().showToast(text); });
-                    deliverFailure(text);
-                    return;
-                }
-                deliverFailure(failed->description);
+                if (auto text = reactTo(*failed, true)) deliverFailure(std::move(*text));
                 return;
             }
             json reply = pf::Json::parse(response.body).value_or(json(json::value_t::discarded));

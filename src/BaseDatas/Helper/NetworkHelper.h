@@ -211,8 +211,10 @@ public:
     // oldPassword, verifyCode, token, validToken, access_token, styledData, sign and the
     // dynamic keys become "***", also inside nested objects; phone numbers ("phone",
     // "mobile", "...Phone", "...Mobile") keep only their first three and last four
-    // characters. Any depth of nesting is walked without recursion.
-    static nlohmann::json redactedFields(const nlohmann::json& value);
+    // characters, and so do the values of the keys `maskedLikePhone` accepts (log rows
+    // use it for their own keys). Any depth of nesting is walked without recursion.
+    static nlohmann::json redactedFields(const nlohmann::json& value,
+                                         const std::function<bool(const std::string&)>& maskedLikePhone = nullptr);
     static std::string redactedUrl(const std::string& url);
     // What a reply's trace line shows of its body: the masked JSON, only the code of a
     // sign-in reply, or the size of a body that is not JSON.
@@ -228,6 +230,15 @@ public:
     static ReplyOutcome parseReply(const std::string& body, const HandleBlock& handle);
     static TransportError transportErrorOf(int statusCode, int errorKind, const std::string& errorText,
                                            bool networkKnownUnavailable);
+    // What a transport failure leads to, for the app server's requests and for the
+    // report server's (which has no rule of its own for -1009, writes no log row and
+    // calls back nobody for -1012 and -1013).
+    struct TransportReaction {
+        std::optional<std::string> toast;
+        bool logRow = false;                 // the level-4 network row of -1012 and -1013
+        std::optional<std::string> failure;  // the failure callback's text; none: not called
+    };
+    static TransportReaction transportReactionOf(const TransportError& error, bool reportServer);
 
     NetworkHelper(const NetworkHelper&) = delete;
     NetworkHelper& operator=(const NetworkHelper&) = delete;

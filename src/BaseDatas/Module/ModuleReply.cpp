@@ -39,13 +39,14 @@ HandleBlock ModuleReply::modelHandle(const ModelSchema& schema) {
     };
 }
 
-std::vector<ModelPtr> ModuleReply::itemsOf(const json& bizData, const ModelSchema& schema) {
+std::optional<std::vector<ModelPtr>> ModuleReply::itemsOf(const json& bizData, const ModelSchema& schema) {
     std::vector<ModelPtr> list;
-    eachItem(bizData, [&](const json& item) {
+    const bool complete = eachItem(bizData, [&](const json& item) {
         ModelPtr model = schema.make();
         if (model->fillWithJson(item)) list.push_back(model);
         return true;
     });
+    if (!complete) return std::nullopt;
     return list;
 }
 

@@ -33,9 +33,10 @@ struct ModuleReply {
     // YES with the data object as one model of the schema; NO "数据解析失败" when it
     // does not map.
     static HandleBlock modelHandle(const ModelSchema& schema);
-    // The elements of "items" that map, in order (none for a missing "items", and none
-    // for an "items" that is not a list: use itemsAs or listHandle where that must fail).
-    static std::vector<ModelPtr> itemsOf(const nlohmann::json& bizData, const ModelSchema& schema);
+    // The elements of "items" that map, in order: an empty list for a missing (or null)
+    // "items", no result for an "items" that is present but not a list. Elements that do
+    // not map are dropped.
+    static std::optional<std::vector<ModelPtr>> itemsOf(const nlohmann::json& bizData, const ModelSchema& schema);
     // The JSON form of a parameter object as request fields ({} for none).
     static nlohmann::json fieldsOf(const std::shared_ptr<BaseModel>& model);
     // Failure posted to the main queue, when there is a callback.
@@ -65,11 +66,6 @@ struct ModuleReply {
         });
         if (!complete) return std::nullopt;
         return list;
-    }
-    // The lenient form: a malformed "items" gives an empty list.
-    template <class T>
-    static std::vector<std::shared_ptr<T>> itemsAs(const nlohmann::json& bizData) {
-        return itemsAs<T>(bizData, false).value_or(std::vector<std::shared_ptr<T>>());
     }
     // YES with itemsAs<T>; NO "数据解析失败" when "items" is not a list or a strict list
     // does not map: stored rows are then left as they are.

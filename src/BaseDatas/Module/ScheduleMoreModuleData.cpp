@@ -158,9 +158,11 @@ void ScheduleMoreModuleData::requestAdvertisementWith(std::int64_t type, const M
     const ModelSchema* schema = &adSchema;
     request(getRequstPath("adlist"), fields,
             [schema](const json& bizData) -> ResultList {
+                auto ads = ModuleReply::itemsOf(bizData, *schema);
+                if (!ads) return {false, std::string(ModuleReply::kParseFailed)};
                 const FieldDef* status = schema->field("status");
                 List<BaseModel> shown;
-                for (auto& ad : ModuleReply::itemsOf(bizData, *schema))
+                for (auto& ad : *ads)
                     if (status && detail::toInt64(status->get(*ad)) == 1) shown.push_back(ad);
                 return {true, shown};
             },
@@ -615,7 +617,9 @@ void ScheduleMoreModuleData::requestNoticeInfoListStartSuccessFailure(StartBlock
                                                                       FailureBlock failure) {
     request(getRequstPath("notice"), json::object(),
             [](const json& bizData) -> ResultList {
-                auto list = ModuleReply::itemsAs<NoticeInfoModel>(bizData);
+                auto received = ModuleReply::itemsAs<NoticeInfoModel>(bizData, false);
+                if (!received) return {false, std::string(ModuleReply::kParseFailed)};
+                auto& list = *received;
                 bool foundNew = false;
                 for (auto& notice : list) {
                     auto stored = notice->noticeId()
@@ -719,8 +723,10 @@ void ScheduleMoreModuleData::reqeustInClassCoursesStartSuccessFailure(StartBlock
         };
     request(getRequstPath("lessoning"), json::object(),
             [](const json& bizData) -> ResultList {
+                auto list = ModuleReply::itemsAs<MyCourseModel>(bizData, false);
+                if (!list) return {false, std::string(ModuleReply::kParseFailed)};
                 json size = bizData.is_object() && bizData.contains("size") ? bizData["size"] : json();
-                return {true, size, ModuleReply::itemsAs<MyCourseModel>(bizData)};
+                return {true, size, *list};
             },
             start, std::move(delivered), std::move(failure));
 }

@@ -33,8 +33,11 @@ bool closedBannersUnchanged(const TAVCommonModuleData::AdList& cached, const TAV
 }
 
 ResultList parseAds(const json& bizData, std::int64_t adType) {
+    // A broken list fails before the stored ads of the type are replaced.
+    auto models = ModuleReply::itemsOf(bizData, AdvertisementModel::schema());
+    if (!models) return {false, std::string(ModuleReply::kParseFailed)};
     TAVCommonModuleData::AdList received;
-    for (auto& model : ModuleReply::itemsOf(bizData, AdvertisementModel::schema())) {
+    for (auto& model : *models) {
         auto ad = std::dynamic_pointer_cast<AdvertisementModel>(model);
         ad->setAdType(adType);
         received.push_back(ad);

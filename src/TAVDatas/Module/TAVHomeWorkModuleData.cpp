@@ -37,7 +37,9 @@ std::string TAVHomeWorkModuleData::modulePath() const { return DataConfig::GET_H
 RequestTaskPtr TAVHomeWorkModuleData::requestMyHomeWorkListStartSuccessFailure(
     const std::shared_ptr<HomeWorkParam>& param, StartBlock start, ListBlock success, FailureBlock failure) {
     auto handle = [](const json& bizData) -> ResultList {
-        return {true, ModuleReply::itemsOf(bizData, HomeWorkModel::schema())};
+        auto list = ModuleReply::itemsOf(bizData, HomeWorkModel::schema());
+        if (!list) return {false, std::string(ModuleReply::kParseFailed)};
+        return {true, *list};
     };
     // A late page of an older request never replaces a fresher one.
     auto ticket = listGenerations()->begin("list", param ? param->pageNo() : 0);

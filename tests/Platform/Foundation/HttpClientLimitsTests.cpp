@@ -97,9 +97,10 @@ TEST(HttpClientLimits, SilenceOrTheTotalLimitEndsATransfer) {
         EXPECT_EQ(r.error, HttpErrorKind::Timeout) << r.errorText;
     }
     {
+        // Never silent for long, but 1.5 s in all against a total limit of 0.6 s.
         TrickleServer server(10, 100, std::chrono::milliseconds(150));
         auto request = HttpRequest::get(server.url());
-        request.timeout = 0.5;
+        request.timeout = 5;
         request.totalTimeout = 0.6;
         EXPECT_EQ(roundTrip(request).error, HttpErrorKind::Timeout);
     }
