@@ -8,6 +8,7 @@
 #include "BaseDatas/Helper/TextNumber.h"
 #include "BaseDatas/Model/ModelJsonCodec.h"
 #include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Text.h"
 
 namespace kvr {
 
@@ -246,7 +247,7 @@ std::string BaseModel::toUrlString() const {
             text = value.get<bool>() ? "1" : "0";
         else
             text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-        out += "&" + key + "=" + text;
+        out += "&" + pf::Text::percentEncode(key) + "=" + pf::Text::percentEncode(text);
     }
     if (!out.empty()) out.erase(0, 1);
     return out;
