@@ -74,22 +74,22 @@ TEST_F(MessageTablesTest, ReadMarks) {
 }
 
 TEST_F(MessageTablesTest, ConversationListOneRowPerSenderNewestFirstWithLatestText) {
-    deliver("1", "amy", "old");
-    deliver("2", "zed", "first");
-    deliver("3", "amy", "latest");
+    deliver("1", "zed", "old");
+    deliver("2", "amy", "first");
+    deliver("3", "zed", "latest");
     MessageDataAdapter::markMessageAllToRead();
     auto list = MessageDataAdapter::getMessageChatListWithDT(std::nullopt);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0]->senderId(), "amy");
+    EXPECT_EQ(list[0]->senderId(), "zed");
     EXPECT_EQ(list[0]->message(), "latest");
     EXPECT_FALSE(list[0]->isRead());
-    EXPECT_EQ(list[1]->senderId(), "zed");
+    EXPECT_EQ(list[1]->senderId(), "amy");
     EXPECT_EQ(SQLiteMapper::count(MessageSessionModel::schema(), DbCondition::none()), 2);
 }
 
 TEST_F(MessageTablesTest, PagingConversationsBackByTimeReachesEveryOne) {
-    // Senders whose ids sort against their time order.
-    for (int i = 0; i < 25; ++i) deliver("x" + std::to_string(i), "s" + std::to_string(200 - i), "t");
+    // Sender ids sort with the time order, so that the oldest would come first by id.
+    for (int i = 0; i < 25; ++i) deliver("x" + std::to_string(i), "s" + std::to_string(100 + i), "t");
     std::set<std::string> senders;
     auto page = MessageDataAdapter::getMessageChatListWithDT(std::nullopt);
     ASSERT_EQ(page.size(), 20u);
