@@ -316,11 +316,37 @@ TEST_F(Renewal, ASignOutOrASwitchOfUserDuringTheRenewalMakesItVoid) {
         EXPECT_EQ(renewed, 0);
         EXPECT_EQ(user->access_token(), std::optional<std::string>("old-token"));
         EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel(), other);
-        if (other) EXPECT_EQ(other->access_token(), std::optional<std::string>("other-token"));
+        if (other) {
+            EXPECT_EQ(other->access_token(), std::optional<std::string>("other-token"));
+        }
         EXPECT_FALSE(helper_->isAutoLogin());
         EXPECT_TRUE(alerts().empty());
         EXPECT_EQ(seenAt("course/a").size(), switchUser ? 2u : 1u) << "no request is sent again";
     }
+}
+
+TEST_F(Renewal, AnExpiryOfTheNextUserMetDuringAVoidRenewalGetsItsOwn) {
+    signIn("u7", 4, "old-token");
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    route("user/loginByUid", [release](const SeenRequest&) {
+        for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Reply{200, replyJson("0000000", json{{"result", "new-token"}})};
+    });
+    auto a = request("course/a", nullptr, echo());
+    ASSERT_TRUE(waitFor([&] { return seenAt("user/loginByUid").size() == 1; }));
+    auto next = signIn("u8", 1, "other-token");
+    auto b = request("course/b", nullptr, echo());
+    ASSERT_TRUE(waitFor([&] { return seenAt("course/b").size() == 1; }));
+    pf::testing::runFor(0.1);
+    *release = true;
+    ASSERT_TRUE(waitFor([&] { return a->done && b->done; }));
+    EXPECT_FALSE(a->succeeded);
+    EXPECT_TRUE(b->succeeded) << b->message;
+    auto logins = seenAt("user/loginByUid");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1].fields["username"], "u8");
+    EXPECT_EQ(next->access_token(), std::optional<std::string>("new-token"));
+    EXPECT_EQ(savedUsers_, 1);
 }
 
 TEST_F(Renewal, ARefusedRenewalIsTriedOnceEvenForAnExpiryMetWhileItEnds) {

@@ -775,7 +775,7 @@ void NetworkHelper::renewalSucceeded(std::uint64_t generation, const std::string
         }
     }
     if (!user) {
-        for (auto& call : waiting) call->deliverFailure("");
+        settleVoidRenewal(waiting);
         return;
     }
     presenter().saveSelectedUser(user);
@@ -801,9 +801,24 @@ void NetworkHelper::renewalFailed(std::uint64_t generation, const std::string& w
         isAutoLogin_.store(false);
     }
     presenter().saveLog(1, 9, "token续约失败", message + who);
-    if (current)
-        showLoginAlertView(message == "账号/密码错误" ? NetworkText::kWrongPasswordAlert : NetworkText::kExpiredAlert);
+    if (!current) {
+        settleVoidRenewal(waiting);
+        return;
+    }
+    showLoginAlertView(message == "账号/密码错误" ? NetworkText::kWrongPasswordAlert : NetworkText::kExpiredAlert);
     for (auto& call : waiting) call->deliverFailure("");
+}
+
+void NetworkHelper::settleVoidRenewal(const std::vector<std::shared_ptr<Call>>& waiting) {
+    // Requests of the session now signed in met their own expiry: they get a renewal of
+    // their own; those of an ended session fail.
+    const std::uint64_t now = VNTGlobal::sharedVNTGlobal()->generation();
+    for (auto& call : waiting) {
+        if (call->generation == now)
+            waitForRenewal(call);
+        else
+            call->deliverFailure("");
+    }
 }
 
 void NetworkHelper::showLoginAlertView(const std::string& message) {

@@ -243,6 +243,7 @@ private:
     // A renewal's outcome counts only for the session generation it started in.
     void renewalSucceeded(std::uint64_t generation, const std::string& token);
     void renewalFailed(std::uint64_t generation, const std::string& who, const std::string& message);
+    void settleVoidRenewal(const std::vector<std::shared_ptr<Call>>& waiting);
     std::optional<std::string> postImageSync(const std::string& url, const nlohmann::json& fields,
                                              const std::shared_ptr<ui::Image>& image);
 
