@@ -171,6 +171,9 @@ TEST_F(BaseModelTest, UrlString) {
     p->setSize(20);
     p->setPullType(1);
     EXPECT_EQ(p->toUrlString(), "pullType=1&size=20");
+    // Texts that would break the query are escaped.
+    p->setDt(BaseModel::NSDateFromNSString("2024-01-02 03:04:05.006"));
+    EXPECT_EQ(p->toUrlString(), "dt=2024-01-02%2003%3A04%3A05.006&pullType=1&size=20");
 }
 
 TEST_F(BaseModelTest, ArchiveUnderClassName) {

@@ -54,7 +54,7 @@ protected:
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         VNTGlobal::sharedVNTGlobal()->setUsers({});
         SysReportModuleData::sharedSysReportModuleData()->resetCachedGUID();
-        LogService::resumeUploadLog();
+        LogService::resetSharedLogService();
 
         if (!wantsServer()) return;
         if (!pf::HttpServer::isAvailable()) GTEST_SKIP() << "no HTTP server library";
@@ -106,9 +106,9 @@ protected:
         SysReportModuleData::sharedSysReportModuleData()->resetCachedGUID();
     }
 
-    void route(const std::string& path, const std::string& body) {
+    void route(const std::string& path, const std::string& body, int status = 200) {
         std::lock_guard<std::mutex> lock(mutex_);
-        routes_[path] = body;
+        routes_[path] = {status, body};
     }
     std::vector<SeenCall> seenAt(const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -139,17 +139,18 @@ private:
         std::string path = request.path;
         for (const char* prefix : {"/report/rest/", "/app/v1.0.3/rest/"})
             if (path.rfind(prefix, 0) == 0) path = path.substr(std::string(prefix).size());
-        std::string body = R"({"status":"404"})";
+        std::pair<int, std::string> reply{200, R"({"status":"404"})"};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             seen_.push_back({path, json::parse(request.body, nullptr, false)});
-            if (auto it = routes_.find(path); it != routes_.end()) body = it->second;
+            if (auto it = routes_.find(path); it != routes_.end()) reply = it->second;
         }
-        response.setBody(body, "application/json");
+        response.status = reply.first;
+        response.setBody(reply.second, "application/json");
     }
 
     std::mutex mutex_;
-    std::map<std::string, std::string> routes_;
+    std::map<std::string, std::pair<int, std::string>> routes_;
     std::vector<SeenCall> seen_;
 };
 

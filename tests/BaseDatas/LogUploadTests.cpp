@@ -118,6 +118,23 @@ TEST_F(LogUploadTest, FailedPushKeepsTheMarkerAndTheSameRowsGoAgain) {
     EXPECT_EQ(marker(), std::to_string(KVRLogModelDataAdapter::getAllLog().back()->logId()));
 }
 
+TEST_F(LogUploadTest, RefusedPushEndsThePassAndLaterPassesStillSend) {
+    storeGuid("g");
+    writeRows(2);
+    for (int status : {401, 407, 500}) {
+        route("report/push", "denied", status);
+        bool ok = true;
+        ASSERT_TRUE(uploadPass(&ok)) << status;
+        EXPECT_FALSE(ok) << status;
+        EXPECT_FALSE(LogService::isUploading()) << status;
+    }
+    route("report/push", R"({"status":"200"})");
+    bool ok = false;
+    ASSERT_TRUE(uploadPass(&ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(seenAt("report/push").size(), 4u);
+}
+
 TEST_F(LogUploadTest, SentRowsBeyondTheCapArePruned) {
     ASSERT_TRUE(pf::Config::shared().mergeText(R"({"log":{"keepUploadedRows":5}})"));
     storeGuid("g");

@@ -49,8 +49,8 @@ TEST_F(TradeSandboxTest, MessagesSynchroniseIntoConversationsWithUnreadCounts) {
     auto list = MessageModuleData::getMessageChatListWithDT(std::nullopt);
     std::vector<std::string> senders;
     for (auto& session : list) senders.push_back(session->senderId());
-    // Five senders: no fixed conversation is added, the rows keep the table's text order.
-    EXPECT_EQ(senders, (std::vector<std::string>{"0", "1", "10001", "2", "30001"}));
+    // Five senders: no fixed conversation is added, the newest conversation comes first.
+    EXPECT_EQ(senders, (std::vector<std::string>{"2", "30001", "10001", "1", "0"}));
     for (auto& session : list) EXPECT_NE(session->message(), "暂无消息") << session->senderId();
 
     // The next synchronisation from the newest stored message brings nothing twice.

@@ -69,7 +69,7 @@ TEST_F(MessageStoreTest, ConversationListMergesTheFixedSystemConversations) {
         {{"1", "7"}, {"0", "1", "2", "7"}},
         {{"10", "2"}, {"0", "1", "10", "2"}},
         {{"0", "3"}, {"0", "1", "2", "3"}},
-        {{"3", "4", "5"}, {"3", "4", "5"}},
+        {{"3", "4", "5"}, {"5", "4", "3"}},  // newest first
     };
     int n = 0;
     for (const auto& c : cases) {

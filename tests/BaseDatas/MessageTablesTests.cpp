@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Adapter/MessageDataAdapter.h"
@@ -71,20 +73,44 @@ TEST_F(MessageTablesTest, ReadMarks) {
     EXPECT_EQ(MessageDataAdapter::getUnReadCount(), 0);
 }
 
-TEST_F(MessageTablesTest, ConversationListOneRowPerSenderByIdWithLatestText) {
+TEST_F(MessageTablesTest, ConversationListOneRowPerSenderNewestFirstWithLatestText) {
     deliver("1", "zed", "old");
     deliver("2", "amy", "first");
     deliver("3", "zed", "latest");
     MessageDataAdapter::markMessageAllToRead();
     auto list = MessageDataAdapter::getMessageChatListWithDT(std::nullopt);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0]->senderId(), "amy");
-    EXPECT_EQ(list[1]->message(), "latest");
-    EXPECT_FALSE(list[1]->isRead());
+    EXPECT_EQ(list[0]->senderId(), "zed");
+    EXPECT_EQ(list[0]->message(), "latest");
+    EXPECT_FALSE(list[0]->isRead());
+    EXPECT_EQ(list[1]->senderId(), "amy");
     EXPECT_EQ(SQLiteMapper::count(MessageSessionModel::schema(), DbCondition::none()), 2);
+}
 
+TEST_F(MessageTablesTest, PagingConversationsBackByTimeReachesEveryOne) {
+    // Sender ids sort with the time order, so that the oldest would come first by id.
     for (int i = 0; i < 25; ++i) deliver("x" + std::to_string(i), "s" + std::to_string(100 + i), "t");
-    EXPECT_EQ(MessageDataAdapter::getMessageChatListWithDT(std::nullopt).size(), 20u);
+    std::set<std::string> senders;
+    auto page = MessageDataAdapter::getMessageChatListWithDT(std::nullopt);
+    ASSERT_EQ(page.size(), 20u);
+    EXPECT_EQ(page.front()->msgId(), "x24");
+    for (auto& m : page) senders.insert(m->senderId());
+    auto older = MessageDataAdapter::getMessageChatListWithDT(page.back()->ts());
+    ASSERT_EQ(older.size(), 5u);
+    for (auto& m : older) senders.insert(m->senderId());
+    EXPECT_EQ(senders.size(), 25u);
+}
+
+TEST_F(MessageTablesTest, MessagesWithoutAnIdAreNotStored) {
+    for (const auto& id : std::vector<std::optional<std::string>>{std::nullopt, std::string()}) {
+        auto m = MessageModel::create();
+        if (id) m->setMsgId(*id);
+        m->setSenderId("s");
+        m->setMessage("no id");
+        EXPECT_FALSE(MessageDataAdapter::insertMessage(m));
+        MessageDataAdapter::batchInserMessageList({m, m});
+    }
+    EXPECT_EQ(SQLiteMapper::count(MessageModel::schema(), DbCondition::none()), 0);
 }
 
 TEST_F(MessageTablesTest, MissingSenderTextsReadAndStoreEmpty) {

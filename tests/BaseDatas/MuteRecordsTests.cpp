@@ -217,5 +217,22 @@ TEST_F(MuteReportTest, TheFinishedClassReportsAllOrTheMutedUids) {
     EXPECT_FALSE(sent[1].fields.contains("disableUsers"));
 }
 
+TEST_F(MuteReportTest, AMemberMutedTwiceIsStoredAndReportedOnce) {
+    auto one = [](const std::string& id) {
+        auto list = BlockUserModelList::create();
+        auto row = BlockUserModel::create();
+        row->setUserId(id);
+        list->setUsers({row});
+        return list;
+    };
+    MD::syncBlockUserStatusListCourseId(one("40001_4"), "CR1007");
+    MD::syncBlockUserStatusListCourseId(one("40001_4"), "CR1007");
+    MD::blockUserWithCourseIdUserId("CR1007", "40001_4");
+    EXPECT_EQ(MD::getBlockUsersWithCourseId("CR1007").size(), 1u);
+    auto sent = reportsAfter([] { MD::requestBlockDataWithCourseId("CR1007"); }, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields["disableUsers"], "40001");
+}
+
 }  // namespace
 }  // namespace kvr

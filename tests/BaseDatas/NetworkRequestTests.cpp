@@ -12,6 +12,7 @@ using NetworkRequest = NetworkFixture;
 TEST_F(NetworkRequest, SignedInRequestCarriesEscapedTokenAndCommonFields) {
     auto user = signIn("u1", 4, "tok/en+1");
     user->setSchoolCode("s9");
+    VNTGlobal::sharedVNTGlobal()->userModelChanged();
     pf::Device::setAppVersion("2.3.4");
     auto outcome = request("user/detail", json{{"uid", "mine"}, {"system", "android"}, {"model", "x"}},
                            returning({true, std::string("ok")}));
@@ -68,9 +69,29 @@ TEST_F(NetworkRequest, UserFieldsFillOnlyAbsentKeys) {
         EXPECT_EQ(fields.value("schoolCode", json()), c.expectSchool) << c.name;
     }
     user->setSchoolCode("sc");
+    VNTGlobal::sharedVNTGlobal()->userModelChanged();
     json fields = json::object();
     helper_->insertUserInfoToDictionary(fields);
     EXPECT_EQ(fields["schoolCode"], "sc");
+}
+
+TEST_F(NetworkRequest, RequestsUseTheUserAsTheMainQueueLastPublishedIt) {
+    auto user = signIn("u1", 4, "tok-1");
+    // A change in place that the main queue is still making is not read half-way.
+    user->setSchoolCode(std::string("S9"));
+    user->setAccess_token(std::string("tok-2"));
+    auto first = request("a/x", nullptr, returning({true}));
+    ASSERT_TRUE(waitFor([&] { return first->done; }));
+    auto sent = seenAt("a/x").back();
+    EXPECT_EQ(sent.token, "tok-1");
+    EXPECT_FALSE(sent.fields.contains("schoolCode"));
+
+    VNTGlobal::sharedVNTGlobal()->userModelChanged();
+    auto second = request("a/x", nullptr, returning({true}));
+    ASSERT_TRUE(waitFor([&] { return second->done; }));
+    sent = seenAt("a/x").back();
+    EXPECT_EQ(sent.token, "tok-2");
+    EXPECT_EQ(sent.fields["schoolCode"], "S9");
 }
 
 TEST_F(NetworkRequest, NullCommonFieldsAreReplaced) {

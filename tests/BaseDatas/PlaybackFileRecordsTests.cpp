@@ -35,6 +35,17 @@ TEST(PlaybackFileNames, EachKindHasItsName) {
     EXPECT_FALSE(name.empty());
     EXPECT_EQ(name.find('/'), std::string::npos);
     EXPECT_EQ(name.find('+'), std::string::npos);
+
+    // Long signed addresses still give names a file system takes.
+    const std::string longUrl = "https://cdn.test/replay/a?sign=" + std::string(340, 'x');
+    for (std::uint64_t type : {12u, 1u, 7u}) {
+        std::string named = PlaybackFileModel::getFileNameWithTypePageIdUrl(type, 1, longUrl);
+        EXPECT_FALSE(named.empty()) << type;
+        EXPECT_LE(named.size(), 255u) << type;
+        EXPECT_EQ(named.find('/'), std::string::npos) << type;
+    }
+    EXPECT_NE(PlaybackFileModel::getFileNameWithTypePageIdUrl(12, 0, longUrl),
+              PlaybackFileModel::getFileNameWithTypePageIdUrl(12, 0, longUrl + "y"));
 }
 
 class PlaybackFileStore : public DbFixture {};

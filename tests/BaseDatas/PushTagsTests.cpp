@@ -68,6 +68,8 @@ TEST_F(PushTagsTest, TagsFollowTheRoleAndTheSchool) {
         {"institution", user("8", 8), {"TEST_TOPIC_ALL", "TEST_TOPIC_SCHOOL_S1", "TEST_TOPIC_SECTION_2", "TEST_TOPIC_GRADE_G7"}},
         {"no school or grade", user("5", 4, std::nullopt, 1, std::string()),
          {"TEST_TOPIC_ALL", "TEST_TOPIC_STUDENT", "TEST_TOPIC_SECTION_1"}},
+        {"blank school and grade", user("7", 4, std::string("  "), 1, std::string("\t\u3000")),
+         {"TEST_TOPIC_ALL", "TEST_TOPIC_STUDENT", "TEST_TOPIC_SECTION_1"}},
         {"negative section", user("6", 4, "S2", -5, "G1"),
          {"TEST_TOPIC_ALL", "TEST_TOPIC_STUDENT", "TEST_TOPIC_SCHOOL_S2", "TEST_TOPIC_SECTION_-5", "TEST_TOPIC_GRADE_G1"}},
     };

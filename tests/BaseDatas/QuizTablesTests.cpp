@@ -138,7 +138,7 @@ TEST_F(QuizTablesTest, FastestAnswers) {
     EXPECT_TRUE(none->empty());
 }
 
-TEST_F(QuizTablesTest, SecondAnswerReplacesTheFirstAndLeavesTheQuizRow) {
+TEST_F(QuizTablesTest, SecondAnswerOfAMemberIsIgnoredAndLeavesTheQuizRow) {
     auto exam = PublishExamModel::initWithCourseIdAndPageIdAndAnswer("c1", 3, "[1]");
     exam->setExamOrder(1);
     exam->setExamStatus(0);
@@ -147,12 +147,18 @@ TEST_F(QuizTablesTest, SecondAnswerReplacesTheFirstAndLeavesTheQuizRow) {
     reply("1_4", {0}, 900);
     EXPECT_TRUE(R::isExistReplyExamWithCourseIdExamOrderUserId("c1", 1, "1_4"));
     EXPECT_FALSE(R::isExistReplyExamWithCourseIdExamOrderUserId("c1", 1, "2_4"));
-    reply("1_4", {1, 2}, 400);
+    auto resent = ReplyExamModel::create();
+    resent->setCourseId("c1");
+    resent->setExamOrder(1);
+    resent->setUserId("1_4");
+    resent->setAnswer({1, 2});
+    resent->setConsumeTime(400);
+    EXPECT_FALSE(R::insertWithReplyExamModel(resent));
     EXPECT_EQ(R::getReplyExamCountWithCourseIdExamOrder("c1", 1), 1);
     auto stored = R::getReplyExamWithCourseIdExamOrderUserId("c1", 1, "1_4");
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->answer(), (Answer{1, 2}));
-    EXPECT_EQ(stored->consumeTime(), 400u);
+    EXPECT_EQ(stored->answer(), (Answer{0}));
+    EXPECT_EQ(stored->consumeTime(), 900u);
     EXPECT_EQ(stored->displayName(), "name 1_4");
     EXPECT_TRUE(stored->createTime());
     EXPECT_FALSE(R::getReplyExamWithCourseIdExamOrderUserId("c1", 2, "1_4"));

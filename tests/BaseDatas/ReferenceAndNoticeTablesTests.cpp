@@ -81,10 +81,11 @@ TEST_F(TablesTest, GradesBySectionWithZeroMeaningAll) {
     EXPECT_FALSE(BaseModel::modelWithJson<GradeModel>(json{{"gradeId", 1}, {"sectionId", 2}}));
 }
 
-TEST_F(TablesTest, MuteRowsAreKeylessAndMatchWholeIdentities) {
+TEST_F(TablesTest, MuteRowsAreOnePerMemberOfALessonAndMatchWholeIdentities) {
     BlockUserDataAdapter::batchSaveBlockUsers({blocked("c1", "1001_4_560"), blocked("c1", "1001_4_560"),
                                                blocked("c1", "2002_4_560"), blocked("c2", "1001_4_560")});
-    EXPECT_EQ(BlockUserDataAdapter::getBlockUsersWithCourseId("c1").size(), 3u);
+    BlockUserDataAdapter::batchSaveBlockUsers({blocked("c1", "1001_4_560"), blocked("c1", ""), blocked("", "3")});
+    EXPECT_EQ(BlockUserDataAdapter::getBlockUsersWithCourseId("c1").size(), 2u);
     EXPECT_TRUE(BlockUserDataAdapter::isExistWithUserIdCourseId("1001_4_560", "c1"));
     EXPECT_FALSE(BlockUserDataAdapter::isExistWithUserIdCourseId("1001_4", "c1"));
     EXPECT_TRUE(BlockUserDataAdapter::removeBlockUserWithUidCourseId("1001_4_560", "c1"));

@@ -196,6 +196,9 @@ TEST_F(ReferenceClient, FailuresOfStrictListsAndEmptyReplies) {
         {"no textbook", "baseData/getTextbook", {{"items", json::array()}}, "读取数据异常"},
         {"no QQ group that maps", "baseData/getQqun", {{"items", {{{"qunInfo", "x"}}}}}, "读取数据异常"},
         {"no subject", "baseData/getSubjectBySection", {{"items", json::array()}}, "读取数据异常"},
+        {"items not a list", "baseData/getTextbook", {{"items", {{"id", 1}}}}, "读取数据异常"},
+        {"data not an object", "baseData/getSubjectBySection", json::array({1, 2}), "读取数据异常"},
+        {"section not an object", "baseData/getSubjectBySection", {{"items", {"小学"}}}, "读取数据异常"},
     };
     SectionDataAdapter::batchInserSectionList({SectionModel::initWithIdName(9, "旧")});
     for (auto& c : cases) {

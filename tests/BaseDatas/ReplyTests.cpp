@@ -284,6 +284,132 @@ TEST_F(Renewal, FailedRenewalFailsTheRequestsAndAsksToSignInAgain) {
     EXPECT_FALSE(helper_->timeoutAlert()->visible);
 }
 
+TEST_F(Renewal, ASignOutOrASwitchOfUserDuringTheRenewalMakesItVoid) {
+    for (bool switchUser : {false, true}) {
+        SCOPED_TRACE(switchUser ? "switch" : "sign-out");
+        savedUsers_ = 0;
+        auto user = signIn("u7", 4, "old-token");
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        route("user/loginByUid", [release](const SeenRequest&) {
+            for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return Reply{200, replyJson("0000000", json{{"result", "new-token"}})};
+        });
+        int renewed = 0;
+        auto observer = pf::NotificationCenter::defaultCenter().addObserver(
+            kRenewalTokenSucNotification, [&](const pf::Notification&) { ++renewed; });
+        const auto logins = seenAt("user/loginByUid").size();
+        auto a = request("course/a", nullptr, echo());
+        ASSERT_TRUE(waitFor([&] { return seenAt("user/loginByUid").size() == logins + 1; }));
+        std::shared_ptr<UserModel> other;
+        if (switchUser)
+            other = signIn("u8", 4, "other-token");
+        else
+            VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+        *release = true;
+        ASSERT_TRUE(waitFor([&] { return a->done; }));
+        pf::testing::runFor(0.2);
+        pf::NotificationCenter::defaultCenter().removeObserver(observer);
+
+        EXPECT_FALSE(a->succeeded);
+        EXPECT_EQ(a->message, "");
+        EXPECT_EQ(savedUsers_, 0) << "nothing of the old session is stored";
+        EXPECT_EQ(renewed, 0);
+        EXPECT_EQ(user->access_token(), std::optional<std::string>("old-token"));
+        EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel(), other);
+        if (other) {
+            EXPECT_EQ(other->access_token(), std::optional<std::string>("other-token"));
+        }
+        EXPECT_FALSE(helper_->isAutoLogin());
+        EXPECT_TRUE(alerts().empty());
+        EXPECT_EQ(seenAt("course/a").size(), switchUser ? 2u : 1u) << "no request is sent again";
+    }
+}
+
+TEST_F(Renewal, AnExpiryOfTheNextUserMetDuringAVoidRenewalGetsItsOwn) {
+    signIn("u7", 4, "old-token");
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    route("user/loginByUid", [release](const SeenRequest&) {
+        for (int i = 0; i < 500 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Reply{200, replyJson("0000000", json{{"result", "new-token"}})};
+    });
+    auto a = request("course/a", nullptr, echo());
+    ASSERT_TRUE(waitFor([&] { return seenAt("user/loginByUid").size() == 1; }));
+    auto next = signIn("u8", 1, "other-token");
+    auto b = request("course/b", nullptr, echo());
+    ASSERT_TRUE(waitFor([&] { return seenAt("course/b").size() == 1; }));
+    pf::testing::runFor(0.1);
+    *release = true;
+    ASSERT_TRUE(waitFor([&] { return a->done && b->done; }));
+    EXPECT_FALSE(a->succeeded);
+    EXPECT_TRUE(b->succeeded) << b->message;
+    auto logins = seenAt("user/loginByUid");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1].fields["username"], "u8");
+    EXPECT_EQ(next->access_token(), std::optional<std::string>("new-token"));
+    EXPECT_EQ(savedUsers_, 1);
+}
+
+TEST_F(Renewal, ARefusedRenewalIsTriedOnceEvenForAnExpiryMetWhileItEnds) {
+    signIn("u9", 4, "old-token");
+    route("user/loginByUid", replyJson("2000001", nullptr, "账号/密码错误"));
+    auto releaseHeld = std::make_shared<std::atomic<bool>>(false);
+    route("course/held", [releaseHeld](const SeenRequest&) {
+        for (int i = 0; i < 500 && !*releaseHeld; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Reply{200, replyJson("0000008", nullptr, "exp")};
+    });
+    auto held = NetworkHelper::requestForModuleParamsHandleSuccessFailure("course/held", nullptr, echo(), nullptr,
+                                                                          nullptr);
+    ASSERT_TRUE(waitFor([&] { return seenAt("course/held").size() == 1; }));
+
+    // The refusal is being handled when the held expiry arrives.
+    NetworkPresenter hooks = NetworkHelper::presenter();
+    auto log = hooks.saveLog;
+    hooks.saveLog = [this, log, releaseHeld, held](std::uint64_t level, std::uint64_t module, const std::string& keyword,
+                                                   const std::string& text) {
+        log(level, module, keyword, text);
+        if (keyword != "token续约失败") return;
+        *releaseHeld = true;
+        for (int i = 0; i < 500 && !held->isFinished() && seenAt("system/time").size() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    NetworkHelper::setPresenter(hooks);
+
+    auto a = request("course/a", nullptr, echo());
+    ASSERT_TRUE(waitFor([&] { return a->done && held->isFinished(); }));
+    pf::testing::runFor(0.2);
+    EXPECT_EQ(a->message, "");
+    EXPECT_EQ(seenAt("system/time").size(), 1u);
+    EXPECT_EQ(seenAt("user/loginByUid").size(), 1u);
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->getIsLogin());
+}
+
+TEST_F(Renewal, ManyExpiredRequestsOfARefusedRenewalRenewOnce) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        helper_->setTimeoutAlert(std::nullopt);
+        signIn("u10", 4, "old-token");
+        route("user/loginByUid", replyJson("2000001", nullptr, "账号/密码错误"));
+        // The expiries come back spread over the renewal's own time.
+        std::atomic<int> order{0};
+        route("course/b", [&order](const SeenRequest&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(order++ % 25));
+            return Reply{200, replyJson("0000008", nullptr, "exp")};
+        });
+        const auto logins = seenAt("user/loginByUid").size();
+        std::vector<std::shared_ptr<Outcome>> outcomes;
+        for (int i = 0; i < 50; ++i) outcomes.push_back(request("course/b", nullptr, echo()));
+        ASSERT_TRUE(waitFor([&] {
+            for (auto& o : outcomes)
+                if (!o->done) return false;
+            return true;
+        }));
+        pf::testing::runFor(0.2);
+        EXPECT_EQ(seenAt("user/loginByUid").size(), logins + 1);
+        EXPECT_FALSE(helper_->isAutoLogin());
+    }
+}
+
 TEST_F(Renewal, OtherRenewalFailuresShowTheExpiredAlert) {
     struct Case {
         const char* name;

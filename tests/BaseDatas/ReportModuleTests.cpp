@@ -86,7 +86,12 @@ TEST_F(ReportModuleTest, PushWithoutRowsOrGuid) {
     int starts = 0, ends = 0;
     auto start = [&] { ++starts; };
     auto success = [&](const json&) { ++ends; };
-    auto failure = [&](const std::string&) { ++ends; };
+    int failures = 0;
+    auto failure = [&](const std::string&) {
+        ++ends;
+        ++failures;
+    };
+    // Nothing to send still ends in the failure.
     module->pushReportContentServerUDIDStartSuccessFailure({}, "g", start, success, failure);
     EXPECT_EQ(starts, 0);
 
@@ -95,14 +100,15 @@ TEST_F(ReportModuleTest, PushWithoutRowsOrGuid) {
     module->pushReportContentServerUDIDStartSuccessFailure({row}, "", start, success, failure);
     EXPECT_EQ(starts, 1);
     pf::testing::runFor(0.2);
-    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(failures, 2);
     EXPECT_EQ(seenCount(), 0u);
 
     auto report = KVRLogModel::create();
     report->setLogId(2);
     report->setReportId(5000008);
     module->pushReportContentServerUDIDStartSuccessFailure({row, report}, "g", start, success, failure);
-    ASSERT_TRUE(pf::testing::runUntil([&] { return ends == 1; }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return ends == 3; }));
+    EXPECT_EQ(failures, 2);
     auto body = seenAt("report/push").at(0).body;
     EXPECT_EQ(body["logs"].size(), 1u);
     EXPECT_EQ(body["reports"].size(), 1u);

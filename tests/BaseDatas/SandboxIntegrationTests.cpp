@@ -383,6 +383,7 @@ TEST_F(SandboxIntegration, FailedRenewalAsksToSignInAgainAndSignsOutOnTheButton)
     auto teacher = roleOf(users, 1);
     chooseRole(teacher);
     teacher->setValidToken(std::string("no-longer-valid"));
+    VNTGlobal::sharedVNTGlobal()->userModelChanged();
     server_->expireAccessTokens();
     observe(UserModuleData::kLogoutSuccessNotification);
 

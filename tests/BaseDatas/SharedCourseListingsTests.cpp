@@ -7,6 +7,8 @@
 #include "BaseDatas/Adapter/NoticeInfoModelDataAdapter.h"
 #include "BaseDatas/Model/CourseOTMSyncInfoModel.h"
 #include "BaseDatas/Model/KVRLogModel.h"
+#include "BaseDatas/DAL/Database.h"
+#include "BaseDatas/DAL/SQLiteMapper.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "BaseDatas/Model/SubjectInfoModel.h"
 #include "BaseDatas/Model/TeacherCommentParam.h"
@@ -79,6 +81,22 @@ TEST_F(SharedCourseListings, NoticesAreDeliveredWhileOneIsNewOrUnread) {
     answer("notice", json::object());
     EXPECT_TRUE(notices().empty());
     EXPECT_EQ(NoticeInfoModelDataAdapter::getAllNoticeIds().size(), 2u);
+}
+
+TEST_F(SharedCourseListings, NoticeTableIsReplacedWholeOrNotAtAll) {
+    answer("notice", {{"items", {{{"noticeId", "n1"}}, {{"noticeId", "n2"}}}}});
+    EXPECT_EQ(idsOf(notices()).size(), 2u);
+    // The second step of the replacement fails: the first must not have happened.
+    auto db = SQLiteMapper::databaseFor(NoticeInfoModel::schema());
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON NoticeInfoModelTable "
+                            "WHEN NEW.noticeId = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    answer("notice", {{"items", {{{"noticeId", "n3"}}, {{"noticeId", "bad"}}}}});
+    notices();
+    auto ids = NoticeInfoModelDataAdapter::getAllNoticeIds();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"n1", "n2"}));
+    db->execute("DROP TRIGGER refuse");
 }
 
 TEST_F(SharedCourseListings, ListingsDropElementsThatDoNotMap) {

@@ -128,6 +128,20 @@ TEST_F(UploadClientSignedIn, LessonPicturesCarryOrderAndLesson) {
     EXPECT_TRUE(sent[0].hasToken);
 }
 
+TEST_F(UploadClientSignedIn, LessonPictureReplyWithoutAnAddressFails) {
+    for (const json& biz : {json{{"thumbUrl", "t"}}, json{{"originalUrl", ""}, {"thumbUrl", "t"}}, json::object()}) {
+        route("upload/image", replyJson("0000000", biz));
+        auto p = CourseImageParam::create();
+        p->setImage(smallPicture());
+        auto h = heard<Images>();
+        client_->requestForUploadCourseImageCourseIdStartSuccessFailure({p}, "CR1004", nullptr, onSuccess(h),
+                                                                        onFailure(h));
+        ASSERT_TRUE(settle(h)) << biz.dump();
+        EXPECT_EQ(h->successes, 0) << biz.dump();
+        EXPECT_EQ(h->failure, "上传图片失败") << biz.dump();
+    }
+}
+
 TEST_F(UploadClientSignedIn, SingleFileMapsItsRecordOrFails) {
     auto param = FileUploadParam::create();
     param->setFileName("notes.pdf");

@@ -24,8 +24,10 @@ TEST(UserLink, AppendsTheUserIdWithTheRightSeparator) {
         {"https://h5.example/page#top?x", "https://h5.example/page#top?x&UserId=1001"},
     };
     for (const auto& c : cases) EXPECT_EQ(UserInfoHelper::appendUserInfoUrl(c.address), c.expected);
+    user->setUid(std::string("10 01&a=b"));
+    EXPECT_EQ(UserInfoHelper::appendUserInfoUrl("https://h5.example/p"), "https://h5.example/p?UserId=10%2001%26a%3Db");
     VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
-    EXPECT_EQ(UserInfoHelper::appendUserInfoUrl("https://h5.example/p"), "https://h5.example/p?UserId=");
+    EXPECT_EQ(UserInfoHelper::appendUserInfoUrl("https://h5.example/p"), "https://h5.example/p");
     EXPECT_EQ(UserInfoHelper::sharedUserInfoHelper(), UserInfoHelper::sharedUserInfoHelper());
 }
 

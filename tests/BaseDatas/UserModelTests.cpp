@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Model/CompleteUserInfoParam.h"
@@ -20,6 +24,23 @@ TEST(UserModelTest, BuildsFromSparseRepliesAndRejectsWrongKinds) {
     EXPECT_TRUE(BaseModel::modelWithJson<UserModel>(json{{"uid", "1"}}));
     EXPECT_FALSE(BaseModel::modelWithJson<UserModel>(json{{"uid", {1, 2}}}));
     EXPECT_FALSE(BaseModel::modelWithJson<UserModel>(json{{"thirdModel", "wechat"}}));
+}
+
+// Readers on several threads at once: a read that wrote would be a race (the thread
+// sanitizer build reports it).
+TEST(UserModelTest, ReadingTheSectionFromSeveralThreadsChangesNothing) {
+    const auto user = UserModel::create();
+    std::vector<std::thread> readers;
+    std::atomic<int> threes{0};
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] {
+            for (int n = 0; n < 100; ++n) threes += user->sectionId() == 3;
+        });
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(threes, 400);
+    json coder;
+    user->encodeWithCoder(coder);
+    EXPECT_EQ(UserModel::initWithCoder(coder)->sectionId(), 3);
 }
 
 TEST(UserModelTest, IdentityAndDisplayName) {

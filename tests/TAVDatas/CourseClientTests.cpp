@@ -221,6 +221,35 @@ TEST_F(CourseClient, LateReplyOfAnOlderListRequestIsDropped) {
     EXPECT_EQ(stored[0]->sketchId(), "NEW");
 }
 
+TEST_F(CourseClient, PackageLessonsAndDayLessonsInFlightBothArrive) {
+    auto release = std::make_shared<std::promise<void>>();
+    auto released = release->get_future().share();
+    route("course/detailList", [released](const SeenRequest& r) {
+        // The package's list is answered last.
+        if (r.fields.contains("sketchId")) {
+            released.wait();
+            return Reply{200, replyJson("0000000", {{"items", json::array({{{"courseId", "PKG"}}})}})};
+        }
+        return Reply{200, replyJson("0000000", {{"items", json::array({{{"courseId", "DAY"}}})}})};
+    });
+    std::vector<std::string> delivered;
+    auto record = [&](const auto& list) {
+        for (auto& c : list) delivered.push_back(c->courseId().value_or(""));
+    };
+    int failures = 0;
+    auto fail = [&](const std::string&) { ++failures; };
+    client_->requestCourseListWithSketchIdDateTimeStartSuccessFailure(std::string("S1"), std::nullopt, nullptr,
+                                                                      record, fail);
+    ASSERT_TRUE(waitFor([&] { return seenAt("course/detailList").size() == 1; }));
+    client_->requestCourseListWithSketchIdDateTimeStartSuccessFailure(std::nullopt, pf::Date::dateWithTimeIntervalSince1970(1700000000),
+                                                                      nullptr, record, fail);
+    ASSERT_TRUE(waitFor([&] { return delivered.size() == 1; }));
+    release->set_value();
+    ASSERT_TRUE(waitFor([&] { return delivered.size() == 2; }));
+    EXPECT_EQ(delivered, (std::vector<std::string>{"DAY", "PKG"}));
+    EXPECT_EQ(failures, 0);
+}
+
 TEST_F(CourseClient, PackageListPageOneReplacesTheTableLaterPagesOnlyAdd) {
     answer("course/all", {{"items", json::array({{{"sketchId", "SK1"}, {"title", "first"}},
                                                  {{"sketchId", "SK2"}, {"status", 3}, {"courseCount", 10},

@@ -340,6 +340,35 @@ TEST_F(HomeworkClient, AnswerUploadSendsPicturesFirstAndStopsAtTheFirstThatFails
                                    {{"picUrl", "http://files/kept.jpg"}, {"picDesc", "题3"}}}));
 }
 
+TEST_F(HomeworkClient, AnswerAddressesReachTheCallersParameterOnlyOnTheMainQueue) {
+    signIn("40001", 4);
+    auto param = UploadAnswerParam::create();
+    std::vector<std::shared_ptr<AnswerImageModel>> items;
+    for (int i = 0; i < 2; ++i) {
+        auto item = AnswerImageModel::create();
+        item->setImage(smallPicture());
+        items.push_back(item);
+    }
+    param->setItems(items);
+    std::atomic<int> uploads{0};
+    std::atomic<bool> writtenDuringUploads{false};
+    route("rest/v1/uploadFile", [&](const SeenRequest&) {
+        int n = ++uploads;
+        // The main queue is busy waiting: nothing may have written the first address yet.
+        if (n == 2 && items[0]->picUrl()) writtenDuringUploads = true;
+        return Reply{200, storedFile("http://files/q" + std::to_string(n) + ".jpg")};
+    });
+    route("homework/uploadAnswer", replyJson("0000000", json{{"alert", "ok"}}));
+    std::string alert;
+    client_->uploadAnswerToServerWithStartSuccessFailure(param, nullptr, [&](const std::string& a) { alert = a; },
+                                                         nullptr);
+    ASSERT_TRUE(waitFor([&] { return !alert.empty(); }));
+    EXPECT_FALSE(writtenDuringUploads);
+    EXPECT_EQ(items[0]->picUrl(), "http://files/q1.jpg");
+    EXPECT_EQ(items[1]->picUrl(), "http://files/q2.jpg");
+    EXPECT_EQ(seenAt("homework/uploadAnswer").at(0).fields["items"][1]["picUrl"], "http://files/q2.jpg");
+}
+
 TEST_F(HomeworkClient, StateMenuFollowsTheRole) {
     auto names = [&] {
         std::vector<std::pair<std::string, std::int64_t>> out;

@@ -7,26 +7,10 @@
 #include "Base/Helper/KS3Util.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/Text.h"
 
 namespace kvr {
 namespace {
-
-std::string percentEncode(const std::string& text, bool keepSlash) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_' || c == '.' || c == '~' || (keepSlash && c == '/');
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string xmlEscape(const std::string& text) {
     std::string out;
@@ -102,7 +86,24 @@ std::string KS3Client::httpDate(pf::TimeInterval epochSeconds) {
     return buffer;
 }
 
-std::string KS3Client::urlEncodeKey(const std::string& key) { return percentEncode(key, true); }
+std::string KS3Client::urlEncodeKey(const std::string& key) {
+    // Each segment escaped on its own, so that "/" stays a separator.
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = key.find('/', start);
+        out += pf::Text::percentEncode(std::string_view(key).substr(start, slash == std::string::npos ? std::string::npos
+                                                                                                      : slash - start));
+        if (slash == std::string::npos) break;
+        out += '/';
+        start = slash + 1;
+    }
+    return out;
+}
+
+std::string KS3Client::objectUrl(const std::string& bucket, const std::string& key) {
+    return endpoint() + "/" + bucket + "/" + urlEncodeKey(key);
+}
 
 KS3Request KS3Client::initiateRequest(const std::string& key, const std::string& bucket, const std::string& acl) {
     KS3Request r = baseRequest(KS3Request::Kind::Initiate, "POST", bucket, key, "?uploads", "?uploads");
@@ -115,7 +116,7 @@ KS3Request KS3Client::uploadPartRequest(const std::shared_ptr<KS3MultipartUpload
                                         std::string data) {
     std::string n = std::to_string(partNumber);
     KS3Request r = baseRequest(KS3Request::Kind::UploadPart, "PUT", upload->bucket, upload->key,
-                               "?partNumber=" + n + "&uploadId=" + percentEncode(upload->uploadId, false),
+                               "?partNumber=" + n + "&uploadId=" + pf::Text::percentEncode(upload->uploadId),
                                "?partNumber=" + n + "&uploadId=" + upload->uploadId);
     r.contentType = "binary/octet-stream";
     r.partNumber = partNumber;
@@ -126,16 +127,23 @@ KS3Request KS3Client::uploadPartRequest(const std::shared_ptr<KS3MultipartUpload
 
 KS3Request KS3Client::listPartsRequest(const std::shared_ptr<KS3MultipartUpload>& upload) {
     KS3Request r = baseRequest(KS3Request::Kind::ListParts, "GET", upload->bucket, upload->key,
-                               "?uploadId=" + percentEncode(upload->uploadId, false), "?uploadId=" + upload->uploadId);
+                               "?uploadId=" + pf::Text::percentEncode(upload->uploadId), "?uploadId=" + upload->uploadId);
     r.multipartUpload = upload;
     return r;
 }
 
 KS3Request KS3Client::completeRequest(const std::shared_ptr<KS3MultipartUpload>& upload) {
     KS3Request r = baseRequest(KS3Request::Kind::Complete, "POST", upload->bucket, upload->key,
-                               "?uploadId=" + percentEncode(upload->uploadId, false), "?uploadId=" + upload->uploadId);
+                               "?uploadId=" + pf::Text::percentEncode(upload->uploadId), "?uploadId=" + upload->uploadId);
     r.contentType = "text/xml";
     r.multipartUpload = upload;
+    return r;
+}
+
+KS3Request KS3Client::abortRequest(const std::shared_ptr<KS3MultipartUpload>& upload) {
+    KS3Request r = baseRequest(KS3Request::Kind::Abort, "DELETE", upload->bucket, upload->key,
+                               "?uploadId=" + pf::Text::percentEncode(upload->uploadId), "?uploadId=" + upload->uploadId);
+    // No upload record: a paused or cancelled upload must not stop its own abort.
     return r;
 }
 

@@ -35,7 +35,7 @@ struct KS3Part {
 };
 
 struct KS3Request {
-    enum class Kind { Initiate, UploadPart, ListParts, Complete, WholeObject };
+    enum class Kind { Initiate, UploadPart, ListParts, Complete, Abort, WholeObject };
     Kind kind = Kind::WholeObject;
     std::string method;
     std::string url;
@@ -72,12 +72,16 @@ public:
     static std::string httpDate(pf::TimeInterval epochSeconds);
     // Percent-encodes an object key, keeping "/" and the unreserved characters.
     static std::string urlEncodeKey(const std::string& key);
+    // The address of a stored object: endpoint, bucket and the encoded key.
+    static std::string objectUrl(const std::string& bucket, const std::string& key);
 
     static KS3Request initiateRequest(const std::string& key, const std::string& bucket, const std::string& acl);
     static KS3Request uploadPartRequest(const std::shared_ptr<KS3MultipartUpload>& upload, std::int64_t partNumber,
                                         std::string data);
     static KS3Request listPartsRequest(const std::shared_ptr<KS3MultipartUpload>& upload);
     static KS3Request completeRequest(const std::shared_ptr<KS3MultipartUpload>& upload);
+    // Drops an unfinished multipart upload and the parts it holds.
+    static KS3Request abortRequest(const std::shared_ptr<KS3MultipartUpload>& upload);
     static void addPart(KS3Request& complete, std::int64_t partNumber, const std::string& etag);
 
     // Blocks the calling thread.

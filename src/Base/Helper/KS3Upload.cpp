@@ -23,7 +23,7 @@ std::shared_ptr<KS3Upload> KS3Upload::initWithPathAndKeyAndProgressAndComplete(c
     u->fileKey_ = fileKey;
     u->progressBlock_ = std::move(progress);
     u->completeBlock_ = std::move(complete);
-    u->fileUrl_ = u->domain() + "/" + kBucket + "/" + fileKey;
+    u->fileUrl_ = KS3Client::objectUrl(kBucket, fileKey);
     return u;
 }
 
@@ -58,8 +58,28 @@ void KS3Upload::upload() {
     running_ = true;
     finished_ = false;
     acceptedParts_.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        multipartUpload_.reset();
+    }
     queue_ = pf::DispatchQueue::current();
     if (!queue_) queue_ = pf::DispatchQueue::main();
+
+    // The file first: an upload started for a file that is not there would be left
+    // behind on the service.
+    fileHandle_.close();
+    fileHandle_.clear();
+    fileHandle_.open(filePath_, std::ios::binary);
+    fileSize_ = 0;
+    if (fileHandle_.is_open()) {
+        fileHandle_.seekg(0, std::ios::end);
+        auto end = fileHandle_.tellg();
+        if (end > 0) fileSize_ = static_cast<std::int64_t>(end);
+    }
+    if (fileSize_ <= 0) {
+        finish(false, std::nullopt, "文件不存在");
+        return;
+    }
 
     KS3Request initiate = KS3Client::initiateRequest(fileKey_, kBucket, "public-read");
     initiate.authorization = KS3Util::getAuthorization(initiate);
@@ -75,20 +95,6 @@ void KS3Upload::upload() {
         record->isPaused = paused_.load();
         record->isCancelled = cancelled_.load();
         multipartUpload_ = record;
-    }
-
-    fileHandle_.close();
-    fileHandle_.clear();
-    fileHandle_.open(filePath_, std::ios::binary);
-    fileSize_ = 0;
-    if (fileHandle_.is_open()) {
-        fileHandle_.seekg(0, std::ios::end);
-        auto end = fileHandle_.tellg();
-        if (end > 0) fileSize_ = static_cast<std::int64_t>(end);
-    }
-    if (fileSize_ <= 0) {
-        finish(false, std::nullopt, "文件不存在");
-        return;
     }
     filePartLength_ = kPartLength;
     totalNum_ = (fileSize_ + filePartLength_ - 1) / filePartLength_;
@@ -218,6 +224,14 @@ void KS3Upload::finish(bool success, const std::optional<std::string>& address, 
     running_ = false;
     fileHandle_.close();
     partTask_.reset();
+    // A failed multipart upload is dropped on the service with the parts it holds.
+    if (!success) {
+        if (auto record = multipartUpload()) {
+            KS3Request abort = KS3Client::abortRequest(record);
+            abort.authorization = KS3Util::getAuthorization(abort);
+            KS3Client::sendAsync(std::move(abort), {}, pf::DispatchQueue::global());
+        }
+    }
     // One-shot: dropping the callbacks also frees whatever they hold.
     auto complete = std::move(completeBlock_);
     completeBlock_ = nullptr;

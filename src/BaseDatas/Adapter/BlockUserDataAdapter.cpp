@@ -10,8 +10,13 @@ const ModelSchema& table() { return BlockUserModel::schema(); }
 
 void BlockUserDataAdapter::batchSaveBlockUsers(const std::vector<std::shared_ptr<BlockUserModel>>& list) {
     SQLiteMapper::inTransaction(table(), [&] {
-        for (auto& user : list)
-            if (user) SQLiteMapper::insertWhenAbsent(*user);
+        for (auto& user : list) {
+            // A row names a member of a lesson, or it is no row; a table written before
+            // the table had its key is checked by hand.
+            if (!user || isNullOrEmpty(user->courseId()) || isNullOrEmpty(user->userId())) continue;
+            if (isExistWithUserIdCourseId(user->userId(), user->courseId())) continue;
+            SQLiteMapper::insertWhenAbsent(*user);
+        }
         return true;
     });
 }

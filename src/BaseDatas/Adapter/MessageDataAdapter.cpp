@@ -1,16 +1,23 @@
 #include "BaseDatas/Adapter/MessageDataAdapter.h"
 
 #include "BaseDatas/DAL/SQLiteMapper.h"
+#include "BaseDatas/Helper/TextNumber.h"
 #include "BaseDatas/Model/MessageSessionModel.h"
 
 namespace kvr {
 
 namespace {
 const ModelSchema& table() { return MessageModel::schema(); }
+
+// The id is the key: a message without one could never be recognised again, and each
+// sync would store it once more.
+bool insertable(const std::shared_ptr<MessageModel>& message) {
+    return message && message->msgId() && !TextNumber::isBlank(*message->msgId());
+}
 }  // namespace
 
 bool MessageDataAdapter::insertMessage(const std::shared_ptr<MessageModel>& message) {
-    return message && SQLiteMapper::insertWhenAbsent(*message);
+    return insertable(message) && SQLiteMapper::insertWhenAbsent(*message);
 }
 
 std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessgeListSendId(
@@ -31,7 +38,7 @@ std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessgeListSend
 void MessageDataAdapter::batchInserMessageList(const std::vector<std::shared_ptr<MessageModel>>& list) {
     SQLiteMapper::inTransaction(table(), [&] {
         for (auto& message : list)
-            if (message) SQLiteMapper::insertWhenAbsent(*message);
+            if (insertable(message)) SQLiteMapper::insertWhenAbsent(*message);
         return true;
     });
 }
@@ -68,7 +75,8 @@ std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessageChatLis
         sql += " WHERE m.ts < ?";
         args.emplace_back(*date);
     }
-    sql += " ORDER BY s.senderId ASC LIMIT 20";
+    // Newest conversation first, so that paging back by time reaches every one.
+    sql += " ORDER BY m.ts DESC, s.senderId ASC LIMIT 20";
     return SQLiteMapper::rawQueryAs<MessageModel>(sql, args);
 }
 

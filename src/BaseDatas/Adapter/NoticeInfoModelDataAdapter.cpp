@@ -1,5 +1,7 @@
 #include "BaseDatas/Adapter/NoticeInfoModelDataAdapter.h"
 
+#include <set>
+
 #include "BaseDatas/DAL/SQLiteMapper.h"
 
 namespace kvr {
@@ -24,6 +26,20 @@ void NoticeInfoModelDataAdapter::batchSave(const std::vector<std::shared_ptr<Not
     SQLiteMapper::inTransaction(table(), [&] {
         for (auto& notice : list)
             if (notice) SQLiteMapper::insertWhenAbsent(*notice);
+        return true;
+    });
+}
+
+bool NoticeInfoModelDataAdapter::replaceAll(const std::vector<std::shared_ptr<NoticeInfoModel>>& list) {
+    return SQLiteMapper::inTransaction(table(), [&] {
+        if (!SQLiteMapper::clearTable(table())) return false;
+        std::set<std::string> stored;
+        for (auto& notice : list) {
+            if (!notice) continue;
+            // A repeated id keeps its first row, as a plain insert of the list would.
+            if (notice->noticeId() && !stored.insert(*notice->noticeId()).second) continue;
+            if (!SQLiteMapper::insertWhenAbsent(*notice)) return false;
+        }
         return true;
     });
 }

@@ -19,6 +19,9 @@ public:
     static std::shared_ptr<NoticeInfoModel> getNoticeModelByNoticeId(const std::string& noticeId);
     // Inserts notices not yet stored, in one transaction, read flags as given.
     static void batchSave(const std::vector<std::shared_ptr<NoticeInfoModel>>& list);
+    // The table becomes the list (read flags as given), in one transaction: on any
+    // failure the stored notices stay as they were.
+    static bool replaceAll(const std::vector<std::shared_ptr<NoticeInfoModel>>& list);
     static void updateAllIsRead();
     // None for an empty list.
     static std::optional<std::vector<std::shared_ptr<NoticeInfoModel>>> getNoticeModelsByIds(

@@ -24,7 +24,8 @@ DbCondition quizAnswers(const OptText& courseId, std::uint64_t examOrder, const 
 }  // namespace
 
 bool ReplyExamDataAdapter::insertWithReplyExamModel(const std::shared_ptr<ReplyExamModel>& reply) {
-    return reply && SQLiteMapper::save(*reply);
+    // The first answer of a member stands: a resent one (to improve a rank) is ignored.
+    return reply && SQLiteMapper::insertWhenAbsent(*reply);
 }
 
 std::shared_ptr<ReplyExamModel> ReplyExamDataAdapter::getReplyExamWithCourseIdExamOrderUserId(

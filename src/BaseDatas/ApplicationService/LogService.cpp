@@ -27,13 +27,6 @@ using nlohmann::json;
 
 namespace {
 
-std::atomic<bool> gStopped{false};
-std::atomic<bool> gUploading{false};
-std::atomic<std::uint64_t> gMinLevel{0};
-std::atomic<int> gSeedFlag{-1};  // -1 not read yet, else the cached "RecordLastUploadLog"
-std::atomic<int> gTestSuccesses{0};
-std::atomic<int> gTestFailures{0};
-
 std::mutex gReporterMutex;
 LogService::CrashReporter gCrashReporter;
 
@@ -68,12 +61,26 @@ void saveMarker(std::uint64_t value, const OptText& remark) {
 
 }  // namespace
 
+namespace {
+std::mutex gSharedMutex;
+std::shared_ptr<LogService> gShared;
+}  // namespace
+
 std::shared_ptr<LogService> LogService::sharedLogService() {
-    static std::mutex lock;
-    static std::shared_ptr<LogService> shared;
-    std::lock_guard<std::mutex> guard(lock);
-    if (!shared) shared.reset(new LogService());
-    return shared;
+    std::lock_guard<std::mutex> guard(gSharedMutex);
+    if (!gShared) gShared.reset(new LogService());
+    return gShared;
+}
+
+std::shared_ptr<LogService> LogService::resetSharedLogService() {
+    std::shared_ptr<LogService> old;
+    {
+        std::lock_guard<std::mutex> guard(gSharedMutex);
+        old = std::move(gShared);
+        gShared.reset(new LogService());
+    }
+    if (old) old->stopUploadLogTimer();
+    return sharedLogService();
 }
 
 LogService::~LogService() {
@@ -244,7 +251,7 @@ void LogService::stopUploadLogTimer() {
 void LogService::uploadToKVRServer() { uploadToKVRServerWithSuccessBlockFailBlock(nullptr, nullptr); }
 
 bool LogService::isCanUploadWithServerId(bool isUploading, const std::string& serverId) {
-    if (gStopped.load() || isUploading || serverId.empty()) return false;
+    if (sharedLogService()->stopped_.load() || isUploading || serverId.empty()) return false;
     if (NetworkHelper::sharedNetworkHelper()->isNetworkKnownUnavailable()) return false;
     const std::string kind = RVDeviceHelper::networkType();
     return kind == "4G" || kind == "Wifi";
@@ -252,35 +259,40 @@ bool LogService::isCanUploadWithServerId(bool isUploading, const std::string& se
 
 void LogService::uploadToKVRServerWithSuccessBlockFailBlock(std::function<void()> success,
                                                             std::function<void()> fail) {
+    sharedLogService()->uploadPass(std::move(success), std::move(fail));
+}
+
+void LogService::uploadPass(std::function<void()> success, std::function<void()> fail) {
+    auto self = shared_from_this();
     auto reporter = SysReportModuleData::sharedSysReportModuleData();
     const std::string guid = reporter->getLocalGUID();
     if (guid.empty()) reporter->requestGUIDIfNotExist();
-    if (!isCanUploadWithServerId(gUploading.load(), guid)) return;
+    if (!isCanUploadWithServerId(uploading_.load(), guid)) return;
     // The test above and this claim must be one step, or two passes could overlap.
     bool expected = false;
-    if (!gUploading.compare_exchange_strong(expected, true)) return;
+    if (!uploading_.compare_exchange_strong(expected, true)) return;
 
     // One-time seeding of the marker from the rows of an older marker scheme.
     if (RVDeviceHelper::appVersion() == "1.2.1") {
         auto& defaults = pf::UserDefaults::standardUserDefaults();
         const std::string key = privateKey("RecordLastUploadLog");
-        if (gSeedFlag.load() < 0) gSeedFlag.store(defaults.boolForKey(key) ? 1 : 0);
-        if (gSeedFlag.load() == 0) {
+        if (seedFlag_.load() < 0) seedFlag_.store(defaults.boolForKey(key) ? 1 : 0);
+        if (seedFlag_.load() == 0) {
             auto rows = KVRLogModelDataAdapter::getLogWithMinLevelModuleTypeKeywordLimitMinLogId(
                 0, 0, kUploadLogToServerKey, 1, 0);
             KeyValueService::saveWithKeyIntVal(kUploadLogToServerKey,
                                                rows.empty() ? 0 : std::int64_t(rows.front()->logId()));
             defaults.setBoolForKey(true, key);
-            gSeedFlag.store(1);
+            seedFlag_.store(1);
         }
     }
 
     const auto marker = static_cast<std::uint64_t>(std::max<std::int64_t>(
         0, KeyValueService::getNSIntegerWithKey(kUploadLogToServerKey)));
     auto rows = KVRLogModelDataAdapter::getLogWithMinLevelModuleTypeKeywordLimitMinLogIdAsc(
-        gMinLevel.load(), 0, "", kUploadBatchSize, marker, true);
+        minLevel_.load(), 0, "", kUploadBatchSize, marker, true);
     if (rows.empty()) {
-        gUploading.store(false);
+        uploading_.store(false);
         std::fprintf(stderr, "%s[行号:%d] 没有日志需要上传\n", __func__, __LINE__);
         return;
     }
@@ -294,7 +306,7 @@ void LogService::uploadToKVRServerWithSuccessBlockFailBlock(std::function<void()
     std::weak_ptr<void> database = currentLogDatabase();
     reporter->pushReportContentServerUDIDStartSuccessFailure(
         rows, guid, nullptr,
-        [success, last, database](const json&) {
+        [self, success, last, database](const json&) {
             std::fprintf(stderr, "%s[行号:%d] 日志上传成功\n", __func__, __LINE__);
             auto now = currentLogDatabase();
             if (now && now == database.lock()) {
@@ -302,20 +314,20 @@ void LogService::uploadToKVRServerWithSuccessBlockFailBlock(std::function<void()
                 KVRLogModelDataAdapter::removeLogsUpToLogIdKeepingNewest(
                     last, pf::Config::shared().integer("log.keepUploadedRows", kDefaultKeepUploadedRows));
             }
-            gUploading.store(false);
+            self->uploading_.store(false);
             if (success) success();
         },
-        [fail](const std::string&) {
-            gUploading.store(false);
+        [self, fail](const std::string&) {
+            self->uploading_.store(false);
             std::fprintf(stderr, "%s[行号:%d] 上传日志到服务端失败\n", __func__, __LINE__);
             if (fail) fail();
         });
 }
 
-void LogService::stopUploadLog() { gStopped.store(true); }
-void LogService::resumeUploadLog() { gStopped.store(false); }
-void LogService::setUpladMinLevel() { gMinLevel.store(0); }
-bool LogService::isUploading() { return gUploading.load(); }
+void LogService::stopUploadLog() { sharedLogService()->stopped_.store(true); }
+void LogService::resumeUploadLog() { sharedLogService()->stopped_.store(false); }
+void LogService::setUpladMinLevel() { sharedLogService()->minLevel_.store(0); }
+bool LogService::isUploading() { return sharedLogService()->uploading_.load(); }
 
 void LogService::testForUploadLogs() {
     for (int i = 0; i < 1000; ++i)
@@ -327,12 +339,12 @@ void LogService::testForUploadLogs() {
 void LogService::uplaodTest() {
     uploadToKVRServerWithSuccessBlockFailBlock(
         [] {
-            int n = ++gTestSuccesses;
+            int n = ++sharedLogService()->testSuccesses_;
             std::fprintf(stderr, "%s[行号:%d] 压力测试上传成功_%d\n", __func__, __LINE__, n);
             uplaodTest();
         },
         [] {
-            int n = ++gTestFailures;
+            int n = ++sharedLogService()->testFailures_;
             std::fprintf(stderr, "%s[行号:%d] 压力测试上传失败_%d\n", __func__, __LINE__, n);
         });
 }

@@ -27,12 +27,15 @@ inline constexpr const char* UploadLogToCrashReporterKey = "UploadLogToCrashRepo
 // Key-value entry holding the id of the last row the report server accepted.
 inline constexpr const char* kUploadLogToServerKey = "KVRUploadLogToServerKey";
 
-class LogService {
+class LogService : public std::enable_shared_from_this<LogService> {
 public:
     using Rows = std::vector<std::shared_ptr<KVRLogModel>>;
     using CrashReporter = std::function<void(const std::string& name, const std::string& reason)>;
 
     static std::shared_ptr<LogService> sharedLogService();
+    // Replaces the shared instance by a fresh one (its timer stopped), so that no
+    // upload state outlives it; a pass still in flight finishes on the old one.
+    static std::shared_ptr<LogService> resetSharedLogService();
     ~LogService();
 
     // ---- Recording ----
@@ -89,7 +92,8 @@ public:
     void startUploadLogTimer();
     void stopUploadLogTimer();
     static void uploadToKVRServer();
-    // `success` / `fail` run (on the main queue) only when a batch was sent and answered.
+    // `success` / `fail` run (on the main queue) only when a batch was sent: every sent
+    // batch ends in one of them.
     static void uploadToKVRServerWithSuccessBlockFailBlock(std::function<void()> success,
                                                            std::function<void()> fail);
     static bool isCanUploadWithServerId(bool isUploading, const std::string& serverId);
@@ -112,7 +116,15 @@ public:
 
 private:
     LogService() = default;
+    void uploadPass(std::function<void()> success, std::function<void()> fail);
+
     std::shared_ptr<pf::Timer> sourseTimer_;
+    std::atomic<bool> stopped_{false};
+    std::atomic<bool> uploading_{false};
+    std::atomic<std::uint64_t> minLevel_{0};
+    std::atomic<int> seedFlag_{-1};  // -1 not read yet, else the cached "RecordLastUploadLog"
+    std::atomic<int> testSuccesses_{0};
+    std::atomic<int> testFailures_{0};
 };
 
 }  // namespace kvr

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <random>
 
+#include "BaseDatas/Helper/TextNumber.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Services/PushService.h"
@@ -75,10 +76,11 @@ std::vector<std::string> GTMessagePushHelper::getPushTag(const std::shared_ptr<U
     if (!user) return tags;
     if (user->role() == 1) tags.push_back("TEST_TOPIC_TEACHER");
     if (user->role() == 4) tags.push_back("TEST_TOPIC_STUDENT");
-    // An unknown school or grade gives no tag rather than a topic nobody means.
-    if (user->schoolCode() && !user->schoolCode()->empty()) tags.push_back("TEST_TOPIC_SCHOOL_" + *user->schoolCode());
+    // An unknown (or blank) school or grade gives no tag rather than a topic nobody means.
+    auto known = [](const std::optional<std::string>& code) { return code && !TextNumber::isBlank(*code); };
+    if (known(user->schoolCode())) tags.push_back("TEST_TOPIC_SCHOOL_" + *user->schoolCode());
     tags.push_back("TEST_TOPIC_SECTION_" + std::to_string(static_cast<std::int32_t>(user->sectionId())));
-    if (user->gradeCode() && !user->gradeCode()->empty()) tags.push_back("TEST_TOPIC_GRADE_" + *user->gradeCode());
+    if (known(user->gradeCode())) tags.push_back("TEST_TOPIC_GRADE_" + *user->gradeCode());
     return tags;
 }
 

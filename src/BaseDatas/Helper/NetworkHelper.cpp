@@ -189,7 +189,24 @@ std::string reportTraceOf(const json& params) {
     return "";
 }
 
-std::shared_ptr<UserModel> currentUser() { return VNTGlobal::sharedVNTGlobal()->userModel(); }
+// The request view of the signed-in user, taken on the main queue; none signed out.
+std::shared_ptr<const SessionUser> sessionUser() { return VNTGlobal::sharedVNTGlobal()->sessionUser(); }
+
+std::string withToken(std::string url, const SessionUser* who) {
+    if (who) url += "?access_token=" + pf::Text::percentEncode(who->accessToken);
+    return url;
+}
+
+void insertUserInfo(json& params, const SessionUser* who) {
+    if (!params.is_object()) params = json::object();
+    if (!who) return;
+    if (!NSDictionaryCategory::ContainsKey(params, "uid") && who->uid)
+        NSMutableDictionaryCategory::setKeyValue(params, "uid", json(*who->uid));
+    if (!NSDictionaryCategory::ContainsKey(params, "role"))
+        NSMutableDictionaryCategory::setKeyValue(params, "role", json(who->role));
+    if (!NSDictionaryCategory::ContainsKey(params, "schoolCode") && who->schoolCode)
+        NSMutableDictionaryCategory::setKeyValue(params, "schoolCode", json(*who->schoolCode));
+}
 
 void onMain(pf::Task task) { pf::DispatchQueue::main()->async(std::move(task)); }
 
@@ -247,6 +264,7 @@ struct NetworkHelper::Call {
     bool resent = false;         // sent again after a renewal: never waits a second time
     bool neverWaits = false;     // sign-in calls and the renewal's own requests
     std::string tokenSent;       // the access token of the last send
+    std::uint64_t generation = 0;  // the session of the last send
     std::string url;             // the last address (for traces, masked when printed)
     json envelope;               // the last envelope (for the session-check log row)
     std::atomic<bool> delivered{false};
@@ -348,39 +366,24 @@ NetworkPresenter NetworkHelper::presenter() {
 // Addresses and fields
 
 std::optional<std::string> NetworkHelper::currentToken() const {
-    auto user = currentUser();
-    if (!user) return std::nullopt;
-    std::lock_guard<std::mutex> lock(renewalMutex_);
-    return user->access_token().value_or("");
+    auto who = sessionUser();
+    if (!who) return std::nullopt;
+    return who->accessToken;
 }
 
 std::string NetworkHelper::urlForModule(const std::string& module) const {
-    std::string url = DataConfig::GET_BASE_URL() + DataConfig::GET_BASE_PATH() + module;
-    if (auto token = currentToken()) url += "?access_token=" + pf::Text::percentEncode(*token);
-    return url;
+    return withToken(DataConfig::GET_BASE_URL() + DataConfig::GET_BASE_PATH() + module, sessionUser().get());
 }
 
 std::string NetworkHelper::ipUrlForModule(const std::string& module) const {
-    std::string url = DataConfig::GET_BASE_IP_URL() + DataConfig::GET_BASE_PATH() + module;
-    if (auto token = currentToken()) url += "?access_token=" + pf::Text::percentEncode(*token);
-    return url;
+    return withToken(DataConfig::GET_BASE_IP_URL() + DataConfig::GET_BASE_PATH() + module, sessionUser().get());
 }
 
 std::string NetworkHelper::urlForReportDomainModule(const std::string& module) const {
     return DataConfig::GET_REPORT_BASE_URL() + "rest/" + module;
 }
 
-void NetworkHelper::insertUserInfoToDictionary(json& params) const {
-    if (!params.is_object()) params = json::object();
-    auto user = currentUser();
-    if (!user) return;
-    if (!NSDictionaryCategory::ContainsKey(params, "uid") && user->uid())
-        NSMutableDictionaryCategory::setKeyValue(params, "uid", json(*user->uid()));
-    if (!NSDictionaryCategory::ContainsKey(params, "role"))
-        NSMutableDictionaryCategory::setKeyValue(params, "role", json(user->role()));
-    if (!NSDictionaryCategory::ContainsKey(params, "schoolCode") && user->schoolCode())
-        NSMutableDictionaryCategory::setKeyValue(params, "schoolCode", json(*user->schoolCode()));
-}
+void NetworkHelper::insertUserInfoToDictionary(json& params) const { insertUserInfo(params, sessionUser().get()); }
 
 std::optional<json> NetworkHelper::paramsHandler(json& params, std::string* error) {
     if (!params.is_object()) params = json::object();
@@ -523,10 +526,13 @@ void NetworkHelper::send(const std::shared_ptr<Call>& call) {
         call->deliverNothing();
         return;
     }
-    call->tokenSent = currentToken().value_or("");
-    call->url = urlForModule(call->module);
+    // One view of the user for the whole request: address, fields and renewal check.
+    auto who = sessionUser();
+    call->tokenSent = who ? who->accessToken : "";
+    call->generation = who ? who->generation : VNTGlobal::sharedVNTGlobal()->generation();
+    call->url = withToken(DataConfig::GET_BASE_URL() + DataConfig::GET_BASE_PATH() + call->module, who.get());
     json fields = call->params;
-    insertUserInfoToDictionary(fields);
+    insertUserInfo(fields, who.get());
     std::string error;
     auto envelope = paramsHandler(fields, &error);
     std::string body;
@@ -626,7 +632,7 @@ void NetworkHelper::onReply(const std::shared_ptr<Call>& call, const std::string
     switch (outcome.kind) {
         case ReplyOutcome::Success: call->deliverSuccess(std::move(outcome.results)); return;
         case ReplyOutcome::TokenExpired: {
-            if (!currentUser() || call->neverWaits || call->resent) {
+            if (call->neverWaits || call->resent) {
                 handleSessionExpireResponStateMsg(outcome.code, outcome.message);
                 call->deliverFailure("");
                 return;
@@ -691,7 +697,8 @@ NetworkHelper::TransportReaction NetworkHelper::transportReactionOf(const Transp
     if (error.code == -1012 || error.code == -1013) {
         reaction.toast = NetworkText::kNetworkError;
         reaction.logRow = !reportServer;
-        if (!reportServer) reaction.failure = "";
+        // A log push must still hear that it ended, or its uploader waits for ever.
+        reaction.failure = reportServer ? std::string(NetworkText::kNetworkError) : std::string();
         return reaction;
     }
     std::string text = handleErrorResponse(error.description);
@@ -734,68 +741,88 @@ void NetworkHelper::onTransportError(const std::shared_ptr<Call>& call, const Tr
 // Token renewal
 
 void NetworkHelper::waitForRenewal(const std::shared_ptr<Call>& call) {
-    auto user = currentUser();
-    bool resendNow = false;
-    bool mustStart = false;
+    enum { Fail, Resend, Wait, Start } step = Wait;
+    std::shared_ptr<const SessionUser> who;
     {
-        std::string token = currentToken().value_or("");
+        // The session, its token and the renewal state are read in one step: a refusal
+        // or a renewal that ends in between must not start a second one.
         std::lock_guard<std::mutex> lock(renewalMutex_);
-        if (!isAutoLogin_.load() && token != call->tokenSent) {
+        who = sessionUser();
+        if (!who || who->generation != call->generation || who->generation == refusedGeneration_) {
+            step = Fail;
+        } else if (!isAutoLogin_.load() && who->accessToken != call->tokenSent) {
             // Renewed since this request left: send it again with the new token.
-            resendNow = true;
+            step = Resend;
         } else {
             waitingForRenewal_.push_back(call);
-            mustStart = !isAutoLogin_.exchange(true);
+            if (!isAutoLogin_.exchange(true)) {
+                renewalGeneration_ = who->generation;
+                step = Start;
+            }
         }
     }
-    if (resendNow) {
-        call->resent = true;
-        send(call);
-        return;
+    switch (step) {
+        case Fail: call->deliverFailure(""); return;
+        case Resend:
+            call->resent = true;
+            send(call);
+            return;
+        case Start: startRenewal(*who); return;
+        case Wait: return;
     }
-    if (mustStart) startRenewal(user);
 }
 
 void NetworkHelper::handleSessionExpireResponStateMsg(const std::string& code, const std::string&) {
     if (code != kCodeTokenExpired) return;
-    auto user = currentUser();
-    if (!user) return;
+    std::shared_ptr<const SessionUser> who;
     {
         std::lock_guard<std::mutex> lock(renewalMutex_);
+        who = sessionUser();
+        if (!who || who->generation == refusedGeneration_) return;
         if (isAutoLogin_.exchange(true)) return;
+        renewalGeneration_ = who->generation;
     }
-    startRenewal(user);
+    startRenewal(*who);
 }
 
-void NetworkHelper::startRenewal(const std::shared_ptr<UserModel>& user) {
-    if (!user) {
-        renewalFailed(nullptr, "");
-        return;
-    }
+void NetworkHelper::startRenewal(const SessionUser& who) {
     std::weak_ptr<NetworkHelper> weak = weak_from_this();
+    const std::uint64_t generation = who.generation;
+    const std::string whoText = " uid:" + who.uid.value_or("") + " role:" + std::to_string(who.role);
     bool outer = tlsStartingRenewal;
     tlsStartingRenewal = true;
     UserModuleData::sharedUserModuleData()->requestLoginWithUidPasswordRoleWillRequestInfoStartSuccessFailure(
-        user->uid().value_or(""), user->validToken().value_or(""), static_cast<std::int64_t>(user->role()), false,
+        who.uid.value_or(""), who.validToken, static_cast<std::int64_t>(who.role), false,
         [weak] {
             if (auto self = weak.lock()) self->setIsAutoLogin(true);
         },
-        [weak, user](const std::string& token) {
-            if (auto self = weak.lock()) self->renewalSucceeded(user, token);
+        [weak, generation](const std::string& token) {
+            if (auto self = weak.lock()) self->renewalSucceeded(generation, token);
         },
-        [weak, user](const std::string& message) {
-            if (auto self = weak.lock()) self->renewalFailed(user, message);
+        [weak, generation, whoText](const std::string& message) {
+            if (auto self = weak.lock()) self->renewalFailed(generation, whoText, message);
         });
     tlsStartingRenewal = outer;
 }
 
-void NetworkHelper::renewalSucceeded(const std::shared_ptr<UserModel>& user, const std::string& token) {
+void NetworkHelper::renewalSucceeded(std::uint64_t generation, const std::string& token) {
     std::vector<std::shared_ptr<Call>> waiting;
+    std::shared_ptr<UserModel> user;
     {
         std::lock_guard<std::mutex> lock(renewalMutex_);
         isAutoLogin_.store(false);
-        user->setAccess_token(token);
         waiting.swap(waitingForRenewal_);
+        // A sign-out or a switch of user since the renewal started makes it void.
+        auto session = VNTGlobal::sharedVNTGlobal();
+        user = session->userModelOfGeneration(generation);
+        if (user) {
+            user->setAccess_token(token);
+            session->userModelChanged();
+        }
+    }
+    if (!user) {
+        settleVoidRenewal(waiting);
+        return;
     }
     presenter().saveSelectedUser(user);
     pf::NotificationCenter::defaultCenter().postNotificationName(kRenewalTokenSucNotification);
@@ -805,17 +832,39 @@ void NetworkHelper::renewalSucceeded(const std::shared_ptr<UserModel>& user, con
     }
 }
 
-void NetworkHelper::renewalFailed(const std::shared_ptr<UserModel>& user, const std::string& message) {
+void NetworkHelper::renewalFailed(std::uint64_t generation, const std::string& who, const std::string& message) {
     std::vector<std::shared_ptr<Call>> waiting;
+    bool current = false;
     {
         std::lock_guard<std::mutex> lock(renewalMutex_);
-        isAutoLogin_.store(false);
         waiting.swap(waitingForRenewal_);
+        // The refused session ends before the flag is released, so no request of it
+        // can start another renewal.
+        refusedGeneration_ = generation;
+        auto session = VNTGlobal::sharedVNTGlobal();
+        current = session->userModelOfGeneration(generation) != nullptr;
+        if (current) session->setUserModel(nullptr);
+        isAutoLogin_.store(false);
     }
-    std::string who = user ? " uid:" + user->uid().value_or("") + " role:" + std::to_string(user->role()) : "";
     presenter().saveLog(1, 9, "token续约失败", message + who);
+    if (!current) {
+        settleVoidRenewal(waiting);
+        return;
+    }
     showLoginAlertView(message == "账号/密码错误" ? NetworkText::kWrongPasswordAlert : NetworkText::kExpiredAlert);
     for (auto& call : waiting) call->deliverFailure("");
+}
+
+void NetworkHelper::settleVoidRenewal(const std::vector<std::shared_ptr<Call>>& waiting) {
+    // Requests of the session now signed in met their own expiry: they get a renewal of
+    // their own; those of an ended session fail.
+    const std::uint64_t now = VNTGlobal::sharedVNTGlobal()->generation();
+    for (auto& call : waiting) {
+        if (call->generation == now)
+            waitForRenewal(call);
+        else
+            call->deliverFailure("");
+    }
 }
 
 void NetworkHelper::showLoginAlertView(const std::string& message) {
@@ -898,7 +947,8 @@ RequestTaskPtr NetworkHelper::reportForModuleParamsSuccessFailure(const std::str
             auto failed = failureOf(response, self->isNetworkKnownUnavailable());
             if (failed) {
                 KVR_TRACE("report " + url + " failed: " + std::to_string(failed->code) + " " + failed->description);
-                if (auto text = reactTo(*failed, true)) deliverFailure(std::move(*text));
+                // Every push ends in a callback: its caller keeps state until it hears.
+                deliverFailure(reactTo(*failed, true).value_or(failed->description));
                 return;
             }
             json reply = pf::Json::parse(response.body).value_or(json(json::value_t::discarded));
@@ -1016,10 +1066,10 @@ std::shared_ptr<ImageModel> NetworkHelper::requestUploadImageToVivoSync(const st
 
 std::shared_ptr<ImageModel> NetworkHelper::uploadImageToVivoSync(const std::shared_ptr<ui::Image>& image) {
     // The file server files everything under the signed-in user.
-    auto user = currentUser();
-    if (!user) return nullptr;
+    auto who = sessionUser();
+    if (!who) return nullptr;
     auto body = postImageSync(DataConfig::GET_BASE_VIVO_URL() + DataConfig::GET_VIVO_UPLOAD_FILE_PATH(),
-                              fileServerFields(user->uid().value_or(""), true), image);
+                              fileServerFields(who->uid.value_or(""), true), image);
     if (!body) return nullptr;
     json reply = pf::Json::parse(*body).value_or(json(json::value_t::discarded));
     if (reply.is_discarded() || !reply.is_object()) return nullptr;
@@ -1051,14 +1101,14 @@ RequestTaskPtr NetworkHelper::requestUploadFile(const std::shared_ptr<FileUpload
     call->handle = std::move(handle);
     call->success = std::move(success);
     call->failure = std::move(failure);
-    auto user = currentUser();
-    if (!user || !param) {
+    auto who = sessionUser();
+    if (!who || !param) {
         // Nothing to file the upload under: fail without sending.
-        call->deliverFailure(!user ? "用户未登录" : NetworkText::kReadDataError);
+        call->deliverFailure(!who ? "用户未登录" : NetworkText::kReadDataError);
         return nullptr;
     }
     call->url = DataConfig::GET_BASE_VIVO_URL() + DataConfig::GET_VIVO_UPLOAD_FILE_PATH();
-    auto parts = formFields(fileServerFields(user->uid().value_or(""), param->isRandomName()));
+    auto parts = formFields(fileServerFields(who->uid.value_or(""), param->isRandomName()));
     parts.push_back(pf::HttpFormPart::fileData("file", param->data(), param->fileName(),
                                                FileUploadParam::getFileMineTypeString(param->mineType())));
     auto request = pf::HttpRequest::multipart(call->url, std::move(parts));

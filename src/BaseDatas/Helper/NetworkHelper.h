@@ -31,6 +31,7 @@ class Image;
 namespace kvr {
 
 class UserModel;
+struct SessionUser;
 class ImageModel;
 class FileUploadParam;
 
@@ -252,11 +253,13 @@ private:
     void onReply(const std::shared_ptr<Call>& call, const std::string& body);
     void onTransportError(const std::shared_ptr<Call>& call, const TransportError& error);
     void waitForRenewal(const std::shared_ptr<Call>& call);
-    void startRenewal(const std::shared_ptr<UserModel>& user);
-    // The signed-in user's access token (read under the renewal lock); none signed out.
+    void startRenewal(const SessionUser& who);
+    // The signed-in user's access token; none signed out.
     std::optional<std::string> currentToken() const;
-    void renewalSucceeded(const std::shared_ptr<UserModel>& user, const std::string& token);
-    void renewalFailed(const std::shared_ptr<UserModel>& user, const std::string& message);
+    // A renewal's outcome counts only for the session generation it started in.
+    void renewalSucceeded(std::uint64_t generation, const std::string& token);
+    void renewalFailed(std::uint64_t generation, const std::string& who, const std::string& message);
+    void settleVoidRenewal(const std::vector<std::shared_ptr<Call>>& waiting);
     std::optional<std::string> postImageSync(const std::string& url, const nlohmann::json& fields,
                                              const std::shared_ptr<ui::Image>& image);
 
@@ -275,6 +278,8 @@ private:
     // The renewal flag, the token and the waiting requests change together under it.
     mutable std::mutex renewalMutex_;
     std::vector<std::shared_ptr<Call>> waitingForRenewal_;
+    std::uint64_t renewalGeneration_ = 0;  // the session the running renewal is for
+    std::uint64_t refusedGeneration_ = 0;  // the last session whose renewal was refused
 };
 
 }  // namespace kvr

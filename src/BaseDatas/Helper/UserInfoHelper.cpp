@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "BaseDatas/Helper/VNTGlobal.h"
+#include "Platform/Foundation/Text.h"
 
 namespace kvr {
 
@@ -15,8 +16,10 @@ std::shared_ptr<UserInfoHelper> UserInfoHelper::sharedUserInfoHelper() {
 }
 
 std::string UserInfoHelper::appendUserInfoUrl(const std::string& address) {
+    const std::string uid = VNTGlobal::sharedVNTGlobal()->getUid();
+    if (uid.empty()) return address;
     const char* separator = address.find('?') != std::string::npos ? "&" : "?";
-    return address + separator + "UserId=" + VNTGlobal::sharedVNTGlobal()->getUid();
+    return address + separator + "UserId=" + pf::Text::percentEncode(uid);
 }
 
 }  // namespace kvr

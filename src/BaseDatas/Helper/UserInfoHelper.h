@@ -10,8 +10,9 @@ class UserInfoHelper {
 public:
     static std::shared_ptr<UserInfoHelper> sharedUserInfoHelper();
 
-    // address + ("&" when it holds a "?" anywhere, else "?") + "UserId=" + uid; while
-    // nobody is signed in the id is empty. The address is not parsed or escaped.
+    // address + ("&" when it holds a "?" anywhere, else "?") + "UserId=" + the
+    // percent-encoded uid; the address alone while nobody is signed in. The address
+    // itself is not parsed or escaped.
     static std::string appendUserInfoUrl(const std::string& address);
 
     UserInfoHelper(const UserInfoHelper&) = delete;

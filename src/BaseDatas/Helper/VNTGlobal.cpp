@@ -39,7 +39,44 @@ std::shared_ptr<UserModel> VNTGlobal::userModel() const {
 
 void VNTGlobal::setUserModel(std::shared_ptr<UserModel> userModel) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (userModel != userModel_) ++generation_;
     userModel_ = std::move(userModel);
+    publishLocked();
+}
+
+void VNTGlobal::userModelChanged() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    publishLocked();
+}
+
+void VNTGlobal::publishLocked() {
+    if (!userModel_) {
+        sessionUser_.reset();
+        return;
+    }
+    auto view = std::make_shared<SessionUser>();
+    view->generation = generation_;
+    view->uid = userModel_->uid();
+    view->role = userModel_->role();
+    view->schoolCode = userModel_->schoolCode();
+    view->accessToken = userModel_->access_token().value_or("");
+    view->validToken = userModel_->validToken().value_or("");
+    sessionUser_ = std::move(view);
+}
+
+std::shared_ptr<const SessionUser> VNTGlobal::sessionUser() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sessionUser_;
+}
+
+std::uint64_t VNTGlobal::generation() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return generation_;
+}
+
+std::shared_ptr<UserModel> VNTGlobal::userModelOfGeneration(std::uint64_t generation) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return generation == generation_ ? userModel_ : nullptr;
 }
 
 VNTGlobal::UserList VNTGlobal::users() const {

@@ -3,14 +3,27 @@
 // records of all its roles. It persists nothing; the sign-in service and the session
 // manager fill it. Every accessor is thread-safe (one lock, whole-pointer swaps).
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kvr {
 
 class UserModel;
+
+// What a request needs of the signed-in user, copied when the main queue sets or
+// changes the record, so that dispatch threads never read the record itself.
+struct SessionUser {
+    std::uint64_t generation = 0;  // of the session it was taken in
+    std::optional<std::string> uid;
+    std::uint64_t role = 0;
+    std::optional<std::string> schoolCode;
+    std::string accessToken;
+    std::string validToken;
+};
 
 class VNTGlobal {
 public:
@@ -24,6 +37,17 @@ public:
 
     std::shared_ptr<UserModel> userModel() const;
     void setUserModel(std::shared_ptr<UserModel> userModel);
+    // The request view of the current record; nullptr while signed out.
+    std::shared_ptr<const SessionUser> sessionUser() const;
+    // Copies the current record's request fields again; call it (on the main queue)
+    // after changing the record in place.
+    void userModelChanged();
+    // Moves on with every sign-in, sign-out and switch of record: work started for an
+    // older session must not touch the new one.
+    std::uint64_t generation() const;
+    // The current record while the session is still the one of `generation`.
+    std::shared_ptr<UserModel> userModelOfGeneration(std::uint64_t generation) const;
+
     UserList users() const;
     void setUsers(UserList users);
 
@@ -52,7 +76,11 @@ private:
     bool hasRole(std::uint64_t role) const;
 
     mutable std::mutex mutex_;
+    void publishLocked();
+
     std::shared_ptr<UserModel> userModel_;
+    std::shared_ptr<const SessionUser> sessionUser_;
+    std::uint64_t generation_ = 0;
     UserList users_;
 };
 

@@ -9,6 +9,7 @@
 #include "BaseDatas/Model/ModelJsonCodec.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 
 namespace kvr {
 
@@ -247,7 +248,7 @@ std::string BaseModel::toUrlString() const {
             text = value.get<bool>() ? "1" : "0";
         else
             text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-        out += "&" + key + "=" + text;
+        out += "&" + pf::Text::percentEncode(key) + "=" + pf::Text::percentEncode(text);
     }
     if (!out.empty()) out.erase(0, 1);
     return out;

@@ -25,7 +25,7 @@ public:
     // The dictionary form: every present JSON field under its JSON key.
     nlohmann::json toDictionary() const;
     std::string toJSONString() const;
-    // "k1=v1&k2=v2" of the dictionary form, values not escaped.
+    // "k1=v1&k2=v2" of the dictionary form, keys and values percent-encoded.
     std::string toUrlString() const;
 
     // Archive: the JSON text of the model under the archive key (the class name).

@@ -7,8 +7,9 @@ namespace kvr {
 const ModelSchema& BlockUserModel::schema() {
     using M = BlockUserModel;
     static const ModelSchema s = ModelSchema::of<M>("BlockUserModel", {
-        {"courseId", &M::courseId_, kOptional},
-        {"userId", &M::userId, &M::setUserId, kOptional},
+        // One row per muted member of a lesson.
+        {"courseId", &M::courseId_, kOptional | kPrimaryKey},
+        {"userId", &M::userId, &M::setUserId, kOptional | kPrimaryKey},
         {"uid", &M::uid_, kOptional},
         {"role", &M::role_, kOptional},
         {"schoolCode", &M::schoolCode_, kOptional},

@@ -2,9 +2,27 @@
 
 #include "BaseDatas/Model/AgoraPlayInfoItemModel.h"
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/Crypto.h"
 #include "RVUtils/NSCategory/NSStringRVUrl.h"
 
 namespace kvr {
+
+namespace {
+
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+// A fixed-length name of an address: the hex SHA-1 of it.
+std::string addressDigest(const std::string& url) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (auto byte : pf::Crypto::sha1(url)) {
+        hex.push_back(digits[(byte >> 4) & 0xF]);
+        hex.push_back(digits[byte & 0xF]);
+    }
+    return hex;
+}
+
+}  // namespace
 
 const ModelSchema& PlaybackFileModel::schema() {
     using M = PlaybackFileModel;
@@ -53,6 +71,8 @@ std::string PlaybackFileModel::getFileNameWithTypePageIdUrl(std::uint64_t type, 
     }
     // The URL-safe alphabet keeps "/" out of the name.
     if (name.empty() && !url.empty()) name = pf::Base64::encodeUrlSafe(url.data(), url.size());
+    // File systems take names of at most 255 bytes; long signed addresses give longer.
+    if (name.size() > kMaxFileNameBytes) name = addressDigest(url);
     return name;
 }
 

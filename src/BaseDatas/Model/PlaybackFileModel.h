@@ -22,6 +22,7 @@ public:
     // The local file name of a file kind: 3 "doodle_body_<page>", 4 "doodle_index",
     // 5 "im_body", 6 "im_index", 7 "voice" + extension, 8 "ver", 1/2/9 the page number
     // + extension; other kinds (or an empty name with a URL) the URL in URL-safe Base64.
+    // A name longer than 255 bytes becomes the hex SHA-1 of the URL.
     static std::string getFileNameWithTypePageIdUrl(std::uint64_t type, std::uint64_t pageId, const std::string& url);
     static std::shared_ptr<PlaybackFileModel> createWithAgoraPlayInfoItemModelCourseId(
         const std::shared_ptr<AgoraPlayInfoItemModel>& item, const OptText& courseId);

@@ -74,10 +74,8 @@ OptText UserModel::getDisplayName() const {
     return name_;
 }
 
-std::int64_t UserModel::sectionId() const {
-    if (sectionId_ == 0) sectionId_ = 3;
-    return sectionId_;
-}
+// A read never writes: records are read from several threads at once.
+std::int64_t UserModel::sectionId() const { return sectionId_ == 0 ? 3 : sectionId_; }
 
 void UserModel::setDetailInfoValue(const std::shared_ptr<UserDetailInfoModel>& d) {
     if (!d) return;

@@ -37,7 +37,7 @@ public:
     // Archive under the key "UserModel": the record's JSON text.
     static std::shared_ptr<UserModel> initWithCoder(const nlohmann::json& coder);
 
-    // School section: reads as 3 while it holds 0, and the read keeps 3.
+    // School section: reads as 3 while it holds 0.
     std::int64_t sectionId() const;
     void setSectionId(std::int64_t sectionId) { sectionId_ = sectionId; }
 
@@ -76,7 +76,7 @@ public:
     KVR_PROPERTY(std::int64_t, popup, setPopup);
 
 private:
-    mutable std::int64_t sectionId_ = 0;
+    std::int64_t sectionId_ = 0;
 };
 
 }  // namespace kvr

@@ -1,7 +1,7 @@
 #include "BaseDatas/Module/CommonalityModuleData.h"
 
 #include <set>
-#include <stdexcept>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -52,25 +52,26 @@ constexpr const char* kAllSubjectsName = "全部";
 template <class T>
 using List = std::vector<std::shared_ptr<T>>;
 
-// The reply's "items": absent gives none; anything but a list is a broken reply.
-json itemsOf(const json& bizData) {
-    if (!bizData.is_object()) throw std::runtime_error("bizData is not an object");
+// A reply of the wrong shape: the request fails with the engine's read-data text.
+ResultList brokenReply() { return {false}; }
+
+// The reply's "items": absent gives none; none for a broken reply (anything but a list).
+std::optional<json> itemsOf(const json& bizData) {
+    if (!bizData.is_object()) return std::nullopt;
     auto it = bizData.find("items");
     if (it == bizData.end() || it->is_null()) return json::array();
-    if (!it->is_array()) throw std::runtime_error("items is not a list");
+    if (!it->is_array()) return std::nullopt;
     return *it;
-}
-
-const json& objectElement(const json& element) {
-    if (!element.is_object()) throw std::runtime_error("element is not an object");
-    return element;
 }
 
 // Elements mapped in order; the first that does not map fails the whole reply.
 ResultList strictNameValues(const json& bizData) {
+    auto items = itemsOf(bizData);
+    if (!items) return brokenReply();
     List<NameValueModel> list;
-    for (const auto& element : itemsOf(bizData)) {
-        auto item = BaseModel::modelWithJson<NameValueModel>(objectElement(element));
+    for (const auto& element : *items) {
+        if (!element.is_object()) return brokenReply();
+        auto item = BaseModel::modelWithJson<NameValueModel>(element);
         if (!item) return {false, std::string(ModuleReply::kParseFailed)};
         list.push_back(item);
     }
@@ -92,12 +93,15 @@ ResultList parseSchools(const json& bizData, bool isLastAsInteger) {
     return {true, result};
 }
 
-// Rows of "gradeList" / "subjectList" under each element of "items", as id/name items.
+// Rows of "gradeList" / "subjectList" under each element of "items", as id/name items;
+// none for a broken reply.
 template <class Row, class MakeRow>
-List<Row> rowsOfSections(const json& bizData, const char* listKey, MakeRow makeRow) {
+std::optional<List<Row>> rowsOfSections(const json& bizData, const char* listKey, MakeRow makeRow) {
+    auto items = itemsOf(bizData);
+    if (!items) return std::nullopt;
     List<Row> rows;
-    for (const auto& element : itemsOf(bizData)) {
-        const json& section = objectElement(element);
+    for (const auto& section : *items) {
+        if (!section.is_object()) return std::nullopt;
         std::int64_t sectionId = NSDictionaryCategory::getLongLongValueWithKey(section, "sectionId");
         auto list = section.find(listKey);
         if (list == section.end() || !list->is_array()) continue;
@@ -131,7 +135,7 @@ List<NameValueModel> menuOf(std::initializer_list<std::pair<const char*, int>> e
 void onMain(std::function<void()> task) { pf::DispatchQueue::main()->async(std::move(task)); }
 
 // Uploads the pictures one after the other off the main queue (each upload blocks); the
-// first without a result ends the list.
+// first without a result, or whose result names no address, ends the list.
 void uploadPictures(std::size_t count, std::function<std::shared_ptr<ImageModel>(std::size_t)> uploadOne,
                     CommonalityModuleData::ListBlock<ImageModel> success, FailureBlock failure) {
     pf::DispatchQueue::global()->async([count, uploadOne = std::move(uploadOne), success = std::move(success),
@@ -139,7 +143,7 @@ void uploadPictures(std::size_t count, std::function<std::shared_ptr<ImageModel>
         List<ImageModel> results;
         for (std::size_t i = 0; i < count; ++i) {
             auto model = uploadOne(i);
-            if (!model) {
+            if (!model || model->original().empty()) {
                 if (failure) onMain([failure] { failure(ModuleReply::kUploadImageFailed); });
                 return;
             }
@@ -184,9 +188,12 @@ void CommonalityModuleData::requestProvinceWithAreaCodeSearchAllStartSuccessFail
     FailureBlock failure) {
     json fields = {{"areaCode", areaCode}, {"isAll", isAll}};
     auto handle = [](const json& biz) -> ResultList {
+        auto items = itemsOf(biz);
+        if (!items) return brokenReply();
         List<ProvinceModel> provinces;
-        for (const auto& element : itemsOf(biz)) {
-            auto province = BaseModel::modelWithJson<ProvinceModel>(objectElement(element));
+        for (const auto& element : *items) {
+            if (!element.is_object()) return brokenReply();
+            auto province = BaseModel::modelWithJson<ProvinceModel>(element);
             if (!province) return {false, std::string(ModuleReply::kParseFailed)};
             provinces.push_back(province);
         }
@@ -232,10 +239,10 @@ void CommonalityModuleData::requestGradeWithSectionIdStartSuccessFailure(std::in
                 grade->setName(item.name());
                 return grade;
             });
-        if (grades.empty()) return {false};
-        replaceRows(grades, [sectionId] { GradeDataAdapter::deleteGradesBySectionId(sectionId); },
+        if (!grades || grades->empty()) return brokenReply();
+        replaceRows(*grades, [sectionId] { GradeDataAdapter::deleteGradesBySectionId(sectionId); },
                     &GradeDataAdapter::batchInserMessageList);
-        return {true, grades};
+        return {true, *grades};
     };
     request(getRequstPath("getGrade"), json{{"sectionId", sectionId}}, handle, start,
             ModuleReply::deliver<List<GradeModel>>(std::move(success)), std::move(failure));
@@ -245,9 +252,10 @@ void CommonalityModuleData::requestSectionStartSuccessFailure(StartBlock start, 
                                                               FailureBlock failure) {
     auto handle = [](const json& biz) -> ResultList {
         ResultList result = strictNameValues(biz);
-        if (result.size() < 2 || !std::any_cast<bool>(result[0])) return result;
+        const auto* items = result.size() >= 2 ? std::any_cast<List<NameValueModel>>(&result[1]) : nullptr;
+        if (!items) return result;
         List<SectionModel> rows;
-        for (const auto& item : std::any_cast<List<NameValueModel>>(result[1]))
+        for (const auto& item : *items)
             rows.push_back(SectionModel::initWithIdName(item->modelId(), item->name()));
         SQLiteMapper::inTransaction(SectionModel::schema(), [&] {
             SectionDataAdapter::cleanTableData();
@@ -268,10 +276,10 @@ void CommonalityModuleData::requestSubjectWithSectionStartSuccessFailure(std::in
             rowsOfSections<SubjectModel>(biz, "subjectList", [](std::int64_t section, const NameValueModel& item) {
                 return SubjectModel::initWithSectionIdSubjectIdName(section, item.modelId(), item.name());
             });
-        if (subjects.empty()) return {false};
-        replaceRows(subjects, [sectionId] { SubjectDataAdapter::deleteSubjectsBySectionId(sectionId); },
+        if (!subjects || subjects->empty()) return brokenReply();
+        replaceRows(*subjects, [sectionId] { SubjectDataAdapter::deleteSubjectsBySectionId(sectionId); },
                     &SubjectDataAdapter::batchInserSubjectList);
-        return {true, subjects};
+        return {true, *subjects};
     };
     request(getRequstPath("getSubjectBySection"), json{{"sectionId", sectionId}}, handle, start,
             ModuleReply::deliver<List<SubjectModel>>(std::move(success)), std::move(failure));
@@ -291,8 +299,10 @@ void CommonalityModuleData::requestQQGroupInfoWithSectionIdStartSuccessFailure(c
     json fields = json::object();
     if (!sectionId.is_null()) fields["sectionId"] = sectionId;
     auto handle = [](const json& biz) -> ResultList {
+        auto items = itemsOf(biz);
+        if (!items) return brokenReply();
         List<QQGroupModel> groups;
-        for (const auto& element : itemsOf(biz))
+        for (const auto& element : *items)
             if (auto group = BaseModel::modelWithJson<QQGroupModel>(element)) groups.push_back(group);
         if (groups.empty()) return {false};
         return {true, groups};
@@ -313,8 +323,10 @@ void CommonalityModuleData::requestAllSectionNGradeNSubjectStartSuccessFailure(
             auto it = element.find(key);
             return it != element.end() && it->is_array() ? *it : json::array();
         };
-        for (const auto& entry : itemsOf(biz)) {
-            const json& element = objectElement(entry);
+        auto items = itemsOf(biz);
+        if (!items) return brokenReply();
+        for (const auto& element : *items) {
+            if (!element.is_object()) return brokenReply();
             std::int64_t sectionId = NSDictionaryCategory::getLongLongValueWithKey(element, "sectionId");
             std::string name = NSDictionaryCategory::getNSStringValueWithKey(element, "sectionName");
             sectionRows.push_back(SectionModel::initWithIdName(sectionId, name));
@@ -322,15 +334,15 @@ void CommonalityModuleData::requestAllSectionNGradeNSubjectStartSuccessFailure(
             section->setModelId(sectionId);
             section->setName(name);
             List<SubjectModel> subjects;
-            for (const auto& s : entries(element, "subjects")) {
-                const json& subject = objectElement(s);
+            for (const auto& subject : entries(element, "subjects")) {
+                if (!subject.is_object()) return brokenReply();
                 subjects.push_back(SubjectModel::initWithSectionIdSubjectIdName(
                     sectionId, NSDictionaryCategory::getLongLongValueWithKey(subject, "id"),
                     NSDictionaryCategory::getNSStringValueWithKey(subject, "name")));
             }
             List<GradeModel> grades;
-            for (const auto& g : entries(element, "grades")) {
-                const json& gradeJson = objectElement(g);
+            for (const auto& gradeJson : entries(element, "grades")) {
+                if (!gradeJson.is_object()) return brokenReply();
                 auto grade = GradeModel::create();
                 grade->setSectionId(sectionId);
                 grade->setGradeId(NSDictionaryCategory::getLongLongValueWithKey(gradeJson, "id"));

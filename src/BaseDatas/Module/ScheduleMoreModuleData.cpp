@@ -631,8 +631,7 @@ void ScheduleMoreModuleData::requestNoticeInfoListStartSuccessFailure(StartBlock
                         foundNew = true;
                 }
                 if (!foundNew) return {true, List<NoticeInfoModel>()};
-                NoticeInfoModelDataAdapter::cleanTableData();
-                NoticeInfoModelDataAdapter::batchSave(list);
+                NoticeInfoModelDataAdapter::replaceAll(list);
                 return {true, list};
             },
             start, ModuleReply::deliver<List<NoticeInfoModel>>(std::move(success)), std::move(failure));

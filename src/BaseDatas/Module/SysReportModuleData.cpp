@@ -6,6 +6,7 @@
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Model/GUIDParam.h"
 #include "BaseDatas/Model/KVRLogModel.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace kvr {
@@ -69,9 +70,13 @@ void SysReportModuleData::pushReportContentServerUDIDStartSuccessFailure(
     const std::vector<std::shared_ptr<KVRLogModel>>& rows, const std::string& serverUDID, StartBlock start,
     ReportSuccessBlock success, FailureBlock failure) {
     json body = KVRLogModel::uploadLogsAndReportsParamWithModelsServerUDID(rows, serverUDID);
-    if (body.is_null()) return;
+    // Nothing sent still ends in the failure: the caller waits for one callback.
+    auto notSent = [failure] {
+        if (failure) pf::dispatchAsyncMain([failure] { failure(""); });
+    };
+    if (body.is_null()) return notSent();
     if (start) start();
-    if (serverUDID.empty()) return;
+    if (serverUDID.empty()) return notSent();
     NetworkHelper::sharedNetworkHelper()->reportForModuleParamsSuccessFailure(
         getRequstPath("push"), body,
         [success](const json& reply) {

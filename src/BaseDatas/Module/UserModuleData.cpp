@@ -657,6 +657,9 @@ void UserModuleData::saveLoginUserToDisk(const VNTGlobal::UserList& users) {
 
 void UserModuleData::saveSelectedUserToDisk(const std::shared_ptr<UserModel>& user) {
     if (!user) return;
+    // Every change of the current record in place ends here: requests see it from now.
+    auto session = VNTGlobal::sharedVNTGlobal();
+    if (session->userModel() == user) session->userModelChanged();
     forgetTokensOfArchive(kSelectedUserKey);
     writeTokens(kSelectedUserKey, *user);
     defaults().setObjectForKey(archiveWithoutTokens(*user), kSelectedUserKey);

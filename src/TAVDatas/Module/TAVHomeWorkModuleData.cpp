@@ -7,6 +7,7 @@
 #include "BaseDatas/Model/ImageModel.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/UI/Image.h"
 #include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
 #include "TAVDatas/Model/CheckAnswerParam.h"
 #include "TAVDatas/Model/HomeWorkDetailModel.h"
@@ -62,23 +63,41 @@ void TAVHomeWorkModuleData::uploadAnswerToServerWithStartSuccessFailure(const st
                                                                         FailureBlock failure) {
     if (start) start();
     const std::string path = getRequstPath("uploadAnswer");
-    // Uploads block, so they never run on the main queue.
-    pf::dispatchAsyncGlobal([path, param, success = std::move(success), failure = std::move(failure)]() mutable {
-        if (param) {
-            for (const auto& item : param->items()) {
-                if (!item || !item->image()) continue;
-                auto stored = NetworkHelper::requestUploadImageToVivoSync(item->image());
-                if (!stored) {
-                    ModuleReply::failOnMain(failure, ModuleReply::kUploadImageFailed);
-                    return;
-                }
-                item->setPicUrl(stored->original());
+    // The caller's parameter is read and written on the main queue only: the
+    // background work gets the pictures and hands the addresses back.
+    struct Picture {
+        std::shared_ptr<AnswerImageModel> item;
+        std::shared_ptr<ui::Image> image;
+        std::optional<std::string> address;
+    };
+    auto pictures = std::make_shared<std::vector<Picture>>();
+    if (param)
+        for (const auto& item : param->items())
+            if (item && item->image()) pictures->push_back({item, item->image(), std::nullopt});
+    pf::dispatchAsyncGlobal([path, param, pictures, success = std::move(success),
+                             failure = std::move(failure)]() mutable {
+        bool uploaded = true;
+        for (auto& picture : *pictures) {
+            auto stored = NetworkHelper::requestUploadImageToVivoSync(picture.image);
+            if (!stored) {
+                uploaded = false;
+                break;
             }
+            picture.address = stored->original();
         }
-        NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, ModuleReply::fieldsOf(param),
-                                                                  confirmationHandle(),
-                                                                  ModuleReply::text(std::move(success)),
-                                                                  std::move(failure));
+        pf::dispatchAsyncMain([path, param, pictures, uploaded, success = std::move(success),
+                               failure = std::move(failure)]() mutable {
+            for (auto& picture : *pictures)
+                if (picture.address) picture.item->setPicUrl(*picture.address);
+            if (!uploaded) {
+                if (failure) failure(ModuleReply::kUploadImageFailed);
+                return;
+            }
+            NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, ModuleReply::fieldsOf(param),
+                                                                      confirmationHandle(),
+                                                                      ModuleReply::text(std::move(success)),
+                                                                      std::move(failure));
+        });
     });
 }
 

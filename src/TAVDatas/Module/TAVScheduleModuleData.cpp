@@ -105,7 +105,9 @@ void TAVScheduleModuleData::requestCourseListWithSketchIdDateTimeStartSuccessFai
     json fields = json::object();
     setText(fields, "sketchId", sketchId);
     if (dateTime) fields["date"] = millisecondsOf(*dateTime);
-    auto ticket = listGenerations()->begin("detailList");
+    // A package's lessons and a day's lessons are different lists: the filters sent
+    // name the list, so only a newer request of the same one makes a reply stale.
+    auto ticket = listGenerations()->begin("detailList" + fields.dump());
     request(getRequstPath("detailList"), fields, parseCourseList, start,
             listGenerations()->latestOnly(ticket, ModuleReply::deliver<CourseList>(std::move(success))),
             listGenerations()->latestOnly(ticket, std::move(failure)));

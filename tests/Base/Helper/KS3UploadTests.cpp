@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "Base/Helper/KS3Client.h"
 #include "Base/Helper/KS3Upload.h"
 #include "Base/Helper/KS3Util.h"
 #include "Platform/Foundation/Config.h"
@@ -268,11 +269,12 @@ TEST_F(KS3UploadTest, EarlyEnds) {
         int completeStatus;
         const char* info;
         bool partsSent;
+        int initiates;  // a missing file is found before anything is started
     };
     const std::vector<Case> cases = {
-        {"initiate refused", true, true, 200, "初始化上传失败", false},
-        {"missing file", false, false, 200, "文件不存在", false},
-        {"complete refused", false, true, 500, "文件分块上传失败", true},
+        {"initiate refused", true, true, 200, "初始化上传失败", false, 1},
+        {"missing file", false, false, 200, "文件不存在", false, 0},
+        {"complete refused", false, true, 500, "文件分块上传失败", true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,6 +283,7 @@ TEST_F(KS3UploadTest, EarlyEnds) {
             storage_.refuseInitiate = c.refuseInitiate;
             storage_.completeStatus = c.completeStatus;
             storage_.partOrder.clear();
+            storage_.initiates = 0;
         }
         std::string path = c.fileExists ? writeFile("small.zip", "0123456789") : "no/such/file.zip";
         auto out = run(path, "replay/early.zip");
@@ -290,17 +293,34 @@ TEST_F(KS3UploadTest, EarlyEnds) {
         EXPECT_EQ(out.info, c.info);
         std::lock_guard<std::mutex> lock(storage_.mutex);
         EXPECT_EQ(storage_.partOrder.empty(), !c.partsSent);
+        EXPECT_EQ(storage_.initiates, c.initiates);
     }
     // An empty file is no file.
     {
         std::lock_guard<std::mutex> lock(storage_.mutex);
         storage_.refuseInitiate = false;
         storage_.partOrder.clear();
+        storage_.initiates = 0;
     }
     auto out = run(writeFile("empty.zip", ""), "replay/empty.zip");
     EXPECT_EQ(out.info, "文件不存在");
     std::lock_guard<std::mutex> lock(storage_.mutex);
     EXPECT_TRUE(storage_.partOrder.empty());
+    EXPECT_EQ(storage_.initiates, 0);
+}
+
+TEST_F(KS3UploadTest, AddressesCarryTheEncodedKey) {
+    auto upload = KS3Upload::initWithPathAndKeyAndProgressAndComplete("f.zip", "replay/a b#1/课.zip", nullptr, nullptr);
+    EXPECT_EQ(upload->fileUrl(), storage_.endpoint() + "/kvr2/replay/a%20b%231/%E8%AF%BE.zip");
+
+    auto record = std::make_shared<kvr::KS3MultipartUpload>();
+    record->bucket = "kvr2";
+    record->key = "replay/a b.zip";
+    record->uploadId = "u/1+2";
+    auto abort = kvr::KS3Client::abortRequest(record);
+    EXPECT_EQ(abort.method, "DELETE");
+    EXPECT_EQ(abort.url, storage_.endpoint() + "/kvr2/replay/a%20b.zip?uploadId=u%2F1%2B2");
+    EXPECT_EQ(abort.canonicalizedResource, "/kvr2/replay/a%20b.zip?uploadId=u/1+2");
 }
 
 TEST_F(KS3UploadTest, PauseAbandonsWithoutACallback) {
