@@ -55,13 +55,10 @@ void DatePickerViewControl::init() {
             [weak, done](ui::Control&) {
                 auto self = weak.lock();
                 if (!self) return;
-                if (done) {
-                    std::fprintf(stderr, "%s[行号:%d] doneButtonIsClicked\n", __func__, __LINE__);
-                    if (auto d = self->delegate()) d->doneSelectDatePickerViewControl(*self);
-                    self->dismissReportingCancel(false);
-                } else {
+                if (done)
+                    self->doneButtonClick();
+                else
                     self->dismissReportingCancel(true);
-                }
             },
             ui::ControlEventTouchUpInside);
         inputToobarView_->addSubview(b);
@@ -114,6 +111,12 @@ void DatePickerViewControl::showDatePicker() {
     startPulse();
     window->addSubview(overlayView());
     window->addSubview(sharedAs<ui::View>());
+}
+
+void DatePickerViewControl::doneButtonClick() {
+    std::fprintf(stderr, "%s[行号:%d] doneButtonIsClicked\n", __func__, __LINE__);
+    if (auto d = delegate()) d->doneSelectDatePickerViewControl(*this);
+    dismissReportingCancel(false);
 }
 
 void DatePickerViewControl::dismiss() { dismissReportingCancel(true); }

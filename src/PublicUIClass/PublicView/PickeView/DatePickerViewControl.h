@@ -59,6 +59,7 @@ protected:
 
 private:
     void startPulse();
+    void doneButtonClick();
     void dismissReportingCancel(bool reportCancel);
 
     std::weak_ptr<DatePickerViewControlDelegate> delegate_;
