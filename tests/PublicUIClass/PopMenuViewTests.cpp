@@ -55,7 +55,8 @@ TEST_F(PopMenuTest, ButtonsAreCentredInTheWhiteBar) {
         {square(ui::Color::red()), std::string("相册")}, {nullptr, std::string("拍照")}, {square(ui::Color::blue()), {}}});
     ASSERT_TRUE(menu->bgView());
     EXPECT_EQ(menu->bgView()->superview(), menu->overlayView());
-    EXPECT_EQ(menu->bgView()->frame(), ui::Rect(0, 64, 375, 83));
+    // At the top of the menu, not offset a second time by the menu's own origin.
+    EXPECT_EQ(menu->bgView()->frame(), ui::Rect(0, 0, 375, 83));
     EXPECT_EQ(menu->overlayView()->frame(), ui::Rect(0, 0, 375, 603));
     EXPECT_EQ(menu->overlayView()->backgroundColor(), ui::Color::white(0, 0.23));
     for (long i = 0; i < 3; ++i) {

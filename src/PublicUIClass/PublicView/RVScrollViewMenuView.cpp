@@ -114,8 +114,8 @@ ui::CollectionViewCellPtr RVScrollViewMenuView::collectionViewCellForItemAtIndex
     cell->setUnSelectedColor(unSelectedColor_);
     cell->setShowBottomView(showBottomView_);
     cell->label()->setText(title);
-    ui::Rect lf = cell->label()->frame();
-    cell->label()->setFrame(ui::Rect(lf.origin.x, lf.origin.y, measured + 5, lf.size.height));
+    // A reused or new cell gets its size only after this: the label spans the item's height.
+    cell->label()->setFrame(ui::Rect(0, 0, measured + 5, frame().size.height));
     if (k == selectedIndex_) {
         cell->label()->setTextColor(ThemeColorHelper::currentThemeColor());
         cell->setTransform(ui::AffineTransform::identity());

@@ -42,8 +42,8 @@ ui::ButtonPtr PopMenuView::makeButton(long index, std::size_t count, ui::Float y
 }
 
 void PopMenuView::popMenuWithButtonDictionaryArray(const std::optional<std::vector<PopMenuItem>>& items) {
-    ui::Rect f = frame();
-    bgView_ = ui::ImageView::create(ui::Rect(f.origin.x, f.origin.y, ui::Screen::mainScreen().bounds().size.width, 83));
+    // The bar sits at the top of the menu: the overlay already starts at the menu's origin.
+    bgView_ = ui::ImageView::create(ui::Rect(0, 0, ui::Screen::mainScreen().bounds().size.width, 83));
     bgView_->setBackgroundColor(ui::Color::whiteColor());
     bgView_->setUserInteractionEnabled(true);
     if (items) {
