@@ -147,18 +147,26 @@ void VUMPageSelectView::refitFirstTabInTextMode() {
 void VUMPageSelectView::tapGestureAction(long tag) {
     std::fprintf(stderr, "%s[行号:%d] tag-----%ld\n", __func__, __LINE__, tag);
     if (tag == selectIndex_ || !titleAt(tag)) return;
+    leaveSelectedTab(tag);
+    if (auto d = delegate()) d->pageSelectViewDidChangeSelectIndex(*this, tag);
+    animateToSelectedTab();
+}
+
+void VUMPageSelectView::leaveSelectedTab(long index) {
     if (auto previous = titleAt(selectIndex_)) {
         previous->setTextColor(normalColor());
         previous->changePageSelectedTitle();
     }
-    selectIndex_ = tag;
-    if (auto d = delegate()) d->pageSelectViewDidChangeSelectIndex(*this, tag);
+    selectIndex_ = index;
+}
+
+void VUMPageSelectView::animateToSelectedTab() {
     std::weak_ptr<VUMPageSelectView> weak = sharedAs<VUMPageSelectView>();
-    ui::View::animateWithDurationAnimations(0.3, [weak, tag] {
+    ui::View::animateWithDurationAnimations(0.3, [weak] {
         auto self = weak.lock();
         if (!self) return;
         self->moveIndicatorToSelection();
-        if (auto label = self->titleAt(tag)) {
+        if (auto label = self->titleAt(self->selectIndex_)) {
             label->setTextColor(self->selectedColor());
             label->changePageSelectedTitle();
         }
@@ -167,21 +175,9 @@ void VUMPageSelectView::tapGestureAction(long tag) {
 
 void VUMPageSelectView::setPageSelectedWithIndexNeedDelegate(long index, bool needDelegate) {
     if (!titleAt(index)) return;
-    if (auto previous = titleAt(selectIndex_)) {
-        previous->setTextColor(normalColor());
-        previous->changePageSelectedTitle();
-    }
-    selectIndex_ = index;
-    std::weak_ptr<VUMPageSelectView> weak = sharedAs<VUMPageSelectView>();
-    ui::View::animateWithDurationAnimations(0.3, [weak, index] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->moveIndicatorToSelection();
-        if (auto label = self->titleAt(index)) {
-            label->setTextColor(self->selectedColor());
-            label->changePageSelectedTitle();
-        }
-    });
+    // Made even when the tab is already selected.
+    leaveSelectedTab(index);
+    animateToSelectedTab();
     if (needDelegate)
         if (auto d = delegate()) d->pageSelectViewDidChangeSelectIndex(*this, index);
 }

@@ -84,6 +84,10 @@ private:
     ui::Float startOffsetXWithTitleWidth(ui::Float width) const;
     void updateIndicatorStartXNewWidth(ui::Float x, ui::Float width);
     void moveIndicatorToSelection();
+    // The current title takes the normal colour and `index` becomes the selection.
+    void leaveSelectedTab(long index);
+    // 0.3 s: the indicator to the selected tab, which takes the selected colour.
+    void animateToSelectedTab();
     void refitFirstTabInTextMode();
     ui::Color selectedColor() const;
     ui::Color normalColor() const;

@@ -28,18 +28,21 @@ void RLProgressView::init() {
     twoView_->setClipsToBounds(true);
     addSubview(twoView_);
 
-    twoLabel_ = ui::Label::create();
-    twoLabel_->setTextAlignment(ui::TextAlignment::Center);
-    twoLabel_->layer()->setMasksToBounds(true);
+    // Both captions span the whole bar with centred text, so their halves line up.
+    auto caption = [] {
+        auto label = ui::Label::create();
+        label->setTextAlignment(ui::TextAlignment::Center);
+        label->layer()->setMasksToBounds(true);
+        return label;
+    };
+    twoLabel_ = caption();
     addSubview(twoLabel_);
 
     oneView_ = ui::View::create();
     oneView_->setClipsToBounds(true);
     addSubview(oneView_);
 
-    oneLabel_ = ui::Label::create();
-    oneLabel_->setTextAlignment(ui::TextAlignment::Center);
-    oneLabel_->layer()->setMasksToBounds(true);
+    oneLabel_ = caption();
     oneLabel_->layer()->setCornerRadius(5);
     oneView_->addSubview(oneLabel_);
 
