@@ -107,11 +107,13 @@ void RVToolbarPickerView::setRightItemText(const std::string& text) {
 }
 
 void RVToolbarPickerView::setLeftItemTextColor(const ui::Color& color) {
+    leftItemTextColor_ = color;
     toolbar();
     leftItem_->setTitleColorForState(color, ui::ControlStateNormal);
 }
 
 void RVToolbarPickerView::setRightItemTextColor(const ui::Color& color) {
+    rightItemTextColor_ = color;
     toolbar();
     rightItem_->setTitleColorForState(color, ui::ControlStateNormal);
 }

@@ -52,7 +52,9 @@ public:
     void setLeftItemText(const std::string& text);
     const std::optional<std::string>& rightItemText() const { return rightItemText_; }
     void setRightItemText(const std::string& text);
+    const std::optional<ui::Color>& leftItemTextColor() const { return leftItemTextColor_; }
     void setLeftItemTextColor(const ui::Color& color);
+    const std::optional<ui::Color>& rightItemTextColor() const { return rightItemTextColor_; }
     void setRightItemTextColor(const ui::Color& color);
 
     std::shared_ptr<ui::PickerView> pickerView();
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<ui::View> toolbar_, lineView_;
     ui::ButtonPtr leftItem_, rightItem_, backgroundBtn_;
     std::optional<std::string> leftItemText_, rightItemText_;
+    std::optional<ui::Color> leftItemTextColor_, rightItemTextColor_;
 };
 
 }  // namespace kvr
