@@ -1,3 +1,16 @@
+# Unity builds: a target's sources are compiled a few at a time in one unit, so the
+# headers, inline functions and template instances they share are compiled once per batch.
+# Names at file scope (anonymous namespaces included) must therefore differ between the
+# files of one folder.
+function(kvr_unity target batch)
+  if(KVR_UNITY AND batch GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # A batch includes its sources like headers, so g++ would warn about every type of an
+    # anonymous namespace that a test fixture derives from.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # kvr_module(Name dir DEPS ...): a static library of every .cpp below dir.
 function(kvr_module name dir)
   cmake_parse_arguments(M "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
@@ -12,6 +25,7 @@ function(kvr_module name dir)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
+  kvr_unity(${name} ${KVR_UNITY_LIBRARY_BATCH})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
@@ -28,6 +42,7 @@ function(kvr_tests module dir)
   endif()
   set(exe test_${module})
   add_executable(${exe} ${srcs})
+  kvr_unity(${exe} ${KVR_UNITY_TEST_BATCH})
   target_link_libraries(${exe} PRIVATE ${module} ${T_EXTRA} PlatformTesting GTest::gmock httplib::httplib)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Test code is compiled once and run once: optimising it costs more than it saves.

@@ -40,7 +40,7 @@ json listItem(const json& row) {
             {"subTitle", row["subTitle"]},     {"homeworkType", row["homeworkType"]}, {"dt", row["dt"]}};
 }
 
-void list(EndpointCall& call) {
+void homeworkList(EndpointCall& call) {
     std::string sql = "SELECT * FROM hwHomeworks WHERE (stuId = ? OR teaId = ?)";
     json params = json::array({call.user->uid, call.user->uid});
     const std::string subjectId = textField(call.fields, "subjectId");
@@ -72,7 +72,7 @@ void list(EndpointCall& call) {
     call.succeed({{"items", items}});
 }
 
-void detail(EndpointCall& call) {
+void homeworkDetail(EndpointCall& call) {
     json row = visibleHomework(call, textField(call.fields, "homeworkId"));
     if (row.is_null()) {
         call.fail(kCodeRefused, "作业不存在");
@@ -216,8 +216,8 @@ const SampleLesson* sampleLesson(const char* courseId) {
 
 void registerHomeworkModule(EndpointTable& table) {
     for (auto [name, handler] : std::initializer_list<std::pair<const char*, EndpointHandler>>{
-             {"list", list},
-             {"detail", detail},
+             {"list", homeworkList},
+             {"detail", homeworkDetail},
              {"uploadAnswer", uploadAnswer},
              {"check", check},
              {"remark", remark},

@@ -35,7 +35,7 @@ std::int64_t boundaryMillis(const json& fields) {
 
 // pullType 1: messages newer than dt, oldest first (so a client can continue from the
 // last one); otherwise older than dt (or the newest), newest first.
-void list(EndpointCall& call) {
+void messageList(EndpointCall& call) {
     std::int64_t size = intField(call.fields, "size", 20);
     if (size <= 0 || size > kMaxPage) size = size <= 0 ? 20 : kMaxPage;
     const std::int64_t dt = boundaryMillis(call.fields);
@@ -73,7 +73,7 @@ struct SeedMessage {
 }  // namespace
 
 void registerMessageModule(EndpointTable& table) {
-    table.push_back({"message/list", Access::SignedIn, Style::Any, Sign::None, list});
+    table.push_back({"message/list", Access::SignedIn, Style::Any, Sign::None, messageList});
 }
 
 bool seedMessageModule(SandboxContext& ctx, std::string* error) {

@@ -45,7 +45,7 @@ json orderOf(EndpointCall& call) {
 }
 
 // "type" 0 (or none) lists every order; "dt" pages back from an order time.
-void list(EndpointCall& call) {
+void orderList(EndpointCall& call) {
     const std::int64_t type = intField(call.fields, "type", 0);
     std::int64_t size = intField(call.fields, "size", 20);
     if (size <= 0) size = 20;
@@ -63,7 +63,7 @@ void list(EndpointCall& call) {
     call.succeed(counts);
 }
 
-void detail(EndpointCall& call) {
+void orderDetail(EndpointCall& call) {
     const json row = orderOf(call);
     if (row.is_null()) return call.fail(kCodeRefused, "订单不存在");
     json out = itemOf(row);
@@ -135,8 +135,8 @@ bool createOrderTable(SandboxContext& ctx, std::string* error) {
 }
 
 void registerOrderModule(EndpointTable& table) {
-    table.push_back({"order/list", Access::SignedIn, Style::Any, Sign::None, list});
-    table.push_back({"order/detail", Access::SignedIn, Style::Any, Sign::None, detail});
+    table.push_back({"order/list", Access::SignedIn, Style::Any, Sign::None, orderList});
+    table.push_back({"order/detail", Access::SignedIn, Style::Any, Sign::None, orderDetail});
     table.push_back({"order/payDetail", Access::SignedIn, Style::Any, Sign::None, payDetail});
     table.push_back({"order/cancel", Access::SignedIn, Style::Any, Sign::None, cancel});
 }

@@ -6,25 +6,21 @@
 #include "Base/Helper/ImageCombineHelper.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 
 using kvr::ImageCombineHelper;
-using Rgba = std::array<std::uint8_t, 4>;
 
 namespace {
 
-std::shared_ptr<ui::Image> solid(const ui::Color& color, double side = 30) {
-    auto ctx = ui::GraphicsContext::createBitmap(ui::Size{side, side}, 1);
-    ctx->setFillColor(color);
-    ctx->fillRect(ui::Rect(0, 0, side, side));
-    return ctx->makeImage();
-}
+using namespace pf::testing;
 
-const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
-    kClear{0, 0, 0, 0};
+std::shared_ptr<ui::Image> tile(const ui::Color& color, double side = 30) {
+    return solidImage(color, ui::Size{side, side});
+}
 
 // The colour at the middle of each quadrant: top left, top right, bottom left, bottom right.
 std::array<Rgba, 4> quadrants(const ui::Image& image) {
@@ -33,7 +29,7 @@ std::array<Rgba, 4> quadrants(const ui::Image& image) {
 }
 
 std::string pngOf(const ui::Color& color) {
-    auto data = solid(color, 10)->pngData();
+    auto data = tile(color, 10)->pngData();
     return std::string(data.begin(), data.end());
 }
 
@@ -42,10 +38,10 @@ std::string pngOf(const ui::Color& color) {
 TEST(ImageCombine, FromPictures) {
     EXPECT_FALSE(ImageCombineHelper::drawImageWithImageArray({}));
 
-    auto one = solid(ui::Color::red(), 37);
+    auto one = tile(ui::Color::red(), 37);
     EXPECT_EQ(ImageCombineHelper::drawImageWithImageArray({one}), one);
 
-    auto two = ImageCombineHelper::drawImageWithImageArray({solid(ui::Color::red()), solid(ui::Color::green())});
+    auto two = ImageCombineHelper::drawImageWithImageArray({tile(ui::Color::red()), tile(ui::Color::green())});
     ASSERT_TRUE(two);
     EXPECT_EQ(two->size(), (ui::Size{200, 200}));
     EXPECT_EQ(two->scale(), 1);
@@ -56,13 +52,13 @@ TEST(ImageCombine, FromPictures) {
     EXPECT_EQ(two->rgbaAtPixel(100, 0), kGreen);
 
     auto three = ImageCombineHelper::drawImageWithImageArray(
-        {solid(ui::Color::red()), solid(ui::Color::green()), solid(ui::Color::blue())});
+        {tile(ui::Color::red()), tile(ui::Color::green()), tile(ui::Color::blue())});
     EXPECT_EQ(quadrants(*three), (std::array<Rgba, 4>{kRed, kGreen, kBlue, kClear}));
 
     // A fifth picture lands below the canvas.
-    auto five = ImageCombineHelper::drawImageWithImageArray({solid(ui::Color::red()), solid(ui::Color::green()),
-                                                             solid(ui::Color::blue()), solid(ui::Color::whiteColor()),
-                                                             solid(ui::Color::black())});
+    auto five = ImageCombineHelper::drawImageWithImageArray({tile(ui::Color::red()), tile(ui::Color::green()),
+                                                             tile(ui::Color::blue()), tile(ui::Color::whiteColor()),
+                                                             tile(ui::Color::black())});
     EXPECT_EQ(five->size(), (ui::Size{200, 200}));
     EXPECT_EQ(quadrants(*five), (std::array<Rgba, 4>{kRed, kGreen, kBlue, kWhite}));
 
@@ -87,10 +83,10 @@ TEST(ImageCombine, FromAddresses) {
     std::string root = pf::testing::freshDirectory("image-combine");
     ASSERT_TRUE(pf::AppFolders::setHome(root + "/home"));
     std::string inside = pf::AppFolders::caches() + "/blue.png";
-    ASSERT_TRUE(solid(ui::Color::blue(), 10)->writePNGToFile(inside));
+    ASSERT_TRUE(tile(ui::Color::blue(), 10)->writePNGToFile(inside));
     std::filesystem::create_directories(root + "/outside");
     std::string outside = root + "/outside/white.png";
-    ASSERT_TRUE(solid(ui::Color::whiteColor(), 10)->writePNGToFile(outside));
+    ASSERT_TRUE(tile(ui::Color::whiteColor(), 10)->writePNGToFile(outside));
 
     bool called = false;
     std::shared_ptr<ui::Image> result;
@@ -111,7 +107,7 @@ TEST(ImageCombine, FromAddresses) {
 
     // Only failures: none.
     called = false;
-    result = solid(ui::Color::red());
+    result = tile(ui::Color::red());
     ImageCombineHelper::drawImageWithURLArray({base + "/missing.png", outside}, [&](std::shared_ptr<ui::Image> image) {
         called = true;
         result = std::move(image);
@@ -130,7 +126,7 @@ TEST(ImageCombine, FromAddresses) {
     EXPECT_EQ(result->size(), (ui::Size{10, 10}));
 
     called = false;
-    result = solid(ui::Color::red());
+    result = tile(ui::Color::red());
     ImageCombineHelper::drawImageWithURLArray({}, [&](std::shared_ptr<ui::Image> image) {
         called = true;
         result = std::move(image);

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/Permissions.h"
+#include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -25,18 +26,7 @@ using kvr::UIImageCategory;
 using kvr::UIImageUtilityRoundedCorner;
 using ui::Color;
 using ui::Size;
-using Rgba = std::array<std::uint8_t, 4>;
-
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kClear{0, 0, 0, 0};
-
-std::shared_ptr<ui::Image> solid(Color c, Size size = {10, 10}, double scale = 1) {
-    auto ctx = ui::GraphicsContext::createBitmap(size, scale);
-    ctx->setFillColor(c);
-    ctx->fillRect(ui::Rect(0, 0, size.width, size.height));
-    return ctx->makeImage();
-}
+using namespace pf::testing;
 
 class ImageProcessing : public ::testing::Test {
 protected:
@@ -45,7 +35,7 @@ protected:
 };
 
 TEST_F(ImageProcessing, RoundedImagesAreCachedBySizeAndRadius) {
-    auto source = solid(Color::red());
+    auto source = solidImage(Color::red());
     UIImageCategory::setPathForResource(*source, std::string("avatar-key-test"));
     auto small = UIImageCategory::createRoundedRectImageSizeRadius(source, Size{40, 40}, 20);
     ASSERT_TRUE(small);
@@ -82,7 +72,7 @@ TEST_F(ImageProcessing, RedDiscIsCachedUnderItsTag) {
 }
 
 TEST_F(ImageProcessing, CornerMasks) {
-    auto image = solid(Color::red(), Size{40, 40});
+    auto image = solidImage(Color::red(), Size{40, 40});
     struct Case {
         int mask;
         bool topLeft, topRight, bottomRight, bottomLeft;  // rounded (transparent tip)
@@ -102,7 +92,7 @@ TEST_F(ImageProcessing, CornerMasks) {
 }
 
 TEST_F(ImageProcessing, BubbleTailSideAndCache) {
-    auto image = solid(Color::blue(), Size{60, 60});
+    auto image = solidImage(Color::blue(), Size{60, 60});
     UIImageCategory::setPathForResource(*image, std::string("bubble-test"));
     auto left = UIImageCategory::imageByBubbleWithImageSizeIsLeft(image, Size{60, 60}, true);
     auto right = UIImageCategory::imageByBubbleWithImageSizeIsLeft(image, Size{60, 60}, false);
@@ -118,7 +108,7 @@ TEST_F(ImageProcessing, BubbleTailSideAndCache) {
 }
 
 TEST_F(ImageProcessing, StackingFittingAndScaling) {
-    auto a = solid(Color::red(), Size{5, 10}), b = solid(Color::green(), Size{8, 10}), c = solid(Color::blue(), Size{5, 10});
+    auto a = solidImage(Color::red(), Size{5, 10}), b = solidImage(Color::green(), Size{8, 10}), c = solidImage(Color::blue(), Size{5, 10});
     auto stack = UIImageCategory::combVerticalImages({a, b, c});
     ASSERT_TRUE(stack);
     EXPECT_EQ(stack->size(), (Size{8, 30}));
@@ -139,36 +129,36 @@ TEST_F(ImageProcessing, StackingFittingAndScaling) {
                          Fit{{400, 200}, {100, 100}, {100, 50}}})
         EXPECT_EQ(UIImageUtilityRoundedCorner::fitSizeForSizeResizeSize(f.image, f.limit), f.expected)
             << f.image.width << "x" << f.image.height;
-    auto tiny = solid(Color::red(), Size{1, 1});
+    auto tiny = solidImage(Color::red(), Size{1, 1});
     EXPECT_EQ(UIImageUtilityRoundedCorner::resizeImageResizeSize(tiny, Size{100, 100})->size(), (Size{1, 1}));
     EXPECT_EQ(RVImageHelper::thumbnailWithImageWithoutScaleSize(tiny, Size{100, 100})->size(), (Size{100, 100}));
-    auto padded = RVImageHelper::thumbnailWithImageWithoutScaleWithWithBgColorSize(solid(Color::red(), Size{20, 10}),
+    auto padded = RVImageHelper::thumbnailWithImageWithoutScaleWithWithBgColorSize(solidImage(Color::red(), Size{20, 10}),
                                                                                   Size{100, 100});
     EXPECT_EQ(padded->size(), (Size{100, 100}));
     EXPECT_EQ(padded->rgbaAtPixel(50, 10), kClear);
     EXPECT_EQ(padded->rgbaAtPixel(50, 50), kRed);
     EXPECT_EQ(UIImageCategory::getShowSizeWithAreaSizeImgSize(Size{100, 100}, Size{200, 100}), (Size{100, 50}));
 
-    auto narrow = solid(Color::red(), Size{639, 10});
+    auto narrow = solidImage(Color::red(), Size{639, 10});
     EXPECT_EQ(RVImageHelper::imageByScalingToMaxSize(narrow), narrow);
-    auto portrait = solid(Color::red(), Size{480, 640});
+    auto portrait = solidImage(Color::red(), Size{480, 640});
     EXPECT_EQ(RVImageHelper::imageByScalingToMaxSize(portrait), portrait);
-    auto landscape = RVImageHelper::imageByScalingToMaxSize(solid(Color::red(), Size{640, 480}));
+    auto landscape = RVImageHelper::imageByScalingToMaxSize(solidImage(Color::red(), Size{640, 480}));
     ASSERT_TRUE(landscape);
     EXPECT_NEAR(landscape->size().width, 853.3, 1) << "whole pixels";
     EXPECT_EQ(landscape->size().height, 640);
     EXPECT_FALSE(RVImageHelper::thumbnailWithImageSize(nullptr, Size{10, 10}));
 
-    auto turned = UIImageCategory::imageRotatedByDegrees(solid(Color::red(), Size{10, 20}), 90);
+    auto turned = UIImageCategory::imageRotatedByDegrees(solidImage(Color::red(), Size{10, 20}), 90);
     EXPECT_EQ(turned->size(), (Size{20, 10}));
-    auto blurred = UIImageCategory::filterGaussianBlur(solid(Color::red(), Size{10, 10}), 2);
+    auto blurred = UIImageCategory::filterGaussianBlur(solidImage(Color::red(), Size{10, 10}), 2);
     EXPECT_EQ(blurred->size(), (Size{22, 22})) << "grown by the blur's reach";
     EXPECT_GT(blurred->rgbaAtPixel(4, 11)[3], 0);
     EXPECT_EQ(blurred->rgbaAtPixel(0, 0)[3], 0);
 }
 
 TEST_F(ImageProcessing, RingsCanvasesAndColours) {
-    auto ring = UIImageCategory::imageWithImageBorderBorderColor(solid(Color::blue()), 3, Color::red());
+    auto ring = UIImageCategory::imageWithImageBorderBorderColor(solidImage(Color::blue()), 3, Color::red());
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->size(), (Size{16, 16}));
     // The inner ellipse spans x 1..14 at mid height.
@@ -179,7 +169,7 @@ TEST_F(ImageProcessing, RingsCanvasesAndColours) {
 
     // An inner width of 9 shrinks the picture to a third of its fitted size.
     auto third = UIImageCategory::createBlackgroundImagWithColorImageImgSizeEdge(
-        Color::red(), solid(Color::blue(), Size{30, 30}), Size{40, 40}, ui::EdgeInsets{0, 16, 0, 15});
+        Color::red(), solidImage(Color::blue(), Size{30, 30}), Size{40, 40}, ui::EdgeInsets{0, 16, 0, 15});
     ASSERT_TRUE(third);
     EXPECT_EQ(third->pixelWidth(), 80);
     EXPECT_EQ(third->rgbaAtPixel(40, 40), kBlue);
@@ -187,14 +177,14 @@ TEST_F(ImageProcessing, RingsCanvasesAndColours) {
     EXPECT_EQ(third->rgbaAtPixel(28, 40), kRed);
     // Without insets the fitted picture is centred.
     auto fitted = UIImageCategory::createBlackgroundImagWithColorImageImgSizeEdge(
-        Color::red(), solid(Color::blue(), Size{10, 10}), Size{40, 40}, ui::EdgeInsets{});
+        Color::red(), solidImage(Color::blue(), Size{10, 10}), Size{40, 40}, ui::EdgeInsets{});
     EXPECT_EQ(fitted->rgbaAtPixel(40, 40), kBlue);
     EXPECT_EQ(fitted->rgbaAtPixel(25, 40), kRed);
     EXPECT_FALSE(UIImageCategory::createBlackgroundImagWithColorImageImgSizeEdge(Color::red(), nullptr, Size{4, 4}, {}));
 
-    auto tinted = UIImageCategory::changeImageColor(solid(Color::red()), Color::green());
+    auto tinted = UIImageCategory::changeImageColor(solidImage(Color::red()), Color::green());
     EXPECT_EQ(tinted->rgbaAtPixel(5, 5), (Rgba{0, 255, 0, 255}));
-    auto same = solid(Color::red());
+    auto same = solidImage(Color::red());
     EXPECT_EQ(UIImageCategory::changeImageColor(same, std::nullopt), same);
     EXPECT_EQ(UIImageCategory::imageWithColor(Color::red())->size(), (Size{1, 1}));
     auto circle = RVImageHelper::circularImageWithFrameColor(ui::Rect(0, 0, 20, 20), Color::red());
@@ -215,7 +205,7 @@ TEST_F(ImageProcessing, RingsCanvasesAndColours) {
 }
 
 TEST_F(ImageProcessing, CropAndSamplingCheckBounds) {
-    auto image = solid(Color::red(), Size{10, 10});
+    auto image = solidImage(Color::red(), Size{10, 10});
     struct Crop {
         ui::Rect rect;
         bool accepted;
@@ -278,7 +268,7 @@ TEST_F(ImageProcessing, CameraAndAlbumChecks) {
 // --- The pixel size of remote pictures ---
 
 std::string jpegBytes(int width, int height) {
-    auto data = solid(Color::red(), Size{double(width), double(height)})->jpegData(0.8);
+    auto data = solidImage(Color::red(), Size{double(width), double(height)})->jpegData(0.8);
     return std::string(data.begin(), data.end());
 }
 
@@ -297,7 +287,7 @@ protected:
         files_["/plain.jpg"] = jpegBytes(37, 23);
         files_["/comment.jpeg"] = withSegment(jpegBytes(41, 17), 0xFE, 20);
         files_["/exif.jpg"] = withSegment(jpegBytes(29, 31), 0xE1, 300);
-        auto png = solid(Color::red(), Size{12, 7})->pngData();
+        auto png = solidImage(Color::red(), Size{12, 7})->pngData();
         files_["/p.png"] = std::string(png.begin(), png.end());
         files_["/g.gif"] = std::string("GIF89a") + std::string("\x2c\x01\xc8\x00", 4) + std::string(20, '\0');
         for (const auto& [path, body] : files_) {
@@ -364,7 +354,7 @@ TEST_F(RemoteSize, RefusesTheMainThreadAndOddHeaders) {
 
 TEST(PictureCache, HasDownLoadImageWithUrl) {
     auto server = pf::HttpServer::create();
-    auto png = solid(Color::red())->pngData();
+    auto png = solidImage(Color::red())->pngData();
     server->get("/cached.png", [&](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
         res.setBody(std::string(png.begin(), png.end()), "image/png");
     });

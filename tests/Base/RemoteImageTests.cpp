@@ -8,6 +8,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -20,18 +21,9 @@ namespace {
 using kvr::UIImageViewCategory;
 using ui::Color;
 using ui::Size;
-using Rgba = std::array<std::uint8_t, 4>;
+using namespace pf::testing;
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-
-std::shared_ptr<ui::Image> solid(Color c, Size size = {8, 8}) {
-    auto ctx = ui::GraphicsContext::createBitmap(size, 1);
-    ctx->setFillColor(c);
-    ctx->fillRect(ui::Rect(0, 0, size.width, size.height));
-    return ctx->makeImage();
-}
+std::shared_ptr<ui::Image> remoteSolid(Color c, Size size = {8, 8}) { return solidImage(c, size); }
 
 Rgba centre(const std::shared_ptr<ui::Image>& image) {
     return image->rgbaAtPixel(image->pixelWidth() / 2, image->pixelHeight() / 2);
@@ -48,7 +40,7 @@ protected:
                 res.status = 404;
                 return;
             }
-            auto data = solid(req.path.find("blue") != std::string::npos ? Color::blue() : Color::green())->pngData();
+            auto data = remoteSolid(req.path.find("blue") != std::string::npos ? Color::blue() : Color::green())->pngData();
             res.setBody(std::string(data.begin(), data.end()), "image/png");
         });
         ASSERT_TRUE(server_->start());
@@ -81,7 +73,7 @@ TEST_F(RemoteImages, ComposedSetterShowsPlaceholderThenPictureOrFailure) {
 
     // A failed load composes the failure picture on the colour.
     UIImageViewCategory::setImageWithURLStrPlaceholderImageFailImageBgColor(view, url("missing.png"), nullptr,
-                                                                            solid(Color::red()), Color::blue());
+                                                                            remoteSolid(Color::red()), Color::blue());
     ASSERT_TRUE(pf::testing::runUntil([&] { return view->image() != nullptr; }));
     EXPECT_EQ(centre(view->image()), kRed);
     EXPECT_EQ(view->image()->rgbaAtPixel(1, 1), kBlue);
@@ -124,7 +116,7 @@ TEST_F(RemoteImages, AvatarsComeFromTheCacheAtTheSameSizeOnly) {
 
 TEST_F(RemoteImages, FailedAvatarKeepsTheRoundPlaceholder) {
     auto view = ui::ImageView::create(ui::Rect(0, 0, 10, 10));
-    auto placeholder = solid(Color::red());
+    auto placeholder = remoteSolid(Color::red());
     ::testing::internal::CaptureStderr();
     UIImageViewCategory::setCornerImageWithURLStrPlaceholderImage(view, url("missing.png"), placeholder);
     auto round = view->image();
@@ -139,10 +131,10 @@ TEST_F(RemoteImages, FailedAvatarKeepsTheRoundPlaceholder) {
 
 TEST_F(RemoteImages, LocalFilesOnlyInsideTheAppFolders) {
     std::string inside = pf::AppFolders::caches() + "/local-blue.png";
-    ASSERT_TRUE(solid(Color::blue())->writePNGToFile(inside));
+    ASSERT_TRUE(remoteSolid(Color::blue())->writePNGToFile(inside));
     std::string outsideDir = pf::testing::freshDirectory("remote-image-outside");
     std::string outside = outsideDir + "/blue.png";
-    ASSERT_TRUE(solid(Color::blue())->writePNGToFile(outside));
+    ASSERT_TRUE(remoteSolid(Color::blue())->writePNGToFile(outside));
     bool outsideIsOutside = !std::filesystem::path(outside).lexically_relative(pf::AppFolders::home()).empty() &&
                             *std::filesystem::path(outside).lexically_relative(pf::AppFolders::home()).begin() == "..";
 
@@ -196,7 +188,7 @@ TEST_F(RemoteImages, LoadWithAFileCopy) {
 
     std::string failure;
     UIImageViewCategory::setImageWithDefaultImgImgUrlStringSavePathSuccessFailure(
-        view, solid(Color::red()), url("missing.png"), "", nullptr,
+        view, remoteSolid(Color::red()), url("missing.png"), "", nullptr,
         [&](const pf::HttpRequest*, const pf::HttpResponse*, const std::string& error) { failure = error; });
     ASSERT_TRUE(pf::testing::runUntil([&] { return !failure.empty(); }));
     EXPECT_EQ(centre(view->image()), kRed) << "the placeholder stays";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Testing/Testing.h"
+
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Base64.h"
@@ -21,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
+using pf::testing::bytesOf;
 
 // Keys of the test configuration only.
 class CodecSettings : public ::testing::Test {

@@ -15,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+using pf::testing::bytesOf;
 
 class RVFileHelperTest : public ::testing::Test {
 protected:

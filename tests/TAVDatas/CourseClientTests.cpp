@@ -26,7 +26,7 @@
 namespace kvr::testing {
 namespace {
 
-constexpr const char* kParseFailed = "数据解析失败";
+constexpr const char* kCourseParseFailed = "数据解析失败";
 
 class CourseClient : public ClientFixture {
 protected:
@@ -165,7 +165,7 @@ TEST_F(CourseClient, LessonDetailIsSignedAndNeedsADataObject) {
             EXPECT_EQ(lesson->classroomStatus(), 0);
             EXPECT_FALSE(lesson->courseId());
         } else {
-            EXPECT_EQ(failure, std::optional<std::string>(kParseFailed)) << c.bizData.dump();
+            EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed)) << c.bizData.dump();
         }
         json fields = seenAt("course/courseDetail").back().fields;
         EXPECT_EQ(fields["courseId"], "CR1001");
@@ -365,7 +365,7 @@ TEST_F(CourseClient, OneKeyRepliesFailOnlyWhenTheKeyIsMissing) {
         }
         answer(c.endpoint, {{"other", 1}});
         auto failure = await([&](auto done, auto fail) { c.run(*client_, [done](const json&) { done(); }, fail); });
-        EXPECT_EQ(failure, std::optional<std::string>(kParseFailed)) << c.endpoint;
+        EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed)) << c.endpoint;
     }
 }
 
@@ -378,7 +378,7 @@ TEST_F(CourseClient, BookingNeedsEveryReplyKey) {
         client_->requestAppointmentCourseWithParamStartSuccessFailure(param, nullptr, [done](const auto&) { done(); },
                                                                       fail);
     });
-    EXPECT_EQ(failure, std::optional<std::string>(kParseFailed));
+    EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed));
     json fields = seenAt("course/appointment").back().fields;
     EXPECT_EQ(fields["studentName"], "张小明");
     EXPECT_FALSE(fields.contains("gradeId"));
@@ -447,7 +447,7 @@ TEST_F(CourseClient, ClassroomQueryReadsIdAndState) {
             EXPECT_EQ(status, c.status) << c.bizData.dump();
             EXPECT_EQ(roomId, c.bizData["classroomId"]);
         } else {
-            EXPECT_EQ(failure, std::optional<std::string>(kParseFailed));
+            EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed));
         }
         EXPECT_EQ(seenAt("course/queryClassroom").back().fields["sign"], BaseModuleData::getSingKeyValue());
     }
@@ -462,7 +462,7 @@ TEST_F(CourseClient, DynamicKeysNeedAllThreeAndNeverReachTheLog) {
     auto failure = await([&](auto done, auto fail) {
         client_->requestAgoraDynamicKeyStartSuccessFailure(param, nullptr, [done](const auto&) { done(); }, fail);
     });
-    EXPECT_EQ(failure, std::optional<std::string>(kParseFailed));
+    EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed));
 
     answer("course/getdynamickey",
            {{"signalingKey", "sig-secret"}, {"channelKey", "chan-secret"}, {"recordingKey", "rec-secret"}});
@@ -515,7 +515,7 @@ TEST_F(CourseClient, PlayInfoSortsByPageStoresRecordsAndDerivesAddresses) {
         client_->requestAgoraPlayinfoWithCourseIdStartSuccessFailure("CR1001", nullptr, [done](const auto&) { done(); },
                                                                      fail);
     });
-    EXPECT_EQ(failure, std::optional<std::string>(kParseFailed));
+    EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed));
 }
 
 TEST_F(CourseClient, UploadTestLooksForRecordingFilesOnly) {
@@ -571,7 +571,7 @@ TEST_F(CourseClient, BoardPhotoGetsItsPageAndARecord) {
         client_->requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure("CR1004", "p.png", 0, nullptr,
                                                                                 [done](std::uint64_t) { done(); }, fail);
     });
-    EXPECT_EQ(failure, std::optional<std::string>(kParseFailed));
+    EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed));
 }
 
 TEST_F(CourseClient, UploadReportSendsItsFilesAndIgnoresTheReply) {

@@ -36,7 +36,6 @@ ShareHelper::Reporter& reporter() {
 
 std::string setting(const std::string& key) { return pf::Config::shared().string(key); }
 
-bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
 
 const char* const kLogoImage = "Orbi_logo";
 
@@ -109,7 +108,7 @@ void ShareHelper::configSharePlatform() {
     ShareService::setPlatformHandler(SharePlatform::WechatSession, setting("share.wechat.appId"),
                                      setting("share.wechat.appSecret"), link);
     ShareService::setPlatformHandler(SharePlatform::QQ, setting("share.qq.appId"), setting("share.qq.appKey"), link);
-    const std::string weibo = isPad() ? "share.weibo.pad." : "share.weibo.phone.";
+    const std::string weibo = ui::Screen::mainScreen().isPad() ? "share.weibo.pad." : "share.weibo.phone.";
     ShareService::setPlatformHandler(SharePlatform::Sina, setting(weibo + "appKey"), setting(weibo + "appSecret"),
                                      setting("share.weibo.redirectURL"));
     ShareService::setHidesCompletionToast(true);

@@ -24,8 +24,6 @@ namespace {
 const char* const kPathForResourceKey = "pathForResource";
 constexpr double kKappa = 0.5522847498;
 
-double screenScale() { return ui::Screen::mainScreen().scale(); }
-
 std::optional<std::string> tagOf(const std::shared_ptr<ui::Image>& image) {
     if (!image) return std::nullopt;
     auto tag = UIImageCategory::pathForResource(*image);
@@ -146,7 +144,7 @@ std::shared_ptr<ui::Image> UIImageCategory::changeImageColor(const std::shared_p
     if (!color || !image) return image;
     ui::Size size = image->size();
     if (!(size.width > 0) || !(size.height > 0)) return image;
-    auto ctx = ui::GraphicsContext::createBitmap(size, screenScale());
+    auto ctx = ui::GraphicsContext::createBitmap(size, ui::Screen::mainScreen().scale());
     ctx->beginTransparencyLayer();
     ctx->drawImageInRect(*image, ui::Rect(0, 0, size.width, size.height), *color);
     ctx->endTransparencyLayer();
@@ -185,7 +183,7 @@ std::shared_ptr<ui::Image> UIImageCategory::simpleRemoveBackgroundColor(const st
 }
 
 std::string UIImageCategory::roundedRectImageKey(const std::string& tag, ui::Size size, long radius) {
-    double s = screenScale();
+    double s = ui::Screen::mainScreen().scale();
     long w = static_cast<long>(size.width * s), h = static_cast<long>(size.height * s);
     long r = static_cast<long>(radius * s);
     return tag + "_RoundedRectImage_" + std::to_string(w) + "x" + std::to_string(h) + "_r" + std::to_string(r);
@@ -196,7 +194,7 @@ std::shared_ptr<ui::Image> UIImageCategory::createRoundedRectImageSizeRadius(con
     std::optional<std::string> key;
     if (auto tag = tagOf(image)) key = roundedRectImageKey(*tag, size, radius);
     if (auto cached = cachedUnder(key)) return cached;
-    double s = screenScale();
+    double s = ui::Screen::mainScreen().scale();
     double w = std::trunc(size.width * s), h = std::trunc(size.height * s);
     double r = std::trunc(radius * s);
     if (!(w > 0) || !(h > 0)) return image;
@@ -231,7 +229,7 @@ std::shared_ptr<ui::Image> UIImageCategory::imageWithImageBorderBorderColor(cons
 }
 
 std::string UIImageCategory::bubbleImageKey(const std::string& tag, ui::Size size, bool isLeft) {
-    double s = screenScale();
+    double s = ui::Screen::mainScreen().scale();
     long w = static_cast<long>(size.width * s), h = static_cast<long>(size.height * s);
     return tag + "_BubbleImage_" + std::to_string(w) + "x" + std::to_string(h) + (isLeft ? "_left" : "_right");
 }
@@ -241,7 +239,7 @@ std::shared_ptr<ui::Image> UIImageCategory::imageByBubbleWithImageSizeIsLeft(con
     std::optional<std::string> key;
     if (auto tag = tagOf(image)) key = bubbleImageKey(*tag, size, isLeft);
     if (auto cached = cachedUnder(key)) return cached;
-    double s = screenScale();
+    double s = ui::Screen::mainScreen().scale();
     double w = std::trunc(size.width * s), h = std::trunc(size.height * s);
     double c = 4 * s, t = 10 * s;
     if (!(w > t) || !(h > 0)) return image;
@@ -368,7 +366,7 @@ std::shared_ptr<ui::Image> UIImageCategory::createBlackgroundImagWithColorImageI
         else
             fitted = inner;
     }
-    double s = screenScale();
+    double s = ui::Screen::mainScreen().scale();
     ui::Size picture{fitted.width * s, fitted.height * s};
     ui::Size canvas{imgSize.width * s, imgSize.height * s};
     if (!(canvas.width >= 1) || !(canvas.height >= 1)) return nullptr;

@@ -20,15 +20,13 @@ namespace kvr {
 namespace {
 using Downloader = ui::ImageDownloader;
 
-double screenScale() { return ui::Screen::mainScreen().scale(); }
-
 bool isZero(ui::Size s) { return !(s.width > 0) || !(s.height > 0); }
 
 ui::Size scaled(ui::Size s, double f) { return {s.width * f, s.height * f}; }
 
 long circleRadius(ui::Size s) { return static_cast<long>(std::trunc(s.width / 2)); }
 
-ui::Size screenScaledSize(const ui::ImageView& view) { return scaled(view.frame().size, screenScale()); }
+ui::Size screenScaledSize(const ui::ImageView& view) { return scaled(view.frame().size, ui::Screen::mainScreen().scale()); }
 ui::Size doubledSize(const ui::ImageView& view) { return scaled(view.frame().size, 2); }
 
 bool insideHome(const std::string& path) {
@@ -252,7 +250,7 @@ void UIImageViewCategory::setCornerLocalImageWithFullFileImgViewShowSizePlacehol
         view->setImage(placeholder);
         return;
     }
-    ImagePtr image = localImageAtPath(path, screenScale());
+    ImagePtr image = localImageAtPath(path, ui::Screen::mainScreen().scale());
     if (!image) image = placeholder;
     view->setImage(rounded(image, showSize, r));
 }
@@ -266,7 +264,7 @@ void UIImageViewCategory::setLocalImageWithFullFile(const ImageViewPtr& view, co
         view->setImage(grayPlaceholderImage());
         return;
     }
-    view->setImage(localImageAtPath(path, screenScale()));
+    view->setImage(localImageAtPath(path, ui::Screen::mainScreen().scale()));
 }
 
 void UIImageViewCategory::setImageWithLocalOrRemoteURLStr(const ImageViewPtr& view, const std::string& text) {

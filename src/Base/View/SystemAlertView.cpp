@@ -12,7 +12,7 @@ namespace kvr {
 namespace {
 constexpr ui::Float kWidth = 270;
 constexpr ui::Float kButtonHeight = 44;
-constexpr ui::Float kMargin = 16;
+constexpr ui::Float kAlertMargin = 16;
 
 std::vector<std::shared_ptr<SystemAlertView>>& shown() {
     static std::vector<std::shared_ptr<SystemAlertView>> list;
@@ -42,19 +42,19 @@ std::shared_ptr<SystemAlertView> SystemAlertView::create(const std::string& titl
     alert->titleLabel_->setText(title);
     alert->messageLabel_->setText(message);
 
-    const ui::Float textW = kWidth - 2 * kMargin;
-    ui::Float y = kMargin + 4;
+    const ui::Float textW = kWidth - 2 * kAlertMargin;
+    ui::Float y = kAlertMargin + 4;
     if (!title.empty()) {
         ui::Float h = alert->titleLabel_->sizeThatFits({textW, 1e7}).height;
-        alert->titleLabel_->setFrame(ui::Rect(kMargin, y, textW, h));
+        alert->titleLabel_->setFrame(ui::Rect(kAlertMargin, y, textW, h));
         y += h + 4;
     }
     if (!message.empty()) {
         ui::Float h = alert->messageLabel_->sizeThatFits({textW, 1e7}).height;
-        alert->messageLabel_->setFrame(ui::Rect(kMargin, y, textW, h));
+        alert->messageLabel_->setFrame(ui::Rect(kAlertMargin, y, textW, h));
         y += h;
     }
-    y += kMargin + 4;
+    y += kAlertMargin + 4;
 
     std::vector<std::string> titles{cancelButtonTitle};
     titles.insert(titles.end(), otherButtonTitles.begin(), otherButtonTitles.end());

@@ -4,12 +4,8 @@
 
 namespace kvr {
 
-namespace {
-const ModelSchema& table() { return BlockUserModel::schema(); }
-}  // namespace
-
 void BlockUserDataAdapter::batchSaveBlockUsers(const std::vector<std::shared_ptr<BlockUserModel>>& list) {
-    SQLiteMapper::inTransaction(table(), [&] {
+    SQLiteMapper::inTransaction(BlockUserModel::schema(), [&] {
         for (auto& user : list) {
             // A row names a member of a lesson, or it is no row; a table written before
             // the table had its key is checked by hand.
@@ -30,18 +26,18 @@ bool BlockUserDataAdapter::removeBlockUsersCourseId(const std::vector<std::share
         marks += marks.empty() ? "?" : ", ?";
         args.push_back(user ? DbValue(user->userId()) : DbValue());
     }
-    return SQLiteMapper::deleteWhere(table(), DbCondition("courseId = ? AND userId IN (" + marks + ")", args));
+    return SQLiteMapper::deleteWhere(BlockUserModel::schema(), DbCondition("courseId = ? AND userId IN (" + marks + ")", args));
 }
 
 bool BlockUserDataAdapter::removeBlockUserWithUidCourseId(const std::optional<std::string>& userId,
                                                           const std::optional<std::string>& courseId) {
     if (isNullOrEmpty(courseId)) return false;
-    return SQLiteMapper::deleteWhere(table(), DbCondition::columnsEqual({{"courseId", *courseId}, {"userId", userId}}));
+    return SQLiteMapper::deleteWhere(BlockUserModel::schema(), DbCondition::columnsEqual({{"courseId", *courseId}, {"userId", userId}}));
 }
 
 bool BlockUserDataAdapter::removeAllUsersWithCourseId(const std::optional<std::string>& courseId) {
     if (isNullOrEmpty(courseId)) return false;
-    return SQLiteMapper::deleteWhere(table(), DbCondition::columnsEqual({{"courseId", *courseId}}));
+    return SQLiteMapper::deleteWhere(BlockUserModel::schema(), DbCondition::columnsEqual({{"courseId", *courseId}}));
 }
 
 std::vector<std::shared_ptr<BlockUserModel>> BlockUserDataAdapter::getBlockUsersWithCourseId(
@@ -51,11 +47,11 @@ std::vector<std::shared_ptr<BlockUserModel>> BlockUserDataAdapter::getBlockUsers
 
 bool BlockUserDataAdapter::isExistWithUserIdCourseId(const std::optional<std::string>& userId,
                                                      const std::optional<std::string>& courseId) {
-    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"courseId", courseId}, {"userId", userId}})) > 0;
+    return SQLiteMapper::count(BlockUserModel::schema(), DbCondition::columnsEqual({{"courseId", courseId}, {"userId", userId}})) > 0;
 }
 
 bool BlockUserDataAdapter::isExistWithCourseId(const std::optional<std::string>& courseId) {
-    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"courseId", courseId}})) > 0;
+    return SQLiteMapper::count(BlockUserModel::schema(), DbCondition::columnsEqual({{"courseId", courseId}})) > 0;
 }
 
 }  // namespace kvr

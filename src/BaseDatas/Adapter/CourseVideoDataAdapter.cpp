@@ -6,7 +6,6 @@ namespace kvr {
 
 namespace {
 
-const ModelSchema& table() { return CourseVideoModel::schema(); }
 
 bool filtersSubject(const std::optional<std::string>& subjectName, bool blank) {
     return !blank && *subjectName != CourseVideoDataAdapter::kAllSubjects;
@@ -14,7 +13,7 @@ bool filtersSubject(const std::optional<std::string>& subjectName, bool blank) {
 
 }  // namespace
 
-void CourseVideoDataAdapter::cleanTableData() { SQLiteMapper::clearTable(table()); }
+void CourseVideoDataAdapter::cleanTableData() { SQLiteMapper::clearTable(CourseVideoModel::schema()); }
 
 bool CourseVideoDataAdapter::insertVideo(const std::shared_ptr<CourseVideoModel>& video) {
     return video && SQLiteMapper::save(*video);
@@ -26,12 +25,12 @@ bool CourseVideoDataAdapter::updateVideo(const std::shared_ptr<CourseVideoModel>
 
 bool CourseVideoDataAdapter::removeVideoWithId(const std::optional<std::string>& courseId) {
     if (isNullOrEmpty(courseId)) return false;
-    return SQLiteMapper::deleteWhere(table(), DbCondition::columnsEqual({{"courseId", *courseId}}));
+    return SQLiteMapper::deleteWhere(CourseVideoModel::schema(), DbCondition::columnsEqual({{"courseId", *courseId}}));
 }
 
 bool CourseVideoDataAdapter::isExistVideoWithCourseId(const std::optional<std::string>& courseId) {
     if (isNullOrEmpty(courseId)) return true;
-    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"courseId", *courseId}})) > 0;
+    return SQLiteMapper::count(CourseVideoModel::schema(), DbCondition::columnsEqual({{"courseId", *courseId}})) > 0;
 }
 
 std::shared_ptr<CourseVideoModel> CourseVideoDataAdapter::getCourseVideoModelByCourseId(
@@ -42,7 +41,7 @@ std::shared_ptr<CourseVideoModel> CourseVideoDataAdapter::getCourseVideoModelByC
 
 std::vector<std::string> CourseVideoDataAdapter::getCourseNameList() {
     std::vector<std::string> names;
-    SQLiteMapper::rawQuery(table(), "SELECT subjectName FROM CourseVideoTable GROUP BY subjectName", {},
+    SQLiteMapper::rawQuery(CourseVideoModel::schema(), "SELECT subjectName FROM CourseVideoTable GROUP BY subjectName", {},
                            [&](const std::vector<DbRow>& rows) {
                                for (auto& row : rows)
                                    if (!row.cells().empty() && !row.cells()[0].second.isNull())
@@ -74,11 +73,11 @@ std::vector<std::shared_ptr<CourseVideoModel>> CourseVideoDataAdapter::getListBy
 }
 
 bool CourseVideoDataAdapter::isExistUnReadCourseVideo() {
-    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"isRead", 0}})) > 0;
+    return SQLiteMapper::count(CourseVideoModel::schema(), DbCondition::columnsEqual({{"isRead", 0}})) > 0;
 }
 
 bool CourseVideoDataAdapter::markAllCourseVideoIsRead() {
-    return SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::columnsEqual({{"isRead", 0}}));
+    return SQLiteMapper::updateColumns(CourseVideoModel::schema(), {{"isRead", 1}}, DbCondition::columnsEqual({{"isRead", 0}}));
 }
 
 }  // namespace kvr

@@ -7,7 +7,6 @@
 namespace kvr {
 
 namespace {
-const ModelSchema& table() { return MessageModel::schema(); }
 
 // The id is the key: a message without one could never be recognised again, and each
 // sync would store it once more.
@@ -36,7 +35,7 @@ std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessgeListSend
 }
 
 void MessageDataAdapter::batchInserMessageList(const std::vector<std::shared_ptr<MessageModel>>& list) {
-    SQLiteMapper::inTransaction(table(), [&] {
+    SQLiteMapper::inTransaction(MessageModel::schema(), [&] {
         for (auto& message : list)
             if (insertable(message)) SQLiteMapper::insertWhenAbsent(*message);
         return true;
@@ -44,23 +43,23 @@ void MessageDataAdapter::batchInserMessageList(const std::vector<std::shared_ptr
 }
 
 std::int64_t MessageDataAdapter::getUnReadCount() {
-    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"isRead", 0}}));
+    return SQLiteMapper::count(MessageModel::schema(), DbCondition::columnsEqual({{"isRead", 0}}));
 }
 
 std::int64_t MessageDataAdapter::getUnReadCountBySendId(const std::string& senderId) {
-    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"senderId", senderId}, {"isRead", 0}}));
+    return SQLiteMapper::count(MessageModel::schema(), DbCondition::columnsEqual({{"senderId", senderId}, {"isRead", 0}}));
 }
 
 void MessageDataAdapter::markMessageToReadWithSendId(const std::string& senderId) {
-    SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::columnsEqual({{"senderId", senderId}}));
+    SQLiteMapper::updateColumns(MessageModel::schema(), {{"isRead", 1}}, DbCondition::columnsEqual({{"senderId", senderId}}));
 }
 
 void MessageDataAdapter::markMessageAllToRead() {
-    SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::none());
+    SQLiteMapper::updateColumns(MessageModel::schema(), {{"isRead", 1}}, DbCondition::none());
 }
 
 void MessageDataAdapter::markMessageToRead(const std::string& msgId) {
-    SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::columnsEqual({{"msgId", msgId}}));
+    SQLiteMapper::updateColumns(MessageModel::schema(), {{"isRead", 1}}, DbCondition::columnsEqual({{"msgId", msgId}}));
 }
 
 std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessageChatListWithDT(

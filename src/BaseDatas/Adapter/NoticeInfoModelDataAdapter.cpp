@@ -6,11 +6,7 @@
 
 namespace kvr {
 
-namespace {
-const ModelSchema& table() { return NoticeInfoModel::schema(); }
-}  // namespace
-
-void NoticeInfoModelDataAdapter::cleanTableData() { SQLiteMapper::clearTable(table()); }
+void NoticeInfoModelDataAdapter::cleanTableData() { SQLiteMapper::clearTable(NoticeInfoModel::schema()); }
 
 bool NoticeInfoModelDataAdapter::insertNoticeModel(const std::shared_ptr<NoticeInfoModel>& notice) {
     if (!notice) return false;
@@ -23,7 +19,7 @@ std::shared_ptr<NoticeInfoModel> NoticeInfoModelDataAdapter::getNoticeModelByNot
 }
 
 void NoticeInfoModelDataAdapter::batchSave(const std::vector<std::shared_ptr<NoticeInfoModel>>& list) {
-    SQLiteMapper::inTransaction(table(), [&] {
+    SQLiteMapper::inTransaction(NoticeInfoModel::schema(), [&] {
         for (auto& notice : list)
             if (notice) SQLiteMapper::insertWhenAbsent(*notice);
         return true;
@@ -31,8 +27,8 @@ void NoticeInfoModelDataAdapter::batchSave(const std::vector<std::shared_ptr<Not
 }
 
 bool NoticeInfoModelDataAdapter::replaceAll(const std::vector<std::shared_ptr<NoticeInfoModel>>& list) {
-    return SQLiteMapper::inTransaction(table(), [&] {
-        if (!SQLiteMapper::clearTable(table())) return false;
+    return SQLiteMapper::inTransaction(NoticeInfoModel::schema(), [&] {
+        if (!SQLiteMapper::clearTable(NoticeInfoModel::schema())) return false;
         std::set<std::string> stored;
         for (auto& notice : list) {
             if (!notice) continue;
@@ -45,7 +41,7 @@ bool NoticeInfoModelDataAdapter::replaceAll(const std::vector<std::shared_ptr<No
 }
 
 void NoticeInfoModelDataAdapter::updateAllIsRead() {
-    SQLiteMapper::updateColumns(table(), {{"isRead", 1}}, DbCondition::none());
+    SQLiteMapper::updateColumns(NoticeInfoModel::schema(), {{"isRead", 1}}, DbCondition::none());
 }
 
 std::optional<std::vector<std::shared_ptr<NoticeInfoModel>>> NoticeInfoModelDataAdapter::getNoticeModelsByIds(
@@ -62,7 +58,7 @@ std::optional<std::vector<std::shared_ptr<NoticeInfoModel>>> NoticeInfoModelData
 
 std::vector<std::string> NoticeInfoModelDataAdapter::getAllNoticeIds() {
     std::vector<std::string> ids;
-    SQLiteMapper::rawQuery(table(), "SELECT noticeId FROM " + table().tableName(), {},
+    SQLiteMapper::rawQuery(NoticeInfoModel::schema(), "SELECT noticeId FROM " + NoticeInfoModel::schema().tableName(), {},
                            [&](const std::vector<DbRow>& rows) {
                                for (auto& row : rows)
                                    if (!row.isNull("noticeId")) ids.push_back(row.textValue("noticeId"));

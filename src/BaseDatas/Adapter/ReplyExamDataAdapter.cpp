@@ -8,7 +8,6 @@ namespace kvr {
 
 namespace {
 
-const ModelSchema& table() { return ReplyExamModel::schema(); }
 
 constexpr std::uint64_t kDefaultFastLimit = 5;
 
@@ -37,14 +36,14 @@ std::shared_ptr<ReplyExamModel> ReplyExamDataAdapter::getReplyExamWithCourseIdEx
 bool ReplyExamDataAdapter::isExistReplyExamWithCourseIdExamOrderUserId(const OptText& courseId,
                                                                        std::uint64_t examOrder,
                                                                        const OptText& userId) {
-    return SQLiteMapper::count(table(), DbCondition::columnsEqual({{"courseId", text(courseId)},
+    return SQLiteMapper::count(ReplyExamModel::schema(), DbCondition::columnsEqual({{"courseId", text(courseId)},
                                                                    {"examOrder", examOrder},
                                                                    {"userId", text(userId)}})) > 0;
 }
 
 std::int64_t ReplyExamDataAdapter::getReplyExamCountWithCourseIdExamOrder(const OptText& courseId,
                                                                           std::uint64_t examOrder) {
-    return SQLiteMapper::count(table(), quizAnswers(courseId, examOrder, {}));
+    return SQLiteMapper::count(ReplyExamModel::schema(), quizAnswers(courseId, examOrder, {}));
 }
 
 std::int64_t ReplyExamDataAdapter::getReplyExamCountWithCourseIdExamOrderAnswer(const OptText& courseId,
@@ -56,7 +55,7 @@ std::int64_t ReplyExamDataAdapter::getReplyExamCountWithCourseIdExamOrderAnswer(
     std::string framed(1, ',');
     framed.append(std::to_string(option)).push_back(',');
     where.args = {framed};
-    return SQLiteMapper::count(table(), where);
+    return SQLiteMapper::count(ReplyExamModel::schema(), where);
 }
 
 std::int64_t ReplyExamDataAdapter::getReplyExamCountWithCourseIdExamOrderAnswers(const OptText& courseId,
@@ -72,7 +71,7 @@ std::int64_t ReplyExamDataAdapter::getReplyExamCountWithCourseIdExamOrderAnswers
     if (isNullOrEmpty(courseId) || examOrder == 0) return 0;
     DbCondition where = quizAnswers(courseId, examOrder, answers);
     if (!isNullOrEmpty(userId)) where.equals.emplace_back("userId", *userId);
-    return SQLiteMapper::count(table(), where);
+    return SQLiteMapper::count(ReplyExamModel::schema(), where);
 }
 
 bool ReplyExamDataAdapter::isAnswerRightWithCourseIdExamOrderUserIdAnswers(const OptText& courseId,

@@ -6,7 +6,6 @@ namespace kvr {
 
 namespace {
 
-const ModelSchema& table() { return VideoUploadModel::schema(); }
 
 DbCondition lesson(const std::string& courseId) { return DbCondition::columnsEqual({{"courseId", courseId}}); }
 
@@ -24,7 +23,7 @@ bool VideoUploadDataAdapter::insertVideo(const std::shared_ptr<VideoUploadModel>
 bool VideoUploadDataAdapter::updateVideo(const std::shared_ptr<VideoUploadModel>& video) {
     if (!video) return false;
     const VideoUploadModel& v = *video;
-    return SQLiteMapper::updateColumns(table(),
+    return SQLiteMapper::updateColumns(VideoUploadModel::schema(),
                                        {{"vid", v.vid()},
                                         {"filePath", v.filePath()},
                                         {"fileTitle", v.fileTitle()},
@@ -40,7 +39,7 @@ bool VideoUploadDataAdapter::updateVideo(const std::shared_ptr<VideoUploadModel>
 }
 
 bool VideoUploadDataAdapter::removeVideoWithId(const std::string& courseId) {
-    return SQLiteMapper::deleteWhere(table(), lesson(courseId));
+    return SQLiteMapper::deleteWhere(VideoUploadModel::schema(), lesson(courseId));
 }
 
 std::shared_ptr<VideoUploadModel> VideoUploadDataAdapter::getModelByCourseId(const std::string& courseId) {
@@ -61,7 +60,7 @@ std::vector<std::shared_ptr<VideoUploadModel>> VideoUploadDataAdapter::getListUn
 
 bool VideoUploadDataAdapter::updateVideoWithUploadError() {
     return SQLiteMapper::updateColumns(
-        table(), {{"status", kStatusWaiting}},
+        VideoUploadModel::schema(), {{"status", kStatusWaiting}},
         DbCondition("status = ? AND fileUrl IS NOT NULL AND fileUrl <> '' AND fileId = 0", {kStatusRegistered}));
 }
 

@@ -34,7 +34,7 @@ FreespaceAlertPresenter presenter() {
     return p;
 }
 
-void onMain(std::function<void()> work) {
+void onMainQueue(std::function<void()> work) {
     if (pf::DispatchQueue::main()->isCurrent())
         work();
     else
@@ -83,11 +83,11 @@ void FreespaceAlertViewHelper::showAlertViewType(int kind) {
         default:
             return;
     }
-    onMain([alert] { presenter().showAlert(alert); });
+    onMainQueue([alert] { presenter().showAlert(alert); });
 }
 
 void FreespaceAlertViewHelper::cleanCache() {
-    onMain([] {
+    onMainQueue([] {
         auto p = presenter();
         p.showProgress("正在清理缓存...");
         if (p.clearImageDiskCache) p.clearImageDiskCache();

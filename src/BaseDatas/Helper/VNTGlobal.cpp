@@ -12,7 +12,7 @@ std::recursive_mutex& classLock() {
     return lock;
 }
 
-std::shared_ptr<VNTGlobal>& instanceSlot() {
+std::shared_ptr<VNTGlobal>& globalSlot() {
     static std::shared_ptr<VNTGlobal> slot;
     return slot;
 }
@@ -21,15 +21,15 @@ std::shared_ptr<VNTGlobal>& instanceSlot() {
 
 std::shared_ptr<VNTGlobal> VNTGlobal::sharedVNTGlobal() {
     std::lock_guard<std::recursive_mutex> lock(classLock());
-    if (!instanceSlot()) create();
-    return instanceSlot();
+    if (!globalSlot()) create();
+    return globalSlot();
 }
 
 std::shared_ptr<VNTGlobal> VNTGlobal::create() {
     std::lock_guard<std::recursive_mutex> lock(classLock());
-    if (instanceSlot()) return nullptr;
-    instanceSlot() = std::shared_ptr<VNTGlobal>(new VNTGlobal());
-    return instanceSlot();
+    if (globalSlot()) return nullptr;
+    globalSlot() = std::shared_ptr<VNTGlobal>(new VNTGlobal());
+    return globalSlot();
 }
 
 std::shared_ptr<UserModel> VNTGlobal::userModel() const {

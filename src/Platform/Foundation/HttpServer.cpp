@@ -63,14 +63,14 @@ constexpr int kListenBacklog = 128;
 constexpr std::size_t kMaxWorkers = 64;
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // Set by a handler whose reply says "Connection: close"; handlers run on the thread
 // that serves their connection.
 thread_local bool closeAfterReply = false;
 
-int millisUntil(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+int millisUntil(SteadyClock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 60000));
 }
 
@@ -105,15 +105,15 @@ void addressOf(bool peer, socket_t sock, std::string& ip, int& port) {
 // kWriteTimeoutSeconds at most.
 class RequestStream : public httplib::Stream {
 public:
-    RequestStream(socket_t sock, Clock::time_point deadline, const std::atomic<bool>& stopping)
+    RequestStream(socket_t sock, SteadyClock::time_point deadline, const std::atomic<bool>& stopping)
         : sock_(sock), requestDeadline_(deadline), stopping_(stopping) {}
 
     bool is_readable() const override {
         // Each wait for more bytes is bounded by the read time-out as well.
-        const auto until = std::min(requestDeadline_, Clock::now() + std::chrono::seconds(kReadTimeoutSeconds));
+        const auto until = std::min(requestDeadline_, SteadyClock::now() + std::chrono::seconds(kReadTimeoutSeconds));
         while (!stopping_) {
             if (waitFor(sock_, POLLIN, std::min(millisUntil(until), static_cast<int>(kStopPoll.count())))) return true;
-            if (Clock::now() >= until) return false;
+            if (SteadyClock::now() >= until) return false;
         }
         return false;
     }
@@ -138,7 +138,7 @@ public:
 
 private:
     socket_t sock_;
-    Clock::time_point requestDeadline_;
+    SteadyClock::time_point requestDeadline_;
     const std::atomic<bool>& stopping_;
 };
 
@@ -158,7 +158,7 @@ private:
         bool ok = true;
         for (int left = kKeepAliveRequests; left > 0 && ok; --left) {
             if (!awaitRequest(sock)) break;
-            RequestStream stream(sock, Clock::now() + kRequestReadBudget, stopping);
+            RequestStream stream(sock, SteadyClock::now() + kRequestReadBudget, stopping);
             bool closed = false;
             closeAfterReply = false;
             ok = process_request(stream, left == 1 || stopping, closed, nullptr) && !closed && !closeAfterReply;
@@ -170,14 +170,14 @@ private:
 
     // Waits for the first byte of the next request, or gives up when idle too long.
     bool awaitRequest(socket_t sock) const {
-        const auto deadline = Clock::now() + kKeepAliveIdle;
+        const auto deadline = SteadyClock::now() + kKeepAliveIdle;
         while (!stopping) {
             int slice = std::min(millisUntil(deadline), static_cast<int>(kStopPoll.count()));
             if (waitFor(sock, POLLIN, slice)) {
                 char byte;
                 return ::recv(sock, &byte, 1, MSG_PEEK) > 0;
             }
-            if (Clock::now() >= deadline) return false;
+            if (SteadyClock::now() >= deadline) return false;
         }
         return false;
     }

@@ -9,7 +9,7 @@ namespace pf {
 
 namespace {
 
-struct State {
+struct PermissionState {
     std::map<PermissionKind, PermissionStatus> status;
     std::map<PermissionKind, bool> answer;
     std::map<PermissionKind, int> prompts;
@@ -21,8 +21,8 @@ std::mutex& stateMutex() {
     static std::mutex m;
     return m;
 }
-State& state() {
-    static State s;
+PermissionState& state() {
+    static PermissionState s;
     return s;
 }
 
@@ -48,7 +48,7 @@ void Permissions::request(PermissionKind kind, std::function<void(bool granted)>
     bool granted = false;
     {
         std::lock_guard<std::mutex> lock(stateMutex());
-        State& s = state();
+        PermissionState& s = state();
         auto it = s.status.find(kind);
         PermissionStatus current = it == s.status.end() ? PermissionStatus::NotDetermined : it->second;
         if (current == PermissionStatus::NotDetermined) {
@@ -95,7 +95,7 @@ void Permissions::setLocationServicesEnabled(bool enabled) {
 
 void Permissions::reset() {
     std::lock_guard<std::mutex> lock(stateMutex());
-    state() = State{};
+    state() = PermissionState{};
 }
 
 }  // namespace pf

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <map>
 #include <memory>
@@ -340,6 +341,18 @@ std::vector<std::string> Text::split(std::string_view text, std::string_view sep
     }
     parts.emplace_back(text.substr(start));
     return parts;
+}
+
+std::string Text::asciiLowercase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string Text::shortestNumber(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 std::string Text::lowercase(std::string_view utf8, const std::string& localeId) {

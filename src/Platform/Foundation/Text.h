@@ -71,6 +71,10 @@ public:
     static std::string lowercase(std::string_view utf8, const std::string& localeId = "");
     static std::string uppercase(std::string_view utf8, const std::string& localeId = "");
     static std::string capitalized(std::string_view utf8, const std::string& localeId = "");
+    // A-Z to a-z only: for protocol words (headers, attributes, tags), never for people's text.
+    static std::string asciiLowercase(std::string text);
+    // The shortest text that reads back as the same double ("0.1", "1e+300").
+    static std::string shortestNumber(double value);
 
     // White space and line ends as the Unicode White_Space property defines them.
     static bool isWhitespaceOrNewline(char32_t codePoint);

@@ -10,7 +10,7 @@ struct Handler {
     std::string appId, secret, redirectURL;
 };
 
-struct State {
+struct ShareState {
     std::string appKey;
     std::map<SharePlatform, Handler> handlers;
     bool hidesToast = false;
@@ -24,8 +24,8 @@ struct State {
     std::vector<ShareRecord> records;
 };
 
-State& state() {
-    static State s;
+ShareState& shareState() {
+    static ShareState s;
     return s;
 }
 
@@ -35,47 +35,47 @@ std::string schemeOf(const std::string& url) {
 }
 
 void record(ShareRecord r, ShareService::Completion completion) {
-    r.messageData = state().messageData;
-    r.weiboURLResource = state().weiboURLResource;
-    state().records.push_back(std::move(r));
-    const int code = state().answerCode;
+    r.messageData = shareState().messageData;
+    r.weiboURLResource = shareState().weiboURLResource;
+    shareState().records.push_back(std::move(r));
+    const int code = shareState().answerCode;
     if (!completion) return;
     RunLoop::main().post([completion = std::move(completion), code] { completion(code); });
 }
 
 }  // namespace
 
-void ShareService::setAppKey(const std::string& appKey) { state().appKey = appKey; }
-std::string ShareService::appKey() { return state().appKey; }
+void ShareService::setAppKey(const std::string& appKey) { shareState().appKey = appKey; }
+std::string ShareService::appKey() { return shareState().appKey; }
 
 void ShareService::setPlatformHandler(SharePlatform platform, const std::string& appId, const std::string& secret,
                                       const std::string& redirectURL) {
-    state().handlers[platform] = {appId, secret, redirectURL};
+    shareState().handlers[platform] = {appId, secret, redirectURL};
 }
 
-bool ShareService::hasPlatformHandler(SharePlatform platform) { return state().handlers.count(platform) > 0; }
+bool ShareService::hasPlatformHandler(SharePlatform platform) { return shareState().handlers.count(platform) > 0; }
 
-void ShareService::setHidesCompletionToast(bool hides) { state().hidesToast = hides; }
-bool ShareService::hidesCompletionToast() { return state().hidesToast; }
+void ShareService::setHidesCompletionToast(bool hides) { shareState().hidesToast = hides; }
+bool ShareService::hidesCompletionToast() { return shareState().hidesToast; }
 
 void ShareService::hidePlatformsWhenNotInstalled(const std::vector<SharePlatform>& platforms) {
-    state().hiddenWhenMissing = platforms;
+    shareState().hiddenWhenMissing = platforms;
 }
-std::vector<SharePlatform> ShareService::platformsHiddenWhenNotInstalled() { return state().hiddenWhenMissing; }
+std::vector<SharePlatform> ShareService::platformsHiddenWhenNotInstalled() { return shareState().hiddenWhenMissing; }
 
-ShareMessageData& ShareService::messageDataFor(SharePlatform platform) { return state().messageData[platform]; }
-void ShareService::setWeiboURLResource(const std::string& url) { state().weiboURLResource = url; }
-void ShareService::setDefaultShareText(const std::string& text) { state().defaultText = text; }
-std::string ShareService::defaultShareText() { return state().defaultText; }
-void ShareService::setDefaultShareImageName(const std::string& name) { state().defaultImageName = name; }
-std::string ShareService::defaultShareImageName() { return state().defaultImageName; }
+ShareMessageData& ShareService::messageDataFor(SharePlatform platform) { return shareState().messageData[platform]; }
+void ShareService::setWeiboURLResource(const std::string& url) { shareState().weiboURLResource = url; }
+void ShareService::setDefaultShareText(const std::string& text) { shareState().defaultText = text; }
+std::string ShareService::defaultShareText() { return shareState().defaultText; }
+void ShareService::setDefaultShareImageName(const std::string& name) { shareState().defaultImageName = name; }
+std::string ShareService::defaultShareImageName() { return shareState().defaultImageName; }
 
 bool ShareService::canOpenURL(const std::string& url) {
     std::string scheme = schemeOf(url);
-    return !scheme.empty() && state().installed.count(scheme) > 0;
+    return !scheme.empty() && shareState().installed.count(scheme) > 0;
 }
 
-bool ShareService::isWeiboAppInstalled() { return state().installed.count("sinaweibo") > 0; }
+bool ShareService::isWeiboAppInstalled() { return shareState().installed.count("sinaweibo") > 0; }
 bool ShareService::isCanShareInWeiboAPP() { return isWeiboAppInstalled(); }
 
 void ShareService::postShare(const std::vector<SharePlatform>& platforms, const std::string& text, std::any image,
@@ -110,9 +110,9 @@ void ShareService::runTapHandler(SharePlatform platform, const std::string& text
     record(std::move(r), std::move(delegate));
 }
 
-void ShareService::setInstalledApps(const std::set<std::string>& schemes) { state().installed = schemes; }
-void ShareService::setAnswerCode(int code) { state().answerCode = code; }
-std::vector<ShareRecord> ShareService::sharedRecords() { return state().records; }
-void ShareService::reset() { state() = State{}; }
+void ShareService::setInstalledApps(const std::set<std::string>& schemes) { shareState().installed = schemes; }
+void ShareService::setAnswerCode(int code) { shareState().answerCode = code; }
+std::vector<ShareRecord> ShareService::sharedRecords() { return shareState().records; }
+void ShareService::reset() { shareState() = ShareState{}; }
 
 }  // namespace pf

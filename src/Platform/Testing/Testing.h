@@ -2,8 +2,11 @@
 // Test helpers: drive the main queue on the virtual clock, wait for background work,
 // and give each test a fresh home folder.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Platform/Foundation/Clock.h"
 
@@ -23,6 +26,9 @@ bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds = 1
 std::string freshDirectory(const std::string& name);
 // Where tests may leave files a person can look at (PNG renders, logs).
 std::string outputDirectory();
+
+// The bytes of a text, for tests of byte-level code.
+inline std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 // Puts the clock on virtual time for one scope (default: 2026-12-15 10:00:00 UTC).
 class VirtualClockScope {

@@ -17,6 +17,7 @@ public:
     Float scale() const { return scale_; }
     Float nativeScale() const { return nativeScale_ > 0 ? nativeScale_ : scale_; }
     UserInterfaceIdiom idiom() const { return idiom_; }
+    bool isPad() const { return idiom_ == UserInterfaceIdiom::Pad; }
 
     void setBounds(const Rect& bounds) { bounds_ = bounds; }
     void setScale(Float scale) { scale_ = scale; }

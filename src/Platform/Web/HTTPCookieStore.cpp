@@ -1,4 +1,5 @@
 #include "Platform/Web/HTTPCookieStore.h"
+#include "Platform/Foundation/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,11 +11,6 @@
 namespace ui {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t");
@@ -75,10 +71,10 @@ std::optional<HTTPCookie> HTTPCookie::fromSetCookieHeader(const std::string& hea
     bool hasMaxAge = false;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         auto e = parts[i].find('=');
-        std::string key = lower(trim(parts[i].substr(0, e)));
+        std::string key = pf::Text::asciiLowercase(trim(parts[i].substr(0, e)));
         std::string val = e == std::string::npos ? "" : trim(parts[i].substr(e + 1));
         if (key == "domain" && !val.empty()) {
-            std::string d = lower(val[0] == '.' ? val.substr(1) : val);
+            std::string d = pf::Text::asciiLowercase(val[0] == '.' ? val.substr(1) : val);
             // A page may not set cookies for a domain it is not part of.
             if (!domainMatches(p, "." + d)) return std::nullopt;
             c.domain = "." + d;

@@ -1,4 +1,5 @@
 #include "Platform/Web/WebView.h"
+#include "Platform/Foundation/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,11 +18,6 @@
 namespace ui {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string trimmed(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r\n\f\v");
@@ -124,7 +120,7 @@ void postDone(std::function<void(WebLoadResult)> done, WebLoadResult result) {
 }  // namespace
 
 std::string webPageTitle(const std::string& html) {
-    std::string low = lower(html);
+    std::string low = pf::Text::asciiLowercase(html);
     auto open = low.find("<title");
     if (open == std::string::npos) return "";
     auto gt = low.find('>', open);
@@ -136,7 +132,7 @@ std::string webPageTitle(const std::string& html) {
 
 std::vector<std::string> webPageScripts(const std::string& html) {
     std::vector<std::string> scripts;
-    std::string low = lower(html);
+    std::string low = pf::Text::asciiLowercase(html);
     std::size_t pos = 0;
     while ((pos = low.find("<script", pos)) != std::string::npos) {
         std::size_t after = pos + 7;
@@ -352,7 +348,7 @@ std::function<void()> WebView::fetch(const URLRequest& request, std::function<vo
             out.error = httpError(r);
             out.committed = r.statusCode > 0;
         } else if (isGet && r.statusCode == 200 &&
-                   lower(r.header("Cache-Control")).find("no-store") == std::string::npos) {
+                   pf::Text::asciiLowercase(r.header("Cache-Control")).find("no-store") == std::string::npos) {
             store->storeCachedResponse(url, CachedWebResponse{r.statusCode, r.headers, r.body, pf::Date::now()});
         }
         done(std::move(out));

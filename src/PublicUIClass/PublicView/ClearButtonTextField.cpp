@@ -8,7 +8,6 @@ namespace kvr {
 
 namespace {
 
-bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
 
 }  // namespace
 
@@ -19,7 +18,7 @@ void ClearButtonTextField::init() {
 
     const ui::Float height = frame().size.height;
     clearButton_ = ui::Button::buttonWithType(ui::ButtonType::System);
-    clearButton_->setFrame({0, 0, isPad() ? 40.0 : 30.0, height});
+    clearButton_->setFrame({0, 0, ui::Screen::mainScreen().isPad() ? 40.0 : 30.0, height});
     clearButton_->setHidden(true);
     clearButton_->setImageForState(BaseHelper::themeImageWithImageName("icon_delete"), ui::ControlStateNormal);
     std::weak_ptr<ClearButtonTextField> weak = sharedAs<ClearButtonTextField>();
@@ -46,7 +45,7 @@ void ClearButtonTextField::init() {
         },
         ui::ControlEventEditingDidBegin);
 
-    setLeftView(ui::View::create({0, 0, isPad() ? 15.0 : 10.0, height}));
+    setLeftView(ui::View::create({0, 0, ui::Screen::mainScreen().isPad() ? 15.0 : 10.0, height}));
     // The field hides its right view while not editing by the view's own hidden flag, so
     // the button sits in a holder of its size and keeps its hidden flag for the text.
     auto holder = ui::View::create(clearButton_->frame());

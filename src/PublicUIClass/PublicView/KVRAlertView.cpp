@@ -30,7 +30,6 @@ constexpr ui::Float kTitleMsgGap = 8;
 constexpr ui::Float kMsgBottomMargin = 20;
 constexpr const char* kAlertAnimationKey = "kvrAlertAnimation";
 
-bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
 
 ConstraintPtr pin(const std::shared_ptr<ui::View>& a, LayoutAttribute aa, const std::shared_ptr<ui::View>& b,
                   LayoutAttribute ba, double constant = 0, LayoutRelation relation = LayoutRelation::Equal) {
@@ -62,9 +61,9 @@ ui::FontPtr helveticaBold(ui::Float size) {
 
 // ---- Device metrics ----
 
-ui::Float KVRAlertView::buttonHeight() { return isPad() ? 44 : 38; }
-int KVRAlertView::defaultFontSize() { return isPad() ? 17 : 15; }
-ui::Float KVRAlertView::defaultPadding() { return isPad() ? kPadPadding : kPhonePadding; }
+ui::Float KVRAlertView::buttonHeight() { return ui::Screen::mainScreen().isPad() ? 44 : 38; }
+int KVRAlertView::defaultFontSize() { return ui::Screen::mainScreen().isPad() ? 17 : 15; }
+ui::Float KVRAlertView::defaultPadding() { return ui::Screen::mainScreen().isPad() ? kPadPadding : kPhonePadding; }
 
 // ---- Construction ----
 
@@ -118,7 +117,7 @@ std::shared_ptr<KVRAlertView> KVRAlertView::doInitWithTitleMessageDelegateCancel
     const OtherButton& otherButton, const std::vector<OtherButton>& otherButtonParams) {
     auto alert = loadFromLayoutResource();
     if (!alert) return nullptr;
-    if (!isPad())
+    if (!ui::Screen::mainScreen().isPad())
         for (auto& c : alert->arrPading_) c->setConstant(kPhonePadding);
 
     alert->btnsSeperator_.clear();
@@ -406,7 +405,7 @@ void KVRAlertView::show() {
     window->addSubview(bgView_);
     window->addSubview(sharedView());
 
-    const ui::Float width = showWidth_ != 0 ? showWidth_ : (isPad() ? 300 : 260);
+    const ui::Float width = showWidth_ != 0 ? showWidth_ : (ui::Screen::mainScreen().isPad() ? 300 : 260);
     const ui::Float textWidth = width - 2 * defaultPadding();
     const ui::Size measure{textWidth, 1e7};
     lblMsg_->setPreferredMaxLayoutWidth(textWidth);

@@ -6,15 +6,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "Platform/Foundation/Text.h"
+
 namespace kvr {
 
 namespace {
-
-std::string numberText(double d) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    return std::string(buffer, result.ptr);
-}
 
 // Reads "{a, b}" or "{{a, b}, {c, d}}" into `out` (flattened); false for any other shape.
 class BraceReader {
@@ -66,9 +62,9 @@ private:
 // Built by appending: "{" + temporary trips a false -Wrestrict in g++ 12.
 std::string pairText(double a, double b) {
     std::string out(1, '{');
-    out += numberText(a);
+    out += pf::Text::shortestNumber(a);
     out += ", ";
-    out += numberText(b);
+    out += pf::Text::shortestNumber(b);
     out += '}';
     return out;
 }

@@ -50,12 +50,6 @@ double doubleOf(const nlohmann::json& v) {
     return 0;
 }
 
-std::string numberText(double d) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    return std::string(buffer, result.ptr);
-}
-
 }  // namespace
 
 std::int64_t NSDictionaryCategory::integerFromText(const std::string& text) {
@@ -104,7 +98,7 @@ std::string NSDictionaryCategory::descriptionOf(const nlohmann::json& v) {
     if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
     if (v.is_number_unsigned()) return std::to_string(v.get<std::uint64_t>());
     if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
-    if (v.is_number_float()) return numberText(v.get<double>());
+    if (v.is_number_float()) return pf::Text::shortestNumber(v.get<double>());
     if (v.is_null()) return "";
     return pf::Json::dumpCompact(v).value_or("");
 }

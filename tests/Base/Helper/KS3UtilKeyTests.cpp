@@ -14,8 +14,8 @@ using kvr::KS3Util;
 
 namespace {
 
-const char* kAccess = "AKLTkvrKeyTestAccess";
-const char* kSecret = "keyTestSecret0123456789abcdefghijABCDEFG";
+const char* kKeyTestAccess = "AKLTkvrKeyTestAccess";
+const char* kKeyTestSecret = "keyTestSecret0123456789abcdefghijABCDEFG";
 
 class KS3UtilKeys : public ::testing::Test {
 protected:
@@ -31,8 +31,8 @@ protected:
     }
     static void restore() {
         auto& config = pf::Config::shared();
-        config.setString("cloudStorage.accessKey", kAccess);
-        config.setString("cloudStorage.secretKey", kSecret);
+        config.setString("cloudStorage.accessKey", kKeyTestAccess);
+        config.setString("cloudStorage.secretKey", kKeyTestSecret);
     }
     // A JSON null in a merge removes the setting.
     static void remove(const std::string& name) {
@@ -75,22 +75,22 @@ TEST_F(KS3UtilKeys, MissingKeyGivesNoAuthorizationAndNamesOnlyTheSetting) {
         EXPECT_EQ(KS3Util::getAuthorization(request()), "");
         const std::string console = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(console.find(missing), std::string::npos) << console;
-        EXPECT_EQ(console.find(kAccess), std::string::npos) << console;
-        EXPECT_EQ(console.find(kSecret), std::string::npos) << console;
+        EXPECT_EQ(console.find(kKeyTestAccess), std::string::npos) << console;
+        EXPECT_EQ(console.find(kKeyTestSecret), std::string::npos) << console;
     }
 
     // Keys given by the caller: an empty one signs nothing either.
     EXPECT_EQ(KS3Util::
                   KSYAuthorizationWithAccessKeySecretKeyHttpVerbContentMd5ContentTypeDateCanonicalizedKssHeaderCanonicalizedResource(
-                      kAccess, "", "PUT", "", "", "date", "", "/b/k"),
+                      kKeyTestAccess, "", "PUT", "", "", "date", "", "/b/k"),
               "");
     EXPECT_EQ(KS3Util::
                   KSYAuthorizationWithAccessKeySecretKeyHttpVerbContentMd5ContentTypeDateCanonicalizedKssHeaderCanonicalizedResource(
-                      "", kSecret, "PUT", "", "", "date", "", "/b/k"),
+                      "", kKeyTestSecret, "PUT", "", "", "date", "", "/b/k"),
               "");
 
     restore();
-    EXPECT_EQ(KS3Util::getAuthorization(request()).rfind(std::string("KSS ") + kAccess + ":", 0), 0u);
+    EXPECT_EQ(KS3Util::getAuthorization(request()).rfind(std::string("KSS ") + kKeyTestAccess + ":", 0), 0u);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ using kvr::KS3Util;
 namespace {
 
 // Expected values below were computed apart from this code, with the openssl tool.
-const char* kAccess = "AKLTkvrTestAccess001";
-const char* kSecret = "0123456789abcdefghijABCDEFGHIJ0123456789";
+const char* kUtilAccess = "AKLTkvrTestAccess001";
+const char* kUtilSecret = "0123456789abcdefghijABCDEFGHIJ0123456789";
 const char* kDate = "Sat, 5 Dec 2026 10:00:00 GMT";
 const double kEpoch = 1796464800;  // 2026-12-05 10:00:00 UTC
 
@@ -35,10 +35,10 @@ TEST(KS3Util, AuthorizationOfEachRequestKind) {
         SCOPED_TRACE(c.verb);
         auto auth = KS3Util::
             KSYAuthorizationWithAccessKeySecretKeyHttpVerbContentMd5ContentTypeDateCanonicalizedKssHeaderCanonicalizedResource(
-                kAccess, kSecret, c.verb, c.md5, c.type, kDate, c.header, c.resource);
-        EXPECT_EQ(auth, std::string("KSS ") + kAccess + ":" + c.signature);
+                kUtilAccess, kUtilSecret, c.verb, c.md5, c.type, kDate, c.header, c.resource);
+        EXPECT_EQ(auth, std::string("KSS ") + kUtilAccess + ":" + c.signature);
         auto signature = KS3Util::KSYSignatureWithHTTPVerbHttpVerbContentMd5ContentTypeDateCanonicalizedKssHeaderCanonicalizedResource(
-            kSecret, c.verb, c.md5, c.type, kDate, c.header, c.resource);
+            kUtilSecret, c.verb, c.md5, c.type, kDate, c.header, c.resource);
         EXPECT_EQ(signature.size(), 28u);
         EXPECT_EQ(signature.back(), '=');
     }
@@ -48,8 +48,8 @@ TEST(KS3Util, RequestsAreSignedWithTheConfiguredKeys) {
     pf::testing::VirtualClockScope clock(kEpoch);
     auto& config = pf::Config::shared();
     config.setString("cloudStorage.endpoint", "http://storage.test/");
-    config.setString("cloudStorage.accessKey", kAccess);
-    config.setString("cloudStorage.secretKey", kSecret);
+    config.setString("cloudStorage.accessKey", kUtilAccess);
+    config.setString("cloudStorage.secretKey", kUtilSecret);
 
     auto initiate = KS3Client::initiateRequest("replay/a b.zip", "kvr2", "public-read");
     EXPECT_EQ(initiate.url, "http://storage.test/kvr2/replay/a%20b.zip?uploads");
@@ -57,7 +57,7 @@ TEST(KS3Util, RequestsAreSignedWithTheConfiguredKeys) {
     EXPECT_EQ(KS3Util::stringToSign(initiate.method, initiate.contentMd5, initiate.contentType, initiate.date,
                                     initiate.canonicalizedKssHeader, initiate.canonicalizedResource),
               std::string("POST\n\n\n") + kDate + "\nx-kss-acl:public-read\n/kvr2/replay/a%20b.zip?uploads");
-    EXPECT_EQ(KS3Util::getAuthorization(initiate), std::string("KSS ") + kAccess + ":4E52ysgfvXytYzhSSmBQy1ZiSck=");
+    EXPECT_EQ(KS3Util::getAuthorization(initiate), std::string("KSS ") + kUtilAccess + ":4E52ysgfvXytYzhSSmBQy1ZiSck=");
 
     auto upload = std::make_shared<kvr::KS3MultipartUpload>();
     upload->bucket = "kvr2";
@@ -66,7 +66,7 @@ TEST(KS3Util, RequestsAreSignedWithTheConfiguredKeys) {
     auto part = KS3Client::uploadPartRequest(upload, 2, "hello");
     part.contentMd5 = KS3Util::contentMd5(part.body);
     EXPECT_EQ(part.url, "http://storage.test/kvr2/replay/a%20b.zip?partNumber=2&uploadId=u-1");
-    EXPECT_EQ(KS3Util::getAuthorization(part), std::string("KSS ") + kAccess + ":GJ3AdZd7QWBtrQ1jDBNL2fJ/QCI=");
+    EXPECT_EQ(KS3Util::getAuthorization(part), std::string("KSS ") + kUtilAccess + ":GJ3AdZd7QWBtrQ1jDBNL2fJ/QCI=");
 
     auto complete = KS3Client::completeRequest(upload);
     EXPECT_EQ(complete.contentType, "text/xml");

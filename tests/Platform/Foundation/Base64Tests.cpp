@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Testing/Testing.h"
+
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Hex.h"
 
 using pf::Base64;
 using pf::Hex;
 using Bytes = std::vector<std::uint8_t>;
+using pf::testing::bytesOf;
 
-namespace {
-Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
-}  // namespace
 
 TEST(Base64, StandardEncodingRfcVectors) {
     const std::pair<const char*, const char*> cases[] = {

@@ -10,10 +10,10 @@
 
 using pf::FileManager;
 using Bytes = std::vector<std::uint8_t>;
+using pf::testing::bytesOf;
 
 namespace {
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(FileManager, ExistenceAndKinds) {
     const std::string dir = pf::testing::freshDirectory("FileManager/exist");

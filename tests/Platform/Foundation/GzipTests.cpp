@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Testing/Testing.h"
+
 #include <zlib.h>
 
 #include "Platform/Foundation/Gzip.h"
 
 using pf::Gzip;
 using Bytes = std::vector<std::uint8_t>;
+using pf::testing::bytesOf;
 
 namespace {
-Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 Bytes zlibStream(const Bytes& plain) {
     uLongf size = compressBound(plain.size());

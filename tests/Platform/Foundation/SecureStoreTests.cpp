@@ -10,10 +10,10 @@
 using pf::FileManager;
 using pf::SecureStore;
 using Bytes = std::vector<std::uint8_t>;
+using pf::testing::bytesOf;
 
 namespace {
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 bool fileContains(const std::string& path, const std::string& needle) {
     auto bytes = FileManager::contentsAtPath(path);

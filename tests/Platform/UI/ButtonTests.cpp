@@ -245,6 +245,8 @@ TEST_F(ButtonTouches, TapShowsTheHighlightedStateAndSendsThePrimaryAction) {
 
 TEST(ButtonImages, AddressesGoToTheLoader) {
     auto b = Button::create();
+    // Another test may have made the shared downloader, which installs its loader.
+    Button::setImageURLLoader({});
     EXPECT_FALSE(b->setImageWithURLStringForState("http://x/y.png", kNormal));
     std::vector<std::string> calls;
     Button::setImageURLLoader([&](const std::shared_ptr<Button>& button, const std::string& url,

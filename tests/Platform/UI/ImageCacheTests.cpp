@@ -5,6 +5,7 @@
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/GraphicsContext.h"
@@ -18,14 +19,9 @@ namespace {
 using ui::ImageCache;
 using ui::ImageCacheType;
 using ui::ImageDownloader;
-using Rgba = std::array<std::uint8_t, 4>;
+using namespace pf::testing;
 
-std::shared_ptr<ui::Image> solid(ui::Color c, double side = 4) {
-    auto ctx = ui::GraphicsContext::createBitmap(ui::Size{side, side}, 1);
-    ctx->setFillColor(c);
-    ctx->fillRect(ui::Rect(0, 0, side, side));
-    return ctx->makeImage();
-}
+std::shared_ptr<ui::Image> solid(ui::Color c, double side = 4) { return solidImage(c, ui::Size{side, side}); }
 
 std::string pngOf(ui::Color c) {
     auto data = solid(c)->pngData();
@@ -36,9 +32,6 @@ Rgba centre(const std::shared_ptr<ui::Image>& image) {
     return image->rgbaAtPixel(image->pixelWidth() / 2, image->pixelHeight() / 2);
 }
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
 
 // Waits until the queued write of the key has reached the disk.
 void waitForDiskWrites(const std::string& key) {

@@ -226,7 +226,6 @@ std::pair<Expression, Expression> spaceOrigin(const Pass& p, const View* first, 
     return {Expression(-o.x), Expression(-o.y)};
 }
 
-bool isDimension(LayoutAttribute a) { return a == LayoutAttribute::Width || a == LayoutAttribute::Height; }
 
 void solve(Pass& p, Solver& s) {
     for (auto& n : p.nodes)
@@ -237,7 +236,7 @@ void solve(Pass& p, Solver& s) {
         Expression rhs(c->constant());
         if (auto second = c->secondItem()) {
             Expression other = attributeExpression(p.nodes[p.index.at(second.get())], c->secondAttribute());
-            if (c->multiplier() != 1 && !isDimension(c->firstAttribute())) {
+            if (c->multiplier() != 1 && !layoutAttributeIsDimension(c->firstAttribute())) {
                 auto origin = spaceOrigin(p, first.view.get(), second.get());
                 const Expression& shift = layoutAttributeIsHorizontal(c->firstAttribute()) ? origin.first : origin.second;
                 lhs -= shift;

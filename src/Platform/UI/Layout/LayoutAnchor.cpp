@@ -2,12 +2,6 @@
 
 namespace ui {
 
-namespace {
-
-bool isDimension(LayoutAttribute a) { return a == LayoutAttribute::Width || a == LayoutAttribute::Height; }
-
-}  // namespace
-
 LayoutAnchor::ConstraintPtr LayoutAnchor::make(LayoutRelation relation, const LayoutAnchor& anchor, double multiplier,
                                                double constant) const {
     // Positions pair within one axis; the factory refuses the rest.
@@ -17,14 +11,14 @@ LayoutAnchor::ConstraintPtr LayoutAnchor::make(LayoutRelation relation, const La
 }
 
 LayoutAnchor::ConstraintPtr LayoutAnchor::makeConstant(LayoutRelation relation, double constant) const {
-    if (!isDimension(attribute_)) return nullptr;
+    if (!layoutAttributeIsDimension(attribute_)) return nullptr;
     return LayoutConstraint::constraintWithItemAttributeRelatedByToItemAttributeMultiplierConstant(
         view(), attribute_, relation, nullptr, LayoutAttribute::NotAnAttribute, 1, constant);
 }
 
 LayoutAnchor::ConstraintPtr LayoutAnchor::makeDimension(LayoutRelation relation, const LayoutAnchor& anchor,
                                                         double multiplier, double constant) const {
-    if (!isDimension(attribute_) || !isDimension(anchor.attribute_) || !anchor.view()) return nullptr;
+    if (!layoutAttributeIsDimension(attribute_) || !layoutAttributeIsDimension(anchor.attribute_) || !anchor.view()) return nullptr;
     return make(relation, anchor, multiplier, constant);
 }
 

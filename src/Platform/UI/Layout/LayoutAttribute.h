@@ -34,6 +34,10 @@ inline bool layoutAttributeIsHorizontal(LayoutAttribute a) {
     }
 }
 
+inline bool layoutAttributeIsDimension(LayoutAttribute a) {
+    return a == LayoutAttribute::Width || a == LayoutAttribute::Height;
+}
+
 inline bool layoutAttributeIsVertical(LayoutAttribute a) {
     return a != LayoutAttribute::NotAnAttribute && !layoutAttributeIsHorizontal(a);
 }

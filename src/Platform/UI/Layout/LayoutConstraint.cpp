@@ -12,7 +12,6 @@ namespace ui {
 
 namespace {
 
-bool isDimension(LayoutAttribute a) { return a == LayoutAttribute::Width || a == LayoutAttribute::Height; }
 bool isDirectional(LayoutAttribute a) { return a == LayoutAttribute::Leading || a == LayoutAttribute::Trailing; }
 bool isAbsoluteX(LayoutAttribute a) { return a == LayoutAttribute::Left || a == LayoutAttribute::Right; }
 
@@ -20,8 +19,8 @@ bool isAbsoluteX(LayoutAttribute a) { return a == LayoutAttribute::Left || a == 
 // leading/trailing against left/right.
 bool validPair(LayoutAttribute a, bool hasSecond, LayoutAttribute b) {
     if (a == LayoutAttribute::NotAnAttribute) return false;
-    if (!hasSecond || b == LayoutAttribute::NotAnAttribute) return isDimension(a);
-    if (isDimension(a) || isDimension(b)) return isDimension(a) && isDimension(b);
+    if (!hasSecond || b == LayoutAttribute::NotAnAttribute) return layoutAttributeIsDimension(a);
+    if (layoutAttributeIsDimension(a) || layoutAttributeIsDimension(b)) return layoutAttributeIsDimension(a) && layoutAttributeIsDimension(b);
     if (layoutAttributeIsHorizontal(a) != layoutAttributeIsHorizontal(b)) return false;
     if ((isDirectional(a) && isAbsoluteX(b)) || (isAbsoluteX(a) && isDirectional(b))) return false;
     return true;

@@ -13,7 +13,6 @@ namespace kvr {
 
 namespace {
 constexpr double kHeight = 40, kSpacing = 8, kPadding = 2;
-bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
 }  // namespace
 
 void CustomIconAndTitleButton::init() {
@@ -25,7 +24,7 @@ void CustomIconAndTitleButton::init() {
     addSubview(customContentView_);
 
     btnTitleLabel_ = ui::Label::create();
-    btnTitleLabel_->setFont(ui::Font::systemFontOfSize(isPad() ? 14 : 13));
+    btnTitleLabel_->setFont(ui::Font::systemFontOfSize(ui::Screen::mainScreen().isPad() ? 14 : 13));
     btnTitleLabel_->setTextColor(ui::Color::whiteColor());
     btnTitleLabel_->setUserInteractionEnabled(false);
     btnTitleLabel_->setTranslatesAutoresizingMaskIntoConstraints(false);

@@ -10,7 +10,6 @@
 namespace kvr {
 
 namespace {
-bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
 }  // namespace
 
 std::shared_ptr<DownMenuListCell> DownMenuListCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle style,
@@ -27,7 +26,7 @@ void DownMenuListCell::configCellView() {
     selectImageView_ = ui::ImageView::create(ui::Rect(0, 0, 14, 14));
     selectImageView_->setImage(BaseHelper::themeImageWithImageName("orangeCellAccessoryView"));
     // Placed once, at the row's creation height.
-    ui::Float x = isPad() ? bounds().size.width / 3 - 25 : ui::Screen::mainScreen().bounds().size.width - 30;
+    ui::Float x = ui::Screen::mainScreen().isPad() ? bounds().size.width / 3 - 25 : ui::Screen::mainScreen().bounds().size.width - 30;
     selectImageView_->setCenter({x, bounds().size.height / 2});
     selectImageView_->setHidden(true);
     addSubview(selectImageView_);
@@ -35,7 +34,7 @@ void DownMenuListCell::configCellView() {
 
 void DownMenuListCell::setIsSelected(bool selected) {
     isSelected_ = selected;
-    if (isPad()) {
+    if (ui::Screen::mainScreen().isPad()) {
         textLabel()->setTextColor(UIColorCategory::colorWithHexadecimal(selected ? "f08300" : "888888"));
         selectImageView_->setHidden(true);
     } else {
