@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
@@ -16,6 +18,12 @@ class Window;
 }  // namespace ui
 
 namespace kvr {
+
+// One button of the coloured-button and content alerts: "keyTitle" and "keyColor".
+struct ButtonTitleColor {
+    std::optional<std::string> keyTitle;
+    std::optional<ui::Color> keyColor;
+};
 
 struct DialogAnimator {
     // Pad for the tablet idiom; every other idiom is a phone.
