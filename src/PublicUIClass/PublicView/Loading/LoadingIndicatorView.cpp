@@ -34,7 +34,10 @@ void LoadingIndicatorView::init() {
     box->setTag(kBoxTag);
 
     auto wheel = ui::ActivityIndicatorView::initWithActivityIndicatorStyle(ui::ActivityIndicatorViewStyle::White);
-    wheel->setFrame(ui::Rect(0, -10, 100, 100));
+    // The small wheel, centred where a 100 pt box at (0, -10) would centre it: a wheel
+    // drawn over the whole box would cover the label.
+    const ui::Size small = wheel->sizeThatFits(ui::Size());
+    wheel->setFrame(ui::Rect(50 - small.width / 2, 40 - small.height / 2, small.width, small.height));
     wheel->setBackgroundColor(ui::Color::clear());
     wheel->startAnimating();
     wheel->setTag(kWheelTag);
