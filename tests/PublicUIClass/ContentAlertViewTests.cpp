@@ -86,7 +86,9 @@ TEST_F(ContentAlertTest, FilledButtonPlaces) {
             EXPECT_EQ(alert->buttons()[i]->frame().size.width, 70);
         }
         // More buttons than fit: a negative gap, so they overlap.
-        if (c.count == 4) EXPECT_LT(alert->buttons()[1]->frame().origin.x, alert->buttons()[0]->frame().maxX());
+        if (c.count == 4) {
+            EXPECT_LT(alert->buttons()[1]->frame().origin.x, alert->buttons()[0]->frame().maxX());
+        }
     }
 }
 

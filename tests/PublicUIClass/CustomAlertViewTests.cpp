@@ -80,7 +80,9 @@ TEST_F(CustomAlertTest, EveryMixOfPartsGetsAHeightAndItsButtons) {
         const std::size_t rows = (c.cancel && c.others.size() == 1) ? 1 : c.others.size() + (c.cancel ? 1 : 0);
         EXPECT_GE(alert->frame().size.height, bottom);
         EXPECT_LE(alert->frame().size.height, bottom + 10);
-        if (rows > 0) EXPECT_EQ(alert->frame().size.height, bottom);
+        if (rows > 0) {
+            EXPECT_EQ(alert->frame().size.height, bottom);
+        }
     }
     // A title of only spaces measures 0: the message starts 30 pt down.
     auto spaces = make("   ", "消息", "好", {});

@@ -56,7 +56,9 @@ protected:
         auto image = ui::renderToImage(*target, 1, true);
         ASSERT_TRUE(image);
         // The corner of the screen is dimmed, the card's inner margin is white.
-        if (shot.dimmed) EXPECT_FALSE(nearlyWhite(image->rgbaAtPixel(2, 2)));
+        if (shot.dimmed) {
+            EXPECT_FALSE(nearlyWhite(image->rgbaAtPixel(2, 2)));
+        }
         if (card) {
             const ui::Rect f = card->convertRectToView(card->bounds(), target.get());
             EXPECT_TRUE(nearlyWhite(image->rgbaAtPixel(static_cast<int>(f.minX() + 4),

@@ -75,7 +75,7 @@ TEST_F(ColouredAlertTest, TapsReportRunActionsAndFadeOut) {
     EXPECT_TRUE(inWindow(alert));
     EXPECT_DOUBLE_EQ(alert->alpha(), 1);
     tapAndSettle(second, 0.3);
-    EXPECT_EQ(log, std::vector<std::string>{"cancel"});
+    ASSERT_EQ(log, std::vector<std::string>{"cancel"});
     EXPECT_FALSE(inWindow(alert));
     EXPECT_FALSE(inWindow(alert->overlayView()));
 
@@ -118,7 +118,10 @@ TEST_F(ColouredAlertTest, OverlayClosesOnlyWhenAllowedAndShortMessagesCentre) {
     EXPECT_EQ(longer->messageLabel()->frame().size.width, 375 - 90);
     EXPECT_GT(longer->messageLabel()->frame().size.height, 30);
 
-    // show takes the last window of the list, whatever its level.
+    // show takes the last window of the list, whatever its level, but not a hidden one.
+    auto hidden = ui::Window::create();
+    hidden->setWindowLevel(ui::WindowLevelAlert + 10);
+    hidden->setHidden(true);
     auto top = ui::Window::create();
     top->setWindowLevel(ui::WindowLevelAlert);
     top->setHidden(false);

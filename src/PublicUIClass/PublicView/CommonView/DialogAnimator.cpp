@@ -26,16 +26,19 @@ std::shared_ptr<ui::Window> DialogAnimator::keyWindow() {
     return lastWindow();
 }
 
+// A hidden window (the keyboard's while it is down, say) would show nothing put in it.
 std::shared_ptr<ui::Window> DialogAnimator::lastWindow() {
     auto windows = ui::Application::shared().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (!(*it)->isHidden()) return *it;
     return windows.empty() ? nullptr : windows.back();
 }
 
 std::shared_ptr<ui::Window> DialogAnimator::topNormalWindow() {
     auto windows = ui::Application::shared().windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if ((*it)->windowLevel() == ui::WindowLevelNormal) return *it;
-    return windows.empty() ? nullptr : windows.back();
+        if ((*it)->windowLevel() == ui::WindowLevelNormal && !(*it)->isHidden()) return *it;
+    return lastWindow();
 }
 
 std::shared_ptr<ui::Control> DialogAnimator::makeOverlay(const ui::Rect& frame, const ui::Color& color,

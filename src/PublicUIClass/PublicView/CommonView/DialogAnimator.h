@@ -31,8 +31,9 @@ struct DialogAnimator {
     static ui::Rect screenBounds();
     // The key window, else the last window; nullptr when there is none.
     static std::shared_ptr<ui::Window> keyWindow();
+    // The last window that is not hidden (else the last one).
     static std::shared_ptr<ui::Window> lastWindow();
-    // Last to first, the first window of normal level; else the last window.
+    // Last to first, the first shown window of normal level; else lastWindow.
     static std::shared_ptr<ui::Window> topNormalWindow();
 
     // A control over `frame` in `color`; a tap runs `onTap` when given.
