@@ -21,9 +21,9 @@ public:
 
 using InscriberTest = DialogTest;
 
-ui::Color colourAt(const InscriberSelectView& strip, const std::string& piece) {
+ui::Color colourAt(const InscriberSelectView& strip, const std::string& fragment) {
     const auto& text = *strip.tipsLabel()->attributedText();
-    const auto at = text.string().find(piece);
+    const auto at = text.string().find(fragment);
     // The strip's text is ASCII spaces and CJK only; convert the byte offset to UTF-16 units.
     std::size_t units = 0;
     for (std::size_t i = 0; i < at; ++i)
