@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 
 #include "Base/Helper/BaseHelper.h"
 #include "Platform/Foundation/Regex.h"
@@ -349,10 +350,55 @@ ui::Size Glyphet::preferredSizeWithMaxWidth(ui::Float maxWidth) const {
     return sizeThatFits({maxWidth - i.left - i.right, std::numeric_limits<double>::max()});
 }
 
+namespace {
+
+// Chat lists size every row on each reload: sizes of plain texts are kept, keyed by
+// everything the throw-away label is made from.
+struct SizeKey {
+    std::string text, fontFamily;
+    ui::Float fontSize, width, lineSpacing;
+    ui::EdgeInsets insets;
+    bool operator==(const SizeKey&) const = default;
+};
+struct SizeKeyHash {
+    std::size_t operator()(const SizeKey& k) const {
+        std::size_t h = std::hash<std::string>()(k.text);
+        for (double d : {k.fontSize, k.width, k.lineSpacing, k.insets.top, k.insets.left, k.insets.bottom,
+                         k.insets.right})
+            h = h * 1000003u ^ std::hash<double>()(d);
+        return h ^ std::hash<std::string>()(k.fontFamily);
+    }
+};
+constexpr std::size_t kMaxCachedSizes = 4096;
+std::unordered_map<SizeKey, ui::Size, SizeKeyHash>& sizeCache() {
+    static std::unordered_map<SizeKey, ui::Size, SizeKeyHash> cache;
+    return cache;
+}
+
+}  // namespace
+
+void Glyphet::clearSizeCache() { sizeCache().clear(); }
+
 ui::Size Glyphet::sizeForLabelWidthWithEmojiTextTextFontLineSpacingTextInsets(ui::Float width, const Text& text,
                                                                               const ui::FontPtr& font,
                                                                               ui::Float lineSpacing,
                                                                               const ui::EdgeInsets& insets) {
+    std::optional<SizeKey> key;
+    if (const auto* plain = std::get_if<std::string>(&text)) {
+        ui::FontPtr f = font ? font : ui::Font::systemFontOfSize(17);
+        key = SizeKey{*plain, f->fontName() + "|" + std::to_string(f->weight()), f->pointSize(), width, lineSpacing, insets};
+        if (auto it = sizeCache().find(*key); it != sizeCache().end()) return it->second;
+    }
+    ui::Size size = measuredSize(width, text, font, lineSpacing, insets);
+    if (key) {
+        if (sizeCache().size() >= kMaxCachedSizes) sizeCache().clear();
+        sizeCache().emplace(std::move(*key), size);
+    }
+    return size;
+}
+
+ui::Size Glyphet::measuredSize(ui::Float width, const Text& text, const ui::FontPtr& font, ui::Float lineSpacing,
+                               const ui::EdgeInsets& insets) {
     auto label = Glyphet::create();
     label->setFont(font);
     label->setLineSpacing(lineSpacing);

@@ -110,6 +110,9 @@ public:
                                                                                 ui::Float lineSpacing,
                                                                                 const ui::EdgeInsets& insets);
 
+    // Plain texts measured by the class operation are kept (main thread); this forgets them.
+    static void clearSizeCache();
+
     // The face dictionary of the resources ("RVUtils.bundle/face_custom.plist").
     static std::shared_ptr<const FaceDictionary> emojiDictionary();
     // The image name for a matched tag, with the prefix retry when asked; `rest` gets what
@@ -132,7 +135,12 @@ protected:
 private:
     ui::AttributedString replacingFaces(const ui::AttributedString& text) const;
     void detectLinks();
-    void reload() { setText(Text(emojiText_)); }
+    void reload() {
+        Text copy = emojiText_;
+        setText(copy);
+    }
+    static ui::Size measuredSize(ui::Float width, const Text& text, const ui::FontPtr& font, ui::Float lineSpacing,
+                                 const ui::EdgeInsets& insets);
 
     std::weak_ptr<pf::Regex> customEmojiRegularExpression_;
     std::weak_ptr<const FaceDictionary> customEmojiDictionary_;
