@@ -287,8 +287,8 @@ TEST_F(GlyphetTest, DrawsFacePicturesAndSkipsTheTruncatedOne) {
     bool ink = false;
     for (int x = 0; x < 16 && !ink; ++x)
         for (int y = 0; y < 24 && !ink; ++y) {
-            std::uint32_t px = image->bitmap().pixels[y * image->pixelWidth() + x];
-            ink = ((px >> 16) & 0xff) < 230 || ((px >> 8) & 0xff) < 230 || (px & 0xff) < 230;
+            ui::Color c = image->colorAtPixel(x, y);
+            ink = c.r < 0.9 || c.g < 0.9 || c.b < 0.9;
         }
     EXPECT_TRUE(ink);
     EXPECT_TRUE(kvr::BaseHelper::sharedBaseHelper()->emojiImagesDictionary().count("f054"));
