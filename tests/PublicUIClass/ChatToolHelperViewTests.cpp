@@ -15,6 +15,7 @@
 #include "PublicUIClass/PublicView/CustomButton.h"
 #include "PublicUIClass/PublicView/PlaceholderTextView.h"
 #include "PublicUIClass/PublicView/RVAudioContainer.h"
+#include "TextEntryTestFixture.h"
 
 namespace {
 
@@ -28,20 +29,7 @@ struct Sender : kvr::ChatToolsViewHelperDelegate {
     }
 };
 
-class InputBarTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ui::Screen::mainScreen().configureAsPhone();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        pf::testing::resetTextInput();
-        pf::testing::runFor(1);
-    }
-    pf::testing::VirtualClockScope clock;
-    std::shared_ptr<ui::Window> window;
-};
+using InputBarTest = TextEntryTest;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/LimitTextView.h"
 #include "PublicUIClass/PublicView/PWTextView.h"
+#include "TextEntryTestFixture.h"
 
 using kvr::LimitTextView;
 
@@ -27,18 +28,15 @@ struct Listener : kvr::LimitTextViewDelegate {
     }
 };
 
-class LimitTest : public ::testing::Test {
+class LimitTest : public TextEntryTest {
 protected:
     void SetUp() override {
-        ui::Screen::mainScreen().configureAsPhone();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
+        TextEntryTest::SetUp();
         pf::testing::setInputModeLanguages({"en-US"});
     }
     void TearDown() override {
         pf::testing::setInputModeLanguages({});
-        pf::testing::resetTextInput();
-        pf::testing::runFor(1);
+        TextEntryTest::TearDown();
     }
     std::shared_ptr<LimitTextView> box(std::int64_t max) {
         auto b = LimitTextView::initWithFrame({0, 0, 300, 150});
@@ -50,8 +48,6 @@ protected:
     }
     std::string label(const std::shared_ptr<LimitTextView>& b) { return b->limitLabel()->text(); }
 
-    pf::testing::VirtualClockScope clock;
-    std::shared_ptr<ui::Window> window;
     std::shared_ptr<Listener> listener = std::make_shared<Listener>();
 };
 

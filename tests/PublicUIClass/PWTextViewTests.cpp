@@ -7,23 +7,11 @@
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/PlaceholderTextView.h"
 #include "PublicUIClass/PublicView/PWTextView.h"
+#include "TextEntryTestFixture.h"
 
 namespace {
 
-class HintTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ui::Screen::mainScreen().configureAsPhone();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        pf::testing::resetTextInput();
-        pf::testing::runFor(1);
-    }
-    pf::testing::VirtualClockScope clock;
-    std::shared_ptr<ui::Window> window;
-};
+using HintTest = TextEntryTest;
 
 }  // namespace
 

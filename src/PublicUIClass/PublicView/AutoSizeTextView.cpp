@@ -9,18 +9,9 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Screen.h"
+#include "PublicUIClass/PublicView/TextEntrySupport.h"
 
 namespace kvr {
-
-namespace {
-
-ui::Rect endFrameOf(const pf::Notification& n) {
-    if (auto it = n.userInfo.find(ui::KeyboardFrameEndUserInfoKey); it != n.userInfo.end())
-        if (const auto* r = std::any_cast<ui::Rect>(&it->second)) return *r;
-    return {};
-}
-
-}  // namespace
 
 void AutoSizeTextView::init() {
     PWTextView::init();
@@ -79,14 +70,14 @@ void AutoSizeTextView::keyboardWillShow(const pf::Notification& notification) {
     pf::runOnMain([weak] {
         if (auto self = weak.lock()) self->calcuCursorPosition();
     });
-    keyboardDisplayFrame_ = endFrameOf(notification);
+    keyboardDisplayFrame_ = keyboardEndFrame(notification);
     pf::runOnMain([weak] {
         if (auto self = weak.lock()) self->invokeShowKeyboardDelegate();
     });
 }
 
 void AutoSizeTextView::keyboardWillHide(const pf::Notification& notification) {
-    if (auto d = autoDelegate_.lock()) d->keyboardDisappearTextViewHeight(endFrameOf(notification), frame().size.height);
+    if (auto d = autoDelegate_.lock()) d->keyboardDisappearTextViewHeight(keyboardEndFrame(notification), frame().size.height);
 }
 
 void AutoSizeTextView::textViewDidChange(ui::TextView&) {

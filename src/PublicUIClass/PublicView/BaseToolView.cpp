@@ -3,7 +3,7 @@
 #include "Base/Helper/BaseHelper.h"
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/CustomButton.h"
-#include "PublicUIClass/PublicView/TextEntryConsole.h"
+#include "PublicUIClass/PublicView/TextEntrySupport.h"
 
 namespace kvr {
 

@@ -14,7 +14,7 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Screen.h"
 #include "PublicUIClass/PublicView/BaseToolView.h"
-#include "PublicUIClass/PublicView/TextEntryConsole.h"
+#include "PublicUIClass/PublicView/TextEntrySupport.h"
 
 namespace kvr {
 
@@ -325,35 +325,28 @@ void ChatToolView::longGestureAction(ui::GestureRecognizerState state) {
 // ---- Panels ----
 
 void ChatToolView::changeChatFrameCompleteBlock(bool isOpen, std::function<void()> completion) {
-    ui::Rect f = frame();
-    std::weak_ptr<ChatToolView> weak = sharedAs<ChatToolView>();
-    if (!isOpen) {
-        ui::Rect to{f.origin.x, f.origin.y - kPanelHeight, f.size.width, f.size.height + kPanelHeight};
-        chatToolFrame_ = to;
-        ui::View::animateWithDurationAnimationsCompletion(
-            0.3, [weak, to] { if (auto s = weak.lock()) s->setFrame(to); },
-            [weak, completion](bool) {
-                auto s = weak.lock();
-                if (!s) return;
-                s->isExpand_ = true;
-                if (completion) completion();
-            });
-        if (auto d = delegate_.lock()) d->showChatToolsView();
-        return;
-    }
-    ui::Rect to{f.origin.x, f.origin.y + kPanelHeight, f.size.width, f.size.height - kPanelHeight};
+    // Opening grows the bar upwards by the panel's height; closing takes it back.
+    const ui::Float grow = isOpen ? -kPanelHeight : kPanelHeight;
+    const ui::Rect f = frame();
+    const ui::Rect to{f.origin.x, f.origin.y - grow, f.size.width, f.size.height + grow};
     chatToolFrame_ = to;
+    std::weak_ptr<ChatToolView> weak = sharedAs<ChatToolView>();
     ui::View::animateWithDurationAnimationsCompletion(
         0.3, [weak, to] { if (auto s = weak.lock()) s->setFrame(to); },
-        [weak, completion](bool) {
+        [weak, isOpen, completion](bool) {
             auto s = weak.lock();
             if (!s) return;
-            s->isExpand_ = false;
-            show(s->faceViewContainer_, false);
-            s->showFace_ = false;
+            s->isExpand_ = !isOpen;
+            if (isOpen) {
+                show(s->faceViewContainer_, false);
+                s->showFace_ = false;
+            }
             if (completion) completion();
         });
-    if (auto d = delegate_.lock()) d->closeChatToolsView();
+    if (auto d = delegate_.lock()) {
+        if (isOpen) d->closeChatToolsView();
+        else d->showChatToolsView();
+    }
 }
 
 void ChatToolView::hiddenChatToolView() {
@@ -387,42 +380,29 @@ void ChatToolView::showFaceView(bool on) {
 
 // ---- Mode switches ----
 
-void ChatToolView::addBtnAction() {
+// "+" and the face button: open on `wanted`, swap to it from `other`, or close.
+void ChatToolView::togglePanel(const std::shared_ptr<ui::View>& wanted, const std::shared_ptr<ui::View>& other) {
     if (growingTextView_) growingTextView_->resignFirstResponder();
     show(voiceBtn_, false);
     show(keyboardBtn_, false);
     show(soundBtn_, true);
-    if (isExpand_ && visible(faceViewContainer_)) {
-        show(faceViewContainer_, false);
-        show(menuView_, true);
+    if (isExpand_ && visible(other)) {
+        show(other, false);
+        show(wanted, true);
     } else if (isExpand_) {
-        show(menuView_, false);
         changeChatFrame(true);
+        show(wanted, false);
+        show(other, false);
     } else {
         changeChatFrame(false);
-        show(menuView_, true);
-        show(faceViewContainer_, false);
+        show(wanted, true);
+        show(other, false);
     }
 }
 
-void ChatToolView::showEmoji() {
-    if (growingTextView_) growingTextView_->resignFirstResponder();
-    show(voiceBtn_, false);
-    show(keyboardBtn_, false);
-    show(soundBtn_, true);
-    if (isExpand_ && visible(menuView_)) {
-        show(menuView_, false);
-        show(faceViewContainer_, true);
-    } else if (isExpand_) {
-        changeChatFrame(true);
-        show(menuView_, false);
-        show(faceViewContainer_, false);
-    } else {
-        changeChatFrame(false);
-        show(faceViewContainer_, true);
-        show(menuView_, false);
-    }
-}
+void ChatToolView::addBtnAction() { togglePanel(menuView_, faceViewContainer_); }
+
+void ChatToolView::showEmoji() { togglePanel(faceViewContainer_, menuView_); }
 
 void ChatToolView::soundBtnAction() {
     if (growingTextView_) growingTextView_->resignFirstResponder();
@@ -585,10 +565,8 @@ void ChatToolView::removeKeyBoardNoti() {
 }
 
 void ChatToolView::keyboardEvent(const pf::Notification& n) {
-    ui::Rect end{};
+    const ui::Rect end = keyboardEndFrame(n);
     double duration = 0.25;
-    if (auto it = n.userInfo.find(ui::KeyboardFrameEndUserInfoKey); it != n.userInfo.end())
-        if (const auto* r = std::any_cast<ui::Rect>(&it->second)) end = *r;
     if (auto it = n.userInfo.find(ui::KeyboardAnimationDurationUserInfoKey); it != n.userInfo.end())
         if (const auto* d = std::any_cast<double>(&it->second)) duration = *d;
     ui::Rect f = frame();

@@ -121,6 +121,7 @@ private:
     std::shared_ptr<ui::Button> createBtnWithImageWithFrameWithTitle(const std::string& image, const ui::Rect& frame,
                                                                      const std::string& title,
                                                                      std::function<void()> action);
+    void togglePanel(const std::shared_ptr<ui::View>& wanted, const std::shared_ptr<ui::View>& other);
     void buildMenuView();
     void buildFaceViewContainer();
     std::shared_ptr<ui::Button> makeVoiceButton(const ui::Rect& frame);

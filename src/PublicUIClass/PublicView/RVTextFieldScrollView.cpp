@@ -6,7 +6,7 @@
 #include "Base/UICategory/UIViewCategory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Keyboard.h"
-#include "PublicUIClass/PublicView/TextEntryConsole.h"
+#include "PublicUIClass/PublicView/TextEntrySupport.h"
 
 namespace kvr {
 
@@ -47,8 +47,7 @@ void RVTextFieldScrollView::handleTextFieldWithKeyboardShowExtraHeightList(
 void RVTextFieldScrollView::keyboardWillShow(const pf::Notification& notification) {
     textEntryConsoleLine(__func__, __LINE__, "键盘出现");
     if (pTextFieldList_.empty()) return;
-    if (auto it = notification.userInfo.find(ui::KeyboardFrameEndUserInfoKey); it != notification.userInfo.end())
-        if (const auto* r = std::any_cast<ui::Rect>(&it->second)) keyboardFrame_ = *r;
+    keyboardFrame_ = keyboardEndFrame(notification);
     calculateTextFieldPositionOnKeyboardAppear();
 }
 

@@ -13,7 +13,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/TextLayout.h"
-#include "PublicUIClass/PublicView/TextEntryConsole.h"
+#include "PublicUIClass/PublicView/TextEntrySupport.h"
 
 namespace kvr {
 
