@@ -174,6 +174,8 @@ TEST_F(GlyphetTest, LinkDetectionByFlags) {
         {"@小明 看 #作业# http://x.cn", true, false, {"url->http://x.cn", "at->@小明", "poundSign->#作业#"}},
         {"@小明 http://x.cn 13812345678", false, true, {}},
         {"@小明 http://x.cn", true, true, {"at->@小明"}},
+        // Links that touch without overlapping are both kept.
+        {"http://x.cn@小明", true, false, {"url->http://x.cn", "at->@小明"}},
     };
     for (const auto& c : cases) {
         auto label = Glyphet::create({0, 0, 300, 40});

@@ -91,7 +91,8 @@ TEST_F(SearchBarTest, SearchingShowsTheOverlayAndTheCancelTitle) {
 TEST_F(SearchBarTest, EndSearchActionRunsAfterTheNoticeAndOnlyWithATarget) {
     auto display = bar->searchDisplay();
     // Neither a target alone nor an action alone is called.
-    bar->addEndSearchTargetAction(std::make_shared<Target>(), nullptr);
+    auto lone = std::make_shared<Target>();
+    bar->addEndSearchTargetAction(lone, nullptr);
     display->setActive(true);
     display->setActive(false);
     pf::testing::runFor(0.1);
@@ -103,4 +104,38 @@ TEST_F(SearchBarTest, EndSearchActionRunsAfterTheNoticeAndOnlyWithATarget) {
     EXPECT_EQ(target->ended, 0);
     pf::testing::runFor(0.1);
     EXPECT_EQ(target->ended, 1);
+
+    // A target gone by then is not called.
+    auto gone = std::make_shared<Target>();
+    int calls = 0;
+    bar->addEndSearchTargetAction(gone, [&calls] { ++calls; });
+    gone.reset();
+    display->setActive(true);
+    display->setActive(false);
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SearchBarTest, TheBarDoesNotKeepItsScreenAlive) {
+    std::weak_ptr<ui::ViewController> weakScreen = screen;
+    std::weak_ptr<VUMSearchBar> weakBar = bar;
+    bar->addEndSearchTargetAction(screen, [] {});
+    window->setRootViewController(nullptr);
+    screen.reset();
+    bar.reset();
+    EXPECT_TRUE(weakScreen.expired());
+    EXPECT_TRUE(weakBar.expired());
+}
+
+TEST_F(SearchBarTest, PropertiesSetAfterTheFirstLayoutStillReachTheOverlay) {
+    auto late = VUMSearchBar::initWithFrame({0, 50, 375, 44});
+    screen->view()->addSubview(late);
+    late->layoutIfNeeded();
+    ASSERT_TRUE(late->searchDisplay());
+    late->setSearchDisplayContentViewController(screen);
+    late->setSearchTableViewDelegate(results);
+    ASSERT_TRUE(late->becomeFirstResponder());
+    EXPECT_EQ(late->searchDisplay()->overlay()->superview().get(), screen->view().get());
+    pf::testing::typeText("张");
+    EXPECT_GT(results->asked, 0);
 }

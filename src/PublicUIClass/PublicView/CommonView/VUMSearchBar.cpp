@@ -21,9 +21,9 @@ void VUMSearchBar::init() {
     setBackgroundColor(ui::Color::clear());
 }
 
-void VUMSearchBar::setSearchDisplayContentViewController(std::shared_ptr<ui::ViewController> vc) {
-    contents_ = std::move(vc);
-    if (searchDisplay_) searchDisplay_->setSearchContentsController(contents_);
+void VUMSearchBar::setSearchDisplayContentViewController(const std::shared_ptr<ui::ViewController>& vc) {
+    contents_ = vc;
+    if (searchDisplay_) searchDisplay_->setSearchContentsController(vc);
 }
 
 void VUMSearchBar::setSearchTableViewDelegate(std::shared_ptr<VUMSearchTableViewDelegate> d) {
@@ -31,15 +31,15 @@ void VUMSearchBar::setSearchTableViewDelegate(std::shared_ptr<VUMSearchTableView
     if (searchDisplay_) searchDisplay_->setSearchResultsDelegate(tableDelegate_);
 }
 
-void VUMSearchBar::addEndSearchTargetAction(std::shared_ptr<void> target, EndSearchAction action) {
-    endSearchTarget_ = std::move(target);
+void VUMSearchBar::addEndSearchTargetAction(const std::shared_ptr<void>& target, EndSearchAction action) {
+    endSearchTarget_ = target;
     endSearchAction_ = std::move(action);
 }
 
 const std::shared_ptr<VUMSearchDisplayController>& VUMSearchBar::searchDisplay() {
     if (!searchDisplay_) {
         searchDisplay_ =
-            VUMSearchDisplayController::initWithSearchBarContentsController(sharedAs<ui::SearchBar>(), contents_);
+            VUMSearchDisplayController::initWithSearchBarContentsController(sharedAs<ui::SearchBar>(), contents_.lock());
         searchDisplay_->setDelegate(sharedAs<VUMSearchBar>());
         searchDisplay_->setSearchResultsDelegate(tableDelegate_);
     }
@@ -67,7 +67,7 @@ void VUMSearchBar::searchDisplayControllerWillBeginSearch(VUMSearchDisplayContro
 }
 
 void VUMSearchBar::searchDisplayControllerWillEndSearch(VUMSearchDisplayController&) {
-    if (!endSearchTarget_ || !endSearchAction_) return;
+    if (endSearchTarget_.expired() || !endSearchAction_) return;
     // After the will-end notice has returned.
     std::weak_ptr<void> target = endSearchTarget_;
     EndSearchAction action = endSearchAction_;

@@ -22,11 +22,12 @@ public:
 
     static std::shared_ptr<VUMSearchBar> initWithFrame(const ui::Rect& frame) { return ui::make<VUMSearchBar>(frame); }
 
-    void addEndSearchTargetAction(std::shared_ptr<void> target, EndSearchAction action);
-    const std::shared_ptr<void>& endSearchTarget() const { return endSearchTarget_; }
-    const std::shared_ptr<ui::ViewController>& searchDisplayContentViewController() const { return contents_; }
+    void addEndSearchTargetAction(const std::shared_ptr<void>& target, EndSearchAction action);
+    // Held weakly, as the screen holding the bar is usually both.
+    std::shared_ptr<void> endSearchTarget() const { return endSearchTarget_.lock(); }
+    std::shared_ptr<ui::ViewController> searchDisplayContentViewController() const { return contents_.lock(); }
     // Both setters also reach a search overlay made before them.
-    void setSearchDisplayContentViewController(std::shared_ptr<ui::ViewController> vc);
+    void setSearchDisplayContentViewController(const std::shared_ptr<ui::ViewController>& vc);
     const std::shared_ptr<VUMSearchTableViewDelegate>& searchTableViewDelegate() const { return tableDelegate_; }
     void setSearchTableViewDelegate(std::shared_ptr<VUMSearchTableViewDelegate> d);
     std::int32_t tsearchBarStyle() const { return tsearchBarStyle_; }
@@ -45,9 +46,9 @@ protected:
     void init() override;
 
 private:
-    std::shared_ptr<void> endSearchTarget_;
+    std::weak_ptr<void> endSearchTarget_;
     EndSearchAction endSearchAction_;
-    std::shared_ptr<ui::ViewController> contents_;
+    std::weak_ptr<ui::ViewController> contents_;
     std::shared_ptr<VUMSearchTableViewDelegate> tableDelegate_;
     std::shared_ptr<VUMSearchDisplayController> searchDisplay_;
     std::int32_t tsearchBarStyle_ = 0;
