@@ -114,7 +114,7 @@ TEST_F(GlyphetTest, PrefixRetryTakesTheFirstListedPrefix) {
         {u"[abcd]", true, "x", u"cd]"},
         {u"[abcd]", false, std::nullopt, u""},
         {u"[a]", true, std::nullopt, u""},
-        // Eleven units: eight lengths are tried (3..10), the nine-unit key is reached.
+        // Twelve units: eight lengths are tried (3..10); the shortest listed prefix wins.
         {u"[abcdefghij]", true, "x", u"cdefghij]"},
     };
     for (const auto& c : cases) {
