@@ -1,0 +1,12 @@
+#include "PublicUIClass/PublicView/UITextViewCategory.h"
+
+#include "Platform/UI/TextView.h"
+
+namespace kvr {
+
+void UITextViewCategory::autoSize(ui::TextView& textView) {
+    textView.sizeToFit();
+    textView.layoutIfNeeded();
+}
+
+}  // namespace kvr
