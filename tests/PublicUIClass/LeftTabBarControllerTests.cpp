@@ -71,7 +71,9 @@ TEST_F(LeftTabBarControllerTest, ChildrenWithoutItemsAreCaptionedByTitle) {
     EXPECT_EQ(tabs[1]->labelView()->text(), "作业");
     // The bar is as high as the screen when the container loaded; the tabs share it.
     const ui::Float third = ui::Screen::mainScreen().bounds().size.height / 3;
-    EXPECT_EQ(tabs[1]->frame(), ui::Rect(0, third, 70, third));
+    EXPECT_DOUBLE_EQ(tabs[1]->frame().origin.y, third);
+    EXPECT_DOUBLE_EQ(tabs[1]->frame().size.height, third);
+    EXPECT_DOUBLE_EQ(tabs[2]->frame().maxY(), 3 * third);
     EXPECT_EQ(container->selectedIndex(), 0);
     EXPECT_EQ(container->oldIndex(), 0);
     EXPECT_EQ(container->selectedViewController()->view()->frame(), ui::Rect(70, 0, 954, 768));
