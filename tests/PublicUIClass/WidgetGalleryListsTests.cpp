@@ -9,10 +9,15 @@
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
+#include "PublicUIClass/PublicView/Cells/NumberCircle.h"
 #include "PublicUIClass/PublicView/Cells/RVIconLabelCell.h"
+#include "PublicUIClass/PublicView/Cells/RVIconTextCell.h"
+#include "PublicUIClass/PublicView/Cells/RVIconTextCell2.h"
+#include "PublicUIClass/PublicView/Cells/RVIconTextCellModel.h"
 #include "PublicUIClass/PublicView/Cells/RVNameValueCell.h"
 #include "PublicUIClass/PublicView/Cells/RVNameValueModel.h"
 #include "PublicUIClass/PublicView/CollectionView/RVIconCollectionView.h"
@@ -23,6 +28,7 @@
 #include "PublicUIClass/PublicView/other/KVRLayoutButton.h"
 #include "PublicUIClass/PublicView/other/PieChartView.h"
 #include "PublicUIClass/PublicView/other/RVSwitchButton.h"
+#include "PublicUIClass/PublicView/other/Glyphet.h"
 #include "PublicUIClass/PublicView/other/UICheckBox.h"
 #include "PublicUIClass/UIKitCategory/pinyin/IndexNavigatorView.h"
 
@@ -178,6 +184,30 @@ TEST_P(WidgetGalleryLists, ButtonsPanelAndPie) {
     iconLabel->subTitleLabel->setText("数学 · 初二");
     cells->addSubview(iconLabel);
     shoot("settings-rows", cells, 88);
+
+    auto people = ui::View::create(ui::Rect(0, 0, width(), 130));
+    auto person = kvr::RVIconTextCell::initWithStyleReuseIdentifierCellHeightHaveLine(ui::TableViewCellStyle::Default,
+                                                                                   "p", 64, true);
+    // Count mode: the flag leaves the row.
+    person->flagImgView->removeFromSuperview();
+    person->flagImgView.reset();
+    auto model = std::make_shared<kvr::RVIconTextCellModel>();
+    model->titleText = "王老师";
+    model->subTitleText = "作业批改好了<f000>";
+    model->count = 42;
+    person->setModel(model);
+    person->rightButton();
+    people->addSubview(person);
+    auto compact = kvr::RVIconTextCell2::initWithStyleReuseIdentifierCellHeight(ui::TableViewCellStyle::Default, "q", 64);
+    compact->setFrame(ui::Rect(0, 64, width(), 64));
+    compact->titleLabel->setText("数学课堂");
+    compact->timeLabel->setText("昨天");
+    compact->subTitleLabel->setText("下节课讲函数");
+    compact->numberCircle->setNumber(5);
+    people->addSubview(compact);
+    auto rows = shoot("people-rows", people, 130);
+    // The pill badge is red on the avatar's corner.
+    EXPECT_TRUE(near(rows->rgbaAtPixel(35 + 3, 4 + 12), Pixel{255, 0, 0, 255}, 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WidgetGalleryLists, ::testing::Values(Device{"phone", false}, Device{"pad", true}),
