@@ -50,11 +50,7 @@ void RVIconTextCell::init() {
     titleLabel->setFont(ui::Font::boldSystemFontOfSize(15));
     content->addSubview(titleLabel);
     const ui::Float subY = titleLabel->frame().maxY() + 5;
-    subTitleLabel = Glyphet::create(ui::Rect(60, subY, w - 90, h - subY - 5));
-    subTitleLabel->setUserInteractionEnabled(false);
-    subTitleLabel->setFont(ui::Font::systemFontOfSize(14));
-    subTitleLabel->setDisableThreeCommon(true);
-    subTitleLabel->setTextColor(kGrey);
+    subTitleLabel = Glyphet::cellSubtitle(ui::Rect(60, subY, w - 90, h - subY - 5), kGrey);
     content->addSubview(subTitleLabel);
     if (haveLine_) {
         lineView = ui::View::create(ui::Rect(10, h - 1, w - 20, 1));

@@ -30,11 +30,7 @@ void RVIconTextCell2::init() {
     timeLabel->setTextAlignment(ui::TextAlignment::Right);
     content->addSubview(timeLabel);
     const ui::Float subY = titleLabel->frame().maxY() + 5;
-    subTitleLabel = Glyphet::create(ui::Rect(60, subY, w - 74, h - subY - 5));
-    subTitleLabel->setUserInteractionEnabled(false);
-    subTitleLabel->setFont(ui::Font::systemFontOfSize(14));
-    subTitleLabel->setDisableThreeCommon(true);
-    subTitleLabel->setTextColor(grey);
+    subTitleLabel = Glyphet::cellSubtitle(ui::Rect(60, subY, w - 74, h - subY - 5), grey);
     content->addSubview(subTitleLabel);
 }
 

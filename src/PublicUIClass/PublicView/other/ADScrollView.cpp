@@ -10,6 +10,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "PublicUIClass/PublicView/other/CarouselTimer.h"
 #include "RVUtils/NSCategory/NSTimerAddition.h"
 
 namespace kvr {
@@ -31,13 +32,7 @@ std::shared_ptr<ADScrollView> ADScrollView::initWithFrameAnimationDurationAdList
     auto view = ui::make<ADScrollView>(frame, std::move(adList));
     if (interval > 0) {
         view->animationDuration_ = interval;
-        std::weak_ptr<ADScrollView> weak = view;
-        view->animationTimer_ = pf::Timer::scheduledTimerWithTimeInterval(interval, true, [weak](pf::Timer& timer) {
-            if (auto self = weak.lock())
-                self->animationTimerDidFired();
-            else
-                timer.invalidate();
-        });
+        view->animationTimer_ = carouselAdvanceTimer(view, interval);
     }
     return view;
 }

@@ -21,6 +21,15 @@ bool isFaceCode(const std::string& piece) {
 
 }  // namespace
 
+std::shared_ptr<Glyphet> Glyphet::cellSubtitle(const ui::Rect& frame, const ui::Color& colour) {
+    auto label = create(frame);
+    label->setUserInteractionEnabled(false);
+    label->setFont(ui::Font::systemFontOfSize(14));
+    label->setDisableThreeCommon(true);
+    label->setTextColor(colour);
+    return label;
+}
+
 void Glyphet::setText(const std::string& text) {
     plainText_ = text;
     rebuild();

@@ -18,6 +18,8 @@ namespace kvr {
 class Glyphet : public ui::Label {
 public:
     static std::shared_ptr<Glyphet> create(const ui::Rect& frame) { return ui::make<Glyphet>(frame); }
+    // A list cell's subtitle: no touches, the system font of 14, no links, the colour.
+    static std::shared_ptr<Glyphet> cellSubtitle(const ui::Rect& frame, const ui::Color& colour);
 
     // Plain text; face codes become pictures, everything else stays text.
     void setText(const std::string& text) override;

@@ -5,6 +5,7 @@
 #include "Base/Helper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/TapGestureRecognizer.h"
+#include "PublicUIClass/PublicView/other/CarouselTimer.h"
 #include "RVUtils/NSCategory/NSTimerAddition.h"
 
 namespace kvr {
@@ -18,13 +19,7 @@ std::shared_ptr<RVCycleScrollView> RVCycleScrollView::initWithFrameAnimationDura
     auto view = initWithFrame(frame);
     if (interval > 0) {
         view->animationDuration_ = interval;
-        std::weak_ptr<RVCycleScrollView> weak = view;
-        view->animationTimer_ = pf::Timer::scheduledTimerWithTimeInterval(interval, true, [weak](pf::Timer& timer) {
-            if (auto self = weak.lock())
-                self->animationTimerDidFired();
-            else
-                timer.invalidate();
-        });
+        view->animationTimer_ = carouselAdvanceTimer(view, interval);
         NSTimerAddition::pauseTimer(view->animationTimer_);
     }
     return view;
