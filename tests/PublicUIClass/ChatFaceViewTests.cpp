@@ -15,7 +15,7 @@ using kvr::ChatFaceView;
 
 namespace {
 
-struct Recorder : kvr::ChatFaceViewDelegate {
+struct ChatFaceViewRecorder : kvr::ChatFaceViewDelegate {
     std::vector<std::string> calls;
     void addFaceWithText(const std::string& text) override { calls.push_back(text); }
     void delFace() override { calls.push_back("del"); }
@@ -62,7 +62,7 @@ TEST(ChatFaceViewTest, OneKeyboardThatHandsOutFacesAndPages) {
     auto window = ui::Window::create();
     window->makeKeyAndVisible();
     window->addSubview(keyboard);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<ChatFaceViewRecorder>();
     keyboard->setDelegate(recorder);
     // The first face of page 2 is the 21st face.
     keyboard->addFace(20);

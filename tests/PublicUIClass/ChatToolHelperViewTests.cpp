@@ -49,7 +49,7 @@ TEST_F(InputBarTest, SendsTrimmedTextAndNeverABlankOne) {
     pf::testing::typeText(" 你好 ");
     pf::testing::runFor(0.5);
     EXPECT_TRUE(button->isUserInteractionEnabled());
-    EXPECT_EQ(button->shapeColor(), kvr::ThemeColorHelper::currentThemeColor());
+    EXPECT_EQ(button->fillColor(), kvr::ThemeColorHelper::currentThemeColor());
     pf::testing::pressReturn();
     EXPECT_EQ(sender->sent, (std::vector<std::string>{"你好"}));
     // Sending leaves the box as it is and the newline out.
@@ -72,7 +72,7 @@ TEST_F(InputBarTest, EnablingByCodeColoursButLeavesTheButtonUntouchable) {
     auto bar = kvr::ChatToolHelperView::initWithFrame({0, 600, 375, 44});
     bar->setSendBtnEnable(true);
     pf::testing::runFor(0.5);
-    EXPECT_EQ(bar->sendBtn()->shapeColor(), kvr::ThemeColorHelper::currentThemeColor());
+    EXPECT_EQ(bar->sendBtn()->fillColor(), kvr::ThemeColorHelper::currentThemeColor());
     EXPECT_TRUE(bar->sendBtn()->isEnabled());
     EXPECT_FALSE(bar->sendBtn()->isUserInteractionEnabled());
 }

@@ -13,7 +13,7 @@ namespace {
 using kvr::CustomActionSheetView;
 using kvr::SheetInfoModel;
 
-class Recorder : public kvr::CustomActionSheetDelegate {
+class CustomActionSheetViewRecorder : public kvr::CustomActionSheetDelegate {
 public:
     std::vector<std::int64_t> picked;
     std::size_t controls = 0;
@@ -52,7 +52,7 @@ TEST_F(SlideUpSheetTest, GeometryByNumberOfChoices) {
 }
 
 TEST_F(SlideUpSheetTest, ChoosingReportsAfterClosingStartsCancelAndBackdropDoNot) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<CustomActionSheetViewRecorder>();
     auto sheet = CustomActionSheetView::initWithButtons(
         {SheetInfoModel::create("一", "甲"), SheetInfoModel::create("二", "乙")});
     sheet->setDelegate(recorder);

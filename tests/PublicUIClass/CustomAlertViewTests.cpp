@@ -12,7 +12,7 @@ namespace {
 
 using kvr::CustomAlertView;
 
-class Recorder : public kvr::CustomAlertViewDelegate {
+class CustomAlertViewRecorder : public kvr::CustomAlertViewDelegate {
 public:
     std::vector<std::int64_t> taps;
     void customerAlertViewClickedButtonAtIndex(CustomAlertView&, std::int64_t index) override { taps.push_back(index); }
@@ -93,7 +93,7 @@ TEST_F(CustomAlertTest, EveryMixOfPartsGetsAHeightAndItsButtons) {
 }
 
 TEST_F(CustomAlertTest, FurtherButtonReportsAndStaysCancelCloses) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<CustomAlertViewRecorder>();
     auto alert = make("标题", "消息", "取消", {"一", "二"});
     alert->setDelegate(recorder);
     alert->showAlert();

@@ -27,7 +27,7 @@ struct Link {
     bool operator==(const Link&) const = default;
 };
 
-class Recorder : public kvr::GlyphetDelegate {
+class GlyphetRecorder : public kvr::GlyphetDelegate {
 public:
     std::vector<Link> links;
     bool glyphetDidSelectLinkWithType(Glyphet&, const std::string& link, std::uint64_t type) override {
@@ -222,7 +222,7 @@ TEST_F(GlyphetTest, TappingLinksReportsTextAndType) {
     label->setNumberOfLines(1);
     label->setText("@小明 #作业# 13812345678");
     window->addSubview(label);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<GlyphetRecorder>();
     label->setDelegate(recorder);
 
     // Centre of each link's box in the label.

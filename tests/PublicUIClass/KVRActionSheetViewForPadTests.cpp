@@ -14,7 +14,7 @@ namespace {
 
 using kvr::KVRActionSheetViewForPad;
 
-class Recorder : public kvr::KVRActionSheetViewForPadDelegate {
+class KVRActionSheetViewForPadRecorder : public kvr::KVRActionSheetViewForPadDelegate {
 public:
     std::vector<std::int64_t> picked;
     int closed = 0;
@@ -73,7 +73,7 @@ TEST_F(PadSheetTest, RowShapesByPosition) {
 }
 
 TEST_F(PadSheetTest, HomeworkUseReportsRowsAndOutsideTapCloses) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<KVRActionSheetViewForPadRecorder>();
     auto host = ui::View::create(window->bounds());
     window->addSubview(host);
     auto sheet = KVRActionSheetViewForPad::initWithTitleDelegateButtonTitles(std::nullopt, recorder,

@@ -22,7 +22,7 @@ namespace {
 using kvr::KVRAlertButtonItem;
 using kvr::KVRAlertView;
 
-class Recorder : public kvr::KVRAlertViewDelegate {
+class KVRAlertViewRecorder : public kvr::KVRAlertViewDelegate {
 public:
     std::vector<long> taps;
     void alertViewClickedButtonAtIndex(KVRAlertView&, long index) override { taps.push_back(index); }
@@ -74,7 +74,7 @@ TEST_F(AlertTest, ButtonArrangementsAndTheIndexesTheyReport) {
         const ui::Float h = c.pad ? 44 : 38;
         std::vector<std::string> titles;
         for (int i = 1; i <= c.others; ++i) titles.push_back("按钮" + std::to_string(i));
-        auto recorder = std::make_shared<Recorder>();
+        auto recorder = std::make_shared<KVRAlertViewRecorder>();
         auto alert = KVRAlertView::initWithTitleMessageDelegateCancelButtonTitleOtherButtonTitles(
             "提示", "确定要退出当前账号吗？", recorder, "取消", titles);
         ASSERT_TRUE(alert);
@@ -297,7 +297,7 @@ TEST_F(AlertTest, ClosingTakesTwoTenthsAndIgnoresFurtherTaps) {
 }
 
 TEST_F(AlertTest, DimAreaTapDoesNothingAndDismissThenShowWorksAgain) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<KVRAlertViewRecorder>();
     auto alert = KVRAlertView::initWithMessageDelegateCancelButtonTitleOtherButtonTitles("m", recorder, "取消");
     alert->dismiss();  // not shown: nothing
     EXPECT_FALSE(alert->isVisible());

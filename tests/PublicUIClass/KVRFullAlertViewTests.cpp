@@ -15,7 +15,7 @@ using kvr::KVRFullAlertViewCheckItem;
 using kvr::KVRFullAlertViewItem;
 using kvr::KVRFullAlertViewItemPtr;
 
-class Chooser : public kvr::KVRFullAlertViewDelegate {
+class KVRFullAlertViewChooser : public kvr::KVRFullAlertViewDelegate {
 public:
     std::vector<long> values;
     void alertViewChangeSelectValue(long value) override { values.push_back(value); }
@@ -106,7 +106,7 @@ TEST_F(FullAlertTest, OptionsPreselectTheFirstAndReportEveryTap) {
     EXPECT_EQ(no->button()->frame().maxX(), row.size.width);
     EXPECT_EQ(yes->checkView()->frame().size.height, 26);
 
-    auto chooser = std::make_shared<Chooser>();
+    auto chooser = std::make_shared<KVRFullAlertViewChooser>();
     alert->setDelegate(chooser);
     EXPECT_EQ(chooser->values, std::vector<long>{0});
     alert->show();
@@ -129,7 +129,7 @@ TEST_F(FullAlertTest, OptionRowOnlyForExactlyTwoAndOtherEdges) {
         EXPECT_EQ(alert->checkBoxView()->frame().size.height, 0);
         for (auto& c : checks) EXPECT_FALSE(c->selected());
         // A delegate still hears 0 at once.
-        auto chooser = std::make_shared<Chooser>();
+        auto chooser = std::make_shared<KVRFullAlertViewChooser>();
         alert->setDelegate(chooser);
         EXPECT_EQ(chooser->values, std::vector<long>{0});
     }

@@ -15,7 +15,7 @@ namespace {
 
 using kvr::KVRNetworkTestView;
 
-class Recorder : public kvr::KVRNetworkTestViewDelegate {
+class KVRNetworkTestViewRecorder : public kvr::KVRNetworkTestViewDelegate {
 public:
     std::vector<long> taps;
     void didSelectNetworkTestViewClickedButtonAtIndex(KVRNetworkTestView&, long index) override { taps.push_back(index); }
@@ -58,7 +58,7 @@ TEST_F(NetworkTestViewTest, CardSizesByDeviceAndDetail) {
 }
 
 TEST_F(NetworkTestViewTest, TwoButtonsReportTheirIndexesOnce) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<KVRNetworkTestViewRecorder>();
     auto card = KVRNetworkTestView::initWithImageTitleDetailTitleDelegateCancelButtonTitleOtherButtonTitle(
         nullptr, "暂时连不上网络", "请查看WIFI是否正常后再次测试", recorder, "取消", "再次测试");
     card->show();
@@ -95,7 +95,7 @@ TEST_F(NetworkTestViewTest, TestingCardLoopsItsPicturesAndIgnoresADisabledButton
         if (auto image = kvr::BaseHelper::themeImageWithImageName("networkGif/net_" + std::to_string(i)))
             frames.push_back(image);
     EXPECT_EQ(frames.size(), 5u);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<KVRNetworkTestViewRecorder>();
     auto card = KVRNetworkTestView::initWithImageArrTitleDelegateCancelButtonTitleOtherButtonTitle(
         frames, "正在测试您的网络...", recorder, "确定", std::nullopt);
     card->btnCancel()->setEnabled(false);

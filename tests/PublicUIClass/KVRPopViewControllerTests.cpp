@@ -13,7 +13,7 @@ namespace {
 
 using kvr::KVRPopViewController;
 
-class Chooser : public kvr::MyDetailedInformationPopVCDelegate {
+class KVRPopViewControllerChooser : public kvr::MyDetailedInformationPopVCDelegate {
 public:
     std::vector<long> rows;
     void didSelectRowAtIndexPopViewController(long index, KVRPopViewController&) override { rows.push_back(index); }
@@ -63,7 +63,7 @@ TEST_F(PopListTest, TitlePushesTheRowsDown) {
 }
 
 TEST_F(PopListTest, TapsAreReportedAndTheListIsForgottenWhenLeaving) {
-    auto chooser = std::make_shared<Chooser>();
+    auto chooser = std::make_shared<KVRPopViewControllerChooser>();
     controller->setTitleStr(std::string("性别修改"));
     controller->setDataSource(std::vector<std::string>{"男", "女"});
     settle();

@@ -24,11 +24,11 @@ constexpr ui::Float kPanelHeight = 200;
 const ui::Color kBarGrey = ui::Color::rgb255(223, 223, 223);
 const ui::Color kPanelButtonGrey = ui::Color::rgb255(241, 241, 241);
 
-std::mutex& instanceLock() {
+std::mutex& toolViewLock() {
     static std::mutex m;
     return m;
 }
-std::shared_ptr<ChatToolView>& instance() {
+std::shared_ptr<ChatToolView>& toolViewInstance() {
     static std::shared_ptr<ChatToolView> one;
     return one;
 }
@@ -63,20 +63,20 @@ std::function<void()> ChatToolView::weakly(F f) {
 }
 
 std::shared_ptr<ChatToolView> ChatToolView::makeInstance(const ui::Rect& frame, std::optional<long> type) {
-    std::lock_guard<std::mutex> lock(instanceLock());
-    if (instance()) return nullptr;
-    instance() = ui::make<ChatToolView>(frame);
-    instance()->setUp(type);
-    return instance();
+    std::lock_guard<std::mutex> lock(toolViewLock());
+    if (toolViewInstance()) return nullptr;
+    toolViewInstance() = ui::make<ChatToolView>(frame);
+    toolViewInstance()->setUp(type);
+    return toolViewInstance();
 }
 
 std::shared_ptr<ChatToolView> ChatToolView::sharedChatToolView() {
     {
-        std::lock_guard<std::mutex> lock(instanceLock());
-        if (instance()) return instance();
+        std::lock_guard<std::mutex> lock(toolViewLock());
+        if (toolViewInstance()) return toolViewInstance();
     }
     create();
-    return instance();
+    return toolViewInstance();
 }
 
 std::shared_ptr<ChatToolView> ChatToolView::create() { return makeInstance({0, 0, screenWidth(), 44}, std::nullopt); }

@@ -14,9 +14,9 @@ namespace kvr {
 namespace {
 const ui::Color kMessageColor = ui::Color::rgb255(47, 128, 191);
 const ui::Color kButtonColor = ui::Color::rgb255(31, 142, 202);
-const ui::Color kLineColor = ui::Color::rgb255(221, 221, 221);
+const ui::Color kCustomLineColor = ui::Color::rgb255(221, 221, 221);
 constexpr ui::Float kTopMargin = 20;
-constexpr ui::Float kRowGap = 10;
+constexpr ui::Float kCustomRowGap = 10;
 }  // namespace
 
 ui::Float CustomAlertView::alertWidth() {
@@ -75,7 +75,7 @@ void CustomAlertView::build() {
             getSizeStringFontContentWidthContentHight(alertTitle_, titleLabel_->font(), w - 20, 0).height;
         titleLabel_->setFrame(ui::Rect(10, y, w - 20, ht));
         contentView_->addSubview(titleLabel_);
-        y += ht + kRowGap;
+        y += ht + kCustomRowGap;
     }
     if (alertMessage_) {
         messageLabel_ = ui::Label::create();
@@ -90,7 +90,7 @@ void CustomAlertView::build() {
             getSizeStringFontContentWidthContentHight(alertMessage_, messageLabel_->font(), w - 20, 0).height;
         messageLabel_->setFrame(ui::Rect(10, y, w - 20, hm));
         contentView_->addSubview(messageLabel_);
-        y += hm + kRowGap;
+        y += hm + kCustomRowGap;
     }
 
     std::weak_ptr<CustomAlertView> weak = sharedAs<CustomAlertView>();
@@ -101,7 +101,7 @@ void CustomAlertView::build() {
         if (auto self = weak.lock()) self->btnClick(static_cast<ui::Button&>(sender));
     };
     auto rule = [&](const ui::Rect& frame) {
-        auto line = DialogAnimator::line(frame, kLineColor);
+        auto line = DialogAnimator::line(frame, kCustomLineColor);
         contentView_->addSubview(line);
         separators_.push_back(line);
     };

@@ -11,7 +11,7 @@ namespace kvr {
 
 namespace {
 constexpr long kCellLabelTag = 222;
-const char* const kCellIdentifier = "KVRPopViewControllerCell";
+const char* const kPopCellIdentifier = "KVRPopViewControllerCell";
 }  // namespace
 
 void KVRPopViewController::init() {
@@ -60,10 +60,10 @@ long KVRPopViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) 
 
 ui::TableViewCellPtr KVRPopViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                           const ui::IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kPopCellIdentifier);
     std::shared_ptr<ui::Label> label;
     if (!cell) {
-        cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kCellIdentifier);
+        cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kPopCellIdentifier);
         label = ui::Label::create(ui::Rect(0, 0, tableView.frame().size.width, kRowHeight));
         label->setTag(kCellLabelTag);
         label->setBackgroundColor(ui::Color::clear());

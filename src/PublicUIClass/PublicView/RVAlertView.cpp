@@ -13,8 +13,8 @@ namespace kvr {
 namespace {
 const ui::Color kGreen = ui::Color::rgb255(24, 177, 130);
 const ui::Color kOlive = ui::Color::rgb255(177, 181, 87);
-constexpr ui::Float kButtonWidth = 60;
-constexpr ui::Float kButtonHeight = 35;
+constexpr ui::Float kColouredButtonWidth = 60;
+constexpr ui::Float kColouredButtonHeight = 35;
 
 ui::Float screenWidth() { return DialogAnimator::screenBounds().size.width; }
 }  // namespace
@@ -94,7 +94,7 @@ void RVAlertView::configMessage(ui::Float& h) {
 }
 
 std::shared_ptr<ui::Button> RVAlertView::getBtn() {
-    auto button = ui::Button::create(ui::Rect(0, 0, kButtonWidth, kButtonHeight));
+    auto button = ui::Button::create(ui::Rect(0, 0, kColouredButtonWidth, kColouredButtonHeight));
     std::weak_ptr<RVAlertView> weak = sharedAs<RVAlertView>();
     button->addTargetActionForControlEvents(
         [weak](ui::Control& sender) {
@@ -133,11 +133,11 @@ void RVAlertView::setup() {
     else if (btnCount_ == 2) xs = {c - 90, c + 30 * w / 320};
     else if (btnCount_ == 3) {
         const ui::Float g = (w - 270) / 2;
-        xs = {20, 20 + kButtonWidth + g, 20 + 2 * (kButtonWidth + g)};
+        xs = {20, 20 + kColouredButtonWidth + g, 20 + 2 * (kColouredButtonWidth + g)};
     }
     for (std::size_t i = 0; i < xs.size(); ++i) {
         auto button = getBtn();
-        button->setFrame(ui::Rect(xs[i], top, kButtonWidth, kButtonHeight));
+        button->setFrame(ui::Rect(xs[i], top, kColouredButtonWidth, kColouredButtonHeight));
         const auto& entry = btnTitleArray_[i];
         if (entry.keyColor) button->setBackgroundColor(*entry.keyColor);
         button->setTitleForState(entry.keyTitle, ui::ControlStateNormal);

@@ -1,0 +1,47 @@
+#include "PublicUIClass/PublicView/Cells/RVNameValueModel.h"
+
+#include <nlohmann/json.hpp>
+
+namespace kvr {
+
+namespace {
+
+constexpr const char* kModelIdKey = "RVNameValueModelForModelIdKey";
+constexpr const char* kNameKey = "RVNameValueModelForNameKey";
+constexpr const char* kValKey = "RVNameValueModelForValKey";
+
+std::optional<std::string> readText(const nlohmann::json& coder, const char* key) {
+    auto it = coder.find(key);
+    if (it == coder.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+std::shared_ptr<RVNameValueModel> RVNameValueModel::createModelWithModelIdNameValue(std::optional<std::string> modelId,
+                                                                                   std::optional<std::string> name,
+                                                                                   std::optional<std::string> value) {
+    auto model = std::make_shared<RVNameValueModel>();
+    model->modelId = std::move(modelId);
+    model->name = std::move(name);
+    model->val = std::move(value);
+    return model;
+}
+
+void RVNameValueModel::encodeWithCoder(nlohmann::json& coder) const {
+    if (!coder.is_object()) coder = nlohmann::json::object();
+    auto put = [&](const char* key, const std::optional<std::string>& text) {
+        if (text) coder[key] = *text;
+    };
+    put(kModelIdKey, modelId);
+    put(kNameKey, name);
+    put(kValKey, val);
+}
+
+std::shared_ptr<RVNameValueModel> RVNameValueModel::initWithCoder(const nlohmann::json& coder) {
+    if (!coder.is_object()) return nullptr;
+    return createModelWithModelIdNameValue(readText(coder, kModelIdKey), readText(coder, kNameKey),
+                                           readText(coder, kValKey));
+}
+
+}  // namespace kvr

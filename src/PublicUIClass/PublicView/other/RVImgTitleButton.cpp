@@ -1,0 +1,16 @@
+#include "PublicUIClass/PublicView/other/RVImgTitleButton.h"
+
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "PublicUIClass/PublicView/other/UIButtonVertical.h"
+
+namespace kvr {
+
+void RVImgTitleButton::layoutSubviews() {
+    Button::layoutSubviews();
+    placeImageAtTopCentre(*this, 0);
+    titleLabel()->setFrame(ui::Rect(0, 0, frame().size.width, frame().size.height));
+    titleLabel()->setTextAlignment(ui::TextAlignment::Center);
+}
+
+}  // namespace kvr

@@ -1,0 +1,7 @@
+#include "PublicUIClass/PublicView/other/RVUILabel.h"
+
+namespace kvr {
+
+void RVUILabel::drawTextInRect(const ui::Rect& rect) { Label::drawTextInRect(ui::insetRect(rect, padding_)); }
+
+}  // namespace kvr
