@@ -177,6 +177,25 @@ TEST_F(ReferenceClient, ALateSchoolPageNeverReplacesTheNewestSearch) {
     EXPECT_EQ(newer->value->schoolList().at(0)->schoolCode(), "S2002");
 }
 
+TEST_F(ReferenceClient, SchoolPagesWhoseItemsAreNotAListFail) {
+    for (const json& items : {json("S1"), json{{"schoolCode", "S1"}}, json(3)}) {
+        for (bool byCity : {false, true}) {
+            route(byCity ? "baseData/getSchoolByAreaCode" : "baseData/getSchoolByName",
+                  replyJson("0000000", {{"items", items}, {"isLast", 1}}));
+            auto h = heard<std::shared_ptr<SchoolResultModel>>();
+            if (byCity)
+                client_->requestSchoolWithCityCodeStartSuccessFailure(SchoolParameters::create(), nullptr,
+                                                                      onSuccess(h), onFailure(h));
+            else
+                client_->requestSchoolWithNameStartSuccessFailure(SearchParams::create(), nullptr, onSuccess(h),
+                                                                  onFailure(h));
+            ASSERT_TRUE(settle(h)) << items.dump();
+            EXPECT_EQ(h->successes, 0) << items.dump();
+            EXPECT_EQ(h->failure, "读取数据异常") << items.dump();
+        }
+    }
+}
+
 TEST_F(ReferenceClient, FailuresOfStrictListsAndEmptyReplies) {
     json noAreaList = province("310000", "上海市", json::array());
     noAreaList.erase("areaList");

@@ -84,11 +84,12 @@ ResultList parseSchools(const json& bizData, bool isLastAsInteger) {
     if (bizData.is_object() && bizData.contains("isLast"))
         result->setIsLast(isLastAsInteger ? NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "isLast") != 0
                                           : NSDictionaryCategory::getBoolValueWithKey(bizData, "isLast"));
+    // A page whose "items" is not a list is a broken reply, never an empty page.
+    std::optional<json> items = bizData.is_object() ? itemsOf(bizData) : json::array();
+    if (!items) return brokenReply();
     List<SchoolModel> schools;
-    if (bizData.is_object())
-        if (auto it = bizData.find("items"); it != bizData.end() && it->is_array())
-            for (const auto& element : *it)
-                if (auto school = BaseModel::modelWithJson<SchoolModel>(element)) schools.push_back(school);
+    for (const auto& element : *items)
+        if (auto school = BaseModel::modelWithJson<SchoolModel>(element)) schools.push_back(school);
     result->setSchoolList(std::move(schools));
     return {true, result};
 }

@@ -317,6 +317,7 @@ HttpServer::~HttpServer() { stop(); }
 void HttpServer::get(const std::string& pattern, Handler handler) { impl_->server->Get(pattern, wrap(std::move(handler))); }
 void HttpServer::post(const std::string& pattern, Handler handler) { impl_->server->Post(pattern, wrap(std::move(handler))); }
 void HttpServer::put(const std::string& pattern, Handler handler) { impl_->server->Put(pattern, wrap(std::move(handler))); }
+void HttpServer::del(const std::string& pattern, Handler handler) { impl_->server->Delete(pattern, wrap(std::move(handler))); }
 
 bool HttpServer::start(int port, const std::string& host, std::string* error) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -375,6 +376,7 @@ HttpServer::~HttpServer() = default;
 void HttpServer::get(const std::string&, Handler) {}
 void HttpServer::post(const std::string&, Handler) {}
 void HttpServer::put(const std::string&, Handler) {}
+void HttpServer::del(const std::string&, Handler) {}
 
 bool HttpServer::start(int, const std::string&, std::string* error) {
     if (error) *error = "this build has no HTTP server library";

@@ -72,6 +72,7 @@ public:
     void get(const std::string& pattern, Handler handler);
     void post(const std::string& pattern, Handler handler);
     void put(const std::string& pattern, Handler handler);
+    void del(const std::string& pattern, Handler handler);
 
     // Listens on `host` (loopback by default) and `port` (0: a free one) on a thread of
     // its own. False, with a reason in `error`, when the address cannot be bound.

@@ -36,6 +36,12 @@ public:
         server_->post("/kvr2/(.+)", [this](const HttpServerRequest& req, HttpServerResponse& res) { onPost(req, res); });
         server_->put("/kvr2/(.+)", [this](const HttpServerRequest& req, HttpServerResponse& res) { onPut(req, res); });
         server_->get("/kvr2/(.+)", [this](const HttpServerRequest& req, HttpServerResponse& res) { onList(req, res); });
+        server_->del("/kvr2/(.+)", [this](const HttpServerRequest& req, HttpServerResponse& res) {
+            std::lock_guard<std::mutex> lock(mutex);
+            checkSignature(req, "?uploadId=" + req.param("uploadId"));
+            aborts.push_back(req.path + " " + req.param("uploadId"));
+            res.status = 204;
+        });
     }
     ~FakeStorage() { server_->stop(); }
 
@@ -61,6 +67,7 @@ public:
     std::map<std::int64_t, std::string> parts;  // accepted parts
     int lists = 0;
     std::optional<std::string> completeBody;
+    std::vector<std::string> aborts;  // path and upload id of each abort
     std::vector<std::string> badSignatures;
 
     static std::string etagOf(std::int64_t n) { return "\"etag-" + std::to_string(n) + "\""; }
@@ -249,15 +256,23 @@ TEST_F(KS3UploadTest, ARefusedPartIsNeverASuccess) {
             storage_.refusal = c.refusal;
             storage_.partOrder.clear();
             storage_.completeBody.reset();
+            storage_.aborts.clear();
         }
         auto out = run(path, "replay/refused.zip");
         ASSERT_EQ(out.calls, 1);
         EXPECT_FALSE(out.success);
         EXPECT_EQ(out.address, std::nullopt);
         EXPECT_EQ(out.info, "文件分块上传失败");
+        // The failed upload is aborted, so the storage keeps no orphan parts.
+        EXPECT_TRUE(pf::testing::runUntil([&] {
+            std::lock_guard<std::mutex> seen(storage_.mutex);
+            return !storage_.aborts.empty();
+        }, 5));
         std::lock_guard<std::mutex> lock(storage_.mutex);
         EXPECT_EQ(storage_.partOrder, c.sentParts);
         EXPECT_FALSE(storage_.completeBody.has_value()) << "an upload with a refused part was completed";
+        EXPECT_EQ(storage_.aborts, (std::vector<std::string>{"/kvr2/replay/refused.zip u-1"}));
+        EXPECT_TRUE(storage_.badSignatures.empty());
     }
 }
 
