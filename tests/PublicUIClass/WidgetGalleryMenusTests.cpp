@@ -62,12 +62,12 @@ JPullDownMenuOptionList options(const std::vector<std::string>& names) {
                                          << ", " << b.g << ", " << b.b << ", " << b.a << ")";
 }
 
-struct Device {
+struct GalleryMenusDevice {
     const char* name;
     bool pad;
 };
 
-class GalleryTest : public ::testing::TestWithParam<Device> {
+class GalleryTest : public ::testing::TestWithParam<GalleryMenusDevice> {
 protected:
     void SetUp() override {
         ui::Application::shared().reset();
@@ -262,7 +262,7 @@ TEST_P(GalleryTest, PickersAndPopovers) {
     EXPECT_LT(image->colorAtPixel(5, 300 + 100).r, 0.9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, GalleryTest, ::testing::Values(Device{"phone", false}, Device{"pad", true}),
+INSTANTIATE_TEST_SUITE_P(Devices, GalleryTest, ::testing::Values(GalleryMenusDevice{"phone", false}, GalleryMenusDevice{"pad", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
