@@ -290,9 +290,9 @@ protected:
         LogRecordTest::TearDown();
     }
     void runPath(const std::string& name) {
-        bool done = false;
+        std::atomic<bool> done{false};
         LogService::uploadLogToServiceWithErrorName(name, [&] { done = true; });
-        ASSERT_TRUE(pf::testing::runUntil([&] { return done; }));
+        ASSERT_TRUE(pf::testing::runUntil([&] { return done.load(); }));
     }
     std::vector<std::pair<std::string, std::string>> reported() {
         std::lock_guard<std::mutex> lock(mutex_);

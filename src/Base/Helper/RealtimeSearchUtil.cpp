@@ -72,10 +72,7 @@ void runJob(const SearchJob& job) {
 RealtimeSearchUtil::RealtimeSearchUtil()
     : source_(std::make_shared<nlohmann::json>()), searchQueue_(pf::DispatchQueue::serial("cn.realtimeSearch.queue")) {}
 
-RealtimeSearchUtil::~RealtimeSearchUtil() {
-    std::lock_guard<std::mutex> lock(threadMutex_);
-    if (searchThread_.joinable()) searchThread_.join();
-}
+RealtimeSearchUtil::~RealtimeSearchUtil() = default;
 
 std::shared_ptr<RealtimeSearchUtil> RealtimeSearchUtil::currentUtil() {
     static std::once_flag flag;
@@ -119,12 +116,9 @@ void RealtimeSearchUtil::realtimeSearch(const std::optional<std::string>& text) 
     auto job = std::make_shared<SearchJob>(SearchJob{source_, selector_, selectors_, resultBlock_, text});
     std::lock_guard<std::mutex> lock(threadMutex_);
     if (searchThreadCancelled_) searchThreadCancelled_->store(true);
-    // The previous thread only hands its job over; waiting for it keeps the jobs in
-    // the order the searches were started.
-    if (searchThread_.joinable()) searchThread_.join();
     searchThreadCancelled_ = std::make_shared<std::atomic<bool>>(false);
-    auto queue = searchQueue_;
-    searchThread_ = std::thread([queue, job] { queue->async([job] { runJob(*job); }); });
+    // The serial queue runs the jobs in the order the searches were started.
+    searchQueue_->async([job] { runJob(*job); });
 }
 
 void RealtimeSearchUtil::realtimeMutiSearch(const std::optional<std::string>& text) {

@@ -13,7 +13,6 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace pf {
@@ -73,7 +72,6 @@ private:
     std::shared_ptr<pf::DispatchQueue> searchQueue_;
 
     mutable std::mutex threadMutex_;
-    std::thread searchThread_;
     std::shared_ptr<std::atomic<bool>> searchThreadCancelled_;
 };
 
