@@ -4,7 +4,8 @@
 // the same loopback server, the two timed in turn in the same program. Two servers: one
 // that closes each connection after its reply (both sides connect anew every time) and
 // one that keeps connections open (the engine's kept connection against one reused curl
-// handle). The counter "vs_curl" is the engine's median time over the bare POST's.
+// handle); and the HTTP client alone on the kept connection, the share of its thread
+// hops. The counter "vs_curl" is the median time over the bare POST's median.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "anchor.h"
@@ -80,33 +82,63 @@ size_t discard(char*, size_t size, size_t count, void* sink) {
     return size * count;
 }
 
-// A bare POST of `body` on `easy` (reused by the caller or not), the reply read whole.
-void barePost(CURL* easy, const std::string& url, const std::string& body, curl_slist* headers) {
-    std::string reply;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
-    if (curl_easy_perform(easy) != CURLE_OK) throw std::runtime_error("the bare POST failed");
-    benchmark::DoNotOptimize(reply.size());
+// Bare libcurl POSTs of the engine's body to one address: on one kept handle (its
+// connection reused while the server keeps it), or on a new handle every time.
+class BarePost {
+public:
+    BarePost(std::string url, const std::string& body, bool keepHandle)
+        : url_(std::move(url)), body_(body), kept_(keepHandle ? curl_easy_init() : nullptr) {
+        headers_ = curl_slist_append(nullptr, "Content-Type: application/json");
+        headers_ = curl_slist_append(headers_, "Expect:");
+    }
+    ~BarePost() {
+        if (kept_) curl_easy_cleanup(kept_);
+        curl_slist_free_all(headers_);
+    }
+    BarePost(const BarePost&) = delete;
+    BarePost& operator=(const BarePost&) = delete;
+
+    void operator()() {
+        CURL* easy = kept_ ? kept_ : curl_easy_init();
+        std::string reply;
+        curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body_.data());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
+        const CURLcode code = curl_easy_perform(easy);
+        if (!kept_) curl_easy_cleanup(easy);
+        if (code != CURLE_OK) throw std::runtime_error("the bare POST failed");
+        benchmark::DoNotOptimize(reply.size());
+    }
+
+private:
+    std::string url_;
+    const std::string& body_;
+    CURL* kept_;
+    curl_slist* headers_ = nullptr;
+};
+
+// Runs the main queue until `done` holds.
+void pumpMainUntil(const bool& done) {
+    auto& main = pf::RunLoop::main();
+    while (!done) {
+        main.waitForWork(0.05);
+        main.runReady();
+    }
 }
 
 void engineRoundTrip() {
-    auto& main = pf::RunLoop::main();
     static const json fields = Loopback::params();
     bool done = false;
     kvr::NetworkHelper::requestForModuleParamsHandleSuccessFailure(
         "course/list", fields,
         [](const json& biz) { return kvr::ResultList{true, biz["result"].get<std::string>()}; },
         [&](const kvr::ResultList&) { done = true; }, [&](const std::string&) { done = true; });
-    while (!done) {
-        main.waitForWork(0.05);
-        main.runReady();
-    }
+    pumpMainUntil(done);
 }
 
 // Engine and bare POST against one server, in turn; kept alive, the bare side reuses
@@ -114,19 +146,7 @@ void engineRoundTrip() {
 void compare(benchmark::State& state, bool keepAlive) {
     auto& lb = loopback();
     const auto& server = keepAlive ? *lb.keeping : *lb.closing;
-    const std::string url = server.baseUrl() + kPath;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    headers = curl_slist_append(headers, "Expect:");
-    CURL* kept = curl_easy_init();
-    auto bare = [&] {
-        if (keepAlive) {
-            barePost(kept, url, lb.body, headers);
-        } else {
-            CURL* fresh = curl_easy_init();
-            barePost(fresh, url, lb.body, headers);
-            curl_easy_cleanup(fresh);
-        }
-    };
+    BarePost bare(server.baseUrl() + kPath, lb.body, keepAlive);
     lb.pointAt(server);
     // Both sides have their first connection before timing.
     bare();
@@ -138,9 +158,29 @@ void compare(benchmark::State& state, bool keepAlive) {
     if (state.iterations() > 0)
         state.counters["connects"] =
             double(server.connectionCount() - connectionsBefore) / double(state.iterations());
-    curl_easy_cleanup(kept);
-    curl_slist_free_all(headers);
 }
+
+// The HTTP client alone (its transfer thread, main-queue delivery) on the kept connection:
+// what of the engine's time is the client's thread hops rather than the engine's work.
+void BM_HttpClientRoundTrip_KeptConnection(benchmark::State& state) {
+    auto& lb = loopback();
+    const std::string url = lb.keeping->baseUrl() + kPath;
+    BarePost bare(url, lb.body, true);
+    auto client = pf::HttpClient::create();
+    auto viaClient = [&] {
+        bool done = false;
+        client->send(pf::HttpRequest::post(url, lb.body, "application/json"),
+                     [&](const pf::HttpResponse& response) {
+                         benchmark::DoNotOptimize(response.body.size());
+                         done = true;
+                     });
+        pumpMainUntil(done);
+    };
+    bare();
+    viaClient();
+    bench::loopInterleavedWithRatio(state, "vs_curl", bare, viaClient);
+}
+BENCHMARK(BM_HttpClientRoundTrip_KeptConnection)->UseManualTime();
 
 void BM_EngineRoundTrip_NewConnections(benchmark::State& state) { compare(state, false); }
 BENCHMARK(BM_EngineRoundTrip_NewConnections)->UseManualTime();
