@@ -56,8 +56,8 @@ void trace(const char* function, int line, const std::string& text) {
 std::atomic<bool> tracesOn{true};
 
 // The text of a request trace is only built while traces are on.
-#define KVR_TRACE(text)                                                  \
-    do {                                                                 \
+#define KVR_TRACE(text)                                                                  \
+    do {                                                                                 \
         if (tracesOn.load(std::memory_order_relaxed)) trace(__func__, __LINE__, (text)); \
     } while (0)
 
