@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace bench {
 
@@ -56,6 +58,32 @@ void loopWithRatio(benchmark::State& state, const char* name, double anchorNanos
     if (state.iterations() > 0 && anchorNanos > 0)
         state.counters[name] = total / double(state.iterations()) / anchorNanos;
     state.counters["anchor_us"] = anchorNanos * 1e-3;
+}
+
+// Median of a set of timings (0 when empty); reorders them.
+inline double medianOf(std::vector<double>& values) {
+    if (values.empty()) return 0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// For operations that mostly wait on other threads or sockets, where the machine's load
+// swings within a second: each iteration times one `anchor` call and then one `op` call,
+// so both meet the same load. Register with UseManualTime; the iteration time is op's.
+// Reports the median of op over the median of the anchor as the counter `name`.
+template <class Anchor, class Op>
+void loopInterleavedWithRatio(benchmark::State& state, const char* name, Anchor&& anchor, Op&& op) {
+    std::vector<double> anchorNanos, opNanos;
+    for (auto _ : state) {
+        anchorNanos.push_back(timeOne(anchor));
+        double ns = timeOne(op);
+        opNanos.push_back(ns);
+        state.SetIterationTime(ns * 1e-9);
+    }
+    const double anchorMedian = medianOf(anchorNanos);
+    if (anchorMedian > 0) state.counters[name] = medianOf(opNanos) / anchorMedian;
+    state.counters["anchor_us"] = anchorMedian * 1e-3;
 }
 
 }  // namespace bench

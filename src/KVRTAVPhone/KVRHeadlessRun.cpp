@@ -62,13 +62,14 @@ std::string lessonTime(const CourseTAVModel& lesson) {
     return out;
 }
 
-// Drives the main run loop until `done` holds or the time is up.
+// Drives the main run loop until `done` holds or the time is up. `done` is checked after
+// every pass: work that follows (the session restore's own answers and what they store)
+// must not hold back the result; settle() runs it afterwards.
 bool runMainLoopUntil(const std::function<bool()>& done, double timeoutSeconds) {
     auto& loop = pf::RunLoop::main();
     const double end = pf::Clock::monotonic() + timeoutSeconds;
     for (;;) {
-        while (loop.runReady() > 0) {
-        }
+        loop.runReady();
         if (done()) return true;
         if (pf::Clock::monotonic() >= end) return false;
         loop.waitForWork(0.01);
@@ -99,6 +100,11 @@ int KVRHeadlessRun::run() {
     if (!runMainLoopUntil([this] { return finished_; }, options_.timeoutSeconds))
         fail("等待服务器", "超时");
     return error_.empty() ? 0 : 1;
+}
+
+void KVRHeadlessRun::settle() {
+    while (pf::RunLoop::main().runReady() > 0) {
+    }
 }
 
 void KVRHeadlessRun::signIn() {

@@ -33,6 +33,9 @@ public:
     // Runs every step on the calling (main) thread; 0 when all succeeded, else 1 with
     // error() telling the step and the reason.
     int run();
+    // Runs what the main queue still holds once run() is done (the session restore's
+    // answers and what they store), until nothing is left ready.
+    void settle();
     const std::string& summary() const { return summary_; }
     const std::string& error() const { return error_; }
 

@@ -152,6 +152,30 @@ TEST_F(NetworkRequest, TracesMaskSecrets) {
     EXPECT_EQ(NetworkHelper::redactedUrl("http://h/x"), "http://h/x");
 }
 
+TEST_F(NetworkRequest, RequestAndReplyTracesAreMaskedAndCanBeSwitchedOff) {
+    signIn("u1", 4, "secret-token");
+    route("user/detail", replyJson("0000000", json{{"phone", "13812345678"}, {"token", "reply-secret"}}));
+    auto traced = [&](bool on) {
+        NetworkHelper::setTracesEnabled(on);
+        ::testing::internal::CaptureStderr();
+        auto outcome = request("user/detail", json{{"password", "field-secret"}}, returning({true}));
+        const bool done = waitFor([&] { return outcome->done; });
+        std::string text = ::testing::internal::GetCapturedStderr();
+        NetworkHelper::setTracesEnabled(true);
+        EXPECT_TRUE(done && outcome->succeeded);
+        return text;
+    };
+
+    const std::string on = traced(true);
+    EXPECT_NE(on.find("request "), std::string::npos) << on;
+    EXPECT_NE(on.find("reply "), std::string::npos) << on;
+    EXPECT_NE(on.find("138****5678"), std::string::npos) << on;
+    for (const char* secret : {"secret-token", "field-secret", "reply-secret", "13812345678"})
+        EXPECT_EQ(on.find(secret), std::string::npos) << secret << "\n" << on;
+
+    EXPECT_EQ(traced(false), "");
+}
+
 TEST_F(NetworkRequest, ControlCharactersAndZippedData) {
     EXPECT_EQ(NetworkHelper::removeUnescapedCharacter("a\tb\u0085c"), "abc");
     EXPECT_EQ(NetworkHelper::removeUnescapedCharacter("中文"), "中文");

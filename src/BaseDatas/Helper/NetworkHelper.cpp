@@ -1,5 +1,6 @@
 #include "BaseDatas/Helper/NetworkHelper.h"
 
+#include <atomic>
 #include <cstdio>
 #include <set>
 
@@ -51,7 +52,14 @@ std::string clipped(const std::string& text) {
 void trace(const char* function, int line, const std::string& text) {
     std::fprintf(stderr, "%s [行号:%d] %s\n", function, line, clipped(text).c_str());
 }
-#define KVR_TRACE(text) trace(__func__, __LINE__, (text))
+
+std::atomic<bool> tracesOn{true};
+
+// The text of a request trace is only built while traces are on.
+#define KVR_TRACE(text)                                                                  \
+    do {                                                                                 \
+        if (tracesOn.load(std::memory_order_relaxed)) trace(__func__, __LINE__, (text)); \
+    } while (0)
 
 std::mutex& presenterMutex() {
     static std::mutex m;
@@ -459,14 +467,25 @@ json NetworkHelper::redactedFields(const json& value, const std::function<bool(c
     return out;
 }
 
-std::string NetworkHelper::replyTraceOf(const std::string& body, bool signIn) {
-    // Read through the one bounded parser: a reply nested too deep is "not JSON" here too.
-    auto reply = pf::Json::parse(body);
-    if (!reply) return "<not JSON, " + std::to_string(body.size()) + " bytes>";
+namespace {
+
+// The trace of a reply already read through the one bounded parser (none: not JSON).
+std::string replyTraceOfParsed(const std::optional<json>& reply, std::size_t bodySize, bool signIn) {
+    if (!reply) return "<not JSON, " + std::to_string(bodySize) + " bytes>";
     // Sign-in replies carry tokens in their data: only their code is traced.
     if (signIn && reply->is_object()) return "rtnCode " + NSDictionaryCategory::getNSStringValueWithKey(*reply, "rtnCode");
-    return dumpSafely(redactedFields(*reply));
+    return dumpSafely(NetworkHelper::redactedFields(*reply));
 }
+
+}  // namespace
+
+std::string NetworkHelper::replyTraceOf(const std::string& body, bool signIn) {
+    return replyTraceOfParsed(pf::Json::parse(body), body.size(), signIn);
+}
+
+void NetworkHelper::setTracesEnabled(bool on) { tracesOn.store(on); }
+
+bool NetworkHelper::tracesEnabled() { return tracesOn.load(); }
 
 std::string NetworkHelper::redactedUrl(const std::string& url) {
     std::string out = url;
@@ -549,15 +568,15 @@ void NetworkHelper::send(const std::shared_ptr<Call>& call) {
         call->deliverFailure(error);
         return;
     }
-    call->envelope = *envelope;
-    KVR_TRACE("request " + redactedUrl(call->url) + " " + dumpSafely(redactedFields(*envelope)));
+    call->envelope = std::move(*envelope);
+    KVR_TRACE("request " + redactedUrl(call->url) + " " + dumpSafely(redactedFields(call->envelope)));
 
     auto request = pf::HttpRequest::post(call->url, std::move(body), "application/json");
     request.timeout = kTimeout;
     std::weak_ptr<NetworkHelper> weak = weak_from_this();
-    auto task = pf::HttpClient::create()->send(
-        std::move(request),
-        [weak, call](const pf::HttpResponse& response) {
+    // The reply is read where it arrives; only the callback goes on to the main queue.
+    auto task = pf::HttpClient::create()->sendCompletingOnTransferThread(
+        std::move(request), [weak, call](const pf::HttpResponse& response) {
             auto self = weak.lock();
             if (!self) return;
             auto failed = failureOf(response, self->isNetworkKnownUnavailable());
@@ -565,19 +584,22 @@ void NetworkHelper::send(const std::shared_ptr<Call>& call) {
                 self->onTransportError(call, *failed);
             else
                 self->onReply(call, response.body);
-        },
-        pf::DispatchQueue::global());
+        });
     call->task->setCurrent(task);
 }
 
-NetworkHelper::ReplyOutcome NetworkHelper::parseReply(const std::string& body, const HandleBlock& handle) {
+namespace {
+
+// The reply stage of a reply already read (none: the body was not JSON).
+NetworkHelper::ReplyOutcome outcomeOfReply(const std::optional<json>& parsed, const HandleBlock& handle) {
+    using ReplyOutcome = NetworkHelper::ReplyOutcome;
     ReplyOutcome outcome;
-    json reply = pf::Json::parse(body).value_or(json(json::value_t::discarded));
-    if (reply.is_discarded() || !reply.is_object()) {
+    if (!parsed || !parsed->is_object()) {
         outcome.kind = ReplyOutcome::Failure;
         outcome.message = NetworkText::kUnknownError;
         return outcome;
     }
+    const json& reply = *parsed;
     outcome.code = NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode");
     std::string msg = NSDictionaryCategory::getNSStringValueWithKey(reply, "msg");
     if (outcome.code == kCodeSuccess) {
@@ -620,15 +642,23 @@ NetworkHelper::ReplyOutcome NetworkHelper::parseReply(const std::string& body, c
     return outcome;
 }
 
+}  // namespace
+
+NetworkHelper::ReplyOutcome NetworkHelper::parseReply(const std::string& body, const HandleBlock& handle) {
+    return outcomeOfReply(pf::Json::parse(body), handle);
+}
+
 void NetworkHelper::onReply(const std::shared_ptr<Call>& call, const std::string& body) {
     if (call->task->isCancelled()) {
         call->deliverNothing();
         return;
     }
+    // Parsed once: the trace shows the same reading the outcome comes from.
+    const std::optional<json> reply = pf::Json::parse(body);
     bool signIn = NSDictionaryCategory::getNSIntegerValueWithKey(call->params, "requestStyle") == 3;
-    KVR_TRACE("reply " + redactedUrl(call->url) + " " + replyTraceOf(body, signIn));
+    KVR_TRACE("reply " + redactedUrl(call->url) + " " + replyTraceOfParsed(reply, body.size(), signIn));
 
-    ReplyOutcome outcome = parseReply(body, call->handle);
+    ReplyOutcome outcome = outcomeOfReply(reply, call->handle);
     switch (outcome.kind) {
         case ReplyOutcome::Success: call->deliverSuccess(std::move(outcome.results)); return;
         case ReplyOutcome::TokenExpired: {

@@ -1,7 +1,7 @@
 #pragma once
 // The one client of the app server: builds the address, adds the common fields, wraps
-// them in the request envelope, posts it, parses the reply on a global queue and
-// delivers success or failure on the main queue. It also renews an expired token
+// them in the request envelope, posts it, parses the reply on the transfer thread as it
+// arrives and delivers success or failure on the main queue. It also renews an expired token
 // (once for all requests that meet the expiry; they are sent again afterwards), sends
 // the report-server form and the uploads, and watches reachability.
 //
@@ -38,8 +38,8 @@ class FileUploadParam;
 // What a parse step returns: element 0 is the success flag (bool); on success the
 // further elements (up to five) are the results, on failure element 1 may be the text.
 using ResultList = std::vector<std::any>;
-// Takes the reply's "bizData" (null when missing). Runs on a global queue; must not
-// touch views. An exception thrown here fails the request with "读取数据异常".
+// Takes the reply's "bizData" (null when missing). Runs on the HTTP transfer thread:
+// must not touch views, block, or wait for another request. An exception thrown here fails the request with "读取数据异常".
 using HandleBlock = std::function<ResultList(const nlohmann::json& bizData)>;
 // Receives elements 1..n of the parse step's list (possibly none).
 using SuccessBlock = std::function<void(const ResultList& results)>;
@@ -220,6 +220,9 @@ public:
     // What a reply's trace line shows of its body: the masked JSON, only the code of a
     // sign-in reply, or the size of a body that is not JSON.
     static std::string replyTraceOf(const std::string& body, bool signIn);
+    // Request and reply traces on stderr; on unless switched off (benchmarks do).
+    static void setTracesEnabled(bool on);
+    static bool tracesEnabled();
 
     // Reply stage and transport mapping, exposed for the fuzz entry points and tests.
     struct ReplyOutcome {

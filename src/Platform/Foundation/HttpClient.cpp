@@ -13,6 +13,8 @@
 #include <limits>
 #include <list>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -105,6 +107,7 @@ struct HttpTask::State {
     HttpClient::Completion completion;
     HttpClient::Progress progress;
     std::shared_ptr<DispatchQueue> queue;
+    bool completesOnTransferThread = false;
 
     std::atomic<bool> cancelled{false};
     std::atomic<bool> finished{false};
@@ -245,9 +248,9 @@ HttpErrorKind kindOf(CURLcode code) {
 
 // Builds the curl handle of a transfer. False (with the response's error set) when a
 // part of the request cannot be used.
-bool prepare(State& s) {
+bool prepare(State& s, CURL* easy = nullptr) {
     globalInit();
-    s.easy = curl_easy_init();
+    s.easy = easy ? easy : curl_easy_init();
     if (!s.easy) {
         s.response.error = HttpErrorKind::Other;
         s.response.errorText = "cannot create a transfer";
@@ -378,11 +381,46 @@ void deliver(const std::shared_ptr<State>& s) {
     s->release();
     s->request = HttpRequest();  // a large body need not wait for the task handle to go
     if (!completion) return;
+    if (s->completesOnTransferThread) {
+        // The transfer thread must outlive whatever a completion does wrong.
+        try {
+            completion(response);
+        } catch (...) {
+        }
+        return;
+    }
     auto queue = s->queue ? s->queue : DispatchQueue::main();
     queue->async([completion = std::move(completion), response = std::move(response)] { completion(response); });
 }
 
-// The multi loop on its own thread; lives for the process.
+// Spent handles of the transfer thread, reset and used again, so that a transfer does
+// not build a handle's buffers and caches anew. Transfer thread only.
+class HandlePool {
+public:
+    CURL* take() {
+        if (free_.empty()) return nullptr;
+        CURL* easy = free_.back();
+        free_.pop_back();
+        return easy;
+    }
+    // Takes the handle of a transfer that has left the multi handle.
+    void giveBack(State& s) {
+        CURL* easy = std::exchange(s.easy, nullptr);
+        if (!easy) return;
+        curl_easy_reset(easy);
+        if (free_.size() < kKept)
+            free_.push_back(easy);
+        else
+            curl_easy_cleanup(easy);
+    }
+
+private:
+    static constexpr std::size_t kKept = 8;
+    std::vector<CURL*> free_;
+};
+
+// The multi loop on its own thread; lives for the process. Connections stay in the multi
+// handle's cache for the next transfer to the same server.
 class Engine {
 public:
     static Engine& shared() {
@@ -423,7 +461,8 @@ private:
                     deliver(s);
                     continue;
                 }
-                if (!prepare(*s)) {
+                if (!prepare(*s, handles_.take())) {
+                    handles_.giveBack(*s);
                     deliver(s);
                     continue;
                 }
@@ -438,6 +477,7 @@ private:
                     it = active_.erase(it);
                     curl_multi_remove_handle(multi_, s->easy);
                     finishResponse(*s, CURLE_ABORTED_BY_CALLBACK);
+                    handles_.giveBack(*s);
                     deliver(s);
                 } else {
                     ++it;
@@ -457,6 +497,7 @@ private:
                 active_.erase(it);
                 curl_multi_remove_handle(multi_, easy);
                 finishResponse(*s, code);
+                handles_.giveBack(*s);
                 deliver(s);
             }
             curl_multi_poll(multi_, nullptr, 0, pollMilliseconds(), nullptr);
@@ -478,6 +519,7 @@ private:
     CURLM* multi_ = nullptr;
     std::deque<std::shared_ptr<State>> pending_;
     std::list<std::shared_ptr<State>> active_;  // transfer thread only
+    HandlePool handles_;                         // transfer thread only
 };
 
 }  // namespace
@@ -505,6 +547,16 @@ std::string HttpClient::trustedCaFile() const {
     return caFile_;
 }
 
+namespace {
+
+std::shared_ptr<HttpTask> start(std::shared_ptr<State> s) {
+    auto task = std::make_shared<HttpTask>(s);
+    Engine::shared().add(std::move(s));
+    return task;
+}
+
+}  // namespace
+
 std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Completion completion, std::shared_ptr<DispatchQueue> queue,
                                            Progress uploadProgress) {
     auto s = std::make_shared<State>();
@@ -513,9 +565,16 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Completion compl
     s->completion = std::move(completion);
     s->progress = std::move(uploadProgress);
     s->queue = queue ? std::move(queue) : DispatchQueue::main();
-    auto task = std::make_shared<HttpTask>(s);
-    Engine::shared().add(std::move(s));
-    return task;
+    return start(std::move(s));
+}
+
+std::shared_ptr<HttpTask> HttpClient::sendCompletingOnTransferThread(HttpRequest request, Completion completion) {
+    auto s = std::make_shared<State>();
+    s->request = std::move(request);
+    s->caFile = trustedCaFile();
+    s->completion = std::move(completion);
+    s->completesOnTransferThread = true;
+    return start(std::move(s));
 }
 
 HttpResponse HttpClient::sendSync(const HttpRequest& request) {

@@ -2,6 +2,8 @@
 // The HTTP client. Transfers run on one background thread of their own; completions
 // and progress reports are delivered on a chosen dispatch queue (the main queue when
 // none is given). Certificates and host names of https servers are always verified.
+// Transfers share one connection cache: a server that keeps connections open is reached
+// again over the same connection.
 //
 // Completion rule: every request sent with `send` gets exactly one completion call,
 // also when it fails, times out or is cancelled (error Cancelled). Cancelling a request
@@ -122,6 +124,10 @@ public:
     // null); on a serial queue every progress report comes before the completion.
     std::shared_ptr<HttpTask> send(HttpRequest request, Completion completion,
                                    std::shared_ptr<DispatchQueue> queue = nullptr, Progress uploadProgress = nullptr);
+    // As send, but `completion` runs on the transfer thread the moment the transfer ends,
+    // saving a queue hop. It holds up every other transfer while it runs: keep it short,
+    // and never wait in it for another transfer. An exception it throws is swallowed.
+    std::shared_ptr<HttpTask> sendCompletingOnTransferThread(HttpRequest request, Completion completion);
     // Sends and waits on the calling thread. For background callers only: it blocks.
     HttpResponse sendSync(const HttpRequest& request);
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -311,6 +312,65 @@ TEST_F(HttpClientTest, CompletionOnAChosenQueue) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return done.load(); }));
     EXPECT_TRUE(onQueue);
     EXPECT_FALSE(onMain);
+}
+
+TEST_F(HttpClientTest, CompletionOnTheTransferThreadComesOnceAndAtOnce) {
+    server_->get("/fast", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("ok", "text/plain"); });
+    server_->get("/slow", [&](const HttpServerRequest&, HttpServerResponse& res) {
+        gate_.wait();
+        res.setBody("late", "text/plain");
+    });
+    start();
+
+    // Recorded off the main thread, so the main queue is never pumped while waiting.
+    struct Seen {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::vector<HttpResponse> responses;
+        bool anyOnMain = false;
+    };
+    auto awaitCount = [](Seen& seen, std::size_t n) {
+        std::unique_lock<std::mutex> lock(seen.mutex);
+        return seen.cv.wait_for(lock, std::chrono::seconds(10), [&] { return seen.responses.size() >= n; });
+    };
+    auto recorder = [](Seen& seen) {
+        return [&seen](const HttpResponse& r) {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            seen.anyOnMain = seen.anyOnMain || pf::RunLoop::isMainThread();
+            seen.responses.push_back(r);
+            seen.cv.notify_all();
+        };
+    };
+
+    Seen fast;
+    HttpClient::shared()->sendCompletingOnTransferThread(HttpRequest::get(url("/fast")), recorder(fast));
+    ASSERT_TRUE(awaitCount(fast, 1));
+    EXPECT_FALSE(fast.anyOnMain);
+    EXPECT_EQ(fast.responses[0].body, "ok");
+
+    Seen slow;
+    auto task = HttpClient::shared()->sendCompletingOnTransferThread(HttpRequest::get(url("/slow")), recorder(slow));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return gate_.entered(); }));
+    task->cancel();
+    ASSERT_TRUE(awaitCount(slow, 1));
+    // The server answering later brings no second completion.
+    gate_.open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::lock_guard<std::mutex> lock(slow.mutex);
+    ASSERT_EQ(slow.responses.size(), 1u);
+    EXPECT_EQ(slow.responses[0].error, HttpErrorKind::Cancelled);
+}
+
+TEST_F(HttpClientTest, RequestsInTurnShareOneConnection) {
+    server_->post("/", [](const HttpServerRequest& req, HttpServerResponse& res) { res.setBody(req.body, "text/plain"); });
+    start();
+    // Each from a client of its own, as the app's callers make them.
+    for (int i = 0; i < 3; ++i) {
+        auto r = roundTrip(HttpRequest::post(url("/"), "n" + std::to_string(i), "text/plain"), HttpClient::create());
+        ASSERT_TRUE(r.ok()) << r.errorText;
+        EXPECT_EQ(r.body, "n" + std::to_string(i));
+    }
+    EXPECT_EQ(server_->connectionCount(), 1u);
 }
 
 TEST_F(HttpClientTest, SyncSendFromABackgroundThread) {
