@@ -49,17 +49,19 @@ std::vector<ui::AttributedString> chatLines(std::size_t count) {
     return out;
 }
 
+double measureAll(const std::vector<ui::AttributedString>& lines) {
+    double total = 0;
+    for (const auto& line : lines) {
+        ui::Rect r = ui::TextLayout::boundingRectWithSizeOptions(
+            line, {240, 1e30}, ui::StringDrawingUsesLineFragmentOrigin | ui::StringDrawingUsesFontLeading);
+        total += r.size.height;
+    }
+    return total;
+}
+
 void BM_MeasureChatLines(benchmark::State& state) {
     auto lines = chatLines(1000);
-    for (auto _ : state) {
-        double total = 0;
-        for (const auto& line : lines) {
-            ui::Rect r = ui::TextLayout::boundingRectWithSizeOptions(
-                line, {240, 1e30}, ui::StringDrawingUsesLineFragmentOrigin | ui::StringDrawingUsesFontLeading);
-            total += r.size.height;
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(measureAll(lines));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
 }
 BENCHMARK(BM_MeasureChatLines)->Unit(benchmark::kMillisecond);
@@ -69,13 +71,7 @@ void BM_MeasureChatLinesFirstTime(benchmark::State& state) {
     auto lines = chatLines(1000);
     for (auto _ : state) {
         ui::TextLayout::clearMeasureCache();
-        double total = 0;
-        for (const auto& line : lines) {
-            ui::Rect r = ui::TextLayout::boundingRectWithSizeOptions(
-                line, {240, 1e30}, ui::StringDrawingUsesLineFragmentOrigin | ui::StringDrawingUsesFontLeading);
-            total += r.size.height;
-        }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(measureAll(lines));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
 }

@@ -13,7 +13,7 @@ namespace kvr {
 
 namespace {
 ui::FontPtr promptFont() {
-    bool pad = ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad;
+    bool pad = ui::Screen::mainScreen().isPad();
     return ui::Font::systemFontOfSize(pad ? 16 : 14);
 }
 

@@ -96,6 +96,12 @@ const nlohmann::json* Json::find(const nlohmann::json& object, std::string_view 
     return &*it;
 }
 
+std::optional<std::string> Json::textAt(const nlohmann::json& object, std::string_view key) {
+    const nlohmann::json* value = find(object, key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
 bool Json::hasKey(const nlohmann::json& object, std::string_view key) {
     return object.is_object() && object.find(key) != object.end();
 }

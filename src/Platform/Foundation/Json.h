@@ -32,6 +32,8 @@ struct Json {
     // key is absent or it holds the null marker.
     static const nlohmann::json* find(const nlohmann::json& object, std::string_view key);
     static bool contains(const nlohmann::json& object, std::string_view key) { return find(object, key) != nullptr; }
+    // The text under `key` of an object; none when it is absent or not a JSON string.
+    static std::optional<std::string> textAt(const nlohmann::json& object, std::string_view key);
     // True when the key is there, whatever its value (the null marker included).
     static bool hasKey(const nlohmann::json& object, std::string_view key);
 };

@@ -20,6 +20,15 @@ std::vector<std::shared_ptr<Window>> Application::windows() const {
     return out;
 }
 
+std::shared_ptr<Window> Application::topVisibleWindow(bool normalLevelFirst) const {
+    auto all = windows();
+    std::erase_if(all, [](const auto& w) { return w->isHidden(); });
+    if (normalLevelFirst)
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if ((*it)->windowLevel() == WindowLevelNormal) return *it;
+    return all.empty() ? nullptr : all.back();
+}
+
 void Application::addWindow(const std::shared_ptr<Window>& window) {
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](auto& w) { return w.expired(); }),
                    windows_.end());

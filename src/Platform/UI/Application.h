@@ -40,6 +40,10 @@ public:
 
     // Alive windows, back to front: by level, then in the order they were made.
     std::vector<std::shared_ptr<Window>> windows() const;
+    // The frontmost window that is not hidden (a hidden one, such as the keyboard's once
+    // it has gone, would show nothing put in it); with `normalLevelFirst`, the frontmost
+    // such window of the normal level when there is one. None when every window is hidden.
+    std::shared_ptr<Window> topVisibleWindow(bool normalLevelFirst = false) const;
     std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
 
     std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }

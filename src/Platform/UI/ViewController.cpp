@@ -429,7 +429,7 @@ void ViewController::setNeedsStatusBarAppearanceUpdate() {
 }
 
 unsigned long ViewController::supportedInterfaceOrientations() const {
-    return Screen::mainScreen().idiom() == UserInterfaceIdiom::Pad ? InterfaceOrientationMaskAll
+    return Screen::mainScreen().isPad() ? InterfaceOrientationMaskAll
                                                                     : InterfaceOrientationMaskAllButUpsideDown;
 }
 

@@ -383,13 +383,7 @@ void KVRAlertView::setSeperatorColor(const ui::Color& color) {
 // ---- Showing and closing ----
 
 std::shared_ptr<ui::Window> KVRAlertView::windowForShowing(bool uponKeyboard) {
-    auto windows = ui::Application::shared().windows();
-    // A hidden window (the keyboard's once it has gone) would show the alert to nobody.
-    std::erase_if(windows, [](const auto& w) { return w->isHidden(); });
-    if (!uponKeyboard)
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            if ((*it)->windowLevel() == ui::WindowLevelNormal) return *it;
-    return windows.empty() ? nullptr : windows.back();
+    return ui::Application::shared().topVisibleWindow(!uponKeyboard);
 }
 
 void KVRAlertView::show() {

@@ -11,8 +11,6 @@ namespace kvr {
 
 namespace {
 
-bool isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
-
 std::string countText(std::int64_t used, std::int64_t max) { return std::to_string(used) + "/" + std::to_string(max); }
 
 }  // namespace
@@ -21,18 +19,18 @@ void LimitTextView::init() {
     View::init();
     setBackgroundColor(ui::Color::whiteColor());
     const ui::Size size = frame().size;
-    const ui::FontPtr labelFont = ui::Font::systemFontOfSize(isPad() ? 14 : 13);
+    const ui::FontPtr labelFont = ui::Font::systemFontOfSize(ui::Screen::mainScreen().isPad() ? 14 : 13);
     const ui::Float h = BaseHelper::sizeOfStringWithFont("100/400", labelFont).height;
-    const ui::Float gap = isPad() ? 15 : 10;
+    const ui::Float gap = ui::Screen::mainScreen().isPad() ? 15 : 10;
 
     textView_ = PWTextView::initWithFrame({0, 0, size.width, size.height - h - gap});
     textView_->setDelegate(sharedAs<LimitTextView>());
-    textView_->setFont(ui::Font::systemFontOfSize(isPad() ? 16 : 15));
+    textView_->setFont(ui::Font::systemFontOfSize(ui::Screen::mainScreen().isPad() ? 16 : 15));
     addSubview(textView_);
 
     const ui::Rect tv = textView_->frame();
     limitLabel_ = ui::Label::create(
-        {0, tv.maxY() + (isPad() ? 11 : 0), size.width - (isPad() ? 13 : 10), h});
+        {0, tv.maxY() + (ui::Screen::mainScreen().isPad() ? 11 : 0), size.width - (ui::Screen::mainScreen().isPad() ? 13 : 10), h});
     limitLabel_->setTextAlignment(ui::TextAlignment::Right);
     limitLabel_->setText("100/400");
     limitLabel_->setFont(labelFont);

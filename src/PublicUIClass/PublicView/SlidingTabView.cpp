@@ -12,7 +12,7 @@ constexpr ui::Float kLineHeight = 2;
 }  // namespace
 
 SlidingTabView::SlidingTabView(const ui::Rect& frame)
-    : ui::View(frame), titleFont_(ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad ? 16 : 15) {
+    : ui::View(frame), titleFont_(ui::Screen::mainScreen().isPad() ? 16 : 15) {
     setBackgroundColor(ui::Color::clear());
 }
 

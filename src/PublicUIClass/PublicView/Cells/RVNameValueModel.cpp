@@ -1,5 +1,7 @@
 #include "PublicUIClass/PublicView/Cells/RVNameValueModel.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <nlohmann/json.hpp>
 
 namespace kvr {
@@ -9,12 +11,6 @@ namespace {
 constexpr const char* kModelIdKey = "RVNameValueModelForModelIdKey";
 constexpr const char* kNameKey = "RVNameValueModelForNameKey";
 constexpr const char* kValKey = "RVNameValueModelForValKey";
-
-std::optional<std::string> readText(const nlohmann::json& coder, const char* key) {
-    auto it = coder.find(key);
-    if (it == coder.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
 
 }  // namespace
 
@@ -40,8 +36,8 @@ void RVNameValueModel::encodeWithCoder(nlohmann::json& coder) const {
 
 std::shared_ptr<RVNameValueModel> RVNameValueModel::initWithCoder(const nlohmann::json& coder) {
     if (!coder.is_object()) return nullptr;
-    return createModelWithModelIdNameValue(readText(coder, kModelIdKey), readText(coder, kNameKey),
-                                           readText(coder, kValKey));
+    return createModelWithModelIdNameValue(pf::Json::textAt(coder, kModelIdKey), pf::Json::textAt(coder, kNameKey),
+                                           pf::Json::textAt(coder, kValKey));
 }
 
 }  // namespace kvr

@@ -1,5 +1,7 @@
 #include "PublicUIClass/PublicView/CollectionView/RVCollectionCellModel.h"
 
+#include "Platform/Foundation/Json.h"
+
 #include <nlohmann/json.hpp>
 
 namespace kvr {
@@ -8,12 +10,6 @@ namespace {
 
 nlohmann::json optionalText(const std::optional<std::string>& text) {
     return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
-}
-
-std::optional<std::string> readCellText(const nlohmann::json& coder, const char* key) {
-    auto it = coder.find(key);
-    if (it == coder.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
 }
 
 bool readFlag(const nlohmann::json& coder, const char* key) {
@@ -58,12 +54,12 @@ void RVCollectionCellModel::encodeWithCoder(nlohmann::json& coder) const {
 std::shared_ptr<RVCollectionCellModel> RVCollectionCellModel::initWithCoder(const nlohmann::json& coder) {
     if (!coder.is_object()) return nullptr;
     auto item = create();
-    item->modelId = readCellText(coder, "ModelID");
-    if (auto icon = readCellText(coder, "IconName")) item->iconName = *icon;
-    item->titleName = readCellText(coder, "TitleName");
+    item->modelId = pf::Json::textAt(coder, "ModelID");
+    if (auto icon = pf::Json::textAt(coder, "IconName")) item->iconName = *icon;
+    item->titleName = pf::Json::textAt(coder, "TitleName");
     item->isSelected = readFlag(coder, "IsSelected");
     item->isShowRedImg = readFlag(coder, "IsShowRedImg");
-    item->htmlUrl = readCellText(coder, "HtmlUrl");
+    item->htmlUrl = pf::Json::textAt(coder, "HtmlUrl");
     item->data = readPayload(coder);
     return item;
 }

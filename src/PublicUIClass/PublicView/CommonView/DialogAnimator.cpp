@@ -17,7 +17,7 @@ ui::AffineTransform scaleOf(ui::Float s) {
 }
 }  // namespace
 
-bool DialogAnimator::isPad() { return ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad; }
+bool DialogAnimator::isPad() { return ui::Screen::mainScreen().isPad(); }
 
 ui::Rect DialogAnimator::screenBounds() { return ui::Screen::mainScreen().bounds(); }
 
@@ -26,18 +26,15 @@ std::shared_ptr<ui::Window> DialogAnimator::keyWindow() {
     return lastWindow();
 }
 
-// A hidden window (the keyboard's while it is down, say) would show nothing put in it.
 std::shared_ptr<ui::Window> DialogAnimator::lastWindow() {
-    auto windows = ui::Application::shared().windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (!(*it)->isHidden()) return *it;
+    auto& app = ui::Application::shared();
+    if (auto window = app.topVisibleWindow()) return window;
+    auto windows = app.windows();
     return windows.empty() ? nullptr : windows.back();
 }
 
 std::shared_ptr<ui::Window> DialogAnimator::topNormalWindow() {
-    auto windows = ui::Application::shared().windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if ((*it)->windowLevel() == ui::WindowLevelNormal && !(*it)->isHidden()) return *it;
+    if (auto window = ui::Application::shared().topVisibleWindow(true)) return window;
     return lastWindow();
 }
 

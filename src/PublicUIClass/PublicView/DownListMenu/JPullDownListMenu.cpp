@@ -41,7 +41,7 @@ const JPullDownMenuOptionList& emptyList() {
 }  // namespace
 
 JPullDownListMenu::JPullDownListMenu(const ui::Rect& frame)
-    : ui::View(frame), pad_(ui::Screen::mainScreen().idiom() == ui::UserInterfaceIdiom::Pad) {}
+    : ui::View(frame), pad_(ui::Screen::mainScreen().isPad()) {}
 
 std::shared_ptr<JPullDownListMenu> JPullDownListMenu::initWithFrame(const ui::Rect& frame) {
     return ui::make<JPullDownListMenu>(frame);
