@@ -11,8 +11,8 @@
 namespace kvr {
 
 namespace {
-const ui::Color kLineColor = ui::Color::white(0.8);
-constexpr ui::Float kButtonHeight = 50;
+const ui::Color kScrollAlertLineColor = ui::Color::white(0.8);
+constexpr ui::Float kScrollAlertButtonHeight = 50;
 
 struct AlertWindow {
     std::shared_ptr<ui::Window> window;
@@ -62,12 +62,12 @@ void RVScrollviewAlertView::initSubViews() {
     }
     if (contentView_) containerView_->addSubview(contentView_);
     bottomView_ = ui::View::create(ui::Rect(0, 0, w, kBarHeight));
-    bottomView_->addSubview(RealLineView::initWithFrameLineColor(ui::Rect(0, 0, w, 0.5), kLineColor));
+    bottomView_->addSubview(RealLineView::initWithFrameLineColor(ui::Rect(0, 0, w, 0.5), kScrollAlertLineColor));
     containerView_->addSubview(bottomView_);
     const ui::Float bw = w / static_cast<ui::Float>(items_.size());
     std::weak_ptr<RVScrollviewAlertView> weak = sharedAs<RVScrollviewAlertView>();
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        auto button = ui::Button::create(ui::Rect(bw * i, 0, bw, kButtonHeight));
+        auto button = ui::Button::create(ui::Rect(bw * i, 0, bw, kScrollAlertButtonHeight));
         button->setTitleForState(items_[i]->label(), ui::ControlStateNormal);
         button->setTitleColorForState(ThemeColorHelper::currentThemeColor(), ui::ControlStateNormal);
         button->setTag(static_cast<long>(i));
@@ -79,7 +79,7 @@ void RVScrollviewAlertView::initSubViews() {
         bottomView_->addSubview(button);
         buttons_.push_back(button);
         if (i > 0) {
-            auto line = RealLineView::initWithFrameLineColor(ui::Rect(bw * i, 0, 0.5, kButtonHeight), kLineColor);
+            auto line = RealLineView::initWithFrameLineColor(ui::Rect(bw * i, 0, 0.5, kScrollAlertButtonHeight), kScrollAlertLineColor);
             bottomView_->addSubview(line);
             buttonLines_.push_back(line);
         }
