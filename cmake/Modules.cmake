@@ -30,19 +30,25 @@ function(kvr_module name dir)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
-# kvr_tests(Module dir): one GoogleTest executable of every test source below dir.
+# kvr_tests(Module dir [EXTRA libs] [SHARDS n] [BATCH n]): one GoogleTest executable of every
+# test source below dir; SHARDS runs it as n processes, BATCH overrides the unity batch.
 function(kvr_tests module dir)
   if(NOT KVR_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "SHARDS" "EXTRA" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS;BATCH" "EXTRA" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   set(exe test_${module})
   add_executable(${exe} ${srcs})
-  kvr_unity(${exe} ${KVR_UNITY_TEST_BATCH})
+  # Folders of heavy client tests take smaller batches, so one edit recompiles less.
+  if(T_BATCH)
+    kvr_unity(${exe} ${T_BATCH})
+  else()
+    kvr_unity(${exe} ${KVR_UNITY_TEST_BATCH})
+  endif()
   target_link_libraries(${exe} PRIVATE ${module} ${T_EXTRA} PlatformTesting GTest::gmock httplib::httplib)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Test code is compiled once and run once: optimising it costs more than it saves.
