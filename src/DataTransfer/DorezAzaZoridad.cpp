@@ -1,5 +1,7 @@
 #include "DataTransfer/DorezAzaZoridad.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 

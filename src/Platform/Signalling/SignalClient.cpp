@@ -99,6 +99,8 @@ public:
             channels_.clear();
             attrs_.clear();
             lws_sul_cancel(&retry_.sul);
+            // A connection still closing after a logout is left to close; a new one starts.
+            if (wsi_ && dropNow_) wsi_ = nullptr;
             if (wsi_ && connected_ && !authed_)
                 sendLogin();
             else if (!wsi_)

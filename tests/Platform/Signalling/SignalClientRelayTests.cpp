@@ -84,6 +84,25 @@ TEST_F(SignalClientRelay, OwnLogoutIs101AndSendsAfterItFail) {
     EXPECT_TRUE(log.waitFor("sendFail after-logout 5")) << log.dump();
 }
 
+TEST_F(SignalClientRelay, ALoginRightAfterTheOwnLogoutGoesThrough) {
+    // As a role switch does: the new login starts from the logout's callback.
+    EventLog log;
+    auto client = loggedIn(log, "multi01", "10002", "10002_1_610002");
+    const std::string parentKey = signalKey("multi01", "20002", "20002_2_620002");
+    auto events = log.events();
+    auto onLogout = events.onLogout;
+    events.onLogout = [&, onLogout](int reason) {
+        onLogout(reason);
+        client->login(kRelayAppId, "20002_2_620002", parentKey, 0, "");
+    };
+    client->setEvents(events);
+    log.clear();
+    client->logout();
+    ASSERT_TRUE(log.waitFor("loginOk")) << log.dump();
+    EXPECT_EQ(log.dump(), "logout 101\nloginOk\n");
+    EXPECT_EQ(relay_->onlineAccounts(), std::vector<std::string>{"20002_2_620002"});
+}
+
 TEST_F(SignalClientRelay, SendResultsAreMatchedByMessageId) {
     EventLog student, teacher;
     auto s = loggedIn(student, "student01", "40001", kStudentAccount);
