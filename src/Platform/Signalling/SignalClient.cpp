@@ -337,31 +337,40 @@ private:
         }
         const bool reconnect = everLoggedIn_;
         const int fd = wsi_ ? static_cast<int>(lws_get_socket_fd(wsi_)) : -1;
-        // Login results and logouts change the connection first, then reach the handlers.
+        // Login results and logouts change the connection's state first, then reach the
+        // handlers: a handler reading isOnline() sees the new state.
         auto success = events.onLoginSuccess;
         auto reconnected = events.onReconnected;
-        events.onLoginSuccess = [success, reconnected, reconnect, fd](std::uint32_t uid, int) {
+        events.onLoginSuccess = [this, success, reconnected, reconnect, fd](std::uint32_t uid, int) {
+            authed_ = true;
+            online_ = true;
+            everLoggedIn_ = true;
+            retries_ = 0;
             if (reconnect) {
                 if (reconnected) reconnected(fd);
             } else if (success) {
                 success(uid, fd);
             }
         };
-        std::uint32_t uid = 0;
-        int reason = 0;
-        auto outcome = SignalWire::deliver(frame, events, &uid, &reason);
-        if (outcome == SignalWire::Outcome::LoggedIn) {
-            authed_ = true;
-            online_ = true;
-            everLoggedIn_ = true;
-            retries_ = 0;
-            for (auto& [name, value] : attrs_) write(attrFrame(name, value));
-            for (auto& channel : channels_) write({{"op", "join"}, {"channel", channel}});
-        } else if (outcome == SignalWire::Outcome::LoggedOut) {
+        auto ended = [this] {
             wanted_ = false;
             channels_.clear();
             attrs_.clear();
             dropConnection();
+        };
+        auto failed = events.onLoginFailed;
+        events.onLoginFailed = [ended, failed](int code) {
+            ended();
+            if (failed) failed(code);
+        };
+        auto loggedOut = events.onLogout;
+        events.onLogout = [ended, loggedOut](int reason) {
+            ended();
+            if (loggedOut) loggedOut(reason);
+        };
+        if (SignalWire::deliver(frame, events) == SignalWire::Outcome::LoggedIn) {
+            for (auto& [name, value] : attrs_) write(attrFrame(name, value));
+            for (auto& channel : channels_) write({{"op", "join"}, {"channel", channel}});
         }
     }
 
