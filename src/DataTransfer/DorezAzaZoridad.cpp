@@ -526,7 +526,7 @@ std::string DorezAzaZoridad::sendMessage(bool toChannel, const std::string& targ
                                          Done success, Done fail) {
     const std::string id = pf::SignalClient::newMessageId();
     if (success || fail) sendResults_[id] = {std::move(success), std::move(fail)};
-    getInst();
+    if (!inst_) getInst();
     auto client = inst_;
     // Handed to the client off the main queue.
     pf::DispatchQueue::global()->async([client, toChannel, target, text, id] {

@@ -17,9 +17,9 @@
 namespace pf {
 
 std::string SignalClient::newMessageId() {
+    // Results come back on the sender's own connection, so unique within the process is enough.
     static std::atomic<std::uint64_t> counter{0};
-    static const std::string prefix = std::to_string(reinterpret_cast<std::uintptr_t>(&counter) & 0xffff) + "-";
-    return "m" + prefix + std::to_string(++counter);
+    return "m" + std::to_string(++counter);
 }
 
 namespace {
