@@ -27,3 +27,7 @@ add_library(httplib::httplib ALIAS PkgConfig::KVR_HTTPLIB)
 # The desktop window shell.
 pkg_check_modules(KVR_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 add_library(kvr::sdl2 ALIAS PkgConfig::KVR_SDL2)
+
+# The signalling relay of the sandbox and the platform's signalling client (WebSocket).
+pkg_check_modules(KVR_WEBSOCKETS REQUIRED IMPORTED_TARGET libwebsockets)
+add_library(kvr::websockets ALIAS PkgConfig::KVR_WEBSOCKETS)

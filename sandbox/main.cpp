@@ -8,8 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Foundation/Config.h"
 #include "lib/SandboxServer.h"
+#include "lib/SignalRelay.h"
 
 namespace {
 
@@ -76,20 +79,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvr-sandbox: %s\n", error.c_str());
         return 1;
     }
+    // The signalling relay beside it, on a free port, checking the keys the server issues.
+    auto relay = kvr::sandbox::SignalRelay::createForSandbox(*server, config.string("signalling.appId"));
+    if (!relay->start(0, &error)) {
+        std::fprintf(stderr, "kvr-sandbox: signalling relay: %s\n", error.c_str());
+        server->stop();
+        return 1;
+    }
     if (!clientConfigFile.empty()) {
+        auto clientConfig = nlohmann::json::parse(server->clientConfigText());
+        clientConfig.merge_patch(nlohmann::json::parse(relay->clientConfigText()));
         std::ofstream out(clientConfigFile, std::ios::binary | std::ios::trunc);
-        out << server->clientConfigText() << "\n";
+        out << clientConfig.dump() << "\n";
         if (!out.flush()) {
             std::fprintf(stderr, "kvr-sandbox: cannot write %s\n", clientConfigFile.c_str());
+            relay->stop();
             server->stop();
             return 1;
         }
     }
     std::printf("listening on %s\n", server->baseUrl().c_str());
+    std::printf("signalling relay on %s\n", relay->url().c_str());
     std::fflush(stdout);
 
     int received = 0;
     sigwait(&signals, &received);
+    relay->stop();
     server->stop();
     return 0;
 }

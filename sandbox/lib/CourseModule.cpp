@@ -283,7 +283,17 @@ void getdynamickey(EndpointCall& call) {
         if (!requireLesson(call, lesson)) return;
     }
     // Fresh keys for every request: they are secrets of one sign-in or one lesson.
-    call.succeed({{"signalingKey", SandboxContext::newToken()},
+    const std::string signalingKey = SandboxContext::newToken();
+    // The signalling relay logs an account in only with a key issued to that account's
+    // own user ("uid_role_mediaUid" of the caller), until the key expires.
+    const std::string account = textField(call.fields, "account");
+    const std::string own = call.user->uid + "_" + std::to_string(call.user->role) + "_";
+    if (account.size() > own.size() && account.compare(0, own.size(), own) == 0) {
+        const double lifetime = call.ctx.tokenLifetime ? call.ctx.tokenLifetime() : 7200.0;
+        call.ctx.store.execute("INSERT INTO signalKeys(signalKey, account, expiresAt) VALUES(?, ?, ?)",
+                               json::array({signalingKey, account, pf::Clock::now() + lifetime}));
+    }
+    call.succeed({{"signalingKey", signalingKey},
                   {"channelKey", SandboxContext::newToken()},
                   {"recordingKey", SandboxContext::newToken()}});
 }
@@ -503,6 +513,8 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
         "CREATE TABLE tavEvaluations(courseId TEXT, fromUid TEXT, targetUid TEXT, evaluate TEXT, exp INTEGER, "
         "expItems TEXT, ts INTEGER, PRIMARY KEY(courseId, fromUid))",
         "CREATE TABLE tavExpItems(expId TEXT PRIMARY KEY, title TEXT, detail TEXT)",
+        // Read by the signalling relay.
+        "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, expiresAt REAL)",
     };
     for (const char* sql : tables)
         if (!ctx.store.execute(sql, nullptr, error)) return false;

@@ -1,0 +1,419 @@
+#include "SignalRelay.h"
+
+#include <libwebsockets.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Json.h"
+#include "SandboxServer.h"
+
+namespace kvr::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+// Login failure codes and send failure codes as the platform's client knows them.
+constexpr int kRelayLoginBadKey = 1;
+constexpr int kRelayLoginExpiredKey = 2;
+constexpr int kRelayLoginBadAppId = 3;
+constexpr int kRelayLoginBadRequest = 4;
+constexpr int kRelaySendNotInChannel = 2;
+constexpr int kRelaySendPeerOffline = 3;
+constexpr int kRelaySendBadRequest = 4;
+constexpr int kRelayJoinBadName = 1;
+constexpr int kRelayMaxDepth = 16;
+constexpr std::size_t kRelayMaxNameBytes = 256;
+
+struct RelayConn {
+    lws* wsi = nullptr;
+    std::string rx;
+    std::deque<std::string> out;
+    std::string account;  // "" until logged in
+    std::uint32_t uid = 0;
+    bool closeAfterFlush = false;
+    bool dropNow = false;
+    std::map<std::string, std::string> attrs;
+};
+
+bool relayName(const json& frame, const char* key, std::string& out) {
+    auto text = pf::Json::textAt(frame, key);
+    if (!text || text->empty() || text->size() > kRelayMaxNameBytes) return false;
+    out = *text;
+    return true;
+}
+
+}  // namespace
+
+struct SignalRelay::Impl {
+    SignalRelayOptions options;
+    lws_context* context = nullptr;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> port{0};
+    sqlite3* keys = nullptr;
+
+    // Service thread only.
+    std::vector<RelayConn*> conns;
+    std::map<std::string, RelayConn*> online;
+    std::map<std::string, std::vector<RelayConn*>> channels;
+    std::uint32_t nextUid = 1000;
+
+    mutable std::mutex mutex;  // commands, onlineCopy
+    std::vector<std::function<void()>> commands;
+    std::vector<std::string> onlineCopy;
+
+    void post(std::function<void()> command) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            commands.push_back(std::move(command));
+        }
+        if (context) lws_cancel_service(context);
+    }
+
+    void runCommands() {
+        std::vector<std::function<void()>> todo;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            todo.swap(commands);
+        }
+        for (auto& command : todo) command();
+    }
+
+    void publishOnline() {
+        std::vector<std::string> copy;
+        for (auto& [account, conn] : online) copy.push_back(account);
+        std::lock_guard<std::mutex> lock(mutex);
+        onlineCopy = std::move(copy);
+    }
+
+    void send(RelayConn* conn, const json& frame) {
+        conn->out.push_back(frame.dump());
+        lws_callback_on_writable(conn->wsi);
+    }
+
+    int checkKey(const std::string& account, const std::string& key) {
+        if (!keys) return kRelayLoginBadKey;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(keys, "SELECT expiresAt FROM signalKeys WHERE signalKey = ? AND account = ?", -1, &stmt,
+                               nullptr) != SQLITE_OK)
+            return kRelayLoginBadKey;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
+        int result = kRelayLoginBadKey;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            result = sqlite3_column_double(stmt, 0) > pf::Clock::now() ? 0 : kRelayLoginExpiredKey;
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    void leaveChannel(RelayConn* conn, const std::string& name) {
+        auto found = channels.find(name);
+        if (found == channels.end()) return;
+        auto& members = found->second;
+        auto it = std::find(members.begin(), members.end(), conn);
+        if (it == members.end()) return;
+        members.erase(it);
+        for (RelayConn* other : members)
+            send(other, {{"ev", "memberLeft"}, {"channel", name}, {"account", conn->account}, {"uid", conn->uid}});
+        if (members.empty()) channels.erase(found);
+    }
+
+    // Takes the connection out of every channel and of the online table.
+    void signOut(RelayConn* conn) {
+        std::vector<std::string> names;
+        for (auto& [name, members] : channels)
+            if (std::find(members.begin(), members.end(), conn) != members.end()) names.push_back(name);
+        for (auto& name : names) leaveChannel(conn, name);
+        auto found = online.find(conn->account);
+        if (found != online.end() && found->second == conn) online.erase(found);
+        conn->account.clear();
+        conn->attrs.clear();
+        publishOnline();
+    }
+
+    void handleLogin(RelayConn* conn, const json& frame) {
+        std::string account, token;
+        if (!conn->account.empty() || !relayName(frame, "account", account) || !relayName(frame, "token", token)) {
+            send(conn, {{"ev", "loginFail"}, {"code", kRelayLoginBadRequest}});
+            return;
+        }
+        if (!options.appId.empty() && pf::Json::textAt(frame, "appId").value_or("") != options.appId) {
+            send(conn, {{"ev", "loginFail"}, {"code", kRelayLoginBadAppId}});
+            return;
+        }
+        if (int refused = checkKey(account, token)) {
+            send(conn, {{"ev", "loginFail"}, {"code", refused}});
+            return;
+        }
+        auto earlier = online.find(account);
+        if (earlier != online.end()) {
+            // The same account signed in elsewhere: the earlier connection ends.
+            RelayConn* old = earlier->second;
+            signOut(old);
+            send(old, {{"ev", "logout"}, {"reason", 103}});
+            old->closeAfterFlush = true;
+        }
+        conn->account = account;
+        conn->uid = nextUid++;
+        online[account] = conn;
+        publishOnline();
+        send(conn, {{"ev", "loginOk"}, {"uid", conn->uid}});
+    }
+
+    void handleFrame(RelayConn* conn, const std::string& text) {
+        auto parsed = pf::Json::parse(text, nullptr, kRelayMaxDepth);
+        if (!parsed || !parsed->is_object()) return;
+        const json& frame = *parsed;
+        const std::string op = pf::Json::textAt(frame, "op").value_or("");
+        if (op == "login") return handleLogin(conn, frame);
+        if (conn->account.empty()) return;  // nothing else before a login
+        std::string name, msgId;
+        if (op == "logout") {
+            signOut(conn);
+            send(conn, {{"ev", "logout"}, {"reason", 101}});
+            conn->closeAfterFlush = true;
+        } else if (op == "setAttr") {
+            if (!relayName(frame, "name", name)) return;
+            if (auto value = pf::Json::textAt(frame, "value"))
+                conn->attrs[name] = *value;
+            else
+                conn->attrs.erase(name);
+        } else if (op == "join") {
+            if (!relayName(frame, "channel", name)) {
+                send(conn, {{"ev", "joinFail"}, {"channel", pf::Json::textAt(frame, "channel").value_or("")},
+                            {"code", kRelayJoinBadName}});
+                return;
+            }
+            auto& members = channels[name];
+            if (std::find(members.begin(), members.end(), conn) == members.end()) {
+                for (RelayConn* other : members)
+                    send(other, {{"ev", "memberJoined"}, {"channel", name}, {"account", conn->account}, {"uid", conn->uid}});
+                members.push_back(conn);
+            }
+            send(conn, {{"ev", "joined"}, {"channel", name}});
+            json accounts = json::array(), uids = json::array();
+            for (RelayConn* member : members) {
+                accounts.push_back(member->account);
+                uids.push_back(member->uid);
+            }
+            send(conn, {{"ev", "members"}, {"channel", name}, {"accounts", accounts}, {"uids", uids}});
+        } else if (op == "leave") {
+            if (relayName(frame, "channel", name)) leaveChannel(conn, name);
+        } else if (op == "count") {
+            if (!relayName(frame, "channel", name)) return;
+            auto found = channels.find(name);
+            send(conn, {{"ev", "count"}, {"channel", name}, {"code", 0},
+                        {"count", found == channels.end() ? 0 : found->second.size()}});
+        } else if (op == "attrs") {
+            if (!relayName(frame, "account", name)) return;
+            json attrs = json::object();
+            auto found = online.find(name);
+            if (found != online.end())
+                for (auto& [key, value] : found->second->attrs) attrs[key] = value;
+            send(conn, {{"ev", "attrs"}, {"account", name}, {"json", attrs.dump()}});
+        } else if (op == "channelMsg" || op == "peerMsg") {
+            if (!relayName(frame, "msgId", msgId)) return;
+            auto text = pf::Json::textAt(frame, "text");
+            const bool toChannel = op == "channelMsg";
+            if (!text || !relayName(frame, toChannel ? "channel" : "to", name)) {
+                send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendBadRequest}});
+                return;
+            }
+            if (toChannel) {
+                auto found = channels.find(name);
+                if (found == channels.end() ||
+                    std::find(found->second.begin(), found->second.end(), conn) == found->second.end()) {
+                    send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendNotInChannel}});
+                    return;
+                }
+                // Everyone in the channel hears it, the sender too, stamped with the sender.
+                json delivered = {{"ev", "channelMsg"}, {"channel", name}, {"from", conn->account},
+                                  {"uid", conn->uid},   {"text", *text}};
+                for (RelayConn* member : found->second) send(member, delivered);
+            } else {
+                auto found = online.find(name);
+                if (found == online.end()) {
+                    send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendPeerOffline}});
+                    return;
+                }
+                send(found->second, {{"ev", "peerMsg"}, {"from", conn->account}, {"uid", conn->uid}, {"text", *text}});
+            }
+            send(conn, {{"ev", "sent"}, {"msgId", msgId}});
+        }
+    }
+
+    int callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+        auto** slot = static_cast<RelayConn**>(user);
+        switch (reason) {
+        case LWS_CALLBACK_ESTABLISHED: {
+            auto* conn = new RelayConn();
+            conn->wsi = wsi;
+            *slot = conn;
+            conns.push_back(conn);
+            break;
+        }
+        case LWS_CALLBACK_RECEIVE: {
+            RelayConn* conn = slot ? *slot : nullptr;
+            if (!conn) return -1;
+            if (lws_frame_is_binary(wsi)) return -1;
+            if (conn->rx.size() + len > options.maxFrameBytes) return -1;
+            conn->rx.append(static_cast<const char*>(in), len);
+            if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
+                std::string text;
+                text.swap(conn->rx);
+                handleFrame(conn, text);
+            }
+            break;
+        }
+        case LWS_CALLBACK_SERVER_WRITEABLE: {
+            RelayConn* conn = slot ? *slot : nullptr;
+            if (!conn || conn->dropNow) return -1;
+            if (!conn->out.empty()) {
+                std::string& text = conn->out.front();
+                std::vector<unsigned char> buffer(LWS_PRE + text.size());
+                std::memcpy(buffer.data() + LWS_PRE, text.data(), text.size());
+                if (lws_write(wsi, buffer.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size()))
+                    return -1;
+                conn->out.pop_front();
+            }
+            if (!conn->out.empty())
+                lws_callback_on_writable(wsi);
+            else if (conn->closeAfterFlush)
+                return -1;
+            break;
+        }
+        case LWS_CALLBACK_CLOSED: {
+            RelayConn* conn = slot ? *slot : nullptr;
+            if (!conn) break;
+            if (!conn->account.empty()) signOut(conn);
+            conns.erase(std::remove(conns.begin(), conns.end(), conn), conns.end());
+            delete conn;
+            *slot = nullptr;
+            break;
+        }
+        case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
+            runCommands();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+
+    static int trampoline(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+        auto* self = static_cast<Impl*>(lws_context_user(lws_get_context(wsi)));
+        return self ? self->callback(wsi, reason, user, in, len) : 0;
+    }
+};
+
+SignalRelay::SignalRelay(SignalRelayOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+}
+
+std::shared_ptr<SignalRelay> SignalRelay::create(SignalRelayOptions options) {
+    return std::shared_ptr<SignalRelay>(new SignalRelay(std::move(options)));
+}
+
+std::shared_ptr<SignalRelay> SignalRelay::createForSandbox(const SandboxServer& sandbox, const std::string& appId) {
+    SignalRelayOptions options;
+    options.keyDatabase = sandbox.dataDirectory() + "/sandbox.db";
+    options.appId = appId;
+    return create(std::move(options));
+}
+
+SignalRelay::~SignalRelay() { stop(); }
+
+bool SignalRelay::start(int port, std::string* error) {
+    auto& d = *impl_;
+    if (d.context) {
+        if (error) *error = "already running";
+        return false;
+    }
+    if (sqlite3_open_v2(d.options.keyDatabase.c_str(), &d.keys, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        if (error) *error = "cannot open the key store";
+        sqlite3_close(d.keys);
+        d.keys = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(d.keys, 2000);
+
+    static const lws_protocols protocols[] = {
+        {"kvr-signal", &Impl::trampoline, sizeof(RelayConn*), 64 * 1024, 0, nullptr, 0},
+        {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+    };
+    lws_set_log_level(LLL_ERR, nullptr);
+    lws_context_creation_info info;
+    std::memset(&info, 0, sizeof info);
+    info.port = port;
+    info.iface = "127.0.0.1";
+    info.protocols = protocols;
+    info.user = &d;
+    info.options = LWS_SERVER_OPTION_DISABLE_IPV6;
+    d.stopping = false;
+    d.context = lws_create_context(&info);
+    if (!d.context) {
+        if (error) *error = "cannot listen";
+        sqlite3_close(d.keys);
+        d.keys = nullptr;
+        return false;
+    }
+    lws_vhost* vhost = lws_get_vhost_by_name(d.context, "default");
+    d.port = vhost ? lws_get_vhost_listen_port(vhost) : 0;
+    d.thread = std::thread([&d] {
+        while (!d.stopping) lws_service(d.context, 0);
+    });
+    return true;
+}
+
+void SignalRelay::stop() {
+    auto& d = *impl_;
+    if (!d.context) return;
+    d.stopping = true;
+    lws_cancel_service(d.context);
+    if (d.thread.joinable()) d.thread.join();
+    lws_context_destroy(d.context);
+    d.context = nullptr;
+    for (RelayConn* conn : d.conns) delete conn;
+    d.conns.clear();
+    d.online.clear();
+    d.channels.clear();
+    d.publishOnline();
+    sqlite3_close(d.keys);
+    d.keys = nullptr;
+}
+
+int SignalRelay::port() const { return impl_->port; }
+
+std::string SignalRelay::url() const { return "ws://127.0.0.1:" + std::to_string(port()); }
+
+std::string SignalRelay::clientConfigText() const { return json{{"signalling", {{"relayUrl", url()}}}}.dump(); }
+
+void SignalRelay::dropClient(const std::string& account) {
+    Impl* d = impl_.get();
+    d->post([d, account] {
+        auto found = d->online.find(account);
+        if (found == d->online.end()) return;
+        RelayConn* conn = found->second;
+        conn->dropNow = true;
+        lws_callback_on_writable(conn->wsi);
+    });
+}
+
+std::vector<std::string> SignalRelay::onlineAccounts() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->onlineCopy;
+}
+
+}  // namespace kvr::sandbox

@@ -1,0 +1,61 @@
+#pragma once
+// The loopback signalling relay: a WebSocket server on 127.0.0.1 that logs accounts in
+// with the dynamic signalling key the app server issued, keeps channels with their
+// members and attributes, and carries channel and peer messages. Every delivered
+// message carries the sender's authenticated account as the relay knows it; whatever a
+// frame says about its sender is ignored.
+//
+// Frames are JSON objects, one a WebSocket text message: the client's {"op": ...} and
+// the relay's {"ev": ...}.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvr::sandbox {
+
+class SandboxServer;
+
+struct SignalRelayOptions {
+    // The sandbox's database, where the app server records the signalling keys it issued.
+    std::string keyDatabase;
+    // The app id a login must name; "" accepts any.
+    std::string appId;
+    // Frames longer than this close the connection.
+    std::size_t maxFrameBytes = 4 * 1024 * 1024 + 64 * 1024;
+};
+
+class SignalRelay {
+public:
+    static std::shared_ptr<SignalRelay> create(SignalRelayOptions options);
+    // A relay that checks keys against that sandbox's store (the sandbox must be started).
+    static std::shared_ptr<SignalRelay> createForSandbox(const SandboxServer& sandbox, const std::string& appId = "");
+    ~SignalRelay();
+    SignalRelay(const SignalRelay&) = delete;
+    SignalRelay& operator=(const SignalRelay&) = delete;
+
+    // Listens on 127.0.0.1:`port` (0: a free one) with a service thread of its own.
+    bool start(int port = 0, std::string* error = nullptr);
+    // Closes every connection and stops. Safe to call twice.
+    void stop();
+
+    int port() const;
+    // "ws://127.0.0.1:PORT".
+    std::string url() const;
+    // A JSON object to merge into the client's configuration ("signalling.relayUrl").
+    std::string clientConfigText() const;
+
+    // Cuts the connection of a logged-in account without a logout, as a lost network
+    // would; the client is expected to reconnect.
+    void dropClient(const std::string& account);
+    // The accounts logged in now.
+    std::vector<std::string> onlineAccounts() const;
+
+    struct Impl;
+
+private:
+    explicit SignalRelay(SignalRelayOptions options);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kvr::sandbox

@@ -1,0 +1,107 @@
+#pragma once
+// The signalling service client: login with an account text and a dynamic key, channels
+// with members and attributes, channel and peer messages with a per-message result,
+// reconnects and logouts. Every event reaches its handler on the main queue. The sender
+// of a received message is the account the relay authenticated, never a body's claim.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pf {
+
+// Logout reasons.
+inline constexpr int kSignalLogoutOwn = 101;
+inline constexpr int kSignalLogoutReconnectGivenUp = 102;
+inline constexpr int kSignalLogoutElsewhere = 103;
+// Login failure codes.
+inline constexpr int kSignalLoginBadKey = 1;
+inline constexpr int kSignalLoginExpiredKey = 2;
+inline constexpr int kSignalLoginBadAppId = 3;
+inline constexpr int kSignalLoginBadRequest = 4;
+inline constexpr int kSignalLoginNoConnection = 5;
+// Send failure codes.
+inline constexpr int kSignalSendNotInChannel = 2;
+inline constexpr int kSignalSendPeerOffline = 3;
+inline constexpr int kSignalSendBadRequest = 4;
+inline constexpr int kSignalSendNotOnline = 5;
+
+struct SignalEvents {
+    std::function<void(std::uint32_t uid, int fd)> onLoginSuccess;
+    std::function<void(int code)> onLoginFailed;
+    std::function<void(const std::string& channel)> onChannelJoined;
+    std::function<void(const std::string& channel, int code)> onChannelJoinFailed;
+    std::function<void(const std::string& account, std::uint32_t uid)> onChannelUserJoined;
+    std::function<void(const std::string& account, std::uint32_t uid)> onChannelUserLeaved;
+    std::function<void(const std::vector<std::string>& accounts, const std::vector<std::uint32_t>& uids)>
+        onChannelUserList;
+    std::function<void(const std::string& account, const std::string& attributesJson)> onUserAttrAllResult;
+    std::function<void(const std::string& channel, int code, std::int32_t count)> onChannelQueryUserNumResult;
+    std::function<void(const std::string& messageId)> onMessageSendSuccess;
+    std::function<void(const std::string& messageId, int code)> onMessageSendError;
+    std::function<void(const std::string& channel, const std::string& account, std::uint32_t uid,
+                       const std::string& text)>
+        onMessageChannelReceive;
+    std::function<void(const std::string& account, std::uint32_t uid, const std::string& text)>
+        onMessageInstantReceive;
+    std::function<void(std::uint32_t retry)> onReconnecting;
+    std::function<void(int fd)> onReconnected;
+    std::function<void(int reason)> onLogout;
+};
+
+class SignalClient {
+public:
+    virtual ~SignalClient() = default;
+
+    // Replaces the handlers installed before.
+    virtual void setEvents(SignalEvents events) = 0;
+    virtual void login(const std::string& appId, const std::string& account, const std::string& token,
+                       std::uint32_t uid, const std::string& deviceId) = 0;
+    virtual void logout() = 0;
+    virtual bool isOnline() const = 0;
+    // No value removes the attribute.
+    virtual void setAttr(const std::string& name, const std::optional<std::string>& value) = 0;
+    virtual void channelJoin(const std::string& channel) = 0;
+    virtual void channelLeave(const std::string& channel) = 0;
+    virtual void channelQueryUserNum(const std::string& channel) = 0;
+    virtual void getUserAttrAll(const std::string& account) = 0;
+    virtual void messageChannelSend(const std::string& channel, const std::string& text,
+                                    const std::string& messageId) = 0;
+    virtual void messageInstantSend(const std::string& account, const std::string& text,
+                                    const std::string& messageId) = 0;
+
+    // A message id no other send of this process has used.
+    static std::string newMessageId();
+};
+
+struct SignalClientOptions {
+    // "ws://127.0.0.1:PORT"; "" reads the setting "signalling.relayUrl".
+    std::string relayUrl;
+    // Seconds between reconnect attempts, and how many attempts before logout 102.
+    double retryInterval = 1.0;
+    std::uint32_t maxRetries = 83;
+    // Received frames longer than this close the connection.
+    std::size_t maxFrameBytes = 4 * 1024 * 1024 + 64 * 1024;
+};
+
+// The client over a WebSocket connection to the relay.
+std::shared_ptr<SignalClient> makeWebSocketSignalClient(SignalClientOptions options = {});
+
+// Reading of the relay's frames, apart so that it can be tested and fuzzed alone.
+struct SignalWire {
+    static constexpr int kMaxDepth = 16;
+    static constexpr std::size_t kMaxNameBytes = 256;
+    // What a received frame asks of the connection besides the events it raised.
+    enum class Outcome { Ignored, Event, LoggedIn, LoggedOut };
+    // Calls the handler the frame names (synchronously); a frame that is not JSON, too
+    // deep, or lacks or mistypes a field raises nothing. `loginUid` receives the uid of a
+    // login success, `logoutReason` the reason of a logout.
+    static Outcome deliver(std::string_view frame, const SignalEvents& events, std::uint32_t* loginUid = nullptr,
+                           int* logoutReason = nullptr);
+};
+
+}  // namespace pf

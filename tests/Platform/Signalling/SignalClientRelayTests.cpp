@@ -1,0 +1,170 @@
+// The signalling client against the sandbox's relay: keys checked at login, the 103
+// kick, own logout, sends with results by id, drops and reconnects, giving up, and the
+// limit on received frames.
+
+#include "Platform/Signalling/SignalRelayFixture.h"
+
+namespace signaltest {
+namespace {
+
+constexpr const char* kStudentAccount = "40001_4_640001";
+constexpr const char* kTeacherAccount = "10001_1_610001";
+
+class SignalClientRelay : public SignalRelayTest {
+protected:
+    // A client logged in as `account` with a key of its own user, its events in `log`.
+    std::shared_ptr<pf::SignalClient> loggedIn(EventLog& log, const std::string& username, const std::string& uid,
+                                               const std::string& account, pf::SignalClientOptions options = {}) {
+        if (options.relayUrl.empty()) options = clientOptions();
+        auto client = pf::makeWebSocketSignalClient(options);
+        client->setEvents(log.events());
+        client->login(kRelayAppId, account, signalKey(username, uid, account), 0, "");
+        EXPECT_TRUE(log.waitFor("loginOk")) << log.dump();
+        return client;
+    }
+};
+
+TEST_F(SignalClientRelay, LoginIsRefusedWithoutTheKeyIssuedToThatAccount) {
+    const std::string studentKey = signalKey("student01", "40001", kStudentAccount);
+    // A key asked for an account of another user is not recorded for anybody.
+    const std::string foreignKey = signalKey("student01", "40001", kTeacherAccount);
+    struct Case {
+        const char* what;
+        std::string appId, account, key;
+        std::string expected;
+    } cases[] = {
+        {"own key", kRelayAppId, kStudentAccount, studentKey, "loginOk"},
+        {"made-up key", kRelayAppId, kStudentAccount, "0123456789abcdef0123456789abcdef", "loginFail 1"},
+        {"key of another account", kRelayAppId, kTeacherAccount, studentKey, "loginFail 1"},
+        {"key asked for a foreign account", kRelayAppId, kTeacherAccount, foreignKey, "loginFail 1"},
+        {"no key", kRelayAppId, kStudentAccount, "", "loginFail 4"},
+        {"wrong app id", "ffffffffffffffffffffffffffffffff", kStudentAccount, studentKey, "loginFail 3"},
+    };
+    for (const auto& c : cases) {
+        EventLog log;
+        auto client = pf::makeWebSocketSignalClient(clientOptions());
+        client->setEvents(log.events());
+        client->login(c.appId, c.account, c.key, 0, "");
+        EXPECT_TRUE(pf::testing::runUntil([&] { return !log.lines().empty(); })) << c.what;
+        EXPECT_EQ(log.dump(), c.expected + "\n") << c.what;
+        EXPECT_EQ(client->isOnline(), c.expected == "loginOk") << c.what;
+    }
+}
+
+TEST_F(SignalClientRelay, AnExpiredKeyIsRefused) {
+    const std::string key = signalKey("student01", "40001", kStudentAccount, 0);
+    EventLog log;
+    auto client = pf::makeWebSocketSignalClient(clientOptions());
+    client->setEvents(log.events());
+    client->login(kRelayAppId, kStudentAccount, key, 0, "");
+    ASSERT_TRUE(log.waitFor("loginFail 2")) << log.dump();
+    EXPECT_FALSE(client->isOnline());
+}
+
+TEST_F(SignalClientRelay, ASecondLoginOfTheAccountEndsTheFirstWith103) {
+    EventLog first, second;
+    auto a = loggedIn(first, "student01", "40001", kStudentAccount);
+    auto b = loggedIn(second, "student01", "40001", kStudentAccount);
+    ASSERT_TRUE(first.waitFor("logout 103")) << first.dump();
+    pf::testing::runFor(0.3);
+    // The kicked client does not come back by itself.
+    EXPECT_EQ(first.dump(), "loginOk\nlogout 103\n");
+    EXPECT_FALSE(a->isOnline());
+    EXPECT_TRUE(b->isOnline());
+    EXPECT_EQ(relay_->onlineAccounts(), std::vector<std::string>{kStudentAccount});
+}
+
+TEST_F(SignalClientRelay, OwnLogoutIs101AndSendsAfterItFail) {
+    EventLog log;
+    auto client = loggedIn(log, "student01", "40001", kStudentAccount);
+    client->logout();
+    ASSERT_TRUE(log.waitFor("logout 101")) << log.dump();
+    EXPECT_FALSE(client->isOnline());
+    client->messageInstantSend(kTeacherAccount, "hi", "after-logout");
+    EXPECT_TRUE(log.waitFor("sendFail after-logout 5")) << log.dump();
+}
+
+TEST_F(SignalClientRelay, ALoginRightAfterTheOwnLogoutGoesThrough) {
+    // As a role switch does: the new login starts from the logout's callback.
+    EventLog log;
+    auto client = loggedIn(log, "multi01", "10002", "10002_1_610002");
+    const std::string parentKey = signalKey("multi01", "20002", "20002_2_620002");
+    auto events = log.events();
+    auto onLogout = events.onLogout;
+    events.onLogout = [&, onLogout](int reason) {
+        onLogout(reason);
+        client->login(kRelayAppId, "20002_2_620002", parentKey, 0, "");
+    };
+    client->setEvents(events);
+    log.clear();
+    client->logout();
+    ASSERT_TRUE(log.waitFor("loginOk")) << log.dump();
+    EXPECT_EQ(log.dump(), "logout 101\nloginOk\n");
+    EXPECT_EQ(relay_->onlineAccounts(), std::vector<std::string>{"20002_2_620002"});
+}
+
+TEST_F(SignalClientRelay, SendResultsAreMatchedByMessageId) {
+    EventLog student, teacher;
+    auto s = loggedIn(student, "student01", "40001", kStudentAccount);
+    s->messageChannelSend("CR1004", "not joined", "m-nochannel");
+    s->messageInstantSend(kTeacherAccount, "nobody there", "m-offline");
+    ASSERT_TRUE(student.waitFor("sendFail m-offline 3")) << student.dump();
+    ASSERT_TRUE(student.waitFor("sendFail m-nochannel 2")) << student.dump();
+
+    auto t = loggedIn(teacher, "teacher01", "10001", kTeacherAccount);
+    s->messageInstantSend(kTeacherAccount, "hello teacher", "m-peer");
+    ASSERT_TRUE(student.waitFor("sent m-peer")) << student.dump();
+    ASSERT_TRUE(teacher.waitFor(std::string("peerMsg ") + kStudentAccount + " hello teacher")) << teacher.dump();
+}
+
+TEST_F(SignalClientRelay, ADroppedConnectionReconnectsAndRejoins) {
+    EventLog student, teacher;
+    auto s = loggedIn(student, "student01", "40001", kStudentAccount);
+    auto t = loggedIn(teacher, "teacher01", "10001", kTeacherAccount);
+    s->setAttr("name", "小明");
+    s->channelJoin("CR1004");
+    ASSERT_TRUE(student.waitFor("joined CR1004")) << student.dump();
+    t->channelJoin("CR1004");
+    ASSERT_TRUE(teacher.waitFor(std::string("members ") + kStudentAccount + " " + kTeacherAccount)) << teacher.dump();
+
+    student.clear();
+    teacher.clear();
+    relay_->dropClient(kStudentAccount);
+    ASSERT_TRUE(student.waitFor("reconnected")) << student.dump();
+    EXPECT_EQ(student.lines().front(), "reconnecting 1");
+    ASSERT_TRUE(student.waitFor("joined CR1004")) << student.dump();
+    ASSERT_TRUE(teacher.waitFor(std::string("memberJoined ") + kStudentAccount)) << teacher.dump();
+    EXPECT_TRUE(teacher.has(std::string("memberLeft ") + kStudentAccount)) << teacher.dump();
+    EXPECT_TRUE(s->isOnline());
+
+    // The attributes set before the drop are there again, and messages flow.
+    t->getUserAttrAll(kStudentAccount);
+    ASSERT_TRUE(teacher.waitFor(std::string("attrs ") + kStudentAccount + " {\"name\":\"小明\"}")) << teacher.dump();
+    t->messageChannelSend("CR1004", "back?", "m-back");
+    ASSERT_TRUE(student.waitFor(std::string("channelMsg CR1004 ") + kTeacherAccount + " back?")) << student.dump();
+}
+
+TEST_F(SignalClientRelay, ReconnectingGivesUpWith102) {
+    EventLog log;
+    auto client = loggedIn(log, "student01", "40001", kStudentAccount);
+    relay_->stop();
+    ASSERT_TRUE(log.waitFor("logout 102")) << log.dump();
+    EXPECT_EQ(log.dump(), "loginOk\nreconnecting 1\nreconnecting 2\nreconnecting 3\nlogout 102\n");
+    EXPECT_FALSE(client->isOnline());
+}
+
+TEST_F(SignalClientRelay, AFrameOverTheLimitIsNotDelivered) {
+    EventLog small, teacher;
+    auto options = clientOptions();
+    options.maxFrameBytes = 512;
+    auto s = loggedIn(small, "student01", "40001", kStudentAccount, options);
+    auto t = loggedIn(teacher, "teacher01", "10001", kTeacherAccount);
+    t->messageInstantSend(kStudentAccount, std::string(2000, 'x'), "m-big");
+    ASSERT_TRUE(small.waitFor("reconnected")) << small.dump();
+    t->messageInstantSend(kStudentAccount, "small", "m-small");
+    ASSERT_TRUE(small.waitFor(std::string("peerMsg ") + kTeacherAccount + " small")) << small.dump();
+    for (const auto& line : small.lines()) EXPECT_EQ(line.find("xxxx"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace signaltest
