@@ -287,11 +287,13 @@ std::shared_ptr<BaseNavigationController> AppDelegate::tabViewControllerWithStyl
     const auto& tab = kAppDelegateTabs[style];
     screen->setHideLeftNav(true);
     screen->navigationItem()->setTitle(tab.title);
-    auto item = screen->tabBarItem();
-    item->setTitle(tab.title);
-    item->setImage(appDelegateOriginalImage(tab.image));
-    item->setSelectedImage(appDelegateOriginalImage(tab.selectedImage));
     auto nav = BaseNavigationController::initWithRootViewController(screen);
+    // The tab bar shows the navigation screen's item; the tab's screen carries the same.
+    for (const auto& item : {screen->tabBarItem(), nav->tabBarItem()}) {
+        item->setTitle(tab.title);
+        item->setImage(appDelegateOriginalImage(tab.image));
+        item->setSelectedImage(appDelegateOriginalImage(tab.selectedImage));
+    }
     applyAppearance(*nav);
     return nav;
 }

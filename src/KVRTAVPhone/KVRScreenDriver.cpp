@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <typeinfo>
+#include <vector>
 
 #include "Base/ScreenClassRegistry.h"
 #include "Platform/Foundation/Clock.h"
@@ -13,6 +14,8 @@
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextInput.h"
 #include "Platform/UI/Touch.h"
@@ -32,6 +35,13 @@ std::string screenDriverClassName(const ui::Object& object) {
     char* demangled = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : typeid(object).name();
     std::free(demangled);
+    // Objects made by ui::make are of a helper type local to make<T>: T is the class.
+    auto made = name.find("make<");
+    if (made != std::string::npos) {
+        auto start = made + 5;
+        auto end = name.find_first_of(",>", start);
+        name = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
     auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
@@ -64,7 +74,12 @@ std::shared_ptr<ui::ViewController> screenDriverFindScreen(const std::shared_ptr
                                                            const std::string& className) {
     if (!controller) return nullptr;
     if (screenDriverIsKind(*controller, className)) return controller;
-    for (const auto& child : controller->childViewControllers())
+    // Stacks and tabs first (their screens may not be children before they load).
+    std::vector<std::shared_ptr<ui::ViewController>> inside;
+    if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(controller)) inside = nav->viewControllers();
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(controller)) inside = tabs->viewControllers();
+    for (const auto& child : controller->childViewControllers()) inside.push_back(child);
+    for (const auto& child : inside)
         if (auto found = screenDriverFindScreen(child, className)) return found;
     return screenDriverFindScreen(controller->presentedViewController(), className);
 }

@@ -125,6 +125,9 @@ TEST_F(AppLaunchTest, TheThreeNotificationsSwitchTheRoot) {
     auto last = tabs();
     post(UserModuleData::kLogoutSuccessNotification);
     EXPECT_EQ(currentRoot(), "Nav(LoginViewControllerFor_iPhone)");
+    // Only the root's view is in the window: the released roots took theirs out.
+    ASSERT_EQ(delegate_->window()->subviews().size(), 1u);
+    EXPECT_EQ(delegate_->window()->subviews()[0], delegate_->window()->rootViewController()->viewIfLoaded());
     EXPECT_EQ(std::static_pointer_cast<ui::TabBarController>(delegate_->baseTabBarViewController()), last);
 }
 
