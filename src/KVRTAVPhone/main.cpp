@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "BaseDatas/ApplicationService/LogService.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/KVRAppLaunch.h"
 #include "KVRTAVPhone/KVRHeadlessRun.h"
@@ -67,6 +68,16 @@ std::string elapsedText() {
         std::snprintf(text, sizeof text, "用时: %.1f ms (从程序初始化到摘要)", own);
     }
     return text;
+}
+
+// Ends the process as a phone ends an app: the shared services are not torn down one by
+// one, because their background work (the log upload pass, requests in flight) may still be
+// running on the worker threads while static objects would be destroyed under it.
+[[noreturn]] void leave(int status) {
+    kvr::LogService::sharedLogService()->stopUploadLogTimer();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 double millisecondsSinceStart() {
@@ -182,17 +193,18 @@ int main(int argc, char** argv) {
     }
     if (job) return runJob();
     ui::configureScreenForDevice(shellOptions->device);
-    if (firstFrame) return runToFirstFrame();
+    if (firstFrame) leave(runToFirstFrame());
     printSampleAccounts();
     std::string why;
     auto shell = ui::DesktopShell::open(*shellOptions, &why);
     if (!shell) {
         std::printf("无窗口运行 (%s)\n", why.c_str());
-        return runWalk(screens);
+        leave(runWalk(screens));
     }
     kvr::KVRAppLaunch::launch();
     std::printf("窗口已打开；关闭窗口即退出\n");
     std::fflush(stdout);
     shell->run();
-    return 0;
+    shell.reset();
+    leave(0);
 }
