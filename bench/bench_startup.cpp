@@ -67,8 +67,10 @@ void BM_ColdStartToSignInFirstFrame(benchmark::State& state) {
     {
         // Nothing listens on port 9: requests of the launch fail at once and change nothing drawn.
         std::ofstream out(config);
-        out << R"({"server": {"test": {"appBaseUrl": "http://127.0.0.1:9/", "reportBaseUrl": "http://127.0.0.1:9/",)"
-            << R"( "fileBaseUrl": "http://127.0.0.1:9/", "classAppBaseUrl": "http://127.0.0.1:9/", "ipBaseUrl": "http://127.0.0.1:9/"}}})";
+        const std::string none = "http://127.0.0.1:9/";
+        out << R"({"server": {"test": {"appBaseUrl": ")" << none << R"(", "reportBaseUrl": ")" << none
+            << R"(", "fileBaseUrl": ")" << none << R"(", "classAppBaseUrl": ")" << none << R"(", "ipBaseUrl": ")"
+            << none << R"("}}})";
     }
     if (!runClient({"--version"})) {
         state.SkipWithError("kvr is not built beside the benchmarks");

@@ -1,6 +1,7 @@
 #include "KVRTAVPhone/AppDelegate.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,7 @@
 #include "Messages/MessageMasterViewController.h"
 #include "Platform/Foundation/Analytics.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/Services/CrashReportService.h"
@@ -205,7 +207,8 @@ void AppDelegate::finishLoadLunchAdAction() {
         w->setRootViewController(creatbBaseLoginRootViewController());
     }
     loginSucSetCourseRedMark();
-    if (!global->getIsLogin()) BannersComboViewHelper::sharedBannersComboViewHelper().alertUpgradeNoticViewWithTargetVC(nullptr);
+    if (!global->getIsLogin())
+        BannersComboViewHelper::sharedBannersComboViewHelper().alertUpgradeNoticViewWithTargetVC(nullptr);
 }
 
 void AppDelegate::configureAppearance() {
@@ -226,7 +229,7 @@ void AppDelegate::applyAppearance(ui::NavigationController& navigation) const {
     bar->setBackgroundImageForBarMetrics(appDelegatePlainImage(ThemeColorHelper::theNavigationBarColor(), {}),
                                          ui::BarMetrics::Default);
     bar->setShadowImage(appDelegatePlainImage(ui::Color::fromHex("cccccc"), {1, 0.5}));
-    bar->setTranslucent(false);
+    if (std::strtod(pf::Device::systemVersion().c_str(), nullptr) >= 8) bar->setTranslucent(false);
 }
 
 void AppDelegate::addNotificationObserver() {
@@ -348,7 +351,9 @@ std::string AppDelegate::courseRedPointKey() {
     return "courseRedPoint_" + user->uid().value_or("") + "_" + std::to_string(user->role());
 }
 
-void AppDelegate::loginSucSetCourseRedMark() { setCourseListRedMark(KeyValueService::getBoolWithKey(courseRedPointKey())); }
+void AppDelegate::loginSucSetCourseRedMark() {
+    setCourseListRedMark(KeyValueService::getBoolWithKey(courseRedPointKey()));
+}
 
 void AppDelegate::setCourseListRedMark(std::optional<bool> flag) {
     if (!flag) return;

@@ -1,5 +1,6 @@
 #pragma once
-// The message-centre tab's root screen ("消息"). Only the base screen so far: the tab shows its title and no made-up content until the message centre lands.
+// The root screen of the "消息" tab. Only the base screen with its title so far: nothing
+// that pretends to be content until the message centre's own screen lands.
 
 #include <memory>
 
@@ -9,7 +10,9 @@ namespace kvr {
 
 class MessageMasterViewController : public BaseViewController {
 public:
-    static std::shared_ptr<MessageMasterViewController> create() { return ui::make<MessageMasterViewController>(); }
+    static std::shared_ptr<MessageMasterViewController> create() {
+        return ui::make<MessageMasterViewController>();
+    }
 
     KVR_CLASS_NAME(MessageMasterViewController)
 

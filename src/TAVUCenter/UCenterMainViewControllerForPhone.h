@@ -1,5 +1,6 @@
 #pragma once
-// The user-centre tab's root screen ("个人中心"). Only the base screen so far: the tab shows its title and no made-up content until the user centre lands.
+// The root screen of the "个人中心" tab. Only the base screen with its title so far: nothing
+// that pretends to be content until the user centre's own screen lands.
 
 #include <memory>
 
@@ -9,7 +10,9 @@ namespace kvr {
 
 class UCenterMainViewControllerForPhone : public BaseViewController {
 public:
-    static std::shared_ptr<UCenterMainViewControllerForPhone> create() { return ui::make<UCenterMainViewControllerForPhone>(); }
+    static std::shared_ptr<UCenterMainViewControllerForPhone> create() {
+        return ui::make<UCenterMainViewControllerForPhone>();
+    }
 
     KVR_CLASS_NAME(UCenterMainViewControllerForPhone)
 

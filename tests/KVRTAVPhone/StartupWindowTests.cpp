@@ -161,7 +161,8 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
             for (int y = 80; y < int(size.height) - 60; y += 37)
                 EXPECT_TRUE(nearPixel(image->rgbaAtPixel(int(size.width) / 2, y), Pixel{0xf7, 0xf7, 0xf7, 255})) << y;
             auto item = tabs()->tabBar()->items()[std::size_t(tab)];
-            EXPECT_EQ(item->title(), tabs()->viewControllers()[std::size_t(tab)]->childViewControllers()[0]->tabBarItem()->title());
+            auto tabScreen = tabs()->viewControllers()[std::size_t(tab)]->childViewControllers()[0];
+            EXPECT_EQ(item->title(), tabScreen->tabBarItem()->title());
             int darkest = 255;
             ui::Float slot = size.width / 3;
             for (int x = int(slot * tab); x < int(slot * (tab + 1)); ++x)

@@ -1,5 +1,6 @@
 #pragma once
-// The course-home tab's root screen ("我的课程"). Only the base screen so far: the tab shows its title and no made-up content until the home's own screen lands.
+// The root screen of the "我的课程" tab. Only the base screen with its title so far: nothing
+// that pretends to be content until the course home's own screen lands.
 
 #include <memory>
 
@@ -9,7 +10,9 @@ namespace kvr {
 
 class CourseHomePageMainViewControllerForPhone : public BaseViewController {
 public:
-    static std::shared_ptr<CourseHomePageMainViewControllerForPhone> create() { return ui::make<CourseHomePageMainViewControllerForPhone>(); }
+    static std::shared_ptr<CourseHomePageMainViewControllerForPhone> create() {
+        return ui::make<CourseHomePageMainViewControllerForPhone>();
+    }
 
     KVR_CLASS_NAME(CourseHomePageMainViewControllerForPhone)
 
