@@ -5,6 +5,8 @@
 
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "Platform/Foundation/Analytics.h"
+#include "Platform/Foundation/Crypto.h"
+#include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TabBar.h"
@@ -186,12 +188,19 @@ TEST_F(AppLaunchTest, ForegroundAndActive) {
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
 
     // Patches are checked again, and only a signed one would pass; none ever runs.
-    pf::HotPatchService::offerPatch("bad", "alert(1)", "00");
+    pf::HotPatchService::setVerificationKey("patch-key");
+    const std::string script = "fix()";
+    const std::string good = pf::Hex::encode(pf::Crypto::hmacSha1("patch-key", script));
+    pf::HotPatchService::offerPatch("signed", script, good);
+    pf::HotPatchService::offerPatch("forged", "alert(1)", good);
+    pf::HotPatchService::offerPatch("unsigned", script, "");
     server_->clearRequestLog();
     delegate_->applicationWillEnterForeground(app);
     EXPECT_EQ(pf::HotPatchService::syncCount(), 2u);
-    EXPECT_EQ(pf::HotPatchService::rejectedCount(), 1u);
-    EXPECT_EQ(pf::HotPatchService::verifiedCount(), 0u);
+    EXPECT_EQ(pf::HotPatchService::verifiedCount(), 1u);
+    EXPECT_EQ(pf::HotPatchService::rejectedCount(), 2u);
+    delegate_->applicationWillEnterForeground(app);
+    EXPECT_EQ(pf::HotPatchService::verifiedCount() + pf::HotPatchService::rejectedCount(), 3u) << "offers are dropped";
     EXPECT_TRUE(pf::testing::runUntil([&] { return !server_->requestsTo("user/getLevel").empty(); }, 5))
         << "the session is restored";
     EXPECT_EQ(delegate_->supportedInterfaceOrientationsForWindow(delegate_->window()), 2u) << "portrait on a phone";
