@@ -1,6 +1,7 @@
 # make test   install missing packages, configure, build with sanitizers, run every test
 # make bench  build the benchmarks (release) and run them
-# make run    start the sandbox servers and the client against them
+# make run    start the sandbox servers and the client against them (a window with a display,
+#             else the scripted start-up; ARGS="--headless" or ARGS="--device pad")
 # make release  an optimised build without sanitizers
 # make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 # make tsan   build the suites with ThreadSanitizer and run them

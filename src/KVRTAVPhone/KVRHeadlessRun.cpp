@@ -82,11 +82,31 @@ std::shared_ptr<KVRHeadlessRun> KVRHeadlessRun::create(Options options) {
     return std::shared_ptr<KVRHeadlessRun>(new KVRHeadlessRun(std::move(options)));
 }
 
-int KVRHeadlessRun::run() {
+void KVRHeadlessRun::reset() {
     finished_ = false;
     summary_.clear();
     error_.clear();
     home_ = std::make_shared<HomeData>();
+}
+
+int KVRHeadlessRun::waitForAnswers() {
+    if (!runMainLoopUntil([this] { return finished_; }, options_.timeoutSeconds)) fail("等待服务器", "超时");
+    return error_.empty() ? 0 : 1;
+}
+
+int KVRHeadlessRun::summarise() {
+    reset();
+    home_->user = VNTGlobal::sharedVNTGlobal()->userModel();
+    if (!home_->user) {
+        fail("课程首页", "没有登录的用户");
+        return 1;
+    }
+    loadHome();
+    return waitForAnswers();
+}
+
+int KVRHeadlessRun::run() {
+    reset();
     if (options_.username.empty() || options_.password.empty()) {
         fail("配置", std::string("缺少登录账号或密码 (") + kUsernameKey + ", " + kPasswordKey + ")");
         return 1;
@@ -97,9 +117,7 @@ int KVRHeadlessRun::run() {
     KVRRoutes::registerAll();
     UserManagerHelper::sharedUserManagerHelper()->loadGlobalUserFromDisk();
     signIn();
-    if (!runMainLoopUntil([this] { return finished_; }, options_.timeoutSeconds))
-        fail("等待服务器", "超时");
-    return error_.empty() ? 0 : 1;
+    return waitForAnswers();
 }
 
 void KVRHeadlessRun::settle() {

@@ -33,6 +33,9 @@ public:
     // Runs every step on the calling (main) thread; 0 when all succeeded, else 1 with
     // error() telling the step and the reason.
     int run();
+    // Only the course home's part, for the session's current user (signed in through the
+    // screens); 1 with error() when nobody is signed in or a request fails.
+    int summarise();
     // Runs what the main queue still holds once run() is done (the session restore's
     // answers and what they store), until nothing is left ready.
     void settle();
@@ -53,6 +56,8 @@ private:
     // One answer of the home data arrived; the summary follows the last one.
     void arrived();
     void fail(const std::string& step, const std::string& reason);
+    void reset();
+    int waitForAnswers();
     std::string composeSummary() const;
 
     Options options_;

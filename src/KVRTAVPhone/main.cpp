@@ -1,7 +1,14 @@
-// kvr --home DIR --config FILE
-// Signs in with the account of the configuration ("run.username", "run.password"),
-// loads the course home's data and prints a summary; 0 on success, 1 with a message.
-// The summary ends with the time from the process's start to the summary.
+// kvr --version
+// kvr --home DIR --config FILE [--device phone|phone-large|pad] [--headless]
+//     [--screens DIR] [--first-frame] [--job]
+// Starts the app in its launch order. With a display it runs in a desktop window until the
+// window is closed. Headless (no display, or --headless) it walks the start-up as a person
+// would (KVRStartupWalk) with the account of the configuration ("run.phone",
+// "run.password"), a PNG of each step under --screens, then prints the course home's
+// summary; 0 only when every step reached its screen. --first-frame stops at the first
+// frame of the sign-in screen and prints the time to it; --job is the job without screens
+// (sign in through the service clients, then the summary). The summary ends with the time
+// from the process's start to the summary.
 
 #include <chrono>
 #include <cstdio>
@@ -9,10 +16,22 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "BaseDatas/ApplicationService/LogService.h"
+#include "KVRTAVPhone/AppDelegate.h"
+#include "KVRTAVPhone/KVRAppLaunch.h"
 #include "KVRTAVPhone/KVRHeadlessRun.h"
+#include "KVRTAVPhone/KVRScreenDriver.h"
+#include "KVRTAVPhone/KVRStartupWalk.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Shell/DesktopShell.h"
+#include "Platform/Shell/ShellOptions.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/Window.h"
 
 namespace {
 
@@ -51,42 +70,141 @@ std::string elapsedText() {
     return text;
 }
 
+// Ends the process as a phone ends an app: the shared services are not torn down one by
+// one, because their background work (the log upload pass, requests in flight) may still be
+// running on the worker threads while static objects would be destroyed under it.
+[[noreturn]] void leave(int status) {
+    kvr::LogService::sharedLogService()->stopUploadLogTimer();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+double millisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstConstructor).count();
+}
+
+// Sandbox data, not secrets of the client: the sample accounts a person may sign in with.
+void printSampleAccounts() {
+    auto accounts = pf::Config::shared().strings("run.accounts");
+    if (accounts.empty()) return;
+    std::printf("示例账号 (密码 %s):\n", pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey).c_str());
+    for (const auto& account : accounts) std::printf("  %s\n", account.c_str());
+    std::fflush(stdout);
+}
+
+int printSummary(kvr::KVRHeadlessRun& run, int status) {
+    if (status != 0) {
+        std::fprintf(stderr, "kvr: %s\n", run.error().c_str());
+        return status;
+    }
+    std::printf("%s%s\n", run.summary().c_str(), elapsedText().c_str());
+    std::fflush(stdout);
+    run.settle();
+    return 0;
+}
+
+// The service clients' sign-in and the summary, without screens.
+int runJob() {
+    kvr::KVRHeadlessRun::Options options;
+    options.username = pf::Config::shared().string(kvr::KVRHeadlessRun::kUsernameKey);
+    options.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
+    auto run = kvr::KVRHeadlessRun::create(options);
+    return printSummary(*run, run->run());
+}
+
+// Launches headless and stops once the sign-in screen has drawn its first frame.
+int runToFirstFrame() {
+    auto delegate = kvr::KVRAppLaunch::launch();
+    if (!kvr::KVRScreenDriver::runUntil([&] { return kvr::KVRAppLaunch::showsSignInRoot(*delegate); }, 10)) {
+        std::fprintf(stderr, "kvr: the sign-in screen did not come\n");
+        return 1;
+    }
+    auto window = delegate->window();
+    if (!window || !ui::renderToImage(*window)) {
+        std::fprintf(stderr, "kvr: the first frame could not be drawn\n");
+        return 1;
+    }
+    std::printf("首帧: %.1f ms\n", millisecondsSinceStart());
+    return 0;
+}
+
+int runWalk(const std::string& screens) {
+    kvr::KVRAppLaunch::launch();
+    kvr::KVRStartupWalk::Options options;
+    options.phone = pf::Config::shared().string("run.phone");
+    options.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
+    options.screensDirectory = screens;
+    kvr::KVRStartupWalk walk(options);
+    std::size_t number = 0;
+    bool reached = walk.run([&](const kvr::KVRStartupWalk::Step& step) {
+        std::printf("%s\n", kvr::KVRStartupWalk::describe(step, ++number).c_str());
+        std::fflush(stdout);
+    });
+    if (!reached) {
+        std::fprintf(stderr, "kvr: 启动流程未完成: %s\n", walk.failure().c_str());
+        return 1;
+    }
+    kvr::KVRHeadlessRun::Options summary;
+    auto run = kvr::KVRHeadlessRun::create(summary);
+    return printSummary(*run, run->summarise());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     pf::RunLoop::main().bindToCurrentThread();
-    std::string configFile;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--config" && i + 1 < argc)
-            configFile = argv[++i];
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string configFile, screens;
+    bool firstFrame = false, job = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--version") {
+            std::printf("kvr %s\n", pf::Device::appVersion().c_str());
+            return 0;
+        }
+        if (arg == "--config" && i + 1 < args.size())
+            configFile = args[++i];
         else if (arg.rfind("--config=", 0) == 0)
             configFile = arg.substr(9);
+        else if (arg == "--screens" && i + 1 < args.size())
+            screens = args[++i];
+        else if (arg == "--first-frame")
+            firstFrame = true;
+        else if (arg == "--job")
+            job = true;
     }
-    if (configFile.empty()) {
-        std::fprintf(stderr, "usage: kvr --home DIR --config FILE\n");
+    std::string error;
+    auto shellOptions = ui::parseShellOptions(args, &error);
+    if (configFile.empty() || !shellOptions) {
+        if (!error.empty()) std::fprintf(stderr, "kvr: %s\n", error.c_str());
+        std::fprintf(stderr,
+                     "usage: kvr --version | kvr --home DIR --config FILE [--device phone|phone-large|pad] "
+                     "[--headless] [--screens DIR] [--first-frame] [--job]\n");
         return 2;
     }
     if (!pf::AppFolders::configure(argc, argv)) {
         std::fprintf(stderr, "kvr: the home folder cannot be made\n");
         return 1;
     }
-    std::string error;
     if (!pf::Config::shared().loadFile(configFile, &error)) {
         std::fprintf(stderr, "kvr: %s: %s\n", configFile.c_str(), error.c_str());
         return 1;
     }
-    kvr::KVRHeadlessRun::Options options;
-    options.username = pf::Config::shared().string(kvr::KVRHeadlessRun::kUsernameKey);
-    options.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
-    auto run = kvr::KVRHeadlessRun::create(options);
-    const int status = run->run();
-    if (status != 0) {
-        std::fprintf(stderr, "kvr: %s\n", run->error().c_str());
-        return status;
+    if (job) return runJob();
+    ui::configureScreenForDevice(shellOptions->device);
+    if (firstFrame) leave(runToFirstFrame());
+    printSampleAccounts();
+    std::string why;
+    auto shell = ui::DesktopShell::open(*shellOptions, &why);
+    if (!shell) {
+        std::printf("无窗口运行 (%s)\n", why.c_str());
+        leave(runWalk(screens));
     }
-    std::printf("%s%s\n", run->summary().c_str(), elapsedText().c_str());
+    kvr::KVRAppLaunch::launch();
+    std::printf("窗口已打开；关闭窗口即退出\n");
     std::fflush(stdout);
-    run->settle();
-    return 0;
+    shell->run();
+    shell.reset();
+    leave(0);
 }

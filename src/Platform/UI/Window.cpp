@@ -41,6 +41,9 @@ void Window::makeKeyAndVisible() {
 }
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    // The old root lives until the hook has taken its view out: a view whose controller
+    // is gone no longer tells whose it was, and would stay in front of the new root.
+    auto previous = std::move(rootViewController_);
     rootViewController_ = std::move(controller);
     if (auto& hook = rootHook()) hook(*this);
 }

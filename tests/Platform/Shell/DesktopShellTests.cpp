@@ -1,14 +1,7 @@
 // The real window on a virtual X display of its own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
 #include <SDL.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,90 +12,16 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/Testing/VirtualDisplay.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 
-extern char** environ;
-
 namespace {
 
-// An Xvfb on a free display number (it picks one and tells it through a pipe).
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            why_ = "no pipe";
-            return;
-        }
-        std::string fd = std::to_string(fds[1]);
-        // -terminate: the server ends when its last client goes, so a test that dies leaves
-        // no server behind; its output goes nowhere, so it never holds the runner's pipe.
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp", "-terminate", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            pid_ = -1;
-            close(fds[0]);
-            why_ = "Xvfb is not installed";
-            return;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            why_ = "Xvfb did not start";
-            return;
-        }
-        display_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-    const std::string& whyNot() const { return why_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_, why_;
-};
-
-// Points the process at the virtual display for one scope.
-class DisplayEnvironment {
-public:
-    explicit DisplayEnvironment(const std::string& display) {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-            const char* v = std::getenv(name);
-            saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
-        }
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    ~DisplayEnvironment() {
-        for (auto& [name, value] : saved_) {
-            if (value) setenv(name, value->c_str(), 1);
-            else unsetenv(name);
-        }
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
+using pf::testing::DisplayEnvironment;
+using pf::testing::VirtualDisplay;
 
 void pushClick(const ui::DesktopShell& shell, int x, int y) {
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {

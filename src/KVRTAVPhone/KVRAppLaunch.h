@@ -1,0 +1,22 @@
+#pragma once
+// What the platform does to start the app: registers the routes and the shared course
+// hooks, makes the application delegate, runs its launch and makes it active. The process
+// entry, the tests and the start-up benchmark all start the app through here.
+
+#include <memory>
+
+namespace kvr {
+
+class AppDelegate;
+
+class KVRAppLaunch {
+public:
+    KVRAppLaunch() = delete;
+
+    // The delegate, launched and active (the application holds it as its delegate).
+    static std::shared_ptr<AppDelegate> launch();
+    // Whether the window's root is the sign-in screen (inside its navigation screen).
+    static bool showsSignInRoot(const AppDelegate& delegate);
+};
+
+}  // namespace kvr

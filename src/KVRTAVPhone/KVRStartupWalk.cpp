@@ -1,0 +1,120 @@
+#include "KVRTAVPhone/KVRStartupWalk.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "KVRTAVPhone/KVRScreenDriver.h"
+
+namespace kvr {
+
+namespace {
+
+using Driver = KVRScreenDriver;
+
+bool startupWalkAtRoot() {
+    auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(Driver::screenOfClass("BaseTabBarViewController"));
+    return tabs && tabs->viewControllers().size() == 3;
+}
+
+}  // namespace
+
+std::string KVRStartupWalk::picture(const std::string& name) {
+    if (options_.screensDirectory.empty()) return {};
+    auto window = Driver::frontWindow();
+    if (!window) return {};
+    std::error_code ec;
+    std::filesystem::create_directories(options_.screensDirectory, ec);
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02zu-", steps_.size() + 1);
+    std::string path = options_.screensDirectory + "/" + prefix + name + ".png";
+    return ui::render(*window, path) ? path : std::string();
+}
+
+bool KVRStartupWalk::finish(Step step, const std::function<void(const Step&)>& onStep) {
+    steps_.push_back(std::move(step));
+    if (onStep) onStep(steps_.back());
+    return steps_.back().reached;
+}
+
+bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
+    steps_.clear();
+    const double wait = options_.stepTimeoutSeconds;
+    auto step = [&](const char* name, const char* file, bool reached, std::string detail) {
+        Step s{name, reached, std::move(detail), {}};
+        s.picture = picture(file);
+        return finish(std::move(s), onStep);
+    };
+
+    // The launch ad ends on its own (its countdown or a missing picture).
+    bool adGone = Driver::runUntil([] { return !Driver::screenOfClass("LaunchAdViewController"); }, wait);
+    if (!step("启动广告", "launch-ad", adGone, adGone ? "已结束" : "广告未结束")) return false;
+
+    // The guide: one swipe a page until it hands over.
+    bool guideShown = false;
+    bool guideGone = Driver::runUntil(
+        [&] {
+            auto guide = Driver::viewOfClass("FirstInstallPageView");
+            if (!guide) return true;
+            guideShown = true;
+            Driver::swipeLeft(*guide);
+            return false;
+        },
+        wait);
+    if (!step("引导页", "guide", guideGone, !guideGone ? "引导页未结束" : guideShown ? "已划过" : "未显示")) return false;
+
+    bool hub = Driver::runUntil([] { return Driver::screenOfClass("LoginViewControllerFor_iPhone") != nullptr; }, wait);
+    if (!step("登录页", "sign-in", hub, hub ? "LoginViewControllerFor_iPhone" : "没有出现登录页")) return false;
+
+    auto phoneField = Driver::textFieldWithPlaceholder(kPhonePlaceholder);
+    auto passwordField = Driver::textFieldWithPlaceholder(kPasswordPlaceholder);
+    if (!passwordField || !phoneField) return step("输入手机号", "phone", false, kSignInNotBuilt);
+    phoneField->setText("");
+    bool typed = Driver::typeIntoField(*phoneField, options_.phone);
+    if (!step("输入手机号", "phone", typed, typed ? "已输入" : "输入框不能输入")) return false;
+
+    passwordField->setText("");
+    typed = Driver::typeIntoField(*passwordField, options_.password);
+    if (!step("输入密码", "password", typed, typed ? "已输入" : "输入框不能输入")) return false;
+
+    auto button = Driver::buttonWithTitle(kSignInTitle);
+    bool tapped = button && button->isEnabled() && Driver::tap(*button);
+    bool answered = tapped && Driver::runUntil(
+                                  [] { return startupWalkAtRoot() || Driver::labelWithText(kRolePickerTitle); }, wait);
+    if (!step("点击登录", "tap-sign-in", answered,
+              !button ? "没有登录按钮" : !tapped ? "登录按钮不可点" : answered ? "已登录" : "登录没有结果"))
+        return false;
+
+    bool asked = Driver::labelWithText(kRolePickerTitle) != nullptr;
+    bool chosen = true;
+    if (asked) {
+        auto role = Driver::labelWithText(kStudentRoleName);
+        chosen = role && Driver::tap(*role);
+    }
+    if (!step("选择角色", "role", chosen, !asked ? "未询问" : chosen ? "已选学生" : "没有学生角色")) return false;
+
+    bool root = Driver::runUntil(startupWalkAtRoot, wait);
+    return step("主界面", "root", root, root ? "三个标签" : "没有出现主界面");
+}
+
+std::string KVRStartupWalk::failure() const {
+    for (const auto& s : steps_)
+        if (!s.reached) return s.detail;
+    return {};
+}
+
+std::string KVRStartupWalk::describe(const Step& step, std::size_t number) {
+    std::string line = "步骤 " + std::to_string(number) + " " + step.name + ": " + (step.reached ? "完成" : "失败") +
+                       " (" + step.detail + ")";
+    if (!step.picture.empty()) line += " [" + std::filesystem::path(step.picture).filename().string() + "]";
+    return line;
+}
+
+}  // namespace kvr

@@ -1,0 +1,57 @@
+#pragma once
+// The start-up walked as a person would, once the app has launched: waits out the launch
+// ad, swipes through the first-install guide, types the account's phone and password into
+// the sign-in screen's fields, taps its button, picks the role when asked and waits for the
+// three-tab root. Each step is one line and, with a folder given, one PNG of the front
+// window. Everything goes through KVRScreenDriver, so it drives whatever screens are built.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvr {
+
+class KVRStartupWalk {
+public:
+    struct Options {
+        std::string phone;
+        std::string password;
+        std::string screensDirectory;  // empty: no pictures
+        double stepTimeoutSeconds = 20;
+    };
+    struct Step {
+        std::string name;
+        bool reached = false;
+        std::string detail;  // what was seen, or why the step failed
+        std::string picture;  // the PNG written, if any
+    };
+
+    static constexpr const char* kPhonePlaceholder = "请输入手机号码";
+    static constexpr const char* kPasswordPlaceholder = "请输入密码";
+    static constexpr const char* kSignInTitle = "登 录";
+    static constexpr const char* kRolePickerTitle = "请选择角色";
+    static constexpr const char* kStudentRoleName = "学生";
+    // The failure of a sign-in screen that has no password panel yet.
+    static constexpr const char* kSignInNotBuilt = "sign-in screen not built";
+
+    explicit KVRStartupWalk(Options options) : options_(std::move(options)) {}
+
+    // Walks every step, stopping at the first that fails; true when all reached their
+    // screen. `onStep` hears each step as it ends.
+    bool run(const std::function<void(const Step&)>& onStep = {});
+    const std::vector<Step>& steps() const { return steps_; }
+    // The failed step's detail; empty after a full walk.
+    std::string failure() const;
+    // "步骤 N 名称: 完成 (细节) [图片]".
+    static std::string describe(const Step& step, std::size_t number);
+
+private:
+    bool finish(Step step, const std::function<void(const Step&)>& onStep);
+    std::string picture(const std::string& name);
+
+    Options options_;
+    std::vector<Step> steps_;
+};
+
+}  // namespace kvr

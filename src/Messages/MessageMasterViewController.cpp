@@ -1,0 +1,1 @@
+#include "Messages/MessageMasterViewController.h"

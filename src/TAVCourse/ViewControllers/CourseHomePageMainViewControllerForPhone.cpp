@@ -1,0 +1,1 @@
+#include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPhone.h"

@@ -1,0 +1,1 @@
+#include "TAVUCenter/UCenterMainViewControllerForPhone.h"

@@ -1,0 +1,226 @@
+// The launch order, what the window shows after each launch, the root switch, the tab dots,
+// and foreground and active handling.
+
+#include "AppLaunchFixture.h"
+
+#include "BaseDatas/Helper/KeyValueService.h"
+#include "Platform/Foundation/Analytics.h"
+#include "Platform/Foundation/Crypto.h"
+#include "Platform/Foundation/Hex.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarItem.h"
+#include "PublicUIClass/UIKitCategory/Badge.h"
+
+namespace kvr::testing {
+namespace {
+
+class AppLaunchTest : public AppLaunchFixture {
+protected:
+    bool dot(std::size_t index) const {
+        auto t = tabs();
+        return t && index < t->tabBar()->items().size() && Badge::showBadge(t->tabBar()->items()[index]);
+    }
+    static void post(const char* name, std::any object = {}) {
+        pf::NotificationCenter::defaultCenter().postNotificationName(name, std::move(object));
+    }
+};
+
+struct LaunchCase {
+    const char* name;
+    bool firstInstall;
+    const char* account;  // stored signed-in account, or none
+    ui::ShellDevice device;
+    const char* root;      // what the window shows once the launch is over
+    bool asksForMessages;  // the message synchronisation of the main screen ran
+};
+
+TEST_F(AppLaunchTest, EachKindOfLaunchEndsOnItsRoot) {
+    const LaunchCase cases[] = {
+        {"first install", true, nullptr, ui::ShellDevice::Phone, "Nav(LoginViewControllerFor_iPhone)", false},
+        {"returning, signed out", false, nullptr, ui::ShellDevice::Phone, "Nav(LoginViewControllerFor_iPhone)", false},
+        {"returning student", false, "student01", ui::ShellDevice::Phone, "BaseTabBarViewController", true},
+        {"returning teacher", false, "teacher01", ui::ShellDevice::Phone, "BaseTabBarViewController", true},
+        {"returning parent", false, "parent01", ui::ShellDevice::Phone, "BaseTabBarViewController", true},
+        {"first install on a pad", true, nullptr, ui::ShellDevice::Pad, "Nav(LoginViewControllerFor_iPhone)", false},
+        {"returning student on a pad", false, "student01", ui::ShellDevice::Pad, "BaseTabBarViewController", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ui::configureScreenForDevice(c.device);
+        if (!c.firstInstall) markInstalled();
+        if (c.account) storeSignedIn(c.account);
+        server_->clearRequestLog();
+        const int prompts = pf::Permissions::promptCount(pf::PermissionKind::Notifications);
+        launch();
+
+        // The window: full screen, key and visible, and its roots in order (the guide and the
+        // ad of the stand-ins finish at once, so the first root set is the real one).
+        auto window = delegate_->window();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->frame(), ui::Screen::mainScreen().bounds());
+        EXPECT_EQ(ui::Application::shared().keyWindow(), window);
+        ASSERT_FALSE(roots_.empty());
+        EXPECT_EQ(roots_.back(), c.root);
+        EXPECT_EQ(currentRoot(), c.root);
+        EXPECT_EQ(std::count(roots_.begin(), roots_.end(), c.root), 1) << "one root, set once";
+        EXPECT_TRUE(DataDefault::boolForKeyIsPrivate(installKey(), false));
+
+        // The clients of the launch, with the settings they are given.
+        EXPECT_TRUE(pf::HotPatchService::isStarted());
+        EXPECT_EQ(pf::HotPatchService::syncCount(), 1u);
+        EXPECT_TRUE(pf::PushService::isStarted());
+        EXPECT_EQ(pf::Analytics::channel(), "AppStore");
+        EXPECT_TRUE(pf::CrashReportService::isStarted());
+        EXPECT_TRUE(delegate_->isRegisteredForRemoteNotifications());
+        EXPECT_EQ(pf::Permissions::promptCount(pf::PermissionKind::Notifications), prompts + 1);
+
+        if (c.account) {
+            auto user = VNTGlobal::sharedVNTGlobal()->userModel();
+            ASSERT_TRUE(user) << "the stored account is the session again";
+            ASSERT_TRUE(tabs());
+            EXPECT_EQ(tabs()->selectedIndex(), 0);
+        }
+        pf::testing::runUntil([&] { return !server_->requestsTo("message/list").empty() || !c.asksForMessages; }, 5);
+        EXPECT_EQ(!server_->requestsTo("message/list").empty(), c.asksForMessages);
+    }
+}
+
+TEST_F(AppLaunchTest, TheThreeNotificationsSwitchTheRoot) {
+    markInstalled();
+    launch();
+    ASSERT_EQ(currentRoot(), "Nav(LoginViewControllerFor_iPhone)");
+
+    post(AppDelegate::kSetRootViewControllerNotification);
+    auto first = tabs();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->viewControllers().size(), 3u);
+    const char* titles[] = {"我的课程", "消息", "个人中心"};
+    const char* screens[] = {"CourseHomePageMainViewControllerForPhone", "MessageMasterViewController",
+                             "UCenterMainViewControllerForPhone"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto nav = std::dynamic_pointer_cast<ui::NavigationController>(first->viewControllers()[i]);
+        ASSERT_TRUE(nav);
+        auto screen = std::dynamic_pointer_cast<BaseViewController>(nav->viewControllers().front());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(ScreenClassRegistry::classNameOf(*screen), screens[i]);
+        EXPECT_EQ(screen->tabBarItem()->title(), titles[i]);
+        EXPECT_EQ(screen->navigationItem()->title(), titles[i]);
+        EXPECT_TRUE(screen->hideLeftNav());
+    }
+    EXPECT_EQ(delegate_->tabViewControllerWithStyle(3), nullptr);
+
+    // A role switch: the root is cleared, then a new main screen on tab 0.
+    first->setSelectedIndex(2);
+    roots_.clear();
+    post(GTMessagePushHelper::kChangeRoleSuccessNotification);
+    EXPECT_EQ(roots_, (std::vector<std::string>{"-", "BaseTabBarViewController"}));
+    ASSERT_TRUE(tabs());
+    EXPECT_NE(tabs(), first);
+    EXPECT_EQ(tabs()->selectedIndex(), 0);
+
+    // Sign-out: a new sign-in root; the last main screen stays referenced.
+    auto last = tabs();
+    post(UserModuleData::kLogoutSuccessNotification);
+    EXPECT_EQ(currentRoot(), "Nav(LoginViewControllerFor_iPhone)");
+    // Only the root's view is in the window: the released roots took theirs out.
+    ASSERT_EQ(delegate_->window()->subviews().size(), 1u);
+    EXPECT_EQ(delegate_->window()->subviews()[0], delegate_->window()->rootViewController()->viewIfLoaded());
+    EXPECT_EQ(std::static_pointer_cast<ui::TabBarController>(delegate_->baseTabBarViewController()), last);
+}
+
+TEST_F(AppLaunchTest, TabDotsFollowTheirFlagsAndCounts) {
+    markInstalled();
+    launch();
+    // No main screen yet: the setters change nothing and do not fail.
+    post(MessageModuleData::kMessageRedPointChangeNotification, std::int64_t(3));
+    delegate_->setUCenterTabBarRedIcon();
+    delegate_->setCourseListRedMark(true);
+    EXPECT_TRUE(KeyValueService::getBoolWithKey(AppDelegate::courseRedPointKey())) << "the flag is still stored";
+    KeyValueService::saveWithKeyBoolVal(AppDelegate::courseRedPointKey(), false);
+
+    post(AppDelegate::kSetRootViewControllerNotification);
+    ASSERT_TRUE(tabs());
+    EXPECT_FALSE(dot(0)) << "no stored course flag";
+    EXPECT_FALSE(dot(1));
+    EXPECT_FALSE(dot(2));
+
+    struct {
+        std::any count;
+        bool shown;
+    } counts[] = {{std::int64_t(5), true}, {std::int64_t(0), false}, {1, true}, {std::int64_t(-2), false}};
+    for (auto& c : counts) {
+        post(MessageModuleData::kMessageRedPointChangeNotification, c.count);
+        EXPECT_EQ(dot(1), c.shown);
+    }
+
+    KeyValueService::saveWithKeyBoolVal(AppDelegate::kHomeworkRedPointKey, true);
+    post(AppDelegate::kHomeworkStateChangeNotification, true);
+    EXPECT_TRUE(dot(2));
+    KeyValueService::saveWithKeyBoolVal(AppDelegate::kHomeworkRedPointKey, false);
+    post(AppDelegate::kOfflineCourseUnreadKey);
+    EXPECT_FALSE(dot(2));
+    KeyValueService::saveWithKeyBoolVal(AppDelegate::kOfflineCourseUnreadKey, true);
+    post(AppDelegate::kOfflineCourseUnreadKey);
+    EXPECT_TRUE(dot(2));
+
+    delegate_->setCourseListRedMark(true);
+    EXPECT_TRUE(dot(0));
+    delegate_->setCourseListRedMark(std::nullopt);
+    EXPECT_TRUE(dot(0)) << "an absent flag changes nothing";
+    EXPECT_EQ(AppDelegate::courseRedPointKey(), "courseRedPoint_public");
+    // A new main screen takes the stored course flag again.
+    post(GTMessagePushHelper::kChangeRoleSuccessNotification);
+    EXPECT_TRUE(dot(0));
+}
+
+TEST_F(AppLaunchTest, ForegroundAndActive) {
+    markInstalled();
+    storeSignedIn("student01");
+    launch();
+    auto& app = ui::Application::shared();
+    app.setApplicationIconBadgeNumber(7);
+    delegate_->applicationDidBecomeActive(app);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+
+    // Patches are checked again, and only a signed one would pass; none ever runs.
+    pf::HotPatchService::setVerificationKey("patch-key");
+    const std::string script = "fix()";
+    const std::string good = pf::Hex::encode(pf::Crypto::hmacSha1("patch-key", script));
+    pf::HotPatchService::offerPatch("signed", script, good);
+    pf::HotPatchService::offerPatch("forged", "alert(1)", good);
+    pf::HotPatchService::offerPatch("unsigned", script, "");
+    server_->clearRequestLog();
+    delegate_->applicationWillEnterForeground(app);
+    EXPECT_EQ(pf::HotPatchService::syncCount(), 2u);
+    EXPECT_EQ(pf::HotPatchService::verifiedCount(), 1u);
+    EXPECT_EQ(pf::HotPatchService::rejectedCount(), 2u);
+    delegate_->applicationWillEnterForeground(app);
+    EXPECT_EQ(pf::HotPatchService::verifiedCount() + pf::HotPatchService::rejectedCount(), 3u) << "offers are dropped";
+    EXPECT_TRUE(pf::testing::runUntil([&] { return !server_->requestsTo("user/getLevel").empty(); }, 5))
+        << "the session is restored";
+    EXPECT_EQ(delegate_->supportedInterfaceOrientationsForWindow(delegate_->window()), 2u) << "portrait on a phone";
+}
+
+TEST_F(AppLaunchTest, LogsAreUploadedEveryTwentySecondsFromLaunch) {
+    pf::testing::VirtualClockScope clock;
+    markInstalled();
+    launch();
+    // The launch registers the device with the report server; rows go up once it has its id.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !server_->requestsTo("report/init").empty(); }, 10));
+    pf::testing::runUntil([] { return !LogService::isUploading(); }, 10);
+    for (int i = 0; i < 3; ++i) LogService::saveLocalLogWithLevelReportIdModuleKeywordText(1, 0, 0, "launch", "row");
+    auto pushes = [&] { return server_->requestsTo("report/push").size(); };
+    const std::size_t before = pushes();
+    pf::testing::runFor(19.5);
+    EXPECT_EQ(pushes(), before);
+    pf::testing::runFor(0.5);
+    EXPECT_TRUE(pf::testing::runUntil([&] { return pushes() == before + 1 && !LogService::isUploading(); }, 10));
+}
+
+}  // namespace
+}  // namespace kvr::testing

@@ -1,0 +1,247 @@
+// Push payloads through the push client's test injector and the platform's notification
+// calls, the message synchronisation, and the payment return links.
+
+#include "AppLaunchFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/Helper/KeyValueService.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/TabBar.h"
+#include "PublicUIClass/UIKitCategory/Badge.h"
+#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+
+namespace kvr::testing {
+namespace {
+
+using nlohmann::json;
+
+class PushDispatchTest : public AppLaunchFixture {
+protected:
+    void SetUp() override {
+        AppLaunchFixture::SetUp();
+        auto& center = pf::NotificationCenter::defaultCenter();
+        for (const char* name : {AppDelegate::kClickReceiveGTMessageNotification,
+                                 AppDelegate::kCourseStateChangeNotification,
+                                 AppDelegate::kHomeworkStateChangeNotification,
+                                 MessageModuleData::kMessageRedPointChangeNotification})
+            observers_.push_back(center.addObserver(this, name, [this](const pf::Notification& n) {
+                std::string entry = n.name;
+                if (auto count = std::any_cast<std::int64_t>(&n.object)) entry += " " + std::to_string(*count);
+                if (auto flag = std::any_cast<bool>(&n.object)) entry += *flag ? " true" : " false";
+                posted_.push_back(entry);
+            }));
+        markInstalled();
+        storeSignedIn("student01");
+        launch();
+        ASSERT_TRUE(tabs());
+        // The main screen's message synchronisation, stored and announced.
+        ASSERT_TRUE(pf::testing::runUntil([&] { return !posted_.empty(); }, 10));
+        posted_.clear();
+    }
+    void TearDown() override {
+        for (auto id : observers_) pf::NotificationCenter::defaultCenter().removeObserver(id);
+        AppLaunchFixture::TearDown();
+    }
+
+    std::shared_ptr<ui::NavigationController> courseTab() const {
+        return std::dynamic_pointer_cast<ui::NavigationController>(tabs()->viewControllers()[0]);
+    }
+    static std::string topClass(const std::shared_ptr<ui::NavigationController>& nav) {
+        return ScreenClassRegistry::classNameOf(*nav->viewControllers().back());
+    }
+    // Injects a silent message and runs the main queue that delivers it.
+    void inject(const std::string& text, const std::string& taskId = "t1", const std::string& messageId = "m1") {
+        ASSERT_TRUE(pf::PushService::injectPayload(std::vector<std::uint8_t>(text.begin(), text.end()), taskId,
+                                                   messageId));
+        pf::testing::drainMain();
+    }
+    void tapped(const json& payload) {
+        delegate_->userNotificationCenterDidReceiveNotificationResponse(json{{"payload", payload.dump()}}, nullptr);
+    }
+
+    std::vector<std::string> posted_;
+    std::vector<pf::NotificationCenter::ObserverId> observers_;
+};
+
+TEST_F(PushDispatchTest, TappedNotificationsOpenTheCourseHomeOrAPackage) {
+    const std::string click = AppDelegate::kClickReceiveGTMessageNotification;
+    struct {
+        json payload;
+        const char* top;          // the course tab's top screen afterwards
+        const char* sketchId;     // the detail's package id, when one is on top
+        bool postsClick;
+    } cases[] = {
+        {{{"msgType", 1}}, "CourseHomePageMainViewControllerForPhone", nullptr, true},
+        {{{"msgType", 6}}, "CourseHomePageMainViewControllerForPhone", nullptr, true},
+        {{{"msgType", 2}, {"ext", {{"objId", "P1"}}}}, "SketchDetailViewController", "P1", false},
+        {{{"msgType", 5}, {"ext", {{"objId", 77}}}}, "SketchDetailViewController", "77", false},
+        {{{"msgType", 3}, {"ext", json::object()}}, "SketchDetailViewController", "", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.payload.dump());
+        auto nav = courseTab();
+        nav->popToRootViewControllerAnimated(false);
+        tabs()->setSelectedIndex(2);
+        posted_.clear();
+        tapped(c.payload);
+        pf::testing::runFor(1);
+        EXPECT_EQ(tabs()->selectedIndex(), 0);
+        EXPECT_EQ(topClass(nav), c.top);
+        if (c.sketchId) {
+            auto detail = std::dynamic_pointer_cast<SketchDetailViewController>(nav->viewControllers().back());
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(detail->sketchId(), c.sketchId);
+        }
+        EXPECT_EQ(std::count(posted_.begin(), posted_.end(), click), c.postsClick ? 1 : 0);
+    }
+
+    // Nothing for other types, a missing type and what does not parse.
+    tabs()->setSelectedIndex(2);
+    posted_.clear();
+    for (const json& payload : {json{{"msgType", 0}}, json{{"msgType", 7}}, json{{"msgType", 11}},
+                                json{{"msgType", -1}}, json{{"ext", {{"objId", "P1"}}}}})
+        tapped(payload);
+    delegate_->userNotificationCenterDidReceiveNotificationResponse(json{{"payload", "not json"}}, nullptr);
+    delegate_->userNotificationCenterDidReceiveNotificationResponse(json{{"payload", 5}}, nullptr);
+    delegate_->userNotificationCenterDidReceiveNotificationResponse(json::array(), nullptr);
+    EXPECT_EQ(tabs()->selectedIndex(), 2);
+    EXPECT_TRUE(posted_.empty());
+}
+
+TEST_F(PushDispatchTest, ASecondPackageMessageReusesTheDetailOnTheStack) {
+    auto nav = courseTab();
+    tapped({{"msgType", 4}, {"ext", {{"objId", "P1"}}}});
+    pf::testing::runFor(1);
+    auto detail = nav->viewControllers().back();
+    nav->pushViewControllerAnimated(BaseViewController::create(), false);
+    ASSERT_EQ(nav->viewControllers().size(), 3u);
+
+    tapped({{"msgType", 4}, {"ext", {{"objId", "P2"}}}});
+    pf::testing::runFor(1);
+    ASSERT_EQ(nav->viewControllers().size(), 2u) << "the screens above it are popped";
+    EXPECT_EQ(nav->viewControllers().back(), detail);
+    EXPECT_EQ(std::static_pointer_cast<SketchDetailViewController>(detail)->sketchId(), "P2");
+
+    EXPECT_FALSE(delegate_->navigationPopToViewControllerNameActionBlock(nav, "CourseViewController_iPhone", nullptr));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+TEST_F(PushDispatchTest, SilentMessagesAnnounceWhatChanged) {
+    const std::string messages = std::string(MessageModuleData::kMessageRedPointChangeNotification) + " 1";
+    const std::string homework = std::string(AppDelegate::kHomeworkStateChangeNotification) + " true";
+    struct {
+        const char* payload;
+        std::vector<std::string> posted;
+    } cases[] = {
+        {R"({"msgType":4})", {messages}},
+        {R"({"msgType":8,"x":1})", {messages}},
+        {R"({"msgType":9})", {AppDelegate::kCourseStateChangeNotification}},
+        {R"({"msgType":11})", {homework, messages}},
+        {R"({"msgType":3})", {}},
+        {R"({"msgType":12})", {}},
+        {R"({"ext":{}})", {}},
+        {R"([1,2])", {}},
+        {"", {}},
+        {"{\"msgType\":\xff}", {}},
+        {"{\"msgType\":", {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        posted_.clear();
+        inject(c.payload);
+        EXPECT_EQ(posted_, c.posted);
+    }
+    // Each message is reported back with its ids, parsed or not.
+    auto calls = pf::PushService::recordedCalls();
+    auto feedbacks = std::count_if(calls.begin(), calls.end(), [](const pf::PushCall& call) {
+        return call.kind == pf::PushCall::Kind::Feedback && call.feedbackAction == 90001 && call.taskId == "t1" &&
+               call.messageId == "m1";
+    });
+    EXPECT_EQ(feedbacks, static_cast<long>(std::size(cases)));
+    // The homework flag drives the user-centre dot.
+    EXPECT_TRUE(KeyValueService::getBoolWithKey(AppDelegate::kHomeworkRedPointKey));
+    EXPECT_TRUE(Badge::showBadge(tabs()->tabBar()->items()[2]));
+}
+
+TEST_F(PushDispatchTest, HomeworkTwiceStoresTheFlagOncePostsTwice) {
+    const std::string homework = std::string(AppDelegate::kHomeworkStateChangeNotification) + " true";
+    inject(R"({"msgType":10})");
+    auto stored = KeyValueService::getModelWithKey(AppDelegate::kHomeworkRedPointKey);
+    ASSERT_TRUE(stored);
+    const auto firstDate = stored->createDate();
+    pf::testing::runFor(1.5);
+    inject(R"({"msgType":10})");
+    EXPECT_EQ(posted_, (std::vector<std::string>{homework, homework}));
+    EXPECT_EQ(KeyValueService::getModelWithKey(AppDelegate::kHomeworkRedPointKey)->createDate(), firstDate);
+}
+
+TEST_F(PushDispatchTest, RemoteNotificationsAndTheDeviceToken) {
+    bool completed = false;
+    tabs()->setSelectedIndex(1);
+    delegate_->applicationDidReceiveRemoteNotificationFetchCompletionHandler(
+        json{{"payload", R"({"msgType":1})"}, {"aps", {{"badge", 1}}}},
+        [&](BaseAppDelegate::FetchResult r) { completed = r == BaseAppDelegate::FetchResult::NewData; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(tabs()->selectedIndex(), 0);
+    auto calls = pf::PushService::recordedCalls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const pf::PushCall& c) { return c.kind == pf::PushCall::Kind::Receipt; }));
+
+    delegate_->applicationDidRegisterForRemoteNotificationsWithDeviceToken({0x0a, 0xB1, 0xff, 0x00});
+    EXPECT_EQ(pf::PushService::deviceToken(), "0ab1ff00");
+    unsigned options = 0;
+    delegate_->userNotificationCenterWillPresentNotification([&](unsigned o) { options = o; });
+    EXPECT_EQ(options, 7u);
+}
+
+TEST_F(PushDispatchTest, MessageSyncAsksFromTheNewestStoredMessage) {
+    // The launch's first synchronisation had nothing stored: "dt" 0.
+    auto first = server_->requestsTo("message/list");
+    ASSERT_FALSE(first.empty());
+    json fields = json::parse(first.front().fieldsJson);
+    EXPECT_EQ(fields["dt"], 0);
+    EXPECT_EQ(fields["pullType"], 1);
+    EXPECT_EQ(fields["size"], 100);
+
+    server_->clearRequestLog();
+    posted_.clear();
+    delegate_->requestMessage();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !posted_.empty(); }, 10));
+    auto again = server_->requestsTo("message/list");
+    ASSERT_EQ(again.size(), 1u);
+    fields = json::parse(again.front().fieldsJson);
+    const std::int64_t unread = MessageModuleData::getMessageUnReadCount();
+    EXPECT_EQ(posted_.back(), std::string(MessageModuleData::kMessageRedPointChangeNotification) + " " +
+                                  std::to_string(unread));
+    // The sample student's messages are stored now: the newest one's time is the boundary.
+    EXPECT_TRUE(fields["dt"].is_string()) << fields.dump();
+}
+
+TEST_F(PushDispatchTest, PaymentReturnLinksGoToTheirBridges) {
+    std::vector<std::string> handled;
+    struct {
+        const char* url;
+        bool answer;
+        const char* host;  // the bridge that took it, if any
+    } cases[] = {
+        {"AliPayKVR://safepay/?resultStatus=9000", false, "safepay"},
+        {"wx123://pay/?ret=0", false, "pay"},
+        {"QQWalletKVR://wallet/pay?ret=0", true, nullptr},
+        {"kvrapp://other", true, nullptr},
+        {"not a url", true, nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(delegate_->applicationOpenURL(c.url), c.answer) << "no bridge is set: the bridge links fail";
+    }
+    delegate_->setPaymentLinkHandler([&](const std::string& host, const std::string&) {
+        handled.push_back(host);
+        return true;
+    });
+    for (auto& c : cases) EXPECT_TRUE(delegate_->applicationOpenURL(c.url)) << c.url;
+    EXPECT_EQ(handled, (std::vector<std::string>{"safepay", "pay"}));
+}
+
+}  // namespace
+}  // namespace kvr::testing

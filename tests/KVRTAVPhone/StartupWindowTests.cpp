@@ -1,0 +1,262 @@
+// The scripted start-up against the sandbox, the screen driver on a small screen of its
+// own, a picture of every root at phone and pad sizes, and the app in its real window.
+
+#include "AppLaunchFixture.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "Base/BaseViewController/BaseNavigationController.h"
+#include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "KVRTAVPhone/KVRScreenDriver.h"
+#include "KVRTAVPhone/KVRStartupWalk.h"
+#include "Platform/Shell/DesktopShell.h"
+#include "Platform/Testing/VirtualDisplay.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarItem.h"
+#include "Platform/UI/TextField.h"
+
+namespace kvr::testing {
+namespace {
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+bool nearPixel(Pixel a, Pixel b, int tolerance = 6) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int(a[i]) - int(b[i])) > tolerance) return false;
+    return true;
+}
+
+class StartupWalkTest : public AppLaunchFixture {};
+
+TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
+    launch();
+    KVRStartupWalk::Options options;
+    options.phone = "13800000004";
+    options.password = kPassword;
+    options.screensDirectory = pf::testing::freshDirectory("StartupWalk");
+    KVRStartupWalk walk(options);
+    std::vector<std::string> lines;
+    bool reached = walk.run([&](const KVRStartupWalk::Step& s) {
+        lines.push_back(KVRStartupWalk::describe(s, lines.size() + 1));
+    });
+    // What exists now: the ad and the guide end, the sign-in screen comes, each with its picture.
+    ASSERT_GE(walk.steps().size(), 3u);
+    EXPECT_EQ(lines[0], "步骤 1 启动广告: 完成 (已结束) [01-launch-ad.png]");
+    EXPECT_EQ(lines[2], "步骤 3 登录页: 完成 (LoginViewControllerFor_iPhone) [03-sign-in.png]");
+    for (const auto& s : walk.steps()) EXPECT_TRUE(std::filesystem::exists(s.picture)) << s.name;
+    if (walk.failure() == KVRStartupWalk::kSignInNotBuilt) GTEST_SKIP() << KVRStartupWalk::kSignInNotBuilt;
+
+    ASSERT_TRUE(reached) << walk.failure();
+    EXPECT_EQ(walk.steps().back().name, "主界面");
+    auto user = VNTGlobal::sharedVNTGlobal()->userModel();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->uid(), "40001");
+    for (const auto& line : lines) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+}
+
+// A screen with what the driver looks for, to show it finds, types and taps for real.
+class DriverProbeScreen : public BaseViewController {
+public:
+    static std::shared_ptr<DriverProbeScreen> create() { return ui::make<DriverProbeScreen>(); }
+    KVR_CLASS_NAME(DriverProbeScreen)
+
+    void viewDidLoad() override {
+        BaseViewController::viewDidLoad();
+        field = ui::TextField::create(ui::Rect(20, 100, 300, 44));
+        field->setPlaceholder(KVRStartupWalk::kPasswordPlaceholder);
+        field->addTargetActionForControlEvents([this](ui::Control&) { ++edits; }, ui::ControlEventEditingChanged);
+        button = ui::Button::create(ui::Rect(20, 200, 300, 44));
+        button->setTitleForState(KVRStartupWalk::kSignInTitle, ui::ControlStateNormal);
+        button->addTargetActionForControlEvents([this](ui::Control&) { ++taps; }, ui::ControlEventTouchUpInside);
+        view()->addSubview(field);
+        view()->addSubview(button);
+    }
+
+    std::shared_ptr<ui::TextField> field;
+    std::shared_ptr<ui::Button> button;
+    int edits = 0, taps = 0;
+
+protected:
+    DriverProbeScreen() = default;
+};
+
+TEST(KVRScreenDriverTest, FindsTypesAndTapsThroughTheWindow) {
+    ui::Application::shared().reset();
+    auto window = ui::Window::create(ui::Rect(0, 0, 375, 667));
+    auto screen = DriverProbeScreen::create();
+    window->setRootViewController(BaseNavigationController::initWithRootViewController(screen));
+    window->makeKeyAndVisible();
+    ui::View::layoutAllWindows();
+
+    EXPECT_EQ(KVRScreenDriver::screenOfClass("DriverProbeScreen"), screen);
+    EXPECT_EQ(KVRScreenDriver::screenOfClass("BaseViewController"), nullptr) << "an unregistered class is itself only";
+    ScreenClassRegistry::registerClass("DriverProbeScreen", "BaseViewController");
+    EXPECT_EQ(KVRScreenDriver::screenOfClass("BaseViewController"), screen) << "a registered subclass counts";
+    ScreenClassRegistry::unregisterClass("DriverProbeScreen");
+    EXPECT_EQ(KVRScreenDriver::screenOfClass("LoginViewControllerFor_iPhone"), nullptr);
+    EXPECT_EQ(KVRScreenDriver::textFieldWithPlaceholder(KVRStartupWalk::kPasswordPlaceholder), screen->field);
+    EXPECT_EQ(KVRScreenDriver::textFieldWithPlaceholder(KVRStartupWalk::kPhonePlaceholder), nullptr);
+    EXPECT_EQ(KVRScreenDriver::buttonWithTitle(KVRStartupWalk::kSignInTitle), screen->button);
+    EXPECT_EQ(KVRScreenDriver::viewOfClass("TextField"), screen->field) << "a platform class by its type's name";
+
+    ASSERT_TRUE(KVRScreenDriver::typeIntoField(*screen->field, "ab密1"));
+    EXPECT_EQ(screen->field->text(), "ab密1");
+    EXPECT_EQ(screen->edits, 4) << "one key a character";
+    EXPECT_TRUE(KVRScreenDriver::tap(*screen->button));
+    EXPECT_EQ(screen->taps, 1);
+    screen->button->setHidden(true);
+    EXPECT_EQ(KVRScreenDriver::buttonWithTitle(KVRStartupWalk::kSignInTitle), nullptr) << "hidden views are not seen";
+
+    // A screen that is not one of the system's named classes goes by its type's name.
+    auto ad = LaunchAdViewController::showWithAdFrameSetAdImageShowFinish({}, nullptr, nullptr);
+    window->setRootViewController(ad);
+    EXPECT_EQ(KVRScreenDriver::screenOfClass("LaunchAdViewController"), ad);
+    window->setHidden(true);
+    ui::Application::shared().reset();
+}
+
+class RootGalleryTest : public AppLaunchFixture {};
+
+TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
+    const std::string dir = pf::testing::freshDirectory("RootGallery");
+    for (auto device : {ui::ShellDevice::Phone, ui::ShellDevice::Pad}) {
+        const char* kind = device == ui::ShellDevice::Phone ? "phone" : "pad";
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        ui::configureScreenForDevice(device);
+        markInstalled();
+        launch();
+        auto window = delegate_->window();
+        ASSERT_TRUE(window);
+        ui::Size size = window->bounds().size;
+
+        // The sign-in root: the window is the screen's size, the screen fills it.
+        auto image = ui::renderToImage(*window, 1, true);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), int(size.width));
+        EXPECT_TRUE(ui::render(*window, dir + "/" + kind + "-sign-in.png", 1));
+
+        pf::NotificationCenter::defaultCenter().postNotificationName(AppDelegate::kSetRootViewControllerNotification);
+        ASSERT_TRUE(tabs());
+        const char* names[] = {"course", "messages", "ucenter"};
+        for (long tab = 0; tab < 3; ++tab) {
+            tabs()->setSelectedIndex(tab);
+            ui::View::layoutAllWindows();
+            image = ui::renderToImage(*window, 1, true);
+            ASSERT_TRUE(image);
+            // The bar's plain f5f5f5 background at the foot, the navigation bar's f7f7f7 at the
+            // top, and an empty page of the base background between them: nothing that pretends
+            // to be content. The selected tab's title is drawn dark in the bar.
+            EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, int(size.height) - 3), Pixel{0xf5, 0xf5, 0xf5, 255}));
+            EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, 40), Pixel{0xf7, 0xf7, 0xf7, 255}));
+            for (int y = 80; y < int(size.height) - 60; y += 37)
+                EXPECT_TRUE(nearPixel(image->rgbaAtPixel(int(size.width) / 2, y), Pixel{0xf7, 0xf7, 0xf7, 255})) << y;
+            auto item = tabs()->tabBar()->items()[std::size_t(tab)];
+            auto tabScreen = tabs()->viewControllers()[std::size_t(tab)]->childViewControllers()[0];
+            EXPECT_EQ(item->title(), tabScreen->tabBarItem()->title());
+            int darkest = 255;
+            ui::Float slot = size.width / 3;
+            for (int x = int(slot * tab); x < int(slot * (tab + 1)); ++x)
+                for (int y = int(size.height) - 49; y < int(size.height); ++y)
+                    darkest = std::min(darkest, int(image->rgbaAtPixel(x, y)[1]));
+            EXPECT_LT(darkest, 200) << "the tab's title is drawn";
+            EXPECT_TRUE(ui::render(*window, dir + "/" + kind + "-root-" + names[tab] + ".png", 1));
+        }
+    }
+}
+
+void pushStartupClick(const ui::DesktopShell& shell, ui::Point at) {
+    ui::Float s = shell.windowScale();
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = shell.windowID();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<int>(at.x * s);
+        e.button.y = static_cast<int>(at.y * s);
+        SDL_PushEvent(&e);
+    }
+}
+
+void pushStartupText(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text.c_str());
+    SDL_PushEvent(&e);
+}
+
+Pixel windowPixel(const ui::DesktopShell& shell, ui::Point p) {
+    int w = 0, h = 0;
+    auto pixels = shell.readPixels(&w, &h);
+    int x = static_cast<int>(p.x * shell.windowScale()), y = static_cast<int>(p.y * shell.windowScale());
+    if (pixels.empty() || x >= w || y >= h) return {};
+    std::uint32_t v = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    return {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255};
+}
+
+class AppWindowTest : public AppLaunchFixture {};
+
+TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
+    pf::testing::VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no virtual X display: " << x.whyNot();
+    pf::testing::DisplayEnvironment env(x.display());
+    std::string why;
+    auto shell = ui::DesktopShell::open({}, &why);
+    ASSERT_TRUE(shell) << why;
+    markInstalled();
+    launch();
+    ASSERT_TRUE(shell->runFor(0.5));
+    ASSERT_TRUE(KVRAppLaunch::showsSignInRoot(*delegate_));
+    // The app's window drawn: the sign-in screen fills the desktop window.
+    EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-sign-in.png"));
+    EXPECT_TRUE(nearPixel(windowPixel(*shell, {187, 333}), Pixel{0xf7, 0xf7, 0xf7, 255}))
+        << "the window shows the screen's base background";
+    auto frames = shell->frameCount();
+    shell->runFor(0.3);
+    EXPECT_EQ(shell->frameCount(), frames) << "an idle window draws nothing";
+
+    auto phone = KVRScreenDriver::textFieldWithPlaceholder(KVRStartupWalk::kPhonePlaceholder);
+    auto password = KVRScreenDriver::textFieldWithPlaceholder(KVRStartupWalk::kPasswordPlaceholder);
+    if (!password || !phone) {
+        shell.reset();
+        GTEST_SKIP() << KVRStartupWalk::kSignInNotBuilt;
+    }
+    auto centre = [](const std::shared_ptr<ui::View>& v) {
+        ui::Rect b = v->bounds();
+        return v->convertPointToView({b.midX(), b.midY()}, nullptr);
+    };
+    auto type = [&](const std::shared_ptr<ui::TextField>& field, const std::string& text) {
+        field->setText("");
+        pushStartupClick(*shell, centre(field));
+        shell->runFor(0.2);
+        for (char c : text) pushStartupText(std::string(1, c));
+        shell->runFor(0.3);
+        EXPECT_EQ(field->text(), text);
+    };
+    type(phone, "13800000004");
+    type(password, kPassword);
+    auto button = KVRScreenDriver::buttonWithTitle(KVRStartupWalk::kSignInTitle);
+    ASSERT_TRUE(button);
+    pushStartupClick(*shell, centre(button));
+    for (int i = 0; i < 100 && !tabs(); ++i) shell->runFor(0.1);
+    ASSERT_TRUE(tabs()) << "the click signed in and the root switched";
+    shell->runFor(0.3);
+    EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-root.png"));
+    EXPECT_TRUE(nearPixel(windowPixel(*shell, {2, ui::Screen::mainScreen().bounds().height() - 3}),
+                          Pixel{0xf5, 0xf5, 0xf5, 255}));
+    shell.reset();
+}
+
+}  // namespace
+}  // namespace kvr::testing
