@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BaseDatas/ApplicationService/LogService.h"
+#include "DataTransfer/LoginHandler.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/KVRAppLaunch.h"
 #include "KVRTAVPhone/KVRHeadlessRun.h"
@@ -191,6 +192,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvr: %s: %s\n", configFile.c_str(), error.c_str());
         return 1;
     }
+    // Sign-in, restore and role switches log into the signalling relay from here on.
+    kvr::LoginHandler::install();
     if (job) return runJob();
     ui::configureScreenForDevice(shellOptions->device);
     if (firstFrame) leave(runToFirstFrame());
