@@ -35,7 +35,7 @@ std::atomic<bool> gOpen{false};
 // SDL's X11 and D-Bus side keeps blocks (its connections, the input method's, the
 // renderer's shared images) past SDL_Quit: not ours to free, so the leak checker of
 // sanitizer builds skips what is allocated inside SDL calls that make them.
-struct KeptBySDL {
+struct [[maybe_unused]] KeptBySDL {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler disabler;
 #endif
