@@ -104,6 +104,10 @@ void LoginViewControllerFor_iPhone::viewDidLoad() {
 
 void LoginViewControllerFor_iPhone::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
+    // The bar stays hidden while the hub is on top, also as the stack's first screen,
+    // whose showing the navigation screen does not announce.
+    if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == this)
+        navigation->setNavigationBarHiddenAnimated(true, false);
     loginViewForiPhone_->scrollView()->RegisterKeyboardNotify();
     smsVerificationLoginView_->scrollView()->RegisterKeyboardNotify();
     parentAuditView_->modifyLessonInviteCode();

@@ -8,7 +8,18 @@
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/View/ProgressHUD.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/Services/ShareService.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "BaseDatas/Helper/SocialLoginPlatform.h"
+#include "BaseDatas/Model/ThirdLoginParam.h"
+#include "Platform/Testing/Pixels.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
+#include "PublicUIClass/PublicView/SelectGradeView.h"
+#include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
+#include "BaseDatas/Model/GradeModel.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -32,12 +43,9 @@ protected:
     void SetUp() override {
         SandboxClientFixture::SetUp();
         ui::Screen::mainScreen().configureAsPhone();
-        hub_ = LoginViewControllerFor_iPhone::create();
-        nav_ = BaseNavigationController::initWithRootViewController(hub_);
         window_ = ui::Window::create();
-        window_->setRootViewController(nav_);
         window_->makeKeyAndVisible();
-        pf::testing::drainMain();
+        rebuildHub();
         auto& center = pf::NotificationCenter::defaultCenter();
         center.addObserver(this, LoginViewControllerFor_iPhone::kSetRootViewControllerNotification,
                            [this](const pf::Notification&) { ++rootRequests_; });
@@ -48,10 +56,20 @@ protected:
     }
     void TearDown() override {
         pf::NotificationCenter::defaultCenter().removeObserver(this);
-        pf::testing::runUntil([] { return false; }, 0.05);
+        // Lets toasts and animations end while the clock is still the virtual one.
+        pf::testing::runFor(5);
+        clearToasts();
         window_->setHidden(true);
         hub_.reset(), nav_.reset(), window_.reset();
         SandboxClientFixture::TearDown();
+    }
+
+    void rebuildHub() {
+        if (nav_) nav_->view()->removeFromSuperview();
+        hub_ = LoginViewControllerFor_iPhone::create();
+        nav_ = BaseNavigationController::initWithRootViewController(hub_);
+        window_->setRootViewController(nav_);
+        pf::testing::drainMain();
     }
 
     LoginViewFor_iPhone& password() { return *hub_->loginViewForiPhone(); }
@@ -110,6 +128,7 @@ protected:
     int rootRequests_ = 0;
     std::vector<std::shared_ptr<UserModel>> loggedIn_;
     std::string lastToast_;
+    pf::testing::VirtualClockScope clock_;
 };
 
 TEST_F(SignInHub, PasswordSignInThroughTheRealFieldsEndsOnTheMainScreen) {
@@ -165,11 +184,20 @@ TEST_F(SignInHub, FailuresShowTheServiceTextAndLeaveTheSessionAlone) {
     }
 }
 
-TEST_F(SignInHub, ABuildOfAnotherBundleLetsNoRolePass) {
+TEST(PhoneEditionRoleRule, OnlyStudentsOfThePhoneBuildPass) {
+    auto user = [](const char* uid, std::uint64_t role) {
+        auto u = UserModel::create();
+        u->setUid(std::string(uid));
+        u->setRole(role);
+        return u;
+    };
+    const VNTGlobal::UserList users = {user("1", 1), user("2", 4), user("3", 2), user("4", 4), user("5", 3)};
+    auto kept = LoginViewControllerFor_iPhone::studentUsersOfPhoneEdition(users);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]->uid(), "2");
+    EXPECT_EQ(kept[1]->uid(), "4");
     pf::Device::setBundleName("KVRTAVPad");
-    hub_->autoLoginWithUserNamePassword("13800000004", kPassword);
-    ASSERT_TRUE(waitForToastOrRoot());
-    EXPECT_EQ(lastToast_, LoginViewControllerFor_iPhone::kNoStudentText);
+    EXPECT_TRUE(LoginViewControllerFor_iPhone::studentUsersOfPhoneEdition(users).empty());
     pf::Device::resetOverrides();
 }
 
@@ -206,6 +234,153 @@ TEST_F(SignInHub, AFailedSignInByUidRestoresTheSessionBeforeIt) {
     EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->userModel());
     EXPECT_TRUE(VNTGlobal::sharedVNTGlobal()->users().empty());
     EXPECT_TRUE(loggedIn_.empty());
+}
+
+TEST_F(SignInHub, SmsCodeSignInWithItsCountdown) {
+    pf::testing::tap(password().moreFunctionLabel());
+    pf::testing::runFor(0.5);
+    ASSERT_TRUE(password().moreSheet());
+    pf::testing::tap(password().moreSheet()->rowButtons()[0]);
+    pf::testing::runFor(0.5);
+    ASSERT_TRUE(password().isHidden());
+    ASSERT_FALSE(sms().isHidden());
+    EXPECT_FALSE(hub_->registerKVRUserButton()->isHidden()) << "only the panels change";
+
+    // A number without an account: the service's alert, and no countdown.
+    typeInto(*sms().phoneNumberTextField(), "13900000000");
+    pf::testing::tap(sms().verificationCodeBtn());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !toastSeen().empty(); }, 20));
+    EXPECT_EQ(lastToast_, "验证码已发送，请注意查收");
+    EXPECT_TRUE(sms().verificationCodeBtn()->isEnabled());
+
+    clearToasts();
+    sms().phoneNumberTextField()->setText("");
+    typeInto(*sms().phoneNumberTextField(), "13800000004");
+    auto& code = *sms().verificationCodeBtn();
+    pf::testing::tap(code);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !code.isEnabled(); }, 20)) << toastSeen();
+    EXPECT_EQ(code.titleForState(ui::ControlStateDisabled), "重新获取(59)");
+    pf::testing::runFor(1);
+    EXPECT_EQ(code.titleForState(ui::ControlStateDisabled), "重新获取(58)");
+    const auto asked = server_->requestsTo("user/getVerifyCode");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back().field("type"), "1");
+
+    typeInto(*sms().verificationCodeTextField(), kSmsCode);
+    clearToasts();
+    pf::testing::tap(sms().loginBtn());
+    ASSERT_TRUE(waitForToastOrRoot());
+    EXPECT_EQ(rootRequests_, 1) << lastToast_;
+    ASSERT_TRUE(VNTGlobal::sharedVNTGlobal()->userModel());
+    EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->uid(), "40001");
+    EXPECT_FALSE(code.isEnabled()) << "the countdown runs on";
+    pf::testing::runFor(60);
+    EXPECT_TRUE(code.isEnabled());
+}
+
+// Answers every authorisation with one account, or with a failure code.
+class FixedSocialPlatform : public SocialLoginPlatform {
+public:
+    std::int64_t code = 200;
+    AuthorizedAccount account;
+    std::vector<std::string> asked;
+    void signInWithPlatformNameCompletion(const std::string& name, ResponseBlock completion) override {
+        asked.push_back(name);
+        pf::dispatchAsyncMain([this, completion] { completion(code, account); });
+    }
+};
+
+TEST_F(SignInHub, AFirstSocialSignInAsksForTheGradeAndCopiesTheAvatar) {
+    auto pictures = pf::HttpServer::create();
+    const auto png = pf::testing::solidImage(ui::Color::red(), {8, 8})->pngData();
+    pictures->get("/head.png", [png](const pf::HttpServerRequest&, pf::HttpServerResponse& r) {
+        r.setBody(std::string(png.begin(), png.end()), "image/png");
+    });
+    ASSERT_TRUE(pictures->start(0));
+
+    pf::ShareService::setInstalledApps({"weixin"});
+    auto platform = std::make_shared<FixedSocialPlatform>();
+    platform->account = {"usid-1", "wx-union-new", "open-1", "新同学",
+                         "http://127.0.0.1:" + std::to_string(pictures->port()) + "/head.png"};
+    SocialLoginPlatform::setShared(platform);
+    rebuildHub();  // the row shows the apps installed when it is built
+    // The SMS panel's row: built, wired and laid out below what the panel shows.
+    hub_->sideNavigationPushVCWithPushVCType(2);
+    auto row = sms().otherLoginMethodsView();
+    ASSERT_EQ(row->dataSource().size(), 1u);
+    EXPECT_GE(row->frame().minY(), sms().scrollView()->bounds().size.height);
+    row->collectionViewDidSelectItemAtIndexPath(*row->collectionView(), ui::IndexPath::indexPathForItemInSection(0, 0));
+
+    ASSERT_TRUE(pf::testing::runUntil([&] { return hub_->gradeView()->superview() != nullptr || !toastSeen().empty(); },
+                                      20)) << lastToast_;
+    EXPECT_EQ(platform->asked, (std::vector<std::string>{"wxsession"}));
+    const auto third = server_->requestsTo("user/3rdLogin");
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0].field("openId"), "wx-union-new");
+    EXPECT_EQ(rootRequests_, 0) << "the main screen waits for the grade";
+    ASSERT_EQ(loggedIn_.size(), 1u);
+
+    auto grades = hub_->gradeView();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !grades->buttonsArray().empty(); }, 20));
+    pf::testing::runFor(1);  // the sign-in overlay fades
+    pf::testing::tap(grades->jumpButton());
+    EXPECT_EQ(rootRequests_, 0) << "no grade chosen yet";
+    // The first grade of the shown (senior) page.
+    std::shared_ptr<ui::Button> senior;
+    for (const auto& b : grades->buttonsArray())
+        if (!senior && grades->gradesArray()[b->tag() - 1]->sectionId() == 3) senior = b;
+    ASSERT_TRUE(senior);
+    pf::testing::tap(senior);
+    pf::testing::tap(grades->jumpButton());
+    EXPECT_EQ(rootRequests_, 1);
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        for (const auto& r : server_->requestsTo("user/changeProfile"))
+            if (r.field("type") == "8") return true;
+        return false;
+    }, 20));
+    // The avatar from the social platform is copied into the profile.
+    EXPECT_TRUE(pf::testing::runUntil([&] {
+        for (const auto& r : server_->requestsTo("user/changeProfile"))
+            if (r.field("type") == "1") return true;
+        return false;
+    }, 20));
+    pf::testing::runFor(1);
+    EXPECT_EQ(grades->superview(), nullptr);
+    SocialLoginPlatform::setShared(nullptr);
+    pf::ShareService::reset();
+    pictures->stop();
+}
+
+TEST_F(SignInHub, AParentsClassCodeOpensTheLessonWithoutAnAccount) {
+    pf::testing::tap(password().moreFunctionLabel());
+    pf::testing::runFor(0.5);
+    pf::testing::tap(password().moreSheet()->rowButtons()[1]);
+    pf::testing::runFor(0.5);
+    auto& parent = *hub_->parentAuditView();
+    ASSERT_FALSE(parent.isHidden());
+    EXPECT_TRUE(hub_->registerKVRUserButton()->isHidden());
+
+    typeInto(*parent.classCodeField(), "NOSUCH01");
+    pf::testing::tap(parent.gotoClassBtn());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !toastSeen().empty(); }, 20));
+    EXPECT_EQ(lastToast_, "邀请码无效");
+    EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->userModel());
+    EXPECT_FALSE(parent.isHidden()) << "the panel stays";
+
+    pf::testing::runFor(2);  // the toast goes
+    typeInto(*parent.classCodeField(), "KV1004");
+    pf::testing::tap(parent.gotoClassBtn());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return VNTGlobal::sharedVNTGlobal()->userModel() != nullptr; }, 20));
+    EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->uid(), "0");
+    EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->role(), 2u);
+    EXPECT_EQ(server_->requestsTo("user/joinClassroom").back().field("inviteCode"), "KV1004");
+    VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+    pf::testing::runFor(1);  // the spinner fades
+    hub_->dismissKeyboard();
+    pf::testing::tap(parent.gobackLoginBtn());
+    EXPECT_FALSE(password().isHidden());
+    EXPECT_FALSE(hub_->registerKVRUserButton()->isHidden());
+    EXPECT_TRUE(parent.isHidden());
 }
 
 }  // namespace
