@@ -39,7 +39,7 @@ std::int64_t SelectGradeView::sectionIdOfTab(long index) {
 }
 
 ui::Float SelectGradeView::pageWidth() const {
-    return isPadDevice() ? 370 : ui::Screen::mainScreen().bounds().size.width;
+    return ui::Screen::mainScreen().isPad() ? 370 : ui::Screen::mainScreen().bounds().size.width;
 }
 
 void SelectGradeView::init() {
@@ -51,7 +51,7 @@ void SelectGradeView::init() {
 void SelectGradeView::crateView() {
     const ui::Rect screen = ui::Screen::mainScreen().bounds();
     const ui::Float W = screen.size.width, H = screen.size.height;
-    const bool pad = isPadDevice();
+    const bool pad = ui::Screen::mainScreen().isPad();
     const ui::Float P = pageWidth();
 
     titleLabel_ = ui::Label::create({10, pad ? 128.0 : 60.0, W - 20, 30});
@@ -174,7 +174,7 @@ void SelectGradeView::takeGrades(const std::vector<std::shared_ptr<GradeModel>>&
 }
 
 void SelectGradeView::crateGradesView() {
-    const bool pad = isPadDevice();
+    const bool pad = ui::Screen::mainScreen().isPad();
     const ui::Float P = pageWidth();
     const ui::Float s = pad ? 70 : 65;
     const ui::Float m = (P - 3 * s) / 4;
@@ -216,7 +216,7 @@ std::shared_ptr<ui::Button> SelectGradeView::addButtonWithFrameTitle(const ui::R
     auto button = ui::Button::create(frame);
     button->setTitleForState(title, ui::ControlStateNormal);
     button->setTitleColorForState(ui::Color::whiteColor(), ui::ControlStateNormal);
-    button->titleLabel()->setFont(ui::Font::systemFontOfSize(isPadDevice() ? 16 : 15));
+    button->titleLabel()->setFont(ui::Font::systemFontOfSize(ui::Screen::mainScreen().isPad() ? 16 : 15));
     button->setBackgroundImageForState(UIImageCategory::imageWithColor(UIColorCategory::colorWithHexadecimal("ccdae0")),
                                        ui::ControlStateNormal);
     button->setBackgroundImageForState(UIImageCategory::imageWithColor(selectedColor), ui::ControlStateSelected);

@@ -174,7 +174,7 @@ ui::TableViewCellPtr SelectRolesView::tableViewCellForRowAtIndexPath(ui::TableVi
     if (!cell) {
         cell = ui::TableViewCell::create(ui::TableViewCellStyle::Subtitle, kSelectRolesCellId);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        const bool pad = isPadDevice();
+        const bool pad = ui::Screen::mainScreen().isPad();
         const ui::Float W = frame().size.width;
         auto head = ui::ImageView::create({0, 10, 60, 60});
         head->setTag(kHeadTag);

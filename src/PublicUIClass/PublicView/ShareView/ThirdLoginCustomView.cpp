@@ -13,6 +13,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
 #include "PublicUIClass/PublicView/TextEntrySupport.h"
 
 namespace kvr {
@@ -69,12 +70,12 @@ ui::Float ThirdLoginCustomView::getCellMinimumInteritemSpacing() const {
     const ui::Float W = frame().size.width;
     const auto n = static_cast<ui::Float>(dataSource_.size());
     if (n == 0) return 0;
-    if (!isPadDevice() || dataSource_.size() == 2) return (W - kThirdLoginIconSide * n) / (2 * n);
+    if (!ui::Screen::mainScreen().isPad() || dataSource_.size() == 2) return (W - kThirdLoginIconSide * n) / (2 * n);
     return (W - kThirdLoginIconSide * n) / n;
 }
 
 ui::EdgeInsets ThirdLoginCustomView::getTheStartingPosition() const {
-    if (!isPadDevice() || dataSource_.size() == 2) {
+    if (!ui::Screen::mainScreen().isPad() || dataSource_.size() == 2) {
         const ui::Float s = getCellMinimumInteritemSpacing();
         return {0, s, 0, s};
     }
@@ -97,7 +98,7 @@ void ThirdLoginCustomView::createCustomView() {
     layout->setItemSize({kThirdLoginIconSide, kThirdLoginIconSide});
     layout->setMinimumInteritemSpacing(std::max<ui::Float>(0, gaps - 0.001));
     layout->setSectionInset(insets);
-    const ui::Float top = otherLoginMethodsView()->frame().maxY() + (isPadDevice() ? 24 : 20);
+    const ui::Float top = otherLoginMethodsView()->frame().maxY() + (ui::Screen::mainScreen().isPad() ? 24 : 20);
     collectionView_ = ui::CollectionView::create({0, top, W, kThirdLoginIconSide}, layout);
     collectionView_->setBackgroundColor(ui::Color::clear());
     collectionView_->setShowsHorizontalScrollIndicator(false);
