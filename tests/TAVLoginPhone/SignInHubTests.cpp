@@ -7,6 +7,8 @@
 
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/View/ProgressHUD.h"
+#include "Base/ScreenClassRegistry.h"
+#include "Platform/UI/NavigationController.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Services/ShareService.h"
@@ -381,6 +383,42 @@ TEST_F(SignInHub, AParentsClassCodeOpensTheLessonWithoutAnAccount) {
     EXPECT_FALSE(password().isHidden());
     EXPECT_FALSE(hub_->registerKVRUserButton()->isHidden());
     EXPECT_TRUE(parent.isHidden());
+}
+
+TEST_F(SignInHub, PushedScreensAreMadeByClassNameWhenRegistered) {
+    // Not registered: nothing happens.
+    pf::testing::tap(password().forgotPasswordLabel());
+    pf::testing::runFor(1);
+    EXPECT_EQ(nav_->topViewController(), hub_);
+
+    for (const char* name : {"ForgotPasswordViewControllerFor_iPhone", "RegisterViewControllerFor_iPhone"})
+        ScreenClassRegistry::registerClass(name, "BaseViewController", [] { return BaseViewController::create(); });
+    pf::testing::tap(password().forgotPasswordLabel());
+    pf::testing::runFor(1);
+    EXPECT_EQ(nav_->viewControllers().size(), 2u);
+    nav_->popViewControllerAnimated(false);
+    pf::testing::runFor(1);
+    pf::testing::tap(hub_->registerKVRUserButton());
+    pf::testing::runFor(1);
+    EXPECT_EQ(nav_->viewControllers().size(), 2u);
+    for (const char* name : {"ForgotPasswordViewControllerFor_iPhone", "RegisterViewControllerFor_iPhone"})
+        ScreenClassRegistry::unregisterClass(name);
+}
+
+TEST_F(SignInHub, TheGradeChooserRetriesAFailedLoad) {
+    kvr::sandbox::Fault fault;
+    fault.httpStatus = 500;
+    server_->setFault("baseData/getGrade", fault);
+    auto grades = hub_->gradeView();
+    grades->showGradeView();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !grades->retryButton()->isHidden(); }, 20));
+    EXPECT_TRUE(grades->buttonsArray().empty());
+
+    server_->clearFaults();
+    pf::testing::tap(grades->retryButton());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !grades->buttonsArray().empty(); }, 20));
+    EXPECT_TRUE(grades->retryButton()->isHidden());
+    for (const auto& g : grades->gradesArray()) EXPECT_TRUE(g->sectionId() == 2 || g->sectionId() == 3);
 }
 
 }  // namespace
