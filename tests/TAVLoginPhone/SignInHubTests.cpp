@@ -421,5 +421,51 @@ TEST_F(SignInHub, TheGradeChooserRetriesAFailedLoad) {
     for (const auto& g : grades->gradesArray()) EXPECT_TRUE(g->sectionId() == 2 || g->sectionId() == 3);
 }
 
+TEST_F(SignInHub, AnAvatarIsCopiedOnlyFromAPlainWebAddressOfAPictureSize) {
+    // A real picture each time: only the address or the size may stop it.
+    const auto png = pf::testing::solidImage(ui::Color::red(), {8, 8})->pngData();
+    const std::string picture(png.begin(), png.end());
+    const std::string file = pf::testing::freshDirectory("TAVLoginPhone/avatar") + "/head.png";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        ASSERT_TRUE(out);
+        std::fwrite(picture.data(), 1, picture.size(), out);
+        std::fclose(out);
+    }
+    auto pictures = pf::HttpServer::create();
+    const std::string huge = picture + std::string(5u << 20, '\0');
+    pictures->get("/huge.png", [&huge](const pf::HttpServerRequest&, pf::HttpServerResponse& r) {
+        r.setBody(huge, "image/png");
+    });
+    ASSERT_TRUE(pictures->start(0));
+    const std::string local = "http://127.0.0.1:" + std::to_string(pictures->port());
+    pf::ShareService::setInstalledApps({"weixin"});
+    const std::pair<std::string, std::string> cases[] = {
+        {"file", "file://" + file},
+        {"too large", local + "/huge.png"},
+        {"not a picture", local + "/missing.png"},
+    };
+    int n = 0;
+    for (const auto& [name, address] : cases) {
+        SCOPED_TRACE(name);
+        auto platform = std::make_shared<FixedSocialPlatform>();
+        platform->account = {"", "wx-union-" + std::to_string(++n), "", "新同学", address};
+        SocialLoginPlatform::setShared(platform);
+        rebuildHub();
+        auto row = sms().otherLoginMethodsView();
+        ASSERT_EQ(row->dataSource().size(), 1u);
+        row->collectionViewDidSelectItemAtIndexPath(*row->collectionView(),
+                                                    ui::IndexPath::indexPathForItemInSection(0, 0));
+        ASSERT_TRUE(pf::testing::runUntil([&] { return hub_->gradeView()->superview() != nullptr; }, 20));
+        // Time for a download that is not going to be saved.
+        pf::testing::runUntil([] { return false; }, 1.5);
+        for (const auto& r : server_->requestsTo("user/changeProfile")) EXPECT_NE(r.field("type"), "1");
+        hub_->gradeView()->removeFromSuperview();
+    }
+    SocialLoginPlatform::setShared(nullptr);
+    pf::ShareService::reset();
+    pictures->stop();
+}
+
 }  // namespace
 }  // namespace kvr::testing
