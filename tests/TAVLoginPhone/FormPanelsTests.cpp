@@ -159,6 +159,15 @@ TEST_F(FormPanels, PasswordPanelEnablesItsButtonAndChecksOnATap) {
         EXPECT_EQ(toast(), c.toast);
         EXPECT_EQ(hub_->logins.size(), c.toast.empty() ? 1u : 0u);
     }
+    // Blank values keep the button disabled; the checks still name them.
+    const std::pair<std::pair<std::string, std::string>, std::string> blanks[] = {
+        {{" ", "secret"}, "请输入手机号码"}, {{"13800000004", " "}, "密码不能为空"}};
+    for (const auto& [values, text] : blanks) {
+        clearToast();
+        panel->fillAccountPassword(values.first, values.second);
+        panel->loginBtnAction();
+        EXPECT_EQ(toast(), text);
+    }
     ASSERT_EQ(hub_->logins.size(), 1u);
     EXPECT_EQ(hub_->logins[0].account, "13800000004");
     EXPECT_EQ(hub_->logins[0].secret, "secret");

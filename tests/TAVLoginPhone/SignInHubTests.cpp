@@ -268,6 +268,15 @@ TEST_F(SignInHub, SmsCodeSignInWithItsCountdown) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.back().field("type"), "1");
 
+    typeInto(*sms().verificationCodeTextField(), "000000");
+    clearToasts();
+    pf::testing::tap(sms().loginBtn());
+    ASSERT_TRUE(waitForToastOrRoot());
+    EXPECT_EQ(lastToast_, "验证码错误或已过期");
+    EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->userModel());
+    pf::testing::runFor(1);  // the spinner fades
+
+    sms().verificationCodeTextField()->setText("");
     typeInto(*sms().verificationCodeTextField(), kSmsCode);
     clearToasts();
     pf::testing::tap(sms().loginBtn());
