@@ -24,7 +24,7 @@ struct GradeSink : SelectGradeViewDelegate {
     void didSelectGradeModel(const std::shared_ptr<GradeModel>& grade) override { chosen.push_back(grade); }
 };
 
-std::shared_ptr<GradeModel> gradeOf(std::int64_t id, std::int64_t section, const std::string& name) {
+std::shared_ptr<GradeModel> selectGradeTestGrade(std::int64_t id, std::int64_t section, const std::string& name) {
     auto g = GradeModel::create();
     g->setGradeId(id);
     g->setSectionId(section);
@@ -73,9 +73,9 @@ protected:
 
 TEST_F(SelectGradeViewTest, EachTabShowsAllTheGradesOfItsSection) {
     // Stored out of section order, with a primary grade and a senior section of four.
-    GradeDataAdapter::batchInserMessageList({gradeOf(10, 3, "高一"), gradeOf(7, 2, "初一"), gradeOf(1, 1, "一年级"),
-                                             gradeOf(8, 2, "初二"), gradeOf(11, 3, "高二"), gradeOf(9, 2, "初三"),
-                                             gradeOf(12, 3, "高三"), gradeOf(13, 3, "高三复读")});
+    GradeDataAdapter::batchInserMessageList({selectGradeTestGrade(10, 3, "高一"), selectGradeTestGrade(7, 2, "初一"), selectGradeTestGrade(1, 1, "一年级"),
+                                             selectGradeTestGrade(8, 2, "初二"), selectGradeTestGrade(11, 3, "高二"), selectGradeTestGrade(9, 2, "初三"),
+                                             selectGradeTestGrade(12, 3, "高三"), selectGradeTestGrade(13, 3, "高三复读")});
     auto view = show();
     EXPECT_EQ(view->currentTabIndex(), 1);
     EXPECT_EQ(shownTitles(*view), (std::vector<std::string>{"高一", "高二", "高三", "高三复读"}));
@@ -93,8 +93,8 @@ TEST_F(SelectGradeViewTest, EachTabShowsAllTheGradesOfItsSection) {
 }
 
 TEST_F(SelectGradeViewTest, OneGradeIsChosenAndHandedOver) {
-    GradeDataAdapter::batchInserMessageList({gradeOf(7, 2, "初一"), gradeOf(8, 2, "初二"), gradeOf(9, 2, "初三"),
-                                             gradeOf(10, 3, "高一"), gradeOf(11, 3, "高二"), gradeOf(12, 3, "高三")});
+    GradeDataAdapter::batchInserMessageList({selectGradeTestGrade(7, 2, "初一"), selectGradeTestGrade(8, 2, "初二"), selectGradeTestGrade(9, 2, "初三"),
+                                             selectGradeTestGrade(10, 3, "高一"), selectGradeTestGrade(11, 3, "高二"), selectGradeTestGrade(12, 3, "高三")});
     auto view = show();
     auto& jump = *view->jumpButton();
     EXPECT_EQ(jump.frame().minY(), ui::Screen::mainScreen().bounds().size.height - 80);

@@ -23,7 +23,7 @@ struct RoleSink : SelectRolesViewDelegate {
     void selectRolesViewWithUserModel(const std::shared_ptr<UserModel>& user) override { chosen.push_back(user); }
 };
 
-std::shared_ptr<UserModel> roleUser(const std::string& uid, std::uint64_t role, const std::string& name = "张三") {
+std::shared_ptr<UserModel> selectRolesTestUser(const std::string& uid, std::uint64_t role, const std::string& name = "张三") {
     auto u = UserModel::create();
     u->setUid(uid);
     u->setRole(role);
@@ -66,7 +66,7 @@ TEST_F(SelectRolesViewTest, TheCardFitsUpToFourRowsCentred) {
         SCOPED_TRACE(c.rows);
         auto view = chooser();
         SelectRolesView::Users users;
-        for (std::size_t i = 0; i < c.rows; ++i) users.push_back(roleUser(std::to_string(i), 4));
+        for (std::size_t i = 0; i < c.rows; ++i) users.push_back(selectRolesTestUser(std::to_string(i), 4));
         view->showSelectRolesView(users);
         pf::testing::runFor(0.4);
         EXPECT_EQ(view->frame().size.height, c.height);
@@ -88,8 +88,8 @@ TEST_F(SelectRolesViewTest, RowsShowTheRoleBadge) {
     } cases[] = {{1, "老师", "99a5d3"}, {2, "家长", "f6b45c"}, {3, "辅导员", "99a5d3"},
                  {4, "学生", "f6b45c"}, {5, "学生", "f6b45c"}, {8, "教育机构", "f6b45c"}};
     SelectRolesView::Users users;
-    for (const auto& c : cases) users.push_back(roleUser(std::to_string(c.role), c.role));
-    users.push_back(roleUser("empty", 4, ""));
+    for (const auto& c : cases) users.push_back(selectRolesTestUser(std::to_string(c.role), c.role));
+    users.push_back(selectRolesTestUser("empty", 4, ""));
     auto view = chooser();
     view->showSelectRolesView(users);
     pf::testing::runFor(0.4);
@@ -111,14 +111,14 @@ TEST_F(SelectRolesViewTest, RowsShowTheRoleBadge) {
 
 TEST_F(SelectRolesViewTest, ARowGoesToTheDelegateAndTheLayerOnlyCloses) {
     auto view = chooser();
-    view->showSelectRolesView({roleUser("40001", 4), roleUser("40002", 4)});
+    view->showSelectRolesView({selectRolesTestUser("40001", 4), selectRolesTestUser("40002", 4)});
     pf::testing::runFor(0.4);
     pf::testing::tap(view->overlayView(), ui::Point{5, 5});
     pf::testing::runFor(0.4);
     EXPECT_EQ(view->superview(), nullptr);
     EXPECT_TRUE(sink_->chosen.empty());
 
-    view->showSelectRolesView({roleUser("40001", 4), roleUser("40002", 4)});
+    view->showSelectRolesView({selectRolesTestUser("40001", 4), selectRolesTestUser("40002", 4)});
     pf::testing::runFor(0.4);
     ASSERT_TRUE(pf::testing::tapCell(*view->tableView(), ui::IndexPath::indexPathForRowInSection(1, 0)));
     ASSERT_EQ(sink_->chosen.size(), 1u);
