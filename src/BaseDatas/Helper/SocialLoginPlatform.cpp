@@ -27,6 +27,13 @@ void SocialLoginPlatform::authorizeWithTypeCompletion(std::int64_t type, Authori
     pf::dispatchAsyncMain([completion] { completion(nullptr, kNotInstalledText); });
 }
 
+void SocialLoginPlatform::signInWithPlatformNameCompletion(const std::string& platformName,
+                                                           ResponseBlock completion) {
+    (void)platformName;
+    if (!completion) return;
+    pf::dispatchAsyncMain([completion] { completion(kNotInstalledCode, AuthorizedAccount{}); });
+}
+
 std::shared_ptr<SocialLoginPlatform> SocialLoginPlatform::shared() {
     std::lock_guard<std::mutex> lock(platformMutex());
     return platformSlot();

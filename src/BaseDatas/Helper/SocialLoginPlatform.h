@@ -28,6 +28,21 @@ public:
     // Answers on the main queue in a later turn.
     virtual void authorizeWithTypeCompletion(std::int64_t type, AuthorizeBlock completion);
 
+    // The sign-in client's own answer for a platform named "qq", "sina" or "wxsession":
+    // its response code (200 success) and, on success, the authorised account.
+    struct AuthorizedAccount {
+        std::string usid;      // the account's user id
+        std::string unionId;
+        std::string openId;
+        std::string userName;
+        std::string iconURL;
+    };
+    using ResponseBlock = std::function<void(std::int64_t code, const AuthorizedAccount& account)>;
+    // Called once, on the main queue in a later turn. The stand-in answers
+    // kNotInstalledCode.
+    virtual void signInWithPlatformNameCompletion(const std::string& platformName, ResponseBlock completion);
+    static constexpr std::int64_t kNotInstalledCode = -1;
+
     static std::shared_ptr<SocialLoginPlatform> shared();
     // nullptr restores the not-installed stand-in.
     static void setShared(std::shared_ptr<SocialLoginPlatform> platform);
