@@ -220,7 +220,7 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     ASSERT_TRUE(KVRAppLaunch::showsSignInRoot(*delegate_));
     // The app's window drawn: the sign-in screen fills the desktop window.
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-sign-in.png"));
-    EXPECT_TRUE(nearPixel(windowPixel(*shell, {187, 333}), Pixel{0xf7, 0xf7, 0xf7, 255}))
+    EXPECT_TRUE(nearPixel(windowPixel(*shell, {187, 560}), Pixel{0xf7, 0xf7, 0xf7, 255}))
         << "the window shows the screen's base background";
     auto frames = shell->frameCount();
     shell->runFor(0.3);
