@@ -1,5 +1,7 @@
 #include "Platform/UI/Window.h"
 
+#include <utility>
+
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Screen.h"
@@ -41,7 +43,8 @@ void Window::makeKeyAndVisible() {
 }
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
-    rootViewController_ = std::move(controller);
+    // The old root lives until the hook has taken its view out of the window.
+    auto old = std::exchange(rootViewController_, std::move(controller));
     if (auto& hook = rootHook()) hook(*this);
 }
 
