@@ -97,6 +97,8 @@ std::shared_ptr<ui::TextView> BannersComboView::makeTextView(const ui::Rect& fra
     textView->setBackgroundColor(ui::Color::whiteColor());
     textView->setEditable(false);
     textView->setTextContainerInset(insets);
+    // The text was measured at the box width less the insets alone.
+    textView->setLineFragmentPadding(0);
     return textView;
 }
 
