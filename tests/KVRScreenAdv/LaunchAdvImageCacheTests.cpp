@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -167,14 +168,20 @@ TEST_F(LaunchAdvCache, ImageViewShowsEveryDeliveryButReportsOnlyPictures) {
 }
 
 TEST_F(LaunchAdvCache, SizeAndClearingOfTheFolder) {
-    const std::string png = launchadtest::pngBytes();
     std::vector<std::uint8_t> bytes(1u << 20, 7);
     ASSERT_TRUE(LaunchAdvImageCache::LaunchAdv_saveImageDataImageURL(bytes, base_ + "/a"));
     ASSERT_TRUE(LaunchAdvImageCache::LaunchAdv_saveImageDataImageURL(bytes, base_ + "/b"));
     EXPECT_FLOAT_EQ(kvr::LaunchAdViewController::imagesCacheSize(), 2.0f);
     kvr::LaunchAdViewController::clearDiskCache();
-    ASSERT_TRUE(pf::testing::runUntil([] { return kvr::LaunchAdViewController::imagesCacheSize() == 0; }, 10));
-    EXPECT_TRUE(std::filesystem::is_directory(pf::AppFolders::library() + "/LaunchAdvLaunchAdCache"));
+    // Emptied on the background queue: removed, then made again.
+    const std::string folder = pf::AppFolders::library() + "/LaunchAdvLaunchAdCache";
+    EXPECT_TRUE(pf::testing::runUntil(
+        [&] {
+            std::error_code ec;
+            return std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec) && !ec;
+        },
+        10));
+    EXPECT_FLOAT_EQ(kvr::LaunchAdViewController::imagesCacheSize(), 0.0f);
 }
 
 }  // namespace
