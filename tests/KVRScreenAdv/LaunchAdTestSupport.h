@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "../Base/BaseScreenTestSupport.h"
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
@@ -34,22 +36,26 @@ protected:
     void SetUp() override {
         basetest::ScreenTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        ASSERT_TRUE(pf::AppFolders::setHome(pf::testing::freshDirectory(std::string("KVRScreenAdv/") +
-                                                                        info->test_suite_name() + "." + info->name())));
+        ASSERT_TRUE(pf::AppFolders::setHome(
+            pf::testing::freshDirectory(std::string("KVRScreenAdv/") + info->test_suite_name() + "." + info->name())));
     }
     void TearDown() override {
         if (server_) server_->stop();
         basetest::ScreenTest::TearDown();
     }
 
-    // Serves "/ad.png", "/huge.png" (past the size cap), "/page.html" (no picture) and
+    // Serves "/ad.png", "/slow.png" (after 0.3 s of real time), "/huge.png" (past the size cap), "/page.html" (no
+    // picture) and
     // "/missing" (404); counts the requests.
     std::string startServer() {
         if (!pf::HttpServer::isAvailable()) return {};
         server_ = pf::HttpServer::create();
         server_->get("/.*", [this](const pf::HttpServerRequest& request, pf::HttpServerResponse& response) {
             ++requests_;
-            if (request.path == "/ad.png" || request.path == "/ad2.png") {
+            if (request.path == "/slow.png") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                response.setBody(pngBytes(), "image/png");
+            } else if (request.path == "/ad.png" || request.path == "/ad2.png") {
                 response.setBody(pngBytes(), "image/png");
             } else if (request.path == "/huge.png") {
                 std::string body = pngBytes();

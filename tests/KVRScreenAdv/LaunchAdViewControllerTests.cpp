@@ -42,8 +42,10 @@ public:
                     url, duration, skipType, 1,
                     [&screen, weak](const std::shared_ptr<ui::Image>& image, const std::string&) {
                         if (auto s = weak.lock()) ++s->completions;
-                        if (image) screen.setupAdImgViewAndSkipButton();
-                        else screen.remove();
+                        if (image)
+                            screen.setupAdImgViewAndSkipButton();
+                        else
+                            screen.remove();
                     },
                     [weak] {
                         if (auto s = weak.lock()) ++s->clicks;
@@ -111,8 +113,7 @@ TEST_F(LaunchAdScreen, EachEndingCallsFinishOnce) {
              pf::testing::tap(s.ad->adImgView());
          },
          1},
-        {"no picture in the wait", base + "/missing", false,
-         [](LaunchAdScreen& t, Shown& s) { t.runOut(s, 1); }, 0},
+        {"no picture in the wait", base + "/missing", false, [](LaunchAdScreen& t, Shown& s) { t.runOut(s, 1); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,8 +208,8 @@ TEST_F(LaunchAdScreen, DataWaitIsAtLeastOneSecond) {
 
 TEST_F(LaunchAdScreen, RefusedAddressesLeaveTheWaitToEndIt) {
     cacheAd("HTTPS://ads.example.invalid/launch.png");
-    for (const std::string url : {"", "HTTPS://ads.example.invalid/launch.png", "file:///etc/passwd",
-                                  "ftp://ads.example.invalid/launch.png"}) {
+    for (const std::string url :
+         {"", "HTTPS://ads.example.invalid/launch.png", "file:///etc/passwd", "ftp://ads.example.invalid/launch.png"}) {
         SCOPED_TRACE(url);
         auto s = showAd(url, 3, 4);
         EXPECT_FALSE(s->ad->adImgView());
@@ -216,6 +217,26 @@ TEST_F(LaunchAdScreen, RefusedAddressesLeaveTheWaitToEndIt) {
         runOut(*s, 1);
         EXPECT_EQ(s->finishes, 1);
     }
+}
+
+TEST_F(LaunchAdScreen, APictureThatComesAfterTheWaitServesTheNextLaunch) {
+    const std::string base = startServer();
+    if (base.empty()) GTEST_SKIP() << "no HTTP server library";
+    const std::string url = base + "/slow.png";
+    auto late = showAd(url, 3, 4);
+    runOut(*late, 1);
+    ASSERT_EQ(late->finishes, 1);
+    ASSERT_TRUE(
+        pf::testing::runUntil([&] { return LaunchAdvImageCache::LaunchAdv_getCacheImageWithURL(url) != nullptr; }, 10));
+    pf::testing::drainMain();
+    EXPECT_FALSE(late->ad->hasSkipButton());
+    EXPECT_EQ(late->completions, 1);
+    // The next launch shows it at once from the cache.
+    const int requests = requests_.load();
+    auto next = showAd(url, 3, 4);
+    EXPECT_TRUE(next->ad->hasSkipButton());
+    EXPECT_EQ(requests_.load(), requests);
+    EXPECT_EQ(next->finishes, 0);
 }
 
 TEST_F(LaunchAdScreen, ARequestAfterTheFinishDoesNothing) {
@@ -254,8 +275,10 @@ TEST_F(LaunchAdScreen, SkipButtonPlaceByDeviceAndPosition) {
                                            {true, 1, ui::Rect(934, 40, 70, 30)},
                                            {true, 2, ui::Rect(934, 708, 70, 30)}}) {
         SCOPED_TRACE(std::to_string(c.pad) + "/" + std::to_string(c.position));
-        if (c.pad) ui::Screen::mainScreen().configureAsPad();
-        else ui::Screen::mainScreen().configureAsPhone();
+        if (c.pad)
+            ui::Screen::mainScreen().configureAsPad();
+        else
+            ui::Screen::mainScreen().configureAsPhone();
         window->setFrame(ui::Screen::mainScreen().bounds());
         cacheAd();
         auto ad = LaunchAdViewController::initWithFrameShowFinish(ui::Rect(0, 0, 100, 100), nullptr);

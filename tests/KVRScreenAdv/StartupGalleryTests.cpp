@@ -39,8 +39,10 @@ class StartupGallery : public launchadtest::LaunchAdTest {
 protected:
     void use(const GalleryDevice& device) {
         auto& screen = ui::Screen::mainScreen();
-        if (device.pad) screen.configureAsPad();
-        else screen.configureAsPhone();
+        if (device.pad)
+            screen.configureAsPad();
+        else
+            screen.configureAsPhone();
         window->setFrame(screen.bounds());
         window->setBackgroundColor(ui::Color::whiteColor());
     }
@@ -106,8 +108,9 @@ TEST_F(StartupGallery, FirstInstallGuidePage) {
         ASSERT_TRUE(image);
         const ui::Rect bounds = ui::Screen::mainScreen().bounds();
         EXPECT_TRUE(galleryNear(image->rgbaAtPixel(10, 10), 0x4a, 0x90, 0xe2));
-        EXPECT_TRUE(galleryNear(image->rgbaAtPixel(static_cast<int>(bounds.midX()), static_cast<int>(bounds.size.height) - 20),
-                                0x4a, 0x90, 0xe2));
+        EXPECT_TRUE(
+            galleryNear(image->rgbaAtPixel(static_cast<int>(bounds.midX()), static_cast<int>(bounds.size.height) - 20),
+                        0x4a, 0x90, 0xe2));
         clearWindow();
     }
 }
@@ -141,7 +144,8 @@ TEST_F(StartupGallery, EachNoticeKind) {
             // The screen is dimmed; the notice's own box is light.
             const Rgba corner = image->rgbaAtPixel(2, 2);
             EXPECT_LT(corner[0], 0xc0);
-            const ui::Rect box = view->comboImageview() ? view->comboImageview()->frame() : view->comboTextView()->frame();
+            const ui::Rect box =
+                view->comboImageview() ? view->comboImageview()->frame() : view->comboTextView()->frame();
             const Rgba inside = image->rgbaAtPixel(static_cast<int>(box.midX()), static_cast<int>(box.midY()));
             EXPECT_GT(inside[1], 0xd0);
             if (view->closeButton()) {
@@ -159,8 +163,9 @@ TEST_F(StartupGallery, FeatureGuide) {
         auto home = ui::ViewController::create();
         home->view()->setBackgroundColor(ui::Color::whiteColor());
         window->setRootViewController(home);
-        const kvr::LeaderItem item = device.pad ? kvr::LeaderItem{"leader/leader_icon_homework_student", 0, 456, 228, 76}
-                                                : kvr::LeaderItem{"leader/leader_icon_homework_student", 248, 486, 112, 80};
+        const kvr::LeaderItem item = device.pad
+                                         ? kvr::LeaderItem{"leader/leader_icon_homework_student", 0, 456, 228, 76}
+                                         : kvr::LeaderItem{"leader/leader_icon_homework_student", 248, 486, 112, 80};
         auto guide = kvr::LeaderView::initWithKeyAndDataSource(std::string("kGallery_") + device.name, {{item}});
         guide->show();
         guide->layoutIfNeeded();
