@@ -118,17 +118,17 @@ TEST_F(StartupGallery, FirstInstallGuidePage) {
 TEST_F(StartupGallery, EachNoticeKind) {
     struct Kind {
         const char* name;
-        noticetest::NoticeSpec notice;
+        noticetest::NoticeFields notice;
         bool picture;
     };
-    auto withBands = noticetest::spec("u", 1, "发现新版本，修复了若干问题，课堂更流畅。", {{1, ""}, {3, "https://x"}});
+    auto withBands = noticetest::noticeFields("u", 1, "发现新版本，修复了若干问题，课堂更流畅。", {{1, ""}, {3, "https://x"}});
     withBands.top = 25, withBands.bottom = 25, withBands.canClose = 1;
-    auto activity = noticetest::spec("a", 2);
+    auto activity = noticetest::noticeFields("a", 2);
     activity.canClose = 1;
     const std::vector<Kind> kinds = {
         {"notice-activity", activity, true},
         {"notice-upgrade", withBands, true},
-        {"notice-text", noticetest::spec("t", 3, "本周六晚八点系统维护一小时，期间无法进入课堂，请提前安排。"), false},
+        {"notice-text", noticetest::noticeFields("t", 3, "本周六晚八点系统维护一小时，期间无法进入课堂，请提前安排。"), false},
     };
     for (const auto& device : kGalleryDevices) {
         for (const auto& kind : kinds) {

@@ -25,15 +25,15 @@ namespace kvr::testing {
 namespace {
 
 using noticetest::makeNotice;
-using noticetest::NoticeSpec;
-using noticetest::spec;
+using noticetest::NoticeFields;
+using noticetest::noticeFields;
 
-json noticeJson(const NoticeSpec& spec) {
+json noticeJson(const NoticeFields& fields) {
     json buttons = json::array();
-    for (const auto& [action, link] : spec.buttons) buttons.push_back({{"action", action}, {"link", link}});
-    json out = {{"noticeId", spec.id}, {"type", spec.type}, {"content", spec.content}, {"buttons", buttons},
-                {"canClose", spec.canClose}};
-    if (!spec.bgUrl.empty()) out["bgUrl"] = spec.bgUrl;
+    for (const auto& [action, link] : fields.buttons) buttons.push_back({{"action", action}, {"link", link}});
+    json out = {{"noticeId", fields.id}, {"type", fields.type}, {"content", fields.content}, {"buttons", buttons},
+                {"canClose", fields.canClose}};
+    if (!fields.bgUrl.empty()) out["bgUrl"] = fields.bgUrl;
     return out;
 }
 
@@ -62,7 +62,7 @@ protected:
         ui::Screen::mainScreen().configureAsPhone();
         ClientFixture::TearDown();
     }
-    void serveNotices(const std::vector<NoticeSpec>& notices) {
+    void serveNotices(const std::vector<NoticeFields>& notices) {
         json items = json::array();
         for (const auto& n : notices) items.push_back(noticeJson(n));
         answer("baseData/getNotice", json{{"items", items}});
@@ -106,8 +106,8 @@ protected:
 };
 
 TEST_F(NoticeHelper, SignedOutForcedUpgradeStaysOpensOutsideAndIsNeverRecorded) {
-    NoticeSpec activity = spec("act", 2, "活动");
-    NoticeSpec upgrade = spec("up", 1, "请升级", {{3, "https://up.example/app"}});
+    NoticeFields activity = noticeFields("act", 2, "活动");
+    NoticeFields upgrade = noticeFields("up", 1, "请升级", {{3, "https://up.example/app"}});
     serveNotices({activity, upgrade});
     auto view = ask(true, nullptr, true);
     ASSERT_TRUE(view);
@@ -133,7 +133,7 @@ TEST_F(NoticeHelper, SignedOutForcedUpgradeStaysOpensOutsideAndIsNeverRecorded) 
 }
 
 TEST_F(NoticeHelper, ActivityNoticesNeverShowWhileSignedOut) {
-    serveNotices({spec("act", 2, "活动")});
+    serveNotices({noticeFields("act", 2, "活动")});
     EXPECT_FALSE(ask(true, nullptr));
     EXPECT_FALSE(ask(false, home));
     EXPECT_TRUE(eventNames().empty());
@@ -144,7 +144,7 @@ TEST_F(NoticeHelper, ButtonActionsOfASignedInStudent) {
     signInWithDb("u1");
     struct Case {
         const char* name;
-        NoticeSpec notice;
+        NoticeFields notice;
         long index;
         bool records;
         std::vector<std::string> opened;
@@ -153,20 +153,20 @@ TEST_F(NoticeHelper, ButtonActionsOfASignedInStudent) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"cancel", spec("c1", 2, "", {{1, ""}}), 0, true, {}, "", "",
+        {"cancel", noticeFields("c1", 2, "", {{1, ""}}), 0, true, {}, "", "",
          {"activityPush_UserAction/close"}},
-        {"in the app", spec("c2", 2, "", {{1, ""}, {2, "https://p.example/a?x=1"}}), 1, true, {},
+        {"in the app", noticeFields("c2", 2, "", {{1, ""}, {2, "https://p.example/a?x=1"}}), 1, true, {},
          "https://p.example/a?x=1&UserId=u1", "", {"activityPush_UserAction/enter"}},
-        {"in the app without a link", spec("c3", 2, "", {{2, ""}}), 0, false, {}, "",
+        {"in the app without a link", noticeFields("c3", 2, "", {{2, ""}}), 0, false, {}, "",
          "没有提供访问地址", {}},
-        {"outside", spec("c4", 1, "", {{1, ""}, {3, "https://o.example/b"}}), 1, true,
+        {"outside", noticeFields("c4", 1, "", {{1, ""}, {3, "https://o.example/b"}}), 1, true,
          {"https://o.example/b?UserId=u1"}, "", "", {"activityPush_Count/text"}},
-        {"outside, not a web link", spec("c5", 3, "", {{3, "tel:10086"}}), 0, false, {}, "", "", {}},
-        {"outside, a script", spec("c6", 3, "", {{3, "javascript:alert(1)"}}), 0, false, {}, "", "",
+        {"outside, not a web link", noticeFields("c5", 3, "", {{3, "tel:10086"}}), 0, false, {}, "", "", {}},
+        {"outside, a script", noticeFields("c6", 3, "", {{3, "javascript:alert(1)"}}), 0, false, {}, "", "",
          {}},
-        {"other action", spec("c7", 2, "", {{9, "https://x"}}), 0, false, {}, "", "",
+        {"other action", noticeFields("c7", 2, "", {{9, "https://x"}}), 0, false, {}, "", "",
          {"activityPush_Count/image"}},
-        {"index past the buttons", spec("c8", 2, "", {{1, ""}}), 1, false, {}, "", "", {}},
+        {"index past the buttons", noticeFields("c8", 2, "", {{1, ""}}), 1, false, {}, "", "", {}},
     };
     auto& helper = BannersComboViewHelper::sharedBannersComboViewHelper();
     for (const auto& c : cases) {
@@ -204,7 +204,7 @@ TEST_F(NoticeHelper, OnATabletAPageOpensModallyInItsOwnStack) {
     serveNotices({});
     ask(false, home);
     BannersComboViewHelper::sharedBannersComboViewHelper().didSelectButtonWithIndexNoticeMode(
-        0, makeNotice(spec("t1", 2, "", {{2, "https://p.example/t"}})));
+        0, makeNotice(noticeFields("t1", 2, "", {{2, "https://p.example/t"}})));
     pf::testing::runFor(0.6);
     auto presented = std::dynamic_pointer_cast<ui::NavigationController>(home->presentedViewController());
     ASSERT_TRUE(presented);
@@ -219,8 +219,8 @@ TEST_F(NoticeHelper, CloseAndPictureTapsRecordWithoutEvents) {
     ask(false, home);
     auto& helper = BannersComboViewHelper::sharedBannersComboViewHelper();
     pf::Analytics::clearRecordedEvents();
-    helper.didClosePopViewWithMode(makeNotice(spec("k1", 3)));
-    helper.didSelectBackgroundImage(makeNotice(spec("k2", 2, "", {{2, "https://p.example/bg"}})));
+    helper.didClosePopViewWithMode(makeNotice(noticeFields("k1", 3)));
+    helper.didSelectBackgroundImage(makeNotice(noticeFields("k2", 2, "", {{2, "https://p.example/bg"}})));
     pf::testing::runFor(0.5);
     EXPECT_TRUE(recorded("k1"));
     EXPECT_TRUE(recorded("k2"));
@@ -229,7 +229,7 @@ TEST_F(NoticeHelper, CloseAndPictureTapsRecordWithoutEvents) {
     EXPECT_EQ(web->urlString(), "https://p.example/bg?UserId=u1");
     EXPECT_TRUE(eventNames().empty());
     // A recorded common notice is not offered again.
-    serveNotices({spec("k1", 3, "公告")});
+    serveNotices({noticeFields("k1", 3, "公告")});
     EXPECT_FALSE(ask(false, home));
 }
 
@@ -255,7 +255,7 @@ TEST_F(NoticeHelper, ThePictureIsDownloadedBeforeThePopUpShows) {
                                            {"ftp://pictures.example/n.png", "只有文字", true, false}}) {
         SCOPED_TRACE(c.bgUrl + " " + c.content);
         const std::string id = "p" + std::to_string(n++);
-        serveNotices({spec(id, 2, c.content, {}, c.bgUrl)});
+        serveNotices({noticeFields(id, 2, c.content, {}, c.bgUrl)});
         auto view = ask(false, home, c.shows);
         EXPECT_EQ(view != nullptr, c.shows);
         if (view) {

@@ -16,21 +16,21 @@ namespace {
 
 using kvr::BannersComboView;
 using noticetest::makeNotice;
-using noticetest::NoticeSpec;
+using noticetest::NoticeFields;
 using Layout = BannersComboView::Layout;
 
 const std::string kLongNoticeText(1200, 'x');
 
 class NoticePopUp : public DialogTest {
 protected:
-    std::shared_ptr<BannersComboView> popUp(const NoticeSpec& spec, std::shared_ptr<ui::Image> picture) {
+    std::shared_ptr<BannersComboView> popUp(const NoticeFields& fields, std::shared_ptr<ui::Image> picture) {
         auto view = BannersComboView::initWithFrameBannerImageNoticeModel(ui::Screen::mainScreen().bounds(),
-                                                                          std::move(picture), makeNotice(spec));
+                                                                          std::move(picture), makeNotice(fields));
         view->setDelegate(delegate);
         return view;
     }
-    std::shared_ptr<BannersComboView> shown(const NoticeSpec& spec, std::shared_ptr<ui::Image> picture) {
-        auto view = popUp(spec, std::move(picture));
+    std::shared_ptr<BannersComboView> shown(const NoticeFields& fields, std::shared_ptr<ui::Image> picture) {
+        auto view = popUp(fields, std::move(picture));
         view->showComboView();
         pf::testing::runFor(0.3);
         return view;
@@ -62,9 +62,9 @@ TEST_F(NoticePopUp, LayoutByTextPictureKindAndBands) {
              {"picture and text", "新版本已发布", true, 2, 0, 0, 0, Layout::Picture, false},
          }) {
         SCOPED_TRACE(c.name);
-        NoticeSpec spec;
-        spec.type = c.type, spec.content = c.text, spec.top = c.top, spec.bottom = c.bottom, spec.canClose = c.canClose;
-        auto view = shown(spec, c.picture ? noticetest::noticePicture() : nullptr);
+        NoticeFields fields;
+        fields.type = c.type, fields.content = c.text, fields.top = c.top, fields.bottom = c.bottom, fields.canClose = c.canClose;
+        auto view = shown(fields, c.picture ? noticetest::noticePicture() : nullptr);
         EXPECT_EQ(view->layout(), c.layout);
         EXPECT_EQ(view->closeButton() != nullptr, c.closeButton);
         EXPECT_EQ(view->superview() == window, c.layout != Layout::None);
@@ -77,16 +77,16 @@ TEST_F(NoticePopUp, LayoutByTextPictureKindAndBands) {
 }
 
 TEST_F(NoticePopUp, PictureOnlyIsTakenAtTwoPixelsAPointAndReportsATap) {
-    NoticeSpec spec;
-    spec.type = 2, spec.canClose = 1;
-    auto view = shown(spec, noticetest::noticePicture(400, 300, 0));
+    NoticeFields fields;
+    fields.type = 2, fields.canClose = 1;
+    auto view = shown(fields, noticetest::noticePicture(400, 300, 0));
     const ui::Rect f = view->comboImageview()->frame();
     EXPECT_EQ(f.size, (ui::Size{200, 150}));
     EXPECT_DOUBLE_EQ(f.midX(), 187.5);
     EXPECT_DOUBLE_EQ(f.midY(), 333.5);
     EXPECT_EQ(view->closeButton()->frame(), ui::Rect(f.maxX() - 10, f.minY() - 10, 20, 20));
     // A picture too large for the box is shrunk to fit it.
-    auto big = popUp(spec, noticetest::noticePicture(2000, 1000, 0));
+    auto big = popUp(fields, noticetest::noticePicture(2000, 1000, 0));
     EXPECT_NEAR(big->comboImageview()->frame().size.width, kW, 0.01);
     pf::testing::tap(view->comboImageview());
     pf::testing::runFor(0.3);
@@ -101,9 +101,9 @@ TEST_F(NoticePopUp, TextBoxHeightAndItsCloseButton) {
     };
     for (const auto& c : std::vector<Case>{{"短", false}, {kLongNoticeText, true}}) {
         SCOPED_TRACE(c.longText);
-        NoticeSpec spec;
-        spec.content = c.text;
-        auto view = shown(spec, nullptr);
+        NoticeFields fields;
+        fields.content = c.text;
+        auto view = shown(fields, nullptr);
         ASSERT_EQ(view->layout(), Layout::TextOnly);
         const ui::Rect box = view->comboTextView()->frame();
         if (c.longText) {
@@ -123,18 +123,18 @@ TEST_F(NoticePopUp, TextBoxHeightAndItsCloseButton) {
 }
 
 TEST_F(NoticePopUp, PictureWithTextKeepsOrStretchesThePicture) {
-    NoticeSpec spec;
-    spec.type = 1, spec.top = 25, spec.bottom = 25, spec.buttons = {{1, ""}, {2, "https://a.example/x"}};
+    NoticeFields fields;
+    fields.type = 1, fields.top = 25, fields.bottom = 25, fields.buttons = {{1, ""}, {2, "https://a.example/x"}};
     // 600 x 800 pixels at box width: H0 = 4/3 W.
     const double H0 = kW * 800 / 600;
-    spec.content = "请升级到新版本";
-    auto shortText = popUp(spec, noticetest::noticePicture());
+    fields.content = "请升级到新版本";
+    auto shortText = popUp(fields, noticetest::noticePicture());
     EXPECT_NEAR(shortText->comboImageview()->frame().size.height, H0, 0.01);
     EXPECT_NEAR(shortText->comboTextView()->frame().minY(), 0.25 * H0, 0.01);
     EXPECT_EQ(shortText->comboImageview()->image()->pixelHeight(), 800);
 
-    spec.content = kLongNoticeText;
-    auto longText = popUp(spec, noticetest::noticePicture());
+    fields.content = kLongNoticeText;
+    auto longText = popUp(fields, noticetest::noticePicture());
     const double H = longText->comboImageview()->frame().size.height;
     EXPECT_NEAR(H, kHmax, 0.01);
     EXPECT_NEAR(longText->comboTextView()->frame().size.height, kHmax - 0.5 * H0, 0.01);
@@ -163,9 +163,9 @@ TEST_F(NoticePopUp, ButtonZonesReportTheirIndexAndAForcedUpgradeStays) {
                                            {"forced upgrade", 1, {{3, "https://a"}}, 0, true}}) {
         SCOPED_TRACE(c.name);
         delegate->buttons.clear();
-        NoticeSpec spec;
-        spec.type = c.type, spec.top = 20, spec.bottom = 25, spec.buttons = c.buttons;
-        auto view = shown(spec, noticetest::noticePicture());
+        NoticeFields fields;
+        fields.type = c.type, fields.top = 20, fields.bottom = 25, fields.buttons = c.buttons;
+        auto view = shown(fields, noticetest::noticePicture());
         const auto n = static_cast<double>(c.buttons.size());
         ASSERT_EQ(view->bottomButtons().size(), c.buttons.size());
         auto zone = view->bottomButtons()[static_cast<std::size_t>(c.tapped)];
@@ -185,9 +185,9 @@ TEST_F(NoticePopUp, ButtonZonesReportTheirIndexAndAForcedUpgradeStays) {
 
 TEST_F(NoticePopUp, TapsWithoutTheirDelegateOperationLeaveItUp) {
     delegate = std::make_shared<noticetest::RecordingDelegate>(false);
-    NoticeSpec spec;
-    spec.type = 2, spec.canClose = 1;
-    auto view = shown(spec, noticetest::noticePicture(400, 300, 0));
+    NoticeFields fields;
+    fields.type = 2, fields.canClose = 1;
+    auto view = shown(fields, noticetest::noticePicture(400, 300, 0));
     pf::testing::tap(view->comboImageview());
     pf::testing::tap(view->closeButton());
     pf::testing::runFor(0.3);
@@ -198,9 +198,9 @@ TEST_F(NoticePopUp, StaysBelowTheFirstInstallGuide) {
     auto guide = ui::View::create(window->bounds());
     guide->setTag(9992);
     window->addSubview(guide);
-    NoticeSpec spec;
-    spec.content = "公告";
-    auto view = shown(spec, nullptr);
+    NoticeFields fields;
+    fields.content = "公告";
+    auto view = shown(fields, nullptr);
     const auto& subs = window->subviews();
     EXPECT_EQ(subs.back(), guide);
     ASSERT_GE(subs.size(), 2u);

@@ -15,7 +15,7 @@
 
 namespace noticetest {
 
-struct NoticeSpec {
+struct NoticeFields {
     std::string id = "n1";
     long type = 3;
     std::string content;
@@ -25,9 +25,9 @@ struct NoticeSpec {
     std::string bgUrl;
 };
 
-inline NoticeSpec spec(std::string id, long type, std::string content = "",
+inline NoticeFields noticeFields(std::string id, long type, std::string content = "",
                        std::vector<std::pair<long, std::string>> buttons = {}, std::string bgUrl = "") {
-    NoticeSpec out;
+    NoticeFields out;
     out.id = std::move(id);
     out.type = type;
     out.content = std::move(content);
@@ -36,17 +36,17 @@ inline NoticeSpec spec(std::string id, long type, std::string content = "",
     return out;
 }
 
-inline std::shared_ptr<kvr::CommonNoticeModel> makeNotice(const NoticeSpec& spec) {
+inline std::shared_ptr<kvr::CommonNoticeModel> makeNotice(const NoticeFields& fields) {
     auto notice = kvr::CommonNoticeModel::create();
-    notice->setNoticeId(spec.id);
-    notice->setType(spec.type);
-    if (!spec.content.empty()) notice->setContent(spec.content);
-    notice->setTopScale(spec.top);
-    notice->setBottomScale(spec.bottom);
-    notice->setCanClose(spec.canClose);
-    if (!spec.bgUrl.empty()) notice->setBgUrl(spec.bgUrl);
+    notice->setNoticeId(fields.id);
+    notice->setType(fields.type);
+    if (!fields.content.empty()) notice->setContent(fields.content);
+    notice->setTopScale(fields.top);
+    notice->setBottomScale(fields.bottom);
+    notice->setCanClose(fields.canClose);
+    if (!fields.bgUrl.empty()) notice->setBgUrl(fields.bgUrl);
     std::vector<std::shared_ptr<kvr::CommonNoticeButtonModel>> buttons;
-    for (const auto& [action, link] : spec.buttons) {
+    for (const auto& [action, link] : fields.buttons) {
         auto b = kvr::CommonNoticeButtonModel::create();
         b->setAction(action);
         if (!link.empty()) b->setLink(link);
