@@ -242,6 +242,25 @@ void Button::setSelected(bool selected) {
     updateContent();
 }
 
+void Button::setEnlargedEdgeWithTopLeftBottomRight(float top, float left, float bottom, float right) {
+    enlargedEdges_ = EdgeInsets{top, left, bottom, right};
+}
+
+Rect Button::enlargedRect() const {
+    const Rect b = bounds();
+    if (!enlargedEdges_) return b;
+    const EdgeInsets& e = *enlargedEdges_;
+    return Rect(b.origin.x - e.left, b.origin.y - e.top, b.size.width + e.left + e.right,
+                b.size.height + e.top + e.bottom);
+}
+
+std::shared_ptr<View> Button::hitTestWithEvent(Point point, Event*) {
+    if (isHidden() || !isUserInteractionEnabled() || alpha() <= 0.01) return nullptr;
+    if (layer()->isInteractionBlockedByAnimation()) return nullptr;
+    if (!enlargedRect().containsPoint(point)) return nullptr;
+    return sharedView();
+}
+
 void Button::setHighlighted(bool highlighted) {
     Control::setHighlighted(highlighted);
     updateContent();

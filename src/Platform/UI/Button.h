@@ -99,6 +99,18 @@ public:
     void setSelected(bool selected) override;
     void setHighlighted(bool highlighted) override;
 
+    // --- Touch area ---
+    // Edges that grow the touch area beyond the bounds; they count only when all four are set.
+    void setEnlargedEdgeWithTopLeftBottomRight(float top, float left, float bottom, float right);
+    void setEnlargedEdge(float edge) { setEnlargedEdgeWithTopLeftBottomRight(edge, edge, edge, edge); }
+    // The stored top edge (0 when none is set).
+    float enlargedEdge() const { return enlargedEdges_ ? enlargedEdges_->top : 0; }
+    // The bounds grown by the edges, or the plain bounds.
+    Rect enlargedRect() const;
+    // A button takes every touch inside its enlarged rectangle itself, never handing it to a
+    // subview; hidden, non-interactive or nearly transparent (alpha 0.01 or less) it takes none.
+    std::shared_ptr<View> hitTestWithEvent(Point point, Event* event) override;
+
 protected:
     Button(const Rect& frame, ButtonType type);
     void init() override;
@@ -136,6 +148,7 @@ private:
     bool adjustsImageWhenHighlighted_ = true;
     bool adjustsImageWhenDisabled_ = true;
     bool showsTouchWhenHighlighted_ = false;
+    std::optional<EdgeInsets> enlargedEdges_;
     // The adjusted copy of the last image, kept while the image stays the same.
     mutable std::shared_ptr<Image> adjustedSource_;
     mutable std::shared_ptr<Image> adjusted_;

@@ -1,5 +1,7 @@
 #include "Platform/UI/Window.h"
 
+#include <utility>
+
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Screen.h"

@@ -16,7 +16,7 @@ namespace kvr {
 namespace {
 constexpr const char* kCellIdentifier = "cell";
 constexpr ui::Float kFadeSeconds = 0.2;
-constexpr ui::Float kCornerRadius = 10;
+constexpr ui::Float kActionSheetPadCornerRadius = 10;
 constexpr ui::Float kAboveCentre = 60;
 }  // namespace
 
@@ -40,7 +40,7 @@ std::shared_ptr<KVRActionSheetViewForPad> KVRActionSheetViewForPad::initWithTitl
     const ui::Float rows = static_cast<ui::Float>(sheet->dataSource_.size());
     auto table = ui::TableView::create(ui::Rect(0, screen.size.height, 0, rows * kRowHeight),
                                        ui::TableViewStyle::Grouped);
-    table->layer()->setCornerRadius(kCornerRadius);
+    table->layer()->setCornerRadius(kActionSheetPadCornerRadius);
     table->setScrollEnabled(false);
     table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(sheet));
     table->setDelegate(std::weak_ptr<ui::TableViewDelegate>(sheet));
@@ -133,7 +133,7 @@ void KVRActionSheetViewForPad::tableViewWillDisplayCellForRowAtIndexPath(ui::Tab
     auto shape = ui::ShapeLayer::create();
     shape->setFrame(bounds);
     shape->setPath(ui::BezierPath::bezierPathWithRoundedRectByRoundingCornersCornerRadii(
-        bounds, roundedCornersForRow(indexPath.row, rows), ui::Size(kCornerRadius, kCornerRadius)));
+        bounds, roundedCornersForRow(indexPath.row, rows), ui::Size(kActionSheetPadCornerRadius, kActionSheetPadCornerRadius)));
     shape->setFillColor(ui::Color::rgba(1, 1, 1, 0.8));
     auto background = ui::View::create(bounds);
     background->setBackgroundColor(ui::Color::clear());

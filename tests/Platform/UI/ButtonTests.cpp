@@ -299,3 +299,54 @@ TEST(ButtonRender, PictureShowsBackgroundImageAndTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ButtonTouchArea, EdgesGrowTheAreaOnlyWhenAllFourAreSet) {
+    auto b = Button::create(Rect(100, 100, 70, 30));
+    EXPECT_EQ(b->enlargedRect(), Rect(0, 0, 70, 30));
+    EXPECT_FALSE(b->hitTestWithEvent(Point(-2, 15), nullptr));
+    b->setEnlargedEdgeWithTopLeftBottomRight(10, 5, 10, 5);
+    EXPECT_EQ(b->enlargedRect(), Rect(-5, -10, 80, 50));
+    EXPECT_FLOAT_EQ(b->enlargedEdge(), 10);
+    struct Case {
+        Point point;
+        bool takes;
+    };
+    for (const auto& c : std::vector<Case>{{{-5, -10}, true},
+                                           {{74.9, 39.9}, true},
+                                           {{-5.5, 15}, false},
+                                           {{35, 40.5}, false},
+                                           {{35, 15}, true}}) {
+        EXPECT_EQ(b->hitTestWithEvent(c.point, nullptr) == b, c.takes) << c.point.x << "," << c.point.y;
+    }
+    b->setEnlargedEdge(2);
+    EXPECT_EQ(b->enlargedRect(), Rect(-2, -2, 74, 34));
+}
+
+TEST(ButtonTouchArea, HiddenDisabledOrNearlyClearButtonsTakeNoTouch) {
+    struct Case {
+        const char* name;
+        std::function<void(Button&)> change;
+        bool takes;
+    };
+    for (const auto& c : std::vector<Case>{{"alpha 0.011", [](Button& b) { b.setAlpha(0.011); }, true},
+                                           {"alpha 0.01", [](Button& b) { b.setAlpha(0.01); }, false},
+                                           {"alpha 0.005", [](Button& b) { b.setAlpha(0.005); }, false},
+                                           {"hidden", [](Button& b) { b.setHidden(true); }, false},
+                                           {"no interaction", [](Button& b) { b.setUserInteractionEnabled(false); },
+                                            false}}) {
+        auto b = Button::create(Rect(0, 0, 70, 30));
+        c.change(*b);
+        EXPECT_EQ(b->hitTestWithEvent(Point(35, 15), nullptr) == b, c.takes) << c.name;
+    }
+}
+
+TEST(ButtonTouchArea, ASubviewNeverTakesTheButtonsTouch) {
+    auto b = Button::create(Rect(0, 0, 100, 40));
+    auto inner = Button::create(Rect(10, 5, 30, 30));
+    b->addSubview(inner);
+    EXPECT_EQ(b->hitTestWithEvent(Point(20, 20), nullptr), b);
+}
+
+}  // namespace

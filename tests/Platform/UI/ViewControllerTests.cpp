@@ -58,6 +58,17 @@ TEST_F(ViewControllerTest, RootControllerAppearsInTheWindowAndTheOldOneLeaves) {
     EXPECT_EQ(a->view()->superview(), nullptr);
 }
 
+TEST_F(ViewControllerTest, ARootOnlyTheWindowHeldLeavesTheWindowWhenReplaced) {
+    std::weak_ptr<ui::View> oldView;
+    {
+        auto a = vc("A");
+        window->setRootViewController(a);
+        oldView = a->view();
+    }
+    window->setRootViewController(vc("B"));
+    for (const auto& sub : window->subviews()) EXPECT_NE(sub, oldView.lock());
+}
+
 // Each case starts from a window whose root is a navigation controller holding A.
 struct LifeCase {
     const char* name;

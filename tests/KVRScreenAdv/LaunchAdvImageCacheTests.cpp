@@ -1,0 +1,187 @@
+// The launch ad's picture cache, its downloader and the image-view setter, against a
+// loopback server: option bits, refused addresses, oversized and undecodable bodies.
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <string>
+#include <vector>
+
+#include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
+#include "KVRScreenAdv/Views/LaunchAdvImageCache.h"
+#include "KVRScreenAdv/Views/LaunchAdvWebImageDownload.h"
+#include "KVRScreenAdv/Views/UIImageViewLaunchAdvWebCache.h"
+#include "LaunchAdTestSupport.h"
+#include "Platform/Foundation/Crypto.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/UI/ImageView.h"
+
+namespace {
+
+using kvr::LaunchAdvImageCache;
+using kvr::LaunchAdvWebImageDownload;
+using kvr::UIImageViewLaunchAdvWebCache;
+
+struct Delivery {
+    bool hasImage;
+    bool onMain;
+};
+
+class LaunchAdvCache : public launchadtest::LaunchAdTest {
+protected:
+    void SetUp() override {
+        launchadtest::LaunchAdTest::SetUp();
+        if (HasFatalFailure()) return;
+        base_ = startServer();
+        if (base_.empty()) GTEST_SKIP() << "no HTTP server library";
+    }
+    // Runs the downloader; `sync` is what was delivered before it returned.
+    std::vector<Delivery> download(const std::string& url, unsigned options, std::size_t expected,
+                                   std::vector<Delivery>* sync = nullptr) {
+        auto got = std::make_shared<std::vector<Delivery>>();
+        LaunchAdvWebImageDownload::LaunchAdv_downLoadImage_asyncWithURLOptionsCompleted(
+            url, options, [got](const std::shared_ptr<ui::Image>& image, const std::string&) {
+                got->push_back({image != nullptr, pf::DispatchQueue::main()->isCurrent()});
+            });
+        if (sync) *sync = *got;
+        pf::testing::runUntil([&] { return got->size() >= expected; }, 10);
+        pf::testing::drainMain();
+        return *got;
+    }
+    bool cached(const std::string& url) {
+        return std::filesystem::exists(LaunchAdvImageCache::LaunchAdv_cachePathForURL(url));
+    }
+    std::string base_;
+};
+
+TEST_F(LaunchAdvCache, FilesAreNamedByTheMd5OfTheAddressText) {
+    const std::string url = base_ + "/ad.png";
+    const std::string folder = pf::AppFolders::library() + "/LaunchAdvLaunchAdCache";
+    EXPECT_EQ(LaunchAdvImageCache::LaunchAdv_cachePathForURL(url), folder + "/" + pf::Crypto::md5Hex(url));
+    EXPECT_EQ(LaunchAdvImageCache::LaunchAdv_md5String("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_FALSE(LaunchAdvImageCache::LaunchAdv_md5String(""));
+    EXPECT_NE(LaunchAdvImageCache::LaunchAdv_cachePathForURL(url),
+              LaunchAdvImageCache::LaunchAdv_cachePathForURL(url + "/"));
+    // A file in the folder's place gives way to the folder.
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "x";
+    EXPECT_EQ(LaunchAdvImageCache::LaunchAdv_cacheImagePath(), folder);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_FALSE(LaunchAdvImageCache::LaunchAdv_saveImageDataImageURL({}, url));
+    EXPECT_FALSE(cached(url));
+}
+
+TEST_F(LaunchAdvCache, OptionsDecideBetweenCacheAndDownload) {
+    struct Case {
+        unsigned options;
+        bool cachedFirst;
+        std::vector<bool> syncImages;  // delivered before the call returned
+        std::size_t deliveries;
+        int requests;
+        bool writesCache;
+    };
+    const std::vector<Case> cases = {
+        {0, true, {true}, 1, 0, false},  {1, true, {true}, 1, 0, false},  {1, false, {}, 1, 1, true},
+        {2, true, {}, 1, 1, false},      {3, true, {}, 1, 1, false},      {4, true, {true}, 2, 1, false},
+        {4, false, {}, 1, 1, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::string url = base_ + "/ad.png?case=" + std::to_string(n++);
+        if (c.cachedFirst) {
+            const std::string png = launchadtest::pngBytes(8, 8);
+            ASSERT_TRUE(LaunchAdvImageCache::LaunchAdv_saveImageDataImageURL({png.begin(), png.end()}, url));
+        }
+        requests_ = 0;
+        std::vector<Delivery> sync;
+        auto got = download(url, c.options, c.deliveries, &sync);
+        ASSERT_EQ(got.size(), c.deliveries);
+        EXPECT_EQ(sync.size(), c.syncImages.size());
+        for (const auto& d : got) EXPECT_TRUE(d.hasImage);
+        // A downloaded picture always arrives on the main queue.
+        if (c.requests) {
+            EXPECT_TRUE(got.back().onMain);
+        }
+        EXPECT_EQ(requests_.load(), c.requests);
+        if (!c.cachedFirst) {
+            EXPECT_EQ(cached(url), c.writesCache);
+        }
+    }
+}
+
+TEST_F(LaunchAdvCache, BadAddressesAndBodiesDeliverNone) {
+    struct Case {
+        std::string url;
+        bool reachesServer;
+        bool keepsBytes;
+    };
+    const std::string host = base_.substr(base_.find("://") + 3);
+    for (const auto& c : std::vector<Case>{{"", false, false},
+                                           {"ftp://" + host + "/ad.png", false, false},
+                                           {"file:///etc/hostname", false, false},
+                                           {"http//" + host + "/ad.png", false, false},
+                                           {base_ + "/missing", true, false},
+                                           {base_ + "/huge.png", true, false},
+                                           // Bytes that are no picture are kept; reading them gives none.
+                                           {base_ + "/page.html", true, true}}) {
+        SCOPED_TRACE(c.url);
+        requests_ = 0;
+        auto got = download(c.url, 1, 1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_FALSE(got[0].hasImage);
+        EXPECT_EQ(requests_.load() > 0, c.reachesServer);
+        if (!c.url.empty()) {
+            EXPECT_EQ(cached(c.url), c.keepsBytes);
+        }
+        EXPECT_FALSE(LaunchAdvImageCache::LaunchAdv_getCacheImageWithURL(c.url));
+    }
+}
+
+TEST_F(LaunchAdvCache, ImageViewShowsEveryDeliveryButReportsOnlyPictures) {
+    auto placeholder = ui::Image::imageWithData(launchadtest::pngBytes(2, 2));
+    struct Case {
+        std::string url;
+        bool keepsPlaceholder;
+        bool shows;
+        int completions;
+    };
+    for (const auto& c : std::vector<Case>{{"", true, false, 0},
+                                           {base_ + "/missing", false, false, 0},
+                                           {base_ + "/ad2.png", false, true, 1}}) {
+        SCOPED_TRACE(c.url);
+        auto view = ui::ImageView::create(ui::Rect(0, 0, 40, 20));
+        int completions = 0;
+        const int before = requests_.load();
+        UIImageViewLaunchAdvWebCache::LaunchAdv_setImageWithURLPlaceholderImageOptionsCompleted(
+            view, c.url, placeholder, 1, [&](const std::shared_ptr<ui::Image>&, const std::string&) { ++completions; });
+        EXPECT_EQ(view->image(), placeholder);
+        if (!c.url.empty()) pf::testing::runUntil([&] { return view->image() != placeholder; }, 10);
+        pf::testing::drainMain();
+        EXPECT_EQ(view->image() == placeholder, c.keepsPlaceholder);
+        EXPECT_EQ(view->image() != nullptr && view->image() != placeholder, c.shows);
+        EXPECT_EQ(completions, c.completions);
+        if (c.url.empty()) {
+            EXPECT_EQ(requests_.load(), before);
+        }
+    }
+}
+
+TEST_F(LaunchAdvCache, SizeAndClearingOfTheFolder) {
+    std::vector<std::uint8_t> bytes(1u << 20, 7);
+    ASSERT_TRUE(LaunchAdvImageCache::LaunchAdv_saveImageDataImageURL(bytes, base_ + "/a"));
+    ASSERT_TRUE(LaunchAdvImageCache::LaunchAdv_saveImageDataImageURL(bytes, base_ + "/b"));
+    EXPECT_FLOAT_EQ(kvr::LaunchAdViewController::imagesCacheSize(), 2.0f);
+    kvr::LaunchAdViewController::clearDiskCache();
+    // Emptied on the background queue: removed, then made again.
+    const std::string folder = pf::AppFolders::library() + "/LaunchAdvLaunchAdCache";
+    EXPECT_TRUE(pf::testing::runUntil(
+        [&] {
+            std::error_code ec;
+            return std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec) && !ec;
+        },
+        10));
+    EXPECT_FLOAT_EQ(kvr::LaunchAdViewController::imagesCacheSize(), 0.0f);
+}
+
+}  // namespace
