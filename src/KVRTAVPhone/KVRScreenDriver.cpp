@@ -1,5 +1,7 @@
 #include "KVRTAVPhone/KVRScreenDriver.h"
 
+#include "Platform/UI/Screen.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -134,6 +136,15 @@ std::shared_ptr<ui::Label> KVRScreenDriver::labelWithText(const std::string& tex
 std::shared_ptr<ui::View> KVRScreenDriver::viewOfClass(const std::string& className) {
     return screenDriverFind([&](const std::shared_ptr<ui::View>& v) {
         return screenDriverClassName(*v) == className;
+    });
+}
+
+std::shared_ptr<ui::View> KVRScreenDriver::visibleViewWithTag(long tag) {
+    const ui::Rect screen = ui::Screen::mainScreen().bounds();
+    return screenDriverFind([&](const std::shared_ptr<ui::View>& v) {
+        if (v->tag() != tag || !v->window()) return false;
+        ui::Rect b = v->bounds();
+        return screen.containsPoint(v->convertPointToView({b.midX(), b.midY()}, nullptr));
     });
 }
 

@@ -32,6 +32,8 @@ public:
     static std::shared_ptr<ui::Label> labelWithText(const std::string& text);
     // A view of the system's own classes by its class name.
     static std::shared_ptr<ui::View> viewOfClass(const std::string& className);
+    // A shown view of that tag whose centre lies on the screen (not scrolled away).
+    static std::shared_ptr<ui::View> visibleViewWithTag(long tag);
     // A controller shown in a window (roots, their children and what they present) that
     // is of the class or a registered subclass.
     static std::shared_ptr<ui::ViewController> screenOfClass(const std::string& className);

@@ -12,10 +12,31 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "KVRTAVPhone/KVRScreenDriver.h"
+#include "PublicUIClass/PublicView/BannersComboView.h"
+#include "PublicUIClass/PublicView/FirstInstallPageView.h"
 
 namespace kvr {
 
 namespace {
+
+// The notice pop-up over the key window, when one shows.
+std::shared_ptr<BannersComboView> startupWalkNotice() {
+    return std::dynamic_pointer_cast<BannersComboView>(KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag));
+}
+
+// Taps the notice's close button until the notice is gone (a view takes no touches while
+// it fades in); false when it stays or has no close button (a forced upgrade).
+bool startupWalkCloseNotice(double wait) {
+    return KVRScreenDriver::runUntil(
+        [] {
+            auto notice = startupWalkNotice();
+            if (!notice) return true;
+            const auto& close = notice->closeButton();
+            if (close && !close->isHidden()) KVRScreenDriver::tap(*close);
+            return false;
+        },
+        wait);
+}
 
 using Driver = KVRScreenDriver;
 
@@ -53,29 +74,41 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         return finish(std::move(s), onStep);
     };
 
-    // The launch ad ends on its own (its countdown or a missing picture).
-    bool adGone = Driver::runUntil([] { return !Driver::screenOfClass("LaunchAdViewController"); }, wait);
-    if (!step("启动广告", "launch-ad", adGone, adGone ? "已结束" : "广告未结束")) return false;
-
-    // The guide: one swipe a page until it hands over.
+    // The guide (first launch of a version) comes first: one swipe a page, then the enter
+    // area of the last page, once that page is on the screen.
     bool guideShown = false;
     bool guideGone = Driver::runUntil(
         [&] {
-            auto guide = Driver::viewOfClass("FirstInstallPageView");
-            if (!guide) return true;
+            auto guide = Driver::screenOfClass("FirstInstallPageView");
+            if (!guide || !guide->isViewLoaded()) return !guide;
             guideShown = true;
-            Driver::swipeLeft(*guide);
+            if (auto enter = Driver::visibleViewWithTag(FirstInstallPageView::kFirstInstallEnterTag)) {
+                Driver::tap(*enter);
+            } else {
+                Driver::swipeLeft(*guide->view());
+            }
             return false;
         },
         wait);
     if (!step("引导页", "guide", guideGone, !guideGone ? "引导页未结束" : guideShown ? "已划过" : "未显示")) return false;
 
+    // Then the launch ad, which ends on its own (its countdown or a missing picture).
+    bool adGone = Driver::runUntil([] { return !Driver::screenOfClass("LaunchAdViewController"); }, wait);
+    if (!step("启动广告", "launch-ad", adGone, adGone ? "已结束" : "广告未结束")) return false;
+
     bool hub = Driver::runUntil([] { return Driver::screenOfClass("LoginViewControllerFor_iPhone") != nullptr; }, wait);
     if (!step("登录页", "sign-in", hub, hub ? "LoginViewControllerFor_iPhone" : "没有出现登录页")) return false;
 
+    // Signed out, the launch asks for an upgrade notice, which pops up over the sign-in
+    // screen once the server answers: give it a moment, then close it as a person would.
+    bool noticeShown = Driver::runUntil([] { return startupWalkNotice() != nullptr; }, kNoticeWaitSeconds);
+    bool noticeClosed = !noticeShown || startupWalkCloseNotice(wait);
+    if (!step("升级提示", "notice", noticeClosed, !noticeShown ? "未显示" : noticeClosed ? "已关闭" : "关不掉"))
+        return false;
+
     auto phoneField = Driver::textFieldWithPlaceholder(kPhonePlaceholder);
     auto passwordField = Driver::textFieldWithPlaceholder(kPasswordPlaceholder);
-    if (!passwordField || !phoneField) return step("输入手机号", "phone", false, kSignInNotBuilt);
+    if (!passwordField || !phoneField) return step("输入手机号", "phone", false, kNoSignInFields);
     phoneField->setText("");
     bool typed = Driver::typeIntoField(*phoneField, options_.phone);
     if (!step("输入手机号", "phone", typed, typed ? "已输入" : "输入框不能输入")) return false;

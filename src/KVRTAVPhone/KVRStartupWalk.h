@@ -33,7 +33,9 @@ public:
     static constexpr const char* kRolePickerTitle = "请选择角色";
     static constexpr const char* kStudentRoleName = "学生";
     // The failure of a sign-in screen that has no password panel yet.
-    static constexpr const char* kSignInNotBuilt = "sign-in screen not built";
+    static constexpr const char* kNoSignInFields = "没有登录输入框";
+    // How long the walk waits for the upgrade notice of a signed-out launch.
+    static constexpr double kNoticeWaitSeconds = 1.5;
 
     explicit KVRStartupWalk(Options options) : options_(std::move(options)) {}
 

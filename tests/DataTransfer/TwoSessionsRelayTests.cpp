@@ -83,10 +83,11 @@ TEST_F(TwoSessions, ShareALessonChannel) {
     ASSERT_TRUE(logInAndJoin(*teacher_));
     ASSERT_TRUE(logInAndJoin(*student_));
 
-    // Each sees the other: the student in the list, the teacher by its join event.
-    EXPECT_TRUE(lists(*student_, kPairTeacher));
+    // Each sees the other: the student in the member list (asked for after the join), the
+    // teacher by its join event.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return lists(*student_, kPairTeacher); }));
     ASSERT_TRUE(pf::testing::runUntil([&] { return teacher_->delegate->has(std::string("userJoined ") + kPairStudent); }));
-    EXPECT_TRUE(lists(*teacher_, kPairStudent));
+    EXPECT_TRUE(pf::testing::runUntil([&] { return lists(*teacher_, kPairStudent); }));
     // Known from the teacher's attributes.
     EXPECT_TRUE(pf::testing::runUntil([&] { return student_->session->teacherName() == kPairTeacher; }));
     ASSERT_TRUE(pf::testing::runUntil([&] {

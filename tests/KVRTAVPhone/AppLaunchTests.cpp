@@ -11,6 +11,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarItem.h"
+#include "PublicUIClass/PublicView/BannersComboView.h"
+#include "PublicUIClass/PublicView/FirstInstallPageView.h"
 #include "PublicUIClass/UIKitCategory/Badge.h"
 
 namespace kvr::testing {
@@ -57,8 +59,18 @@ TEST_F(AppLaunchTest, EachKindOfLaunchEndsOnItsRoot) {
         const int prompts = pf::Permissions::promptCount(pf::PermissionKind::Notifications);
         launch();
 
-        // The window: full screen, key and visible, and its roots in order (the guide and the
-        // ad of the stand-ins finish at once, so the first root set is the real one).
+        // A first launch shows the guide first; its enter area hands over to the next root.
+        if (c.firstInstall) {
+            ASSERT_EQ(currentRoot(), "FirstInstallPageView");
+            auto guide = std::dynamic_pointer_cast<FirstInstallPageView>(delegate_->window()->rootViewController());
+            ASSERT_TRUE(guide);
+            guide->enterBtnClicked();
+            pf::testing::runUntil([&] { return currentRoot() != "FirstInstallPageView"; }, 5);
+            EXPECT_EQ(roots_.front(), "FirstInstallPageView");
+        }
+
+        // The window: full screen, key and visible, and the root the launch ends on, set
+        // once (no ad is stored, so none comes between).
         auto window = delegate_->window();
         ASSERT_TRUE(window);
         EXPECT_EQ(window->frame(), ui::Screen::mainScreen().bounds());
@@ -127,9 +139,13 @@ TEST_F(AppLaunchTest, TheThreeNotificationsSwitchTheRoot) {
     auto last = tabs();
     post(UserModuleData::kLogoutSuccessNotification);
     EXPECT_EQ(currentRoot(), "Nav(LoginViewControllerFor_iPhone)");
-    // Only the root's view is in the window: the released roots took theirs out.
-    ASSERT_EQ(delegate_->window()->subviews().size(), 1u);
-    EXPECT_EQ(delegate_->window()->subviews()[0], delegate_->window()->rootViewController()->viewIfLoaded());
+    // Only the root's view is in the window: the released roots took theirs out. (The
+    // upgrade notice the signed-out launch asked for may have popped up over it meanwhile.)
+    std::vector<std::shared_ptr<ui::View>> shown;
+    for (const auto& v : delegate_->window()->subviews())
+        if (v->tag() != BannersComboView::kBannersComboViewTag) shown.push_back(v);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], delegate_->window()->rootViewController()->viewIfLoaded());
     EXPECT_EQ(std::static_pointer_cast<ui::TabBarController>(delegate_->baseTabBarViewController()), last);
 }
 

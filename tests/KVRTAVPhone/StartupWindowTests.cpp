@@ -12,6 +12,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "KVRTAVPhone/KVRScreenDriver.h"
 #include "KVRTAVPhone/KVRStartupWalk.h"
+#include "PublicUIClass/PublicView/BannersComboView.h"
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Testing/VirtualDisplay.h"
 #include "Platform/UI/Button.h"
@@ -47,12 +48,13 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     bool reached = walk.run([&](const KVRStartupWalk::Step& s) {
         lines.push_back(KVRStartupWalk::describe(s, lines.size() + 1));
     });
-    // What exists now: the ad and the guide end, the sign-in screen comes, each with its picture.
+    // A first launch: the guide is swiped through and entered, the ad ends, the sign-in
+    // screen comes, each step with its picture.
     ASSERT_GE(walk.steps().size(), 3u);
-    EXPECT_EQ(lines[0], "步骤 1 启动广告: 完成 (已结束) [01-launch-ad.png]");
+    EXPECT_EQ(lines[0], "步骤 1 引导页: 完成 (已划过) [01-guide.png]");
+    EXPECT_EQ(lines[1], "步骤 2 启动广告: 完成 (已结束) [02-launch-ad.png]");
     EXPECT_EQ(lines[2], "步骤 3 登录页: 完成 (LoginViewControllerFor_iPhone) [03-sign-in.png]");
     for (const auto& s : walk.steps()) EXPECT_TRUE(std::filesystem::exists(s.picture)) << s.name;
-    if (walk.failure() == KVRStartupWalk::kSignInNotBuilt) GTEST_SKIP() << KVRStartupWalk::kSignInNotBuilt;
 
     ASSERT_TRUE(reached) << walk.failure();
     EXPECT_EQ(walk.steps().back().name, "主界面");
@@ -218,6 +220,22 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     launch();
     ASSERT_TRUE(shell->runFor(0.5));
     ASSERT_TRUE(KVRAppLaunch::showsSignInRoot(*delegate_));
+    auto centre = [](const std::shared_ptr<ui::View>& v) {
+        ui::Rect b = v->bounds();
+        return v->convertPointToView({b.midX(), b.midY()}, nullptr);
+    };
+    // Signed out, the sandbox's upgrade notice pops up over the sign-in screen: close it.
+    for (int i = 0; i < 30 && !KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
+        shell->runFor(0.05);
+    auto notice = std::dynamic_pointer_cast<BannersComboView>(
+        KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag));
+    ASSERT_TRUE(notice && notice->closeButton()) << "the upgrade notice of a signed-out launch";
+    EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-notice.png"));
+    pushStartupClick(*shell, centre(notice->closeButton()));
+    for (int i = 0; i < 40 && KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
+        shell->runFor(0.05);
+    ASSERT_FALSE(KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag)) << "closed by a click";
+    shell->runFor(0.6);  // its fade-out
     // The app's window drawn: the sign-in screen fills the desktop window.
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-sign-in.png"));
     EXPECT_TRUE(nearPixel(windowPixel(*shell, {187, 560}), Pixel{0xf7, 0xf7, 0xf7, 255}))
@@ -228,14 +246,7 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
 
     auto phone = KVRScreenDriver::textFieldWithPlaceholder(KVRStartupWalk::kPhonePlaceholder);
     auto password = KVRScreenDriver::textFieldWithPlaceholder(KVRStartupWalk::kPasswordPlaceholder);
-    if (!password || !phone) {
-        shell.reset();
-        GTEST_SKIP() << KVRStartupWalk::kSignInNotBuilt;
-    }
-    auto centre = [](const std::shared_ptr<ui::View>& v) {
-        ui::Rect b = v->bounds();
-        return v->convertPointToView({b.midX(), b.midY()}, nullptr);
-    };
+    ASSERT_TRUE(password && phone) << "the password panel's fields";
     auto type = [&](const std::shared_ptr<ui::TextField>& field, const std::string& text) {
         field->setText("");
         pushStartupClick(*shell, centre(field));

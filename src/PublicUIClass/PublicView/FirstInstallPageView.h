@@ -25,6 +25,8 @@ class FirstInstallPageView : public BaseViewController,
 public:
     using ShowFinish = std::function<void()>;
 
+    KVR_CLASS_NAME(FirstInstallPageView)
+
     static constexpr long kFirstInstallViewTag = 9992;
     static constexpr long kFirstInstallImageTag = 2222;
     static constexpr long kFirstInstallEnterTag = 3333;
