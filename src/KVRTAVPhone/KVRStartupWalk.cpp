@@ -27,12 +27,14 @@ std::shared_ptr<BannersComboView> startupWalkNotice() {
 // Taps the notice's close button until the notice is gone (a view takes no touches while
 // it fades in); false when it stays or has no close button (a forced upgrade).
 bool startupWalkCloseNotice(double wait) {
+    auto notice = startupWalkNotice();
+    if (!notice) return true;
+    // Gone once its fade-out has ended and it left the window.
     return KVRScreenDriver::runUntil(
-        [] {
-            auto notice = startupWalkNotice();
-            if (!notice) return true;
+        [&] {
+            if (!notice->superview()) return true;
             const auto& close = notice->closeButton();
-            if (close && !close->isHidden()) KVRScreenDriver::tap(*close);
+            if (startupWalkNotice() && close && !close->isHidden()) KVRScreenDriver::tap(*close);
             return false;
         },
         wait);
