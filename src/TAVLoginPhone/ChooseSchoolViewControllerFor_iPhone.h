@@ -1,16 +1,23 @@
 #pragma once
-// The paged school list of one city. What routing sets; the screen's own views come later.
+// The paged school list of one city, loaded from page 1 as it opens; a chosen school goes
+// back to where the pick started.
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Platform/UI/TableView.h"
 
 namespace kvr {
 
 class CityModel;
+class SchoolModel;
+class SchoolParameters;
 
-class ChooseSchoolViewControllerFor_iPhone : public BaseViewController {
+class ChooseSchoolViewControllerFor_iPhone : public BaseTableViewLogicViewController,
+                                             public ui::TableViewDataSource,
+                                             public ui::TableViewDelegate {
 public:
     static std::shared_ptr<ChooseSchoolViewControllerFor_iPhone> create() {
         return ui::make<ChooseSchoolViewControllerFor_iPhone>();
@@ -31,6 +38,22 @@ public:
     void setIsPerfectStudentInformationViewControllerFor_iPhone(bool on) {
         isPerfectStudentInformationViewControllerFor_iPhone_ = on;
     }
+    const std::vector<std::shared_ptr<SchoolModel>>& dataSources() const { return dataSources_; }
+    // Made on first use: page 1 of 20, the city's code and the grade id.
+    const std::shared_ptr<SchoolParameters>& schoolParameters();
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void requestCityAllSchoolWithCityCode();
+
+    long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                        const ui::IndexPath& indexPath) override;
+    std::optional<ui::Float> tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                              const ui::IndexPath& indexPath) override;
+    void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& tableView, ui::TableViewCell& cell,
+                                                   const ui::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 protected:
     ChooseSchoolViewControllerFor_iPhone() = default;
@@ -40,6 +63,8 @@ private:
     std::shared_ptr<CityModel> cityModel_;
     std::string currentGradeId_;
     bool isPerfectStudentInformationViewControllerFor_iPhone_ = false;
+    std::vector<std::shared_ptr<SchoolModel>> dataSources_;
+    std::shared_ptr<SchoolParameters> schoolParameters_;
 };
 
 }  // namespace kvr
