@@ -177,7 +177,10 @@ void SearchSchoolViewControllerFor_iPhone::requestAllProvinceWithAreaCode() {
 }
 
 void SearchSchoolViewControllerFor_iPhone::searchBarTextDidChange(ui::SearchBar&, const std::string& searchText) {
+    // A search in flight is dropped, its spinner with it.
     ++searchRound_;
+    BaseHelper::hideProgressHudInView(view());
+    footerEndRefreshing();
     notSearchDataTipsInfoLabel()->setText("");
     if (!searchText.empty()) {
         isBeingSearched_ = true;
