@@ -2,8 +2,6 @@
 // QQ groups, the update check and the pop-up notices; and "upload/video", the
 // recording information of a lesson.
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "SandboxEndpoints.h"
@@ -206,8 +204,7 @@ void uploadVideo(EndpointCall& call) {
 // Enough middle schools in one city for a school list of more than one page of 20.
 bool seedPagedCitySchools(SandboxStore& store, std::string* error) {
     for (int n = 1; n <= 24; ++n) {
-        char code[8];
-        std::snprintf(code, sizeof code, "S4%03d", n);
+        const std::string code = (n < 10 ? "S400" : "S40") + std::to_string(n);
         if (!store.execute("INSERT INTO sbSchools VALUES (?, ?, ?, ?)",
                            json::array({code, "杭州市第" + std::to_string(n) + "中学", "330100", 2}), error))
             return false;

@@ -11,9 +11,13 @@ namespace SchoolPickSupport {
 
 void routeChosenSchool(const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<SchoolModel>& school,
                        bool fromProfile) {
-    // No screen of this system answers the second target: the route reports it and stops.
-    const std::string target =
-        fromProfile ? "MyDetailedInformationViewController" : "WriteStudentInformationViewControllerFor_iPhone";
+    routeSchoolToTarget(
+        from, fromProfile ? "MyDetailedInformationViewController" : "WriteStudentInformationViewControllerFor_iPhone",
+        school);
+}
+
+void routeSchoolToTarget(const std::shared_ptr<ui::ViewController>& from, const std::string& target,
+                         const std::shared_ptr<SchoolModel>& school) {
     RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(from, target, [school](RouteParameters& p) {
         p["schoolModel"] = school;
         p["navigationType"] = std::uint64_t(RouteNavigationFunction);

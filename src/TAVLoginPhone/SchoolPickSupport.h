@@ -24,6 +24,11 @@ namespace SchoolPickSupport {
 void routeChosenSchool(const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<SchoolModel>& school,
                        bool fromProfile);
 
+// The school by route to a screen that fills it in: {"schoolModel", "navigationType": 8}. A
+// target without a screen in this system is reported by the route and nothing happens.
+void routeSchoolToTarget(const std::shared_ptr<ui::ViewController>& from, const std::string& target,
+                         const std::shared_ptr<SchoolModel>& school);
+
 // Zero separator insets and layout margins, so separators run edge to edge.
 void zeroSeparatorInsets(ui::TableView& table);
 void zeroSeparatorInsets(ui::TableViewCell& cell);

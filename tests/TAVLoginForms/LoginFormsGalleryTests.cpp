@@ -14,7 +14,9 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
+#include "TAVLoginPhone/ChooseCurrentSchoolViewController.h"
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/CitySelectionViewController.h"
 #include "TAVLoginPhone/ForgotPasswordViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/RegisterViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SearchSchoolViewControllerFor_iPhone.h"
@@ -44,7 +46,9 @@ protected:
         nav->setViewControllers({hub});
         pf::testing::runFor(1);
         push(screen);
-        if (ready) EXPECT_TRUE(pf::testing::runUntil(ready, 20));
+        if (ready) {
+            EXPECT_TRUE(pf::testing::runUntil(ready, 20));
+        }
         pf::testing::runFor(1);
         const std::string folder = pf::testing::outputDirectory() + "/gallery-login-forms";
         std::filesystem::create_directories(folder);
@@ -140,6 +144,29 @@ TEST_F(LoginFormsGallery, EveryScreenAtPhoneAndPadSizes) {
                       schools->tableView()->convertRectToView(schools->tableView()->bounds(), window.get());
                   EXPECT_TRUE(galleryNear(image.rgbaAtPixel(int(t.maxX() - 60), int(t.minY() + 20)),
                                           ui::Color::whiteColor()));
+              });
+
+        auto padCities = CitySelectionViewController::create();
+        padCities->setProvinceModel(province);
+        shoot("pad-city-list", device, padCities, {}, [&](const ui::Image& image) {
+            // The row's own separator, and no table lines under the last row.
+            const ui::Rect t =
+                padCities->tableView()->convertRectToView(padCities->tableView()->bounds(), window.get());
+            EXPECT_TRUE(galleryNear(image.rgbaAtPixel(int(t.midX()), int(t.minY() + 53)),
+                                    ui::Color::rgb255(214, 215, 216), 20));
+            EXPECT_TRUE(galleryNear(image.rgbaAtPixel(int(t.midX()), int(t.minY() + 55 + 44)), ui::Color::whiteColor()));
+        });
+
+        auto padSchools = ChooseCurrentSchoolViewController::create();
+        padSchools->setCityModel(city);
+        padSchools->setCurrentGradeId("7");
+        shoot("pad-city-schools", device, padSchools, [&] { return padSchools->dataSources().size() == 20; },
+              [&](const ui::Image& image) {
+                  // Each row draws its own separator, 53 points down, in 214, 215, 216.
+                  const ui::Rect t =
+                      padSchools->tableView()->convertRectToView(padSchools->tableView()->bounds(), window.get());
+                  EXPECT_TRUE(galleryNear(image.rgbaAtPixel(int(t.midX()), int(t.minY() + 53)),
+                                          ui::Color::rgb255(214, 215, 216), 20));
               });
     }
     useDevice(false);

@@ -22,7 +22,11 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "TAVLoginPhone/ChooseCurrentSchoolViewController.h"
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/CitySelectionViewController.h"
+#include "TAVLoginPhone/ProvinceListCell.h"
 #include "TAVLoginPhone/SearchSchoolViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
@@ -71,7 +75,9 @@ protected:
         pf::testing::runFor(1);
         auto search = std::dynamic_pointer_cast<SearchSchoolViewControllerFor_iPhone>(nav->topViewController());
         EXPECT_TRUE(search);
-        if (search) EXPECT_TRUE(pf::testing::runUntil([&] { return !search->dataSources().empty(); }, 20));
+        if (search) {
+            EXPECT_TRUE(pf::testing::runUntil([&] { return !search->dataSources().empty(); }, 20));
+        }
         pf::testing::runFor(1);  // the spinner fades out
         return search;
     }
@@ -379,6 +385,60 @@ TEST_F(SchoolPickTest, LocatedCityIsShownAndLocationOffIsToldWhileTheListsStillW
     EXPECT_EQ(rows(*again->tableView()), 4);
     pf::testing::tap(alerts.back()->buttons()[0]);
     pf::testing::runFor(1);
+}
+
+TEST_F(SchoolPickTest, TabletCitiesThenSchoolsPostTheChosenSchoolAndClose) {
+    auto province = kvr::ProvinceModel::create();
+    province->setProvinceCode("330000");
+    province->setProvinceName("浙江省");
+    std::vector<std::shared_ptr<kvr::CityModel>> list;
+    for (auto [code, name] : {std::pair{"330100", "杭州市"}, {"330200", "宁波市"}}) {
+        auto city = kvr::CityModel::create();
+        city->setAreaCode(std::string(code));
+        city->setAreaName(std::string(name));
+        list.push_back(city);
+    }
+    province->setCityList(list);
+    auto cities = kvr::CitySelectionViewController::create();
+    cities->setProvinceModel(province);
+    cities->setCurrentGradeId("7");
+    cities->setIsPerfectStudentInformationViewControllerFor_iPad(true);
+    auto picker = kvr::BaseNavigationController::initWithRootViewController(cities);
+    profile->presentViewControllerAnimatedCompletion(picker, false);
+    pf::testing::runFor(1);
+
+    EXPECT_EQ(cities->title(), "浙江省");
+    auto& cityTable = *cities->tableView();
+    ASSERT_EQ(rows(cityTable), 2);
+    auto cell = std::dynamic_pointer_cast<kvr::ProvinceListCell>(
+        cityTable.dataSource()->tableViewCellForRowAtIndexPath(cityTable, {0, 1}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->listTitleLbale()->text(), "宁波市");
+    tapRow(cityTable, 0);
+    EXPECT_EQ(reports(5000003, "选择城市"), std::vector<std::string>{"杭州市"});
+
+    auto schools = std::dynamic_pointer_cast<kvr::ChooseCurrentSchoolViewController>(picker->topViewController());
+    ASSERT_TRUE(schools);
+    EXPECT_EQ(schools->title(), "杭州市");
+    EXPECT_EQ(schools->provinceCode(), "330000");
+    EXPECT_TRUE(schools->isPerfectStudentInformationViewControllerFor_iPad());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return rows(*schools->tableView()) == 20; }, 20));
+    EXPECT_EQ(lastFields("baseData/getSchoolByAreaCode").value("gradeId", ""), "7");
+
+    std::shared_ptr<kvr::SchoolModel> posted;
+    pf::NotificationCenter::defaultCenter().addObserver(this, kvr::kSelectSchoolNotification,
+                                                        [&](const pf::Notification& n) {
+                                                            if (auto p = std::any_cast<std::shared_ptr<kvr::SchoolModel>>(
+                                                                    &n.object))
+                                                                posted = *p;
+                                                        });
+    tapRow(*schools->tableView(), 2);
+    pf::testing::runFor(1);
+    pf::NotificationCenter::defaultCenter().removeObserver(this, kvr::kSelectSchoolNotification);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->schoolName(), "杭州市第3中学");
+    EXPECT_EQ(profile->presentedViewController(), nullptr);
+    EXPECT_EQ(reports(5000004, "选择学校"), std::vector<std::string>{"杭州市第3中学"});
 }
 
 }  // namespace
