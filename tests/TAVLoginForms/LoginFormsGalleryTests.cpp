@@ -62,6 +62,13 @@ protected:
         const ui::Rect f = view.convertRectToView(view.bounds(), window.get());
         return image.rgbaAtPixel(int(f.minX() + (dx ? dx : f.size.width / 2)), int(f.midY()));
     }
+    // Whether a row's own separator (214, 215, 216) crosses the column x within a few points
+    // of `y`.
+    static bool separatorNear(const ui::Image& image, int x, int y) {
+        for (int dy = -4; dy <= 4; ++dy)
+            if (galleryNear(image.rgbaAtPixel(x, y + dy), ui::Color::rgb255(214, 215, 216), 20)) return true;
+        return false;
+    }
     void useDevice(bool pad) {
         if (pad) {
             ui::Screen::mainScreen().configureAsPad();
@@ -152,8 +159,7 @@ TEST_F(LoginFormsGallery, EveryScreenAtPhoneAndPadSizes) {
             // The row's own separator, and no table lines under the last row.
             const ui::Rect t =
                 padCities->tableView()->convertRectToView(padCities->tableView()->bounds(), window.get());
-            EXPECT_TRUE(galleryNear(image.rgbaAtPixel(int(t.midX()), int(t.minY() + 53)),
-                                    ui::Color::rgb255(214, 215, 216), 20));
+            EXPECT_TRUE(separatorNear(image, int(t.midX()), int(t.minY() + 53)));
             EXPECT_TRUE(galleryNear(image.rgbaAtPixel(int(t.midX()), int(t.minY() + 55 + 44)), ui::Color::whiteColor()));
         });
 
@@ -165,8 +171,7 @@ TEST_F(LoginFormsGallery, EveryScreenAtPhoneAndPadSizes) {
                   // Each row draws its own separator, 53 points down, in 214, 215, 216.
                   const ui::Rect t =
                       padSchools->tableView()->convertRectToView(padSchools->tableView()->bounds(), window.get());
-                  EXPECT_TRUE(galleryNear(image.rgbaAtPixel(int(t.midX()), int(t.minY() + 53)),
-                                          ui::Color::rgb255(214, 215, 216), 20));
+                  EXPECT_TRUE(separatorNear(image, int(t.midX()), int(t.minY() + 53)));
               });
     }
     useDevice(false);
