@@ -201,6 +201,17 @@ void uploadVideo(EndpointCall& call) {
     call.succeed({{"alert", status == 1 ? "课堂录像已登记" : "课堂录像已上传"}});
 }
 
+// Enough middle schools in one city for a school list of more than one page of 20.
+bool seedPagedCitySchools(SandboxStore& store, std::string* error) {
+    for (int n = 1; n <= 24; ++n) {
+        const std::string code = (n < 10 ? "S400" : "S40") + std::to_string(n);
+        if (!store.execute("INSERT INTO sbSchools VALUES (?, ?, ?, ?)",
+                           json::array({code, "杭州市第" + std::to_string(n) + "中学", "330100", 2}), error))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void registerBaseDataModule(EndpointTable& table) {
@@ -300,6 +311,7 @@ bool seedBaseDataModule(SandboxContext& ctx, std::string* error) {
     for (const auto& s : schools)
         if (!insert("INSERT INTO sbSchools VALUES (?, ?, ?, ?)", json::array({s.code, s.name, s.area, s.section})))
             return false;
+    if (!seedPagedCitySchools(store, error)) return false;
     if (!insert("INSERT INTO sbQqGroups VALUES (?, ?, ?)", json::array({"612345678", 2, "初中家长交流群"})) ||
         !insert("INSERT INTO sbQqGroups VALUES (?, ?, ?)", json::array({"698765432", 1, "小学家长交流群"})))
         return false;

@@ -1,16 +1,14 @@
 #pragma once
-// The paged school list of one city. What routing sets; the screen's own views come later.
+// The phone's paged school list of one city; a chosen school goes back to where the pick
+// started.
 
 #include <memory>
-#include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "TAVLoginPhone/CitySchoolListViewController.h"
 
 namespace kvr {
 
-class CityModel;
-
-class ChooseSchoolViewControllerFor_iPhone : public BaseViewController {
+class ChooseSchoolViewControllerFor_iPhone : public CitySchoolListViewController {
 public:
     static std::shared_ptr<ChooseSchoolViewControllerFor_iPhone> create() {
         return ui::make<ChooseSchoolViewControllerFor_iPhone>();
@@ -18,12 +16,6 @@ public:
 
     KVR_CLASS_NAME(ChooseSchoolViewControllerFor_iPhone)
 
-    const std::string& provinceCode() const { return provinceCode_; }
-    void setProvinceCode(const std::string& code) { provinceCode_ = code; }
-    const std::shared_ptr<CityModel>& cityModel() const { return cityModel_; }
-    void setCityModel(std::shared_ptr<CityModel> city) { cityModel_ = std::move(city); }
-    const std::string& currentGradeId() const { return currentGradeId_; }
-    void setCurrentGradeId(const std::string& gradeId) { currentGradeId_ = gradeId; }
     // Opened from the complete-your-details flow.
     bool isPerfectStudentInformationViewControllerFor_iPhone() const {
         return isPerfectStudentInformationViewControllerFor_iPhone_;
@@ -32,13 +24,20 @@ public:
         isPerfectStudentInformationViewControllerFor_iPhone_ = on;
     }
 
+    void viewDidLayoutSubviews() override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                        const ui::IndexPath& indexPath) override;
+    std::optional<ui::Float> tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                              const ui::IndexPath& indexPath) override;
+    void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& tableView, ui::TableViewCell& cell,
+                                                   const ui::IndexPath& indexPath) override;
+
 protected:
     ChooseSchoolViewControllerFor_iPhone() = default;
+    void styleSchoolTable(RVRefreshTableView& table) override;
+    void schoolChosen(const std::shared_ptr<SchoolModel>& school) override;
 
 private:
-    std::string provinceCode_;
-    std::shared_ptr<CityModel> cityModel_;
-    std::string currentGradeId_;
     bool isPerfectStudentInformationViewControllerFor_iPhone_ = false;
 };
 

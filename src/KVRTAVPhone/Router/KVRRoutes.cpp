@@ -14,8 +14,11 @@
 #include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/ForgotPasswordViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/RegisterViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SearchSchoolViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/SetupPasswordViewControllerFor_iPhone.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
 
 namespace kvr {
@@ -52,6 +55,12 @@ void KVRRoutes::registerAll() {
                                        plainFactory<SearchSchoolViewControllerFor_iPhone>());
     ScreenClassRegistry::registerClass("SelectedGradeOrAreaViewControllerFor_iPhone", "BaseViewController",
                                        plainFactory<SelectedGradeOrAreaViewControllerFor_iPhone>());
+    ScreenClassRegistry::registerClass("ForgotPasswordViewControllerFor_iPhone", "BaseViewController",
+                                       plainFactory<ForgotPasswordViewControllerFor_iPhone>());
+    ScreenClassRegistry::registerClass("RegisterViewControllerFor_iPhone", "BaseViewController",
+                                       plainFactory<RegisterViewControllerFor_iPhone>());
+    ScreenClassRegistry::registerClass("SetupPasswordViewControllerFor_iPhone", "BaseViewController",
+                                       plainFactory<SetupPasswordViewControllerFor_iPhone>());
     ScreenClassRegistry::registerClass("MyDetailedInformationViewController", "BaseViewController",
                                        plainFactory<MyDetailedInformationViewController>());
 
