@@ -235,7 +235,14 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     for (int i = 0; i < 40 && KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
         shell->runFor(0.05);
     ASSERT_FALSE(KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag)) << "closed by a click";
-    shell->runFor(0.6);  // its fade-out
+    // Its fade-out ends; then the window settles and draws nothing more while idle.
+    for (int i = 0; i < 40 && notice->superview(); ++i) shell->runFor(0.05);
+    // Settled: two quiet spells in a row (a loaded machine may draw a late frame).
+    for (int i = 0, quiet = 0; i < 30 && quiet < 2; ++i) {
+        auto before = shell->frameCount();
+        shell->runFor(0.2);
+        quiet = shell->frameCount() == before ? quiet + 1 : 0;
+    }
     // The app's window drawn: the sign-in screen fills the desktop window.
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-sign-in.png"));
     EXPECT_TRUE(nearPixel(windowPixel(*shell, {187, 560}), Pixel{0xf7, 0xf7, 0xf7, 255}))

@@ -30,7 +30,10 @@ namespace loginforms {
 class HubStandIn : public kvr::LoginViewControllerFor_iPhone {
 public:
     static std::shared_ptr<HubStandIn> create() { return ui::make<HubStandIn>(); }
+    // None of the hub's own views: skip its loading and appearance steps.
     void viewDidLoad() override { kvr::BaseViewController::viewDidLoad(); }
+    void viewWillAppear(bool animated) override { kvr::BaseViewController::viewWillAppear(animated); }
+    void viewWillDisappear(bool animated) override { kvr::BaseViewController::viewWillDisappear(animated); }
     void autoLoginWithUserNamePassword(const std::string& account, const std::string& password) override {
         autoLogins.emplace_back(account, password);
     }
