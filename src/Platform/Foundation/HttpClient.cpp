@@ -525,16 +525,18 @@ private:
         bool loopWoken = false;
         for (;;) {
             int timeoutMs = 0;
+            bool ended;
             {
                 std::lock_guard<std::mutex> drive(multiMutex_);
                 tDriving = true;
-                step();
+                ended = step() > 0;
                 tDriving = false;
                 collect(fds, timeoutMs);
             }
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            // A completion just delivered to the main queue ends the wait without a poll.
-            if (loopWoken || left.count() <= 0 || RunLoop::main().hasReadyWork()) break;
+            // A transfer that ended ends the wait (its completion may have run right here, or
+            // be queued on the main queue) without another poll.
+            if (loopWoken || ended || left.count() <= 0 || RunLoop::main().hasReadyWork()) break;
             timeoutMs = static_cast<int>(std::min<long long>(timeoutMs, left.count()));
             // What arrived with the loop's wake-up is read in the next round before leaving.
             loopWoken = waitOn(fds, loopFd, timeoutMs);
@@ -553,8 +555,9 @@ private:
     }
 
     // One round under multiMutex_: new transfers in, cancelled and silent ones out, the
-    // sockets served, finished transfers delivered.
-    void step() {
+    // sockets served, finished transfers delivered. Returns how many were delivered.
+    int step() {
+        delivered_ = 0;
         drainWake();
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -611,11 +614,13 @@ private:
             handles_.giveBack(*s);
             done(s);
         }
+        return delivered_;
     }
 
     void done(const std::shared_ptr<State>& s) {
         deliver(s);
         inFlight_.fetch_sub(1);
+        ++delivered_;
     }
 
     void drainWake() {
@@ -684,6 +689,7 @@ private:
     std::deque<std::shared_ptr<State>> incoming_;  // under multiMutex_
     std::list<std::shared_ptr<State>> active_;     // under multiMutex_
     HandlePool handles_;                           // under multiMutex_
+    int delivered_ = 0;                            // under multiMutex_: by the running step
 };
 
 }  // namespace
