@@ -378,6 +378,8 @@ void finishResponse(State& s, CURLcode code) {
     }
 }
 
+constexpr std::size_t kMainThreadCompletionBytes = 64u << 10;
+
 // Delivers the one completion of a transfer.
 void deliver(const std::shared_ptr<State>& s) {
     if (s->finished.exchange(true)) return;
@@ -389,11 +391,21 @@ void deliver(const std::shared_ptr<State>& s) {
     s->request = HttpRequest();  // a large body need not wait for the task handle to go
     if (!completion) return;
     if (s->completesOnTransferThread) {
-        // The transfer thread must outlive whatever a completion does wrong.
-        try {
-            completion(response);
-        } catch (...) {
+        // The driving thread must outlive whatever a completion does wrong.
+        auto run = [](const HttpClient::Completion& done, const HttpResponse& r) {
+            try {
+                done(r);
+            } catch (...) {
+            }
+        };
+        // Reading a large body (a parse, a copy) would stall the main thread: it goes to
+        // a worker instead. A small one costs less than the hand-over.
+        if (response.body.size() > kMainThreadCompletionBytes && RunLoop::isMainThread()) {
+            DispatchQueue::global()->async(
+                [run, completion = std::move(completion), response = std::move(response)] { run(completion, response); });
+            return;
         }
+        run(completion, response);
         return;
     }
     auto queue = s->queue ? s->queue : DispatchQueue::main();

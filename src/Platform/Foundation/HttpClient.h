@@ -126,7 +126,8 @@ public:
                                    std::shared_ptr<DispatchQueue> queue = nullptr, Progress uploadProgress = nullptr);
     // As send, but `completion` runs the moment the transfer ends on the thread that
     // drives the transfers, saving a queue hop: the transfer thread, or the main thread
-    // while it waits for work in its run loop. It holds up every other transfer while it
+    // while it waits for work in its run loop (a body over 64 KiB is then handed to a
+    // worker of the global queue instead). It holds up every other transfer while it
     // runs: keep it short, and never wait in it for another transfer. An exception it
     // throws is swallowed.
     std::shared_ptr<HttpTask> sendCompletingOnTransferThread(HttpRequest request, Completion completion);

@@ -82,9 +82,9 @@ protected:
         server_->get("/fast", [](const HttpServerRequest& req, HttpServerResponse& res) {
             res.setBody("fast" + req.param("n"), "text/plain");
         });
-        server_->get("/held", [this](const HttpServerRequest&, HttpServerResponse& res) {
+        server_->get("/held", [this](const HttpServerRequest& req, HttpServerResponse& res) {
             gate_.wait();
-            res.setBody("held", "text/plain");
+            res.setBody(req.hasParam("big") ? std::string(200u << 10, 'b') : "held", "text/plain");
         });
         std::string error;
         ASSERT_TRUE(server_->start(0, "127.0.0.1", &error)) << error;
@@ -205,6 +205,31 @@ TEST_F(HttpMainWaitTest, RequestsFromOtherThreadsAreServedWhileTheMainThreadDriv
     gate_.open();
     EXPECT_TRUE(waitLikeATimerWait([&] { return heldReply.has_value(); }));
     EXPECT_EQ(heldReply->body, "held");
+}
+
+TEST_F(HttpMainWaitTest, LargeBodyCompletingWhereTheTransferEndsLeavesTheMainThread) {
+    // Read while the main thread waits, a large body still goes to its completion on
+    // another thread, so that reading it never stalls the main queue.
+    std::atomic<int> calls{0};
+    std::atomic<bool> onMain{false};
+    std::atomic<std::size_t> size{0};
+    HttpClient::shared()->sendCompletingOnTransferThread(HttpRequest::get(url("/held?big=1")), [&](const HttpResponse& r) {
+        onMain = pf::RunLoop::isMainThread();
+        size = r.body.size();
+        ++calls;
+        pf::dispatchAsyncMain([] {});
+    });
+    std::thread releaser([&] {
+        gate_.awaitEntered(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gate_.open();
+    });
+    EXPECT_TRUE(waitLikeATimerWait([&] { return calls.load() > 0; }));
+    releaser.join();
+    pf::testing::runFor(0.05);
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_FALSE(onMain.load());
+    EXPECT_EQ(size.load(), 200u << 10);
 }
 
 }  // namespace
