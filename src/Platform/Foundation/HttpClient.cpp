@@ -478,8 +478,12 @@ public:
             if (s) pending_.push_back(std::move(s));
             unpark = transferParked_ && !mainDriving_;
         }
-        if (unpark) parked_.notify_one();
-        wake();
+        // A parked transfer thread steps as it resumes; a driver that waits on sockets
+        // must look again.
+        if (unpark)
+            parked_.notify_one();
+        else
+            wake();
     }
 
     // Wakes whichever thread drives the transfers.
