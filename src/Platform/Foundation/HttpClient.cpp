@@ -541,13 +541,20 @@ private:
         bool loopWoken = false;
         for (;;) {
             int timeoutMs = 0;
-            bool ended;
-            {
-                std::lock_guard<std::mutex> drive(multiMutex_);
+            bool ended = false;
+            std::unique_lock<std::mutex> drive(multiMutex_, std::try_to_lock);
+            const bool stepped = drive.owns_lock();
+            if (stepped) {
                 tDriving = true;
                 ended = step() > 0;
                 tDriving = false;
                 collect(fds, timeoutMs);
+                drive.unlock();
+            } else {
+                // The transfer thread is in a round, perhaps in a completion that waits on
+                // the main queue: wait for the loop's wake-up, never for the lock.
+                fds.clear();
+                timeoutMs = 1;
             }
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             // A transfer that ended ends the wait (its completion may have run right here, or
@@ -555,7 +562,7 @@ private:
             if (loopWoken || ended || left.count() <= 0 || RunLoop::main().hasReadyWork()) break;
             timeoutMs = static_cast<int>(std::min<long long>(timeoutMs, left.count()));
             // What arrived with the loop's wake-up is read in the next round before leaving.
-            loopWoken = waitOn(fds, loopFd, timeoutMs);
+            loopWoken = waitOn(fds, loopFd, timeoutMs, stepped);
         }
         bool unpark;
         {
@@ -672,10 +679,10 @@ private:
         timeoutMs = wait;
     }
 
-    // Waits on the sockets, the engine's wake-up and (>= 0) the run loop's; true when the
-    // run loop's fired.
-    bool waitOn(std::vector<pollfd>& fds, int loopFd, int timeoutMs) const {
-        if (wakeFd_ >= 0) fds.push_back(pollfd{wakeFd_, POLLIN, 0});
+    // Waits on the sockets, the engine's wake-up (unless `withWake` is false: it may stay
+    // set until the next round) and (>= 0) the run loop's; true when the run loop's fired.
+    bool waitOn(std::vector<pollfd>& fds, int loopFd, int timeoutMs, bool withWake = true) const {
+        if (withWake && wakeFd_ >= 0) fds.push_back(pollfd{wakeFd_, POLLIN, 0});
         if (loopFd >= 0) fds.push_back(pollfd{loopFd, POLLIN, 0});
         const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
         return ready > 0 && loopFd >= 0 && (fds.back().revents & POLLIN);

@@ -207,6 +207,22 @@ TEST_F(HttpMainWaitTest, RequestsFromOtherThreadsAreServedWhileTheMainThreadDriv
     EXPECT_EQ(heldReply->body, "held");
 }
 
+TEST_F(HttpMainWaitTest, TransferThreadCompletionWaitingOnTheMainQueueDoesNotStallIt) {
+    // The transfer thread, inside a completion, waits for the main queue while the main
+    // thread begins to wait for work with that transfer still counted as in flight.
+    std::atomic<bool> entered{false}, ranOnMain{false}, finished{false};
+    HttpClient::shared()->sendCompletingOnTransferThread(HttpRequest::get(url("/fast")), [&](const HttpResponse&) {
+        entered = true;
+        pf::DispatchQueue::main()->sync([&] { ranOnMain = pf::RunLoop::isMainThread(); });
+        pf::dispatchAsyncMain([&] { finished = true; });
+    });
+    const auto begun = std::chrono::steady_clock::now();
+    while (!entered && secondsSince(begun) < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(entered.load());
+    EXPECT_TRUE(waitLikeATimerWait([&] { return finished.load(); }));
+    EXPECT_TRUE(ranOnMain.load());
+}
+
 TEST_F(HttpMainWaitTest, LargeBodyCompletingWhereTheTransferEndsLeavesTheMainThread) {
     // Read while the main thread waits, a large body still goes to its completion on
     // another thread, so that reading it never stalls the main queue.
