@@ -477,6 +477,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             if (s) pending_.push_back(std::move(s));
             unpark = transferParked_ && !mainDriving_;
+            if (unpark) unparkedByMain_ = RunLoop::isMainThread();
         }
         // A parked transfer thread steps as it resumes; a driver that waits on sockets
         // must look again.
@@ -512,6 +513,12 @@ private:
                 std::unique_lock<std::mutex> lock(mutex_);
                 transferParked_ = true;
                 parked_.wait(lock, [this] { return !mainDriving_ && inFlight_.load() > 0; });
+                // Sent from the main thread, which mostly goes on to wait for it: a moment
+                // for it to take the transfers over, so that two threads do not wait on
+                // the same sockets. Its request has mostly left already.
+                if (std::exchange(unparkedByMain_, false) &&
+                    parked_.wait_for(lock, std::chrono::milliseconds(1), [this] { return mainDriving_; }))
+                    continue;
                 transferParked_ = false;
             }
             int timeoutMs = 0;
@@ -551,10 +558,10 @@ private:
                 collect(fds, timeoutMs);
                 drive.unlock();
             } else {
-                // The transfer thread is in a round, perhaps in a completion that waits on
-                // the main queue: wait for the loop's wake-up, never for the lock.
+                // The transfer thread is in a round (short), or in a completion that waits
+                // on the main queue: look at the loop's wake-up, then try again soon.
                 fds.clear();
-                timeoutMs = 1;
+                timeoutMs = 0;
             }
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             // A transfer that ended ends the wait (its completion may have run right here, or
@@ -563,6 +570,7 @@ private:
             timeoutMs = static_cast<int>(std::min<long long>(timeoutMs, left.count()));
             // What arrived with the loop's wake-up is read in the next round before leaving.
             loopWoken = waitOn(fds, loopFd, timeoutMs, stepped);
+            if (!stepped && !loopWoken) std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
         bool unpark;
         {
@@ -703,6 +711,7 @@ private:
     std::condition_variable parked_;            // the transfer thread, while it has nothing to drive
     bool mainDriving_ = false;
     bool transferParked_ = false;
+    bool unparkedByMain_ = false;
     std::deque<std::shared_ptr<State>> pending_;
     std::atomic<int> inFlight_{0};              // sent and not yet delivered
     const int wakeFd_;                          // eventfd: new transfers, cancels, a change of driver
