@@ -489,7 +489,8 @@ public:
 
     // Wakes whichever thread drives the transfers.
     void wake() {
-        if (wakeFd_ < 0) return;
+        // One write until the driver has read it.
+        if (wakeFd_ < 0 || wakeSignalled_.exchange(true)) return;
         const std::uint64_t one = 1;
         // A full counter still reads as readable: nothing to do when the write fails.
         [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
@@ -656,6 +657,8 @@ private:
 
     void drainWake() {
         if (wakeFd_ < 0) return;
+        // Read even when no write is known: one may land just after the flag was cleared.
+        wakeSignalled_.store(false);
         std::uint64_t count;
         [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
     }
@@ -715,6 +718,7 @@ private:
     std::deque<std::shared_ptr<State>> pending_;
     std::atomic<int> inFlight_{0};              // sent and not yet delivered
     const int wakeFd_;                          // eventfd: new transfers, cancels, a change of driver
+    std::atomic<bool> wakeSignalled_{false};    // wakeFd_ written and not read yet
 
     std::mutex multiMutex_;                     // the right to call the multi handle
     CURLM* multi_ = nullptr;

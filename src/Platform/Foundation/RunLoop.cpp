@@ -29,7 +29,7 @@ void RunLoop::post(Task task) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ready_.push_back(std::move(task));
-        poke = waitingOnFd_;
+        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
         fdPoked_ = fdPoked_ || poke;
     }
     cv_.notify_all();
@@ -47,7 +47,7 @@ RunLoop::TaskId RunLoop::postAfter(TimeInterval delay, Task task) {
         TimeInterval due = Clock::monotonic() + (delay > 0 ? delay : 0);
         delayed_.emplace(std::make_pair(due, id), std::move(task));
         delayedDue_[id] = due;
-        poke = waitingOnFd_;
+        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
         fdPoked_ = fdPoked_ || poke;
     }
     cv_.notify_all();
@@ -108,9 +108,8 @@ void RunLoop::waitForWork(TimeInterval seconds) {
         lock.lock();
         waitingOnFd_ = false;
         if (std::exchange(fdPoked_, false)) {
-            std::uint64_t count;
-            while (::read(wakeFd_, &count, sizeof count) > 0) {
-            }
+            std::uint64_t count;  // an eventfd reads its whole count at once
+            [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
         }
         if (waited || !ready_.empty() || stopped_) return;
     }
@@ -160,7 +159,7 @@ void RunLoop::stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopped_ = true;
-        poke = waitingOnFd_;
+        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
         fdPoked_ = fdPoked_ || poke;
     }
     cv_.notify_all();

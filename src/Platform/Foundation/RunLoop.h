@@ -59,7 +59,9 @@ public:
     // Events the loop's own thread may wait on itself while it waits for work (the HTTP
     // client's sockets), so that what arrives is handled on this thread with no hand-over.
     // The waiter blocks until its own events were handled, `wakeFd` turns readable (work
-    // was posted) or `seconds` pass, and answers false when it had nothing to wait on.
+    // was posted from another thread) or `seconds` pass, and answers false when it had
+    // nothing to wait on. Work posted by the waiter's own thread (a completion it ran)
+    // does not signal `wakeFd`: it checks hasReadyWork() before it blocks.
     // Returns the waiter it replaces (nullptr: none).
     using IdleWaiter = bool (*)(TimeInterval seconds, int wakeFd);
     IdleWaiter setIdleWaiter(IdleWaiter waiter);
