@@ -58,7 +58,7 @@ private:
     int entered_ = 0;
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
+double mainWaitSecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -67,11 +67,11 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 template <class Done>
 bool waitLikeATimerWait(Done done) {
     const auto begun = std::chrono::steady_clock::now();
-    while (!done() && secondsSince(begun) < 10) {
+    while (!done() && mainWaitSecondsSince(begun) < 10) {
         pf::RunLoop::main().waitForWork(20);
         pf::testing::drainMain();
     }
-    return done() && secondsSince(begun) < 10;
+    return done() && mainWaitSecondsSince(begun) < 10;
 }
 
 class HttpMainWaitTest : public ::testing::Test {
@@ -217,7 +217,7 @@ TEST_F(HttpMainWaitTest, TransferThreadCompletionWaitingOnTheMainQueueDoesNotSta
         pf::dispatchAsyncMain([&] { finished = true; });
     });
     const auto begun = std::chrono::steady_clock::now();
-    while (!entered && secondsSince(begun) < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!entered && mainWaitSecondsSince(begun) < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(entered.load());
     EXPECT_TRUE(waitLikeATimerWait([&] { return finished.load(); }));
     EXPECT_TRUE(ranOnMain.load());
