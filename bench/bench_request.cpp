@@ -4,8 +4,10 @@
 // the same loopback server, the two timed in turn in the same program. Two servers: one
 // that closes each connection after its reply (both sides connect anew every time) and
 // one that keeps connections open (the engine's kept connection against one reused curl
-// handle); and the HTTP client alone on the kept connection, the share of its thread
-// hops. The counter "vs_curl" is the median time over the bare POST's median.
+// handle); and the HTTP client alone on the kept connection, the client's share of the
+// engine's time. While the main queue waits here, the main thread reads the reply itself
+// (no hand-over from the transfer thread). The counter "vs_curl" is the median time over
+// the bare POST's median.
 
 #include <benchmark/benchmark.h>
 
@@ -160,8 +162,8 @@ void compare(benchmark::State& state, bool keepAlive) {
             double(server.connectionCount() - connectionsBefore) / double(state.iterations());
 }
 
-// The HTTP client alone (its transfer thread, main-queue delivery) on the kept connection:
-// what of the engine's time is the client's thread hops rather than the engine's work.
+// The HTTP client alone (its multi handle, main-queue delivery) on the kept connection:
+// what of the engine's time is the client's rather than the engine's own work.
 void BM_HttpClientRoundTrip_KeptConnection(benchmark::State& state) {
     auto& lb = loopback();
     const std::string url = lb.keeping->baseUrl() + kPath;

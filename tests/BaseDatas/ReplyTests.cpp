@@ -97,14 +97,14 @@ using ReplyStage = NetworkFixture;
 
 TEST_F(ReplyStage, SuccessValuesArriveOnTheMainQueue) {
     route("baseData/x", replyJson("0000000", json{{"a", "A"}, {"b", 2}}));
-    std::atomic<bool> parsedOffMain{false};
+    std::atomic<int> parses{0};
     bool deliveredOnMain = false;
     bool done = false;
     ResultList got;
     NetworkHelper::requestForModuleParamsHandleSuccessFailure(
         "baseData/x", nullptr,
         [&](const json& biz) {
-            parsedOffMain = !pf::RunLoop::isMainThread();
+            ++parses;
             return ResultList{true, biz["a"].get<std::string>(), biz["b"].get<int>()};
         },
         [&](const ResultList& values) {
@@ -114,7 +114,8 @@ TEST_F(ReplyStage, SuccessValuesArriveOnTheMainQueue) {
         },
         [&](const std::string&) { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_TRUE(parsedOffMain);
+    // Parsed once, where the transfer ended (the main thread when it was waiting for it).
+    EXPECT_EQ(parses.load(), 1);
     EXPECT_TRUE(deliveredOnMain);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(text(got[0]), "A");

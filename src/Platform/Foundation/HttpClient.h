@@ -1,7 +1,7 @@
 #pragma once
-// The HTTP client. Transfers run on one background thread of their own; completions
-// and progress reports are delivered on a chosen dispatch queue (the main queue when
-// none is given). Certificates and host names of https servers are always verified.
+// The HTTP client. Transfers run on one background thread of their own, or on the main
+// thread while its run loop waits for work; completions and progress reports are
+// delivered on a chosen dispatch queue (the main queue when none is given). Certificates and host names of https servers are always verified.
 // Transfers share one connection cache: a server that keeps connections open is reached
 // again over the same connection.
 //
@@ -124,9 +124,12 @@ public:
     // null); on a serial queue every progress report comes before the completion.
     std::shared_ptr<HttpTask> send(HttpRequest request, Completion completion,
                                    std::shared_ptr<DispatchQueue> queue = nullptr, Progress uploadProgress = nullptr);
-    // As send, but `completion` runs on the transfer thread the moment the transfer ends,
-    // saving a queue hop. It holds up every other transfer while it runs: keep it short,
-    // and never wait in it for another transfer. An exception it throws is swallowed.
+    // As send, but `completion` runs the moment the transfer ends on the thread that
+    // drives the transfers, saving a queue hop: the transfer thread, or the main thread
+    // while it waits for work in its run loop (a body over 64 KiB is then handed to a
+    // worker of the global queue instead). It holds up every other transfer while it
+    // runs: keep it short, and never wait in it for another transfer. An exception it
+    // throws is swallowed.
     std::shared_ptr<HttpTask> sendCompletingOnTransferThread(HttpRequest request, Completion completion);
     // Sends and waits on the calling thread. For background callers only: it blocks.
     HttpResponse sendSync(const HttpRequest& request);

@@ -1,10 +1,15 @@
 #include "Platform/Foundation/RunLoop.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
+#include <utility>
 
 namespace pf {
 
-RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {}
+RunLoop::RunLoop() : thread_(std::this_thread::get_id()), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 RunLoop& RunLoop::main() {
     static RunLoop* loop = new RunLoop();  // never destroyed: background threads may post at exit
@@ -20,25 +25,33 @@ void RunLoop::bindToCurrentThread() {
 
 void RunLoop::post(Task task) {
     if (!task) return;
+    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ready_.push_back(std::move(task));
+        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
+        fdPoked_ = fdPoked_ || poke;
     }
     cv_.notify_all();
+    if (poke) pokeFd();
     wake();
 }
 
 RunLoop::TaskId RunLoop::postAfter(TimeInterval delay, Task task) {
     if (!task) return 0;
     TaskId id;
+    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         id = nextId_++;
         TimeInterval due = Clock::monotonic() + (delay > 0 ? delay : 0);
         delayed_.emplace(std::make_pair(due, id), std::move(task));
         delayedDue_[id] = due;
+        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
+        fdPoked_ = fdPoked_ || poke;
     }
     cv_.notify_all();
+    if (poke) pokeFd();
     wake();
     return id;
 }
@@ -83,6 +96,23 @@ TimeInterval RunLoop::nextDueTime() {
 void RunLoop::waitForWork(TimeInterval seconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!ready_.empty() || stopped_) return;
+    // Nested waits (a waiter's callback waiting again) and other threads use the plain wait.
+    static thread_local bool inIdleWaiter = false;
+    if (idleWaiter_ && wakeFd_ >= 0 && !inIdleWaiter && std::this_thread::get_id() == thread_) {
+        IdleWaiter waiter = idleWaiter_;
+        waitingOnFd_ = true;
+        lock.unlock();
+        inIdleWaiter = true;
+        const bool waited = waiter(seconds, wakeFd_);
+        inIdleWaiter = false;
+        lock.lock();
+        waitingOnFd_ = false;
+        if (std::exchange(fdPoked_, false)) {
+            std::uint64_t count;  // an eventfd reads its whole count at once
+            [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
+        }
+        if (waited || !ready_.empty() || stopped_) return;
+    }
     cv_.wait_for(lock, std::chrono::duration<double>(seconds));
 }
 
@@ -125,12 +155,27 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
+    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopped_ = true;
+        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
+        fdPoked_ = fdPoked_ || poke;
     }
     cv_.notify_all();
+    if (poke) pokeFd();
     wake();
+}
+
+RunLoop::IdleWaiter RunLoop::setIdleWaiter(IdleWaiter waiter) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(idleWaiter_, waiter);
+}
+
+void RunLoop::pokeFd() {
+    const std::uint64_t one = 1;
+    // A full counter still reads as readable: nothing to do when the write fails.
+    [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
 }
 
 void RunLoop::setWakeHandler(std::function<void()> handler) {
@@ -159,6 +204,11 @@ void RunLoop::reset() {
         stopped_ = false;
     }
     // Destroyed outside the lock: a task's captures may post again.
+}
+
+bool RunLoop::hasReadyWork() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !ready_.empty() || stopped_;
 }
 
 std::size_t RunLoop::pendingCount() {

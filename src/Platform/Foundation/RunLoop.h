@@ -48,10 +48,23 @@ public:
     // Drops every queued and delayed task (tests reset between cases).
     void reset();
     std::size_t pendingCount();
+    // A task is queued to run now (delayed ones not counted), or the loop was stopped:
+    // waitForWork would return at once.
+    bool hasReadyWork();
 
     // Called on the posting thread after every post, postAfter and stop, so that a loop
     // that waits on other events as well (the window shell's) wakes up. Empty: none.
     void setWakeHandler(std::function<void()> handler);
+
+    // Events the loop's own thread may wait on itself while it waits for work (the HTTP
+    // client's sockets), so that what arrives is handled on this thread with no hand-over.
+    // The waiter blocks until its own events were handled, `wakeFd` turns readable (work
+    // was posted from another thread) or `seconds` pass, and answers false when it had
+    // nothing to wait on. Work posted by the waiter's own thread (a completion it ran)
+    // does not signal `wakeFd`: it checks hasReadyWork() before it blocks.
+    // Returns the waiter it replaces (nullptr: none).
+    using IdleWaiter = bool (*)(TimeInterval seconds, int wakeFd);
+    IdleWaiter setIdleWaiter(IdleWaiter waiter);
 
 private:
     RunLoop();
@@ -69,7 +82,12 @@ private:
     std::thread::id thread_;
     bool stopped_ = false;
     std::shared_ptr<const std::function<void()>> wake_;
+    IdleWaiter idleWaiter_ = nullptr;
+    int wakeFd_ = -1;          // eventfd, signalled while the thread waits in the idle waiter
+    bool waitingOnFd_ = false;
+    bool fdPoked_ = false;
     void wake();
+    void pokeFd();
 };
 
 // dispatch_async(main) / dispatch_after(main) conveniences.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "Platform/Foundation/DispatchQueue.h"
@@ -124,4 +128,64 @@ TEST(NotificationCenter, ObserverRemovedDuringDeliveryIsNotCalled) {
     center.postNotificationName("kvr.test.b");
     EXPECT_EQ(calls, 0);
     center.removeObserver(first);
+}
+
+namespace {
+
+// An idle waiter that waits on the loop's wake fd alone and counts its calls; installed
+// for one test, the one it replaces put back afterwards.
+std::atomic<int> runLoopFdWaiterCalls{0};
+std::atomic<bool> runLoopFdWaiterWaits{true};
+
+bool runLoopFdWaiter(TimeInterval seconds, int wakeFd) {
+    ++runLoopFdWaiterCalls;
+    if (!runLoopFdWaiterWaits) return false;
+    pollfd entry{wakeFd, POLLIN, 0};
+    ::poll(&entry, 1, static_cast<int>(seconds * 1000));
+    return true;
+}
+
+struct RunLoopWaiterScope {
+    RunLoop::IdleWaiter saved;
+    explicit RunLoopWaiterScope(bool waits) : saved(RunLoop::main().setIdleWaiter(&runLoopFdWaiter)) {
+        runLoopFdWaiterCalls = 0;
+        runLoopFdWaiterWaits = waits;
+    }
+    ~RunLoopWaiterScope() { RunLoop::main().setIdleWaiter(saved); }
+};
+
+}  // namespace
+
+TEST(RunLoop, TaskPostedWhileTheIdleWaiterWaitsEndsTheWait) {
+    // A waiter that waits, and one that has nothing to wait on (the plain wait follows).
+    for (bool waits : {true, false}) {
+        SCOPED_TRACE(waits ? "waiting waiter" : "idle waiter");
+        RunLoopWaiterScope scope(waits);
+        bool ran = false;
+        std::thread poster([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            RunLoop::main().post([&] { ran = true; });
+        });
+        const auto begun = std::chrono::steady_clock::now();
+        RunLoop::main().waitForWork(20);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        poster.join();
+        EXPECT_LT(took, 10);
+        EXPECT_EQ(runLoopFdWaiterCalls.load(), 1);
+        pf::testing::drainMain();
+        EXPECT_TRUE(ran);
+    }
+}
+
+TEST(RunLoop, IdleWaiterServesOnlyTheLoopsOwnThread) {
+    RunLoopWaiterScope scope(true);
+    // Another thread waiting for work uses the plain wait.
+    std::thread other([] { RunLoop::main().waitForWork(0.05); });
+    other.join();
+    EXPECT_EQ(runLoopFdWaiterCalls.load(), 0);
+    // Work already queued: no wait at all.
+    RunLoop::main().post([] {});
+    RunLoop::main().waitForWork(5);
+    EXPECT_EQ(runLoopFdWaiterCalls.load(), 0);
+    pf::testing::drainMain();
 }
