@@ -109,6 +109,10 @@ public:
     std::vector<std::string> lines;
 };
 
+inline std::string commandText(const std::string& name, const json& data) {
+    return *kvr::LessonCommandFrame::envelopeText(kvr::LessonCommandFrame::envelope(name, data));
+}
+
 // One session, signed in as a student of its own (not one of the senders above).
 class CommandTest : public sessiontest::SessionTest {
 protected:
@@ -139,9 +143,7 @@ protected:
     void receive(const std::string& account, const std::string& text) {
         client_->events().onMessageChannelReceive("CR1004", account, 0, text);
     }
-    static std::string envelopeText(const std::string& name, const json& data) {
-        return *kvr::LessonCommandFrame::envelopeText(kvr::LessonCommandFrame::envelope(name, data));
-    }
+    static std::string envelopeText(const std::string& name, const json& data) { return commandText(name, data); }
     void receiveCommand(const std::string& account, const std::string& name, const json& data) {
         receive(account, envelopeText(name, data));
     }
