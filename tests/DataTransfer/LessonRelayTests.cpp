@@ -125,7 +125,7 @@ TEST_F(LessonRelay, TheStudentsBoardShowsWhatTheTeacherDid) {
     EXPECT_EQ(student_->view->strokes[3][0], stroke->toDictionary());
     EXPECT_TRUE(student_->view->strokes[4].empty());
     // The other student saw the same; the teacher's own board heard nothing back.
-    EXPECT_EQ(other_->view->lines, seen);
+    EXPECT_TRUE(pf::testing::runUntil([&] { return other_->view->lines == seen; }));
     EXPECT_TRUE(teacher_->view->lines.empty());
 }
 
