@@ -434,7 +434,10 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
     const nlohmann::json data = found && found->is_object() ? *found : nlohmann::json::object();
 
     if (account) {
-        const bool allowed = isMember(*account) && LessonSenderRules::acceptsCommandDataFromAccount(name, data, *account) &&
+        const bool allowed = isMember(*account) &&
+                             LessonSenderRules::acceptsCommandDataFromRoleIdentity(
+                                 name, data, DorezAzaZoridad::getRoleWithAccount(*account),
+                                 LessonSenderRules::identityOfAccount(*account)) &&
                              urlsAreFetchable(name, data);
         if (!allowed) {
             log("receiveMsg", "丢弃了无权发送的消息", [&](nlohmann::json& extra) {

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "DataTransfer/DorezAzaZoridad.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 
 namespace kvr {
@@ -61,9 +60,8 @@ std::string LessonSenderRules::identityOfAccount(const std::string& account) {
     return account.substr(0, second);
 }
 
-bool LessonSenderRules::acceptsCommandDataFromAccount(const std::string& name, const nlohmann::json& data,
-                                                      const std::string& account) {
-    const std::int64_t role = DorezAzaZoridad::getRoleWithAccount(account);
+bool LessonSenderRules::acceptsCommandDataFromRoleIdentity(const std::string& name, const nlohmann::json& data,
+                                                           std::int64_t role, const std::string& identity) {
     if (name == "data_name_coursestate" || name == "data_name_coursestate_uri") {
         const auto order = NSDictionaryCategory::getIntValueWithKey(data, "StateKey");
         return order == kLessonPageSyncOrder || role == kTeacher;
@@ -73,7 +71,7 @@ bool LessonSenderRules::acceptsCommandDataFromAccount(const std::string& name, c
         if (!lessonRoleMeets(rule.need, role)) return false;
         // A reply speaks only for its sender.
         if (name == "answer_exam")
-            return NSDictionaryCategory::getNSStringValueWithKey(data, "userId") == identityOfAccount(account);
+            return NSDictionaryCategory::getNSStringValueWithKey(data, "userId") == identity;
         return true;
     }
     return true;

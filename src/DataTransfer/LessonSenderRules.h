@@ -17,10 +17,11 @@ struct LessonSenderRules {
 
     // The identity "uid_role" of an account text; "" when it has no role field.
     static std::string identityOfAccount(const std::string& account);
-    // True when a member with `account` may send command `name` with `data`. Names
-    // that are no command pass: the dispatcher drops them with its own record.
-    static bool acceptsCommandDataFromAccount(const std::string& name, const nlohmann::json& data,
-                                              const std::string& account);
+    // True when a member of `role` with `identity` ("uid_role", of the account) may send
+    // command `name` with `data`. Names that are no command pass: the dispatcher drops
+    // them with its own record.
+    static bool acceptsCommandDataFromRoleIdentity(const std::string& name, const nlohmann::json& data,
+                                                   std::int64_t role, const std::string& identity);
 };
 
 }  // namespace kvr
