@@ -4,6 +4,8 @@
 #include <set>
 
 #include "CommandFixture.h"
+#include "BaseDatas/Model/ExamResultModel.h"
+#include "BaseDatas/Model/PublishExamModel.h"
 #include "DataTransfer/CourseChatHandler.h"
 #include "DataTransfer/SendOperator.h"
 
@@ -22,6 +24,20 @@ TEST_F(LessonSend, EnvelopesOfEachOperation) {
         bool gzip = false;
     };
     auto stroke = kvr::DoodleAction::initWithDictionary(sampleStrokeData(12, 2));
+    auto exam = kvr::PublishExamModel::create();
+    exam->setCourseId("CR1004");
+    exam->setExamOrder(2);
+    exam->setPageId(5);
+    exam->setExamType(1);
+    exam->setItemCount(4);
+    exam->setAnswer("[1,2]");
+    exam->setExamStatus(1);
+    auto result = kvr::ExamResultModel::create();
+    result->setCourseId("CR1004");
+    result->setExamOrder(2);
+    result->setPageId(5);
+    result->setTotal(3);
+    result->setAttendCount(2);
     const std::vector<Case> cases = {
         {"stroke", [&](auto& c) { c.doDoodle(stroke); }, "CR1004", "data_name_action", stroke->toDictionary()},
         {"clear", [](auto& c) { c.clean(3); }, "CR1004", "data_name_clean", {{"PageIdKey", 3}}},
@@ -38,6 +54,10 @@ TEST_F(LessonSend, EnvelopesOfEachOperation) {
                                             false, "u", UINT64_MAX, kCmdStudent); },
          "CR1004", "send_conf_image_url_confirm",
          {{"result", "10"}, {"ImageUriKey", "u"}, {"PageIdKey", UINT64_MAX}, {"AccountKey", kCmdStudent}}},
+        {"quiz", [&](auto& c) { c.sendExamWithUserUriPublishExamModel(std::nullopt, exam); }, "CR1004", "send_exam",
+         {{"id", 2}, {"pageId", 5}, {"type", 1}, {"itemCount", 4}, {"answer", json::array({1, 2})}}},
+        {"quiz result", [&](auto& c) { c.publishExamResultWithExamResult(result); }, "CR1004", "report_exam",
+         json(), true},
         {"resend answers", [](auto& c) { c.requireStudentResendAnswerWithExamOrder(3); }, "CR1004",
          "require_exam_result", {{"id", 3}}},
         {"quiz end", [](auto& c) { c.exitExamWithCourseIdExamOrderPageId("CR1004", 3, 9); }, "CR1004",
@@ -72,7 +92,13 @@ TEST_F(LessonSend, EnvelopesOfEachOperation) {
     EXPECT_EQ(ids.size(), client_->sends.size());
 
     // The one-member mute carries the list as the chat line's content.
-    auto mute = sent(cases.size())[11].second["data"];
+    // The result goes compressed, restricted to the members a result carries.
+    auto report = sent(cases.size())[9].second["data"];
+    EXPECT_EQ(report.value("id", 0), 2);
+    EXPECT_EQ(report.value("total", 0), 3);
+    EXPECT_EQ(report.value("attendCount", 0), 2);
+    EXPECT_FALSE(report.contains("courseId"));
+    auto mute = sent(cases.size())[13].second["data"];
     EXPECT_EQ(mute["msgtype"], 5);
     auto list = json::parse(mute["content"].get<std::string>());
     EXPECT_EQ(list["isAll"], false);
