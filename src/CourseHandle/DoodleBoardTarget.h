@@ -10,6 +10,9 @@
 namespace kvr {
 
 class DoodleAction;
+class ExamResultModel;
+class PublishExamModel;
+class ReplyExamModel;
 
 class DoodleBoardTarget {
 public:
@@ -36,14 +39,13 @@ public:
     virtual void cleanImages(std::int32_t which) { (void)which; }
     virtual void recieveState(std::int32_t order) { (void)order; }
     virtual void recieveStateAndUserUri(std::int32_t order, const std::string& account) { (void)order, (void)account; }
-    // Quiz commands, as the JSON text of their data.
-    virtual void receiveTeacherExam(const std::string& json) { (void)json; }
-    virtual void receiveStudentAnswer(const std::string& json) { (void)json; }
-    virtual void receiveExamResult(const std::string& json) { (void)json; }
+    // Quizzes, once the receive side has read and stored them.
+    virtual void receiveTeacherExam(const std::shared_ptr<PublishExamModel>& exam) { (void)exam; }
+    virtual void receiveStudentAnswer(const std::shared_ptr<ReplyExamModel>& reply) { (void)reply; }
+    virtual void receiveExamResult(const std::shared_ptr<ExamResultModel>& result) { (void)result; }
     virtual void receiveExitExamCmdWithExamOrderPageId(std::uint64_t examOrder, std::uint64_t pageId) {
         (void)examOrder, (void)pageId;
     }
-    virtual void receiveResendReplyExamCmd(std::uint64_t examOrder) { (void)examOrder; }
 };
 
 }  // namespace kvr

@@ -10,6 +10,7 @@
 #include "BaseDatas/Model/ExamResultModel.h"
 #include "BaseDatas/Model/PublishExamModel.h"
 #include "BaseDatas/Model/ReplyExamModel.h"
+#include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "CourseHandle/DoodleAction.h"
 #include "CourseHandle/DoodleMainManager.h"
@@ -112,7 +113,16 @@ void LessonCommandSession::setBoard(std::shared_ptr<DoodleMainManager> board) {
 }
 
 std::shared_ptr<RecieveOperator> LessonCommandSession::recieveOperator() {
-    if (!recieveOperator_) recieveOperator_ = RecieveOperator::create(board_);
+    if (!recieveOperator_) {
+        recieveOperator_ = RecieveOperator::create(board_);
+        recieveOperator_->setDelegate(weak_from_this());
+        std::weak_ptr<DorezAzaZoridad> weak = session_;
+        recieveOperator_->setUserIdentity([weak] {
+            auto session = weak.lock();
+            auto user = session ? session->currentUser() : nullptr;
+            return user ? user->getUserId() : std::string();
+        });
+    }
     return recieveOperator_;
 }
 
@@ -252,15 +262,47 @@ void LessonCommandSession::delegateTeacherConfirmRecieveImageOrNotWithRecieveIma
          {{"result", accepted ? "9" : "10"}, {"ImageUriKey", url}, {"PageIdKey", pageId}, {"AccountKey", account}});
 }
 
-bool LessonCommandSession::sendExamWithUserUriPublishExamModel(const std::optional<std::string>&,
-                                                               const std::shared_ptr<PublishExamModel>& exam) {
+bool LessonCommandSession::publishExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
+                                                                  const std::shared_ptr<PublishExamModel>& exam) {
     if (!exam) return false;
+    if (!ExamModuleData::sharedExamModuleData()->teacherSaveExam(exam)) {
+        log("saveExam", "老师保存测验题目失败",
+            [&](nlohmann::json& extra) { extra["examOrder"] = exam->examOrder(); });
+        return false;
+    }
+    sendExamWithUserUriPublishExamModel(account, exam);
+    return true;
+}
+
+bool LessonCommandSession::republishExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
+                                                                    const std::shared_ptr<PublishExamModel>& exam) {
+    if (!exam) return false;
+    sendExamWithUserUriPublishExamModel(account, exam);
+    return true;
+}
+
+void LessonCommandSession::sendExamWithUserUriPublishExamModel(const std::optional<std::string>&,
+                                                               const std::shared_ptr<PublishExamModel>& exam) {
     send("send_exam", commandRestricted(exam->toDictionary(), {"id", "pageId", "type", "itemCount", "answer", "userUri"}));
+}
+
+bool LessonCommandSession::sendMyExamAnswerToTeacherWithReplyExamModel(const std::shared_ptr<ReplyExamModel>& reply) {
+    if (!reply) return false;
+    if (!ExamModuleData::sharedExamModuleData()->insertReplyExam(reply)) {
+        log("saveExam", "学生保存答案失败", [&](nlohmann::json& extra) { extra["examOrder"] = reply->examOrder(); });
+        return false;
+    }
+    sendAnswerToTeacherWithModel(reply);
     return true;
 }
 
 bool LessonCommandSession::sendAnswerToTeacherWithModel(const std::shared_ptr<ReplyExamModel>& reply) {
     if (!reply) return false;
+    if (!ExamModuleData::sharedExamModuleData()->getPublishExamWithCourseIdExamOrder(reply->courseId().value_or(""),
+                                                                                    reply->examOrder())) {
+        std::fprintf(stderr, "%s[行号:%d] 没有找到老师的uri\n", __func__, __LINE__);
+        return false;
+    }
     send("answer_exam",
          commandRestricted(reply->toDictionary(), {"id", "pageId", "type", "consumeTime", "userId", "answer"}));
     return true;
@@ -274,6 +316,11 @@ bool LessonCommandSession::requireStudentResendAnswerWithExamOrder(std::uint64_t
 
 bool LessonCommandSession::publishExamResultWithExamResult(const std::shared_ptr<ExamResultModel>& result) {
     if (!result) return false;
+    auto state = PublishExamModel::create();
+    state->setCourseId(result->courseId());
+    state->setExamOrder(result->examOrder());
+    state->setExamStatus(ExamModuleData::kExamResultSent);
+    ExamModuleData::sharedExamModuleData()->updateExamStatus(state);
     send("report_exam",
          commandRestricted(result->toDictionary(), {"id", "pageId", "type", "answerDetails", "attendCount", "total",
                                                     "answer", "listUsers"}),
@@ -281,10 +328,12 @@ bool LessonCommandSession::publishExamResultWithExamResult(const std::shared_ptr
     return true;
 }
 
-bool LessonCommandSession::exitExamWithCourseIdExamOrderPageId(const std::string& courseId, std::uint64_t examOrder,
-                                                               std::uint64_t pageId) {
+bool LessonCommandSession::exitExamWithCourseIdExamOrderOnlineUsersPageId(
+    const std::string& courseId, std::uint64_t examOrder, const ExamModuleData::OnlineUsers& onlineUsers,
+    std::uint64_t pageId) {
     if (courseId.empty() || examOrder == 0) return false;
     send("complete_exam", {{"pageId", pageId}, {"id", examOrder}});
+    ExamModuleData::sharedExamModuleData()->exitExamWithCourseIdExamOrderOnlineUsers(courseId, examOrder, onlineUsers);
     return true;
 }
 
@@ -477,7 +526,9 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
     } else if (name == "send_exam") {
         receiver->receiveTeacherExam(commandDataText(data));
     } else if (name == "answer_exam") {
-        receiver->receiveStudentAnswer(commandDataText(data));
+        receiver->receiveStudentAnswer(commandDataText(data), account ? std::optional<std::string>(
+                                                                            LessonSenderRules::identityOfAccount(*account))
+                                                                      : std::nullopt);
     } else if (name == "report_exam") {
         receiver->receiveExamResult(commandDataText(data));
     } else if (name == "complete_exam") {

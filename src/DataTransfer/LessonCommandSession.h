@@ -17,6 +17,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "BaseDatas/Module/ExamModuleData.h"
+#include "DataTransfer/RecieveOperator.h"
 #include "DataTransfer/SDKInterface.h"
 
 namespace kvr {
@@ -40,7 +42,9 @@ struct LessonMuteStore {
     std::function<void(const std::string& courseId, const std::string& userId, bool mute)> storeUser;
 };
 
-class LessonCommandSession : public SDKInterface, public std::enable_shared_from_this<LessonCommandSession> {
+class LessonCommandSession : public SDKInterface,
+                             public RecieveOperatorDelegate,
+                             public std::enable_shared_from_this<LessonCommandSession> {
 public:
     using Done = std::function<void()>;
 
@@ -80,13 +84,28 @@ public:
         bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) override;
 
     // Quizzes. Each answers false for a missing model or a quiz number of 0.
-    bool sendExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
+    // Numbers and stores the quiz, then sends it; nothing is sent when it cannot be stored.
+    bool publishExamWithPublishExamModel(const std::shared_ptr<PublishExamModel>& exam) {
+        return publishExamWithUserUriPublishExamModel(std::nullopt, exam);
+    }
+    bool publishExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
+                                                const std::shared_ptr<PublishExamModel>& exam);
+    // Sends again without storing.
+    bool republishExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
+                                                  const std::shared_ptr<PublishExamModel>& exam);
+    void sendExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
                                              const std::shared_ptr<PublishExamModel>& exam);
-    bool sendAnswerToTeacherWithModel(const std::shared_ptr<ReplyExamModel>& reply);
+    // Stores the answer, then sends it.
+    bool sendMyExamAnswerToTeacherWithReplyExamModel(const std::shared_ptr<ReplyExamModel>& reply);
+    // Sends a stored answer; nothing when its quiz is not known here.
+    bool sendAnswerToTeacherWithModel(const std::shared_ptr<ReplyExamModel>& reply) override;
     bool requireStudentResendAnswerWithExamOrder(std::uint64_t examOrder);
+    // Marks the quiz's result sent, then sends the result.
     bool publishExamResultWithExamResult(const std::shared_ptr<ExamResultModel>& result);
-    bool exitExamWithCourseIdExamOrderPageId(const std::string& courseId, std::uint64_t examOrder,
-                                             std::uint64_t pageId);
+    // Sends the quiz's end, then ends and reports it with the members online.
+    bool exitExamWithCourseIdExamOrderOnlineUsersPageId(const std::string& courseId, std::uint64_t examOrder,
+                                                        const ExamModuleData::OnlineUsers& onlineUsers,
+                                                        std::uint64_t pageId);
 
     // Assistant visibility and microphone state; each result is matched to its own send.
     void sendAssitantVisableStatusAndIsFirstJoinSuccessFail(std::int64_t status, std::int64_t model, Done success,

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "BaseDatas/DAL/GlobalDbHelper.h"
+#include "BaseDatas/Model/ExamResultModel.h"
+#include "BaseDatas/Model/PublishExamModel.h"
+#include "BaseDatas/Model/ReplyExamModel.h"
+#include "BaseDatas/Module/ExamModuleData.h"
 #include "CourseHandle/DoodleAction.h"
 #include "CourseHandle/DoodleBoardTarget.h"
 #include "CourseHandle/DoodleMainManager.h"
@@ -68,13 +73,18 @@ public:
     void recieveStateAndUserUri(std::int32_t order, const std::string& account) override {
         add("stateFor " + std::to_string(order) + " " + account);
     }
-    void receiveTeacherExam(const std::string&) override { add("exam"); }
-    void receiveStudentAnswer(const std::string&) override { add("answer"); }
-    void receiveExamResult(const std::string&) override { add("result"); }
+    void receiveTeacherExam(const std::shared_ptr<kvr::PublishExamModel>& exam) override {
+        add("exam " + std::to_string(exam->examOrder()) + " " + exam->courseId().value_or(""));
+    }
+    void receiveStudentAnswer(const std::shared_ptr<kvr::ReplyExamModel>& reply) override {
+        add("answer " + std::to_string(reply->examOrder()) + " " + reply->userId().value_or(""));
+    }
+    void receiveExamResult(const std::shared_ptr<kvr::ExamResultModel>& result) override {
+        add("result " + std::to_string(result->examOrder()));
+    }
     void receiveExitExamCmdWithExamOrderPageId(std::uint64_t order, std::uint64_t) override {
         add("examEnd " + std::to_string(order));
     }
-    void receiveResendReplyExamCmd(std::uint64_t order) override { add("resend " + std::to_string(order)); }
 
     void add(std::string line) { lines.push_back(std::move(line)); }
     std::vector<std::string> lines;
@@ -120,7 +130,12 @@ protected:
         user_ = sessiontest::sampleUser("49999", 4, 649999);
         SessionTest::SetUp();
         muted_ = false;
+        // The user's database holds the quizzes and answers.
+        auto db = kvr::GlobalDbHelper::sharedGlobalDbHelper();
+        ASSERT_TRUE(db->initWithPublicDb());
+        ASSERT_TRUE(db->initWithRoleDb(user_));
         board_ = kvr::DoodleMainManager::create();
+        board_->setCourseId("CR1004");
         view_ = std::make_shared<RecordingBoard>();
         board_->setDoodleMainView(view_);
         kvr::LessonMuteStore mutes;
@@ -179,6 +194,20 @@ protected:
     std::shared_ptr<RecordingRecorder> recorder_;
     std::shared_ptr<kvr::LessonCommandSession> commands_;
 };
+
+// A quiz as the teacher's "send_exam" carries it.
+inline std::shared_ptr<kvr::PublishExamModel> sampleExam(const std::string& course, std::uint64_t order,
+                                                         std::uint64_t status = 0) {
+    auto exam = kvr::PublishExamModel::create();
+    exam->setCourseId(course);
+    exam->setExamOrder(order);
+    exam->setPageId(2);
+    exam->setExamType(1);
+    exam->setItemCount(4);
+    exam->setAnswer("[1]");
+    exam->setExamStatus(status);
+    return exam;
+}
 
 inline json sampleStrokeData(std::int64_t page, int points = 3) {
     json list = json::array();

@@ -16,6 +16,7 @@ struct SenderRow {
     unsigned allowed;
     bool compressed = false;
     bool answerAsSender = false;  // "userId" set to the sender's own identity
+    bool answersBySending = false;  // applied means a send a second later
 };
 
 const std::string kCmdPhoto = std::string("https://") + kCmdImageHost + "/p/1.png";
@@ -35,12 +36,12 @@ std::vector<SenderRow> senderRows() {
         {"photo list", "send_conf_page_image_urls",
          {{"PageIdKey", 30}, {"ImageUriKey", "30," + kCmdPhoto}, {"UserUriKey", kCmdStudent}, {"ImageNameKey", "wee"}},
          kWhoT | kWhoA},
-        {"quiz", "send_exam", {{"id", 1}, {"pageId", 2}, {"type", 1}}, kWhoT},
+        {"quiz", "send_exam", {{"id", 3}, {"pageId", 2}, {"type", 1}}, kWhoT},
         {"own answer", "answer_exam", {{"id", 1}, {"pageId", 2}}, kWhoAny, false, true},
         {"answer for another", "answer_exam", {{"id", 1}, {"userId", "40002_4"}}, 0},
         {"quiz result", "report_exam", {{"id", 1}, {"total", 2}}, kWhoT, true},
-        {"quiz end", "complete_exam", {{"id", 1}, {"pageId", 2}}, kWhoT},
-        {"answer again", "require_exam_result", {{"id", 1}}, kWhoT},
+        {"quiz end", "complete_exam", {{"id", 2}, {"pageId", 2}}, kWhoT},
+        {"answer again", "require_exam_result", {{"id", 1}}, kWhoT, false, false, true},
         {"stroke", "data_name_action", sampleStrokeData(3), kWhoAny},
         {"chat", "chat", {{"userid", "10001"}, {"role", 1}, {"content", "hi"}, {"msgtype", 1}}, kWhoAny},
         {"mute", "send_mute", {{"msgtype", 5}, {"content", "{}"}}, kWhoT | kWhoA, true},
@@ -56,6 +57,24 @@ std::vector<SenderRow> senderRows() {
 using LessonDispatch = CommandTest;
 
 TEST_F(LessonDispatch, SenderRulesPerCommandAndRole) {
+    // Quiz 1 is open, and the local user has answered it.
+    auto exams = kvr::ExamModuleData::sharedExamModuleData();
+    ASSERT_TRUE(exams->insertPublishExam(sampleExam("CR1004", 1)));
+    auto mine = kvr::ReplyExamModel::create();
+    mine->setCourseId("CR1004");
+    mine->setExamOrder(1);
+    mine->setUserId("49999_4");
+    mine->setAnswer({1});
+    ASSERT_TRUE(exams->insertReplyExam(mine));
+    // The answer is sent again a second later on the clock.
+    pf::testing::VirtualClockScope clock;
+    auto applies = [&](const std::function<void()>& deliver, const SenderRow& row) {
+        const std::size_t heard = heardCount(), sends = sendCount();
+        deliver();
+        if (!row.answersBySending) return heardCount() > heard;
+        pf::testing::runFor(1.1);
+        return pf::testing::runUntil([&] { return sendCount() > sends; }, 0.3);
+    };
     struct Who {
         const char* account;
         unsigned bit;  // 0: not in the channel
@@ -74,9 +93,7 @@ TEST_F(LessonDispatch, SenderRulesPerCommandAndRole) {
             }
             std::string text = envelopeText(row.name, data);
             if (row.compressed) text = *kvr::LessonCommandFrame::gzipFrame(text);
-            const std::size_t before = heardCount();
-            receive(who.account, text);
-            const bool applied = heardCount() > before;
+            const bool applied = applies([&] { receive(who.account, text); }, row);
             EXPECT_EQ(applied, (row.allowed & who.bit) != 0) << row.what << " from " << who.account;
         }
     }
@@ -84,10 +101,10 @@ TEST_F(LessonDispatch, SenderRulesPerCommandAndRole) {
     for (const auto& row : senderRows()) {
         if (row.allowed == 0) continue;
         json data = row.data;
-        if (row.answerAsSender) data["userId"] = "40001_4";
-        const std::size_t before = heardCount();
-        commands_->doDetailActionWithMessageDic(kvr::LessonCommandFrame::envelope(row.name, data));
-        EXPECT_GT(heardCount(), before) << row.what << " replayed";
+        if (row.answerAsSender) data["userId"] = "40003_4";
+        EXPECT_TRUE(applies([&] { commands_->doDetailActionWithMessageDic(kvr::LessonCommandFrame::envelope(row.name, data)); },
+                            row))
+            << row.what << " replayed";
     }
 }
 

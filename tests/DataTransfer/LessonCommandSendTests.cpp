@@ -54,13 +54,13 @@ TEST_F(LessonSend, EnvelopesOfEachOperation) {
                                             false, "u", UINT64_MAX, kCmdStudent); },
          "CR1004", "send_conf_image_url_confirm",
          {{"result", "10"}, {"ImageUriKey", "u"}, {"PageIdKey", UINT64_MAX}, {"AccountKey", kCmdStudent}}},
-        {"quiz", [&](auto& c) { c.sendExamWithUserUriPublishExamModel(std::nullopt, exam); }, "CR1004", "send_exam",
+        {"quiz", [&](auto& c) { c.republishExamWithUserUriPublishExamModel(std::nullopt, exam); }, "CR1004", "send_exam",
          {{"id", 2}, {"pageId", 5}, {"type", 1}, {"itemCount", 4}, {"answer", json::array({1, 2})}}},
         {"quiz result", [&](auto& c) { c.publishExamResultWithExamResult(result); }, "CR1004", "report_exam",
          json(), true},
         {"resend answers", [](auto& c) { c.requireStudentResendAnswerWithExamOrder(3); }, "CR1004",
          "require_exam_result", {{"id", 3}}},
-        {"quiz end", [](auto& c) { c.exitExamWithCourseIdExamOrderPageId("CR1004", 3, 9); }, "CR1004",
+        {"quiz end", [](auto& c) { c.exitExamWithCourseIdExamOrderOnlineUsersPageId("CR1004", 3, {}, 9); }, "CR1004",
          "complete_exam", {{"id", 3}, {"pageId", 9}}},
         {"mute everyone", [](auto& c) { c.blockAllUserWithCourseIdIsBlock("CR1004", true); }, "CR1004", "send_mute",
          json()},
@@ -107,8 +107,10 @@ TEST_F(LessonSend, EnvelopesOfEachOperation) {
 
     // Refused before anything goes out.
     EXPECT_FALSE(commands_->requireStudentResendAnswerWithExamOrder(0));
-    EXPECT_FALSE(commands_->exitExamWithCourseIdExamOrderPageId("", 3, 9));
-    EXPECT_FALSE(commands_->exitExamWithCourseIdExamOrderPageId("CR1004", 0, 9));
+    EXPECT_FALSE(commands_->exitExamWithCourseIdExamOrderOnlineUsersPageId("", 3, {}, 9));
+    EXPECT_FALSE(commands_->exitExamWithCourseIdExamOrderOnlineUsersPageId("CR1004", 0, {}, 9));
+    EXPECT_FALSE(commands_->publishExamWithPublishExamModel(nullptr));
+    EXPECT_FALSE(commands_->sendMyExamAnswerToTeacherWithReplyExamModel(nullptr));
     pf::testing::runFor(0.1);
     EXPECT_EQ(sendCount(), cases.size());
 }
