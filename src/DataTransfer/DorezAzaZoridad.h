@@ -64,6 +64,8 @@ public:
     void getInst();
     void logoutSuccessFailed(Done success, Done failed);
     bool isOnline() const;
+    // The signed-in user the session speaks for.
+    std::shared_ptr<UserModel> currentUser() const { return user(); }
     // The own account text of the current user ("" while signed out).
     std::string currentAccountText() const;
     // Adopting the client's socket for background service is a phone platform's; here

@@ -1,0 +1,183 @@
+// links: DataTransfer Sandbox PlatformSignalling PlatformFoundation kvr::sqlcipher
+// A whiteboard stroke from the teacher's board to the student's through the loopback
+// signalling relay, the whole way the lesson takes it: the board's send side, the
+// command session, the teacher's signalling client, the relay, the student's client,
+// the receive path with its sender checks and the student's board. 1,000 strokes of 50
+// points per run; p50 and p99 in microseconds (goal: p99 under 5 ms).
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "BaseDatas/Model/UserModel.h"
+#include "CourseHandle/DoodleAction.h"
+#include "CourseHandle/DoodleBoardTarget.h"
+#include "CourseHandle/DoodleMainManager.h"
+#include "DataTransfer/DorezAzaZoridad.h"
+#include "DataTransfer/LessonCommandSession.h"
+#include "DataTransfer/SendOperator.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Signalling/SignalClient.h"
+#include "sandbox/lib/SignalRelay.h"
+
+namespace {
+
+constexpr const char* kStrokeTeacher = "10001_1_610001";
+constexpr const char* kStrokeStudent = "40001_4_640001";
+
+class StrokeCounter : public kvr::DoodleBoardTarget {
+public:
+    void proDoodleAction(const std::shared_ptr<kvr::DoodleAction>&) override { ++strokes; }
+    int strokes = 0;
+};
+
+struct StrokeSide {
+    std::shared_ptr<kvr::DorezAzaZoridad> session;
+    std::shared_ptr<kvr::LessonCommandSession> commands;
+    std::shared_ptr<kvr::DoodleMainManager> board = kvr::DoodleMainManager::create();
+    std::shared_ptr<StrokeCounter> view = std::make_shared<StrokeCounter>();
+    std::shared_ptr<kvr::SendOperator> sender;
+    bool loggedIn = false;
+};
+
+// The relay's key table with one key per account, as the app server would have issued.
+std::string strokeKeyTable() {
+    auto path = std::filesystem::temp_directory_path() / ("kvr-bench-stroke-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, expiresAt REAL)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO signalKeys VALUES(?, ?, ?)", -1, &insert, nullptr);
+    for (const char* account : {kStrokeTeacher, kStrokeStudent}) {
+        const std::string key = std::string("key-") + account;
+        sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, account, -1, SQLITE_STATIC);
+        sqlite3_bind_double(insert, 3, pf::Clock::now() + 3600);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return path.string();
+}
+
+bool strokePump(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        pf::RunLoop::main().waitForWork(0.01);
+        pf::RunLoop::main().runReady();
+    }
+    return true;
+}
+
+std::unique_ptr<StrokeSide> strokeSide(const std::string& url, const std::string& uid, std::uint64_t role,
+                                       std::int64_t mediaUid) {
+    auto side = std::make_unique<StrokeSide>();
+    auto user = kvr::UserModel::create();
+    user->setUid(uid);
+    user->setRole(role);
+    user->setAgoraUId(mediaUid);
+    kvr::SignalSessionEnvironment env;
+    env.makeClient = [url](const std::string&) {
+        pf::SignalClientOptions options;
+        options.relayUrl = url;
+        return pf::makeWebSocketSignalClient(options);
+    };
+    env.currentUser = [user] { return user; };
+    env.refreshUser = [](std::function<void()> done) { done(); };
+    env.fetchSignalingKey = [](const std::string& account, std::int64_t,
+                               std::function<void(std::optional<std::string>)> done) { done("key-" + account); };
+    env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
+    env.showSignedInElsewhere = [](std::function<void()>) {};
+    env.clearSessionUser = [] {};
+    side->session = kvr::DorezAzaZoridad::create(env);
+    side->session->setChannelName("CR1004");
+    kvr::LessonMuteStore mutes;
+    mutes.isSelfMuted = [](const std::string&) { return false; };
+    mutes.storeAll = [](const std::string&, bool) {};
+    mutes.storeUser = [](const std::string&, const std::string&, bool) {};
+    side->commands = kvr::LessonCommandSession::attach(side->session, mutes);
+    side->commands->setBoard(side->board);
+    side->board->setDoodleMainView(side->view);
+    side->board->setCanTouch(true);
+    side->sender = kvr::SendOperator::create(side->board);
+    side->sender->setDelegate(side->commands);
+    StrokeSide* raw = side.get();
+    side->session->requestKeyAndLoginAgroaSucessFailed([raw] { raw->loggedIn = true; }, nullptr);
+    return side;
+}
+
+void BM_StrokeTeacherToStudent(benchmark::State& state) {
+    pf::RunLoop::main().bindToCurrentThread();
+    const std::string table = strokeKeyTable();
+    kvr::sandbox::SignalRelayOptions options;
+    options.keyDatabase = table;
+    auto relay = kvr::sandbox::SignalRelay::create(options);
+    if (!relay->start(0)) {
+        state.SkipWithError("relay did not start");
+        return;
+    }
+    auto teacher = strokeSide(relay->url(), "10001", 1, 610001);
+    auto student = strokeSide(relay->url(), "40001", 4, 640001);
+    auto knowsTeacher = [&] {
+        const auto& members = student->session->userLists();
+        return std::find(members.begin(), members.end(), kStrokeTeacher) != members.end();
+    };
+    if (!strokePump([&] { return teacher->loggedIn && student->loggedIn; })) {
+        state.SkipWithError("login failed");
+        return;
+    }
+    student->session->joinChannelWithChannelName("CR1004");
+    teacher->session->joinChannelWithChannelName("CR1004");
+    if (!strokePump(knowsTeacher)) {
+        state.SkipWithError("the student never saw the teacher join");
+        return;
+    }
+
+    auto stroke = kvr::DoodleAction::create();
+    stroke->setWidth(0.004);
+    stroke->setType(1 + 4 + 64);
+    stroke->setPageId(3);
+    std::vector<kvr::PositionObject> points;
+    for (int i = 0; i < 50; ++i) points.push_back({-0.5 + i * 0.0123456, 0.25 - i * 0.00987654});
+    stroke->setPointsArr(points);
+
+    std::vector<double> micros;
+    for (auto _ : state) {
+        micros.clear();
+        for (int i = 0; i < 1000; ++i) {
+            const int before = student->view->strokes;
+            auto start = std::chrono::steady_clock::now();
+            teacher->sender->doDoodle(stroke);
+            if (!strokePump([&] { return student->view->strokes > before; })) {
+                state.SkipWithError("a stroke was lost");
+                return;
+            }
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["p50_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    }
+    teacher.reset();
+    student.reset();
+    relay->stop();
+    std::filesystem::remove(table);
+}
+BENCHMARK(BM_StrokeTeacherToStudent)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,161 @@
+#pragma once
+// The lesson commands of the signalling session: one operation per command that builds
+// its envelope, applies its local side (mutes, recording) and sends it; and the receive
+// path that decodes each received frame, checks its sender and dispatches it to the
+// board's receive side or the classroom.
+//
+// Sender checks: a live command is applied only when its relay-stamped sender is in the
+// lesson channel (or is this account), and only when the sender's role, read from the
+// account text, may send it. Commands without a sender (replayed records) are trusted.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "BaseDatas/Module/ExamModuleData.h"
+#include "DataTransfer/RecieveOperator.h"
+#include "DataTransfer/SDKInterface.h"
+
+namespace kvr {
+
+class BlockUserModelList;
+class CourseChat;
+class DoodleMainManager;
+class DorezAzaZoridad;
+class ExamResultModel;
+class LessonCommandDelegate;
+class LessonRecorder;
+class PublishExamModel;
+class RecieveOperator;
+class ReplyExamModel;
+
+// Where the mute state of the lesson lives; each slot left empty takes the user's
+// database (MessageModuleData).
+struct LessonMuteStore {
+    std::function<bool(const std::string& courseId)> isSelfMuted;
+    std::function<void(const std::string& courseId, bool mute)> storeAll;
+    std::function<void(const std::string& courseId, const std::string& userId, bool mute)> storeUser;
+};
+
+class LessonCommandSession : public SDKInterface,
+                             public RecieveOperatorDelegate,
+                             public std::enable_shared_from_this<LessonCommandSession> {
+public:
+    using Done = std::function<void()>;
+
+    // The command side of the shared session.
+    static std::shared_ptr<LessonCommandSession> shareInstance();
+    // Takes over the session's receive hook; lives as long as the session keeps it.
+    static std::shared_ptr<LessonCommandSession> attach(const std::shared_ptr<DorezAzaZoridad>& session,
+                                                        LessonMuteStore mutes = {});
+
+    // Board state (the application's unless set) and its receive side.
+    std::shared_ptr<DoodleMainManager> board() const { return board_; }
+    void setBoard(std::shared_ptr<DoodleMainManager> board);
+    std::shared_ptr<RecieveOperator> recieveOperator();
+    std::shared_ptr<LessonCommandDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::weak_ptr<LessonCommandDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<LessonRecorder> playbackManager() const { return playbackManager_; }
+    void setPlaybackManager(std::shared_ptr<LessonRecorder> recorder) { playbackManager_ = std::move(recorder); }
+    // Hosts whose https photo and avatar addresses may be fetched; by default those of
+    // the file server and the picture CDN.
+    void setImageHosts(std::vector<std::string> hosts) { imageHosts_ = std::move(hosts); }
+    bool isFetchableImageUrl(const std::string& url) const;
+
+    // Board, class state and photos.
+    void doDoodle(const std::shared_ptr<DoodleAction>& stroke) override;
+    void clean(std::int32_t pageId) override;
+    void cleanWithoutSend(std::int32_t pageId) override;
+    void scrollContentOffsetPageId(float fraction, std::int32_t pageId) override;
+    void sendImageWithUrlPage(const std::string& url, std::int32_t pageId) override;
+    void sendImageWithUrlsPageUserUri(const std::string& list, std::int32_t pageId,
+                                      const std::string& account) override;
+    void selectPage(std::int32_t pageId) override;
+    void selectPageNoSendCmd(std::int32_t pageId) override;
+    void sendState(std::int32_t order) override;
+    void sendStateAndUserUri(std::int32_t order, const std::optional<std::string>& account) override;
+    void delegateSendImageToTeacherWithImageUrl(const std::string& url) override;
+    void delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
+        bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) override;
+
+    // Quizzes. Each answers false for a missing model or a quiz number of 0.
+    // Numbers and stores the quiz, then sends it; nothing is sent when it cannot be stored.
+    bool publishExamWithPublishExamModel(const std::shared_ptr<PublishExamModel>& exam) {
+        return publishExamWithUserUriPublishExamModel(std::nullopt, exam);
+    }
+    bool publishExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
+                                                const std::shared_ptr<PublishExamModel>& exam);
+    // Sends again without storing.
+    bool republishExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
+                                                  const std::shared_ptr<PublishExamModel>& exam);
+    void sendExamWithUserUriPublishExamModel(const std::optional<std::string>& account,
+                                             const std::shared_ptr<PublishExamModel>& exam);
+    // Stores the answer, then sends it.
+    bool sendMyExamAnswerToTeacherWithReplyExamModel(const std::shared_ptr<ReplyExamModel>& reply);
+    // Sends a stored answer; nothing when its quiz is not known here.
+    bool sendAnswerToTeacherWithModel(const std::shared_ptr<ReplyExamModel>& reply) override;
+    bool requireStudentResendAnswerWithExamOrder(std::uint64_t examOrder);
+    // Marks the quiz's result sent, then sends the result.
+    bool publishExamResultWithExamResult(const std::shared_ptr<ExamResultModel>& result);
+    // Sends the quiz's end, then ends and reports it with the members online.
+    bool exitExamWithCourseIdExamOrderOnlineUsersPageId(const std::string& courseId, std::uint64_t examOrder,
+                                                        const ExamModuleData::OnlineUsers& onlineUsers,
+                                                        std::uint64_t pageId);
+
+    // Assistant visibility and microphone state; each result is matched to its own send.
+    void sendAssitantVisableStatusAndIsFirstJoinSuccessFail(std::int64_t status, std::int64_t model, Done success,
+                                                            Done fail,
+                                                            const std::optional<std::string>& account = std::nullopt);
+    void sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(bool on, std::uint64_t role, Done success, Done fail,
+                                                        const std::optional<std::string>& account = std::nullopt);
+
+    // Chat. A typed line from the session's user; sent unless the user is muted in the
+    // lesson, recorded either way.
+    std::shared_ptr<CourseChat> sendMessageWithContent(const std::string& text);
+    // A line of `type`; `done` answers true once the service accepted it.
+    void sendMessageWithTypeAndContent(std::int64_t type, const std::string& text,
+                                       std::function<void(bool)> done = nullptr);
+
+    // Mutes.
+    void blockAllUserWithCourseIdIsBlock(const std::string& courseId, bool isBlock);
+    void blockUserWithCourseIdUserId(const std::string& courseId, const std::string& userId);
+    void unblockUserWithCourseIdUserId(const std::string& courseId, const std::string& userId);
+
+    // The receive path of a live message (text and the relay-stamped sender).
+    void doDetailActionWithMessageAndAccount(const std::string& text, const std::string& account);
+    // The dispatcher; with no account the envelope is trusted local data (the replay).
+    void doDetailActionWithMessageDicAndAccount(const nlohmann::json& dic, const std::optional<std::string>& account);
+    void doDetailActionWithMessageDic(const nlohmann::json& dic) { doDetailActionWithMessageDicAndAccount(dic, {}); }
+
+private:
+    LessonCommandSession(const std::shared_ptr<DorezAzaZoridad>& session, LessonMuteStore mutes);
+    std::string channelName() const;
+    void send(const std::string& name, const nlohmann::json& data, bool compressed = false, Done success = nullptr,
+              Done fail = nullptr);
+    void sendToAccount(const std::string& account, const std::string& name, const nlohmann::json& data,
+                       Done success = nullptr, Done fail = nullptr);
+    void record(const nlohmann::json& envelope, std::int64_t pageId, std::int64_t kind);
+    void recordIM(const nlohmann::json& chat);
+    void log(const std::string& keyword, const std::string& text,
+             const std::function<void(nlohmann::json&)>& fill = nullptr);
+    std::shared_ptr<CourseChat> chatOfSessionUser(std::int64_t type, const std::string& content) const;
+    void sendMute(std::int64_t type, const BlockUserModelList& list, bool compressed);
+    bool isMember(const std::string& account) const;
+    bool urlsAreFetchable(const std::string& name, const nlohmann::json& data) const;
+    void recieveMessageWithContentAndAccount(const nlohmann::json& data, const std::optional<std::string>& account);
+
+    std::weak_ptr<DorezAzaZoridad> session_;
+    LessonMuteStore mutes_;
+    std::shared_ptr<DoodleMainManager> board_;
+    std::shared_ptr<RecieveOperator> recieveOperator_;
+    std::weak_ptr<LessonCommandDelegate> delegate_;
+    std::shared_ptr<LessonRecorder> playbackManager_;
+    std::optional<std::vector<std::string>> imageHosts_;
+};
+
+}  // namespace kvr

@@ -1,0 +1,267 @@
+// What the command operations and the board's send side hand to the client: envelopes,
+// frames, targets, the drawing gate and recording; and chat lines with their answers.
+
+#include <set>
+
+#include "CommandFixture.h"
+#include "BaseDatas/Model/ExamResultModel.h"
+#include "BaseDatas/Model/PublishExamModel.h"
+#include "DataTransfer/CourseChatHandler.h"
+#include "DataTransfer/SendOperator.h"
+
+namespace commandtest {
+namespace {
+
+using LessonSend = CommandTest;
+
+TEST_F(LessonSend, EnvelopesOfEachOperation) {
+    struct Case {
+        const char* what;
+        std::function<void(kvr::LessonCommandSession&)> run;
+        std::string target;
+        std::string name;
+        json data;
+        bool gzip = false;
+    };
+    auto stroke = kvr::DoodleAction::initWithDictionary(sampleStrokeData(12, 2));
+    auto exam = kvr::PublishExamModel::create();
+    exam->setCourseId("CR1004");
+    exam->setExamOrder(2);
+    exam->setPageId(5);
+    exam->setExamType(1);
+    exam->setItemCount(4);
+    exam->setAnswer("[1,2]");
+    exam->setExamStatus(1);
+    auto result = kvr::ExamResultModel::create();
+    result->setCourseId("CR1004");
+    result->setExamOrder(2);
+    result->setPageId(5);
+    result->setTotal(3);
+    result->setAttendCount(2);
+    const std::vector<Case> cases = {
+        {"stroke", [&](auto& c) { c.doDoodle(stroke); }, "CR1004", "data_name_action", stroke->toDictionary()},
+        {"clear", [](auto& c) { c.clean(3); }, "CR1004", "data_name_clean", {{"PageIdKey", 3}}},
+        {"scroll", [](auto& c) { c.scrollContentOffsetPageId(0.25f, 3); }, "CR1004", "data_name_scroll",
+         {{"OffSetYKey", 0.25}}},
+        {"page turn", [](auto& c) { c.selectPage(4); }, "CR1004", "data_name_select", {{"PageIdKey", 4}}},
+        {"order as text", [](auto& c) { c.sendState(6); }, "CR1004", "data_name_coursestate", {{"StateKey", "6"}}},
+        {"order with no account", [](auto& c) { c.sendStateAndUserUri(7, std::nullopt); }, "CR1004",
+         "data_name_coursestate_uri", {{"StateKey", 7}, {"ImageUriKey", ""}}},
+        {"photo list to one", [](auto& c) { c.sendImageWithUrlsPageUserUri("30,u", 30, kCmdStudent); }, kCmdStudent,
+         "send_conf_page_image_urls",
+         {{"PageIdKey", 30}, {"ImageUriKey", "30,u"}, {"UserUriKey", kCmdStudent}, {"ImageNameKey", "wee"}}},
+        {"photo refused", [](auto& c) { c.delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
+                                            false, "u", UINT64_MAX, kCmdStudent); },
+         "CR1004", "send_conf_image_url_confirm",
+         {{"result", "10"}, {"ImageUriKey", "u"}, {"PageIdKey", UINT64_MAX}, {"AccountKey", kCmdStudent}}},
+        {"quiz", [&](auto& c) { c.republishExamWithUserUriPublishExamModel(std::nullopt, exam); }, "CR1004", "send_exam",
+         {{"id", 2}, {"pageId", 5}, {"type", 1}, {"itemCount", 4}, {"answer", json::array({1, 2})}}},
+        {"quiz result", [&](auto& c) { c.publishExamResultWithExamResult(result); }, "CR1004", "report_exam",
+         json(), true},
+        {"resend answers", [](auto& c) { c.requireStudentResendAnswerWithExamOrder(3); }, "CR1004",
+         "require_exam_result", {{"id", 3}}},
+        {"quiz end", [](auto& c) { c.exitExamWithCourseIdExamOrderOnlineUsersPageId("CR1004", 3, {}, 9); }, "CR1004",
+         "complete_exam", {{"id", 3}, {"pageId", 9}}},
+        {"mute everyone", [](auto& c) { c.blockAllUserWithCourseIdIsBlock("CR1004", true); }, "CR1004", "send_mute",
+         json()},
+        {"mute one", [](auto& c) { c.blockUserWithCourseIdUserId("CR1004", "40001_4"); }, "CR1004", "send_mute",
+         json(), true},
+        {"visible to a newcomer", [](auto& c) {
+             c.sendAssitantVisableStatusAndIsFirstJoinSuccessFail(1, 1, nullptr, nullptr, std::string(kCmdStudent));
+         },
+         kCmdStudent, "send_assistant_visible", {{"status", 1}, {"model", 1}}},
+        {"microphone", [](auto& c) { c.sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 4, nullptr, nullptr); },
+         "CR1004", "send_microphone_status", {{"status", 1}, {"roleType", 4}}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        c.run(*commands_);
+        auto all = sent(i + 1);
+        ASSERT_EQ(all.size(), i + 1) << c.what;
+        EXPECT_EQ(all[i].first, c.target) << c.what;
+        EXPECT_EQ(all[i].second.value("ActionTypeKey", ""), c.name) << c.what;
+        if (!c.data.is_null()) {
+            EXPECT_EQ(all[i].second["data"], c.data) << c.what;
+        }
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        EXPECT_EQ(client_->sends[i].text.rfind("gzip|", 0) == 0, c.gzip) << c.what;
+    }
+    // Each send has its own id.
+    std::set<std::string> ids;
+    for (auto& s : client_->sends) ids.insert(s.id);
+    EXPECT_EQ(ids.size(), client_->sends.size());
+
+    // The one-member mute carries the list as the chat line's content.
+    // The result goes compressed, restricted to the members a result carries.
+    auto report = sent(cases.size())[9].second["data"];
+    EXPECT_EQ(report.value("id", 0), 2);
+    EXPECT_EQ(report.value("total", 0), 3);
+    EXPECT_EQ(report.value("attendCount", 0), 2);
+    EXPECT_FALSE(report.contains("courseId"));
+    auto mute = sent(cases.size())[13].second["data"];
+    EXPECT_EQ(mute["msgtype"], 5);
+    auto list = json::parse(mute["content"].get<std::string>());
+    EXPECT_EQ(list["isAll"], false);
+    EXPECT_EQ(list["users"][0]["userId"], "40001_4");
+    EXPECT_EQ(stored_, (std::vector<std::string>{"all CR1004 on", "40001_4 CR1004 on"}));
+
+    // Refused before anything goes out.
+    EXPECT_FALSE(commands_->requireStudentResendAnswerWithExamOrder(0));
+    EXPECT_FALSE(commands_->exitExamWithCourseIdExamOrderOnlineUsersPageId("", 3, {}, 9));
+    EXPECT_FALSE(commands_->exitExamWithCourseIdExamOrderOnlineUsersPageId("CR1004", 0, {}, 9));
+    EXPECT_FALSE(commands_->publishExamWithPublishExamModel(nullptr));
+    EXPECT_FALSE(commands_->sendMyExamAnswerToTeacherWithReplyExamModel(nullptr));
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(sendCount(), cases.size());
+}
+
+TEST_F(LessonSend, SendsAreRecordedInClassOnly) {
+    commands_->setPlaybackManager(recorder_);
+    auto stroke = kvr::DoodleAction::initWithDictionary(sampleStrokeData(12, 2));
+    commands_->doDoodle(stroke);
+    commands_->selectPageNoSendCmd(5);
+    commands_->cleanWithoutSend(6);  // onto the page's file even outside class
+    EXPECT_EQ(recorder_->lines, std::vector<std::string>{"cleanOnFile 6"});
+
+    board_->setClassStatus(1);
+    recorder_->lines.clear();
+    commands_->doDoodle(stroke);
+    commands_->clean(3);
+    commands_->selectPage(4);
+    commands_->selectPageNoSendCmd(5);
+    commands_->scrollContentOffsetPageId(0.5f, 4);
+    commands_->sendImageWithUrlPage("u", 30);
+    commands_->sendState(6);
+    commands_->sendMessageWithContent("hello");
+    EXPECT_EQ(recorder_->lines,
+              (std::vector<std::string>{"1 12 data_name_action", "2 3 data_name_clean", "3 4 data_name_select",
+                                        "3 5 data_name_select", "5 4 data_name_scroll", "351 30 send_conf_image_url",
+                                        "chat hello"}));
+}
+
+TEST_F(LessonSend, ChatLinesOfAMutedUserAreRecordedButNotSent) {
+    commands_->setPlaybackManager(recorder_);
+    board_->setClassStatus(1);
+    muted_ = true;
+    auto chat = commands_->sendMessageWithContent("hello");
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->userid(), "49999");
+    EXPECT_EQ(chat->role(), 4);
+    EXPECT_EQ(chat->msgtype(), 1);
+    bool answered = false, accepted = true;
+    commands_->sendMessageWithTypeAndContent(3, "notice", [&](bool ok) { answered = true, accepted = ok; });
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(accepted);
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(sendCount(), 0u);
+    EXPECT_EQ(recorder_->lines, std::vector<std::string>{"chat hello"});
+}
+
+TEST_F(LessonSend, AChatPostAnswersWithItsOwnResult) {
+    std::vector<std::string> answers;
+    commands_->sendMessageWithTypeAndContent(3, "first", [&](bool ok) { answers.push_back(ok ? "first ok" : "first no"); });
+    commands_->sendMessageWithTypeAndContent(3, "second",
+                                             [&](bool ok) { answers.push_back(ok ? "second ok" : "second no"); });
+    auto all = sent(2);
+    EXPECT_EQ(all[0].second["data"]["msgtype"], 3);
+    EXPECT_TRUE(answers.empty());  // nothing before the service answers
+    std::string firstId, secondId;
+    {
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        for (auto& s : client_->sends)
+            (s.text.find("first") != std::string::npos ? firstId : secondId) = s.id;
+    }
+    client_->events().onMessageSendError(secondId, 5);
+    client_->events().onMessageSendSuccess(firstId);
+    client_->events().onMessageSendSuccess(firstId);  // a repeated answer changes nothing
+    EXPECT_EQ(answers, (std::vector<std::string>{"second no", "first ok"}));
+
+    // The handler posts through a poster; without one it answers no at once.
+    kvr::CourseChatHandler handler;
+    bool answer = true;
+    handler.sendMessageWithTypeAndContent(3, "x", [&](bool ok) { answer = ok; });
+    EXPECT_FALSE(answer);
+    handler.setPoster([](const std::shared_ptr<kvr::CourseChat>& chat, kvr::CourseChatHandler::Posted done) {
+        done(chat->msgtype() == 3 && chat->content() == "x");
+    });
+    handler.sendMessageWithTypeAndContent(3, "x", [&](bool ok) { answer = ok; });
+    EXPECT_TRUE(answer);
+}
+
+TEST_F(LessonSend, TheDrawingGateOfTheBoardsSendSide) {
+    auto sender = kvr::SendOperator::create(board_);
+    sender->setDelegate(commands_);
+    board_->setPageId(9);
+    auto stroke = kvr::DoodleAction::initWithDictionary(sampleStrokeData(9, 2));
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        bool gated;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"stroke", [&] { sender->doDoodle(stroke); }, true, "data_name_action"},
+        {"clear", [&] { sender->clean(2); }, true, "data_name_clean"},
+        {"scroll", [&] { sender->scrollContentOffsetPageId(0.5f, 9); }, true, "data_name_scroll"},
+        {"photo", [&] { sender->sendImageUrl("u"); }, true, "send_conf_image_url"},
+        {"photo list", [&] { sender->sendImageWithUrlsPageUserUri("l", 2, kCmdStudent); }, true,
+         "send_conf_page_image_urls"},
+        {"order", [&] { sender->sendState(6); }, true, "data_name_coursestate"},
+        {"page turn", [&] { sender->selectPage(10); }, true, "data_name_select"},
+        {"order with account", [&] { sender->sendStateAndUserUri(7, std::string(kCmdStudent)); }, false,
+         "data_name_coursestate_uri"},
+        {"order 8 to everyone", [&] { sender->sendStateAndUserUri(8, std::string(kCmdStudent)); }, false,
+         "data_name_coursestate"},
+        {"photo answer",
+         [&] { sender->teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(true, "u", 3, kCmdStudent); },
+         false, "send_conf_image_url_confirm"},
+    };
+    for (bool canTouch : {false, true}) {
+        board_->setCanTouch(canTouch);
+        for (const auto& c : cases) {
+            const std::size_t before = sendCount();
+            c.run();
+            const bool expectSend = canTouch || !c.gated;
+            if (expectSend) {
+                auto all = sent(before + 1);
+                EXPECT_EQ(all.back().second.value("ActionTypeKey", ""), c.name) << c.what;
+            } else {
+                pf::testing::runFor(0.05);
+                EXPECT_EQ(sendCount(), before) << c.what << " went out without drawing permission";
+            }
+        }
+    }
+    // Clears and photos take the current page, whatever page they were given.
+    auto all = sent(sendCount());
+    for (auto& [target, envelope] : all)
+        if (envelope["ActionTypeKey"] == "data_name_clean" || envelope["ActionTypeKey"] == "send_conf_image_url" ||
+            envelope["ActionTypeKey"] == "send_conf_page_image_urls") {
+            EXPECT_EQ(envelope["data"]["PageIdKey"], 9);
+        }
+
+    // The state of order 8 is text, as every order to everyone.
+    bool sawEight = false;
+    for (auto& [target, envelope] : all)
+        if (envelope["data"].value("StateKey", json()) == "8") sawEight = true;
+    EXPECT_TRUE(sawEight);
+
+    // Without a session nothing happens.
+    sender->setDelegate({});
+    const std::size_t before = sendCount();
+    sender->sendStateAndUserUri(7, std::nullopt);
+    pf::testing::runFor(0.05);
+    EXPECT_EQ(sendCount(), before);
+}
+
+TEST_F(LessonSend, APhotoOfferGoesToTheTeacherElseTheAssistant) {
+    session_->userLists() = {kCmdStudent};
+    commands_->delegateSendImageToTeacherWithImageUrl("u1");
+    pf::testing::runFor(0.05);
+    EXPECT_EQ(sendCount(), 0u);
+    session_->userLists() = {kCmdStudent, kCmdAssistant};
+    commands_->delegateSendImageToTeacherWithImageUrl("u2");
+    EXPECT_EQ(sent(1)[0].first, kCmdAssistant);
+}
+
+}  // namespace
+}  // namespace commandtest
