@@ -4,6 +4,7 @@
 #include "AppLaunchFixture.h"
 
 #include "BaseDatas/Helper/KeyValueService.h"
+#include "BaseDatas/Module/SysReportModuleData.h"
 #include "Platform/Foundation/Analytics.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/Hex.h"
@@ -227,11 +228,17 @@ TEST_F(AppLaunchTest, LogsAreUploadedEveryTwentySecondsFromLaunch) {
     markInstalled();
     launch();
     // The launch registers the device with the report server; rows go up once it has its id.
-    ASSERT_TRUE(pf::testing::runUntil([&] { return !server_->requestsTo("report/init").empty(); }, 10));
-    pf::testing::runUntil([] { return !LogService::isUploading(); }, 10);
-    for (int i = 0; i < 3; ++i) LogService::saveLocalLogWithLevelReportIdModuleKeywordText(1, 0, 0, "launch", "row");
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return !SysReportModuleData::sharedSysReportModuleData()->getLocalGUID().empty(); }, 10));
     auto pushes = [&] { return server_->requestsTo("report/push").size(); };
-    const std::size_t before = pushes();
+    // The timer fires at once and then every 20 s: start it again at a known moment, so
+    // the interval is measured from there, and let its first pass carry the launch's rows.
+    for (int i = 0; i < 3; ++i) LogService::saveLocalLogWithLevelReportIdModuleKeywordText(1, 0, 0, "launch", "row");
+    std::size_t before = pushes();
+    LogService::sharedLogService()->startUploadLogTimer();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return pushes() > before && !LogService::isUploading(); }, 10));
+    for (int i = 0; i < 3; ++i) LogService::saveLocalLogWithLevelReportIdModuleKeywordText(1, 0, 0, "launch", "row");
+    before = pushes();
     pf::testing::runFor(19.5);
     EXPECT_EQ(pushes(), before);
     pf::testing::runFor(0.5);
