@@ -210,65 +210,48 @@ void LoginViewControllerFor_iPhone::restoreStateBeforeSignIn() {
     session->setUserModel(userBeforeSignIn_);
 }
 
-void LoginViewControllerFor_iPhone::userRequestLoginWithUsernamePassword(const std::string& account,
-                                                                         const std::string& password) {
+LoginViewControllerFor_iPhone::SignInCallbacks LoginViewControllerFor_iPhone::beginSignIn(bool keyboardToast) {
     rememberStateBeforeSignIn();
-    auto root = view();
-    BaseHelper::showProgressLoadingInView(root);
+    BaseHelper::showProgressLoadingInView(view());
+    // Success keeps the hub until it has run; a failure finds a hub that is gone and stops.
     auto self = sharedAs<LoginViewControllerFor_iPhone>();
     std::weak_ptr<LoginViewControllerFor_iPhone> weakSelf = self;
-    UserModuleData::sharedUserModuleData()->requestLoginWithUsernamePasswordStartSuccessFailure(
-        account, password, nullptr,
-        [self](const VNTGlobal::UserList& users) {
-            BaseHelper::hideProgressHudInView(self->view());
-            if (!users.empty()) self->saveAndDisplayTheSelectedRole(users);
-        },
-        [weakSelf](const std::string& message) {
-            auto me = weakSelf.lock();
-            if (!me) return;
-            BaseHelper::hideProgressHudInView(me->view());
+    SignInCallbacks callbacks;
+    callbacks.success = [self](const VNTGlobal::UserList& users) {
+        BaseHelper::hideProgressHudInView(self->view());
+        if (!users.empty()) self->saveAndDisplayTheSelectedRole(users);
+    };
+    callbacks.failure = [weakSelf, keyboardToast](const std::string& message) {
+        auto me = weakSelf.lock();
+        if (!me) return;
+        BaseHelper::hideProgressHudInView(me->view());
+        if (keyboardToast)
             BaseHelper::showProgressHudOnKeyBorderWithText(message);
-        });
+        else
+            BaseHelper::showProgressHudWithText(message);
+    };
+    return callbacks;
+}
+
+void LoginViewControllerFor_iPhone::userRequestLoginWithUsernamePassword(const std::string& account,
+                                                                         const std::string& password) {
+    auto callbacks = beginSignIn(true);
+    UserModuleData::sharedUserModuleData()->requestLoginWithUsernamePasswordStartSuccessFailure(
+        account, password, nullptr, std::move(callbacks.success), std::move(callbacks.failure));
 }
 
 void LoginViewControllerFor_iPhone::requestVerifyCodeLoginWithPhoneNumberVerifyCode(const std::string& phone,
                                                                                     const std::string& code) {
-    rememberStateBeforeSignIn();
-    BaseHelper::showProgressLoadingInView(view());
-    auto self = sharedAs<LoginViewControllerFor_iPhone>();
-    std::weak_ptr<LoginViewControllerFor_iPhone> weakSelf = self;
+    auto callbacks = beginSignIn(false);
     UserModuleData::sharedUserModuleData()->requestVerifyLoginWithUsernameVerifyCodeStartSuccessFailure(
-        phone, code, nullptr,
-        [self](const VNTGlobal::UserList& users) {
-            BaseHelper::hideProgressHudInView(self->view());
-            if (!users.empty()) self->saveAndDisplayTheSelectedRole(users);
-        },
-        [weakSelf](const std::string& message) {
-            auto me = weakSelf.lock();
-            if (!me) return;
-            BaseHelper::hideProgressHudInView(me->view());
-            BaseHelper::showProgressHudWithText(message);
-        });
+        phone, code, nullptr, std::move(callbacks.success), std::move(callbacks.failure));
 }
 
 void LoginViewControllerFor_iPhone::thirdLoginResponseEeventWithThirdLoginParam(
     const std::shared_ptr<ThirdLoginParam>& param) {
-    rememberStateBeforeSignIn();
-    BaseHelper::showProgressLoadingInView(view());
-    auto self = sharedAs<LoginViewControllerFor_iPhone>();
-    std::weak_ptr<LoginViewControllerFor_iPhone> weakSelf = self;
+    auto callbacks = beginSignIn(false);
     UserModuleData::sharedUserModuleData()->requestLoginWithThirdInfoStartSuccessFailure(
-        param, nullptr,
-        [self](const VNTGlobal::UserList& users) {
-            BaseHelper::hideProgressHudInView(self->view());
-            if (!users.empty()) self->saveAndDisplayTheSelectedRole(users);
-        },
-        [weakSelf](const std::string& message) {
-            auto me = weakSelf.lock();
-            if (!me) return;
-            BaseHelper::hideProgressHudInView(me->view());
-            BaseHelper::showProgressHudWithText(message);
-        });
+        param, nullptr, std::move(callbacks.success), std::move(callbacks.failure));
 }
 
 VNTGlobal::UserList LoginViewControllerFor_iPhone::studentUsersOfPhoneEdition(const VNTGlobal::UserList& users) {

@@ -2,6 +2,7 @@
 // The phone edition's sign-in screen: shows the password, SMS-code and parent panels,
 // sends every sign-in request and turns its answer into a session.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,13 @@ private:
     void userRequestLoginWithUsernamePassword(const std::string& account, const std::string& password);
     void requestVerifyCodeLoginWithPhoneNumberVerifyCode(const std::string& phone, const std::string& code);
     void rememberStateBeforeSignIn();
+    // The spinner and the answer handling shared by the three ways to sign in; failures
+    // toast above the keyboard (password form) or in the window.
+    struct SignInCallbacks {
+        std::function<void(const VNTGlobal::UserList&)> success;
+        std::function<void(const std::string&)> failure;
+    };
+    SignInCallbacks beginSignIn(bool keyboardToast);
     void restoreStateBeforeSignIn();
     void saveAndDisplayTheSelectedRole(const VNTGlobal::UserList& users);
     // Signs the role user in by user id; `chosen` tells the role picker's path.

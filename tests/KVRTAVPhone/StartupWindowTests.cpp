@@ -3,7 +3,6 @@
 
 #include "AppLaunchFixture.h"
 
-#include <SDL.h>
 
 #include <filesystem>
 
@@ -14,6 +13,7 @@
 #include "KVRTAVPhone/KVRStartupWalk.h"
 #include "PublicUIClass/PublicView/BannersComboView.h"
 #include "Platform/Shell/DesktopShell.h"
+#include "Platform/Testing/ShellEvents.h"
 #include "Platform/Testing/VirtualDisplay.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
@@ -176,34 +176,8 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
     }
 }
 
-void pushStartupClick(const ui::DesktopShell& shell, ui::Point at) {
-    ui::Float s = shell.windowScale();
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = shell.windowID();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x * s);
-        e.button.y = static_cast<int>(at.y * s);
-        SDL_PushEvent(&e);
-    }
-}
-
-void pushStartupText(const std::string& text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::snprintf(e.text.text, sizeof e.text.text, "%s", text.c_str());
-    SDL_PushEvent(&e);
-}
-
-Pixel windowPixel(const ui::DesktopShell& shell, ui::Point p) {
-    int w = 0, h = 0;
-    auto pixels = shell.readPixels(&w, &h);
-    int x = static_cast<int>(p.x * shell.windowScale()), y = static_cast<int>(p.y * shell.windowScale());
-    if (pixels.empty() || x >= w || y >= h) return {};
-    std::uint32_t v = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+Pixel shownPixel(const ui::DesktopShell& shell, ui::Point p) {
+    const std::uint32_t v = pf::testing::windowPixel(shell, p);
     return {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255};
 }
 
@@ -231,7 +205,7 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
         KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag));
     ASSERT_TRUE(notice && notice->closeButton()) << "the upgrade notice of a signed-out launch";
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-notice.png"));
-    pushStartupClick(*shell, centre(notice->closeButton()));
+    pf::testing::pushClick(*shell, centre(notice->closeButton()));
     for (int i = 0; i < 40 && KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
         shell->runFor(0.05);
     ASSERT_FALSE(KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag)) << "closed by a click";
@@ -245,7 +219,7 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     }
     // The app's window drawn: the sign-in screen fills the desktop window.
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-sign-in.png"));
-    EXPECT_TRUE(nearPixel(windowPixel(*shell, {187, 560}), Pixel{0xf7, 0xf7, 0xf7, 255}))
+    EXPECT_TRUE(nearPixel(shownPixel(*shell, {187, 560}), Pixel{0xf7, 0xf7, 0xf7, 255}))
         << "the window shows the screen's base background";
     auto frames = shell->frameCount();
     shell->runFor(0.3);
@@ -256,9 +230,9 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     ASSERT_TRUE(password && phone) << "the password panel's fields";
     auto type = [&](const std::shared_ptr<ui::TextField>& field, const std::string& text) {
         field->setText("");
-        pushStartupClick(*shell, centre(field));
+        pf::testing::pushClick(*shell, centre(field));
         shell->runFor(0.2);
-        for (char c : text) pushStartupText(std::string(1, c));
+        for (char c : text) pf::testing::pushText(std::string(1, c));
         shell->runFor(0.3);
         EXPECT_EQ(field->text(), text);
     };
@@ -266,12 +240,12 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     type(password, kPassword);
     auto button = KVRScreenDriver::buttonWithTitle(KVRStartupWalk::kSignInTitle);
     ASSERT_TRUE(button);
-    pushStartupClick(*shell, centre(button));
+    pf::testing::pushClick(*shell, centre(button));
     for (int i = 0; i < 100 && !tabs(); ++i) shell->runFor(0.1);
     ASSERT_TRUE(tabs()) << "the click signed in and the root switched";
     shell->runFor(0.3);
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-root.png"));
-    EXPECT_TRUE(nearPixel(windowPixel(*shell, {2, ui::Screen::mainScreen().bounds().height() - 3}),
+    EXPECT_TRUE(nearPixel(shownPixel(*shell, {2, ui::Screen::mainScreen().bounds().height() - 3}),
                           Pixel{0xf5, 0xf5, 0xf5, 255}));
     shell.reset();
 }

@@ -1,7 +1,6 @@
 // The real window on a virtual X display of its own.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/Testing/ShellEvents.h"
 #include "Platform/Testing/VirtualDisplay.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -23,27 +23,8 @@ namespace {
 using pf::testing::DisplayEnvironment;
 using pf::testing::VirtualDisplay;
 
-void pushClick(const ui::DesktopShell& shell, int x, int y) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = shell.windowID();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-}
-
-std::uint32_t pixelAt(const ui::DesktopShell& shell, ui::Point p) {
-    int w = 0, h = 0;
-    auto pixels = shell.readPixels(&w, &h);
-    int x = static_cast<int>(p.x * shell.windowScale()), y = static_cast<int>(p.y * shell.windowScale());
-    if (pixels.empty() || x >= w || y >= h) return 0;
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] | 0xff000000u;
-}
+using pf::testing::pushClick;
+using pf::testing::windowPixel;
 
 TEST(DesktopShellTest, NoDisplayMeansHeadless) {
     DisplayEnvironment env("");
@@ -85,18 +66,17 @@ TEST(DesktopShellTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
 
     const ui::Point inside{110, 310}, beside{50, 100};
     shell->runFor(0.3);
-    EXPECT_EQ(pixelAt(*shell, inside), 0xffff0000u);
-    EXPECT_EQ(pixelAt(*shell, beside), 0xffffffffu);
+    EXPECT_EQ(windowPixel(*shell, inside), 0xffff0000u);
+    EXPECT_EQ(windowPixel(*shell, beside), 0xffffffffu);
 
     auto frames = shell->frameCount();
     shell->runFor(0.3);
     EXPECT_EQ(shell->frameCount(), frames) << "nothing changed: no frame";
 
-    ui::Float s = shell->windowScale();
-    pushClick(*shell, static_cast<int>(187 * s), static_cast<int>(330 * s));
+    pushClick(*shell, {187, 330});
     shell->runFor(0.3);
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(pixelAt(*shell, inside), 0xff0080ffu) << "the action's colour is drawn";
+    EXPECT_EQ(windowPixel(*shell, inside), 0xff0080ffu) << "the action's colour is drawn";
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/shell-window.png"));
 
     // A task posted from another thread wakes the sleeping loop, and can stop it.
