@@ -21,6 +21,7 @@
 #include "TAVLoginPhone/RegisterViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SearchSchoolViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/SelectedSchoolViewController.h"
 #include "TAVLoginPhone/SetupPasswordViewControllerFor_iPhone.h"
 
 namespace {
@@ -174,6 +175,23 @@ TEST_F(LoginFormsGallery, EveryScreenAtPhoneAndPadSizes) {
                   EXPECT_TRUE(separatorNear(image, int(t.midX()), int(t.minY() + 53)));
               });
     }
+    useDevice(false);
+}
+
+TEST_F(LoginFormsGallery, TabletSchoolSearchAtPadSize) {
+    useDevice(true);
+    auto search = SelectedSchoolViewController::create();
+    search->setCurrentGradeId("7");
+    shoot("pad-search-school", "pad", search, [&] { return !search->dataSources().empty(); },
+          [&](const ui::Image& image) {
+              EXPECT_TRUE(galleryNear(middleOf(image, *search->topSearchBarView(), 4), ui::Color::rgb255(230, 231, 232)));
+              // Below the empty tips header the first province row draws its own separator.
+              const ui::Rect t = search->tableView()->convertRectToView(search->tableView()->bounds(), window.get());
+              EXPECT_TRUE(separatorNear(image, int(t.midX()), int(t.minY() + 50 + 53)));
+              // Under the last of the four rows the table's own grey shows.
+              EXPECT_TRUE(galleryNear(image.rgbaAtPixel(int(t.midX()), int(t.minY() + 50 + 4 * 54 + 40)),
+                                      ui::Color::rgb255(236, 237, 239)));
+          });
     useDevice(false);
 }
 

@@ -8,6 +8,7 @@
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
 #include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForSelectedGradeOrAreaViewControllerFor_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForSelectedSchoolViewController.h"
 #include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "TAVCourse/ViewControllers/CoursePlayerViewController.h"
@@ -18,6 +19,7 @@
 #include "TAVLoginPhone/RegisterViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SearchSchoolViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
+#include "TAVLoginPhone/SelectedSchoolViewController.h"
 #include "TAVLoginPhone/SetupPasswordViewControllerFor_iPhone.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
 
@@ -53,6 +55,8 @@ void KVRRoutes::registerAll() {
                                        plainFactory<ChooseSchoolViewControllerFor_iPhone>());
     ScreenClassRegistry::registerClass("SearchSchoolViewControllerFor_iPhone", "BaseViewController",
                                        plainFactory<SearchSchoolViewControllerFor_iPhone>());
+    ScreenClassRegistry::registerClass("SelectedSchoolViewController", "BaseViewController",
+                                       plainFactory<SelectedSchoolViewController>());
     ScreenClassRegistry::registerClass("SelectedGradeOrAreaViewControllerFor_iPhone", "BaseViewController",
                                        plainFactory<SelectedGradeOrAreaViewControllerFor_iPhone>());
     ScreenClassRegistry::registerClass("ForgotPasswordViewControllerFor_iPhone", "BaseViewController",
@@ -66,6 +70,7 @@ void KVRRoutes::registerAll() {
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
+    registerRoute<RouterForSelectedSchoolViewController>("SelectedSchoolViewController");
     registerRoute<RouterForCourseViewController_iPhone>("CourseViewController_iPhone");
     registerRoute<RouterForSketchDetailViewController>("SketchDetailViewController");
     registerRoute<RouterForSelectedGradeOrAreaViewControllerFor_iPhone>("SelectedGradeOrAreaViewControllerFor_iPhone");
