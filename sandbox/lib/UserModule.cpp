@@ -326,7 +326,10 @@ void registerStudent(EndpointCall& call) {
         if (!store.execute("INSERT INTO accounts(phone, password, createTime) VALUES(?, ?, ?)",
                            json::array({phone, hash, pf::Clock::now()})))
             return false;
-        json values = {{"name", textField(call.fields, "realName")},
+        // The one-to-one edition's registration names the student "username".
+        std::string name = textField(call.fields, "realName");
+        if (name.empty()) name = textField(call.fields, "username");
+        json values = {{"name", name},
                        {"nickname", textField(call.fields, "nickName")},
                        {"mobile", phone},
                        {"provinceCode", textField(call.fields, "province")},

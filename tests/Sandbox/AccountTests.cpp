@@ -70,6 +70,7 @@ TEST_F(SandboxTest, PasswordChangeRecoveryAndRegistration) {
                 {"password", "reg-pass-4"},
                 {"verifyCode", kSmsCode},
                 {"nickName", "新生"},
+                {"username", "王小新"},
                 {"gradeId", "G1"}};
     ASSERT_EQ(app("user/register", plain(reg)).code(), "0000000");
     EXPECT_EQ(app("user/register", plain(reg)).msg(), "该手机号已注册");
@@ -78,6 +79,7 @@ TEST_F(SandboxTest, PasswordChangeRecoveryAndRegistration) {
     ASSERT_EQ(login.code(), "0000000") << login.raw;
     EXPECT_EQ(login.biz()["items"][0]["role"], 4);
     EXPECT_EQ(login.biz()["items"][0]["nickname"], "新生");
+    EXPECT_EQ(login.biz()["items"][0]["name"], "王小新") << "the edition's registration names the student";
 }
 
 TEST_F(SandboxTest, BindPhoneGivesTheSocialAccountAPasswordAndNewTokens) {
