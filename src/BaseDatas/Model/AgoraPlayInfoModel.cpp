@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& AgoraPlayInfoModel::schema() {
     using M = AgoraPlayInfoModel;
-    static const ModelSchema s = ModelSchema::of<M>("AgoraPlayInfoModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("AgoraPlayInfoModel", {
         {"courseId", &M::courseId_, kOptional},
         {"courseName", &M::courseName_, kOptional},
         {"courseDataUrlList", &M::courseDataUrlList, &M::setCourseDataUrlList, kOptional, "courseDataUrl"},
-    });
+    }));
     return s;
 }
 

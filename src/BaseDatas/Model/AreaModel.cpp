@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& AreaModel::schema() {
     using M = AreaModel;
-    static const ModelSchema s = ModelSchema::of<M>("AreaModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("AreaModel", {
         {"areaCode", &M::areaCode_, kPrimaryKey},
         {"pAreaCode", &M::pAreaCode_, kOptional},
         {"areaName", &M::areaName_},
-    }, TableHooks::named("AreaTable", isInPublicDb()));
+    }, TableHooks::named("AreaTable", isInPublicDb())));
     return s;
 }
 

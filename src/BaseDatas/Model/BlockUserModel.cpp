@@ -6,7 +6,7 @@ namespace kvr {
 
 const ModelSchema& BlockUserModel::schema() {
     using M = BlockUserModel;
-    static const ModelSchema s = ModelSchema::of<M>("BlockUserModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("BlockUserModel", {
         // One row per muted member of a lesson.
         {"courseId", &M::courseId_, kOptional | kPrimaryKey},
         {"userId", &M::userId, &M::setUserId, kOptional | kPrimaryKey},
@@ -14,7 +14,7 @@ const ModelSchema& BlockUserModel::schema() {
         {"role", &M::role_, kOptional},
         {"schoolCode", &M::schoolCode_, kOptional},
         {"createTime", &M::createTime_, kOptional},
-    }, TableHooks::named("BlockUserTable"));
+    }, TableHooks::named("BlockUserTable")));
     return s;
 }
 

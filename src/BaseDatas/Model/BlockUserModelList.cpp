@@ -6,10 +6,10 @@ namespace kvr {
 
 const ModelSchema& BlockUserModelList::schema() {
     using M = BlockUserModelList;
-    static const ModelSchema s = ModelSchema::of<M>("BlockUserModelList", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("BlockUserModelList", {
         {"isAll", &M::isAll_, kOptional},
         {"users", &M::users_, kOptional},
-    });
+    }));
     return s;
 }
 

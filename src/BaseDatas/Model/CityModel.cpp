@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& CityModel::schema() {
     using M = CityModel;
-    static const ModelSchema s = ModelSchema::of<M>("CityModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CityModel", {
         {"areaCode", &M::areaCode_, kOptional},
         {"areaName", &M::areaName_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,12 +4,12 @@ namespace kvr {
 
 const ModelSchema& ClassTimeParam::schema() {
     using M = ClassTimeParam;
-    static const ModelSchema s = ModelSchema::of<M>("ClassTimeParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ClassTimeParam", {
         {"courseId", &M::courseId_, kOptional},
         {"startTime", &M::startTime_, kOptional},
         {"endTime", &M::endTime_, kOptional},
         {"classTime", &M::classTime_, kOptional},
-    });
+    }));
     return s;
 }
 

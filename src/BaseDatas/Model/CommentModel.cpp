@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CommentModel::schema() {
     using M = CommentModel;
-    static const ModelSchema s = ModelSchema::of<M>("CommentModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CommentModel", {
         {"commentId", &M::commentId_, kOptional},
         {"userId", &M::userId_, kOptional},
         {"userName", &M::userName_, kOptional},
@@ -13,7 +13,7 @@ const ModelSchema& CommentModel::schema() {
         {"rating", &M::rating_, kOptional},
         {"type", &M::type_, kOptional},
         {"ts", &M::ts_, kOptional},
-    });
+    }));
     return s;
 }
 

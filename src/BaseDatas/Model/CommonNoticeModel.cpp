@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CommonNoticeModel::schema() {
     using M = CommonNoticeModel;
-    static const ModelSchema s = ModelSchema::of<M>("CommonNoticeModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CommonNoticeModel", {
         {"noticeId", &M::noticeId_, kOptional | kPrimaryKey},
         {"title", &M::title_, kOptional},
         {"image", &M::image_, kOptional},
@@ -17,7 +17,7 @@ const ModelSchema& CommonNoticeModel::schema() {
         {"bottomScale", &M::bottomScale_, kOptional},
         {"canClose", &M::canClose_, kOptional},
         {"buttons", &M::buttons_, kOptional},
-    }, TableHooks::named("CommonNoticeTable"));
+    }, TableHooks::named("CommonNoticeTable")));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CompleteUserInfoParam::schema() {
     using M = CompleteUserInfoParam;
-    static const ModelSchema s = ModelSchema::of<M>("CompleteUserInfoParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CompleteUserInfoParam", {
         {"openId", &M::openId_},
         {"type", &M::type_},
         {"province", &M::province_},
@@ -18,7 +18,7 @@ const ModelSchema& CompleteUserInfoParam::schema() {
         {"realname", &M::realname_},
         {"completeType", &M::completeType_},
         {"sectionId", &M::sectionId_},
-    });
+    }));
     return s;
 }
 

@@ -6,13 +6,13 @@ namespace kvr {
 
 const ModelSchema& CourseCommentModel::schema() {
     using M = CourseCommentModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseCommentModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseCommentModel", {
         {"allCount", &M::allCount_, kRequired},
         {"likeCount", &M::likeCount_, kRequired},
         {"midCount", &M::midCount_, kRequired},
         {"unlikeCount", &M::unlikeCount_, kRequired},
         {"items", &M::items_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,12 +4,12 @@ namespace kvr {
 
 const ModelSchema& CourseImageModel::schema() {
     using M = CourseImageModel;
-    static const ModelSchema s = ModelSchema::derived<M>("CourseImageModel", ImageModel::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("CourseImageModel", ImageModel::schema(), {
         {"imgType", &M::imgType_, kOptional},
         {"imgOrder", &M::imgOrder_, kOptional},
         {"width", &M::width_, kOptional},
         {"height", &M::height_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,9 +4,9 @@ namespace kvr {
 
 const ModelSchema& CourseImageParam::schema() {
     using M = CourseImageParam;
-    static const ModelSchema s = ModelSchema::of<M>("CourseImageParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseImageParam", {
         {"orderId", &M::orderId_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CourseInOrderDetailsModel::schema() {
     using M = CourseInOrderDetailsModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseInOrderDetailsModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseInOrderDetailsModel", {
         {"courseId", &M::courseId_, kRequired},
         {"courseType", &M::courseType_, kOptional},
         {"title", &M::title_, kOptional},
@@ -13,7 +13,7 @@ const ModelSchema& CourseInOrderDetailsModel::schema() {
         {"teachers", &M::teachers_, kOptional},
         {"tags", &M::tags_, kOptional},
         {"courseCount", &M::courseCount_, kOptional},
-    });
+    }));
     return s;
 }
 

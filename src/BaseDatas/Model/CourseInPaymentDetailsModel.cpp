@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CourseInPaymentDetailsModel::schema() {
     using M = CourseInPaymentDetailsModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseInPaymentDetailsModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseInPaymentDetailsModel", {
         {"courseId", &M::courseId_, kRequired},
         {"courseType", &M::courseType_, kOptional},
         {"title", &M::title_, kOptional},
@@ -15,7 +15,7 @@ const ModelSchema& CourseInPaymentDetailsModel::schema() {
         {"teachers", &M::teachers_, kOptional},
         {"courseCount", &M::courseCount_, kOptional},
         {"buyCourseCount", &M::buyCourseCount_, kOptional},
-    });
+    }));
     return s;
 }
 

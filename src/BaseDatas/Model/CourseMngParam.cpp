@@ -4,9 +4,9 @@ namespace kvr {
 
 const ModelSchema& CourseMngParam::schema() {
     using M = CourseMngParam;
-    static const ModelSchema s = ModelSchema::derived<M>("CourseMngParam", PullParams::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("CourseMngParam", PullParams::schema(), {
         {"type", &M::type_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 const ModelSchema& CourseModel::schema() {
     using M = CourseModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseModel", {
         {"sketchId", &M::sketchId_},
         {"scheduleId", &M::scheduleId_},
         {"title", &M::title_},
@@ -25,7 +25,7 @@ const ModelSchema& CourseModel::schema() {
         {"endDate", &M::endDate_},
         {"complate", &M::complate_},
         {"status", &M::statusJson, &M::setStatusJson, kJson},
-    });
+    }));
     return s;
 }
 

@@ -6,7 +6,7 @@ namespace kvr {
 
 const ModelSchema& CourseOTMDetailModel::schema() {
     using M = CourseOTMDetailModel;
-    static const ModelSchema s = ModelSchema::derived<M>("CourseOTMDetailModel", CourseOTMModel::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("CourseOTMDetailModel", CourseOTMModel::schema(), {
         {"courseName", &M::courseName_, kOptional, "name"},
         {"section", &M::section_, kOptional},
         {"sectionId", &M::sectionId_, kOptional},
@@ -23,7 +23,7 @@ const ModelSchema& CourseOTMDetailModel::schema() {
         {"promotionDesc", &M::promotionDesc_, kOptional | kJson},
         {"coins", &M::coins_, kOptional},
         {"shareUrl", &M::shareUrl_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -7,7 +7,7 @@ namespace kvr {
 
 const ModelSchema& CourseOTMModel::schema() {
     using M = CourseOTMModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseOTMModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseOTMModel", {
         {"courseId", &M::courseId_, kOptional},
         {"sketchId", &M::sketchId_, kOptional},
         {"subjectId", &M::subjectId_, kOptional},
@@ -30,7 +30,7 @@ const ModelSchema& CourseOTMModel::schema() {
         {"sortSubjectName", &M::sortSubjectName_, kOptional},
         {"titleTags", &M::titleTags_, kOptional},
         {"courseCount", &M::courseCount_, kOptional},
-    });
+    }));
     return s;
 }
 

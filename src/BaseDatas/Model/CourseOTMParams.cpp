@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CourseOTMParams::schema() {
     using M = CourseOTMParams;
-    static const ModelSchema s = ModelSchema::derived<M>("CourseOTMParams", PullParams::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("CourseOTMParams", PullParams::schema(), {
         {"teacherId", &M::teacherId_, kOptional},
         {"isDync", &M::isDync_, kOptional},
         {"sectionId", &M::sectionId_, kOptional},
@@ -15,7 +15,7 @@ const ModelSchema& CourseOTMParams::schema() {
         {"keyword", &M::keyword_, kOptional},
         {"topicId", &M::topicId_, kOptional},
         {"courseType", &M::courseType_, kOptional},
-    });
+    }));
     return s;
 }
 

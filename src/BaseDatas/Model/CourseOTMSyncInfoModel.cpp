@@ -6,7 +6,7 @@ namespace kvr {
 
 const ModelSchema& CourseOTMSyncInfoModel::schema() {
     using M = CourseOTMSyncInfoModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseOTMSyncInfoModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseOTMSyncInfoModel", {
         {"sketchId", &M::sketchId_, kOptional},
         {"teachers", &M::teachers_, kOptional},
         {"orderStatus", &M::orderStatus_, kOptional},
@@ -14,7 +14,7 @@ const ModelSchema& CourseOTMSyncInfoModel::schema() {
         {"saleStatus", &M::saleStatus_, kOptional},
         {"payCount", &M::payCount_, kOptional},
         {"applyCount", &M::applyCount_, kOptional},
-    });
+    }));
     return s;
 }
 

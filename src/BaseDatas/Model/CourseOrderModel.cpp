@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CourseOrderModel::schema() {
     using M = CourseOrderModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseOrderModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseOrderModel", {
         {"stuId", &M::stuId_, kRequired},
         {"stuName", &M::stuName_, kRequired},
         {"stuHeadImg", &M::stuHeadImg_, kRequired},
@@ -18,7 +18,7 @@ const ModelSchema& CourseOrderModel::schema() {
         {"textbookVersion", &M::textbookVersion_, kRequired},
         {"sketchType", &M::sketchType_, kRequired},
         {"pay", &M::pay_, kRequired},
-    });
+    }));
     return s;
 }
 

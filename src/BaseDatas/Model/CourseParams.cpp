@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& CourseParams::schema() {
     using M = CourseParams;
-    static const ModelSchema s = ModelSchema::derived<M>("CourseParams", PullParams::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("CourseParams", PullParams::schema(), {
         {"uid", &M::uid_, kOptional},
         {"role", &M::role_, kOptional},
         {"complete", &M::complete_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,12 +4,12 @@ namespace kvr {
 
 const ModelSchema& CoursePayParams::schema() {
     using M = CoursePayParams;
-    static const ModelSchema s = ModelSchema::of<M>("CoursePayParams", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CoursePayParams", {
         {"courseId", &M::courseId_, kRequired},
         {"orderId", &M::orderId_, kRequired},
         {"phone", &M::phone_, kRequired},
         {"payEnsure", &M::payEnsure_, kRequired},
-    });
+    }));
     return s;
 }
 

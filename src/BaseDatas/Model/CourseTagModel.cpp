@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& CourseTagModel::schema() {
     using M = CourseTagModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseTagModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseTagModel", {
         {"name", &M::name_, kRequired},
         {"type", &M::type_, kRequired},
-    });
+    }));
     return s;
 }
 

@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& CourseTimeModel::schema() {
     using M = CourseTimeModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseTimeModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseTimeModel", {
         {"startTime", &M::startTime_, kRequired},
         {"endTime", &M::endTime_, kRequired},
         {"sysTime", &M::sysTime_, kRequired},
-    });
+    }));
     return s;
 }
 

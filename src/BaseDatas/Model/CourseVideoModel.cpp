@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CourseVideoModel::schema() {
     using M = CourseVideoModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseVideoModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseVideoModel", {
         {"courseId", &M::courseId_, kOptional | kPrimaryKey},
         {"userId", &M::userId_, kOptional},
         {"title", &M::title_, kOptional},
@@ -20,7 +20,7 @@ const ModelSchema& CourseVideoModel::schema() {
         {"createDate", &M::createDate_, kOptional},
         {"complateDate", &M::complateDate_, kOptional},
         FieldDef("isRead", &M::isRead_, kOptional).withDefault("0"),
-    }, TableHooks::named("CourseVideoTable", isInPublicDb()));
+    }, TableHooks::named("CourseVideoTable", isInPublicDb())));
     return s;
 }
 

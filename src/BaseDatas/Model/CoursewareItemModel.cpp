@@ -4,9 +4,9 @@ namespace kvr {
 
 const ModelSchema& CoursewareItemModel::schema() {
     using M = CoursewareItemModel;
-    static const ModelSchema s = ModelSchema::derived<M>("CoursewareItemModel", ImageModel::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("CoursewareItemModel", ImageModel::schema(), {
         {"imgOrder", &M::imgOrder_, kRequired},
-    });
+    }));
     return s;
 }
 

@@ -7,11 +7,11 @@ namespace kvr {
 
 const ModelSchema& CoursewareModels::schema() {
     using M = CoursewareModels;
-    static const ModelSchema s = ModelSchema::of<M>("CoursewareModels", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CoursewareModels", {
         {"teacher", &M::teacher_, kOptional},
         {"assistant", &M::assistant_, kOptional},
         {"pictures", &M::pictures_, kOptional},
-    });
+    }));
     return s;
 }
 

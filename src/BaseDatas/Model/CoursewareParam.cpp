@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& CoursewareParam::schema() {
     using M = CoursewareParam;
-    static const ModelSchema s = ModelSchema::of<M>("CoursewareParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CoursewareParam", {
         {"courseId", &M::courseId_, kOptional},
         {"pageNo", &M::pageNo_, kOptional},
         {"pageSize", &M::pageSize_, kOptional},
-    });
+    }));
     return s;
 }
 

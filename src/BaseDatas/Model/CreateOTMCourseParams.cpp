@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CreateOTMCourseParams::schema() {
     using M = CreateOTMCourseParams;
-    static const ModelSchema s = ModelSchema::of<M>("CreateOTMCourseParams", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CreateOTMCourseParams", {
         {"sketchId", &M::sketchId_, kOptional},
         {"name", &M::name_, kOptional},
         {"sectionId", &M::sectionId_, kOptional},
@@ -18,7 +18,7 @@ const ModelSchema& CreateOTMCourseParams::schema() {
         {"textbookId", &M::textbookId_, kOptional},
         {"desc", &M::desc_, kOptional, "description"},
         {"courseType", &M::courseType_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -3,7 +3,7 @@
 namespace kvr {
 
 const ModelSchema& DrawModelList::schema() {
-    static const ModelSchema s = ModelSchema::of<DrawModelList>("DrawModelList", {});
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<DrawModelList>("DrawModelList", {}));
     return s;
 }
 

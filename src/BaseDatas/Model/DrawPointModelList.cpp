@@ -3,7 +3,7 @@
 namespace kvr {
 
 const ModelSchema& DrawPointModelList::schema() {
-    static const ModelSchema s = ModelSchema::of<DrawPointModelList>("DrawPointModelList", {});
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<DrawPointModelList>("DrawPointModelList", {}));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& EditUserParams::schema() {
     using M = EditUserParams;
-    static const ModelSchema s = ModelSchema::of<M>("EditUserParams", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("EditUserParams", {
         {"type", &M::type_, kOptional},
         {"nickname", &M::nickname_, kOptional},
         {"provinceCode", &M::provinceCode_, kOptional},
@@ -19,7 +19,7 @@ const ModelSchema& EditUserParams::schema() {
         {"gradeCode", &M::gradeCode_, kOptional},
         {"gradeName", &M::gradeName_, kOptional},
         {"sectionId", &M::sectionId_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -16,12 +16,12 @@ void removeAll(std::string& text, const std::string& part) {
 
 const ModelSchema& ExamRankUser::schema() {
     using M = ExamRankUser;
-    static const ModelSchema s = ModelSchema::of<M>("ExamRankUser", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ExamRankUser", {
         {"userId", &M::userId_, kOptional},
         {"image", &M::image, &M::setImage, kOptional},
         {"displayName", &M::displayName_, kOptional},
         {"time", &M::time_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& ExamResultItem::schema() {
     using M = ExamResultItem;
-    static const ModelSchema s = ModelSchema::of<M>("ExamResultItem", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ExamResultItem", {
         {"answer", &M::answer_, kOptional},
         {"count", &M::count_, kOptional},
-    });
+    }));
     return s;
 }
 

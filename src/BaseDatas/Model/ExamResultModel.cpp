@@ -7,7 +7,7 @@ namespace kvr {
 
 const ModelSchema& ExamResultModel::schema() {
     using M = ExamResultModel;
-    static const ModelSchema s = ModelSchema::of<M>("ExamResultModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ExamResultModel", {
         {"courseId", &M::courseId_, kOptional},
         {"examOrder", &M::examOrder_, kOptional, "id"},
         {"pageId", &M::pageId_, kOptional},
@@ -19,7 +19,7 @@ const ModelSchema& ExamResultModel::schema() {
         {"answerDetails", &M::answerDetails_, kOptional},
         {"listUsers", &M::listUsers_, kOptional},
         {"rightCount", &M::rightCount_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -8,7 +8,7 @@ namespace kvr {
 
 const ModelSchema& GUIDParam::schema() {
     using M = GUIDParam;
-    static const ModelSchema s = ModelSchema::of<M>("GUIDParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("GUIDParam", {
         {"os", &M::os_, kOptional},
         {"osVer", &M::osVer_, kOptional},
         {"deviceType", &M::deviceType_, kOptional},
@@ -17,7 +17,7 @@ const ModelSchema& GUIDParam::schema() {
         {"model", &M::model_, kOptional},
         {"userAgent", &M::userAgent_, kOptional},
         {"verCode", &M::verCode_, kOptional},
-    });
+    }));
     return s;
 }
 

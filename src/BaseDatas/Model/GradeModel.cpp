@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& GradeModel::schema() {
     using M = GradeModel;
-    static const ModelSchema s = ModelSchema::of<M>("GradeModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("GradeModel", {
         {"sectionId", &M::sectionId_, kOptional},
         {"gradeId", &M::gradeId_, kPrimaryKey},
         {"name", &M::name_},
-    }, TableHooks::named("GradeTable", isInPublicDb()));
+    }, TableHooks::named("GradeTable", isInPublicDb())));
     return s;
 }
 

@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& HXPCommonNoticeModel::schema() {
     using M = HXPCommonNoticeModel;
-    static const ModelSchema s = ModelSchema::of<M>("HXPCommonNoticeModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("HXPCommonNoticeModel", {
         {"noticeId", &M::noticeId_, kOptional},
         {"noticeType", &M::noticeType_, kOptional},
         {"eventType", &M::eventType_, kOptional},
-    });
+    }));
     return s;
 }
 

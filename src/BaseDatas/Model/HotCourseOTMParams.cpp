@@ -4,9 +4,9 @@ namespace kvr {
 
 const ModelSchema& HotCourseOTMParams::schema() {
     using M = HotCourseOTMParams;
-    static const ModelSchema s = ModelSchema::derived<M>("HotCourseOTMParams", PullParams::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("HotCourseOTMParams", PullParams::schema(), {
         {"isDync", &M::isDync_, kOptional},
-    });
+    }));
     return s;
 }
 

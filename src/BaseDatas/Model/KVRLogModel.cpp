@@ -16,7 +16,7 @@ using nlohmann::json;
 
 const ModelSchema& KVRLogModel::schema() {
     using M = KVRLogModel;
-    static const ModelSchema s = ModelSchema::of<M>("KVRLogModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("KVRLogModel", {
         {"logId", &M::logId_, kOptional | kPrimaryKey | kAutoIncrement},
         {"logLevel", &M::logLevel_, kOptional},
         {"moduleType", &M::moduleType_, kOptional},
@@ -34,7 +34,7 @@ const ModelSchema& KVRLogModel::schema() {
         {"schoolCode", &M::schoolCode_, kOptional},
         {"createTime", &M::createTime_, kOptional},
         {"isProduct", &M::isProduct_, kOptional},
-    }, TableHooks::named("LogModelTable"));
+    }, TableHooks::named("LogModelTable")));
     return s;
 }
 

@@ -4,12 +4,12 @@ namespace kvr {
 
 const ModelSchema& KeyValueModel::schema() {
     using M = KeyValueModel;
-    static const ModelSchema s = ModelSchema::of<M>("KeyValueModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("KeyValueModel", {
         {"key", &M::key_, kPrimaryKey},
         {"val", &M::val_},
         {"remark", &M::remark_, kOptional},
         {"createDate", &M::createDate_},
-    }, TableHooks::named("KeyValueTable"));
+    }, TableHooks::named("KeyValueTable")));
     return s;
 }
 

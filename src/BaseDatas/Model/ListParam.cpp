@@ -6,11 +6,11 @@ namespace kvr {
 
 const ModelSchema& ListParam::schema() {
     using M = ListParam;
-    static const ModelSchema s = ModelSchema::of<M>("ListParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ListParam", {
         {"size", &M::size_},
         {"dt", &M::dt_, kOptional},
         {"pullType", &M::pullType_},
-    });
+    }));
     return s;
 }
 

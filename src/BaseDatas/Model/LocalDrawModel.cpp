@@ -6,7 +6,7 @@
 namespace kvr {
 
 const ModelSchema& LocalDrawModel::schema() {
-    static const ModelSchema s = ModelSchema::of<LocalDrawModel>("LocalDrawModel", {});
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<LocalDrawModel>("LocalDrawModel", {}));
     return s;
 }
 

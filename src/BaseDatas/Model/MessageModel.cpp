@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& MessageModel::schema() {
     using M = MessageModel;
-    static const ModelSchema s = ModelSchema::of<M>("MessageModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("MessageModel", {
         {"msgId", &M::msgId_, kOptional | kPrimaryKey},
         {"senderId", &M::senderId, &M::setSenderId, kOptional},
         {"senderName", &M::senderName, &M::setSenderName, kOptional},
@@ -13,7 +13,7 @@ const ModelSchema& MessageModel::schema() {
         {"ts", &M::ts_, kOptional},
         {"isRead", &M::isRead_, kOptional},
         {"senderType", &M::senderType_, kOptional},
-    }, TableHooks::named("MessageTable"));
+    }, TableHooks::named("MessageTable")));
     return s;
 }
 

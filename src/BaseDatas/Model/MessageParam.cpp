@@ -3,7 +3,7 @@
 namespace kvr {
 
 const ModelSchema& MessageParam::schema() {
-    static const ModelSchema s = ModelSchema::derived<MessageParam>("MessageParam", ListParam::schema(), {});
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<MessageParam>("MessageParam", ListParam::schema(), {}));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& MessageSessionModel::schema() {
     using M = MessageSessionModel;
-    static const ModelSchema s = [] {
+    static const ModelSchema& s = *new ModelSchema([] {
         ModelSchema schema = ModelSchema::derived<M>(
             "MessageSessionModel", MessageModel::schema(), {{"unReadCount", &M::unReadCount_, kOptional | kNoColumn}},
             TableHooks::named("MessageSessionTable", false, {"senderId", "msgId", "senderType"}));
@@ -14,7 +14,7 @@ const ModelSchema& MessageSessionModel::schema() {
             if (f.name == "msgId") f.flags &= ~(kOptional | kPrimaryKey);
         }
         return schema;
-    }();
+    }());
     return s;
 }
 

@@ -213,6 +213,9 @@ struct TableHooks {
     }
 };
 
+// A class's schema is made once and never destroyed (`static const ModelSchema& s = *new
+// ModelSchema(...)`): work on other threads may still read and store models while the
+// process exits and its statics are torn down.
 struct ModelSchema {
     std::string className;
     std::vector<FieldDef> fields;

@@ -38,7 +38,7 @@ double leadingNumber(const std::string& text) {
 
 const ModelSchema& MyCourseModel::schema() {
     using M = MyCourseModel;
-    static const ModelSchema s = ModelSchema::of<M>("MyCourseModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("MyCourseModel", {
         {"sketchId", &M::sketchId_, kOptional},
         {"courseId", &M::courseId_, kOptional},
         {"subjectId", &M::subjectId_, kOptional},
@@ -58,7 +58,7 @@ const ModelSchema& MyCourseModel::schema() {
         {"stuId", &M::stuId_, kOptional},
         {"stuName", &M::stuName_, kOptional},
         {"stuHeadImg", &M::stuHeadImg_, kOptional},
-    });
+    }));
     return s;
 }
 

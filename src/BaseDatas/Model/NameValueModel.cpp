@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& NameValueModel::schema() {
     using M = NameValueModel;
-    static const ModelSchema s = ModelSchema::of<M>("NameValueModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("NameValueModel", {
         {"modelId", &M::modelId_, kRequired, "id"},
         {"name", &M::name_, kRequired},
-    });
+    }));
     return s;
 }
 

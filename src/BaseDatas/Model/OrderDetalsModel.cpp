@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& OrderDetalsModel::schema() {
     using M = OrderDetalsModel;
-    static const ModelSchema s = [] {
+    static const ModelSchema& s = *new ModelSchema([] {
         ModelSchema schema = ModelSchema::derived<M>("OrderDetalsModel", OrderModel::schema(), {
             {"courses", &M::courses_, kOptional},
             {"salePrice", &M::salePrice_, kOptional},
@@ -16,7 +16,7 @@ const ModelSchema& OrderDetalsModel::schema() {
         });
         for (auto& f : schema.fields) f.flags |= kOptional;
         return schema;
-    }();
+    }());
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& OrderModel::schema() {
     using M = OrderModel;
-    static const ModelSchema s = ModelSchema::of<M>("OrderModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("OrderModel", {
         {"orderId", &M::orderId_, kRequired},
         {"courseId", &M::courseId_, kOptional},
         {"courseType", &M::courseType_, kOptional},
@@ -23,7 +23,7 @@ const ModelSchema& OrderModel::schema() {
         {"refundTime", &M::refundTime_, kOptional},
         {"servicePhone", &M::servicePhone_, kOptional},
         {"serviceTime", &M::serviceTime_, kOptional},
-    });
+    }));
     return s;
 }
 

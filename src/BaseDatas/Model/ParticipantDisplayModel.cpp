@@ -12,7 +12,7 @@ using nlohmann::json;
 
 const ModelSchema& ParticipantDisplayModel::schema() {
     using M = ParticipantDisplayModel;
-    static const ModelSchema s = ModelSchema::of<M>("ParticipantDisplayModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ParticipantDisplayModel", {
         {"uid", &M::uid_, kOptional},
         {"name", &M::name_, kOptional},
         {"role", &M::role_, kOptional},
@@ -20,7 +20,7 @@ const ModelSchema& ParticipantDisplayModel::schema() {
         {"schoolCode", &M::schoolCode_, kOptional},
         {"level", &M::level_, kOptional},
         {"agoreUid", &M::agoreUid_, kOptional},
-    });
+    }));
     return s;
 }
 

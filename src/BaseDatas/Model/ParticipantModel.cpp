@@ -35,7 +35,7 @@ long long integerOf(const std::string& text) { return std::strtoll(text.c_str(),
 
 const ModelSchema& ParticipantModel::schema() {
     using M = ParticipantModel;
-    static const ModelSchema s = ModelSchema::of<M>("ParticipantModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ParticipantModel", {
         {"userUri", &M::userUri_},
         {"username", &M::username_},
         {"userRole", &M::userRole_},
@@ -47,7 +47,7 @@ const ModelSchema& ParticipantModel::schema() {
         {"sended", &M::sended_},
         {"displayName", &M::displayName, &M::setDisplayName},
         {"isBlocked", &M::isBlocked_},
-    });
+    }));
     return s;
 }
 

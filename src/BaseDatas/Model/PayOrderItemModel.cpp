@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& PayOrderItemModel::schema() {
     using M = PayOrderItemModel;
-    static const ModelSchema s = ModelSchema::of<M>("PayOrderItemModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("PayOrderItemModel", {
         {"orderId", &M::orderId_, kRequired},
         {"courseId", &M::courseId_, kOptional},
         {"courseType", &M::courseType_, kOptional},
@@ -14,7 +14,7 @@ const ModelSchema& PayOrderItemModel::schema() {
         {"payPrice", &M::payPrice_, kOptional},
         {"payTime", &M::payTime_, kOptional},
         {"type", &M::type_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& PaymentDetailsModel::schema() {
     using M = PaymentDetailsModel;
-    static const ModelSchema s = ModelSchema::of<M>("PaymentDetailsModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("PaymentDetailsModel", {
         {"courseType", &M::courseType_, kOptional},
         {"courses", &M::courses_, kOptional},
         {"payPrice", &M::payPrice_, kOptional},
@@ -13,7 +13,7 @@ const ModelSchema& PaymentDetailsModel::schema() {
         {"actualPrice", &M::actualPrice_, kOptional},
         {"type", &M::type_, kOptional},
         {"paySurplusTime", &M::paySurplusTime_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -26,7 +26,7 @@ std::string addressDigest(const std::string& url) {
 
 const ModelSchema& PlaybackFileModel::schema() {
     using M = PlaybackFileModel;
-    static const ModelSchema s = ModelSchema::of<M>("PlaybackFileModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("PlaybackFileModel", {
         {"courseId", &M::courseId_, kOptional | kPrimaryKey},
         {"fileName", &M::fileName_, kOptional | kPrimaryKey},
         {"url", &M::url_, kOptional},
@@ -35,7 +35,7 @@ const ModelSchema& PlaybackFileModel::schema() {
         FieldDef("size", &M::size_, kOptional).withDefault("0"),
         FieldDef("uploadBuffer", &M::uploadBuffer_, kOptional).withDefault("0"),
         {"createTime", &M::createTime_, kOptional},
-    }, TableHooks::named("PlaybackFileTable", isInPublicDb()));
+    }, TableHooks::named("PlaybackFileTable", isInPublicDb())));
     return s;
 }
 

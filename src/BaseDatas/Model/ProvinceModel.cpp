@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& ProvinceModel::schema() {
     using M = ProvinceModel;
-    static const ModelSchema s = ModelSchema::derived<M>("ProvinceModel", RootModel::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("ProvinceModel", RootModel::schema(), {
         {"provinceCode", &M::provinceCode_},
         {"provinceName", &M::provinceName_},
         {"cityList", &M::cityList_, kRequired, "areaList"},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& PublishExamModel::schema() {
     using M = PublishExamModel;
-    static const ModelSchema s = ModelSchema::of<M>("PublishExamModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("PublishExamModel", {
         {"courseId", &M::courseId_, kOptional | kPrimaryKey},
         {"examOrder", &M::examOrder_, kOptional | kPrimaryKey, "id"},
         {"pageId", &M::pageId_, kOptional},
@@ -15,7 +15,7 @@ const ModelSchema& PublishExamModel::schema() {
         {"examStatus", &M::examStatus_, kOptional},
         {"userUri", &M::userUri_, kOptional},
         {"createTime", &M::createTime_, kOptional},
-    }, TableHooks::named("PublishExamTable"));
+    }, TableHooks::named("PublishExamTable")));
     return s;
 }
 

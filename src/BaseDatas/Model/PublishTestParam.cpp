@@ -6,14 +6,14 @@ namespace kvr {
 
 const ModelSchema& PublishTestParam::schema() {
     using M = PublishTestParam;
-    static const ModelSchema s = ModelSchema::of<M>("PublishTestParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("PublishTestParam", {
         {"courseId", &M::courseId_, kOptional},
         {"courseImage", &M::courseImage_, kOptional},
         {"pageId", &M::pageId_, kOptional},
         {"testOrder", &M::testOrder_, kOptional},
         {"testType", &M::testType_, kOptional},
         {"answer", &M::answer_, kOptional | kJson},
-    });
+    }));
     return s;
 }
 

@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& PullParams::schema() {
     using M = PullParams;
-    static const ModelSchema s = ModelSchema::of<M>("PullParams", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("PullParams", {
         {"pageNo", &M::pageNo_, kOptional},
         {"pageSize", &M::pageSize_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& QQGroupModel::schema() {
     using M = QQGroupModel;
-    static const ModelSchema s = ModelSchema::of<M>("QQGroupModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("QQGroupModel", {
         {"qunInfo", &M::qunInfo_},
         {"qunNumber", &M::qunNumber_},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& RegisterParams::schema() {
     using M = RegisterParams;
-    static const ModelSchema s = ModelSchema::of<M>("RegisterParams", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("RegisterParams", {
         {"phone", &M::phone_, kOptional},
         {"password", &M::password_, kOptional},
         {"verifyCode", &M::verifyCode_, kOptional},
@@ -16,7 +16,7 @@ const ModelSchema& RegisterParams::schema() {
         {"realName", &M::realName_, kOptional},
         {"gradeId", &M::gradeId_, kOptional},
         {"inviterPhone", &M::inviterPhone_, kOptional},
-    });
+    }));
     return s;
 }
 

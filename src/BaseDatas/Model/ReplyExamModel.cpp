@@ -10,7 +10,7 @@ using nlohmann::json;
 
 const ModelSchema& ReplyExamModel::schema() {
     using M = ReplyExamModel;
-    static const ModelSchema s = ModelSchema::of<M>("ReplyExamModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ReplyExamModel", {
         {"courseId", &M::courseId_, kOptional | kPrimaryKey},
         {"examOrder", &M::examOrder_, kOptional | kPrimaryKey, "id"},
         {"userId", &M::userId_, kOptional | kPrimaryKey},
@@ -23,7 +23,7 @@ const ModelSchema& ReplyExamModel::schema() {
         {"answerList", &M::answerJson, &M::setAnswerJson, kOptional | kNoColumn | kJson, "answer"},
         {"consumeTime", &M::signedConsumeTime, &M::setConsumeTime, kOptional},
         {"createTime", &M::createTime_, kOptional},
-    }, TableHooks::named("ReplyExamTable", isInPublicDb()));
+    }, TableHooks::named("ReplyExamTable", isInPublicDb())));
     return s;
 }
 

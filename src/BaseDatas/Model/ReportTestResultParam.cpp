@@ -8,7 +8,7 @@ namespace kvr {
 
 const ModelSchema& ReportTestResultParam::schema() {
     using M = ReportTestResultParam;
-    static const ModelSchema s = ModelSchema::of<M>("ReportTestResultParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ReportTestResultParam", {
         {"courseId", &M::courseId_, kOptional},
         {"testOrder", &M::testOrder_, kOptional},
         {"testType", &M::testType_, kOptional},
@@ -18,7 +18,7 @@ const ModelSchema& ReportTestResultParam::schema() {
         {"courseImage", &M::courseImage_, kOptional},
         {"answerDetails", &M::answerDetails_, kOptional},
         {"answerMemberRank", &M::answerMemberRank_, kOptional},
-    });
+    }));
     return s;
 }
 

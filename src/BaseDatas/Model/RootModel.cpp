@@ -3,7 +3,7 @@
 namespace kvr {
 
 const ModelSchema& RootModel::schema() {
-    static const ModelSchema s = ModelSchema::of<RootModel>("RootModel", {});
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<RootModel>("RootModel", {}));
     return s;
 }
 

@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& SchoolParameters::schema() {
     using M = SchoolParameters;
-    static const ModelSchema s = ModelSchema::derived<M>("SchoolParameters", PullParams::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("SchoolParameters", PullParams::schema(), {
         {"areaCode", &M::areaCode_, kOptional},
         {"gradeId", &M::gradeId_, kOptional},
         {"schoolName", &M::schoolName_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& SchoolResultModel::schema() {
     using M = SchoolResultModel;
-    static const ModelSchema s = ModelSchema::of<M>("SchoolResultModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("SchoolResultModel", {
         {"isLast", &M::isLast_, kOptional},
         {"schoolList", &M::schoolList_, kOptional},
-    });
+    }));
     return s;
 }
 

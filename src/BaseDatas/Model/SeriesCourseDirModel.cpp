@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& SeriesCourseDirModel::schema() {
     using M = SeriesCourseDirModel;
-    static const ModelSchema s = ModelSchema::of<M>("SeriesCourseDirModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("SeriesCourseDirModel", {
         {"sketchId", &M::sketchId_, kOptional},
         {"courseId", &M::courseId_, kOptional},
         {"title", &M::title_, kOptional},
@@ -13,7 +13,7 @@ const ModelSchema& SeriesCourseDirModel::schema() {
         {"teaName", &M::teaName_, kOptional},
         {"status", &M::status_, kOptional},
         {"saleStatus", &M::saleStatus_, kOptional},
-    });
+    }));
     return s;
 }
 

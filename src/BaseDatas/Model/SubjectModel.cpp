@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& SubjectModel::schema() {
     using M = SubjectModel;
-    static const ModelSchema s = ModelSchema::of<M>("SubjectModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("SubjectModel", {
         {"sectionId", &M::sectionId_, kOptional},
         {"subjectId", &M::subjectId_, kPrimaryKey},
         {"name", &M::name_},
-    }, TableHooks::named("SubjectTable", isInPublicDb()));
+    }, TableHooks::named("SubjectTable", isInPublicDb())));
     return s;
 }
 

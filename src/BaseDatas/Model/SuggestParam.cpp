@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& SuggestParam::schema() {
     using M = SuggestParam;
-    static const ModelSchema s = ModelSchema::of<M>("SuggestParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("SuggestParam", {
         {"content", &M::content_, kOptional},
         {"contact", &M::contact_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& SyncPlayBackParam::schema() {
     using M = SyncPlayBackParam;
-    static const ModelSchema s = ModelSchema::of<M>("SyncPlayBackParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("SyncPlayBackParam", {
         {"courseId", &M::courseId_, kOptional},
         {"courseDataUrl", &M::courseDataUrl_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& TeacherComItemModel::schema() {
     using M = TeacherComItemModel;
-    static const ModelSchema s = ModelSchema::of<M>("TeacherComItemModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("TeacherComItemModel", {
         {"stuId", &M::stuId_},
         {"stuName", &M::stuName_},
         {"postTime", &M::postTime_},
@@ -13,7 +13,7 @@ const ModelSchema& TeacherComItemModel::schema() {
         {"courseTitle", &M::courseTitle_},
         {"rate", &M::rate_},
         {"reply", &M::reply_},
-    });
+    }));
     return s;
 }
 

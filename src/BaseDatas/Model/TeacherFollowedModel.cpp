@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& TeacherFollowedModel::schema() {
     using M = TeacherFollowedModel;
-    static const ModelSchema s = ModelSchema::of<M>("TeacherFollowedModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("TeacherFollowedModel", {
         {"teaId", &M::teaId_, kOptional},
         {"teaName", &M::teaName_, kOptional},
         {"teaHeadImg", &M::teaHeadImg_, kOptional},
@@ -13,7 +13,7 @@ const ModelSchema& TeacherFollowedModel::schema() {
         {"students", &M::students_, kOptional},
         {"subjectName", &M::subjectName_, kOptional},
         {"sectionName", &M::sectionName_, kOptional},
-    });
+    }));
     return s;
 }
 

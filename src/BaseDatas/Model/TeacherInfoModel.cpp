@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& TeacherInfoModel::schema() {
     using M = TeacherInfoModel;
-    static const ModelSchema s = [] {
+    static const ModelSchema& s = *new ModelSchema([] {
         ModelSchema table = ModelSchema::derived<M>("TeacherInfoModel", TeacherModel::schema(), {
             {"isFollowing", &M::isFollowing_, kOptional},
             {"fans", &M::fans_, kOptional},
@@ -16,7 +16,7 @@ const ModelSchema& TeacherInfoModel::schema() {
         });
         for (auto& field : table.fields) field.flags |= kOptional;
         return table;
-    }();
+    }());
     return s;
 }
 

@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& TextbookModel::schema() {
     using M = TextbookModel;
-    static const ModelSchema s = ModelSchema::derived<M>("TextbookModel", RootModel::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("TextbookModel", RootModel::schema(), {
         {"textbookId", &M::textbookId_},
         {"name", &M::name_},
         {"version", &M::version_},
-    });
+    }));
     return s;
 }
 

@@ -4,12 +4,12 @@ namespace kvr {
 
 const ModelSchema& ThirdLoginParam::schema() {
     using M = ThirdLoginParam;
-    static const ModelSchema s = ModelSchema::of<M>("ThirdLoginParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ThirdLoginParam", {
         {"openId", &M::openId_, kOptional},
         {"nickname", &M::nickname_, kOptional},
         {"headImg", &M::headImg_, kOptional},
         {"type", &M::type_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& ThirdPayModel::schema() {
     using M = ThirdPayModel;
-    static const ModelSchema s = ModelSchema::of<M>("ThirdPayModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ThirdPayModel", {
         {"orderType", &M::orderType_, kRequired},
         {"partnerid", &M::partnerid_, kRequired},
         {"noncestr", &M::noncestr_, kRequired},
@@ -13,7 +13,7 @@ const ModelSchema& ThirdPayModel::schema() {
         {"prepayid", &M::prepayid_, kOptional},
         {"packageValue", &M::packageValue_, kOptional},
         {"timestamp", &M::timestamp_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -6,7 +6,7 @@ namespace kvr {
 
 const ModelSchema& TopicDetailModel::schema() {
     using M = TopicDetailModel;
-    static const ModelSchema s = ModelSchema::of<M>("TopicDetailModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("TopicDetailModel", {
         {"topicId", &M::topicId_},
         {"title", &M::title_},
         {"titleTags", &M::titleTags_},
@@ -19,7 +19,7 @@ const ModelSchema& TopicDetailModel::schema() {
         {"orderStatus", &M::orderStatus_},
         {"matchGrade", &M::matchGrade_},
         {"courses", &M::courses_},
-    });
+    }));
     return s;
 }
 

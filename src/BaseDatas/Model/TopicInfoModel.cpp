@@ -7,7 +7,7 @@ namespace kvr {
 
 const ModelSchema& TopicInfoModel::schema() {
     using M = TopicInfoModel;
-    static const ModelSchema s = ModelSchema::of<M>("TopicInfoModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("TopicInfoModel", {
         {"topicId", &M::topicId_},
         {"title", &M::title_, kOptional},
         {"titleTags", &M::titleTags_, kOptional},
@@ -22,7 +22,7 @@ const ModelSchema& TopicInfoModel::schema() {
         {"coverUrl", &M::coverUrl_, kOptional},
         {"matchGrade", &M::matchGrade_, kOptional},
         {"tags", &M::tags_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& UserDetailInfoModel::schema() {
     using M = UserDetailInfoModel;
-    static const ModelSchema s = ModelSchema::of<M>("UserDetailInfoModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("UserDetailInfoModel", {
         {"address", &M::address_, kOptional},
         {"qq", &M::qq_, kOptional},
         {"sex", &M::sex_, kOptional},
@@ -25,7 +25,7 @@ const ModelSchema& UserDetailInfoModel::schema() {
         {"teaTextbooks", &M::teaTextbooks_, kOptional},
         {"thirdModel", &M::thirdModel_, kOptional, "bind3rdInfo"},
         {"agoraUId", &M::agoraUId_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -11,7 +11,7 @@ namespace kvr {
 const ModelSchema& UserModel::schema() {
     using M = UserModel;
     // Every key is the property name and every property is optional.
-    static const ModelSchema s = ModelSchema::derived<M>("UserModel", RootModel::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("UserModel", RootModel::schema(), {
         {"address", &M::address_, kOptional},
         {"uid", &M::uid_, kOptional},
         {"access_token", &M::access_token_, kOptional},
@@ -46,7 +46,7 @@ const ModelSchema& UserModel::schema() {
         {"isPaid", &M::isPaid_, kOptional},
         {"thirdModel", &M::thirdModel_, kOptional},
         {"popup", &M::popup_, kOptional},
-    });
+    }));
     return s;
 }
 

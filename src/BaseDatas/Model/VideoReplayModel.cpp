@@ -4,13 +4,13 @@ namespace kvr {
 
 const ModelSchema& VideoReplayModel::schema() {
     using M = VideoReplayModel;
-    static const ModelSchema s = ModelSchema::of<M>("VideoReplayModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("VideoReplayModel", {
         {"videoId", &M::videoId_},
         {"title", &M::title_},
         {"videoUrl", &M::videoUrl_},
         {"coverUrl", &M::coverUrl_},
         {"playCount", &M::playCount_},
-    });
+    }));
     return s;
 }
 

@@ -27,7 +27,7 @@ std::string thumbnailPathFor(const std::string& videoPath) {
 
 const ModelSchema& VideoUploadModel::schema() {
     using M = VideoUploadModel;
-    static const ModelSchema s = ModelSchema::of<M>("VideoUploadModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("VideoUploadModel", {
         {"vid", &M::vid_},
         {"courseId", &M::courseId_, kPrimaryKey},
         {"filePath", &M::filePath_},
@@ -40,7 +40,7 @@ const ModelSchema& VideoUploadModel::schema() {
         {"thumImagePath", &M::thumImagePath_},
         {"fileUrl", &M::fileUrl_},
         {"fileId", &M::fileId_},
-    }, TableHooks::named("VideoUploadTable", isInPublicDb()));
+    }, TableHooks::named("VideoUploadTable", isInPublicDb())));
     return s;
 }
 

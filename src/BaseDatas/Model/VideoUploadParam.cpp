@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& VideoUploadParam::schema() {
     using M = VideoUploadParam;
-    static const ModelSchema s = ModelSchema::of<M>("VideoUploadParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("VideoUploadParam", {
         {"courseId", &M::courseId_, kOptional},
         {"remark", &M::remark_, kOptional},
         {"videoOrder", &M::videoOrder_, kOptional},
@@ -12,7 +12,7 @@ const ModelSchema& VideoUploadParam::schema() {
         {"videoName", &M::videoName_, kOptional},
         {"videoId", &M::videoId_, kOptional},
         {"status", &M::status_, kOptional},
-    });
+    }));
     return s;
 }
 

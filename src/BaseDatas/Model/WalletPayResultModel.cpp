@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& WalletPayResultModel::schema() {
     using M = WalletPayResultModel;
-    static const ModelSchema s = ModelSchema::of<M>("WalletPayResultModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("WalletPayResultModel", {
         {"alert", &M::alert_, kRequired},
         {"type", &M::type_, kRequired},
         {"wxInfo", &M::wxInfo_, kRequired},
-    });
+    }));
     return s;
 }
 

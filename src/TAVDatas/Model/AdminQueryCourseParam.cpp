@@ -4,12 +4,12 @@ namespace kvr {
 
 const ModelSchema& AdminQueryCourseParam::schema() {
     using M = AdminQueryCourseParam;
-    static const ModelSchema s = ModelSchema::derived<M>("AdminQueryCourseParam", PullParams::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("AdminQueryCourseParam", PullParams::schema(), {
         {"subjectId", &M::subjectId, &M::setSubjectId, kOptional},
         {"gradeId", &M::gradeId, &M::setGradeId, kOptional},
         {"sketchType", &M::sketchType, &M::setSketchType, kOptional},
         {"keyword", &M::keyword_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -31,12 +31,12 @@ bool addressesMatch(const OptText& a, const OptText& b) {
 }  // namespace
 
 const ModelSchema& AdvertisementModel::schema() {
-    static const ModelSchema s = makeSchema(false);
+    static const ModelSchema& s = *new ModelSchema(makeSchema(false));
     return s;
 }
 
 const ModelSchema& AdvertisementModel::publicSchema() {
-    static const ModelSchema s = makeSchema(true);
+    static const ModelSchema& s = *new ModelSchema(makeSchema(true));
     return s;
 }
 

@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& AnswerImageModel::schema() {
     using M = AnswerImageModel;
-    static const ModelSchema s = ModelSchema::of<M>("AnswerImageModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("AnswerImageModel", {
         {"picUrl", &M::picUrl_, kOptional},
         {"picDesc", &M::picDesc_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -6,11 +6,11 @@ namespace kvr {
 
 const ModelSchema& AnswerItemModel::schema() {
     using M = AnswerItemModel;
-    static const ModelSchema s = ModelSchema::derived<M>("AnswerItemModel", AnswerImageModel::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("AnswerItemModel", AnswerImageModel::schema(), {
         {"answerId", &M::answerId_, kRequired, "id"},
         {"remarkPicUrl", &M::remarkPicUrl_, kOptional},
         {"checked", &M::checked_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& CourseTAVModel::schema() {
     using M = CourseTAVModel;
-    static const ModelSchema s = ModelSchema::of<M>("CourseTAVModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseTAVModel", {
         {"courseId", &M::courseId_, kOptional | kPrimaryKey},
         {"title", &M::title_, kOptional},
         {"subjectName", &M::subjectName_, kOptional},
@@ -21,7 +21,7 @@ const ModelSchema& CourseTAVModel::schema() {
         FieldDef("status", &M::status_, kOptional).withDefault("0"),
         FieldDef("evaluateStatus", &M::evaluateStatus_, kOptional).withDefault("0"),
         FieldDef("playbackStatus", &M::playbackStatus_, kOptional).withDefault("0"),
-    }, TableHooks::named("CourseTable", isInPublicDb()));
+    }, TableHooks::named("CourseTable", isInPublicDb())));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& EvaluateParam::schema() {
     using M = EvaluateParam;
-    static const ModelSchema s = ModelSchema::of<M>("EvaluateParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("EvaluateParam", {
         {"courseId", &M::courseId_, kOptional},
         {"targetUid", &M::targetUid_, kOptional},
         {"evaluate", &M::evaluate_, kOptional},
@@ -13,7 +13,7 @@ const ModelSchema& EvaluateParam::schema() {
         {"knowledgeExp", &M::knowledgeExp_, kOptional},
         {"comboExp", &M::comboExp_, kOptional},
         {"expItems", &M::expItems_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& ExpDetailListItemModel::schema() {
     using M = ExpDetailListItemModel;
-    static const ModelSchema s = ModelSchema::of<M>("ExpDetailListItemModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ExpDetailListItemModel", {
         {"labelId", &M::rawLabelId, &M::setLabelId, kOptional},
         {"title", &M::title_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -6,11 +6,11 @@ namespace kvr {
 
 const ModelSchema& ExpItem::schema() {
     using M = ExpItem;
-    static const ModelSchema s = ModelSchema::of<M>("ExpItem", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ExpItem", {
         {"expId", &M::expId_, kOptional},
         {"detailId", &M::detailId_, kOptional},
         {"labelId", &M::labelId, &M::setLabelId, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,12 +4,12 @@ namespace kvr {
 
 const ModelSchema& ExpListItemModel::schema() {
     using M = ExpListItemModel;
-    static const ModelSchema s = ModelSchema::of<M>("ExpListItemModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ExpListItemModel", {
         {"detailId", &M::detailId_, kOptional},
         {"title", &M::title_, kOptional},
         {"detailItems", &M::detailItems_, kOptional},
         {"isMulti", &M::isMulti_, kOptional},
-    });
+    }));
     return s;
 }
 

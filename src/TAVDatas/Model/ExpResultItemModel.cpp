@@ -7,10 +7,10 @@ namespace kvr {
 
 const ModelSchema& ExpResultItemModel::schema() {
     using M = ExpResultItemModel;
-    static const ModelSchema s = ModelSchema::of<M>("ExpResultItemModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ExpResultItemModel", {
         {"title", &M::title_},
         {"detailItems", &M::detailItemsJson, &M::setDetailItemsJson, kJson},
-    });
+    }));
     return s;
 }
 

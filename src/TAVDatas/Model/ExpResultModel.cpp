@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& ExpResultModel::schema() {
     using M = ExpResultModel;
-    static const ModelSchema s = ModelSchema::of<M>("ExpResultModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("ExpResultModel", {
         {"title", &M::title_},
         {"expItems", &M::expItems_},
-    });
+    }));
     return s;
 }
 

@@ -4,7 +4,7 @@ namespace kvr {
 
 const ModelSchema& HomeWorkModel::schema() {
     using M = HomeWorkModel;
-    static const ModelSchema s = ModelSchema::of<M>("HomeWorkModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("HomeWorkModel", {
         {"homeworkId", &M::homeworkId_},
         {"teaName", &M::teaName_, kOptional},
         {"stuName", &M::stuName_, kOptional},
@@ -14,7 +14,7 @@ const ModelSchema& HomeWorkModel::schema() {
         {"subTitle", &M::subTitle_, kOptional},
         {"homeworkType", &M::homeworkType_, kOptional},
         {"dt", &M::dt_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -15,11 +15,11 @@ std::string orAll(OptText& value) {
 
 const ModelSchema& HomeWorkParam::schema() {
     using M = HomeWorkParam;
-    static const ModelSchema s = ModelSchema::derived<M>("HomeWorkParam", PullParams::schema(), {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("HomeWorkParam", PullParams::schema(), {
         {"subjectId", &M::subjectId, &M::setSubjectId, kOptional},
         {"gradeId", &M::gradeId, &M::setGradeId, kOptional},
         {"homeworkType", &M::homeworkType_, kOptional},
-    });
+    }));
     return s;
 }
 

@@ -4,11 +4,11 @@ namespace kvr {
 
 const ModelSchema& HomeWorkPicItemModel::schema() {
     using M = HomeWorkPicItemModel;
-    static const ModelSchema s = ModelSchema::of<M>("HomeWorkPicItemModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("HomeWorkPicItemModel", {
         {"picId", &M::picId_, kOptional},
         {"picUrl", &M::picUrl_, kOptional},
         {"picDesc", &M::picDesc_, kOptional},
-    });
+    }));
     return s;
 }
 

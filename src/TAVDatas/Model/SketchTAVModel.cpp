@@ -6,7 +6,7 @@ namespace kvr {
 
 const ModelSchema& SketchTAVModel::schema() {
     using M = SketchTAVModel;
-    static const ModelSchema s = ModelSchema::of<M>("SketchTAVModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("SketchTAVModel", {
         {"sketchId", &M::sketchId_, kOptional | kPrimaryKey},
         FieldDef("sketchType", &M::sketchType_, kOptional).withDefault("0"),
         {"teaId", &M::teaId_, kOptional},
@@ -30,7 +30,7 @@ const ModelSchema& SketchTAVModel::schema() {
         {"gradeName", &M::gradeName_, kOptional},
         {"subjectId", &M::subjectId_, kOptional},
         {"subjectName", &M::subjectName_, kOptional},
-    }, TableHooks::named("SketchTable", isInPublicDb()));
+    }, TableHooks::named("SketchTable", isInPublicDb())));
     return s;
 }
 

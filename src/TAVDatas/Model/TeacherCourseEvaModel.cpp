@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& TeacherCourseEvaModel::schema() {
     using M = TeacherCourseEvaModel;
-    static const ModelSchema s = ModelSchema::of<M>("TeacherCourseEvaModel", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("TeacherCourseEvaModel", {
         {"send", &M::sendJson, &M::setSendJson, kOptional | kJson},
         {"receive", &M::receiveJson, &M::setReceiveJson, kOptional | kJson},
-    });
+    }));
     return s;
 }
 

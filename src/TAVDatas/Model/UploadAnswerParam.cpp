@@ -4,10 +4,10 @@ namespace kvr {
 
 const ModelSchema& UploadAnswerParam::schema() {
     using M = UploadAnswerParam;
-    static const ModelSchema s = ModelSchema::of<M>("UploadAnswerParam", {
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("UploadAnswerParam", {
         {"homeworkId", &M::homeworkId_, kOptional},
         {"items", &M::itemsToSend, &M::setItemsFromJson, kOptional},
-    });
+    }));
     return s;
 }
 
