@@ -126,6 +126,8 @@ TEST_F(SignalClientRelay, ADroppedConnectionReconnectsAndRejoins) {
     ASSERT_TRUE(student.waitFor("joined CR1004")) << student.dump();
     t->channelJoin("CR1004");
     ASSERT_TRUE(teacher.waitFor(std::string("members ") + kStudentAccount + " " + kTeacherAccount)) << teacher.dump();
+    // The student hears of the teacher's join before the drop, so nothing of it is left to come.
+    ASSERT_TRUE(student.waitFor(std::string("memberJoined ") + kTeacherAccount)) << student.dump();
 
     student.clear();
     teacher.clear();
