@@ -6,16 +6,13 @@
 // points per run; p50 and p99 in microseconds (goal: p99 under 5 ms).
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "BaseDatas/Model/UserModel.h"
 #include "CourseHandle/DoodleAction.h"
@@ -24,9 +21,9 @@
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "DataTransfer/LessonCommandSession.h"
 #include "DataTransfer/SendOperator.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Signalling/SignalClient.h"
+#include "relay_bench.h"
 #include "sandbox/lib/SignalRelay.h"
 
 namespace {
@@ -48,39 +45,6 @@ struct StrokeSide {
     std::shared_ptr<kvr::SendOperator> sender;
     bool loggedIn = false;
 };
-
-// The relay's key table with one key per account, as the app server would have issued.
-std::string strokeKeyTable() {
-    auto path = std::filesystem::temp_directory_path() / ("kvr-bench-stroke-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, expiresAt REAL)", nullptr,
-                 nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO signalKeys VALUES(?, ?, ?)", -1, &insert, nullptr);
-    for (const char* account : {kStrokeTeacher, kStrokeStudent}) {
-        const std::string key = std::string("key-") + account;
-        sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, account, -1, SQLITE_STATIC);
-        sqlite3_bind_double(insert, 3, pf::Clock::now() + 3600);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    return path.string();
-}
-
-bool strokePump(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        pf::RunLoop::main().waitForWork(0.01);
-        pf::RunLoop::main().runReady();
-    }
-    return true;
-}
 
 std::unique_ptr<StrokeSide> strokeSide(const std::string& url, const std::string& uid, std::uint64_t role,
                                        std::int64_t mediaUid) {
@@ -121,7 +85,8 @@ std::unique_ptr<StrokeSide> strokeSide(const std::string& url, const std::string
 
 void BM_StrokeTeacherToStudent(benchmark::State& state) {
     pf::RunLoop::main().bindToCurrentThread();
-    const std::string table = strokeKeyTable();
+    const std::string table = bench::relayKeyTable(
+        "stroke", {{std::string("key-") + kStrokeTeacher, kStrokeTeacher}, {std::string("key-") + kStrokeStudent, kStrokeStudent}});
     kvr::sandbox::SignalRelayOptions options;
     options.keyDatabase = table;
     auto relay = kvr::sandbox::SignalRelay::create(options);
@@ -135,13 +100,13 @@ void BM_StrokeTeacherToStudent(benchmark::State& state) {
         const auto& members = student->session->userLists();
         return std::find(members.begin(), members.end(), kStrokeTeacher) != members.end();
     };
-    if (!strokePump([&] { return teacher->loggedIn && student->loggedIn; })) {
+    if (!bench::pumpMainUntil([&] { return teacher->loggedIn && student->loggedIn; })) {
         state.SkipWithError("login failed");
         return;
     }
     student->session->joinChannelWithChannelName("CR1004");
     teacher->session->joinChannelWithChannelName("CR1004");
-    if (!strokePump(knowsTeacher)) {
+    if (!bench::pumpMainUntil(knowsTeacher)) {
         state.SkipWithError("the student never saw the teacher join");
         return;
     }
@@ -161,18 +126,14 @@ void BM_StrokeTeacherToStudent(benchmark::State& state) {
             const int before = student->view->strokes;
             auto start = std::chrono::steady_clock::now();
             teacher->sender->doDoodle(stroke);
-            if (!strokePump([&] { return student->view->strokes > before; })) {
+            if (!bench::pumpMainUntil([&] { return student->view->strokes > before; })) {
                 state.SkipWithError("a stroke was lost");
                 return;
             }
             micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["p50_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-    }
+    bench::reportPercentiles(state, micros);
     teacher.reset();
     student.reset();
     relay->stop();

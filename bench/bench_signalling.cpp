@@ -4,9 +4,7 @@
 // answer on its main queue. 1,000 messages per run; p50 and p99 in microseconds.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Signalling/SignalClient.h"
+#include "relay_bench.h"
 #include "sandbox/lib/SignalRelay.h"
 
 namespace {
@@ -26,35 +23,10 @@ namespace {
 constexpr const char* kBenchTeacher = "10001_1_610001";
 constexpr const char* kBenchStudent = "40001_4_640001";
 
-// A key store holding one key for each of the two accounts.
-std::string benchKeyStore() {
-    auto path = (std::filesystem::temp_directory_path() / ("kvr-bench-signal-" + std::to_string(::getpid()) + ".db"));
-    std::filesystem::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    const std::string expires = std::to_string(pf::Clock::now() + 3600);
-    const std::string sql = "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, expiresAt REAL);"
-                            "INSERT INTO signalKeys VALUES('key-teacher', '" + std::string(kBenchTeacher) + "', " +
-                            expires + ");INSERT INTO signalKeys VALUES('key-student', '" + kBenchStudent + "', " +
-                            expires + ");";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return path.string();
-}
-
-bool pumpUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        pf::RunLoop::main().waitForWork(0.01);
-        pf::RunLoop::main().runReady();
-    }
-    return true;
-}
-
 void BM_SignalRoundTrip(benchmark::State& state) {
     pf::RunLoop::main().bindToCurrentThread();
-    const std::string store = benchKeyStore();
+    const std::string store =
+        bench::relayKeyTable("signal", {{"key-teacher", kBenchTeacher}, {"key-student", kBenchStudent}});
     kvr::sandbox::SignalRelayOptions options;
     options.keyDatabase = store;
     auto relay = kvr::sandbox::SignalRelay::create(options);
@@ -81,7 +53,7 @@ void BM_SignalRoundTrip(benchmark::State& state) {
     student->setEvents(studentEvents);
     teacher->login("", kBenchTeacher, "key-teacher", 0, "");
     student->login("", kBenchStudent, "key-student", 0, "");
-    if (!pumpUntil([&] { return logins == 2; })) {
+    if (!bench::pumpMainUntil([&] { return logins == 2; })) {
         state.SkipWithError("login failed");
         return;
     }
@@ -98,18 +70,14 @@ void BM_SignalRoundTrip(benchmark::State& state) {
             const int before = answers;
             auto start = std::chrono::steady_clock::now();
             teacher->messageInstantSend(kBenchStudent, body, pf::SignalClient::newMessageId());
-            if (!pumpUntil([&] { return answers > before; })) {
+            if (!bench::pumpMainUntil([&] { return answers > before; })) {
                 state.SkipWithError("a message was lost");
                 return;
             }
             micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["p50_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-    }
+    bench::reportPercentiles(state, micros);
     teacher.reset();
     student.reset();
     relay->stop();
