@@ -1,5 +1,7 @@
 #include "TAVLoginPhone/LoginCustomPublicDelegate.h"
 
+#include "TAVLoginPhone/LoginFormSupport.h"
+
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/UICategory/UIColorCategory.h"
@@ -14,21 +16,6 @@
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace kvr::loginform {
-
-bool takeOverFieldText(ui::TextField& field, std::size_t limit) {
-    const std::string text = field.text();
-    if (pf::Text::length(text) > limit) {
-        if (field.markedTextRange()) return false;
-        field.setText(pf::Text::prefixOfComposedCharacters(text, limit));
-    }
-    return true;
-}
-
-void setMainButtonEnabled(ui::Button& button, bool enabled) {
-    button.setEnabled(enabled);
-    button.setBackgroundColor(enabled ? ThemeColorHelper::currentThemeColor()
-                                      : UIColorCategory::colorWithHexadecimal("f0af60"));
-}
 
 std::shared_ptr<ui::View> leftInputView(const std::string& imageName, ui::Size size) {
     auto holder = ui::View::create({0, 0, size.width, size.height});
@@ -50,7 +37,7 @@ std::shared_ptr<ui::Button> mainButton(const ui::Rect& frame, const std::string&
     button->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
     button->layer()->setCornerRadius(4);
     button->setClipsToBounds(true);
-    setMainButtonEnabled(*button, false);
+    LoginFormSupport::setMainButtonEnabled(*button, false);
     return button;
 }
 

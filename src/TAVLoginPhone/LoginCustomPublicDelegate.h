@@ -38,11 +38,7 @@ public:
 // Shared by the forms of the sign-in panels.
 namespace loginform {
 
-// A field's text cut to `limit` UTF-16 units on whole characters, unless an input method
-// is still composing (then false: nothing is to be taken over yet).
-bool takeOverFieldText(ui::TextField& field, std::size_t limit);
-// The main button's look: enabled in the theme colour, disabled in "f0af60".
-void setMainButtonEnabled(ui::Button& button, bool enabled);
+// Field caps and the main button's look are LoginFormSupport's.
 // A `size` view with the themed image flush left, centred vertically.
 std::shared_ptr<ui::View> leftInputView(const std::string& imageName, ui::Size size);
 // "登 录"-style main button, white title, corner radius 4, disabled.

@@ -12,6 +12,7 @@
 #include "PublicUIClass/PublicView/ClearButtonTextField.h"
 #include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
 #include "PublicUIClass/RealLineView.h"
+#include "TAVLoginPhone/LoginFormSupport.h"
 
 namespace kvr {
 
@@ -125,13 +126,13 @@ void LoginViewFor_iPhone::fillAccountPassword(const std::string& account, const 
 void LoginViewFor_iPhone::textFieldChanged(ui::TextField& field) {
     const bool isPassword = &field == passwordTextField_.get();
     if (!isPassword && &field != userNameTextField_.get()) return;
-    if (!loginform::takeOverFieldText(field, isPassword ? kPasswordLimit : kAccountLimit)) return;
+    if (!LoginFormSupport::limitFieldText(field, isPassword ? kPasswordLimit : kAccountLimit)) return;
     (isPassword ? userPasswordStr_ : phoneNumberStr_) = field.text();
     updateLoginButtonState();
 }
 
 void LoginViewFor_iPhone::updateLoginButtonState() {
-    loginform::setMainButtonEnabled(*loginBtn_,
+    LoginFormSupport::setMainButtonEnabled(*loginBtn_,
                                     !loginform::isBlank(phoneNumberStr_) && !loginform::isBlank(userPasswordStr_));
 }
 

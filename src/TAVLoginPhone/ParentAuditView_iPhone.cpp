@@ -14,6 +14,7 @@
 #include "PublicUIClass/PublicView/ClearButtonTextField.h"
 #include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
+#include "TAVLoginPhone/LoginFormSupport.h"
 
 namespace kvr {
 
@@ -123,7 +124,7 @@ void ParentAuditView_iPhone::textFieldChanged(ui::TextField& field) {
 }
 
 void ParentAuditView_iPhone::updateGotoClassButtonState(const std::string& text) {
-    loginform::setMainButtonEnabled(*gotoClassBtn_, !loginform::isBlank(text));
+    LoginFormSupport::setMainButtonEnabled(*gotoClassBtn_, !loginform::isBlank(text));
 }
 
 bool ParentAuditView_iPhone::verificationParameter() {

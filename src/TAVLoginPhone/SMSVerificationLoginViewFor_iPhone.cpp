@@ -15,6 +15,7 @@
 #include "PublicUIClass/PublicView/ClearButtonTextField.h"
 #include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
 #include "PublicUIClass/RealLineView.h"
+#include "TAVLoginPhone/LoginFormSupport.h"
 
 namespace kvr {
 
@@ -129,17 +130,17 @@ void SMSVerificationLoginViewFor_iPhone::initUIViewsWithFrame(const ui::Rect& fr
 
 void SMSVerificationLoginViewFor_iPhone::textFieldChanged(ui::TextField& field) {
     if (&field == verificationCodeTextField_.get()) {
-        if (!loginform::takeOverFieldText(field, kCodeLimit)) return;
+        if (!LoginFormSupport::limitFieldText(field, kCodeLimit)) return;
         verificationCodeStr_ = field.text();
     } else if (&field == phoneNumberTextField_.get()) {
-        if (!loginform::takeOverFieldText(field, kPhoneLimit)) return;
+        if (!LoginFormSupport::limitFieldText(field, kPhoneLimit)) return;
         userNameStr_ = field.text();
     }
     updateLoginButtonState();
 }
 
 void SMSVerificationLoginViewFor_iPhone::updateLoginButtonState() {
-    loginform::setMainButtonEnabled(*loginBtn_, !verificationCodeStr_.empty() && !userNameStr_.empty());
+    LoginFormSupport::setMainButtonEnabled(*loginBtn_, !verificationCodeStr_.empty() && !userNameStr_.empty());
 }
 
 bool SMSVerificationLoginViewFor_iPhone::verifyLoginParameters() {
