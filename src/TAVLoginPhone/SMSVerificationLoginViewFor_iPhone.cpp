@@ -6,7 +6,6 @@
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/UICategory/UIColorCategory.h"
 #include "BaseDatas/Module/UserModuleData.h"
-#include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -19,9 +18,7 @@
 
 namespace kvr {
 
-SMSVerificationLoginViewFor_iPhone::~SMSVerificationLoginViewFor_iPhone() {
-    if (durationTimer_) durationTimer_->invalidate();
-}
+SMSVerificationLoginViewFor_iPhone::~SMSVerificationLoginViewFor_iPhone() { countdown_.stop(); }
 
 void SMSVerificationLoginViewFor_iPhone::init() {
     BaseView::init();
@@ -200,32 +197,28 @@ void SMSVerificationLoginViewFor_iPhone::accountPasswordLoginBtnAction() {
 }
 
 void SMSVerificationLoginViewFor_iPhone::startDurationTimer() {
-    // The button is disabled while counting, so no second timer can start.
-    if (durationTimer_) durationTimer_->invalidate();
-    updateCodeButtonForCountBackwards();
-    // The timer holds the panel until the countdown ends.
-    auto self = sharedAs<SMSVerificationLoginViewFor_iPhone>();
-    durationTimer_ = pf::Timer::scheduledTimerWithTimeInterval(1.0, true, [self](pf::Timer&) { self->countBackwards(); });
+    // The countdown holds the panel until it ends; the button is disabled while it runs.
+    std::weak_ptr<SMSVerificationLoginViewFor_iPhone> weak = sharedAs<SMSVerificationLoginViewFor_iPhone>();
+    countdown_.start(
+        sharedAs<SMSVerificationLoginViewFor_iPhone>(),
+        [weak](int secondsLeft) {
+            if (auto self = weak.lock()) self->updateCodeButtonForCountBackwards(secondsLeft);
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->updateCodeButtonForNormal();
+        });
 }
 
-void SMSVerificationLoginViewFor_iPhone::countBackwards() { updateCodeButtonForCountBackwards(); }
-
-void SMSVerificationLoginViewFor_iPhone::updateCodeButtonForCountBackwards() {
+void SMSVerificationLoginViewFor_iPhone::updateCodeButtonForCountBackwards(int secondsLeft) {
     verificationCodeBtn_->setEnabled(false);
     verificationCodeBtn_->setBackgroundColor(ui::Color::rgba(0.7373, 0.7373, 0.7373, 1));
-    --timerMaxSeconds_;
     char title[32];
-    std::snprintf(title, sizeof title, "重新获取(%d)", timerMaxSeconds_);
+    std::snprintf(title, sizeof title, "重新获取(%d)", secondsLeft);
     verificationCodeBtn_->setTitleForState(std::string(title), ui::ControlStateDisabled);
-    if (timerMaxSeconds_ < 0) {
-        stopDurationTimer();
-        timerMaxSeconds_ = kCountdownSeconds;
-    }
 }
 
 void SMSVerificationLoginViewFor_iPhone::stopDurationTimer() {
-    if (durationTimer_) durationTimer_->invalidate();
-    durationTimer_.reset();
+    countdown_.stop();
     updateCodeButtonForNormal();
 }
 

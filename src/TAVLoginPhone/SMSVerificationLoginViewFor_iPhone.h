@@ -13,6 +13,7 @@
 #include "Platform/UI/TextField.h"
 #include "PublicUIClass/PublicView/ShareView/ThirdLoginCustomView.h"
 #include "TAVLoginPhone/LoginCustomPublicDelegate.h"
+#include "TAVLoginPhone/LoginFormSupport.h"
 
 namespace pf {
 class Timer;
@@ -54,7 +55,7 @@ public:
     const std::shared_ptr<ThirdLoginCustomView>& otherLoginMethodsView() const { return otherLoginMethodsView_; }
     const std::string& userNameStr() const { return userNameStr_; }
     const std::string& verificationCodeStr() const { return verificationCodeStr_; }
-    std::int32_t timerMaxSeconds() const { return timerMaxSeconds_; }
+    std::int32_t timerMaxSeconds() const { return countdown_.secondsLeft(); }
 
     void textFieldChanged(ui::TextField& field);
     void updateLoginButtonState();
@@ -65,7 +66,6 @@ public:
     void accountPasswordLoginBtnAction();
     void startDurationTimer();
     void stopDurationTimer();
-    void countBackwards();
 
     bool textFieldShouldReturn(ui::TextField& textField) override;
     bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& textField, ui::TextRange range,
@@ -79,7 +79,7 @@ protected:
 
 private:
     void initUIViewsWithFrame(const ui::Rect& frame);
-    void updateCodeButtonForCountBackwards();
+    void updateCodeButtonForCountBackwards(int secondsLeft);
     void updateCodeButtonForNormal();
 
     std::weak_ptr<LoginCustomPublicDelegate> delegate_;
@@ -94,8 +94,7 @@ private:
     std::shared_ptr<RealLineView> bottomLineView_;
     std::string userNameStr_;
     std::string verificationCodeStr_;
-    std::shared_ptr<pf::Timer> durationTimer_;
-    std::int32_t timerMaxSeconds_ = kCountdownSeconds;
+    VerifyCodeCountdown countdown_;
 };
 
 }  // namespace kvr
