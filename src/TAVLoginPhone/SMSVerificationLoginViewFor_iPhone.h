@@ -15,9 +15,6 @@
 #include "TAVLoginPhone/LoginCustomPublicDelegate.h"
 #include "TAVLoginPhone/LoginFormSupport.h"
 
-namespace pf {
-class Timer;
-}
 namespace ui {
 class Button;
 class Label;
