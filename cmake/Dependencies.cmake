@@ -31,3 +31,12 @@ add_library(kvr::sdl2 ALIAS PkgConfig::KVR_SDL2)
 # The signalling relay of the sandbox and the platform's signalling client (WebSocket).
 pkg_check_modules(KVR_WEBSOCKETS REQUIRED IMPORTED_TARGET libwebsockets)
 add_library(kvr::websockets ALIAS PkgConfig::KVR_WEBSOCKETS)
+
+# Live-lesson media: VP8 video and Opus audio.
+pkg_check_modules(KVR_VPX REQUIRED IMPORTED_TARGET vpx)
+add_library(kvr::vpx ALIAS PkgConfig::KVR_VPX)
+pkg_check_modules(KVR_OPUS REQUIRED IMPORTED_TARGET opus)
+add_library(kvr::opus ALIAS PkgConfig::KVR_OPUS)
+# Animated launch-ad pictures.
+pkg_check_modules(KVR_GIF REQUIRED IMPORTED_TARGET libgif)
+add_library(kvr::gif ALIAS PkgConfig::KVR_GIF)
