@@ -16,6 +16,7 @@
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/GifTestingSupport.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Image.h"
 
@@ -44,7 +45,14 @@ protected:
         basetest::ScreenTest::TearDown();
     }
 
-    // Serves "/ad.png", "/slow.png" (after 0.3 s of real time), "/huge.png" (past the size cap), "/page.html" (no
+    // Two red-then-green frames of 4 x 4 that declare no delay.
+    static std::vector<std::uint8_t> twoFrameGif() {
+        pf::testing::GifFrameSpec red{0, 0, 4, 4, std::vector<std::uint8_t>(16, 0), 0};
+        pf::testing::GifFrameSpec green{0, 0, 4, 4, std::vector<std::uint8_t>(16, 1), 0};
+        return pf::testing::makeGIF(4, 4, {{255, 0, 0}, {0, 255, 0}}, {red, green});
+    }
+
+    // Serves "/ad.png", "/ad.gif", "/slow.png" (after 0.3 s of real time), "/huge.png" (past the size cap), "/page.html" (no
     // picture) and
     // "/missing" (404); counts the requests.
     std::string startServer() {
@@ -57,6 +65,9 @@ protected:
                 response.setBody(pngBytes(), "image/png");
             } else if (request.path == "/ad.png" || request.path == "/ad2.png") {
                 response.setBody(pngBytes(), "image/png");
+            } else if (request.path == "/ad.gif") {
+                const auto gif = twoFrameGif();
+                response.setBody(std::string(gif.begin(), gif.end()), "image/gif");
             } else if (request.path == "/huge.png") {
                 std::string body = pngBytes();
                 body.resize(5u << 20, '\0');

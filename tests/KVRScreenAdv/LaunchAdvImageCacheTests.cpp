@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
 #include "KVRScreenAdv/Views/LaunchAdvImageCache.h"
 #include "KVRScreenAdv/Views/LaunchAdvWebImageDownload.h"
+#include "KVRScreenAdv/Views/UIImageLaunchAdvEnlarge.h"
 #include "KVRScreenAdv/Views/UIImageViewLaunchAdvWebCache.h"
 #include "LaunchAdTestSupport.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/Screen.h"
 
 namespace {
 
@@ -185,3 +188,48 @@ TEST_F(LaunchAdvCache, SizeAndClearingOfTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> adGifOfDelays(const std::vector<std::optional<int>>& delays) {
+    std::vector<pf::testing::GifFrameSpec> frames;
+    for (std::size_t i = 0; i < delays.size(); ++i)
+        frames.push_back({0, 0, 2, 2, std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(i % 2)), delays[i]});
+    return pf::testing::makeGIF(2, 2, {{255, 0, 0}, {0, 255, 0}}, frames);
+}
+
+TEST(LaunchAdvGif, FrameDelaysGiveTheAnimationsDuration) {
+    struct Case {
+        std::vector<std::optional<int>> delays;  // hundredths, none: no control block
+        double duration;
+    } cases[] = {
+        {{25, 10}, 0.35},
+        {{0, 0}, 0.2},  // a declared 0 plays for 0.1 s
+        {{1, 2}, 0.12},  // 0.01 s is below the floor, 0.02 s is not
+        {{std::nullopt, 50, std::nullopt}, 0.7},
+    };
+    for (const auto& c : cases) {
+        auto image = kvr::UIImageLaunchAdvEnlarge::LaunchAdv_animatedGIFWithData(adGifOfDelays(c.delays));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->images().size(), c.delays.size());
+        EXPECT_NEAR(image->duration(), c.duration, 1e-9);
+        EXPECT_EQ(image->scale(), ui::Screen::mainScreen().scale());
+    }
+    auto still = kvr::UIImageLaunchAdvEnlarge::LaunchAdv_animatedGIFWithData(adGifOfDelays({0}));
+    ASSERT_TRUE(still);
+    EXPECT_TRUE(still->images().empty());
+    EXPECT_EQ(kvr::UIImageLaunchAdvEnlarge::LaunchAdv_animatedGIFWithData({}), nullptr);
+}
+
+}  // namespace
+
+TEST_F(LaunchAdvCache, AnimatedAdsComeBackFromTheCacheAnimated) {
+    const std::string url = base_ + "/ad.gif";
+    ASSERT_EQ(download(url, 0, 1).size(), 1u);
+    ASSERT_TRUE(cached(url));
+    auto image = LaunchAdvImageCache::LaunchAdv_getCacheImageWithURL(url);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->images().size(), 2u);
+    EXPECT_NEAR(image->duration(), 0.2, 1e-9);
+    EXPECT_EQ(image->images()[1]->rgbaAtPixel(0, 0), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+}

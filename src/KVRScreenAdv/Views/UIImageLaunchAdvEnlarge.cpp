@@ -1,6 +1,7 @@
 #include "KVRScreenAdv/Views/UIImageLaunchAdvEnlarge.h"
 
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageSource.h"
 #include "Platform/UI/Screen.h"
 
 namespace kvr {
@@ -8,7 +9,28 @@ namespace kvr {
 std::shared_ptr<ui::Image> UIImageLaunchAdvEnlarge::LaunchAdv_animatedGIFWithData(
     const std::vector<std::uint8_t>& data) {
     if (data.empty()) return nullptr;
-    return ui::Image::imageWithData(data, ui::Screen::mainScreen().scale());
+    const ui::Float scale = ui::Screen::mainScreen().scale();
+    auto source = ui::ImageSource::createWithData(data);
+    if (!source || source->count() <= 1) return ui::Image::imageWithData(data, scale);
+    std::vector<std::shared_ptr<ui::Image>> frames;
+    double duration = 0;
+    for (std::size_t i = 0; i < source->count(); ++i) {
+        frames.push_back(source->imageAtIndex(i, scale));
+        duration += LaunchAdv_frameDurationAtIndexSource(i, *source);
+    }
+    if (duration <= 0) duration = 0.1 * static_cast<double>(frames.size());
+    return ui::Image::animatedImageWithImages(std::move(frames), duration);
+}
+
+double UIImageLaunchAdvEnlarge::LaunchAdv_frameDurationAtIndexSource(std::size_t index,
+                                                                     const ui::ImageSource& source) {
+    const auto properties = source.propertiesAtIndex(index);
+    double duration = 0.1;
+    if (properties.gifUnclampedDelayTime)
+        duration = *properties.gifUnclampedDelayTime;
+    else if (properties.gifDelayTime)
+        duration = *properties.gifDelayTime;
+    return duration < 0.011 ? 0.1 : duration;
 }
 
 }  // namespace kvr

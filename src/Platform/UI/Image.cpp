@@ -17,6 +17,7 @@
 
 #include "Platform/Foundation/Config.h"
 #include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/ImageSource.h"
 #include "Platform/UI/Screen.h"
 
 namespace ui {
@@ -69,7 +70,19 @@ bool bitmapFromSurface(cairo_surface_t* surface, Bitmap& b) {
     return true;
 }
 
+bool withinPixelCap(std::uint64_t width, std::uint64_t height) {
+    return width > 0 && height > 0 && width * height <= ImageSource::kMaxPixels;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
 bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
+    // The header's size is checked before anything is allocated for the pixels.
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
+        !withinPixelCap(bigEndian32(data + 16), bigEndian32(data + 20)))
+        return false;
     ReadCursor cursor{data, size};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readChunk, &cursor);
     bool ok = bitmapFromSurface(s, b);
@@ -104,6 +117,10 @@ bool decodeJPEG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    if (!withinPixelCap(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
@@ -211,10 +228,22 @@ std::shared_ptr<Image> Image::imageWithData(const std::vector<std::uint8_t>& dat
         if (!decodePNG(data.data(), data.size(), b)) return nullptr;
     } else if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
         if (!decodeJPEG(data.data(), data.size(), b)) return nullptr;
+    } else if (isGIFData(data)) {
+        auto source = ImageSource::createWithData(data);
+        return source ? source->imageAtIndex(0, scale) : nullptr;
     } else {
         return nullptr;
     }
     return imageWithBitmap(std::move(b), scale);
+}
+
+std::shared_ptr<Image> Image::animatedImageWithImages(std::vector<std::shared_ptr<Image>> images, double duration) {
+    std::erase(images, nullptr);
+    if (images.empty()) return nullptr;
+    auto image = std::make_shared<Image>(images.front()->sharedBitmap(), images.front()->scale());
+    image->images_ = std::move(images);
+    image->duration_ = duration > 0 ? duration : 0;
+    return image;
 }
 
 std::shared_ptr<Image> Image::imageWithData(const std::string& data, Float scale) {

@@ -30,7 +30,8 @@ class Image {
 public:
     // From pixels; nullptr for an empty bitmap or a scale <= 0.
     static std::shared_ptr<Image> imageWithBitmap(Bitmap bitmap, Float scale = 1);
-    // PNG or JPEG data (told by its first bytes); nullptr when it does not decode.
+    // PNG, JPEG or GIF data (told by its first bytes; a GIF gives its first frame); nullptr
+    // when it does not decode or is larger than ImageSource::kMaxPixels.
     static std::shared_ptr<Image> imageWithData(const std::vector<std::uint8_t>& data, Float scale = 1);
     static std::shared_ptr<Image> imageWithData(const std::string& data, Float scale = 1);
     // A file; "name@2x.png" gives scale 2 (as "@3x" 3). nullptr when missing or undecodable.
@@ -51,7 +52,16 @@ public:
     static std::shared_ptr<Image> cachedResourceImage(const std::string& key,
                                                       const std::function<std::shared_ptr<Image>()>& load);
 
+    // Frames that play in turn over `duration` seconds; the image itself reads as its first
+    // frame. nullptr for no frames.
+    static std::shared_ptr<Image> animatedImageWithImages(std::vector<std::shared_ptr<Image>> images,
+                                                          double duration);
+
     Image(std::shared_ptr<const Bitmap> bitmap, Float scale);
+
+    // The frames of an animated image (empty for a still one) and their total duration.
+    const std::vector<std::shared_ptr<Image>>& images() const { return images_; }
+    double duration() const { return duration_; }
 
     Size size() const;  // points
     Float scale() const { return scale_; }
@@ -102,6 +112,8 @@ private:
     ImageResizingMode resizingMode_ = ImageResizingMode::Stretch;
     ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
     std::map<std::string, std::any> associated_;
+    std::vector<std::shared_ptr<Image>> images_;
+    double duration_ = 0;
 };
 
 inline std::vector<std::uint8_t> imagePNGRepresentation(const std::shared_ptr<Image>& image) {

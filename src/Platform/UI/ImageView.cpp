@@ -23,6 +23,18 @@ std::shared_ptr<ImageView> ImageView::createWithImage(std::shared_ptr<Image> ima
 void ImageView::setImage(std::shared_ptr<Image> image) {
     if (image == image_) return;
     image_ = std::move(image);
+    // An animated image plays its frames on its own, over and over.
+    if (image_ && image_->images().size() > 1) {
+        playsImageFrames_ = true;
+        animationImages_ = image_->images();
+        animationDuration_ = image_->duration();
+        animationRepeatCount_ = 0;
+        startAnimating();
+    } else if (playsImageFrames_) {
+        playsImageFrames_ = false;
+        animationImages_.clear();
+        stopAnimating();
+    }
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -38,6 +50,7 @@ void ImageView::setHighlighted(bool on) {
 }
 
 void ImageView::setAnimationImages(std::vector<std::shared_ptr<Image>> images) {
+    playsImageFrames_ = false;
     animationImages_ = std::move(images);
     if (animationImages_.empty()) stopAnimating();
 }

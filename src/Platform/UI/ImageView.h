@@ -24,6 +24,7 @@ public:
     ~ImageView() override;
 
     std::shared_ptr<Image> image() const { return image_; }
+    // An animated image (Image::images) starts playing its frames, repeating.
     void setImage(std::shared_ptr<Image> image);
     std::shared_ptr<Image> highlightedImage() const { return highlightedImage_; }
     void setHighlightedImage(std::shared_ptr<Image> image);
@@ -64,6 +65,7 @@ private:
     pf::TimeInterval animationDuration_ = 0;
     long animationRepeatCount_ = 0;
     bool animating_ = false;
+    bool playsImageFrames_ = false;  // the frames are those of an animated image_
     std::size_t frame_ = 0;
     long framesShown_ = 0;
     std::shared_ptr<pf::Timer> timer_;
