@@ -1,5 +1,7 @@
 #include "KVRTAVPhone/AppDelegate.h"
 
+#include "KVRPay/PayManagers.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -142,8 +144,17 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& appl
 }
 
 void AppDelegate::registerPaymentVendors() {
-    // The payment bridges are not part of this build, and the client holds no payment
-    // key: nothing is registered until they arrive.
+    // Ids and addresses are deployment settings. The merchant's signing key is not one:
+    // orders are signed by the service's server, so the Alipay bridge gets no key and
+    // signs nothing on the device.
+    auto& config = pf::Config::shared();
+    WechatPayManager::shareWechatPayManager().registerAppWithAppIDAppName(
+        config.string("thirdPlatform.wechatPayAppId"), "KVRPad");
+    QQWalletManager::shareQQWalletManager().registerAppWithAPPIDUrlSchemeAppName(
+        config.string("thirdPlatform.qqWalletAppId"), "QQWalletKVR", "KVRPad");
+    AliPayManager::shareAliPayManager().registerAppWithPartnerSellerPrivateKeyNotifyURLSchmem(
+        config.string("thirdPlatform.alipayPartner"), config.string("thirdPlatform.alipaySeller"), "",
+        config.string("thirdPlatform.alipayNotifyURL"), "AliPayKVR");
 }
 
 void AppDelegate::loadLaunchAdView() {
@@ -484,8 +495,9 @@ bool AppDelegate::navigationPopToViewControllerNameActionBlock(
 bool AppDelegate::applicationOpenURL(const std::string& url) {
     auto parsed = pf::Url::parse(url);
     const std::string host = parsed ? parsed->host : std::string();
-    if (host != "safepay" && host != "pay") return true;
-    return paymentLinkHandler_ ? paymentLinkHandler_(host, url) : false;
+    if (host == "safepay") return AliPayManager::shareAliPayManager().handleOpenURL(url);
+    if (host == "pay") return WechatPayManager::shareWechatPayManager().handleOpenURL(url);
+    return true;
 }
 
 }  // namespace kvr

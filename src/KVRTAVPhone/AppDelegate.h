@@ -82,10 +82,6 @@ public:
     // Return links of other apps: "safepay" and "pay" go to the payment bridges, any other
     // host is answered true untouched.
     bool applicationOpenURL(const std::string& url);
-    // Where the payment bridges take their links (not part of this build: unset, such a
-    // link is answered false).
-    using PaymentLinkHandler = std::function<bool(const std::string& host, const std::string& url)>;
-    void setPaymentLinkHandler(PaymentLinkHandler handler) { paymentLinkHandler_ = std::move(handler); }
 
     // The course flag's key for the current user ("courseRedPoint_public" without one).
     static std::string courseRedPointKey();
@@ -99,7 +95,6 @@ private:
     std::shared_ptr<ui::TabBarItem> tabItem(std::size_t index, bool needsControllers) const;
 
     std::shared_ptr<BaseTabBarViewController> baseTabBarViewController_;
-    PaymentLinkHandler paymentLinkHandler_;
     bool observing_ = false;
 };
 

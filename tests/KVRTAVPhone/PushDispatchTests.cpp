@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Helper/KeyValueService.h"
+#include "KVRPay/PayManagers.h"
+#include "Platform/Services/PaymentClients.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TabBar.h"
 #include "PublicUIClass/UIKitCategory/Badge.h"
@@ -219,28 +221,25 @@ TEST_F(PushDispatchTest, MessageSyncAsksFromTheNewestStoredMessage) {
 }
 
 TEST_F(PushDispatchTest, PaymentReturnLinksGoToTheirBridges) {
-    std::vector<std::string> handled;
-    struct {
-        const char* url;
-        bool answer;
-        const char* host;  // the bridge that took it, if any
-    } cases[] = {
-        {"AliPayKVR://safepay/?resultStatus=9000", false, "safepay"},
-        {"wx123://pay/?ret=0", false, "pay"},
-        {"QQWalletKVR://wallet/pay?ret=0", true, nullptr},
-        {"kvrapp://other", true, nullptr},
-        {"not a url", true, nullptr},
+    pf::resetPaymentClients();
+    std::vector<std::pair<long, std::string>> results;
+    auto keep = [&](long code, const std::optional<std::string>& text) {
+        results.emplace_back(code, text.value_or("<none>"));
     };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.url);
-        EXPECT_EQ(delegate_->applicationOpenURL(c.url), c.answer) << "no bridge is set: the bridge links fail";
-    }
-    delegate_->setPaymentLinkHandler([&](const std::string& host, const std::string&) {
-        handled.push_back(host);
-        return true;
-    });
-    for (auto& c : cases) EXPECT_TRUE(delegate_->applicationOpenURL(c.url)) << c.url;
-    EXPECT_EQ(handled, (std::vector<std::string>{"safepay", "pay"}));
+    // Pay calls hold the callbacks (the Alipay bridge has no key here and sends nothing).
+    AliPayManager::shareAliPayManager().payWithOrderCallback(nullptr, keep);
+    WechatPayManager::shareWechatPayManager().payWithOrderCallback(nullptr, keep);
+    EXPECT_TRUE(pf::AlipayClient::paidOrders().empty());
+    EXPECT_TRUE(pf::WechatPayClient::sentRequests().empty());
+
+    EXPECT_TRUE(delegate_->applicationOpenURL("AliPayKVR://safepay/?resultStatus=9000&memo=%E5%A5%BD"));
+    EXPECT_TRUE(delegate_->applicationOpenURL("wx123://pay/?ret=-2"));
+    EXPECT_FALSE(delegate_->applicationOpenURL("wx123://pay/?nothing"));  // no response in it
+    for (const char* other : {"QQWalletKVR://wallet/pay?ret=0", "kvrapp://other", "not a url"})
+        EXPECT_TRUE(delegate_->applicationOpenURL(other)) << other;
+    EXPECT_EQ(results, (std::vector<std::pair<long, std::string>>{{9000, "好"}, {2, "支付已取消"}}));
+    AliPayManager::shareAliPayManager().completionBlock = nullptr;
+    WechatPayManager::shareWechatPayManager().completionBlock = nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 #include <algorithm>
 #include <openssl/rand.h>
+#include <openssl/x509.h>
 
 #include <climits>
 #include <cstdio>
@@ -69,6 +70,26 @@ std::string Crypto::md5Hex(std::string_view text, bool upperCase) {
 
 Crypto::Bytes Crypto::sha1(const void* data, std::size_t size) { return digest(EVP_sha1(), data, size); }
 Crypto::Bytes Crypto::sha1(std::string_view text) { return sha1(text.data(), text.size()); }
+
+std::optional<Crypto::Bytes> Crypto::rsaSha1Sign(const Bytes& privateKeyDer, std::string_view message) {
+    if (privateKeyDer.empty() || privateKeyDer.size() > 16 * 1024) return std::nullopt;
+    const unsigned char* p = privateKeyDer.data();
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        d2i_AutoPrivateKey(nullptr, &p, static_cast<long>(privateKeyDer.size())), EVP_PKEY_free);
+    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) return std::nullopt;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    std::size_t length = 0;
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1 ||
+        EVP_DigestSign(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(message.data()),
+                       message.size()) != 1)
+        return std::nullopt;
+    Bytes signature(length);
+    if (EVP_DigestSign(ctx.get(), signature.data(), &length, reinterpret_cast<const unsigned char*>(message.data()),
+                       message.size()) != 1)
+        return std::nullopt;
+    signature.resize(length);
+    return signature;
+}
 
 Crypto::Bytes Crypto::hmacSha1(std::string_view key, std::string_view message) {
     Bytes out(EVP_MAX_MD_SIZE);

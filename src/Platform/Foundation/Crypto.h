@@ -48,6 +48,10 @@ struct Crypto {
     static std::optional<Bytes> aes256GcmEncryptWithNonce(const Bytes& key, const Bytes& nonce,
                                                           const Bytes& plaintext, const Bytes& aad = {});
 
+    // An RSA signature (PKCS #1 v1.5) over the SHA-1 of `message` with a private key in
+    // PKCS #8 (or PKCS #1) DER form; no result when the key does not read or signing fails.
+    static std::optional<Bytes> rsaSha1Sign(const Bytes& privateKeyDer, std::string_view message);
+
     // Bytes from the system's cryptographic generator; no result if it fails.
     static std::optional<Bytes> randomBytes(std::size_t count);
     static bool fillRandom(void* out, std::size_t count);
