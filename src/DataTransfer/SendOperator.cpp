@@ -1,6 +1,7 @@
 #include "DataTransfer/SendOperator.h"
 
 #include "CourseHandle/DoodleMainManager.h"
+#include "DataTransfer/LessonCommandSession.h"
 #include "DataTransfer/SDKInterface.h"
 
 namespace kvr {
@@ -72,6 +73,52 @@ void SendOperator::teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAc
     if (auto session = delegate())
         session->delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(accepted, url, pageId,
                                                                                             account);
+}
+
+namespace {
+std::shared_ptr<LessonCommandSession> sendQuizSession(const std::shared_ptr<SDKInterface>& session) {
+    return std::dynamic_pointer_cast<LessonCommandSession>(session);
+}
+}  // namespace
+
+bool SendOperator::publishExamWithPublishExamModel(const std::shared_ptr<PublishExamModel>& exam) {
+    auto session = sendQuizSession(delegate());
+    return session && session->publishExamWithPublishExamModel(exam);
+}
+
+bool SendOperator::publishExamWithUserUriPublishExamModel(const std::string& account,
+                                                          const std::shared_ptr<PublishExamModel>& exam) {
+    auto session = sendQuizSession(delegate());
+    return session && session->publishExamWithUserUriPublishExamModel(account, exam);
+}
+
+bool SendOperator::republishExamWithUserUriPublishExamModel(const std::string& account,
+                                                            const std::shared_ptr<PublishExamModel>& exam) {
+    auto session = sendQuizSession(delegate());
+    return session && session->republishExamWithUserUriPublishExamModel(account, exam);
+}
+
+bool SendOperator::sendMyExamAnswerToTeacherWithReplyExamModel(const std::shared_ptr<ReplyExamModel>& reply) {
+    auto session = sendQuizSession(delegate());
+    return session && session->sendMyExamAnswerToTeacherWithReplyExamModel(reply);
+}
+
+bool SendOperator::requireStudentResendAnswerWithExamOrder(std::uint64_t examOrder) {
+    auto session = sendQuizSession(delegate());
+    return session && session->requireStudentResendAnswerWithExamOrder(examOrder);
+}
+
+bool SendOperator::publishExamResultWithExamResult(const std::shared_ptr<ExamResultModel>& result) {
+    auto session = sendQuizSession(delegate());
+    return session && session->publishExamResultWithExamResult(result);
+}
+
+bool SendOperator::exitExamWithCourseIdExamOrderOnlineUsersPageId(const std::string& courseId,
+                                                                  std::uint64_t examOrder,
+                                                                  const ExamModuleData::OnlineUsers& onlineUsers,
+                                                                  std::uint64_t pageId) {
+    auto session = sendQuizSession(delegate());
+    return session && session->exitExamWithCourseIdExamOrderOnlineUsersPageId(courseId, examOrder, onlineUsers, pageId);
 }
 
 }  // namespace kvr

@@ -9,10 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "BaseDatas/Module/ExamModuleData.h"
+
 namespace kvr {
 
 class DoodleAction;
 class DoodleMainManager;
+class ExamResultModel;
+class PublishExamModel;
+class ReplyExamModel;
 class SDKInterface;
 
 class SendOperator {
@@ -39,6 +44,20 @@ public:
     void teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool accepted, const std::string& url,
                                                                           std::uint64_t pageId,
                                                                           const std::string& account);
+
+    // Quizzes go out whatever the drawing permission; each answers the session's result,
+    // false without a session that sends quizzes.
+    bool publishExamWithPublishExamModel(const std::shared_ptr<PublishExamModel>& exam);
+    bool publishExamWithUserUriPublishExamModel(const std::string& account,
+                                                const std::shared_ptr<PublishExamModel>& exam);
+    bool republishExamWithUserUriPublishExamModel(const std::string& account,
+                                                  const std::shared_ptr<PublishExamModel>& exam);
+    bool sendMyExamAnswerToTeacherWithReplyExamModel(const std::shared_ptr<ReplyExamModel>& reply);
+    bool requireStudentResendAnswerWithExamOrder(std::uint64_t examOrder);
+    bool publishExamResultWithExamResult(const std::shared_ptr<ExamResultModel>& result);
+    bool exitExamWithCourseIdExamOrderOnlineUsersPageId(const std::string& courseId, std::uint64_t examOrder,
+                                                        const ExamModuleData::OnlineUsers& onlineUsers,
+                                                        std::uint64_t pageId);
 
 private:
     explicit SendOperator(std::shared_ptr<DoodleMainManager> board) : board_(std::move(board)) {}

@@ -1,0 +1,385 @@
+#include "DataTransfer/DoodleDrawView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BaseDatas/Model/LocalDrawModel.h"
+#include "CourseHandle/DoodleAction.h"
+#include "CourseHandle/DoodleMainManager.h"
+#include "CourseHandle/PositionHandler.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Screen.h"
+
+namespace kvr {
+
+namespace {
+
+constexpr double kDoodleOrientationDelay = 0.3;
+
+// Colour of a received stroke: the first of red, black, blue, green and orange.
+std::optional<ui::Color> doodleColorOfType(std::int64_t type) {
+    if (type & DoodleAction::kTypeRed) return ui::Color::fromRGB(0xFF0000);
+    if (type & DoodleAction::kTypeBlack) return ui::Color::fromRGB(0x000000);
+    if (type & DoodleAction::kTypeBlue) return ui::Color::fromRGB(0x0000FF);
+    if (type & DoodleAction::kTypeGreen) return ui::Color::fromRGB(0x00FF00);
+    if (type & DoodleAction::kTypeOrange) return ui::Color::fromRGB(0xE58945);
+    return std::nullopt;
+}
+
+bool doodleHas(const DrawPointModelList& stroke, std::uint64_t bit) { return (stroke.drawType() & bit) != 0; }
+
+// From the canvas a point was taken on to another, per axis.
+ui::Point doodleRescaled(ui::Point p, ui::Size from, ui::Size to) {
+    return PositionHandler::toOriginalPositionWithLocationAndToViewSize(
+        PositionHandler::toLogicPositionWithLocationAndOrignialViewSize(p, from), to);
+}
+
+void doodleAddArrow(ui::GraphicsContext& ctx, ui::Point start, ui::Point tip, double w) {
+    ctx.addLineToPoint(tip.x, tip.y);
+    double length = 5 * w, head = 5 * w;
+    const double d = LocalDrawModel::distanceOfPointWithPoint(start, tip);
+    if (head >= d / 2) length = head = d / 2;
+    const double a = std::atan2(start.y - tip.y, start.x - tip.x);
+    ctx.strokePath();
+    ctx.moveToPoint(tip.x, tip.y);
+    ctx.addLineToPoint(tip.x + length * std::cos(a) - head / 2 * std::sin(a),
+                       tip.y + length * std::sin(a) + head / 2 * std::cos(a));
+    ctx.moveToPoint(tip.x, tip.y);
+    ctx.addLineToPoint(tip.x + length * std::cos(a) + head / 2 * std::sin(a),
+                       tip.y + length * std::sin(a) - head / 2 * std::cos(a));
+}
+
+}  // namespace
+
+std::shared_ptr<DoodleDrawView> DoodleDrawView::create(const ui::Rect& frame,
+                                                       std::shared_ptr<DoodleMainManager> board) {
+    if (!board) board = DoodleMainManager::shareDoodleMainManager();
+    return ui::make<DoodleDrawView>(frame, std::move(board));
+}
+
+DoodleDrawView::DoodleDrawView(const ui::Rect& frame, std::shared_ptr<DoodleMainManager> board)
+    : View(frame), board_(std::move(board)) {
+    setOpaque(false);
+}
+
+DoodleDrawView::~DoodleDrawView() {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    store_->cache.clear();
+}
+
+std::string DoodleDrawView::cacheKeyOfPage(std::int64_t pageId) { return "0_" + std::to_string(pageId); }
+
+// --- Drawing ---
+
+void DoodleDrawView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) { localDrawRect(ctx, rect); }
+
+void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
+    const auto strokes = shownStrokes();
+    if (strokes.empty()) return;
+    ctx.saveGState();
+    ctx.clipToRect(rect);
+    // The layer's own backing: an eraser clears the strokes, not what lies under the layer.
+    ctx.beginTransparencyLayer();
+    ctx.setLineCap(ui::LineCap::Round);
+    ctx.setLineJoin(ui::LineJoin::Round);
+    for (const auto& stroke : strokes) {
+        const ui::Point start = stroke->startPoint();
+        ctx.beginPath();
+        ctx.moveToPoint(start.x, start.y);
+        ctx.setLineWidth(stroke->lineWidth());
+        // A stroke without a colour is drawn black; an eraser without one clears.
+        ctx.setStrokeColor(stroke->lineColor().value_or(ui::Color::black()));
+        const bool clears = stroke->isErasureStatus() && !stroke->lineColor();
+        ctx.setBlendMode(clears ? ui::BlendMode::Clear : ui::BlendMode::Normal);
+        const auto& points = stroke->points();
+        if (points.empty()) {
+            ctx.addLineToPoint(start.x, start.y);
+            ctx.strokePath();
+            continue;
+        }
+        for (const auto& model : points) {
+            const ui::Point p = model->point();
+            if (doodleHas(*stroke, DoodleAction::kTypeEraser) || doodleHas(*stroke, DoodleAction::kTypePen) ||
+                doodleHas(*stroke, DoodleAction::kTypeLine)) {
+                ctx.addLineToPoint(p.x, p.y);
+            } else if (doodleHas(*stroke, DoodleAction::kTypeRect)) {
+                ctx.addRect(getDrawRectWithFirstPointSecondPointLineWidth(start, p, stroke->lineWidth()).standardized());
+            } else if (doodleHas(*stroke, DoodleAction::kTypeEllipse)) {
+                ctx.addEllipseInRect(
+                    getDrawRectWithFirstPointSecondPointLineWidth(start, p, stroke->lineWidth()).standardized());
+            } else if (doodleHas(*stroke, DoodleAction::kTypeArrow)) {
+                doodleAddArrow(ctx, start, p, stroke->lineWidth());
+            }
+        }
+        ctx.strokePath();
+    }
+    ctx.endTransparencyLayer();
+    ctx.restoreGState();
+}
+
+void DoodleDrawView::layoutSubviews() {
+    View::layoutSubviews();
+    canveViewSize_ = bounds().size;
+}
+
+void DoodleDrawView::redrawRect(const ui::Rect& rect) {
+    setNeedsDisplayInRect(rect);
+    if (redrawObserver_) redrawObserver_(rect);
+}
+
+void DoodleDrawView::redrawAll() {
+    setNeedsDisplay();
+    if (redrawObserver_) redrawObserver_(bounds());
+}
+
+std::optional<ui::Color> DoodleDrawView::eraserColor() const {
+    auto background = backgroundColor();
+    if (!background || background->a == 0) return std::nullopt;
+    return background;
+}
+
+// --- Growing ---
+
+ui::Rect DoodleDrawView::getDrawRectWithFirstPointSecondPointLineWidth(ui::Point first, ui::Point second,
+                                                                      double lineWidth) {
+    return LocalDrawModel::getDrawRectWithFirstPointSecondPointLineWidth(first, second, lineWidth);
+}
+
+ui::Rect DoodleDrawView::brushRectForFirstPointSecondPointLineWidth(ui::Point first, ui::Point second,
+                                                                   double lineWidth) {
+    return LocalDrawModel::brushRectForFirstPointSecondPointLineWidth(first, second, lineWidth);
+}
+
+double DoodleDrawView::distanceOfPointWithPoint(ui::Point a, ui::Point b) {
+    return LocalDrawModel::distanceOfPointWithPoint(a, b);
+}
+
+void DoodleDrawView::beginDrawWithPointAndPointList(ui::Point, const Stroke& stroke) {
+    if (!stroke || !doodleHas(*stroke, DoodleAction::kTypePen)) return;
+    redrawRect(brushRectForFirstPointSecondPointLineWidth(stroke->startPoint(), stroke->startPoint(),
+                                                          stroke->lineWidth()));
+}
+
+void DoodleDrawView::moveDrawWithPointAndPointList(ui::Point point, const Stroke& stroke) {
+    if (!stroke) return;
+    if (doodleHas(*stroke, DoodleAction::kTypeEraser) && stroke->isErasureStatus()) stroke->setLineColor(eraserColor());
+    growthRegion(point, stroke);
+}
+
+void DoodleDrawView::growthRegion(ui::Point point, const Stroke& stroke) {
+    const double w = stroke->lineWidth();
+    const auto& points = stroke->points();
+    if (doodleHas(*stroke, DoodleAction::kTypeEraser) || doodleHas(*stroke, DoodleAction::kTypePen)) {
+        if (points.empty()) return;
+        const ui::Point from = points.size() == 1 ? stroke->startPoint() : points[points.size() - 2]->point();
+        redrawRect(brushRectForFirstPointSecondPointLineWidth(from, point, w));
+    } else if ((stroke->drawType() & DoodleAction::kShapeMask) != 0 && !points.empty()) {
+        redrawRect(brushRectForFirstPointSecondPointLineWidth(stroke->minDrawPoint(), stroke->maxDrawPoint(), w));
+    }
+}
+
+// --- Received strokes ---
+
+DoodleDrawView::Stroke DoodleDrawView::drawViewProDoodleAction(const std::shared_ptr<DoodleAction>& action) {
+    if (!action || !action->pointsArr() || action->pointsArr()->size() < 2) return nullptr;
+    const auto& entries = *action->pointsArr();
+    const ui::Size size = bounds().size;
+    auto toView = [&](const PositionObject& p) {
+        return PositionHandler::toOriginalPositionWithLocationAndToViewSize(p, size);
+    };
+    auto stroke = DrawPointModelList::createDrawPointModelListWithStartPoint(toView(entries.front()));
+    stroke->setLineWidth(action->lineWidthOnLayerWidth(size.width));
+    stroke->setLineColor(doodleColorOfType(action->type()));
+    stroke->setDrawType(static_cast<std::uint64_t>(action->type()));
+    stroke->setIsErasureStatus(action->isEraser());
+    stroke->setScreenIsHorizontal(screenIsHorizontal_);
+    stroke->setCanveViewSize(canveViewSize_);
+    stroke->setPageId(static_cast<std::uint64_t>(action->pageId()));
+    if (action->isEraser()) stroke->setLineColor(eraserColor());
+
+    const bool current = action->pageId() == board_->pageId();
+    if (current) addShownStroke(stroke);
+    if (doodleHas(*stroke, DoodleAction::kTypePen) || doodleHas(*stroke, DoodleAction::kTypeEraser)) {
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            const ui::Point p = toView(entries[i]);
+            stroke->points().push_back(LocalDrawModel::createLocalDrawModelWithPointAndScreen(p, screenIsHorizontal_));
+            if (current) growthRegion(p, stroke);
+        }
+    } else if ((stroke->drawType() & DoodleAction::kShapeMask) != 0) {
+        const ui::Point s = stroke->startPoint(), p = toView(entries.back());
+        stroke->points().push_back(LocalDrawModel::createLocalDrawModelWithPointAndScreen(p, screenIsHorizontal_));
+        stroke->setMinDrawPoint({std::min(s.x, p.x), std::min(s.y, p.y)});
+        stroke->setMaxDrawPoint({std::max(s.x, p.x), std::max(s.y, p.y)});
+        if (current) growthRegion(p, stroke);
+    }
+    return stroke;
+}
+
+void DoodleDrawView::playBackDrawWithModel(const std::vector<std::shared_ptr<DoodleAction>>& actions) {
+    for (const auto& action : actions) drawViewProDoodleAction(action);
+}
+
+// --- Shown list and cache ---
+
+std::shared_ptr<DrawModelList> DoodleDrawView::allPoints() {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    if (!store_->allPoints) store_->allPoints = DrawModelList::create();
+    return store_->allPoints;
+}
+
+DrawModelList::StrokeList DoodleDrawView::shownStrokes() {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    return store_->allPoints ? store_->allPoints->startPoints() : DrawModelList::StrokeList{};
+}
+
+void DoodleDrawView::addShownStroke(const Stroke& stroke) {
+    if (!stroke) return;
+    std::lock_guard<std::mutex> hold(store_->lock);
+    if (!store_->allPoints) store_->allPoints = DrawModelList::create();
+    store_->allPoints->startPoints().push_back(stroke);
+}
+
+void DoodleDrawView::storeStroke(Store& store, std::uint64_t roleType, const Stroke& stroke) {
+    if (!stroke) return;
+    std::lock_guard<std::mutex> hold(store.lock);
+    store.roleType = roleType;
+    auto& list = store.cache[cacheKeyOfPage(static_cast<std::int64_t>(stroke->pageId()))];
+    if (!list) list = DrawModelList::create();
+    auto& strokes = list->startPoints();
+    if (std::find(strokes.begin(), strokes.end(), stroke) == strokes.end()) strokes.push_back(stroke);
+}
+
+void DoodleDrawView::saveDrawDataWithRoleTypeAndPointList(std::uint64_t roleType, const Stroke& stroke) {
+    storeStroke(*store_, roleType, stroke);
+}
+
+std::function<void()> DoodleDrawView::saveTaskWithRoleTypeAndPointList(std::uint64_t roleType, const Stroke& stroke) {
+    return [store = store_, roleType, stroke] { storeStroke(*store, roleType, stroke); };
+}
+
+void DoodleDrawView::saveDrawDataWithRoleTypePageId(std::uint64_t roleType, std::int32_t pageId) {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    store_->roleType = roleType;
+    store_->pageId = pageId;
+    if (!store_->allPoints) store_->allPoints = DrawModelList::create();
+    store_->cache[cacheKeyOfPage(pageId)] = store_->allPoints;
+}
+
+void DoodleDrawView::restoreCacheDataWithRoleTypePageIdIsNeedRepairDrawData(std::int64_t, std::int32_t pageId,
+                                                                            bool repair) {
+    {
+        std::lock_guard<std::mutex> hold(store_->lock);
+        auto found = store_->cache.find(cacheKeyOfPage(pageId));
+        if (found == store_->cache.end()) return;
+        store_->allPoints = found->second;
+    }
+    if (repair) reCountPoint();
+    redrawAll();
+}
+
+void DoodleDrawView::removeCacheDataWithRoleTypePageId(std::int64_t, std::int32_t pageId) {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    if (store_->pageId < 0) return;
+    store_->cache.erase(cacheKeyOfPage(pageId));
+}
+
+void DoodleDrawView::removeCurPageCacheData() {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    store_->cache.erase(cacheKeyOfPage(store_->pageId));
+}
+
+void DoodleDrawView::removeAllCacheData() {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    store_->cache.clear();
+}
+
+std::shared_ptr<DrawModelList> DoodleDrawView::cachedPage(std::int32_t pageId) {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    auto found = store_->cache.find(cacheKeyOfPage(pageId));
+    return found == store_->cache.end() ? nullptr : found->second;
+}
+
+void DoodleDrawView::clean() {
+    {
+        std::lock_guard<std::mutex> hold(store_->lock);
+        store_->allPoints.reset();
+    }
+    redrawAll();
+}
+
+std::int32_t DoodleDrawView::pageId() {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    return store_->pageId;
+}
+
+void DoodleDrawView::setPageId(std::int32_t pageId) {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    store_->pageId = pageId;
+}
+
+std::uint64_t DoodleDrawView::roleType() {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    return store_->roleType;
+}
+
+// --- Rescaling ---
+
+void DoodleDrawView::reCountPoint() { reCountPointIsHorizontal(screenIsHorizontal_); }
+
+void DoodleDrawView::reCountPointIsHorizontal(bool horizontal) {
+    auto self = sharedAs<DoodleDrawView>();
+    pf::DispatchQueue::main()->after(kDoodleOrientationDelay, [self, horizontal] { self->rescaleToOrientation(horizontal); });
+}
+
+void DoodleDrawView::rescaleToOrientation(bool horizontal) {
+    const ui::Size to = bounds().size;
+    for (const auto& stroke : shownStrokes()) {
+        const ui::Size from = stroke->canveViewSize();
+        // A stroke with no canvas has nothing to scale from; scaling would pile it up in the middle.
+        if (from.width <= 0 || from.height <= 0) continue;
+        bool changed = false;
+        stroke->setStartPoint(doodleRescaled(stroke->startPoint(), from, to));
+        if (stroke->screenIsHorizontal() != horizontal) {
+            stroke->setScreenIsHorizontal(horizontal);
+            changed = true;
+        }
+        for (auto& point : stroke->points()) {
+            point->setPoint(doodleRescaled(point->point(), from, to));
+            if (point->screenIsHorizontal() != horizontal) {
+                point->setScreenIsHorizontal(horizontal);
+                changed = true;
+            }
+        }
+        stroke->setCanveViewSize(to);
+        if (changed) redrawAll();
+    }
+}
+
+void DoodleDrawView::reCountPointWithSize(ui::Size size) {
+    const double screenHeight = ui::Screen::mainScreen().bounds().size.height;
+    const bool shrunk = size.height != screenHeight;
+    // Back at full height with no shrink to undo: nothing to divide by.
+    if (!shrunk && (screenRate_ == 0 || origalCanveWidth_ == 0)) return;
+    if (shrunk && screenHeight <= 0) return;
+    for (const auto& stroke : shownStrokes()) {
+        if (shrunk) {
+            screenRate_ = size.height / screenHeight;
+            origalCanveWidth_ = screenHeight * 4 / 3;
+            stroke->setLineWidth(stroke->lineWidth() / origalCanveWidth_ * size.width);
+            origalCanveWidth_ = size.width;
+        } else {
+            stroke->setLineWidth(stroke->lineWidth() / origalCanveWidth_ * size.width);
+        }
+        const double factor = shrunk ? screenRate_ : 1 / screenRate_;
+        const ui::Point s = stroke->startPoint();
+        stroke->setStartPoint({s.x * factor, s.y * factor});
+        for (auto& point : stroke->points()) {
+            const ui::Point p = point->point();
+            point->setPoint({p.x * factor, p.y * factor});
+        }
+        redrawAll();
+    }
+}
+
+}  // namespace kvr

@@ -1,0 +1,135 @@
+#pragma once
+// The whiteboard's transparent drawing layer: the strokes of the page shown, drawn in
+// one pass; the small regions to redraw while a stroke grows; received and recorded
+// strokes turned into drawable ones; a per-page cache of stroke lists; and the rescale
+// after a change of board size or orientation.
+//
+// The board view stores finished strokes from its serial image queue while the main
+// queue draws, restores and removes: the shown list, the cache and the page id sit in
+// one store behind one lock, and the drawing pass works on a copy of the shown list.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "BaseDatas/Model/DrawModelList.h"
+#include "BaseDatas/Model/DrawPointModelList.h"
+#include "Platform/UI/View.h"
+
+namespace kvr {
+
+class DoodleAction;
+class DoodleMainManager;
+
+class DoodleDrawView : public ui::View {
+public:
+    using Stroke = std::shared_ptr<DrawPointModelList>;
+
+    // Over the application's board state unless another is given.
+    static std::shared_ptr<DoodleDrawView> create(const ui::Rect& frame = {},
+                                                  std::shared_ptr<DoodleMainManager> board = nullptr);
+    ~DoodleDrawView() override;
+
+    // The cache key of a page ("0_7" for page 7).
+    static std::string cacheKeyOfPage(std::int64_t pageId);
+
+    // --- Drawing ---
+    void drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) override;
+    // The pass itself, clipped to `rect`.
+    void localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rect);
+    void layoutSubviews() override;
+
+    // --- Growing a local stroke ---
+    void beginDrawWithPointAndPointList(ui::Point point, const Stroke& stroke);
+    void moveDrawWithPointAndPointList(ui::Point point, const Stroke& stroke);
+    void endDrawWithPoint(ui::Point) {}
+    static ui::Rect getDrawRectWithFirstPointSecondPointLineWidth(ui::Point first, ui::Point second, double lineWidth);
+    static ui::Rect brushRectForFirstPointSecondPointLineWidth(ui::Point first, ui::Point second, double lineWidth);
+    static double distanceOfPointWithPoint(ui::Point a, ui::Point b);
+
+    // --- Received and recorded strokes ---
+    // The drawable stroke, or none for a missing record or fewer than two points. Only a
+    // stroke of the board's current page joins the shown list; every one is returned so
+    // the caller can cache it under its own page.
+    Stroke drawViewProDoodleAction(const std::shared_ptr<DoodleAction>& action);
+    void playBackDrawWithModel(const std::vector<std::shared_ptr<DoodleAction>>& actions);
+
+    // --- Shown list and cache (any thread) ---
+    // The shown list (made empty on first read); the same object a restore put there.
+    std::shared_ptr<DrawModelList> allPoints();
+    // A copy of the shown strokes, for drawing and reading.
+    DrawModelList::StrokeList shownStrokes();
+    // Appends a local stroke to the shown list.
+    void addShownStroke(const Stroke& stroke);
+    // Appends the stroke to its own page's cached list (once: a stroke already there, as
+    // when the shown list is the page's restored list, is not added again); the layer's
+    // page id stays.
+    void saveDrawDataWithRoleTypeAndPointList(std::uint64_t roleType, const Stroke& stroke);
+    // The same store as a task for another queue; it holds the cache, not the layer.
+    std::function<void()> saveTaskWithRoleTypeAndPointList(std::uint64_t roleType, const Stroke& stroke);
+    void saveDrawDataWithRoleTypePageId(std::uint64_t roleType, std::int32_t pageId);
+    void restoreCacheDataWithRoleTypePageIdIsNeedRepairDrawData(std::int64_t roleType, std::int32_t pageId,
+                                                                bool repair);
+    void removeCacheDataWithRoleTypePageId(std::int64_t roleType, std::int32_t pageId);
+    void removeCurPageCacheData();
+    void removeAllCacheData();
+    // The cached list of a page (none when the page has no entry).
+    std::shared_ptr<DrawModelList> cachedPage(std::int32_t pageId);
+    void clean();
+
+    // --- Rescaling ---
+    void reCountPoint();
+    void reCountPointIsHorizontal(bool horizontal);
+    void reCountPointWithSize(ui::Size size);
+
+    // --- State ---
+    std::int32_t pageId();
+    void setPageId(std::int32_t pageId);
+    std::uint64_t roleType();
+    std::uint64_t mode() const { return mode_; }
+    void setMode(std::uint64_t mode) { mode_ = mode; }
+    bool screenIsHorizontal() const { return screenIsHorizontal_; }
+    void setScreenIsHorizontal(bool on) { screenIsHorizontal_ = on; }
+    ui::Size canveViewSize() const { return canveViewSize_; }
+    double screenRate() const { return screenRate_; }
+    double origalCanveWidth() const { return origalCanveWidth_; }
+
+    // Hears every region handed to the redraw (a full redraw reports the bounds).
+    void setRedrawObserver(std::function<void(const ui::Rect&)> observer) { redrawObserver_ = std::move(observer); }
+
+protected:
+    DoodleDrawView(const ui::Rect& frame, std::shared_ptr<DoodleMainManager> board);
+
+private:
+    // What the image queue and the main queue share.
+    struct Store {
+        std::mutex lock;
+        std::shared_ptr<DrawModelList> allPoints;
+        std::map<std::string, std::shared_ptr<DrawModelList>> cache;
+        std::int32_t pageId = -1;
+        std::uint64_t roleType = 0;
+    };
+
+    static void storeStroke(Store& store, std::uint64_t roleType, const Stroke& stroke);
+    void redrawRect(const ui::Rect& rect);
+    void redrawAll();
+    // The colour an eraser stroke takes: none over a clear layer, else the background.
+    std::optional<ui::Color> eraserColor() const;
+    void growthRegion(ui::Point point, const Stroke& stroke);
+    void rescaleToOrientation(bool horizontal);
+
+    std::shared_ptr<DoodleMainManager> board_;
+    std::shared_ptr<Store> store_ = std::make_shared<Store>();
+    std::uint64_t mode_ = 0;
+    bool screenIsHorizontal_ = false;
+    ui::Size canveViewSize_;
+    double screenRate_ = 0;
+    double origalCanveWidth_ = 0;
+    std::function<void(const ui::Rect&)> redrawObserver_;
+};
+
+}  // namespace kvr
