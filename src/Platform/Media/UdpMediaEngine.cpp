@@ -20,6 +20,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Permissions.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/Media/MediaCodecs.h"
@@ -147,7 +148,10 @@ public:
         firstLocalShown_ = false;
         firstRemoteShown_.clear();
         const bool audioMuted = localAudioMuted_, videoMuted = localVideoMuted_;
-        command([this, key, channel, uid, audioMuted, videoMuted] {
+        // A microphone that is missing or refused sends nothing and is reported once joined.
+        const bool microphone =
+            options_.microphoneAvailable && Permissions::status(PermissionKind::Microphone) != PermissionStatus::Denied;
+        command([this, key, channel, uid, audioMuted, videoMuted, microphone] {
             // A fresh channel state; what the owner set up outside a channel stays.
             IoChannel fresh;
             fresh.source = std::move(io_.source);
@@ -162,6 +166,7 @@ public:
             io_.uid = static_cast<std::uint32_t>(uid);
             io_.audioMuted = audioMuted;
             io_.videoMuted = videoMuted;
+            io_.microphone = microphone;
             io_.joinStarted = io_.lastJoinSent = Clock::monotonic();
             io_.volumeInterval = volumeInterval_;
             sendJoin();
@@ -411,7 +416,7 @@ private:
         std::uint32_t uid = 0;
         std::uint64_t session = 0;
         std::uint32_t sequence = 0;
-        bool audioMuted = false, videoMuted = false, playing = true, forceKeyFrame = true, lostReported = false,
+        bool audioMuted = false, videoMuted = false, microphone = true, playing = true, forceKeyFrame = true, lostReported = false,
              everJoined = false;
         double joinStarted = 0, lastJoinSent = 0, lastKeepalive = 0, lastHeard = 0;
         double audioStarted = 0, lastVolume = 0, lastQuality = 0, volumeInterval = 0;
@@ -617,7 +622,7 @@ private:
         std::int16_t samples[kMediaAudioFrameSamples];
         while (io_.audioFrames < due) {
             ++io_.audioFrames;
-            const bool silent = io_.audioMuted || !options_.microphoneAvailable;
+            const bool silent = io_.audioMuted || !io_.microphone;
             if (silent) continue;
             const double f = io_.source.toneFrequency, a = std::clamp(io_.source.toneAmplitude, 0.0, 1.0);
             for (int i = 0; i < kMediaAudioFrameSamples; ++i) {
@@ -720,6 +725,8 @@ private:
                         d->mediaEngineDidJoinChannel(channel, uid, elapsed);
                     }
                 });
+                if (!rejoin && !io_.microphone)
+                    emit([](MediaEngineDelegate& d) { d.mediaEngineDidOccurError(kMediaErrorAudioDeviceStart); });
                 return;
             }
             case MediaPacketType::JoinRefused: {
