@@ -12,6 +12,7 @@
 
 #include "Platform/Foundation/Config.h"
 #include "lib/SandboxServer.h"
+#include "lib/MediaRelay.h"
 #include "lib/SignalRelay.h"
 
 namespace {
@@ -86,13 +87,23 @@ int main(int argc, char** argv) {
         server->stop();
         return 1;
     }
+    // The media relay beside it, checking the channel keys the server issues.
+    auto mediaRelay = kvr::sandbox::MediaRelay::createForSandbox(*server);
+    if (!mediaRelay->start(0, &error)) {
+        std::fprintf(stderr, "kvr-sandbox: media relay: %s\n", error.c_str());
+        relay->stop();
+        server->stop();
+        return 1;
+    }
     if (!clientConfigFile.empty()) {
         auto clientConfig = nlohmann::json::parse(server->clientConfigText());
         clientConfig.merge_patch(nlohmann::json::parse(relay->clientConfigText()));
+        clientConfig.merge_patch(nlohmann::json::parse(mediaRelay->clientConfigText()));
         std::ofstream out(clientConfigFile, std::ios::binary | std::ios::trunc);
         out << clientConfig.dump() << "\n";
         if (!out.flush()) {
             std::fprintf(stderr, "kvr-sandbox: cannot write %s\n", clientConfigFile.c_str());
+            mediaRelay->stop();
             relay->stop();
             server->stop();
             return 1;
@@ -100,10 +111,12 @@ int main(int argc, char** argv) {
     }
     std::printf("listening on %s\n", server->baseUrl().c_str());
     std::printf("signalling relay on %s\n", relay->url().c_str());
+    std::printf("media relay on udp %s\n", mediaRelay->address().c_str());
     std::fflush(stdout);
 
     int received = 0;
     sigwait(&signals, &received);
+    mediaRelay->stop();
     relay->stop();
     server->stop();
     return 0;

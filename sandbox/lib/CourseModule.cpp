@@ -278,10 +278,8 @@ void queryClassroom(EndpointCall& call) {
 }
 
 void getdynamickey(EndpointCall& call) {
-    if (hasField(call.fields, "courseId")) {
-        json lesson;
-        if (!requireLesson(call, lesson)) return;
-    }
+    json lesson;
+    if (hasField(call.fields, "courseId") && !requireLesson(call, lesson)) return;
     // Fresh keys for every request: they are secrets of one sign-in or one lesson.
     const std::string signalingKey = SandboxContext::newToken();
     // The signalling relay logs an account in only with a key issued to that account's
@@ -293,8 +291,21 @@ void getdynamickey(EndpointCall& call) {
         call.ctx.store.execute("INSERT INTO signalKeys(signalKey, account, expiresAt) VALUES(?, ?, ?)",
                                json::array({signalingKey, account, pf::Clock::now() + lifetime}));
     }
+    // The media relay lets a member into the lesson's channel only with a channel key
+    // issued for that lesson to the caller's own media user id, until it expires.
+    const std::string channelKey = SandboxContext::newToken();
+    if (!lesson.is_null()) {
+        json role = call.ctx.store.queryOne("SELECT agoraUId FROM roles WHERE uid = ? AND role = ?",
+                                            json::array({call.user->uid, call.user->role}));
+        if (!role.is_null()) {
+            const double lifetime = call.ctx.tokenLifetime ? call.ctx.tokenLifetime() : 7200.0;
+            call.ctx.store.execute("INSERT INTO mediaKeys(channelKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
+                                   json::array({channelKey, lesson["courseId"], role["agoraUId"],
+                                                pf::Clock::now() + lifetime}));
+        }
+    }
     call.succeed({{"signalingKey", signalingKey},
-                  {"channelKey", SandboxContext::newToken()},
+                  {"channelKey", channelKey},
                   {"recordingKey", SandboxContext::newToken()}});
 }
 
@@ -515,6 +526,8 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
         "CREATE TABLE tavExpItems(expId TEXT PRIMARY KEY, title TEXT, detail TEXT)",
         // Read by the signalling relay.
         "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, expiresAt REAL)",
+        // Read by the media relay.
+        "CREATE TABLE mediaKeys(channelKey TEXT PRIMARY KEY, channel TEXT, mediaUid INTEGER, expiresAt REAL)",
     };
     for (const char* sql : tables)
         if (!ctx.store.execute(sql, nullptr, error)) return false;

@@ -1,0 +1,363 @@
+#include "MediaRelay.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Media/MediaWire.h"
+#include "SandboxServer.h"
+
+namespace kvr::sandbox {
+
+namespace {
+
+constexpr std::uint16_t kMediaRelayKeyExpired = 109;
+constexpr std::uint16_t kMediaRelayKeyInvalid = 110;
+constexpr std::uint16_t kMediaRelayFull = 111;
+
+struct MediaRelayMember {
+    sockaddr_in addr{};
+    std::string channel;
+    std::uint32_t uid = 0;
+    std::uint64_t session = 0;
+    std::uint32_t lastSequence = 0;
+    double lastHeard = 0;
+    bool audioMuted = false, videoMuted = false;
+};
+
+std::uint64_t mediaRelayAddrKey(const sockaddr_in& a) {
+    return static_cast<std::uint64_t>(ntohl(a.sin_addr.s_addr)) << 16 | ntohs(a.sin_port);
+}
+
+}  // namespace
+
+struct MediaRelay::Impl {
+    MediaRelayOptions options;
+    sqlite3* keys = nullptr;
+    int socket = -1;
+    int port = 0;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::atomic<std::uint64_t> dropped{0};
+    std::mt19937_64 random{std::random_device{}()};
+
+    // Service thread only.
+    std::map<std::uint64_t, MediaRelayMember> members;  // by socket address
+    std::map<std::string, std::set<std::uint64_t>> channels;
+
+    mutable std::mutex mutex;
+    std::deque<std::function<void()>> commands;
+    std::map<std::string, std::vector<std::uint32_t>> published;  // channels' members for other threads
+
+    void post(std::function<void()> f) {
+        std::lock_guard<std::mutex> lock(mutex);
+        commands.push_back(std::move(f));
+    }
+
+    void publish() {
+        std::map<std::string, std::vector<std::uint32_t>> copy;
+        for (auto& [name, addrs] : channels)
+            for (auto a : addrs) copy[name].push_back(members[a].uid);
+        std::lock_guard<std::mutex> lock(mutex);
+        published = std::move(copy);
+    }
+
+    void sendTo(const sockaddr_in& to, const pf::MediaPacket& p) {
+        auto bytes = pf::MediaWire::encode(p);
+        if (bytes.empty()) return;
+        [[maybe_unused]] auto n = ::sendto(socket, bytes.data(), bytes.size(), MSG_DONTWAIT,
+                                           reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+
+    pf::MediaPacket to(const MediaRelayMember& m, pf::MediaPacketType type, std::uint32_t uid = 0) {
+        pf::MediaPacket p;
+        p.type = type;
+        p.session = m.session;
+        p.uid = uid;
+        return p;
+    }
+
+    // 0, or why the key does not let `uid` into `channel`.
+    std::uint16_t checkKey(const std::string& key, const std::string& channel, std::uint32_t uid) {
+        if (!keys) return kMediaRelayKeyInvalid;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(keys, "SELECT expiresAt FROM mediaKeys WHERE channelKey = ? AND channel = ? AND mediaUid = ?",
+                               -1, &stmt, nullptr) != SQLITE_OK)
+            return kMediaRelayKeyInvalid;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, channel.data(), static_cast<int>(channel.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 3, uid);
+        std::uint16_t result = kMediaRelayKeyInvalid;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            result = sqlite3_column_double(stmt, 0) > pf::Clock::now() ? 0 : kMediaRelayKeyExpired;
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    // Forgets the member at `addr`; the others hear it left for `reason`.
+    void remove(std::uint64_t addr, std::uint8_t reason) {
+        auto found = members.find(addr);
+        if (found == members.end()) return;
+        MediaRelayMember gone = found->second;
+        members.erase(found);
+        auto& channel = channels[gone.channel];
+        channel.erase(addr);
+        for (auto other : channel) {
+            auto p = to(members[other], pf::MediaPacketType::PeerLeft, gone.uid);
+            p.reason = reason;
+            sendTo(members[other].addr, p);
+        }
+        if (channel.empty()) channels.erase(gone.channel);
+        publish();
+    }
+
+    void join(const sockaddr_in& from, std::uint64_t addr, const pf::MediaPacket& p) {
+        auto known = members.find(addr);
+        if (known != members.end()) {
+            // A repeated join of the same member is answered again; another one replaces it.
+            if (known->second.channel == p.channel && known->second.uid == p.uid) {
+                sendTo(from, to(known->second, pf::MediaPacketType::JoinAccepted, p.uid));
+                return;
+            }
+            remove(addr, 0);
+        }
+        pf::MediaPacket refused;
+        refused.type = pf::MediaPacketType::JoinRefused;
+        if (std::uint16_t code = checkKey(p.key, p.channel, p.uid)) {
+            refused.code = code;
+            sendTo(from, refused);
+            return;
+        }
+        // The same member from another address (it reconnected) takes over quietly.
+        for (auto a : channels[p.channel])
+            if (members[a].uid == p.uid) {
+                members.erase(a);
+                channels[p.channel].erase(a);
+                break;
+            }
+        auto& channel = channels[p.channel];
+        if (channel.size() >= options.maxMembersPerChannel || members.size() >= options.maxMembers) {
+            if (channel.empty()) channels.erase(p.channel);
+            refused.code = kMediaRelayFull;
+            sendTo(from, refused);
+            return;
+        }
+        MediaRelayMember m;
+        m.addr = from;
+        m.channel = p.channel;
+        m.uid = p.uid;
+        do m.session = random(); while (m.session == 0);
+        m.lastSequence = p.sequence;
+        m.lastHeard = pf::Clock::monotonic();
+        sendTo(from, to(m, pf::MediaPacketType::JoinAccepted, m.uid));
+        for (auto other : channel) {
+            const MediaRelayMember& o = members[other];
+            auto toNew = to(m, pf::MediaPacketType::PeerJoined, o.uid);
+            toNew.audioMuted = o.audioMuted;
+            toNew.videoMuted = o.videoMuted;
+            sendTo(from, toNew);
+            sendTo(o.addr, to(o, pf::MediaPacketType::PeerJoined, m.uid));
+        }
+        members[addr] = m;
+        channel.insert(addr);
+        publish();
+    }
+
+    void handle(const sockaddr_in& from, const std::uint8_t* data, std::size_t size) {
+        auto p = pf::MediaWire::parse(data, size);
+        // Only what an engine sends is taken.
+        if (!p || (p->type != pf::MediaPacketType::Join && p->type != pf::MediaPacketType::Leave &&
+                   p->type != pf::MediaPacketType::Keepalive && p->type != pf::MediaPacketType::Media &&
+                   p->type != pf::MediaPacketType::State)) {
+            ++dropped;
+            return;
+        }
+        const std::uint64_t addr = mediaRelayAddrKey(from);
+        if (p->type == pf::MediaPacketType::Join) {
+            join(from, addr, *p);
+            return;
+        }
+        auto found = members.find(addr);
+        if (found == members.end() || found->second.session != p->session ||
+            static_cast<std::int32_t>(p->sequence - found->second.lastSequence) <= 0) {
+            ++dropped;
+            return;
+        }
+        MediaRelayMember& m = found->second;
+        m.lastSequence = p->sequence;
+        m.lastHeard = pf::Clock::monotonic();
+        switch (p->type) {
+            case pf::MediaPacketType::Leave:
+                remove(addr, 0);
+                return;
+            case pf::MediaPacketType::Keepalive:
+                sendTo(from, to(m, pf::MediaPacketType::KeepaliveAck));
+                return;
+            case pf::MediaPacketType::State:
+                m.audioMuted = p->audioMuted;
+                m.videoMuted = p->videoMuted;
+                for (auto other : channels[m.channel]) {
+                    if (other == addr) continue;
+                    auto s = to(members[other], pf::MediaPacketType::PeerState, m.uid);
+                    s.audioMuted = m.audioMuted;
+                    s.videoMuted = m.videoMuted;
+                    sendTo(members[other].addr, s);
+                }
+                return;
+            case pf::MediaPacketType::Media:
+                for (auto other : channels[m.channel]) {
+                    if (other == addr) continue;
+                    auto f = to(members[other], pf::MediaPacketType::MediaFrom, m.uid);
+                    f.sequence = p->sequence;
+                    f.chunk = p->chunk;
+                    sendTo(members[other].addr, f);
+                }
+                return;
+            default:
+                return;
+        }
+    }
+
+    void evictIdle() {
+        const double now = pf::Clock::monotonic();
+        std::vector<std::uint64_t> idle;
+        for (auto& [addr, m] : members)
+            if (now - m.lastHeard > options.idleTimeout) idle.push_back(addr);
+        for (auto addr : idle) remove(addr, 1);
+    }
+
+    void run() {
+        std::uint8_t buffer[2048];
+        while (!stopping) {
+            std::deque<std::function<void()>> tasks;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                tasks.swap(commands);
+            }
+            for (auto& t : tasks) t();
+            pollfd fd{socket, POLLIN, 0};
+            ::poll(&fd, 1, 20);
+            for (int i = 0; i < 512; ++i) {
+                sockaddr_in from{};
+                socklen_t len = sizeof from;
+                const ssize_t n = ::recvfrom(socket, buffer, sizeof buffer, MSG_DONTWAIT,
+                                             reinterpret_cast<sockaddr*>(&from), &len);
+                if (n < 0) break;
+                if (len != sizeof from || from.sin_family != AF_INET) continue;
+                handle(from, buffer, static_cast<std::size_t>(n));
+            }
+            evictIdle();
+        }
+    }
+};
+
+MediaRelay::MediaRelay(MediaRelayOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+}
+
+std::shared_ptr<MediaRelay> MediaRelay::create(MediaRelayOptions options) {
+    return std::shared_ptr<MediaRelay>(new MediaRelay(std::move(options)));
+}
+
+std::shared_ptr<MediaRelay> MediaRelay::createForSandbox(const SandboxServer& sandbox) {
+    MediaRelayOptions options;
+    options.keyDatabase = sandbox.dataDirectory() + "/sandbox.db";
+    return create(std::move(options));
+}
+
+MediaRelay::~MediaRelay() { stop(); }
+
+bool MediaRelay::start(int port, std::string* error) {
+    auto& d = *impl_;
+    if (d.socket >= 0) {
+        if (error) *error = "already running";
+        return false;
+    }
+    if (sqlite3_open_v2(d.options.keyDatabase.c_str(), &d.keys, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        if (error) *error = "cannot open the key store";
+        sqlite3_close(d.keys);
+        d.keys = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(d.keys, 2000);
+    d.socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    socklen_t len = sizeof addr;
+    if (d.socket < 0 || ::bind(d.socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(d.socket, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (error) *error = "cannot listen";
+        if (d.socket >= 0) ::close(d.socket);
+        d.socket = -1;
+        sqlite3_close(d.keys);
+        d.keys = nullptr;
+        return false;
+    }
+    d.port = ntohs(addr.sin_port);
+    d.stopping = false;
+    d.thread = std::thread([&d] { d.run(); });
+    return true;
+}
+
+void MediaRelay::stop() {
+    auto& d = *impl_;
+    if (d.socket < 0) return;
+    d.stopping = true;
+    if (d.thread.joinable()) d.thread.join();
+    ::close(d.socket);
+    d.socket = -1;
+    d.members.clear();
+    d.channels.clear();
+    d.publish();
+    sqlite3_close(d.keys);
+    d.keys = nullptr;
+}
+
+int MediaRelay::port() const { return impl_->port; }
+
+std::string MediaRelay::address() const { return "127.0.0.1:" + std::to_string(port()); }
+
+std::string MediaRelay::clientConfigText() const {
+    return nlohmann::json{{"media", {{"relayAddress", address()}}}}.dump();
+}
+
+void MediaRelay::dropMember(const std::string& channel, std::uint32_t uid) {
+    Impl* d = impl_.get();
+    d->post([d, channel, uid] {
+        auto found = d->channels.find(channel);
+        if (found == d->channels.end()) return;
+        for (auto addr : found->second)
+            if (d->members[addr].uid == uid) {
+                d->remove(addr, 1);
+                return;
+            }
+    });
+}
+
+std::vector<std::uint32_t> MediaRelay::members(const std::string& channel) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto found = impl_->published.find(channel);
+    return found == impl_->published.end() ? std::vector<std::uint32_t>{} : found->second;
+}
+
+std::uint64_t MediaRelay::droppedCount() const { return impl_->dropped; }
+
+}  // namespace kvr::sandbox

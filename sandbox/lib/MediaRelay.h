@@ -1,0 +1,63 @@
+#pragma once
+// The loopback media relay: a UDP service on 127.0.0.1 that lets an engine into a
+// lesson's media channel with the channel key the app server issued for that lesson and
+// the engine's media user id, and passes each member's audio and video on to the others.
+// A member is the socket address the relay accepted the join from, with the session the
+// relay gave it: every other datagram must come from that address with that session and
+// a newer sequence number, and what the relay passes on names the member as the relay
+// knows it, never as a datagram says.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvr::sandbox {
+
+class SandboxServer;
+
+struct MediaRelayOptions {
+    // The sandbox's database, where the app server records the channel keys it issued.
+    std::string keyDatabase;
+    std::size_t maxMembersPerChannel = 16;
+    std::size_t maxMembers = 256;
+    // A member not heard from for this long (seconds) is dropped.
+    double idleTimeout = 5;
+};
+
+class MediaRelay {
+public:
+    static std::shared_ptr<MediaRelay> create(MediaRelayOptions options);
+    // A relay that checks keys against that sandbox's store (the sandbox must be started).
+    static std::shared_ptr<MediaRelay> createForSandbox(const SandboxServer& sandbox);
+    ~MediaRelay();
+    MediaRelay(const MediaRelay&) = delete;
+    MediaRelay& operator=(const MediaRelay&) = delete;
+
+    // Listens on 127.0.0.1:`port` (0: a free one) with a service thread of its own.
+    bool start(int port = 0, std::string* error = nullptr);
+    // Safe to call twice.
+    void stop();
+
+    int port() const;
+    // "127.0.0.1:PORT".
+    std::string address() const;
+    // A JSON object to merge into the client's configuration ("media.relayAddress").
+    std::string clientConfigText() const;
+
+    // Forgets a member without telling it, as a lost network would; the others hear it
+    // dropped. The engine is expected to join again.
+    void dropMember(const std::string& channel, std::uint32_t uid);
+    // The members of a channel now, by media user id.
+    std::vector<std::uint32_t> members(const std::string& channel) const;
+    // Datagrams dropped as malformed, unbound, of a wrong session or out of sequence.
+    std::uint64_t droppedCount() const;
+
+    struct Impl;
+
+private:
+    explicit MediaRelay(MediaRelayOptions options);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kvr::sandbox

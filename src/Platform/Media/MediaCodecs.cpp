@@ -1,0 +1,244 @@
+#include "Platform/Media/MediaCodecs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opus/opus.h>
+#include <vpx/vp8cx.h>
+#include <vpx/vp8dx.h>
+#include <vpx/vpx_decoder.h>
+#include <vpx/vpx_encoder.h>
+
+namespace pf {
+
+namespace {
+
+std::uint8_t mediaClamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+// BT.601, studio range, the colour form VP8 carries.
+void mediaArgbToI420(const ui::Bitmap& in, vpx_image_t& out) {
+    const int w = in.width, h = in.height;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = in.pixels.data() + static_cast<std::size_t>(y) * w;
+        std::uint8_t* yRow = out.planes[VPX_PLANE_Y] + static_cast<std::ptrdiff_t>(y) * out.stride[VPX_PLANE_Y];
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = row[x];
+            int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            yRow[x] = mediaClamp8(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+        }
+    }
+    for (int y = 0; y < h; y += 2) {
+        std::uint8_t* uRow = out.planes[VPX_PLANE_U] + static_cast<std::ptrdiff_t>(y / 2) * out.stride[VPX_PLANE_U];
+        std::uint8_t* vRow = out.planes[VPX_PLANE_V] + static_cast<std::ptrdiff_t>(y / 2) * out.stride[VPX_PLANE_V];
+        for (int x = 0; x < w; x += 2) {
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = 0; dy < 2 && y + dy < h; ++dy)
+                for (int dx = 0; dx < 2 && x + dx < w; ++dx) {
+                    std::uint32_t p = in.pixels[static_cast<std::size_t>(y + dy) * w + x + dx];
+                    r += (p >> 16) & 0xff;
+                    g += (p >> 8) & 0xff;
+                    b += p & 0xff;
+                    ++n;
+                }
+            r /= n;
+            g /= n;
+            b /= n;
+            uRow[x / 2] = mediaClamp8(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+            vRow[x / 2] = mediaClamp8(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+        }
+    }
+}
+
+ui::Bitmap mediaI420ToArgb(const vpx_image_t& img) {
+    ui::Bitmap out;
+    out.width = static_cast<int>(img.d_w);
+    out.height = static_cast<int>(img.d_h);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y) {
+        const std::uint8_t* yRow = img.planes[VPX_PLANE_Y] + static_cast<std::ptrdiff_t>(y) * img.stride[VPX_PLANE_Y];
+        const std::uint8_t* uRow = img.planes[VPX_PLANE_U] + static_cast<std::ptrdiff_t>(y / 2) * img.stride[VPX_PLANE_U];
+        const std::uint8_t* vRow = img.planes[VPX_PLANE_V] + static_cast<std::ptrdiff_t>(y / 2) * img.stride[VPX_PLANE_V];
+        std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(y) * out.width;
+        for (int x = 0; x < out.width; ++x) {
+            int c = yRow[x] - 16, d = uRow[x / 2] - 128, e = vRow[x / 2] - 128;
+            int r = mediaClamp8((298 * c + 409 * e + 128) >> 8);
+            int g = mediaClamp8((298 * c - 100 * d - 208 * e + 128) >> 8);
+            int b = mediaClamp8((298 * c + 516 * d + 128) >> 8);
+            row[x] = 0xff000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+                     static_cast<std::uint32_t>(b);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- VP8 encoder ----------------------------------------------------------------------
+
+struct Vp8Encoder::Impl {
+    vpx_codec_ctx_t codec{};
+    vpx_image_t image{};
+    bool codecReady = false, imageReady = false;
+    int width = 0, height = 0, fps = 15;
+    vpx_codec_pts_t pts = 0;
+    ~Impl() {
+        if (codecReady) vpx_codec_destroy(&codec);
+        if (imageReady) vpx_img_free(&image);
+    }
+};
+
+Vp8Encoder::Vp8Encoder() : impl_(std::make_unique<Impl>()) {}
+Vp8Encoder::~Vp8Encoder() = default;
+int Vp8Encoder::width() const { return impl_->width; }
+int Vp8Encoder::height() const { return impl_->height; }
+
+std::unique_ptr<Vp8Encoder> Vp8Encoder::create(int width, int height, int fps, int kbps) {
+    if (width <= 0 || height <= 0 || width > Vp8Decoder::kMaxWidth || height > Vp8Decoder::kMaxWidth || fps <= 0)
+        return nullptr;
+    std::unique_ptr<Vp8Encoder> e(new Vp8Encoder());
+    auto& d = *e->impl_;
+    vpx_codec_enc_cfg_t cfg;
+    if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK) return nullptr;
+    cfg.g_w = static_cast<unsigned>(width);
+    cfg.g_h = static_cast<unsigned>(height);
+    cfg.g_timebase = {1, fps};
+    cfg.rc_target_bitrate = static_cast<unsigned>(kbps);
+    cfg.rc_end_usage = VPX_CBR;
+    cfg.g_lag_in_frames = 0;
+    cfg.g_error_resilient = VPX_ERROR_RESILIENT_DEFAULT;
+    cfg.g_threads = 1;
+    cfg.kf_mode = VPX_KF_AUTO;
+    cfg.kf_max_dist = static_cast<unsigned>(fps);
+    cfg.rc_dropframe_thresh = 0;
+    if (vpx_codec_enc_init(&d.codec, vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK) return nullptr;
+    d.codecReady = true;
+    vpx_codec_control(&d.codec, VP8E_SET_CPUUSED, 8);
+    if (!vpx_img_alloc(&d.image, VPX_IMG_FMT_I420, cfg.g_w, cfg.g_h, 16)) return nullptr;
+    d.imageReady = true;
+    d.width = width;
+    d.height = height;
+    d.fps = fps;
+    return e;
+}
+
+std::vector<std::uint8_t> Vp8Encoder::encode(const ui::Bitmap& frame, bool forceKeyFrame, bool* isKeyFrame) {
+    auto& d = *impl_;
+    if (isKeyFrame) *isKeyFrame = false;
+    if (frame.width != d.width || frame.height != d.height ||
+        frame.pixels.size() != static_cast<std::size_t>(d.width) * d.height)
+        return {};
+    mediaArgbToI420(frame, d.image);
+    if (vpx_codec_encode(&d.codec, &d.image, d.pts++, 1, forceKeyFrame ? VPX_EFLAG_FORCE_KF : 0,
+                         VPX_DL_REALTIME) != VPX_CODEC_OK)
+        return {};
+    std::vector<std::uint8_t> out;
+    vpx_codec_iter_t iter = nullptr;
+    while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&d.codec, &iter)) {
+        if (pkt->kind != VPX_CODEC_CX_FRAME_PKT) continue;
+        auto* bytes = static_cast<const std::uint8_t*>(pkt->data.frame.buf);
+        out.insert(out.end(), bytes, bytes + pkt->data.frame.sz);
+        if (isKeyFrame && (pkt->data.frame.flags & VPX_FRAME_IS_KEY)) *isKeyFrame = true;
+    }
+    return out;
+}
+
+// ---- VP8 decoder ----------------------------------------------------------------------
+
+struct Vp8Decoder::Impl {
+    vpx_codec_ctx_t codec{};
+    bool ready = false;
+    ~Impl() {
+        if (ready) vpx_codec_destroy(&codec);
+    }
+};
+
+Vp8Decoder::Vp8Decoder() : impl_(std::make_unique<Impl>()) {}
+Vp8Decoder::~Vp8Decoder() = default;
+
+std::unique_ptr<Vp8Decoder> Vp8Decoder::create() {
+    std::unique_ptr<Vp8Decoder> dec(new Vp8Decoder());
+    vpx_codec_dec_cfg_t cfg{};
+    cfg.threads = 1;
+    if (vpx_codec_dec_init(&dec->impl_->codec, vpx_codec_vp8_dx(), &cfg, 0) != VPX_CODEC_OK) return nullptr;
+    dec->impl_->ready = true;
+    return dec;
+}
+
+std::optional<ui::Bitmap> Vp8Decoder::decode(const std::uint8_t* data, std::size_t size) {
+    if (!data || size == 0 || size > 4u * 1024 * 1024) return std::nullopt;
+    // The picture's size is read from the frame header before anything is allocated.
+    vpx_codec_stream_info_t info{};
+    info.sz = sizeof info;
+    if (vpx_codec_peek_stream_info(vpx_codec_vp8_dx(), data, static_cast<unsigned>(size), &info) == VPX_CODEC_OK &&
+        info.is_kf && (info.w > static_cast<unsigned>(kMaxWidth) || info.h > static_cast<unsigned>(kMaxHeight)))
+        return std::nullopt;
+    if (vpx_codec_decode(&impl_->codec, data, static_cast<unsigned>(size), nullptr, 0) != VPX_CODEC_OK)
+        return std::nullopt;
+    vpx_codec_iter_t iter = nullptr;
+    std::optional<ui::Bitmap> out;
+    while (vpx_image_t* img = vpx_codec_get_frame(&impl_->codec, &iter)) {
+        if (img->fmt != VPX_IMG_FMT_I420 || img->d_w == 0 || img->d_h == 0 ||
+            img->d_w > static_cast<unsigned>(kMaxWidth) || img->d_h > static_cast<unsigned>(kMaxHeight))
+            continue;
+        out = mediaI420ToArgb(*img);
+    }
+    return out;
+}
+
+// ---- Opus -----------------------------------------------------------------------------
+
+std::unique_ptr<OpusVoiceEncoder> OpusVoiceEncoder::create(int bitsPerSecond) {
+    int error = 0;
+    OpusEncoder* enc = opus_encoder_create(kMediaAudioRate, 1, OPUS_APPLICATION_VOIP, &error);
+    if (!enc || error != OPUS_OK) return nullptr;
+    opus_encoder_ctl(enc, OPUS_SET_BITRATE(bitsPerSecond));
+    std::unique_ptr<OpusVoiceEncoder> e(new OpusVoiceEncoder());
+    e->encoder_ = enc;
+    return e;
+}
+
+OpusVoiceEncoder::~OpusVoiceEncoder() {
+    if (encoder_) opus_encoder_destroy(static_cast<OpusEncoder*>(encoder_));
+}
+
+std::vector<std::uint8_t> OpusVoiceEncoder::encode(const std::int16_t* samples) {
+    std::vector<std::uint8_t> out(1000);
+    opus_int32 n = opus_encode(static_cast<OpusEncoder*>(encoder_), samples, kMediaAudioFrameSamples, out.data(),
+                               static_cast<opus_int32>(out.size()));
+    if (n <= 0) return {};
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::unique_ptr<OpusVoiceDecoder> OpusVoiceDecoder::create() {
+    int error = 0;
+    OpusDecoder* dec = opus_decoder_create(kMediaAudioRate, 1, &error);
+    if (!dec || error != OPUS_OK) return nullptr;
+    std::unique_ptr<OpusVoiceDecoder> d(new OpusVoiceDecoder());
+    d->decoder_ = dec;
+    return d;
+}
+
+OpusVoiceDecoder::~OpusVoiceDecoder() {
+    if (decoder_) opus_decoder_destroy(static_cast<OpusDecoder*>(decoder_));
+}
+
+std::vector<std::int16_t> OpusVoiceDecoder::decode(const std::uint8_t* data, std::size_t size) {
+    if (!data || size == 0 || size > 1500) return {};
+    std::vector<std::int16_t> out(kMediaAudioRate / 1000 * 120);
+    int n = opus_decode(static_cast<OpusDecoder*>(decoder_), data, static_cast<opus_int32>(size), out.data(),
+                        static_cast<int>(out.size()), 0);
+    if (n <= 0) return {};
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+int mediaVolumeOf(const std::int16_t* samples, std::size_t count) {
+    if (!samples || count == 0) return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    double rms = std::sqrt(sum / static_cast<double>(count)) / 32768.0;
+    return std::clamp(static_cast<int>(std::lround(rms * 255.0 * 1.414)), 0, 255);
+}
+
+}  // namespace pf

@@ -1,0 +1,77 @@
+#pragma once
+// The codecs of the media engine: VP8 video (libvpx) over ARGB bitmaps and Opus audio
+// (libopus) over 48 kHz mono 16-bit frames of 20 ms. Each coder is used by one thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Platform/UI/Image.h"
+
+namespace pf {
+
+class Vp8Encoder {
+public:
+    // nullptr when libvpx refuses the size.
+    static std::unique_ptr<Vp8Encoder> create(int width, int height, int framesPerSecond, int kilobitsPerSecond);
+    ~Vp8Encoder();
+    int width() const;
+    int height() const;
+    // One encoded frame (empty when the encoder dropped it or failed). The bitmap must be
+    // the encoder's size. A key frame is made every second and when asked for.
+    std::vector<std::uint8_t> encode(const ui::Bitmap& frame, bool forceKeyFrame, bool* isKeyFrame);
+
+private:
+    Vp8Encoder();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+class Vp8Decoder {
+public:
+    static constexpr int kMaxWidth = 1920;
+    static constexpr int kMaxHeight = 1080;
+    static std::unique_ptr<Vp8Decoder> create();
+    ~Vp8Decoder();
+    // The picture of one frame; none when it does not decode or is larger than the limit.
+    std::optional<ui::Bitmap> decode(const std::uint8_t* data, std::size_t size);
+
+private:
+    Vp8Decoder();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+inline constexpr int kMediaAudioRate = 48000;
+inline constexpr int kMediaAudioFrameSamples = 960;  // 20 ms
+
+class OpusVoiceEncoder {
+public:
+    static std::unique_ptr<OpusVoiceEncoder> create(int bitsPerSecond = 24000);
+    ~OpusVoiceEncoder();
+    // One 20 ms frame of kMediaAudioFrameSamples samples; empty on failure.
+    std::vector<std::uint8_t> encode(const std::int16_t* samples);
+
+private:
+    OpusVoiceEncoder() = default;
+    void* encoder_ = nullptr;
+};
+
+class OpusVoiceDecoder {
+public:
+    static std::unique_ptr<OpusVoiceDecoder> create();
+    ~OpusVoiceDecoder();
+    // The samples of one packet (at most 120 ms); empty when it does not decode.
+    std::vector<std::int16_t> decode(const std::uint8_t* data, std::size_t size);
+
+private:
+    OpusVoiceDecoder() = default;
+    void* decoder_ = nullptr;
+};
+
+// 0..255 from the root mean square of the samples (full scale 255).
+int mediaVolumeOf(const std::int16_t* samples, std::size_t count);
+
+}  // namespace pf

@@ -1,0 +1,264 @@
+// Two engines, a teacher's and a student's, in one lesson's media channel through the
+// sandbox's relay: members, video that decodes to the sender's picture, mutes, volumes,
+// leaving, refused keys, hostile datagrams and a dropped member's rejoin.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Platform/Media/MediaTestCard.h"
+#include "Platform/Media/MediaWire.h"
+#include "Platform/Media/MediaRelayFixture.h"
+
+#include <fstream>
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/View.h"
+
+namespace {
+
+using namespace mediatest;
+
+struct MediaSide {
+    std::shared_ptr<MediaEventLog> log = std::make_shared<MediaEventLog>();
+    std::shared_ptr<pf::MediaEngine> engine;
+    std::shared_ptr<ui::View> remoteView = ui::View::create({0, 0, 160, 120});
+    std::shared_ptr<ui::View> localView = ui::View::create({0, 0, 160, 120});
+};
+
+class MediaTwoEngines : public MediaRelayTest {
+protected:
+    std::unique_ptr<MediaSide> side(const std::string& name, double tone = 440) {
+        auto s = std::make_unique<MediaSide>();
+        s->engine = pf::MediaEngine::create(engineOptions(name, tone), s->log);
+        s->engine->enableAudioVolumeIndicationSmooth(200, 3);
+        return s;
+    }
+    bool join(MediaSide& s, const std::string& key, std::uint64_t uid) {
+        if (s.engine->joinChannelByKey(key, kMediaLesson, "", uid, nullptr) != 0) return false;
+        return s.log->waitFor("joined " + std::string(kMediaLesson) + " " + std::to_string(uid));
+    }
+    void bothJoined() {
+        teacher_ = side("王老师", 0);
+        student_ = side("小明");
+        ASSERT_TRUE(join(*teacher_, channelKey("teacher01", "10001"), kMediaTeacherUid)) << teacher_->log->dump();
+        ASSERT_TRUE(join(*student_, channelKey("student01", "40001"), kMediaStudentUid)) << student_->log->dump();
+        ASSERT_TRUE(teacher_->log->waitFor("peerJoined 640001")) << teacher_->log->dump();
+        ASSERT_TRUE(student_->log->waitFor("peerJoined 610001")) << student_->log->dump();
+    }
+    void TearDown() override {
+        teacher_.reset();
+        student_.reset();
+        MediaRelayTest::TearDown();
+    }
+    bool volumeOf(MediaSide& s, std::uint64_t uid, const std::function<bool(int)>& test) {
+        const int before = s.log->volumeReports;
+        // Two fresh reports, so that the one in flight before the change does not count.
+        return pf::testing::runUntil([&] {
+            auto found = s.log->volumes.find(uid);
+            return s.log->volumeReports >= before + 2 && found != s.log->volumes.end() && test(found->second);
+        });
+    }
+    std::unique_ptr<MediaSide> teacher_, student_;
+};
+
+bool mediaNear(std::array<std::uint8_t, 4> got, ui::Color want, int tolerance) {
+    const int r = static_cast<int>(std::lround(want.r * 255)), g = static_cast<int>(std::lround(want.g * 255)),
+              b = static_cast<int>(std::lround(want.b * 255));
+    return std::abs(got[0] - r) <= tolerance && std::abs(got[1] - g) <= tolerance && std::abs(got[2] - b) <= tolerance;
+}
+
+TEST_F(MediaTwoEngines, StudentCardReachesTheTeacherAndDecodes) {
+    bothJoined();
+    student_->engine->enableVideo();
+    student_->engine->setupLocalVideo({student_->localView, pf::kMediaRenderModeHidden, 0});
+    teacher_->engine->setupRemoteVideo({teacher_->remoteView, pf::kMediaRenderModeHidden, kMediaStudentUid});
+    ASSERT_TRUE(teacher_->log->waitFor("firstFrame 640001")) << teacher_->log->dump();
+    EXPECT_TRUE(teacher_->log->has("firstDecoded 640001 320x240"));
+    EXPECT_TRUE(student_->log->has("firstLocalFrame"));
+    // A few frames on, the picture is past the first key frame's coarseness.
+    pf::testing::runFor(0.5);
+    auto image = teacher_->remoteView->layer()->contents();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->pixelWidth(), 320);
+    ASSERT_EQ(image->pixelHeight(), 240);
+    std::ofstream(pf::testing::outputDirectory() + "/media_student_card_at_teacher.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image->pngData().data()), static_cast<std::streamsize>(image->pngData().size()));
+    // The card's field in the corners, the dark clock band at the bottom, the white name
+    // in the middle of its row.
+    const ui::Color field = pf::mediaTestCardColor("小明");
+    EXPECT_TRUE(mediaNear(image->rgbaAtPixel(8, 8), field, 24));
+    EXPECT_TRUE(mediaNear(image->rgbaAtPixel(311, 150), field, 24));
+    EXPECT_TRUE(mediaNear(image->rgbaAtPixel(8, 230), ui::Color::white(0.1), 24));
+    int light = 0;
+    for (int x = 60; x < 260; ++x) light += image->rgbaAtPixel(x, 90)[0] > 200 && image->rgbaAtPixel(x, 90)[2] > 200;
+    EXPECT_GT(light, 5) << "no name text on the card";
+    // The local view shows the undecoded card.
+    auto local = student_->localView->layer()->contents();
+    ASSERT_TRUE(local);
+    EXPECT_TRUE(mediaNear(local->rgbaAtPixel(8, 8), field, 2));
+}
+
+TEST_F(MediaTwoEngines, MutesVideoOffAndVolumes) {
+    bothJoined();
+    // The student sends a tone, the teacher silence.
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v > 40; }));
+    EXPECT_TRUE(volumeOf(*student_, kMediaTeacherUid, [](int v) { return v == 0; }));
+
+    // The student mutes the microphone: the teacher hears of it, and the volume falls.
+    ASSERT_EQ(student_->engine->muteLocalAudioStream(true), 0);
+    EXPECT_TRUE(teacher_->log->waitFor("audioMuted 1 640001")) << teacher_->log->dump();
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v == 0; }));
+    student_->engine->muteLocalAudioStream(false);
+    EXPECT_TRUE(teacher_->log->waitFor("audioMuted 0 640001"));
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v > 40; }));
+
+    // The teacher mutes the student's audio on its side only.
+    teacher_->engine->muteRemoteAudioStream(kMediaStudentUid, true);
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v == 0; }));
+    teacher_->engine->muteRemoteAudioStream(kMediaStudentUid, false);
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v > 40; }));
+
+    // Video off and on.
+    student_->engine->muteLocalVideoStream(true);
+    EXPECT_TRUE(teacher_->log->waitFor("videoMuted 1 640001"));
+    student_->engine->muteLocalVideoStream(false);
+    EXPECT_TRUE(teacher_->log->waitFor("videoMuted 0 640001"));
+}
+
+TEST_F(MediaTwoEngines, LeaveIsHeardAsQuit) {
+    bothJoined();
+    ASSERT_EQ(student_->engine->leaveChannel(), 0);
+    EXPECT_TRUE(student_->log->waitFor("left"));
+    EXPECT_TRUE(teacher_->log->waitFor("offline 640001 0")) << teacher_->log->dump();
+    EXPECT_TRUE(pf::testing::runUntil([&] { return relay_->members(kMediaLesson).size() == 1; }));
+    // The same engine may join again.
+    EXPECT_TRUE(join(*student_, channelKey("student01", "40001"), kMediaStudentUid));
+    EXPECT_TRUE(pf::testing::runUntil([&] {
+        return std::count(teacher_->log->lines.begin(), teacher_->log->lines.end(), "peerJoined 640001") == 2;
+    }));
+}
+
+TEST_F(MediaTwoEngines, DroppedMemberRejoins) {
+    bothJoined();
+    relay_->dropMember(kMediaLesson, kMediaStudentUid);
+    EXPECT_TRUE(teacher_->log->waitFor("offline 640001 1")) << teacher_->log->dump();
+    EXPECT_TRUE(student_->log->waitFor("lost")) << student_->log->dump();
+    EXPECT_TRUE(student_->log->waitFor("rejoined CR1004 640001")) << student_->log->dump();
+    EXPECT_TRUE(pf::testing::runUntil([&] {
+        return std::count(teacher_->log->lines.begin(), teacher_->log->lines.end(), "peerJoined 640001") == 2;
+    }));
+}
+
+TEST_F(MediaTwoEngines, RefusedJoins) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> key;
+        std::uint64_t uid;
+        const char* channel;
+        int immediate;
+        const char* event;
+    };
+    const std::vector<Case> cases = {
+        {"unknown key", [] { return std::string("not-a-key-the-server-issued"); }, kMediaStudentUid, kMediaLesson, 0,
+         "error 110"},
+        {"another member's key", [&] { return channelKey("teacher01", "10001"); }, kMediaStudentUid, kMediaLesson, 0,
+         "error 110"},
+        {"another lesson's key", [&] { return channelKey("student01", "40001", "CR1001"); }, kMediaStudentUid,
+         kMediaLesson, 0, "error 110"},
+        {"expired key", [&] { return channelKey("student01", "40001", kMediaLesson, 0.001); }, kMediaStudentUid,
+         kMediaLesson, 0, "error 109"},
+        {"empty key", [] { return std::string(); }, kMediaStudentUid, kMediaLesson, pf::kMediaResultInvalidArgument, ""},
+        {"bad channel name", [] { return std::string("k"); }, kMediaStudentUid, "CR 1004/..", pf::kMediaResultInvalidArgument,
+         ""},
+        {"uid zero", [] { return std::string("k"); }, 0, kMediaLesson, pf::kMediaResultInvalidArgument, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = side("小明");
+        const std::string key = c.key();
+        ASSERT_EQ(s->engine->joinChannelByKey(key, c.channel, "", c.uid, nullptr), c.immediate);
+        if (*c.event) {
+            EXPECT_TRUE(s->log->waitFor(c.event)) << s->log->dump();
+            EXPECT_FALSE(s->engine->isInChannel());
+            EXPECT_FALSE(s->log->has("joined CR1004 640001"));
+        }
+        server_->setTokenLifetime(7200);
+    }
+    EXPECT_TRUE(relay_->members(kMediaLesson).empty());
+}
+
+// A raw socket that speaks the wire.
+class MediaRawSocket {
+public:
+    explicit MediaRawSocket(int port) {
+        fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+        addr_.sin_family = AF_INET;
+        addr_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr_.sin_port = htons(static_cast<std::uint16_t>(port));
+    }
+    ~MediaRawSocket() { ::close(fd_); }
+    void send(const std::vector<std::uint8_t>& bytes) {
+        ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&addr_), sizeof addr_);
+    }
+
+private:
+    int fd_;
+    sockaddr_in addr_{};
+};
+
+TEST_F(MediaTwoEngines, HostileDatagramsAreDropped) {
+    bothJoined();
+    student_->engine->enableVideo();
+    teacher_->engine->setupRemoteVideo({teacher_->remoteView, pf::kMediaRenderModeHidden, kMediaStudentUid});
+    ASSERT_TRUE(teacher_->log->waitFor("firstFrame 640001"));
+
+    MediaRawSocket attacker(relay_->port());
+    pf::MediaPacket media;
+    media.type = pf::MediaPacketType::Media;
+    media.sequence = 1000000;
+    media.chunk.kind = pf::MediaKind::Audio;
+    media.chunk.data.assign(40, 0xfc);
+    auto valid = pf::MediaWire::encode(media);
+    ASSERT_FALSE(valid.empty());
+    const std::uint64_t before = relay_->droppedCount();
+    std::vector<std::vector<std::uint8_t>> hostile = {
+        {},                                                    // nothing
+        {'K', 'M', 1},                                         // truncated header
+        std::vector<std::uint8_t>(valid.begin(), valid.begin() + 20),  // truncated chunk
+        std::vector<std::uint8_t>(1500, 0x41),                 // oversize
+        valid,                                                 // unbound sender, session 0
+    };
+    // A relay-to-engine datagram naming the teacher, sent to the relay.
+    pf::MediaPacket forged = media;
+    forged.type = pf::MediaPacketType::MediaFrom;
+    forged.uid = static_cast<std::uint32_t>(kMediaTeacherUid);
+    hostile.push_back(pf::MediaWire::encode(forged));
+    // Guessed sessions from an address that never joined.
+    for (std::uint64_t guess : {1ull, 0xffffffffffffffffull}) {
+        pf::MediaPacket p = media;
+        p.session = guess;
+        hostile.push_back(pf::MediaWire::encode(p));
+    }
+    // A join that claims the teacher's uid with the student's key.
+    pf::MediaPacket join;
+    join.type = pf::MediaPacketType::Join;
+    join.uid = static_cast<std::uint32_t>(kMediaTeacherUid);
+    join.channel = kMediaLesson;
+    join.key = channelKey("student01", "40001");
+    hostile.push_back(pf::MediaWire::encode(join));
+    for (auto& bytes : hostile) attacker.send(bytes);
+
+    EXPECT_TRUE(pf::testing::runUntil([&] { return relay_->droppedCount() >= before + hostile.size() - 2; }));
+    pf::testing::runFor(0.3);
+    // Nobody joined or left, and the lesson goes on.
+    EXPECT_EQ(relay_->members(kMediaLesson).size(), 2u);
+    EXPECT_FALSE(teacher_->log->has("offline 610001 1"));
+    EXPECT_FALSE(student_->log->has("offline 610001 1"));
+    EXPECT_EQ(std::count(student_->log->lines.begin(), student_->log->lines.end(), "peerJoined 610001"), 1);
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v > 40; }));
+}
+
+}  // namespace
