@@ -8,6 +8,7 @@
 #include "Base/UICategory/UIColorCategory.h"
 #include "Base/UICategory/UIImageViewCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
+#include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/UI/Button.h"
@@ -208,7 +209,7 @@ void CourseCalendarListInfoCell::setCourseTAVCalendarModel(const std::shared_ptr
     if (!lesson) return;
     courseTitleLabel_->setText(lesson->title().value_or(""));
     const auto hhmm = [](const std::optional<pf::Date>& date) {
-        return date ? BaseHelper::stringFromDateFormat(*date, 10) : std::string();
+        return date ? pf::DateFormatter::format(*date, "HH:mm") : std::string();
     };
     openClassTimeLabel_->setText(hhmm(lesson->startTime()) + "-" + hhmm(lesson->endTime()));
     const bool student = VNTGlobal::sharedVNTGlobal()->getIsStudent();
