@@ -2,7 +2,9 @@
 
 #include "Base/BaseRoute.h"
 #include "Base/ScreenClassRegistry.h"
+#include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForCourseCalendarListViewController.h"
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
@@ -67,6 +69,8 @@ void KVRRoutes::registerAll() {
                                        plainFactory<SetupPasswordViewControllerFor_iPhone>());
     ScreenClassRegistry::registerClass("MyDetailedInformationViewController", "BaseViewController",
                                        plainFactory<MyDetailedInformationViewController>());
+    ScreenClassRegistry::registerClass("CourseCalendarListViewController", "BaseViewController",
+                                       plainFactory<CourseCalendarListViewController>());
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
@@ -76,6 +80,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForSelectedGradeOrAreaViewControllerFor_iPhone>("SelectedGradeOrAreaViewControllerFor_iPhone");
     registerRoute<RouterForCoursePlayerViewController>("CoursePlayerViewController");
     registerRoute<RouterForMyDetailedInformationViewController>("MyDetailedInformationViewController");
+    registerRoute<RouterForCourseCalendarListViewController>("CourseCalendarListViewController");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {

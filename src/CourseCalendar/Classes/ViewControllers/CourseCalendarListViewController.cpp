@@ -1,0 +1,241 @@
+#include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
+
+#include "Base/Helper/BaseHelper.h"
+#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/RouteHelper.h"
+#include "Base/UICategory/UIColorCategory.h"
+#include "Base/UICategory/UIViewCategory.h"
+#include "BaseDatas/Helper/ListRequestGeneration.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCalendarMethodHelper.h"
+#include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/Device.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Screen.h"
+#include "TAVDatas/Model/CourseTAVModel.h"
+
+namespace kvr {
+
+namespace {
+
+constexpr const char* kCalendarScreenMonthList = "calander";
+constexpr const char* kCalendarScreenDayList = "detailList";
+// The status bar the application frame leaves out.
+constexpr ui::Float kCalendarScreenStatusBar = 20;
+
+bool calendarScreenIsPad() { return pf::Device::idiom() == pf::DeviceIdiom::Pad; }
+
+// The day a request is for, as yyyymmdd in the device calendar.
+std::int64_t calendarScreenDayKey(const pf::Date& date) {
+    const auto parts = pf::Calendar::current().components(
+        pf::CalendarUnitYear | pf::CalendarUnitMonth | pf::CalendarUnitDay, date);
+    return parts.year.value_or(0) * 10000 + parts.month.value_or(0) * 100 + parts.day.value_or(0);
+}
+
+}  // namespace
+
+CourseCalendarListViewController::CourseCalendarListViewController() : generations_(ListRequestGeneration::create()) {}
+
+ui::Float CourseCalendarListViewController::contentWidth() const {
+    const ui::Float width = ui::Screen::mainScreen().bounds().size.width;
+    return calendarScreenIsPad() ? width - 360 - 70 : width;
+}
+
+const std::shared_ptr<KVRCommonaCalendarView>& CourseCalendarListViewController::courseCalendarView() {
+    if (!courseCalendarView_) {
+        courseCalendarView_ = KVRCommonaCalendarView::initWithWidth(contentWidth());
+        // Set before the delegate, so this first month is not reported.
+        courseCalendarView_->setCurrentMonthDate(pf::Date::now());
+        UIViewCategory::setFrameY(*courseCalendarView_, 0);
+        courseCalendarView_->setDelegate(
+            std::weak_ptr<KVRCommonaCalendarViewDelegate>(sharedAs<CourseCalendarListViewController>()));
+    }
+    return courseCalendarView_;
+}
+
+const std::shared_ptr<CourseCalendarListInfoView>& CourseCalendarListViewController::courseCalendarListInfoView() {
+    if (!courseCalendarListInfoView_) {
+        const ui::Float top = UIViewCategory::getEndYwith(*courseCalendarView(), 0);
+        const ui::Float height = ui::Screen::mainScreen().bounds().size.height - kCalendarScreenStatusBar - 44 -
+                                 KVRCalendarMethodHelper::calculateCalendarViewOverallHeight();
+        courseCalendarListInfoView_ =
+            CourseCalendarListInfoView::initWithFrame(ui::Rect(0, top, contentWidth(), height));
+        courseCalendarListInfoView_->setDelegate(
+            std::weak_ptr<CourseCalendarListInfoViewDelegate>(sharedAs<CourseCalendarListViewController>()));
+    }
+    return courseCalendarListInfoView_;
+}
+
+void CourseCalendarListViewController::viewDidLoad() {
+    isFirstLoding_ = true;
+    std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
+    if (calendarScreenIsPad()) {
+        setHideLeftNav(true);
+        navItemTypeAndIsLeftAndViewBlockAndAction(
+            16, true,
+            [](ui::Button& button) {
+                button.setTitleColorForState(UIColorCategory::colorWithHexadecimal("666666"), ui::ControlStateNormal);
+            },
+            [weakSelf] {
+                if (auto self = weakSelf.lock()) self->popViewController();
+            });
+    }
+    navItemTypeAndIsLeftAndViewBlockAndAction(
+        17, false,
+        [weakSelf](ui::Button& button) {
+            button.setTitleColorForState(UIColorCategory::colorWithHexadecimal("666666"), ui::ControlStateNormal);
+            if (auto self = weakSelf.lock())
+                self->rightItemTodayButton_ = std::static_pointer_cast<ui::Button>(button.sharedView());
+        },
+        [weakSelf] {
+            if (auto self = weakSelf.lock()) self->todayButtonAction();
+        });
+    BaseTableViewLogicViewController::viewDidLoad();
+    setTitle("课程日历");
+    view()->addSubview(courseCalendarView());
+    view()->addSubview(courseCalendarListInfoView());
+    requestSharedCourseCalanderWithMonth(pf::Date::now());
+}
+
+void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(const pf::Date& date) {
+    const auto ticket = generations_->begin(kCalendarScreenMonthList, calendarScreenDayKey(date));
+    std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
+    std::weak_ptr<ListRequestGeneration> weakGenerations = generations_;
+    TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestCalanderWithMonthStartSuccessFailure(
+        date, nullptr,
+        [weakSelf, ticket, date](const std::vector<pf::Date>& dates) {
+            auto self = weakSelf.lock();
+            if (!self || !self->generations_->isLatest(ticket)) return;
+            if (self->isFirstLoding_) self->requestCurrentDateCourseListWithCurrentDate(date);
+            if (!dates.empty()) self->calanderKVREventInfoModelWithArr(dates);
+            self->isFirstLoding_ = false;
+        },
+        [weakGenerations, ticket](const std::string& text) {
+            // A failure shows even after the screen is gone; a superseded one does not.
+            auto generations = weakGenerations.lock();
+            if (generations && !generations->isLatest(ticket)) return;
+            BaseHelper::showProgressHudWithText(text);
+        });
+}
+
+void CourseCalendarListViewController::requestCurrentDateCourseListWithCurrentDate(const pf::Date& date) {
+    const auto ticket = generations_->begin(kCalendarScreenDayList, calendarScreenDayKey(date));
+    std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
+    std::weak_ptr<ListRequestGeneration> weakGenerations = generations_;
+    TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestCourseListWithSketchIdDateTimeStartSuccessFailure(
+        std::nullopt, date, nullptr,
+        [weakSelf, ticket](const TAVScheduleModuleData::CourseList& lessons) {
+            auto self = weakSelf.lock();
+            if (!self || !self->generations_->isLatest(ticket)) return;
+            self->courseCalendarListInfoView()->setDataCourseSources(lessons);
+        },
+        [weakGenerations, ticket](const std::string& text) {
+            auto generations = weakGenerations.lock();
+            if (generations && !generations->isLatest(ticket)) return;
+            BaseHelper::showProgressHudWithText(text);
+        });
+}
+
+void CourseCalendarListViewController::calanderKVREventInfoModelWithArr(const std::vector<pf::Date>& dates) {
+    KVREventInfoList events;
+    events.reserve(dates.size());
+    for (const auto& date : dates) {
+        auto event = KVREventInfoModel::create();
+        event->setHasEvent(true);
+        event->setEventDate(date);
+        events.push_back(std::move(event));
+    }
+    courseCalendarView()->setCalendarDays(events);
+}
+
+void CourseCalendarListViewController::todayButtonAction() {
+    isFirstLoding_ = true;
+    const pf::Date now = pf::Date::now();
+    courseCalendarView()->setCurrentMonthDate(now);
+    requestSharedCourseCalanderWithMonth(now);
+    requestCurrentDateCourseListWithCurrentDate(now);
+}
+
+void CourseCalendarListViewController::sharedCourseCalanderMonthWithTypeAddDate(long type, const pf::Date& date) {
+    (void)type;
+    requestSharedCourseCalanderWithMonth(date);
+}
+
+void CourseCalendarListViewController::commonaCurrentCalendarViewDidSelectedModel(
+    KVRCommonaCalendarView& calendarView, const std::shared_ptr<KVRCalendarModel>& model) {
+    (void)calendarView;
+    const auto& event = model ? model->eventInfoModel() : nullptr;
+    if (event && event->eventDate()) {
+        requestCurrentDateCourseListWithCurrentDate(*event->eventDate());
+        return;
+    }
+    // No lessons that day: no request, and any reply still in flight is stale.
+    generations_->begin(kCalendarScreenDayList, model ? calendarScreenDayKey(model->combinationDate()) : 0);
+    courseCalendarListInfoView()->setDataCourseSources({});
+}
+
+void CourseCalendarListViewController::courseCalendarViewButtonActionCourseTAVCalendarModel(
+    long action, const std::shared_ptr<CourseTAVModel>& lesson) {
+    auto self = sharedAs<CourseCalendarListViewController>();
+    switch (action) {
+        case CourseCalendarRowActionNotes:
+            // The notes loader is reached by name; until it is registered the open does nothing.
+            RouteHelper::navigationToVCWithSelfTargetNameFunctionNameHandlerParameterBlock(
+                self, "LectureNotesHelper",
+                calendarScreenIsPad() ? "requestLectureNotesDataForPad:" : "requestLectureNotesDataForPhone:",
+                [lesson](RouteParameters& parameters) { parameters["model"] = lesson; });
+            break;
+        case CourseCalendarRowActionClassroom:
+            if (VNTGlobal::sharedVNTGlobal()->getIsAssiant()) {
+                showVisibilityAlert(lesson);
+            } else {
+                jumpToCourseVC(lesson);
+            }
+            break;
+        case CourseCalendarRowActionReplay:
+            RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
+                self, "CoursePlayerViewController", [lesson](RouteParameters& parameters) {
+                    parameters["courseId"] = lesson ? lesson->courseId().value_or("") : std::string();
+                });
+            break;
+        default:
+            break;
+    }
+}
+
+void CourseCalendarListViewController::showVisibilityAlert(const std::shared_ptr<CourseTAVModel>& lesson) {
+    std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
+    auto yes = KVRFullAlertViewCheckItem::initWithTextAndIconNormalAndIconSelected("是", "choose_no_icon", "choose_icon");
+    auto no = KVRFullAlertViewCheckItem::initWithTextAndIconNormalAndIconSelected("否", "choose_no_icon", "choose_icon");
+    auto cancel = KVRFullAlertViewItem::initWithTextAndAction("取消", [] {});
+    auto confirm = KVRFullAlertViewItem::initWithTextAndColorAndAction(
+        "确定", ThemeColorHelper::currentThemeColor(), [weakSelf, lesson] {
+            if (auto self = weakSelf.lock()) self->jumpToCourseVC(lesson);
+        });
+    auto alert = KVRFullAlertView::initWithTextAndCheckItemsAndCancelItemAndOtherItems(
+        "请选择是否隐身进入教室", std::vector<KVRFullAlertViewCheckItemPtr>{yes, no}, cancel, {confirm});
+    alert->setDelegate(std::weak_ptr<KVRFullAlertViewDelegate>(sharedAs<CourseCalendarListViewController>()));
+    visibilityAlert_ = alert;
+    alert->show();
+}
+
+void CourseCalendarListViewController::alertViewChangeSelectValue(long value) {
+    if (value == 0) {
+        assistantOnline_ = false;
+    } else if (value == 1) {
+        assistantOnline_ = true;
+    }
+}
+
+void CourseCalendarListViewController::jumpToCourseVC(const std::shared_ptr<CourseTAVModel>& lesson) {
+    const std::int64_t online = assistantOnline_ ? 1 : 0;
+    RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
+        sharedAs<CourseCalendarListViewController>(),
+        calendarScreenIsPad() ? "CourseViewController" : "CourseViewController_iPhone",
+        [lesson, online](RouteParameters& parameters) {
+            parameters["model"] = lesson;
+            parameters["assistantOnline"] = online;
+        });
+}
+
+}  // namespace kvr

@@ -1,0 +1,308 @@
+// The course calendar against the loopback sandbox's sample week, on the virtual clock:
+// opened by its route as a student and as a teacher, days tapped, rows shown, row taps
+// routed; a late day reply after an empty day is dropped; gallery pictures at phone and
+// pad sizes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Base/BaseRoute.h"
+#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/RouteHelper.h"
+#include "BaseDatas/SandboxClientFixture.h"
+#include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
+#include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCommonaCalendarCell.h"
+#include "CourseCalendarTestSupport.h"
+#include "Base/ScreenClassRegistry.h"
+#include "Platform/Foundation/Device.h"
+#include "Platform/Testing/ControllerTestingSupport.h"
+#include "Platform/Testing/ScrollTestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Window.h"
+#include "TAVDatas/Model/CourseTAVModel.h"
+
+namespace kvr {
+namespace {
+
+struct RoutedTo {
+    std::string target;
+    RouteParameters parameters;
+};
+std::vector<RoutedTo>& calendarRoutes() {
+    static std::vector<RoutedTo> routes;
+    return routes;
+}
+
+// The course home's way in: the application pushes the screen of this route target.
+class CalendarPushRoute : public BaseRoute {
+public:
+    using BaseRoute::BaseRoute;
+    void navigationToViewControllerAction() override {
+        auto caller = selfViewController();
+        if (caller && caller->navigationController())
+            caller->navigationController()->pushViewControllerAnimated(CourseCalendarListViewController::create(), false);
+    }
+};
+
+// Records the routes the calendar takes to screens that are built elsewhere.
+class RecordingRoute : public BaseRoute {
+public:
+    using BaseRoute::BaseRoute;
+    void navigationToViewControllerAction() override {
+        calendarRoutes().push_back({navigationViewControllerName(), parameters()});
+    }
+};
+
+class CalendarWindowDelegate : public ui::ApplicationDelegate {
+public:
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+};
+
+class CalendarScreen : public testing::SandboxClientFixture {
+protected:
+    void SetUp() override {
+        SandboxClientFixture::SetUp();
+        if (HasFatalFailure()) return;
+        calendarRoutes().clear();
+        useDevice(false);
+        BaseRoute::load();
+        BaseRoute::registerRouteClass("CourseCalendarListViewController",
+                                      [](const RouteParameters& p) -> std::unique_ptr<BaseRoute> {
+                                          return std::make_unique<CalendarPushRoute>(p);
+                                      });
+        for (const char* name : {"CourseViewController_iPhone", "CourseViewController", "CoursePlayerViewController"})
+            BaseRoute::registerRouteClass(name, [](const RouteParameters& p) -> std::unique_ptr<BaseRoute> {
+                return std::make_unique<RecordingRoute>(p);
+            });
+    }
+    void TearDown() override {
+        if (window) window->setRootViewController(nullptr);
+        pf::testing::runFor(10);
+        for (const char* name : {"CourseCalendarListViewController", "CourseViewController_iPhone",
+                                 "CourseViewController", "CoursePlayerViewController"})
+            BaseRoute::unregisterRouteClass(name);
+        SandboxClientFixture::TearDown();
+        ui::Application::shared().setDelegate(nullptr);
+        ui::Application::shared().reset();
+        pf::Device::resetOverrides();
+    }
+    void useDevice(bool pad) {
+        ui::Application::shared().reset();
+        if (pad) {
+            ui::Screen::mainScreen().configureAsPad();
+            pf::Device::setIdiom(pf::DeviceIdiom::Pad);
+        } else {
+            ui::Screen::mainScreen().configureAsPhone();
+            pf::Device::setIdiom(pf::DeviceIdiom::Phone);
+        }
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+        delegate = std::make_shared<CalendarWindowDelegate>();
+        delegate->window_ = window;
+        ui::Application::shared().setDelegate(delegate);
+        home = BaseViewController::create();
+        nav = BaseNavigationController::initWithRootViewController(home);
+        window->setRootViewController(nav);
+        pf::testing::runFor(1);
+    }
+    // Opens the calendar as the course home does and waits for its first replies.
+    std::shared_ptr<CourseCalendarListViewController> openCalendar() {
+        RouteHelper::navigationToVCWithSelfTargetName(home, "CourseCalendarListViewController");
+        pf::testing::runFor(1);
+        auto screen = std::dynamic_pointer_cast<CourseCalendarListViewController>(nav->topViewController());
+        if (!screen) return nullptr;
+        settle();
+        return screen;
+    }
+    void settle() {
+        pf::testing::runUntil([this] { return server_->requestsInFlight() == 0; }, 20);
+        pf::testing::runUntil([] { return false; }, 0.3);
+        pf::testing::runFor(0.5);
+    }
+    static std::vector<std::string> shownTitles(CourseCalendarListViewController& screen) {
+        std::vector<std::string> titles;
+        for (const auto& lesson : screen.courseCalendarListInfoView()->dataCourseSources())
+            titles.push_back(lesson->title().value_or(""));
+        return titles;
+    }
+    static long dayIndex(KVRCommonaCalendarItemView& page, int month, int day) {
+        const auto& days = page.calendarMonthDays();
+        for (std::size_t i = 0; i < days.size(); ++i)
+            if (days[i]->month() == std::uint64_t(month) && days[i]->day() == std::uint64_t(day)) return long(i);
+        return -1;
+    }
+    bool tapDay(CourseCalendarListViewController& screen, int month, int day) {
+        auto& page = *screen.courseCalendarView()->centerCalendarItemView();
+        const long index = dayIndex(page, month, day);
+        return index >= 0 &&
+               pf::testing::tapCell(*page.mainCollectionView(), ui::IndexPath::indexPathForItemInSection(index, 0));
+    }
+    std::shared_ptr<CourseCalendarListInfoCell> rowAt(CourseCalendarListViewController& screen, long section) {
+        auto& table = *screen.courseCalendarListInfoView()->tableView();
+        table.layoutIfNeeded();
+        return std::dynamic_pointer_cast<CourseCalendarListInfoCell>(
+            table.cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, section)));
+    }
+    std::size_t requests(const std::string& path) const { return server_->requestsTo(path).size(); }
+
+    coursecalendartest::ZoneScope zone;
+    pf::testing::VirtualClockScope clock{1797386400.0};  // 2026-12-16 10:00, the sample week's middle
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<CalendarWindowDelegate> delegate;
+    std::shared_ptr<BaseViewController> home;
+    std::shared_ptr<BaseNavigationController> nav;
+};
+
+TEST_F(CalendarScreen, StudentSeesTodayTapsDaysAndEntersTheClassroom) {
+    ASSERT_TRUE(signIn("student01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), "课程日历");
+    EXPECT_FALSE(screen->isFirstLoding());
+    // Today: the lesson in progress and the one about to start, teacher's name shown.
+    EXPECT_EQ(shownTitles(*screen), (std::vector<std::string>{"二元一次方程组", "代入消元法"}));
+    auto& page = *screen->courseCalendarView()->centerCalendarItemView();
+    for (int day : {13, 14, 15, 16, 17, 18, 19}) {
+        const auto& d = page.calendarMonthDays()[std::size_t(dayIndex(page, 12, day))];
+        EXPECT_TRUE(d->eventInfoModel()) << day;
+    }
+    EXPECT_FALSE(page.calendarMonthDays()[std::size_t(dayIndex(page, 12, 20))]->eventInfoModel());
+    auto row = rowAt(*screen, 0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->teacherNameLabel()->text(), "王建国");
+
+    // The lesson in progress has its classroom open: the phone's classroom route, visible.
+    pf::testing::tap(*row->enterTheClassroomButton());
+    ASSERT_EQ(calendarRoutes().size(), 1u);
+    EXPECT_EQ(calendarRoutes()[0].target, "CourseViewController_iPhone");
+    EXPECT_EQ(BaseRoute::objectValue<CourseTAVModel>(calendarRoutes()[0].parameters, "model")->courseId(), "CR1004");
+    EXPECT_EQ(BaseRoute::integerValue(calendarRoutes()[0].parameters, "assistantOnline"), 0);
+
+    // Three days ago: a finished lesson whose classroom the sample keeps open, so the
+    // classroom comes before the replay; the replay itself goes by the lesson id only.
+    ASSERT_TRUE(tapDay(*screen, 12, 13));
+    settle();
+    EXPECT_EQ(shownTitles(*screen), (std::vector<std::string>{"一元一次方程（一）"}));
+    row = rowAt(*screen, 0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->enterTheClassroomButton()->titleForState(ui::ControlStateNormal), "回放");
+    pf::testing::tap(*row->enterTheClassroomButton());
+    ASSERT_EQ(calendarRoutes().size(), 2u);
+    EXPECT_EQ(calendarRoutes()[1].target, "CourseViewController_iPhone");
+    screen->courseCalendarViewButtonActionCourseTAVCalendarModel(3, row->courseTAVCalendarModel());
+    ASSERT_EQ(calendarRoutes().size(), 3u);
+    EXPECT_EQ(calendarRoutes()[2].target, "CoursePlayerViewController");
+    EXPECT_EQ(BaseRoute::stringValue(calendarRoutes()[2].parameters, "courseId"), "CR1001");
+    EXPECT_EQ(calendarRoutes()[2].parameters.count("isOfflinePlay"), 0u);
+
+    // The notes open through the loader by name; it is not there yet, so nothing happens.
+    pf::testing::tap(*row->teachingMaterialsButton());
+    EXPECT_EQ(calendarRoutes().size(), 3u);
+
+    // A day without lessons empties the list without a request.
+    const auto before = requests("course/detailList");
+    ASSERT_TRUE(tapDay(*screen, 12, 22));
+    EXPECT_TRUE(shownTitles(*screen).empty());
+    settle();
+    EXPECT_EQ(requests("course/detailList"), before);
+}
+
+TEST_F(CalendarScreen, TeacherSeesTheStudentAndTodayReloadsTheMonth) {
+    ASSERT_TRUE(signIn("teacher01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    ASSERT_FALSE(shownTitles(*screen).empty());
+    auto row = rowAt(*screen, 0);
+    ASSERT_TRUE(row);
+    EXPECT_NE(row->teacherNameLabel()->text(), "王建国");
+    EXPECT_FALSE(row->teacherNameLabel()->text().empty());
+
+    // Next month, then "今天": back on today's lessons.
+    pf::testing::tap(*screen->courseCalendarView()->rightButton());
+    settle();
+    EXPECT_FALSE(shownTitles(*screen).empty());  // paging leaves the chosen day's list
+    const auto months = requests("course/calander");
+    ASSERT_TRUE(screen->rightItemTodayButton());
+    pf::testing::tap(*screen->rightItemTodayButton());
+    settle();
+    EXPECT_EQ(requests("course/calander"), months + 2);
+    EXPECT_EQ(screen->courseCalendarView()->titleButton()->titleForState(ui::ControlStateNormal), "2026.12");
+    EXPECT_EQ(shownTitles(*screen).size(), 2u);
+}
+
+TEST_F(CalendarScreen, ALateDayReplyAfterAnEmptyDayIsDropped) {
+    ASSERT_TRUE(signIn("student01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(tapDay(*screen, 12, 15));  // its reply is on the way ...
+    ASSERT_TRUE(tapDay(*screen, 12, 22));  // ... when a day without lessons is chosen
+    EXPECT_TRUE(shownTitles(*screen).empty());
+    settle();
+    EXPECT_TRUE(shownTitles(*screen).empty());
+
+    // Two days asked for in a row: the second one's lessons stay.
+    screen->requestCurrentDateCourseListWithCurrentDate(coursecalendartest::dateAt(2026, 12, 14, 10));
+    screen->requestCurrentDateCourseListWithCurrentDate(coursecalendartest::dateAt(2026, 12, 17, 10));
+    settle();
+    EXPECT_EQ(shownTitles(*screen), (std::vector<std::string>{"加减消元法"}));
+}
+
+TEST_F(CalendarScreen, GalleryAtPhoneAndPadSizes) {
+    ASSERT_TRUE(signIn("student01"));
+    for (bool pad : {false, true}) {
+        const std::string device = pad ? "pad" : "phone";
+        SCOPED_TRACE(device);
+        useDevice(pad);
+        auto screen = openCalendar();
+        ASSERT_TRUE(screen);
+        const std::string folder = pf::testing::outputDirectory() + "/gallery-course-calendar";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(ui::render(window, folder + "/calendar-" + device + ".png", 1));
+        auto image = ui::renderToImage(*window, 1, true);
+        ASSERT_TRUE(image);
+        auto& page = *screen->courseCalendarView()->centerCalendarItemView();
+        page.mainCollectionView()->layoutIfNeeded();
+        auto at = [&](int day) {
+            auto cell = std::dynamic_pointer_cast<KVRCommonaCalendarCell>(page.mainCollectionView()->cellForItemAtIndexPath(
+                ui::IndexPath::indexPathForItemInSection(dayIndex(page, 12, day), 0)));
+            return cell;
+        };
+        // Today's disc is orange; a lesson day's dot is orange under its number.
+        auto today = at(16);
+        ASSERT_TRUE(today);
+        const ui::Rect disc = today->markBgView()->convertRectToView(today->markBgView()->bounds(), window.get());
+        const auto px = image->rgbaAtPixel(int(disc.minX() + 4), int(disc.midY()));
+        EXPECT_NEAR(px[0], 0xe4, 12);
+        EXPECT_NEAR(px[1], 0x7f, 12);
+        EXPECT_NEAR(px[2], 0x11, 12);
+        auto lessonDay = at(18);
+        const ui::Rect dot = lessonDay->dotMarkView()->convertRectToView(lessonDay->dotMarkView()->bounds(), window.get());
+        const auto dp = image->rgbaAtPixel(int(dot.midX()), int(dot.midY()));
+        EXPECT_NEAR(dp[0], 0xe4, 30);
+        EXPECT_NEAR(dp[2], 0x11, 40);
+        // A card below the calendar.
+        auto row = rowAt(*screen, 0);
+        ASSERT_TRUE(row);
+        const ui::Rect card = row->convertRectToView(row->bounds(), window.get());
+        EXPECT_GE(card.minY(), 334);
+        nav->popViewControllerAnimated(false);
+        pf::testing::runFor(1);
+    }
+}
+
+}  // namespace
+}  // namespace kvr
