@@ -80,7 +80,9 @@ TEST_F(CalendarMonthLogic, GridsOfMonthsStartingOnEveryWeekdayLeapFebruaryAndYea
         EXPECT_EQ(tail, c.tail);
         EXPECT_EQ(days, c.days);
         EXPECT_EQ(head, c.head);
-        if (c.tail) EXPECT_EQ(grid[0]->day(), std::uint64_t(c.tailFirst));
+        if (c.tail) {
+            EXPECT_EQ(grid[0]->day(), std::uint64_t(c.tailFirst));
+        }
     }
 }
 
@@ -167,8 +169,12 @@ TEST_F(CalendarMonthLogic, LessonDaysAttachToEveryStyleAndTheLaterRecordWins) {
     for (const auto& d : delivered) {
         if (!d->eventInfoModel()) continue;
         ++dotted;
-        if (d->day() == 16) EXPECT_EQ(d->eventInfoModel(), late);
-        if (d->day() == 3) EXPECT_EQ(d->dayStyle(), KVRCalendarDayStyleFollowingMonth);
+        if (d->day() == 16) {
+            EXPECT_EQ(d->eventInfoModel(), late);
+        }
+        if (d->day() == 3) {
+            EXPECT_EQ(d->dayStyle(), KVRCalendarDayStyleFollowingMonth);
+        }
     }
     EXPECT_EQ(dotted, 2);
 
