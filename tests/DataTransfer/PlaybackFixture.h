@@ -50,15 +50,8 @@ inline json playbackChatLine(const std::string& text) {
     return {{"userid", "10001"}, {"role", 1}, {"content", text}, {"msgtype", 1}, {"username", "nick10001"}};
 }
 
-class PlaybackTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        ASSERT_TRUE(pf::AppFolders::setHome(pf::testing::freshDirectory(std::string("DataTransfer/") +
-                                                                        info->test_suite_name() + "." + info->name())));
-    }
-    void TearDown() override { pf::RunLoop::main().reset(); }
-
+// Waiting for a recorder's writes and reads.
+struct PlaybackWaits {
     // Waits until both record queues have written what they were given.
     static void flush(const Recorder& r) {
         r->doodleRecordQueue()->sync([] {});
@@ -132,6 +125,16 @@ protected:
         for (auto& s : strokes) out.push_back(s->toDictionary()["pointsArr"][0]["x"].get<double>());
         return out;
     }
+};
+
+class PlaybackTest : public ::testing::Test, public PlaybackWaits {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        ASSERT_TRUE(pf::AppFolders::setHome(pf::testing::freshDirectory(std::string("DataTransfer/") +
+                                                                        info->test_suite_name() + "." + info->name())));
+    }
+    void TearDown() override { pf::RunLoop::main().reset(); }
 
     pf::testing::VirtualClockScope clock_;
 };
