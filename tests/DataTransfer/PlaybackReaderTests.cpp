@@ -62,6 +62,21 @@ TEST(PlaybackNearIndex, NewestRecordAtOrBeforeThePosition) {
     }
 }
 
+TEST(PlaybackIndexDecode, WholeRecordsOnly) {
+    struct Case {
+        std::size_t bytes, board, chat;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, 0}, {23, 0, 0}, {24, 0, 1}, {27, 0, 1}, {28, 1, 1}, {47, 1, 1},
+                                           {48, 1, 2}, {57, 2, 2}}) {
+        const std::string file(c.bytes, '\x01');
+        EXPECT_EQ(kvr::PlaybackRecordFormat::decodeDoodleIndex(file).size(), c.board) << c.bytes;
+        EXPECT_EQ(kvr::PlaybackRecordFormat::decodeIMIndex(file).size(), c.chat) << c.bytes;
+    }
+    auto two = kvr::PlaybackRecordFormat::decodeDoodleIndex(std::string(57, '\x01'));
+    EXPECT_EQ(two[1].ts, 0x0101010101010101u);
+    EXPECT_EQ(two[1].pageId, 0x0101);
+}
+
 TEST_F(Reading, IncrementalBoardReadsFollowTheCurrentPage) {
     auto r = readerOf({{0, playbackStrokeEnvelope(0, 0.0), 0, 1},
                        {500, playbackStrokeEnvelope(1, 0.125), 1, 1},
