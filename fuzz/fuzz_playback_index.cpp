@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "DataTransfer/PlaybackRecordFormat.h"
 #include "Platform/Foundation/Json.h"
 
