@@ -1,0 +1,405 @@
+#include "DataTransfer/PlaybackManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "CourseHandle/DoodleAction.h"
+#include "DataTransfer/CourseChat.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/Json.h"
+#include "RVUtils/NSCategory/NSDataBase64Additions.h"
+#include "RVUtils/NSCategory/NSDictionaryCategory.h"
+
+namespace kvr {
+
+namespace {
+
+using PlaybackBytes = PlaybackRecordFormat::Bytes;
+
+constexpr std::uint64_t kPlaybackChatShownMs = 10000;
+constexpr std::uint64_t kPlaybackMaxPageId = 0xFFFF;
+
+std::int64_t playbackMillisTruncated(double seconds) {
+    const double ms = std::trunc(seconds * 1000.0);
+    if (!std::isfinite(ms)) return 0;
+    if (ms >= 9.0e18) return INT64_MAX;
+    if (ms <= -9.0e18) return INT64_MIN;
+    return static_cast<std::int64_t>(ms);
+}
+
+// The JSON object a body holds; none for text that is not one.
+std::optional<nlohmann::json> playbackBodyObject(std::string_view body) {
+    auto parsed = pf::Json::parse(body);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    return parsed;
+}
+
+}  // namespace
+
+std::shared_ptr<PlaybackManager> PlaybackManager::initWithCourseId(const std::string& courseId) {
+    std::shared_ptr<PlaybackManager> manager(new PlaybackManager());
+    manager->setPathWithCourseId(courseId);
+    manager->full_ = true;
+    manager->doodleRecordQueue_ = pf::DispatchQueue::serial("KVR.doodleRecordQueue");
+    manager->imRecordQueue_ = pf::DispatchQueue::serial("KVR.imRecordQueue");
+    manager->doodleReadQueue_ = pf::DispatchQueue::serial("KVR.doodleReadQueue");
+    manager->imReadQueue_ = pf::DispatchQueue::serial("KVR.imReadQueue");
+    return manager;
+}
+
+std::shared_ptr<PlaybackManager> PlaybackManager::initOnlyGetFilePathWithCourseId(const std::string& courseId) {
+    std::shared_ptr<PlaybackManager> manager(new PlaybackManager());
+    manager->setPathWithCourseId(courseId);
+    return manager;
+}
+
+// ---- Recording ----
+
+void PlaybackManager::startRecordWithSysStartTimeSysCurTime(const std::optional<pf::Date>& classStart,
+                                                            const std::optional<pf::Date>& serverNow) {
+    if (!full_) return;
+    startRecordTime_ = pf::Clock::now();
+    if (classStart && serverNow)
+        hadRecordTimespan_ = playbackMillisTruncated(serverNow->timeIntervalSinceDate(*classStart));
+    writeVersion();
+    isStart_ = true;
+}
+
+std::uint64_t PlaybackManager::getStartTimeOffsetTs() const {
+    return static_cast<std::uint64_t>(playbackMillisTruncated(pf::Clock::now() - startRecordTime_.load()) +
+                                      hadRecordTimespan_.load());
+}
+
+void PlaybackManager::recordDoodleWithDoodleDicPageIdCmdType(const nlohmann::json& envelope, std::int64_t pageId,
+                                                             std::int64_t kind) {
+    if (!full_) return;
+    if (!isStart_) {
+        std::fprintf(stderr, "%s[行号:%d] 还没开始记录\n", __func__, __LINE__);
+        return;
+    }
+    // The index holds 16 bits of page id and the reader opens the body file it names;
+    // a page id it cannot hold would point at another page's file.
+    if (pageId < 0 || static_cast<std::uint64_t>(pageId) > kPlaybackMaxPageId) {
+        std::fprintf(stderr, "%s[行号:%d] 页码超出范围:%lld\n", __func__, __LINE__, static_cast<long long>(pageId));
+        return;
+    }
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    doodleRecordQueue_->async([weak, envelope, pageId, kind] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto body = NSDataBase64Additions::serializationDataWithDic(envelope);
+        if (!body || body->empty()) return;
+        const auto page = static_cast<std::uint64_t>(pageId);
+        PlaybackDoodleIndexRecord record;
+        record.ts = self->getStartTimeOffsetTs();
+        record.offset = getFileDataSizeWithPath(self->getDoodleBodyPathWithPageId(page));
+        record.size = body->size();
+        record.pageId = static_cast<std::uint16_t>(page % 65536);
+        record.cmdType = static_cast<std::uint16_t>(static_cast<std::uint64_t>(kind) % 65536);
+        if (!self->writeDoodleBodyDataPageId(*body, page)) return;
+        self->writeDoodleIndexData(PlaybackRecordFormat::encodeDoodleIndex(record));
+    });
+}
+
+void PlaybackManager::recordIMWithMessageDic(const nlohmann::json& chat) {
+    if (!full_) return;
+    if (!isStart_) {
+        std::fprintf(stderr, "%s[行号:%d] 还没开始记录\n", __func__, __LINE__);
+        return;
+    }
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    imRecordQueue_->async([weak, chat] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto body = NSDataBase64Additions::serializationDataWithDic(chat);
+        if (!body || body->empty()) return;
+        PlaybackIMIndexRecord record;
+        record.ts = self->getStartTimeOffsetTs();
+        record.offset = getFileDataSizeWithPath(self->imbodyFilePath());
+        record.size = body->size();
+        if (!self->writeIMBodyData(*body)) return;
+        self->writeIMIndexData(PlaybackRecordFormat::encodeIMIndex(record));
+    });
+}
+
+void PlaybackManager::recordCleanCommandOnExistDoodleFileWithDataDicPageId(const nlohmann::json& envelope,
+                                                                           std::int64_t) {
+    if (!full_) return;
+    if (NSDictionaryCategory::getNSStringValueWithKey(envelope, "ActionTypeKey") != "data_name_clean") return;
+    const nlohmann::json* data = pf::Json::find(envelope, "data");
+    if (!data || !NSDictionaryCategory::ContainsKey(*data, "PageIdKey")) return;
+    const std::uint64_t page = NSDictionaryCategory::getNSUIntWithKey(*data, "PageIdKey");
+    if (!pf::FileManager::fileExistsAtPath(getDoodleBodyPathWithPageId(page))) return;
+    const std::string key = std::to_string(page);
+    if (isHandleReInClassRomeForCleanCommandDic_.count(key)) {
+        std::fprintf(stderr, "%s[行号:%d] 已处理过重进后的清屏指令\n", __func__, __LINE__);
+        return;
+    }
+    recordDoodleWithDoodleDicPageIdCmdType(envelope, static_cast<std::int64_t>(page), kClean);
+    isHandleReInClassRomeForCleanCommandDic_.insert(key);
+}
+
+std::uint64_t PlaybackManager::getFileDataSizeWithPath(const std::string& path) {
+    return path.empty() ? 0 : pf::FileManager::fileSizeAtPath(path);
+}
+
+bool PlaybackManager::appendToPath(const std::string& path, const PlaybackBytes& data) {
+    if (path.empty() || data.empty()) return false;
+    if (!pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(path), true)) return false;
+    if (!pf::FileManager::fileExistsAtPath(path)) return pf::FileManager::createFileAtPath(path, data);
+    return pf::FileManager::appendToFile(path, data);
+}
+
+bool PlaybackManager::writeDoodleBodyDataPageId(const PlaybackBytes& data, std::uint64_t pageId) const {
+    return appendToPath(getDoodleBodyPathWithPageId(pageId), data);
+}
+bool PlaybackManager::writeDoodleIndexData(const PlaybackBytes& data) const {
+    return appendToPath(doodelIndexFilePath(), data);
+}
+bool PlaybackManager::writeIMBodyData(const PlaybackBytes& data) const { return appendToPath(imbodyFilePath(), data); }
+bool PlaybackManager::writeIMIndexData(const PlaybackBytes& data) const { return appendToPath(imIndexFilePath(), data); }
+
+bool PlaybackManager::writeVerData(const PlaybackBytes& data) const {
+    const std::string& path = verFilePath();
+    if (path.empty() || data.empty()) return false;
+    if (!pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(path), true)) return false;
+    return pf::FileManager::writeAtomically(path, data);
+}
+
+void PlaybackManager::writeVersion() const {
+    auto self = std::static_pointer_cast<const PlaybackManager>(shared_from_this());
+    pf::dispatchAsyncGlobal([self] {
+        if (self->getPlaybackVersion() != PlaybackRecordFormat::kVersion)
+            self->writeVerData(PlaybackRecordFormat::encodeVersion(PlaybackRecordFormat::kVersion));
+    });
+}
+
+std::int32_t PlaybackManager::getPlaybackVersion() const {
+    return PlaybackRecordFormat::versionOf(PlaybackRecordFormat::readFile(verFilePath(), 64));
+}
+
+bool PlaybackManager::voiceIsExistWithUrl(const std::string& url) {
+    if (url.empty()) return false;
+    const std::string& path = getAudioPathWithUrl(url);
+    return !path.empty() && pf::FileManager::fileExistsAtPath(path);
+}
+
+// ---- Board reads (doodleReadQueue) ----
+
+const std::vector<PlaybackDoodleIndexRecord>& PlaybackManager::doodleIndexPacketDataList() {
+    if (!doodleIndexPacketDataList_) {
+        auto file = PlaybackRecordFormat::readFile(doodelIndexFilePath(), PlaybackRecordFormat::kMaxIndexFileBytes);
+        doodleIndexPacketDataList_ = file ? PlaybackRecordFormat::decodeDoodleIndex(*file)
+                                          : std::vector<PlaybackDoodleIndexRecord>{};
+    }
+    return *doodleIndexPacketDataList_;
+}
+
+void PlaybackManager::findCurrentPagIdWithTs(std::uint64_t ts) {
+    const auto& records = doodleIndexPacketDataList();
+    const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
+    if (i < 0) return;
+    currentPageId_ = records[static_cast<std::size_t>(i)].pageId;
+    for (std::int64_t j = i; j >= 0; --j) {
+        const auto& r = records[static_cast<std::size_t>(j)];
+        if (r.cmdType == kSelect) {
+            currentPageId_ = r.pageId;
+            break;
+        }
+    }
+}
+
+std::shared_ptr<PlaybackDoodleBaseModel> PlaybackManager::getDoodleDataWithDoodleIndexDataCurIndex(
+    const PlaybackDoodleIndexRecord& record, std::int64_t index) {
+    if (record.cmdType == 0) return nullptr;
+    const std::string key = std::to_string(record.pageId);
+    auto cached = doodleBodyFileDataDic_.find(key);
+    if (cached == doodleBodyFileDataDic_.end()) {
+        auto file = PlaybackRecordFormat::readFile(getDoodleBodyPathWithPageId(record.pageId),
+                                                   PlaybackRecordFormat::kMaxBodyFileBytes);
+        if (!file) return nullptr;
+        cached = doodleBodyFileDataDic_.emplace(key, std::move(*file)).first;
+    }
+    auto body = PlaybackRecordFormat::bodySlice(cached->second, record.offset, record.size);
+    if (!body) return nullptr;
+    auto envelope = playbackBodyObject(*body);
+
+    std::shared_ptr<PlaybackDoodleBaseModel> model;
+    if (record.cmdType == kStroke) {
+        auto stroke = std::make_shared<PlaybackDoodleModel>();
+        if (envelope)
+            if (const nlohmann::json* data = pf::Json::find(*envelope, "data"))
+                stroke->doodleAction = DoodleAction::initWithDictionary(*data);
+        model = stroke;
+    } else {
+        auto command = std::make_shared<PlaybackDoodleCommandModel>();
+        if (envelope) {
+            command->data = std::make_shared<const nlohmann::json>(*envelope);
+            command->actionKey = NSDictionaryCategory::getNSStringValueWithKey(*envelope, "ActionTypeKey");
+            if (const nlohmann::json* data = pf::Json::find(*envelope, "data"))
+                command->actionKeyData = std::make_shared<const nlohmann::json>(*data);
+        }
+        model = command;
+    }
+    model->cmdType = record.cmdType;
+    model->pageId = record.pageId;
+    model->ts = static_cast<std::int64_t>(record.ts);
+    model->index = index;
+    return model;
+}
+
+PlaybackManager::DoodleModels PlaybackManager::getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(
+    std::uint64_t ts, std::int64_t last) {
+    const auto& records = doodleIndexPacketDataList();
+    if (records.empty()) return {};
+    const std::int64_t end = PlaybackRecordFormat::nearTsIndex(records, ts);
+    if (end < 0 || end <= last) return {};
+    DoodleModels models;
+    for (std::int64_t i = std::max<std::int64_t>(last + 1, 0); i <= end; ++i) {
+        const auto& r = records[static_cast<std::size_t>(i)];
+        if (r.cmdType == kSelect) currentPageId_ = r.pageId;
+        if (r.pageId != currentPageId_.load()) continue;
+        if (auto model = getDoodleDataWithDoodleIndexDataCurIndex(r, end)) models.push_back(model);
+    }
+    return models;
+}
+
+PlaybackManager::Strokes PlaybackManager::getOnePageDoodleListSeekTsLastDoodleIndexPageId(std::uint64_t ts,
+                                                                                         std::int64_t& last,
+                                                                                         std::uint64_t& pageId) {
+    last = -1;
+    pageId = 0;
+    const auto& records = doodleIndexPacketDataList();
+    if (records.empty()) return {};
+    if (ts == 0) lastDoodleIndex_ = -1;  // resetReadDataStatus
+    const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
+    if (i < 0) return {};
+    findCurrentPagIdWithTs(ts);
+    pageId = currentPageId_;
+    Strokes strokes;
+    for (std::int64_t j = i; j >= 0; --j) {
+        const auto& r = records[static_cast<std::size_t>(j)];
+        if (r.pageId != pageId) continue;
+        if (r.cmdType == kClean) break;
+        if (r.cmdType != kStroke) continue;
+        auto model = std::dynamic_pointer_cast<PlaybackDoodleModel>(getDoodleDataWithDoodleIndexDataCurIndex(r, j));
+        if (model && model->doodleAction) strokes.push_back(model->doodleAction);
+    }
+    std::reverse(strokes.begin(), strokes.end());
+    last = i;
+    return strokes;
+}
+
+void PlaybackManager::asyncGetDoodleDataListBetweenLastTsWithCurrentTsCompleteBlock(
+    std::uint64_t ts, std::function<void(const DoodleModels&)> done) {
+    if (!full_) return;
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    doodleReadQueue_->async([weak, ts, done = std::move(done)]() mutable {
+        DoodleModels models;
+        if (auto self = weak.lock()) {
+            models = self->getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(ts, self->lastDoodleIndex_);
+            if (!models.empty()) self->lastDoodleIndex_ = models.back()->index;
+        }
+        if (done) pf::dispatchAsyncMain([done = std::move(done), models = std::move(models)] { done(models); });
+    });
+}
+
+void PlaybackManager::asyncGetOnePageDoodleListSeekTsCompleteBlock(
+    std::uint64_t ts, std::function<void(const Strokes&, std::uint64_t)> done) {
+    if (!full_ || !done) return;
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    doodleReadQueue_->async([weak, ts, done = std::move(done)]() mutable {
+        Strokes strokes;
+        std::uint64_t page = 0;
+        if (auto self = weak.lock()) {
+            std::int64_t last = -1;
+            strokes = self->getOnePageDoodleListSeekTsLastDoodleIndexPageId(ts, last, page);
+            self->lastDoodleIndex_ = last;
+        }
+        pf::dispatchAsyncMain(
+            [done = std::move(done), strokes = std::move(strokes), page] { done(strokes, page); });
+    });
+}
+
+// ---- Chat reads (imReadQueue) ----
+
+const std::vector<PlaybackIMIndexRecord>& PlaybackManager::imIndexPacketDataList() {
+    if (!imIndexPacketDataList_) {
+        auto file = PlaybackRecordFormat::readFile(imIndexFilePath(), PlaybackRecordFormat::kMaxIndexFileBytes);
+        imIndexPacketDataList_ = file ? PlaybackRecordFormat::decodeIMIndex(*file) : std::vector<PlaybackIMIndexRecord>{};
+    }
+    return *imIndexPacketDataList_;
+}
+
+std::shared_ptr<CourseChat> PlaybackManager::getIMDataWithIndexDataCurrentIndex(const PlaybackIMIndexRecord& record,
+                                                                                std::int64_t index) {
+    if (!imBodyFileRead_) {
+        imBodyFileRead_ = true;
+        imBodyFileData_ = PlaybackRecordFormat::readFile(imbodyFilePath(), PlaybackRecordFormat::kMaxBodyFileBytes);
+    }
+    if (!imBodyFileData_) return nullptr;
+    auto body = PlaybackRecordFormat::bodySlice(*imBodyFileData_, record.offset, record.size);
+    if (!body) return nullptr;
+    lastIMIndex_ = index;
+    auto object = playbackBodyObject(*body);
+    return object ? CourseChat::initWithDictionary(*object) : nullptr;
+}
+
+std::shared_ptr<CourseChat> PlaybackManager::getImDataWithSeekTs(std::uint64_t ts) {
+    const auto& records = imIndexPacketDataList();
+    if (records.empty()) return nullptr;
+    const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
+    if (i < 0) return nullptr;
+    lastIMIndex_ = i;
+    const auto& r = records[static_cast<std::size_t>(i)];
+    // Signed, as the near index compares: a record "after" t by its sign shows.
+    if (static_cast<std::int64_t>(ts) - static_cast<std::int64_t>(r.ts) > static_cast<std::int64_t>(kPlaybackChatShownMs))
+        return nullptr;
+    return getIMDataWithIndexDataCurrentIndex(r, i);
+}
+
+PlaybackManager::Chats PlaybackManager::getIMDataListBetweenLastTsWithCurrentTs(std::uint64_t ts) {
+    const auto& records = imIndexPacketDataList();
+    if (records.empty()) return {};
+    const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
+    if (i < 0) return {};
+    const std::int64_t last = lastIMIndex_;
+    if (i == last) {
+        std::fprintf(stderr, "%s[行号:%d] 同一条IM数据:%ld\n", __func__, __LINE__, static_cast<long>(i));
+        return {};
+    }
+    Chats chats;
+    for (std::int64_t j = std::max<std::int64_t>(last + 1, 0); j <= i; ++j)
+        if (auto chat = getIMDataWithIndexDataCurrentIndex(records[static_cast<std::size_t>(j)], i))
+            chats.push_back(chat);
+    return chats;
+}
+
+void PlaybackManager::asyncGetImDataWithSeekTsCompleteBlock(std::uint64_t ts,
+                                                            std::function<void(const std::shared_ptr<CourseChat>&)> done) {
+    if (!full_ || !done) return;
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    imReadQueue_->async([weak, ts, done = std::move(done)]() mutable {
+        std::shared_ptr<CourseChat> chat;
+        if (auto self = weak.lock()) chat = self->getImDataWithSeekTs(ts);
+        pf::dispatchAsyncMain([done = std::move(done), chat] { done(chat); });
+    });
+}
+
+void PlaybackManager::asyncGetIMDataListBetweenLastTsWithCurrentTsCompleteBlock(std::uint64_t ts,
+                                                                                std::function<void(const Chats&)> done) {
+    if (!full_ || !done) return;
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    imReadQueue_->async([weak, ts, done = std::move(done)]() mutable {
+        Chats chats;
+        if (auto self = weak.lock()) chats = self->getIMDataListBetweenLastTsWithCurrentTs(ts);
+        pf::dispatchAsyncMain([done = std::move(done), chats = std::move(chats)] { done(chats); });
+    });
+}
+
+}  // namespace kvr

@@ -1,0 +1,162 @@
+#pragma once
+// The lesson recorder: appends one lesson's board commands and chat lines to its
+// recording files while class runs (the teacher's tablet), and reads them back by
+// time for the replay. Recording calls come on the main queue; each stream's file work
+// runs on its own serial queue, and every read completes on the main queue.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Base/PlaybackManagerBase.h"
+#include "DataTransfer/LessonRecorder.h"
+#include "DataTransfer/PlaybackRecordFormat.h"
+#include "Platform/Foundation/Date.h"
+
+namespace pf {
+class DispatchQueue;
+}
+
+namespace kvr {
+
+class CourseChat;
+class DoodleAction;
+
+// One board record as the replay gets it.
+class PlaybackDoodleBaseModel {
+public:
+    virtual ~PlaybackDoodleBaseModel() = default;
+    std::int64_t cmdType = 0;
+    std::int64_t pageId = 0;
+    std::int64_t ts = 0;
+    std::int64_t index = 0;
+};
+
+// A stroke record; no stroke when the envelope's data did not hold one.
+class PlaybackDoodleModel : public PlaybackDoodleBaseModel {
+public:
+    std::shared_ptr<DoodleAction> doodleAction;
+};
+
+// Any other board record: the whole envelope, its name and its data (none when the
+// body was not a JSON object).
+class PlaybackDoodleCommandModel : public PlaybackDoodleBaseModel {
+public:
+    std::shared_ptr<const nlohmann::json> data;
+    std::string actionKey;
+    std::shared_ptr<const nlohmann::json> actionKeyData;
+};
+
+class PlaybackManager : public PlaybackManagerBase,
+                        public LessonRecorder,
+                        public std::enable_shared_from_this<PlaybackManager> {
+public:
+    using DoodleModels = std::vector<std::shared_ptr<PlaybackDoodleBaseModel>>;
+    using Strokes = std::vector<std::shared_ptr<DoodleAction>>;
+    using Chats = std::vector<std::shared_ptr<CourseChat>>;
+
+    // A full recorder with its queues and read caches.
+    static std::shared_ptr<PlaybackManager> initWithCourseId(const std::string& courseId);
+    // Paths only: its recording and reading calls do nothing.
+    static std::shared_ptr<PlaybackManager> initOnlyGetFilePathWithCourseId(const std::string& courseId);
+
+    // ---- Recording (main queue) ----
+    // Either date may be absent: the timeline base is then kept.
+    void startRecordWithSysStartTimeSysCurTime(const std::optional<pf::Date>& classStart,
+                                               const std::optional<pf::Date>& serverNow);
+    void recordDoodleWithDoodleDicPageIdCmdType(const nlohmann::json& envelope, std::int64_t pageId,
+                                                std::int64_t kind) override;
+    void recordIMWithMessageDic(const nlohmann::json& chat) override;
+    void recordCleanCommandOnExistDoodleFileWithDataDicPageId(const nlohmann::json& envelope,
+                                                              std::int64_t pageId) override;
+    // Milliseconds of the lesson timeline now.
+    std::uint64_t getStartTimeOffsetTs() const;
+    bool isStart() const { return isStart_; }
+    std::int64_t hadRecordTimespan() const { return hadRecordTimespan_.load(); }
+
+    // ---- Reading (main queue; completions on the main queue) ----
+    void asyncGetDoodleDataListBetweenLastTsWithCurrentTsCompleteBlock(std::uint64_t ts,
+                                                                       std::function<void(const DoodleModels&)> done);
+    void asyncGetOnePageDoodleListSeekTsCompleteBlock(std::uint64_t ts,
+                                                      std::function<void(const Strokes&, std::uint64_t pageId)> done);
+    void asyncGetImDataWithSeekTsCompleteBlock(std::uint64_t ts,
+                                               std::function<void(const std::shared_ptr<CourseChat>&)> done);
+    void asyncGetIMDataListBetweenLastTsWithCurrentTsCompleteBlock(std::uint64_t ts,
+                                                                   std::function<void(const Chats&)> done);
+    void resetIMIndexState() { lastIMIndex_ = -1; }
+    std::int32_t getPlaybackVersion() const;
+    bool isSuportCurrentPlaybackVersion() const {
+        return PlaybackRecordFormat::isReadableVersion(getPlaybackVersion());
+    }
+    bool voiceIsExistWithUrl(const std::string& url);
+
+    std::int64_t lastDoodleIndex() const { return lastDoodleIndex_.load(); }
+    std::int64_t lastIMIndex() const { return lastIMIndex_.load(); }
+    std::uint64_t currentPageId() const { return currentPageId_.load(); }
+    // The serial queues; tests wait on them. Null for a path-only instance.
+    const std::shared_ptr<pf::DispatchQueue>& doodleRecordQueue() const { return doodleRecordQueue_; }
+    const std::shared_ptr<pf::DispatchQueue>& imRecordQueue() const { return imRecordQueue_; }
+
+    static std::int64_t getNearTsIndexOfDataWithTsDataSource(std::uint64_t ts,
+                                                             const std::vector<PlaybackDoodleIndexRecord>& records) {
+        return PlaybackRecordFormat::nearTsIndex(records, ts);
+    }
+    static std::int64_t getNearTsIndexOfDataWithTsDataSource(std::uint64_t ts,
+                                                             const std::vector<PlaybackIMIndexRecord>& records) {
+        return PlaybackRecordFormat::nearTsIndex(records, ts);
+    }
+
+private:
+    PlaybackManager() = default;
+
+    // Writing (record queues).
+    static std::uint64_t getFileDataSizeWithPath(const std::string& path);
+    static bool appendToPath(const std::string& path, const PlaybackRecordFormat::Bytes& data);
+    bool writeDoodleBodyDataPageId(const PlaybackRecordFormat::Bytes& data, std::uint64_t pageId) const;
+    bool writeDoodleIndexData(const PlaybackRecordFormat::Bytes& data) const;
+    bool writeIMBodyData(const PlaybackRecordFormat::Bytes& data) const;
+    bool writeIMIndexData(const PlaybackRecordFormat::Bytes& data) const;
+    bool writeVerData(const PlaybackRecordFormat::Bytes& data) const;
+    void writeVersion() const;
+
+    // Board reads (doodleReadQueue).
+    const std::vector<PlaybackDoodleIndexRecord>& doodleIndexPacketDataList();
+    void findCurrentPagIdWithTs(std::uint64_t ts);
+    std::shared_ptr<PlaybackDoodleBaseModel> getDoodleDataWithDoodleIndexDataCurIndex(
+        const PlaybackDoodleIndexRecord& record, std::int64_t index);
+    DoodleModels getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(std::uint64_t ts, std::int64_t last);
+    Strokes getOnePageDoodleListSeekTsLastDoodleIndexPageId(std::uint64_t ts, std::int64_t& last,
+                                                            std::uint64_t& pageId);
+    // Chat reads (imReadQueue).
+    const std::vector<PlaybackIMIndexRecord>& imIndexPacketDataList();
+    std::shared_ptr<CourseChat> getIMDataWithIndexDataCurrentIndex(const PlaybackIMIndexRecord& record,
+                                                                   std::int64_t index);
+    std::shared_ptr<CourseChat> getImDataWithSeekTs(std::uint64_t ts);
+    Chats getIMDataListBetweenLastTsWithCurrentTs(std::uint64_t ts);
+
+    bool full_ = false;
+    // Seconds since 1970 of the last start; read on the record queues.
+    std::atomic<double> startRecordTime_{0};
+    std::atomic<std::int64_t> hadRecordTimespan_{0};
+    std::shared_ptr<pf::DispatchQueue> doodleRecordQueue_, imRecordQueue_, doodleReadQueue_, imReadQueue_;
+    std::map<std::string, std::string> doodleBodyFileDataDic_;
+    std::optional<std::string> imBodyFileData_;
+    bool imBodyFileRead_ = false;
+    std::atomic<std::int64_t> lastIMIndex_{-1};
+    bool isStart_ = false;
+    std::optional<std::vector<PlaybackDoodleIndexRecord>> doodleIndexPacketDataList_;
+    std::optional<std::vector<PlaybackIMIndexRecord>> imIndexPacketDataList_;
+    std::set<std::string> isHandleReInClassRomeForCleanCommandDic_;
+    std::atomic<std::uint64_t> currentPageId_{0};
+    std::atomic<std::int64_t> lastDoodleIndex_{-1};
+};
+
+}  // namespace kvr

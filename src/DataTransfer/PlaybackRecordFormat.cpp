@@ -1,0 +1,107 @@
+#include "DataTransfer/PlaybackRecordFormat.h"
+
+#include <fstream>
+#include <system_error>
+#include <filesystem>
+
+namespace kvr {
+
+namespace {
+
+void recordFormatPut(PlaybackRecordFormat::Bytes& out, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::uint64_t recordFormatGet(std::string_view bytes, std::size_t at, int width) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < width; ++i)
+        value |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+}  // namespace
+
+PlaybackRecordFormat::Bytes PlaybackRecordFormat::encodeDoodleIndex(const PlaybackDoodleIndexRecord& record) {
+    Bytes out;
+    out.reserve(kDoodleIndexRecordBytes);
+    recordFormatPut(out, record.ts, 8);
+    recordFormatPut(out, record.offset, 8);
+    recordFormatPut(out, record.size, 8);
+    recordFormatPut(out, record.pageId, 2);
+    recordFormatPut(out, record.cmdType, 2);
+    return out;
+}
+
+PlaybackRecordFormat::Bytes PlaybackRecordFormat::encodeIMIndex(const PlaybackIMIndexRecord& record) {
+    Bytes out;
+    out.reserve(kIMIndexRecordBytes);
+    recordFormatPut(out, record.ts, 8);
+    recordFormatPut(out, record.offset, 8);
+    recordFormatPut(out, record.size, 8);
+    return out;
+}
+
+std::vector<PlaybackDoodleIndexRecord> PlaybackRecordFormat::decodeDoodleIndex(std::string_view bytes) {
+    std::vector<PlaybackDoodleIndexRecord> records;
+    if (bytes.size() > kMaxIndexFileBytes) return records;
+    records.reserve(bytes.size() / kDoodleIndexRecordBytes);
+    for (std::size_t at = 0; at + kDoodleIndexRecordBytes <= bytes.size(); at += kDoodleIndexRecordBytes) {
+        PlaybackDoodleIndexRecord r;
+        r.ts = recordFormatGet(bytes, at, 8);
+        r.offset = recordFormatGet(bytes, at + 8, 8);
+        r.size = recordFormatGet(bytes, at + 16, 8);
+        r.pageId = static_cast<std::uint16_t>(recordFormatGet(bytes, at + 24, 2));
+        r.cmdType = static_cast<std::uint16_t>(recordFormatGet(bytes, at + 26, 2));
+        records.push_back(r);
+    }
+    return records;
+}
+
+std::vector<PlaybackIMIndexRecord> PlaybackRecordFormat::decodeIMIndex(std::string_view bytes) {
+    std::vector<PlaybackIMIndexRecord> records;
+    if (bytes.size() > kMaxIndexFileBytes) return records;
+    records.reserve(bytes.size() / kIMIndexRecordBytes);
+    for (std::size_t at = 0; at + kIMIndexRecordBytes <= bytes.size(); at += kIMIndexRecordBytes)
+        records.push_back({recordFormatGet(bytes, at, 8), recordFormatGet(bytes, at + 8, 8),
+                           recordFormatGet(bytes, at + 16, 8)});
+    return records;
+}
+
+std::optional<std::string_view> PlaybackRecordFormat::bodySlice(std::string_view file, std::uint64_t offset,
+                                                                std::uint64_t size) {
+    // Subtraction, not offset + size: the sum of two hostile numbers may wrap.
+    if (size > kMaxBodyBytes || offset > file.size() || size > file.size() - offset) return std::nullopt;
+    return file.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
+}
+
+PlaybackRecordFormat::Bytes PlaybackRecordFormat::encodeVersion(std::int32_t version) {
+    Bytes out;
+    recordFormatPut(out, static_cast<std::uint32_t>(version), 4);
+    return out;
+}
+
+std::int32_t PlaybackRecordFormat::versionOf(const std::optional<std::string>& file) {
+    if (!file || file->size() < 4) return -1;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(recordFormatGet(*file, 0, 4)));
+}
+
+std::optional<std::string> PlaybackRecordFormat::readFile(const std::string& path, std::uint64_t cap) {
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string out;
+    char buffer[64 * 1024];
+    // Read to the end rather than trusting a size taken before: the file may grow meanwhile.
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const auto got = static_cast<std::uint64_t>(in.gcount());
+        if (out.size() + got > cap) return std::nullopt;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (in.bad()) return std::nullopt;
+    return out;
+}
+
+}  // namespace kvr
