@@ -50,16 +50,19 @@ protected:
         kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(user_);
         kvr::LessonMuteStore mutes;
         mutes.isSelfMuted = [](const std::string&) { return false; };
-        mutes.storeAll = [this](const std::string& course, bool mute) {
-            blockAll_ = mute;
-            stored_.push_back("all " + course + (mute ? " on" : " off"));
+        // Screens of one test may outlive it (windows stay listed): they share the state.
+        auto state = state_;
+        mutes.storeAll = [state](const std::string& course, bool mute) {
+            state->blockAll = mute;
+            state->stored.push_back("all " + course + (mute ? " on" : " off"));
         };
-        mutes.storeUser = [this](const std::string& course, const std::string& user, bool mute) {
-            stored_.push_back(user + " " + course + (mute ? " on" : " off"));
+        mutes.storeUser = [state](const std::string& course, const std::string& user, bool mute) {
+            state->stored.push_back(user + " " + course + (mute ? " on" : " off"));
         };
         commands_ = kvr::LessonCommandSession::attach(session_, mutes);
-        lesson_.commands = [this] { return commands_; };
-        lesson_.isBlockAll = [this](const std::string&) { return blockAll_; };
+        std::weak_ptr<kvr::LessonCommandSession> commands = commands_;
+        lesson_.commands = [commands] { return commands.lock(); };
+        lesson_.isBlockAll = [state](const std::string&) { return state->blockAll; };
         observer_ = pf::NotificationCenter::defaultCenter().addObserver(
             kvr::MessageModuleData::kBlockUserNotification, [this](const pf::Notification& n) {
                 if (auto* m = std::any_cast<std::shared_ptr<kvr::BlockUserNotificationModel>>(&n.object)) posted_.push_back(*m);
@@ -92,8 +95,13 @@ protected:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<kvr::LessonCommandSession> commands_;
     kvr::CourseMemberLesson lesson_;
-    bool blockAll_ = false;
-    std::vector<std::string> stored_;
+    struct MemberLessonState {
+        bool blockAll = false;
+        std::vector<std::string> stored;
+    };
+    std::shared_ptr<MemberLessonState> state_ = std::make_shared<MemberLessonState>();
+    bool& blockAll_ = state_->blockAll;
+    std::vector<std::string>& stored_ = state_->stored;
     std::vector<std::shared_ptr<kvr::BlockUserNotificationModel>> posted_;
     pf::NotificationCenter::ObserverId observer_{};
 };
