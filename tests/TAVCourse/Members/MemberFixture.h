@@ -25,6 +25,8 @@
 
 namespace membertest {
 
+using CourseMemberLesson = kvr::CourseMemberLesson;
+
 inline std::shared_ptr<kvr::ParticipantModel> member(const std::string& uid, int role, const std::string& name,
                                                      std::int64_t level = 1) {
     auto m = kvr::ParticipantModel::create();

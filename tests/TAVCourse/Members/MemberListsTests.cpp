@@ -15,7 +15,6 @@ namespace {
 
 using kvr::CourseMemberViewController;
 using kvr::CourseMemberViewController_iPhone;
-using CourseMemberLesson = kvr::CourseMemberLesson;
 
 class MemberLists : public MemberTest {
 protected:
