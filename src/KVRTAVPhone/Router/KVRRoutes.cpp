@@ -6,12 +6,14 @@
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
+#include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForSelectedGradeOrAreaViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForSelectedSchoolViewController.h"
 #include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "TAVCourse/ViewControllers/CoursePlayerViewController.h"
+#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseViewController.h"
 #include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
@@ -67,6 +69,9 @@ void KVRRoutes::registerAll() {
                                        plainFactory<SetupPasswordViewControllerFor_iPhone>());
     ScreenClassRegistry::registerClass("MyDetailedInformationViewController", "BaseViewController",
                                        plainFactory<MyDetailedInformationViewController>());
+    ScreenClassRegistry::registerClass("ReserveCourseViewController", "BaseViewController",
+                                       plainFactory<ReserveCourseViewController>());
+    ScreenClassRegistry::registerClass("ReserveCourseSuccessViewController", "BaseViewController");
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
@@ -76,6 +81,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForSelectedGradeOrAreaViewControllerFor_iPhone>("SelectedGradeOrAreaViewControllerFor_iPhone");
     registerRoute<RouterForCoursePlayerViewController>("CoursePlayerViewController");
     registerRoute<RouterForMyDetailedInformationViewController>("MyDetailedInformationViewController");
+    registerRoute<RouterForReserveCourseViewController>("ReserveCourseViewController");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {
