@@ -8,12 +8,14 @@
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
+#include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForSelectedGradeOrAreaViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForSelectedSchoolViewController.h"
 #include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "TAVCourse/ViewControllers/CoursePlayerViewController.h"
+#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseViewController.h"
 #include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
@@ -71,6 +73,9 @@ void KVRRoutes::registerAll() {
                                        plainFactory<MyDetailedInformationViewController>());
     ScreenClassRegistry::registerClass("CourseCalendarListViewController", "BaseViewController",
                                        plainFactory<CourseCalendarListViewController>());
+    ScreenClassRegistry::registerClass("ReserveCourseViewController", "BaseViewController",
+                                       plainFactory<ReserveCourseViewController>());
+    ScreenClassRegistry::registerClass("ReserveCourseSuccessViewController", "BaseViewController");
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
@@ -81,6 +86,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForCoursePlayerViewController>("CoursePlayerViewController");
     registerRoute<RouterForMyDetailedInformationViewController>("MyDetailedInformationViewController");
     registerRoute<RouterForCourseCalendarListViewController>("CourseCalendarListViewController");
+    registerRoute<RouterForReserveCourseViewController>("ReserveCourseViewController");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {
