@@ -3,6 +3,7 @@
 
 #include "MemberFixture.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/MenuController.h"
 #include "Platform/UI/NavigationController.h"
