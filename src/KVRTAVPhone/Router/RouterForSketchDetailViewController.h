@@ -1,5 +1,6 @@
 #pragma once
-// Pushes the package detail of "sketchId".
+// Pushes the phone package detail of "sketchModel" (a SketchTAVModel) or "sketchId", with
+// the optional "enteryType".
 
 #include "Base/BaseRoute.h"
 
