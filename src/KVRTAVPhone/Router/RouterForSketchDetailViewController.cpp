@@ -6,11 +6,16 @@
 
 namespace kvr {
 
+void RouterForSketchDetailViewController::applyPackageParameters(BaseSketchDetailViewController& screen,
+                                                                 const RouteParameters& parameters) {
+    screen.setSketchId(stringValue(parameters, "sketchId"));
+    screen.setSketchModel(objectValue<SketchTAVModel>(parameters, "sketchModel"));
+    screen.setEnteryType(integerValue(parameters, "enteryType"));
+}
+
 void RouterForSketchDetailViewController::navigationToViewControllerAction() {
     auto screen = SketchDetailViewController::create();
-    screen->setSketchId(stringValue(parameters(), "sketchId"));
-    screen->setSketchModel(objectValue<SketchTAVModel>(parameters(), "sketchModel"));
-    screen->setEnteryType(integerValue(parameters(), "enteryType"));
+    applyPackageParameters(*screen, parameters());
     KVRRoutes::pushFromCaller(*this, screen);
 }
 

@@ -6,10 +6,15 @@
 
 namespace kvr {
 
+class BaseSketchDetailViewController;
+
 class RouterForSketchDetailViewController : public BaseRoute {
 public:
     explicit RouterForSketchDetailViewController(const RouteParameters& parameters) : BaseRoute(parameters) {}
     void navigationToViewControllerAction() override;
+
+    // What both detail screens read from a route: the package (model or id) and the entry.
+    static void applyPackageParameters(BaseSketchDetailViewController& screen, const RouteParameters& parameters);
 };
 
 }  // namespace kvr

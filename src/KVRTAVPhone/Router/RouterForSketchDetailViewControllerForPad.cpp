@@ -3,16 +3,14 @@
 #include <functional>
 
 #include "KVRTAVPhone/Router/KVRRoutes.h"
+#include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewControllerForPad.h"
-#include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {
 
 void RouterForSketchDetailViewControllerForPad::navigationToViewControllerAction() {
     auto screen = SketchDetailViewControllerForPad::create();
-    screen->setSketchId(stringValue(parameters(), "sketchId"));
-    screen->setSketchModel(objectValue<SketchTAVModel>(parameters(), "sketchModel"));
-    screen->setEnteryType(integerValue(parameters(), "enteryType"));
+    RouterForSketchDetailViewController::applyPackageParameters(*screen, parameters());
     screen->setBackItemType(integerValue(parameters(), "backItemType"));
     auto it = parameters().find("popVCBlock");
     if (it != parameters().end())

@@ -69,12 +69,10 @@ void SketchDetailViewControllerForPad::viewDidLoad() {
 }
 
 std::string SketchDetailViewControllerForPad::progressHint() const {
+    // A closed package reads as all taken (its counts are made equal when it arrives), so
+    // the phone row's hint serves.
     if (!sketchModel_ || !VNTGlobal::sharedVNTGlobal()->getIsStudent()) return "";
-    const SketchTAVModel& m = *sketchModel_;
-    if (m.pastCourseCount() == m.courseCount()) return "已学完本课程，联系辅导员报名更多课程";
-    if (m.sketchType() == 2 && StudyProgressView::remainingOf(m.courseCount(), m.pastCourseCount()) <= 3)
-        return "剩余课时不多了，请联系辅导员及时续费";
-    return "";
+    return SketchDetailProgressCell::progressHintForStudent(*sketchModel_);
 }
 
 long SketchDetailViewControllerForPad::numberOfSectionsInTableView(ui::TableView&) {

@@ -104,6 +104,10 @@ TEST_F(PkgScreen, FooterShowsWhileTheNextLessonIsStillToBeScheduled) {
         pad->give(pad->sketchModel(), pad->dataSources());
         EXPECT_EQ(pad->isShowSetFootView(), c.shows) << "pad";
         EXPECT_EQ(pad->dataSources().size(), lessons.empty() ? 0 : lessons.size() + 1);
+        // Without lessons there is no lesson section (and so no "课程列表" header).
+        auto table = ui::TableView::create();
+        EXPECT_EQ(phone->numberOfSectionsInTableView(*table), lessons.empty() ? 2 : 3);
+        EXPECT_EQ(pad->numberOfSectionsInTableView(*table), lessons.empty() ? 2 : 3);
     }
 }
 
