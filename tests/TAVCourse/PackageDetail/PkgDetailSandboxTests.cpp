@@ -141,6 +141,29 @@ TEST_F(PkgSandbox, BookingTheNextLessonTellsTheHomeOnce) {
     EXPECT_EQ(posted_[0], (nlohmann::json{{"sketchId", "SK1002"}, {"changeStatusText", "查看详情"}}));
 }
 
+TEST_F(PkgSandbox, ABookingAnsweredAfterTheScreenClosedOnlyShowsItsToast) {
+    ASSERT_TRUE(signIn(kPkgStudent));
+    std::weak_ptr<SketchDetailViewController> weak;
+    {
+        auto screen = SketchDetailViewController::create();
+        weak = screen;
+        screen->setSketchId("SK1002");
+        open(screen, 1);
+        posted_.clear();
+        kvr::sandbox::Fault slow;
+        slow.delaySeconds = 0.5;
+        server_->setFault("course/remind", slow);
+        screen->appointCourseBtnClicked();
+        confirm(screen->shownAlert());
+        pf::testing::runFor(0.3);
+        nav_->popViewControllerAnimated(false);
+    }
+    pf::testing::runFor(0.1);
+    EXPECT_FALSE(weak.lock());
+    ASSERT_TRUE(pf::testing::runUntil([] { return pkgToastText() == "预约成功"; }, 10));
+    EXPECT_TRUE(posted_.empty());
+}
+
 TEST_F(PkgSandbox, ParentSeesTheStudentAndTheTeacherWithoutTheContactButton) {
     PkgRouteRecorder routes({"AppraiseTeacherViewControllerForPhone", "AppraiseStudentViewControllerForPad",
                              "CommentFromTeacherViewControllerForPad"});
