@@ -41,6 +41,9 @@ std::string ownerCondition(const SessionUser& user) {
             return "teaId = ?";
         case 3:
             return "assistantId = ?";
+        case 2:
+            // A parent follows the packages of their children.
+            return "stuId IN (SELECT stuId FROM tavParents WHERE parentId = ?)";
         default:
             return "stuId = ?";
     }
@@ -214,10 +217,9 @@ void adminAll(EndpointCall& call) {
 bool requirePackage(EndpointCall& call, json& package) {
     std::string sketchId = textField(call.fields, "sketchId");
     package = sketchId.empty() ? json(nullptr)
-                               : call.ctx.store.queryOne("SELECT * FROM tavPackages WHERE sketchId = ? AND (stuId = ? "
-                                                         "OR teaId = ? OR assistantId = ?)",
-                                                         json::array({sketchId, call.user->uid, call.user->uid,
-                                                                      call.user->uid}));
+                               : call.ctx.store.queryOne("SELECT * FROM tavPackages WHERE sketchId = ? AND " +
+                                                             ownerCondition(*call.user),
+                                                         json::array({sketchId, call.user->uid}));
     if (package.is_null()) {
         call.fail(kCodeRefused, "课程包不存在");
         return false;
@@ -519,6 +521,9 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
         "CREATE TABLE tavPlayFiles(courseId TEXT, type INTEGER, url TEXT, pageId INTEGER, size INTEGER)",
         "CREATE TABLE tavBoardPhotos(courseId TEXT, picUrl TEXT, createTime INTEGER)",
         "CREATE TABLE tavReminders(sketchId TEXT, uid TEXT, createTime INTEGER)",
+        "CREATE TABLE tavParents(parentId TEXT, stuId TEXT)",
+        // The sample parent is the sample student's.
+        "INSERT INTO tavParents VALUES('20001', '40001')",
         "CREATE TABLE tavAppointments(uid TEXT, studentName TEXT, phone TEXT, gradeId TEXT, subjectId TEXT, "
         "createTime INTEGER)",
         "CREATE TABLE tavEvaluations(courseId TEXT, fromUid TEXT, targetUid TEXT, evaluate TEXT, exp INTEGER, "

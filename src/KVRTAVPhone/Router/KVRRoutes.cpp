@@ -13,11 +13,13 @@
 #include "KVRTAVPhone/Router/RouterForSelectedGradeOrAreaViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForSelectedSchoolViewController.h"
 #include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
+#include "KVRTAVPhone/Router/RouterForSketchDetailViewControllerForPad.h"
 #include "Platform/UI/NavigationController.h"
 #include "TAVCourse/ViewControllers/CoursePlayerViewController.h"
 #include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseViewController.h"
 #include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+#include "TAVCourse/ViewControllers/SketchDetailViewControllerForPad.h"
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/ForgotPasswordViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/RegisterViewControllerFor_iPhone.h"
@@ -55,6 +57,8 @@ void KVRRoutes::registerAll() {
     ScreenClassRegistry::registerClass("BaseSketchDetailViewController", "BaseViewController");
     ScreenClassRegistry::registerClass("SketchDetailViewController", "BaseSketchDetailViewController",
                                        plainFactory<SketchDetailViewController>());
+    ScreenClassRegistry::registerClass("SketchDetailViewControllerForPad", "BaseSketchDetailViewController",
+                                       plainFactory<SketchDetailViewControllerForPad>());
     ScreenClassRegistry::registerClass("ChooseSchoolViewControllerFor_iPhone", "BaseViewController",
                                        plainFactory<ChooseSchoolViewControllerFor_iPhone>());
     ScreenClassRegistry::registerClass("SearchSchoolViewControllerFor_iPhone", "BaseViewController",
@@ -82,6 +86,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForSelectedSchoolViewController>("SelectedSchoolViewController");
     registerRoute<RouterForCourseViewController_iPhone>("CourseViewController_iPhone");
     registerRoute<RouterForSketchDetailViewController>("SketchDetailViewController");
+    registerRoute<RouterForSketchDetailViewControllerForPad>("SketchDetailViewControllerForPad");
     registerRoute<RouterForSelectedGradeOrAreaViewControllerFor_iPhone>("SelectedGradeOrAreaViewControllerFor_iPhone");
     registerRoute<RouterForCoursePlayerViewController>("CoursePlayerViewController");
     registerRoute<RouterForMyDetailedInformationViewController>("MyDetailedInformationViewController");

@@ -2,12 +2,20 @@
 
 #include "KVRTAVPhone/Router/KVRRoutes.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+#include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {
 
+void RouterForSketchDetailViewController::applyPackageParameters(BaseSketchDetailViewController& screen,
+                                                                 const RouteParameters& parameters) {
+    screen.setSketchId(stringValue(parameters, "sketchId"));
+    screen.setSketchModel(objectValue<SketchTAVModel>(parameters, "sketchModel"));
+    screen.setEnteryType(integerValue(parameters, "enteryType"));
+}
+
 void RouterForSketchDetailViewController::navigationToViewControllerAction() {
     auto screen = SketchDetailViewController::create();
-    screen->setSketchId(stringValue(parameters(), "sketchId"));
+    applyPackageParameters(*screen, parameters());
     KVRRoutes::pushFromCaller(*this, screen);
 }
 

@@ -1,15 +1,12 @@
 #pragma once
-// The course-package detail. What routing sets; the screen's own views and loading come
-// later.
+// The phone's course-package detail: the members row, the progress row and the lessons,
+// with the scheduling footer under the list.
 
 #include <memory>
-#include <string>
 
 #include "TAVCourse/ViewControllers/BaseSketchDetailViewController.h"
 
 namespace kvr {
-
-class SketchTAVModel;
 
 class SketchDetailViewController : public BaseSketchDetailViewController {
 public:
@@ -17,19 +14,31 @@ public:
 
     KVR_CLASS_NAME(SketchDetailViewController)
 
-    // The package to show.
-    const std::string& sketchId() const { return sketchId_; }
-    void setSketchId(const std::string& sketchId) { sketchId_ = sketchId; }
-    // The package shown.
-    const std::shared_ptr<SketchTAVModel>& sketchModel() const { return sketchModel_; }
-    void setSketchModel(std::shared_ptr<SketchTAVModel> model) { sketchModel_ = std::move(model); }
+    void viewDidLoad() override;
+
+    long numberOfSectionsInTableView(ui::TableView& tableView) override;
+    long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                        const ui::IndexPath& indexPath) override;
+    std::optional<ui::Float> tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                              const ui::IndexPath& indexPath) override;
+    std::optional<ui::Float> tableViewEstimatedHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                                       const ui::IndexPath& indexPath) override;
+    std::optional<ui::Float> tableViewHeightForHeaderInSection(ui::TableView& tableView, long section) override;
+    std::optional<ui::Float> tableViewHeightForFooterInSection(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::View> tableViewViewForHeaderInSection(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::View> tableViewViewForFooterInSection(ui::TableView& tableView, long section) override;
+
+    // Phone: asks to call the counsellor when the package has a number.
+    void courseMemberCellBtnClicked(ui::Button& button) override;
 
 protected:
     SketchDetailViewController() = default;
-
-private:
-    std::string sketchId_;
-    std::shared_ptr<SketchTAVModel> sketchModel_;
 };
+
+// The cells both screens make the same way: no selection style, the screen as delegate.
+ui::TableViewCellPtr sketchDetailMemberCellFor(ui::TableView& tableView, BaseSketchDetailViewController& screen);
+ui::TableViewCellPtr sketchDetailLessonCellFor(ui::TableView& tableView, BaseSketchDetailViewController& screen,
+                                               long row);
 
 }  // namespace kvr
