@@ -11,6 +11,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/RealLineView.h"
 #include "TAVCourse/Cells/SketchDetailProgressCell.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
 #include "TAVCourse/Views/CourseSessionHeaderView.h"

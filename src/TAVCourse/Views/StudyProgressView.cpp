@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Base/BaseViewController/BaseViewController.h"
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
