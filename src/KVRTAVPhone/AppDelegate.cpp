@@ -467,8 +467,9 @@ void AppDelegate::goToSketchDetailViewController(const std::string& sketchId) {
             auto detail = std::dynamic_pointer_cast<SketchDetailViewController>(screen);
             if (!detail) return;
             detail->setSketchId(sketchId);
-            // The detail screen has no loading of its own yet: the new id is what it shows next.
-            if (detail->sketchModel()) detail->sketchModel()->setSketchId(sketchId);
+            if (!detail->sketchModel()) return;  // not loaded yet: it loads the new id itself
+            detail->sketchModel()->setSketchId(sketchId);
+            detail->refreshData();
         });
     if (found) return;
     auto detail = SketchDetailViewController::create();

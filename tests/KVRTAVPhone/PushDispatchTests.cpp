@@ -12,6 +12,7 @@
 #include "Platform/UI/TabBar.h"
 #include "PublicUIClass/UIKitCategory/Badge.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+#include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr::testing {
 namespace {
@@ -123,7 +124,10 @@ TEST_F(PushDispatchTest, ASecondPackageMessageReusesTheDetailOnTheStack) {
     pf::testing::runFor(1);
     ASSERT_EQ(nav->viewControllers().size(), 2u) << "the screens above it are popped";
     EXPECT_EQ(nav->viewControllers().back(), detail);
-    EXPECT_EQ(std::static_pointer_cast<SketchDetailViewController>(detail)->sketchId(), "P2");
+    auto shown = std::static_pointer_cast<SketchDetailViewController>(detail);
+    EXPECT_EQ(shown->sketchId(), "P2");
+    ASSERT_TRUE(shown->sketchModel());
+    EXPECT_EQ(shown->sketchModel()->sketchId().value_or(""), "P2") << "the detail reloads the new package";
 
     EXPECT_FALSE(delegate_->navigationPopToViewControllerNameActionBlock(nav, "CourseViewController_iPhone", nullptr));
     EXPECT_EQ(nav->viewControllers().size(), 2u);
