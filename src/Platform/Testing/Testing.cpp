@@ -60,10 +60,22 @@ std::string outputDirectory() {
     return dir.string();
 }
 
+namespace {
+
+std::filesystem::path processFilesDirectory() {
+    return std::filesystem::path(outputDirectory()) / "tmp" / std::to_string(::getpid());
+}
+
+}  // namespace
+
+void removeProcessFiles() {
+    std::error_code ec;
+    std::filesystem::remove_all(processFilesDirectory(), ec);
+}
+
 std::string freshDirectory(const std::string& name) {
     // Per process, so two runs of one test program side by side never share a folder.
-    std::filesystem::path dir =
-        std::filesystem::path(outputDirectory()) / "tmp" / std::to_string(::getpid()) / name;
+    std::filesystem::path dir = processFilesDirectory() / name;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);

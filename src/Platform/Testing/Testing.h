@@ -26,6 +26,8 @@ bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds = 1
 std::string freshDirectory(const std::string& name);
 // Where tests may leave files a person can look at (PNG renders, logs).
 std::string outputDirectory();
+// Removes this process's fresh folders (the test main does it after a passing run).
+void removeProcessFiles();
 
 // The bytes of a text, for tests of byte-level code.
 inline std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
