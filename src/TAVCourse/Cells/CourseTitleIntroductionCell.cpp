@@ -92,7 +92,8 @@ void CourseTitleIntroductionCell::addConstraints() {
     const ui::Float barWidth = std::max<ui::Float>(0, listWidth - 2 * m - titleX - 47.5 - 5);
     progressView_->setFrame(ui::Rect(titleX, barY, barWidth, 3));
     progressView_->setProgress(progressView_->progress());
-    const ui::Float labelX = titleX + barWidth + 15;
+    // The count sits in the room right of the bar, right-aligned to the card's inset.
+    const ui::Float labelX = titleX + barWidth + 5;
     progressLbl_->setFrame(ui::Rect(labelX, barY + 1.5 - 10, std::max<ui::Float>(0, cardWidth - 15 - labelX), 20));
     detailsLbl_->setFrame(ui::Rect(titleX, barY + 3 + 10, titleWidth, 20));
     const ui::Float cardHeight = barY + 3 + 10 + 20 + 15;

@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "Base/BaseView/RefreshDrive.h"
 #include "Base/Helper/BaseHelper.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Helper/SignalLoginFront.h"
@@ -16,6 +17,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/Screen.h"
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
@@ -282,7 +284,7 @@ void BaseCourseHomePageMainViewController::requestRecentCourseList() {
             applyRecentPage(self->recentCourseList_, self->recentServerData_, lessons, params->pageNo() == 1, full);
             self->serverHasMoreData_ = full;
             if (full) params->setPageNo(params->pageNo() + 1);
-            self->mainTableView()->reloadData();
+            self->reloadMainTable();
         },
         [self](const std::string&) { self->moreBtnEnable_ = true; });
 }
@@ -293,8 +295,24 @@ void BaseCourseHomePageMainViewController::cellMoreButtonClicked(RecenetCourseHa
         requestRecentCourseList();
         return;
     }
-    mainTableView()->reloadData();
+    reloadMainTable();
 }
+
+void BaseCourseHomePageMainViewController::reloadMainTable() {
+    mainTableView()->reloadData();
+    placeNoMoreFooter();
+}
+
+void BaseCourseHomePageMainViewController::placeNoMoreFooter() {
+    // The footer's "no more" caption follows the content's end, which moves as rows are
+    // reloaded and measured.
+    if (!noMoreSketches_) return;
+    auto table = mainTableView();
+    auto footer = RefreshDrive::footer(*table);
+    if (footer && footer->frame().minY() < table->contentSize().height) table->noticeNoMoreData();
+}
+
+void BaseCourseHomePageMainViewController::scrollViewDidScroll(ui::ScrollView&) { placeNoMoreFooter(); }
 
 // --- Packages ---------------------------------------------------------------------------------
 
@@ -312,12 +330,13 @@ void BaseCourseHomePageMainViewController::requestAllSketchList() {
             if (params->pageNo() == 1) {
                 self->allSketchList_.clear();
                 table->resetNoMoreData();
+                self->noMoreSketches_ = false;
             }
-            if (static_cast<std::int64_t>(sketches.size()) < kSketchPageSize) table->noticeNoMoreData();
             for (const auto& sketch : sketches)
                 if (sketch) self->allSketchList_.push_back(sketch);
             params->setPageNo(params->pageNo() + 1);
-            table->reloadData();
+            if (static_cast<std::int64_t>(sketches.size()) < kSketchPageSize) self->noMoreSketches_ = true;
+            self->reloadMainTable();
         },
         [weak](const std::string&) {
             auto self = weak.lock();

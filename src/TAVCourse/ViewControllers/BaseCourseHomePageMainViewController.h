@@ -103,6 +103,7 @@ public:
                                                               const ui::IndexPath& indexPath) override;
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                         const ui::IndexPath& indexPath) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     ui::TableViewCellPtr cellAtRecentCourseListForNotCourse();
     ui::TableViewCellPtr cellAtAllSketchListForNotCourse();
 
@@ -142,12 +143,15 @@ protected:
     void initViews();
     // The shared pointer of this page, for blocks that hold it weakly.
     std::weak_ptr<BaseCourseHomePageMainViewController> weakPage();
+    void reloadMainTable();
+    void placeNoMoreFooter();
 
 private:
     bool isLoadCommonNotice_ = false;
     bool courseAppointmentStatusYes_ = false;
     bool serverHasMoreData_ = false;
     bool moreBtnEnable_ = false;
+    bool noMoreSketches_ = false;  // the last package page was short
     std::shared_ptr<RVRefreshTableView> mainTableView_;
     std::shared_ptr<ui::View> tableHeaderView_;
     std::shared_ptr<AdBannersView> bannerView_;

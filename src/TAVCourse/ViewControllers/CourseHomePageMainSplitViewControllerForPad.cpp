@@ -46,6 +46,10 @@ void CourseHomePageMainSplitViewControllerForPad::viewDidLoad() {
     auto line = ui::View::create(ui::Rect(359.5, -20, 0.5, ui::Screen::mainScreen().bounds().height() + 20));
     line->setBackgroundColor(CourseHomeCellStyle::hex("dddddd"));
     bar->addSubview(line);
+    // The border layer is placed for the bar's width now: give the bar its column's first.
+    ui::Rect barFrame = bar->frame();
+    barFrame.size.width = 360;
+    bar->setFrame(barFrame);
     UIViewCategory::setBorderWithTopRightBottomLeft(*bar, 0, 1, 0, 0);
     bar->setShadowImage(UIImageCategory::imageWithColorFrame(CourseHomeCellStyle::hex("dddddd"), ui::Rect(0, 0, 1, 0.5)));
     showDetail(defaultDetailNavigationController());

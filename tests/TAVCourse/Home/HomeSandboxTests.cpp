@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 
 #include "Base/BaseRoute.h"
+#include "Base/BaseView/RefreshDrive.h"
+#include "Platform/UI/RefreshFooter.h"
 #include "Base/BaseScreenTestSupport.h"
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/View/ProgressHUD.h"
@@ -16,13 +20,18 @@
 #include "Platform/Shell/ShellOptions.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "TAVCourse/ViewControllers/CourseHomePageMainSplitViewControllerForPad.h"
 #include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPad.h"
 #include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPhone.h"
+#include "TAVCourse/Cells/CourseHomeCellStyle.h"
+#include "TAVCourse/Cells/CourseTitleIntroductionCell.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
@@ -308,6 +317,98 @@ TEST_F(HomeSandboxTest, PadEntryDecisionByRole) {
     page->recentCourseCellCoursewareEntryBtnClicked(*cell, *cell->coursewareEntryBtn());
     EXPECT_EQ(toast(), "老师还未上传讲义");
     EXPECT_TRUE(homeOpened().empty());
+}
+
+bool homeNear(const std::array<std::uint8_t, 4>& got, const char* hex, double tolerance = 6) {
+    const auto want = CourseHomeCellStyle::hex(hex);
+    auto close = [&](std::uint8_t a, double b) { return std::abs(a - b * 255) <= tolerance; };
+    return close(got[0], want.r) && close(got[1], want.g) && close(got[2], want.b);
+}
+
+// Whether the rectangle of the picture holds a pixel of about that colour (thin strokes and
+// text are blended with what lies under them).
+bool homeHasColour(const ui::Image& image, const ui::Rect& rect, const char* hex) {
+    for (int y = static_cast<int>(rect.minY()); y < static_cast<int>(rect.maxY()); ++y)
+        for (int x = static_cast<int>(rect.minX()); x < static_cast<int>(rect.maxX()); ++x)
+            if (homeNear(image.rgbaAtPixel(x, y), hex, 24)) return true;
+    return false;
+}
+
+// The home at phone and pad sizes with the sample week's data, written for a person to look
+// at; the accent bar, a lesson card and its open-classroom button are checked.
+TEST_F(HomeSandboxTest, GalleryOfTheHomeAtPhoneAndPadSizes) {
+    for (bool pad : {false, true}) {
+        ui::configureScreenForDevice(pad ? ui::ShellDevice::Pad : ui::ShellDevice::Phone);
+        window_->setFrame(ui::Screen::mainScreen().bounds());
+        ASSERT_TRUE(signIn("13800000004"));
+        std::shared_ptr<BaseCourseHomePageMainViewController> page;
+        if (pad) {
+            auto split = CourseHomePageMainSplitViewControllerForPad::create();
+            window_->setRootViewController(split);
+            window_->layoutIfNeeded();
+            page = split->homePage();
+            ASSERT_TRUE(page);
+            ASSERT_TRUE(settle(*page));
+        } else {
+            page = showHome<CourseHomePageMainViewControllerForPhone>();
+        }
+        for (auto& v : std::vector<std::shared_ptr<ui::View>>(window_->subviews()))
+            if (v != window_->rootViewController()->view()) v->removeFromSuperview();
+        // Avatars and banners arrive from the sandbox.
+        pf::testing::runUntil([&] { return server_->requestsInFlight() == 0; });
+        pf::testing::runFor(1);
+        window_->layoutIfNeeded();
+        // A fast reply ends the refresh while its opening scroll still runs: the header
+        // goes back out of sight all the same.
+        EXPECT_EQ(page->mainTableView()->contentOffset().y, -page->mainTableView()->contentInset().top);
+        const std::string path =
+            pf::testing::outputDirectory() + "/course-home-" + (pad ? "pad" : "phone") + ".png";
+        ASSERT_TRUE(ui::render(window_, path, 1));
+        auto image = ui::renderToImage(*window_, 1, true);
+        ASSERT_TRUE(image);
+        auto table = page->mainTableView();
+        auto header = table->headerViewForSection(0);
+        ASSERT_TRUE(header);
+        const ui::Rect h = header->convertRectToView(header->bounds(), window_.get());
+        if (!pad) {
+            EXPECT_TRUE(homeNear(image->rgbaAtPixel(static_cast<int>(h.minX() + 11), static_cast<int>(h.midY())),
+                                 "f08300"));
+        }
+        auto cell = std::dynamic_pointer_cast<RecentCourseCell>(table->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        const ui::Rect card = cell->backgroundImageView()->convertRectToView(cell->backgroundImageView()->bounds(),
+                                                                            window_.get());
+        EXPECT_TRUE(homeNear(image->rgbaAtPixel(static_cast<int>(card.minX() + 8), static_cast<int>(card.minY() + 8)),
+                             "ffffff"));
+        const auto room = cell->classroomEntryBtn();
+        const ui::Rect r = room->convertRectToView(room->bounds(), window_.get());
+        EXPECT_TRUE(homeHasColour(*image, r, "f08300"));
+        // The next day's lesson has no open classroom yet: its button is grey.
+        auto later = std::dynamic_pointer_cast<RecentCourseCell>(table->cellForRowAtIndexPath({0, 2}));
+        ASSERT_TRUE(later);
+        const auto shut = later->classroomEntryBtn();
+        const ui::Rect g = shut->convertRectToView(shut->bounds(), window_.get());
+        EXPECT_FALSE(homeHasColour(*image, g, "f08300"));
+        // The packages, scrolled into view: the formal package's bar and count.
+        table->scrollToRowAtIndexPathAtScrollPositionAnimated({1, 0}, ui::TableViewScrollPosition::Top, false);
+        window_->layoutIfNeeded();
+        ASSERT_TRUE(ui::render(window_, pf::testing::outputDirectory() + "/course-home-packages-" +
+                                            (pad ? "pad" : "phone") + ".png", 1));
+        auto row = std::dynamic_pointer_cast<CourseTitleIntroductionCell>(table->cellForRowAtIndexPath({1, 0}));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->progressLbl()->text(), "6/20");
+        // The short package page's "no more" footer sits below the content, not over a row.
+        auto footer = RefreshDrive::footer(*table);
+        ASSERT_TRUE(footer);
+        EXPECT_GE(footer->frame().minY(), table->contentSize().height);
+        auto scrolled = ui::renderToImage(*window_, 1, true);
+        const auto fill = row->progressView()->oneView();
+        const ui::Rect f = fill->convertRectToView(fill->bounds(), window_.get());
+        EXPECT_NEAR(f.width(), row->progressView()->frame().width() * 0.3, 0.5);
+        EXPECT_TRUE(homeHasColour(*scrolled, f.insetBy(0, -1), "f08300"));
+        window_->setRootViewController(nullptr);
+        pf::testing::runFor(0.2);
+    }
 }
 
 TEST_F(HomeSandboxTest, ObserversEndWithThePage) {
