@@ -277,16 +277,19 @@ void BaseCourseHomePageMainViewController::requestRecentCourseList() {
     auto params = recentCourseParam();
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestRecentCourseListParamsStartSuccessFailure(
         params, [self] { self->moreBtnEnable_ = false; },
-        [self](const TAVScheduleModuleData::CourseList& lessons) {
-            self->moreBtnEnable_ = true;
-            auto params = self->recentCourseParam();
-            const bool full = static_cast<std::int64_t>(lessons.size()) == params->pageSize();
-            applyRecentPage(self->recentCourseList_, self->recentServerData_, lessons, params->pageNo() == 1, full);
-            self->serverHasMoreData_ = full;
-            if (full) params->setPageNo(params->pageNo() + 1);
-            self->reloadMainTable();
-        },
+        [self](const TAVScheduleModuleData::CourseList& lessons) { self->recentCourseListReceived(lessons); },
         [self](const std::string&) { self->moreBtnEnable_ = true; });
+}
+
+void BaseCourseHomePageMainViewController::recentCourseListReceived(
+    const std::vector<std::shared_ptr<CourseTAVModel>>& lessons) {
+    moreBtnEnable_ = true;
+    auto params = recentCourseParam();
+    const bool full = static_cast<std::int64_t>(lessons.size()) == params->pageSize();
+    applyRecentPage(recentCourseList_, recentServerData_, lessons, params->pageNo() == 1, full);
+    serverHasMoreData_ = full;
+    if (full) params->setPageNo(params->pageNo() + 1);
+    reloadMainTable();
 }
 
 void BaseCourseHomePageMainViewController::cellMoreButtonClicked(RecenetCourseHaveMoreCell&) {
@@ -321,22 +324,7 @@ void BaseCourseHomePageMainViewController::requestAllSketchList() {
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestAllSketchListWithParamStartSuccessFailure(
         allSketchListParam(), nullptr,
         [weak](const TAVScheduleModuleData::SketchList& sketches) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto table = self->mainTableView();
-            table->headerEndRefreshing();
-            table->footerEndRefreshing();
-            auto params = self->allSketchListParam();
-            if (params->pageNo() == 1) {
-                self->allSketchList_.clear();
-                table->resetNoMoreData();
-                self->noMoreSketches_ = false;
-            }
-            for (const auto& sketch : sketches)
-                if (sketch) self->allSketchList_.push_back(sketch);
-            params->setPageNo(params->pageNo() + 1);
-            if (static_cast<std::int64_t>(sketches.size()) < kSketchPageSize) self->noMoreSketches_ = true;
-            self->reloadMainTable();
+            if (auto self = weak.lock()) self->allSketchListReceived(sketches);
         },
         [weak](const std::string&) {
             auto self = weak.lock();
@@ -344,6 +332,24 @@ void BaseCourseHomePageMainViewController::requestAllSketchList() {
             self->mainTableView()->headerEndRefreshing();
             self->mainTableView()->footerEndRefreshing();
         });
+}
+
+void BaseCourseHomePageMainViewController::allSketchListReceived(
+    const std::vector<std::shared_ptr<SketchTAVModel>>& sketches) {
+    auto table = mainTableView();
+    table->headerEndRefreshing();
+    table->footerEndRefreshing();
+    auto params = allSketchListParam();
+    if (params->pageNo() == 1) {
+        allSketchList_.clear();
+        table->resetNoMoreData();
+        noMoreSketches_ = false;
+    }
+    for (const auto& sketch : sketches)
+        if (sketch) allSketchList_.push_back(sketch);
+    params->setPageNo(params->pageNo() + 1);
+    if (static_cast<std::int64_t>(sketches.size()) < kSketchPageSize) noMoreSketches_ = true;
+    reloadMainTable();
 }
 
 void BaseCourseHomePageMainViewController::refreshSketchStatus(const pf::Notification& notification) {

@@ -57,6 +57,9 @@ public:
     void requestRecentCourseList();
     void requestAllSketchList();
     void requestUserIsAppointment();
+    // What a reply of each list does to the page (judged by the page number current now).
+    void recentCourseListReceived(const std::vector<std::shared_ptr<CourseTAVModel>>& lessons);
+    void allSketchListReceived(const std::vector<std::shared_ptr<SketchTAVModel>>& sketches);
     void loadAdBannersData();
     void refreshSketchStatus(const pf::Notification& notification);
     void resetAdBanner();
