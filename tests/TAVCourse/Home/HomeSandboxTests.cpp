@@ -32,6 +32,9 @@
 #include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPhone.h"
 #include "TAVCourse/Cells/CourseHomeCellStyle.h"
 #include "TAVCourse/Cells/CourseTitleIntroductionCell.h"
+#include "BaseDatas/Awaiting.h"
+#include "TAVDatas/Model/AppointmentParam.h"
+#include "TAVDatas/Model/AppointmentSucModel.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
@@ -409,6 +412,60 @@ TEST_F(HomeSandboxTest, GalleryOfTheHomeAtPhoneAndPadSizes) {
         window_->setRootViewController(nullptr);
         pf::testing::runFor(0.2);
     }
+}
+
+TEST_F(HomeSandboxTest, BookedStudentIsToldInsteadOfBookingAgain) {
+    ASSERT_TRUE(signIn("13800000004"));
+    auto page = showHome<CourseHomePageMainViewControllerForPhone>();
+    EXPECT_FALSE(page->courseAppointmentStatusYes());
+    page->reserveBtnClicked(*ui::Button::create());
+    ASSERT_EQ(homeOpened().size(), 1u);
+    EXPECT_EQ(homeOpened()[0].target, "ReserveCourseViewController");
+    homeOpened().clear();
+
+    // The booking form books and announces it; the home asks again and learns it.
+    auto param = std::make_shared<AppointmentParam>();
+    param->setStudentName("张小明");
+    param->setPhone("13800000004");
+    std::shared_ptr<AppointmentSucModel> booked;
+    ASSERT_FALSE(awaitValue(booked, [&](auto deliver, auto fail) {
+        TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestAppointmentCourseWithParamStartSuccessFailure(
+            param, nullptr, deliver, fail);
+    }));
+    pf::NotificationCenter::defaultCenter().postNotificationName("cn.brelo.reserveCourseSuccess");
+    ASSERT_TRUE(pf::testing::runUntil([&] { return page->courseAppointmentStatusYes(); }));
+    settle(*page);
+
+    auto sketch = std::make_shared<SketchTAVModel>();
+    auto cell = PreviewCourseCell::create(ui::TableViewCellStyle::Default, "PreviewCourseCell");
+    cell->setModel(sketch);
+    for (int button = 0; button < 2; ++button) {
+        ProgressHUD::hideHUDForViewAnimated(window_, false);
+        if (button == 0) page->reserveBtnClicked(*ui::Button::create());
+        else page->previewCourseCellReserveBtnClicked(*cell, *cell->reserveBtn());
+        EXPECT_EQ(toast(), "你已预约，正在排课") << button;
+    }
+    EXPECT_TRUE(homeOpened().empty());
+}
+
+TEST_F(HomeSandboxTest, StatusTextChangeReachesTheFirstMatchingPackage) {
+    ASSERT_TRUE(signIn("13800000004"));
+    auto page = showHome<CourseHomePageMainViewControllerForPhone>();
+    ASSERT_EQ(ids(page->allSketchList()), "SK1001,SK1002");
+    const auto before = page->allSketchList()[1]->changeStatusText();
+    auto& center = pf::NotificationCenter::defaultCenter();
+    const std::string name = "cn.brelo.kvr.ReceiveCourseStateChangeByRequest";
+    // Without both values, or for a package not listed, nothing changes.
+    center.postNotificationName(name, nlohmann::json{{"sketchId", "SK1002"}});
+    center.postNotificationName(name, nlohmann::json{{"sketchId", "SK9"}, {"changeStatusText", "x"}});
+    center.postNotificationName(name, std::string("SK1002"));
+    EXPECT_EQ(page->allSketchList()[1]->changeStatusText(), before);
+    center.postNotificationName(name, nlohmann::json{{"sketchId", "SK1002"}, {"changeStatusText", "已转为正式课"}});
+    EXPECT_EQ(page->allSketchList()[1]->changeStatusText(), "已转为正式课");
+    EXPECT_EQ(page->mainTableView()->indexPathForSelectedRow(), (ui::IndexPath{1, 1}));
+    center.postNotificationName(
+        name, std::map<std::string, std::string>{{"sketchId", "SK1001"}, {"changeStatusText", "待排课"}});
+    EXPECT_EQ(page->allSketchList()[0]->changeStatusText(), "待排课");
 }
 
 TEST_F(HomeSandboxTest, ObserversEndWithThePage) {
