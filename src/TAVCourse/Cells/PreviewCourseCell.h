@@ -27,14 +27,15 @@ public:
 
 class PreviewCourseCell : public ui::TableViewCell {
 public:
-    static std::shared_ptr<PreviewCourseCell> create(ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
+    static std::shared_ptr<PreviewCourseCell> initWithStyleReuseIdentifier(ui::TableViewCellStyle style,
+                                                                          const std::string& reuseIdentifier) {
         return ui::make<PreviewCourseCell>(style, reuseIdentifier);
     }
 
     const std::shared_ptr<SketchTAVModel>& model() const { return model_; }
     void setModel(const std::shared_ptr<SketchTAVModel>& model);
     std::shared_ptr<PreviewCourseCellDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const std::weak_ptr<PreviewCourseCellDelegate>& delegate) { delegate_ = delegate; }
+    void setDelegate(const std::shared_ptr<PreviewCourseCellDelegate>& delegate) { delegate_ = delegate; }
 
     const std::shared_ptr<ui::View>& backgroundImageView() const { return backgroundImageView_; }
     const std::shared_ptr<ui::ImageView>& avatarImageView() const { return avatarImageView_; }

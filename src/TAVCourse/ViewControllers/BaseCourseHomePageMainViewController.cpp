@@ -157,7 +157,11 @@ const std::shared_ptr<RVRefreshTableView>& BaseCourseHomePageMainViewController:
         mainTableView_->registerClassForCellReuseIdentifier<RecenetCourseHaveMoreCell>("RecentCourseHaveMoreCell");
         mainTableView_->registerClassForCellReuseIdentifier<CourseTitleIntroductionCell>(
             "CourseTitleIntroductionCell");
-        mainTableView_->registerClassForCellReuseIdentifier<PreviewCourseCell>("PreviewCourseCell");
+        mainTableView_->registerCellFactoryForCellReuseIdentifier(
+            [](const std::string& id) -> ui::TableViewCellPtr {
+                return PreviewCourseCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle::Default, id);
+            },
+            "PreviewCourseCell");
     }
     return mainTableView_;
 }
@@ -417,7 +421,8 @@ void BaseCourseHomePageMainViewController::loadAdBannersData() {
             for (const auto& ad : ads) {
                 if (!ad) continue;
                 auto item = AdBannersDataModel::create();
-                item->setImageURL(ad->imgUrl().value_or(""));
+                // Only a web picture is loaded; anything else shows none.
+                item->setImageURL(CourseHomeCellStyle::webAddress(ad->imgUrl()));
                 item->setRouteURL(ad->adUrl().value_or(""));
                 item->setAdvertId(ad->adId().value_or(""));
                 self->adBannerList_.push_back(item);

@@ -14,7 +14,6 @@
 #include "TAVCourse/Cells/PreviewCourseCell.h"
 #include "TAVCourse/Cells/RecenetCourseHaveMoreCell.h"
 #include "TAVCourse/Cells/RecentCourseCell.h"
-#include "TAVCourse/Views/AdBannersDataModel.h"
 
 namespace pf {
 struct Notification;
@@ -22,6 +21,7 @@ struct Notification;
 
 namespace kvr {
 
+class AdBannersDataModel;
 class AdBannersView;
 class CourseTAVModel;
 class LeaderView;

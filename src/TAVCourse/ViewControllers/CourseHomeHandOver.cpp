@@ -8,7 +8,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ViewController.h"
 #include "TAVCourse/Cells/CourseHomeCellStyle.h"
-#include "TAVCourse/Views/AdBannersDataModel.h"
+#include "TAVCourse/Views/AdBannersView.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/AdBannersDataModel.h"
+#include <string>
 
 namespace ui {
 class Button;
@@ -16,6 +16,24 @@ class Button;
 namespace kvr {
 
 class ADScrollView;
+
+// One item of the carousel.
+class AdBannersDataModel {
+public:
+    static std::shared_ptr<AdBannersDataModel> create() { return std::make_shared<AdBannersDataModel>(); }
+
+    const std::string& imageURL() const { return imageURL_; }
+    void setImageURL(const std::string& url) { imageURL_ = url; }
+    const std::string& routeURL() const { return routeURL_; }
+    void setRouteURL(const std::string& url) { routeURL_ = url; }
+    const std::string& advertId() const { return advertId_; }
+    void setAdvertId(const std::string& id) { advertId_ = id; }
+
+private:
+    std::string imageURL_;
+    std::string routeURL_;
+    std::string advertId_;
+};
 
 class AdBannersView : public ui::View {
 public:

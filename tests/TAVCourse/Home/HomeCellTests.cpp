@@ -192,7 +192,7 @@ TEST_F(HomeCellTest, PackageRowShowsTheOtherPartyAndPadSelection) {
 }
 
 TEST_F(HomeCellTest, BookableRowReportsItsButtonOnly) {
-    auto cell = PreviewCourseCell::create(ui::TableViewCellStyle::Default, "PreviewCourseCell");
+    auto cell = PreviewCourseCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle::Default, "PreviewCourseCell");
     auto sketch = std::make_shared<SketchTAVModel>();
     sketch->setTitle("新春体验课");
     sketch->setTeaHeadImg("file:///etc/passwd");

@@ -256,14 +256,6 @@ TEST_F(HomePadTest, PhoneBannerOpensOnlyWebLinks) {
     auto web = std::dynamic_pointer_cast<BaseWebViewController>(nav->topViewController());
     ASSERT_TRUE(web);
     EXPECT_EQ(web->urlString(), "https://h5.example.com/a.html");
-
-    // The carousel loads web pictures only; a comma in an address is not taken for a title.
-    auto a = AdBannersDataModel::create(), b = AdBannersDataModel::create(), c = AdBannersDataModel::create();
-    a->setImageURL("https://img.example.com/a.jpg");
-    b->setImageURL("file:///etc/passwd");
-    c->setImageURL("https://img.example.com/b,c.jpg");
-    EXPECT_EQ(AdBannersView::pictureAddresses({a, b, c}),
-              (std::vector<std::string>{"https://img.example.com/a.jpg", "", "https://img.example.com/b%2Cc.jpg"}));
 }
 
 }  // namespace

@@ -437,7 +437,7 @@ TEST_F(HomeSandboxTest, BookedStudentIsToldInsteadOfBookingAgain) {
     settle(*page);
 
     auto sketch = std::make_shared<SketchTAVModel>();
-    auto cell = PreviewCourseCell::create(ui::TableViewCellStyle::Default, "PreviewCourseCell");
+    auto cell = PreviewCourseCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle::Default, "PreviewCourseCell");
     cell->setModel(sketch);
     for (int button = 0; button < 2; ++button) {
         ProgressHUD::hideHUDForViewAnimated(window_, false);
