@@ -14,6 +14,9 @@
 #include "KVRTAVPhone/KVRScreenDriver.h"
 #include "PublicUIClass/PublicView/BannersComboView.h"
 #include "PublicUIClass/PublicView/FirstInstallPageView.h"
+#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "BaseDatas/Model/PullParams.h"
+#include "TAVCourse/ViewControllers/BaseCourseHomePageMainViewController.h"
 
 namespace kvr {
 
@@ -45,6 +48,35 @@ using Driver = KVRScreenDriver;
 bool startupWalkAtRoot() {
     auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(Driver::screenOfClass("BaseTabBarViewController"));
     return tabs && tabs->viewControllers().size() == 3;
+}
+
+// The course home of the first tab once both of its lists have answered.
+std::shared_ptr<BaseCourseHomePageMainViewController> startupWalkLoadedHome() {
+    auto home = std::dynamic_pointer_cast<BaseCourseHomePageMainViewController>(
+        Driver::screenOfClass("CourseHomePageMainViewControllerForPhone"));
+    if (!home || !home->isViewLoaded()) return nullptr;
+    return home->allSketchListParam()->pageNo() >= 2 && home->moreBtnEnable() ? home : nullptr;
+}
+
+// Steps through the homework guide and closes the notice pop-up that a first visit of the
+// home shows over it, as a person would; true once neither covers the home.
+bool startupWalkUncoverHome(double wait) {
+    return Driver::runUntil(
+        [&] {
+            if (startupWalkNotice()) {
+                startupWalkCloseNotice(wait);
+                return false;
+            }
+            auto guide = std::dynamic_pointer_cast<LeaderView>(Driver::viewOfClass("LeaderView"));
+            if (guide && guide->window()) {
+                auto buttons = guide->itemButtons();
+                if (buttons.empty()) guide->close();
+                else Driver::tap(*buttons.front());
+                return false;
+            }
+            return true;
+        },
+        wait);
 }
 
 }  // namespace
@@ -136,7 +168,18 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
     if (!step("选择角色", "role", chosen, !asked ? "未询问" : chosen ? "已选学生" : "没有学生角色")) return false;
 
     bool root = Driver::runUntil(startupWalkAtRoot, wait);
-    return step("主界面", "root", root, root ? "三个标签" : "没有出现主界面");
+    if (!step("主界面", "root", root, root ? "三个标签" : "没有出现主界面")) return false;
+
+    // The first tab is the course home: its lessons and packages arrive, and what covers it
+    // on a first visit is put away.
+    std::shared_ptr<BaseCourseHomePageMainViewController> home;
+    bool loaded = Driver::runUntil([&] { return (home = startupWalkLoadedHome()) != nullptr; }, wait);
+    bool uncovered = loaded && startupWalkUncoverHome(wait);
+    std::string detail = !loaded      ? "课程首页没有加载"
+                         : !uncovered ? "课程首页被遮住"
+                                      : std::to_string(home->recentServerData().size()) + " 节课, " +
+                                            std::to_string(home->allSketchList().size()) + " 个课程包";
+    return step("课程首页", "course-home", loaded && uncovered, detail);
 }
 
 std::string KVRStartupWalk::failure() const {

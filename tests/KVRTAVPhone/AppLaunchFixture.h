@@ -26,6 +26,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
 namespace kvr::testing {
@@ -62,7 +63,13 @@ protected:
     void openDatabases() override {}
 
     static std::string installKey() { return "isAlreadyInstall_V" + RVDeviceHelper::appVersion(); }
-    static void markInstalled() { DataDefault::setBoolForKeyIsPrivate(true, installKey(), false); }
+    // Not the first launch of this version: the guide was swiped through, and the course
+    // home's homework guide was seen on the home then.
+    static void markInstalled() {
+        DataDefault::setBoolForKeyIsPrivate(true, installKey(), false);
+        for (const char* guide : {"kStudentHomeworkLeader", "kTeacherHomeworkLeader"})
+            LeaderView::initWithKeyAndDataSource(guide, {})->markVisitedLeader();
+    }
 
     // Signs the account in and stores it as the sign-in screen does, then closes the
     // session again, so the launch finds it on disk.

@@ -57,7 +57,13 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     for (const auto& s : walk.steps()) EXPECT_TRUE(std::filesystem::exists(s.picture)) << s.name;
 
     ASSERT_TRUE(reached) << walk.failure();
-    EXPECT_EQ(walk.steps().back().name, "主界面");
+    // From the root it goes on to the course home with the sample week, uncovered.
+    ASSERT_GE(walk.steps().size(), 2u);
+    EXPECT_EQ(walk.steps()[walk.steps().size() - 2].name, "主界面");
+    EXPECT_EQ(walk.steps().back().name, "课程首页");
+    EXPECT_EQ(walk.steps().back().detail, "5 节课, 2 个课程包");
+    EXPECT_EQ(std::filesystem::path(walk.steps().back().picture).filename(),
+              std::to_string(walk.steps().size()) + "-course-home.png");
     auto user = VNTGlobal::sharedVNTGlobal()->userModel();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->uid(), "40001");
@@ -160,7 +166,8 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
             // to be content. The selected tab's title is drawn dark in the bar.
             EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, int(size.height) - 3), Pixel{0xf5, 0xf5, 0xf5, 255}));
             EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, 40), Pixel{0xf7, 0xf7, 0xf7, 255}));
-            for (int y = 80; y < int(size.height) - 60; y += 37)
+            // (The course home draws its own lists; its gallery checks them.)
+            for (int y = 80; tab != 0 && y < int(size.height) - 60; y += 37)
                 EXPECT_TRUE(nearPixel(image->rgbaAtPixel(int(size.width) / 2, y), Pixel{0xf7, 0xf7, 0xf7, 255})) << y;
             auto item = tabs()->tabBar()->items()[std::size_t(tab)];
             auto tabScreen = tabs()->viewControllers()[std::size_t(tab)]->childViewControllers()[0];
@@ -244,6 +251,16 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     for (int i = 0; i < 100 && !tabs(); ++i) shell->runFor(0.1);
     ASSERT_TRUE(tabs()) << "the click signed in and the root switched";
     shell->runFor(0.3);
+    // The course home shows the signed-in user's notice over the root: closed by a click too.
+    for (int i = 0; i < 30 && !KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
+        shell->runFor(0.05);
+    if (auto homeNotice = std::dynamic_pointer_cast<BannersComboView>(
+            KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag))) {
+        for (int i = 0; i < 40 && homeNotice->superview(); ++i) {
+            if (homeNotice->closeButton()) pf::testing::pushClick(*shell, centre(homeNotice->closeButton()));
+            shell->runFor(0.1);
+        }
+    }
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-root.png"));
     EXPECT_TRUE(nearPixel(shownPixel(*shell, {2, ui::Screen::mainScreen().bounds().height() - 3}),
                           Pixel{0xf5, 0xf5, 0xf5, 255}));

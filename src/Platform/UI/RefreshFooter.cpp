@@ -93,7 +93,11 @@ void RefreshFooter::setState(RefreshState state) {
     RefreshComponent::setState(state);
 }
 
-void RefreshFooter::endRefreshingWithNoMoreData() { setState(RefreshState::NoMoreData); }
+void RefreshFooter::endRefreshingWithNoMoreData() {
+    // Its caption shows from now on: below the content as it is now.
+    placeSubviews();
+    setState(RefreshState::NoMoreData);
+}
 
 void RefreshFooter::resetNoMoreData() {
     if (state() == RefreshState::NoMoreData) setState(RefreshState::Idle);

@@ -65,7 +65,9 @@ void RefreshHeader::setState(RefreshState state) {
         EdgeInsets inset = sv->contentInset();
         inset.top = originalInset_.top;
         sv->setContentInset(inset);
-        if (sv->contentOffset().y < -originalInset_.top)
+        // At the top too: the scroll that began the refresh may still be running when a
+        // fast reply ends it, and would otherwise leave the header showing.
+        if (sv->contentOffset().y <= -originalInset_.top)
             sv->setContentOffsetAnimated({sv->contentOffset().x, -originalInset_.top}, true);
     }
     RefreshComponent::setState(state);

@@ -23,7 +23,9 @@ bool SketchTAVModelDao::removeSketchById(const std::string& sketchId) {
 }
 
 std::vector<std::shared_ptr<SketchTAVModel>> SketchTAVModelDao::getLocalData() {
-    return SQLiteMapper::searchAs<SketchTAVModel>(DbCondition::none(), "", 0, kLocalLimit);
+    // In the server's order: rows are stored in reply order (page 1 empties the table), so
+    // the row id is each package's position.
+    return SQLiteMapper::searchAs<SketchTAVModel>(DbCondition::none(), "rowid", 0, kLocalLimit);
 }
 
 }  // namespace kvr
