@@ -14,6 +14,7 @@
 #include "Base/BaseScreenTestSupport.h"
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/View/ProgressHUD.h"
+#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "BaseDatas/Model/PullParams.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -147,7 +148,8 @@ TEST_F(HomeSandboxTest, EachRoleSeesItsLessonsAndPackages) {
     } cases[] = {
         {"13800000004", "CR1004,CR1005,CR1006,CR1007,CR1008", "SK1001,SK1002", ""},
         {"13800000001", "CR1004,CR1005,CR1006,CR1007", "SK1001", ""},
-        {"13800000002", "", "", "你最近一周没有课哦..."},
+        // A parent sees the lessons and packages of the linked child.
+        {"13800000002", "CR1004,CR1005,CR1006,CR1007,CR1008", "SK1001,SK1002", ""},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(signIn(c.account)) << c.account;

@@ -6,7 +6,9 @@
 
 #include "Base/View/ProgressHUD.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "BaseDatas/Model/ParticipantModel.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "../../DataTransfer/SessionFixture.h"
 #include "DataTransfer/CourseChat.h"
 #include "DataTransfer/CourseChatHandler.h"
 #include "DataTransfer/DorezAzaZoridad.h"
