@@ -50,6 +50,7 @@ void CourseExamAnswerChart::setDataSource(const std::optional<std::vector<std::s
 void CourseExamAnswerChart::setAnswerDetailsAndRightAnswer(const std::vector<std::shared_ptr<ExamResultItem>>& details,
                                                            const std::optional<std::string>& rightAnswer) {
     answerDetails_ = details;
+    rightAnswer_ = rightAnswer;
     std::uint64_t total = 0;
     for (const auto& item : details) {
         if (!item) continue;
@@ -100,6 +101,14 @@ ui::TableViewCellPtr CourseExamAnswerChart::tableViewCellForRowAtIndexPath(ui::T
     cell->setHidePercent(hidePercent_);
     const std::size_t row = std::size_t(indexPath.row);
     cell->setKey(dataSource_ && row < dataSource_->size() ? (*dataSource_)[row] : std::string());
+    // A row built again after a resize shows the tallies it had; new keys start at zero.
+    if (row < dataChart_.size() && dataChart_[row]->total() > 0) {
+        cell->layoutIfNeeded();
+        const auto number = dataChart_[row]->number();
+        cell->setDataAndPercentAndRightAnswer(
+            number > std::uint64_t(std::numeric_limits<long>::max()) ? std::numeric_limits<long>::max() : long(number),
+            long(dataChart_[row]->percent()), rightAnswer_);
+    }
     return cell;
 }
 

@@ -56,6 +56,8 @@ private:
     std::optional<std::vector<std::string>> dataSource_;
     std::vector<std::shared_ptr<CourseExamChartModel>> dataChart_;
     std::vector<std::shared_ptr<ExamResultItem>> answerDetails_;
+    // The right answer of the tallies last given, for rows built again on a resize.
+    std::optional<std::string> rightAnswer_;
     std::shared_ptr<ui::TableView> tableViewAnsweChart_;
 };
 
