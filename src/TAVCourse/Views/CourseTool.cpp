@@ -205,9 +205,10 @@ std::shared_ptr<DoodleMainView> CourseTool::drawingView() const {
 }
 
 void CourseTool::drawButtonClick() {
+    // The shape button's look before the pause disables it.
+    const ui::ControlStates state = graphButton_->state();
     pause();
     if (isStaff()) {
-        const ui::ControlStates state = graphButton_->state();
         auto grey = UIImageCategory::changeImageColor(graphButton_->imageForState(state), ui::Color::gray());
         graphButton_->setImageForState(grey, state);
         eraserButton_->setSelected(false);
