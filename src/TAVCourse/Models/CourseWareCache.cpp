@@ -16,10 +16,14 @@ namespace {
 
 std::atomic<std::int64_t> courseWareCacheKeepDays{CourseWareCache::kDefaultKeepDays};
 
-std::string courseWareCacheIdentity() {
+}  // namespace
+
+std::string CourseWareCache::currentIdentity() {
     auto user = VNTGlobal::sharedVNTGlobal()->userModel();
     return user ? user->getUserId() : std::string("0");
 }
+
+namespace {
 
 bool courseWareCacheIsFinite(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
@@ -28,12 +32,12 @@ bool courseWareCacheIsFinite(const nlohmann::json& v) { return v.is_number() && 
 std::int64_t CourseWareCache::keepDays() { return courseWareCacheKeepDays.load(); }
 void CourseWareCache::setKeepDays(std::int64_t days) { courseWareCacheKeepDays.store(days < 1 ? 1 : days); }
 
-std::string CourseWareCache::getKey(const std::string& courseId) {
-    return std::string(kKeyPrefix) + "_" + courseWareCacheIdentity() + "_" + courseId;
+std::string CourseWareCache::getKey(const std::string& courseId, const std::string& identity) {
+    return std::string(kKeyPrefix) + "_" + identity + "_" + courseId;
 }
 
-std::optional<CourseWareCache> CourseWareCache::getCache(const std::string& courseId) {
-    const nlohmann::json value = pf::UserDefaults::standardUserDefaults().objectForKey(getKey(courseId));
+std::optional<CourseWareCache> CourseWareCache::getCache(const std::string& courseId, const std::string& identity) {
+    const nlohmann::json value = pf::UserDefaults::standardUserDefaults().objectForKey(getKey(courseId, identity));
     if (!value.is_object()) return std::nullopt;
     const auto page = value.find("page");
     const auto x = value.find("offsetX"), y = value.find("offsetY");
@@ -51,20 +55,21 @@ std::optional<CourseWareCache> CourseWareCache::getCache(const std::string& cour
     return cache;
 }
 
-std::shared_ptr<CourseWareCache> CourseWareCache::initWithCourseId(const std::string& courseId) {
+std::shared_ptr<CourseWareCache> CourseWareCache::initWithCourseId(const std::string& courseId, const std::string& identity) {
     auto record = create();
-    if (auto stored = getCache(courseId)) *record = *stored;
+    if (auto stored = getCache(courseId, identity)) *record = *stored;
     return record;
 }
 
-void CourseWareCache::setCacheForKey(const CourseWareCache& cache, const std::string& courseId) {
+void CourseWareCache::setCacheForKey(const CourseWareCache& cache, const std::string& courseId,
+                                     const std::string& identity) {
     const double now = pf::Clock::now();
     pruneOldRecords(now);
     nlohmann::json value = {{"page", cache.page_}, {"offsetX", cache.offsetX_}, {"offsetY", cache.offsetY_},
                             {"savedAt", now}};
     if (cache.urls_) value["urls"] = *cache.urls_;
     auto& defaults = pf::UserDefaults::standardUserDefaults();
-    defaults.setObjectForKey(value, getKey(courseId));
+    defaults.setObjectForKey(value, getKey(courseId, identity));
     defaults.synchronize();
 }
 
@@ -83,23 +88,23 @@ void CourseWareCache::pruneOldRecords(double now) {
 }
 
 template <typename Change>
-void CourseWareCache::update(const std::string& courseId, Change change) {
+void CourseWareCache::update(const std::string& courseId, const std::string& identity, Change change) {
     // A record first made by this write names no page yet.
-    CourseWareCache cache = getCache(courseId).value_or(CourseWareCache());
+    CourseWareCache cache = getCache(courseId, identity).value_or(CourseWareCache());
     change(cache);
-    setCacheForKey(cache, courseId);
+    setCacheForKey(cache, courseId, identity);
 }
 
-void CourseWareCache::setCacheCourseIdAndPage(const std::string& courseId, std::int32_t page) {
-    update(courseId, [page](CourseWareCache& c) { c.page_ = page; });
+void CourseWareCache::setCacheCourseIdAndPage(const std::string& courseId, std::int32_t page, const std::string& identity) {
+    update(courseId, identity, [page](CourseWareCache& c) { c.page_ = page; });
 }
 
-void CourseWareCache::setCacheCourseIdAndUrls(const std::string& courseId, const std::string& urls) {
-    update(courseId, [&urls](CourseWareCache& c) { c.urls_ = urls; });
+void CourseWareCache::setCacheCourseIdAndUrls(const std::string& courseId, const std::string& urls, const std::string& identity) {
+    update(courseId, identity, [&urls](CourseWareCache& c) { c.urls_ = urls; });
 }
 
-void CourseWareCache::setCacheCourseIdAndOffsetPoint(const std::string& courseId, ui::Point offset) {
-    update(courseId, [offset](CourseWareCache& c) {
+void CourseWareCache::setCacheCourseIdAndOffsetPoint(const std::string& courseId, ui::Point offset, const std::string& identity) {
+    update(courseId, identity, [offset](CourseWareCache& c) {
         c.offsetX_ = static_cast<float>(offset.x);
         c.offsetY_ = static_cast<float>(offset.y);
     });

@@ -20,15 +20,23 @@ public:
 
     static std::shared_ptr<CourseWareCache> create() { return std::make_shared<CourseWareCache>(); }
     // A record of the lesson: page -1 (nothing stored), then what is stored, if anything.
-    static std::shared_ptr<CourseWareCache> initWithCourseId(const std::string& courseId);
+    static std::shared_ptr<CourseWareCache> initWithCourseId(const std::string& courseId,
+                                                             const std::string& identity = currentIdentity());
 
     // "kvr.courseWare5.cache_<user identity>_<lesson id>".
-    static std::string getKey(const std::string& courseId);
-    static std::optional<CourseWareCache> getCache(const std::string& courseId);
-    static void setCacheForKey(const CourseWareCache& cache, const std::string& courseId);
-    static void setCacheCourseIdAndPage(const std::string& courseId, std::int32_t page);
-    static void setCacheCourseIdAndUrls(const std::string& courseId, const std::string& urls);
-    static void setCacheCourseIdAndOffsetPoint(const std::string& courseId, ui::Point offset);
+    static std::string getKey(const std::string& courseId, const std::string& identity = currentIdentity());
+    // The signed-in user's identity ("0" while signed out).
+    static std::string currentIdentity();
+    static std::optional<CourseWareCache> getCache(const std::string& courseId,
+                                                   const std::string& identity = currentIdentity());
+    static void setCacheForKey(const CourseWareCache& cache, const std::string& courseId,
+                               const std::string& identity = currentIdentity());
+    static void setCacheCourseIdAndPage(const std::string& courseId, std::int32_t page,
+                  const std::string& identity = currentIdentity());
+    static void setCacheCourseIdAndUrls(const std::string& courseId, const std::string& urls,
+                  const std::string& identity = currentIdentity());
+    static void setCacheCourseIdAndOffsetPoint(const std::string& courseId, ui::Point offset,
+                  const std::string& identity = currentIdentity());
 
     // How many days an unwritten record is kept (a setting; 30 unless changed).
     static std::int64_t keepDays();
@@ -45,7 +53,7 @@ public:
 
 private:
     template <typename Change>
-    static void update(const std::string& courseId, Change change);
+    static void update(const std::string& courseId, const std::string& identity, Change change);
     static void pruneOldRecords(double now);
 
     std::int32_t page_ = -1;

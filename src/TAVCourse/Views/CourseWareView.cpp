@@ -128,6 +128,11 @@ std::shared_ptr<UserModel> CourseWareView::currentUser() const {
     return env_.currentUser ? env_.currentUser() : VNTGlobal::sharedVNTGlobal()->userModel();
 }
 
+std::string CourseWareView::cacheIdentity() const {
+    auto user = currentUser();
+    return user ? user->getUserId() : std::string("0");
+}
+
 bool CourseWareView::userIsTeacher() const {
     auto user = currentUser();
     return user && user->role() == 1;
@@ -380,7 +385,7 @@ void CourseWareView::setPage(std::int64_t index) {
                 if (auto v = view.lock()) v->tellSelectPage(id);
             },
             kPageTurnSendDelay);
-        CourseWareCache::setCacheCourseIdAndPage(courseId_, id);
+        CourseWareCache::setCacheCourseIdAndPage(courseId_, id, cacheIdentity());
     }
     lastDoodlePage_ = id;
     drawMainView_->setPageId(id);
@@ -556,7 +561,7 @@ void CourseWareView::recieveScroll(float fraction) {
 void CourseWareView::setImageContentOffset(ui::Point offset) {
     offSetPoint_ = offset;
     drawMainView_->setContentOffsetWithAnimated(offset, true);
-    CourseWareCache::setCacheCourseIdAndOffsetPoint(courseId_, offset);
+    CourseWareCache::setCacheCourseIdAndOffsetPoint(courseId_, offset, cacheIdentity());
 }
 
 void CourseWareView::recieveState(std::int32_t order) {
@@ -611,7 +616,7 @@ void CourseWareView::glassViewAction() {
 // --- State cache ---
 
 void CourseWareView::loadCacheData() {
-    auto record = CourseWareCache::initWithCourseId(courseId_);
+    auto record = CourseWareCache::initWithCourseId(courseId_, cacheIdentity());
     if (record->page() < 0) {
         changeToDefaultPageForTeacher();
     } else {
@@ -642,7 +647,7 @@ void CourseWareView::UpdateUIForHasImageURL(const std::string& url) {
         courseWareMiniView_->loadDataAndDoodlePage(pages_.dataSource(), pages_.getNowPageForDoodleWithPage(last));
     updateSelectItemWithPage(last);
     if (isMultiCourse_ && (userIsTeacher() || userIsAssistant())) backButton_->setHidden(false);
-    CourseWareCache::setCacheCourseIdAndUrls(courseId_, getCameraImageUrls());
+    CourseWareCache::setCacheCourseIdAndUrls(courseId_, getCameraImageUrls(), cacheIdentity());
 }
 
 void CourseWareView::hasImageFromCamera(const std::shared_ptr<ui::Image>& image) {
@@ -668,7 +673,7 @@ void CourseWareView::hasImageFromCamera(const std::shared_ptr<ui::Image>& image)
     if (courseWareMiniView_)
         courseWareMiniView_->loadDataAndDoodlePage(pages_.dataSource(), pages_.getNowPageForDoodleWithPage(last));
     updateSelectItemWithPage(last);
-    CourseWareCache::setCacheCourseIdAndUrls(courseId_, getCameraImageUrls());
+    CourseWareCache::setCacheCourseIdAndUrls(courseId_, getCameraImageUrls(), cacheIdentity());
 }
 
 void CourseWareView::receieveImageUrlAndPageId(const std::string& url, std::int32_t pageId) {

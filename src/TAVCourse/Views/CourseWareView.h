@@ -206,6 +206,8 @@ public:
     const std::shared_ptr<DoodleMainView>& drawMainView() const { return drawMainView_; }
     const std::shared_ptr<DoodleMainManager>& board() const { return board_; }
     std::shared_ptr<UserModel> currentUser() const;
+    // The user identity the lesson's board state is kept under.
+    std::string cacheIdentity() const;
     bool userIsTeacher() const;
     bool userIsAssistant() const;
     const std::shared_ptr<ui::View>& pageHost() const { return pageHost_; }
