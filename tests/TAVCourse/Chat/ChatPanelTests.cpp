@@ -216,3 +216,46 @@ TEST_F(ChatPanel, FloatingLineLabelsByViewerAndRole) {
 
 }  // namespace
 }  // namespace chattest
+
+namespace chattest {
+namespace {
+
+TEST_F(ChatPanel, GalleryOfThePanelWithEveryRoleAtPadAndPhoneSizes) {
+    for (bool pad : {true, false}) {
+        useScreen(pad ? 1024 : 375, pad ? 768 : 667, pad);
+        signInAs("40001", 4, 1);
+        auto p = panel();
+        p->view()->setFrame({0, 0, pad ? 360.0f : 375.0f, pad ? 700.0f : 600.0f});
+        p->view()->setBackgroundColor(ui::Color::rgb255(40, 44, 52));
+        p->setAllUsers({membertest::member("10001", 1, "王老师"), membertest::member("30001", 3, "李辅导"),
+                        membertest::member("20001", 4, "小明")});
+        p->announcementRecieved(chatLine("10001", 1, "明天带好课本"));
+        p->showWelcomeView();
+        p->insertChatMessage(chatLine("10001", 1, "同学们好[微笑]", "10001_1_610001"));
+        p->insertChatMessage(chatLine("30001", 3, "请打开第三页", "30001_3_630001"));
+        p->insertChatMessage(chatLine("20001", 4, "老师好", "20001_4_620001"));
+        auto mute = chatLine("10001", 1, "已开启安静模式");
+        mute->setMsgtype(CourseChat::kTypeMute);
+        p->insertChatMessage(mute);
+        p->contentTextView()->setText("我的一行");
+        p->sendMsg();
+        p->contentTextView()->setText("正在输入");
+        p->textViewDidChange(*p->contentTextView());
+        p->view()->layoutIfNeeded();
+        const std::string name = pad ? "pad" : "phone";
+        EXPECT_TRUE(ui::render(p->view(), pf::testing::outputDirectory() + "/chat-panel-" + name + ".png", 1));
+        // The floating line over a board.
+        auto layer = kvr::KVRChatView::create();
+        layer->setFrame({0, 0, pad ? 400.0f : 300.0f, 200});
+        layer->setBackgroundColor(ui::Color::rgb255(200, 200, 200));
+        for (auto& c : {chatLine("10001", 1, "大家好"), chatLine("40001", 4, "收到[微笑]"), chatLine("30001", 3, "注意")})
+            layer->setModel(c);
+        pf::testing::runFor(1);
+        EXPECT_TRUE(ui::render(layer, pf::testing::outputDirectory() + "/chat-floating-" + name + ".png", 1));
+        layer->stop();
+        window_->setFrame(ui::Screen::mainScreen().bounds());
+    }
+}
+
+}  // namespace
+}  // namespace chattest
