@@ -1,5 +1,7 @@
 #include "TAVCourse/Views/KVRChatView.h"
 
+#include "TAVCourse/Views/ChatItemView.h"
+
 #include <algorithm>
 
 #include "Base/Helper/BaseHelper.h"
@@ -166,7 +168,8 @@ void KVRChatView::postView() {
         row->setModel(model_);
     } else {
         const ui::Float width = bounds().size.width;
-        row = rowMaker_ ? rowMaker_(width) : KVRChatViewRow::initWithLimitWidth(width);
+        // The classroom's chat line unless a maker was set.
+        row = rowMaker_ ? rowMaker_(width) : ChatItemView::initWithLimitWidth(width);
         ++rowsMade_;
         row->setIsPlayback(isPlayback_);
         row->setModel(model_);
