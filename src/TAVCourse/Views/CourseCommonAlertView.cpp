@@ -33,6 +33,8 @@ void CourseCommonAlertView::init() {
     View::init();
     initUI();
     initContent();
+    // The question's row reaches under the close button's corner.
+    bringSubviewToFront(buttonClose_);
 }
 
 void CourseCommonAlertView::initUI() {
