@@ -5,6 +5,7 @@
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
 
 namespace kvr {

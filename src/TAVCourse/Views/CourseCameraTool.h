@@ -4,6 +4,7 @@
 // closes it too.
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <vector>
 

@@ -4,6 +4,7 @@
 // item's action; the item holds the state, the cells mirror it.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Platform/UI/TableView.h"

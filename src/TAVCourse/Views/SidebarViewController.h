@@ -4,6 +4,7 @@
 // signed-in role and the row's position; taps go back through each item's action.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

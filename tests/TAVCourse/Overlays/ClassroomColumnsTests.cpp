@@ -181,7 +181,7 @@ protected:
     std::shared_ptr<kvr::SidebarViewController> build(long role, ColumnsTaps& taps) {
         signIn(static_cast<std::uint64_t>(role));
         auto bar = kvr::SidebarViewController::create();
-        bar->view()->setFrame({0, 20, 90, role == 1 || role == 4 ? 569 : 601});
+        bar->view()->setFrame({0, 20, 90, role == 1 || role == 4 ? 569.0 : 601.0});
         window_->addSubview(bar->view());
         bar->setItems(columnsSidebarItems(role, taps));
         bar->view()->layoutIfNeeded();
