@@ -2,6 +2,8 @@
 // by the server's clock, the ten-minute warning, the close, and the panel's own taps.
 
 #include "ClockFixture.h"
+#include <limits>
+
 #include "Platform/Foundation/Timer.h"
 
 namespace clocktest {
@@ -41,6 +43,16 @@ TEST_F(EndedPanel, TheServerClockShiftsTheCount) {
     auto late = makePanel();
     late->setEndDateAndSysDate(std::nullopt, in(40));
     EXPECT_EQ(late->secondsCountDown(), 1800);
+}
+
+// Dates from a reply are outside input: an absurd one gives a held count, not a wrapped one.
+TEST_F(EndedPanel, AnAbsurdEndDateNeitherWrapsNorClosesTheRoom) {
+    auto panel = makePanel();
+    panel->setEndDateAndSysDate(pf::Date{1e300}, pf::Date{-1e300});
+    pf::testing::runFor(3);
+    EXPECT_GT(panel->secondsCountDown(), 0);
+    EXPECT_EQ(listener_->nowSeconds.back(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(listener_->count("timeToClose"), 0);
 }
 
 TEST_F(EndedPanel, RemainingTimeTexts) {
