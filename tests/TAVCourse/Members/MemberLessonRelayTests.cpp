@@ -5,15 +5,15 @@
 // student's own mute command is not applied by the teacher's.
 
 #include "Base/View/ProgressHUD.h"
-#include "BaseDatas/Model/ParticipantModel.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "BaseDatas/Model/ParticipantModel.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "../../DataTransfer/SessionFixture.h"
 #include "DataTransfer/CourseChat.h"
 #include "DataTransfer/CourseChatHandler.h"
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "DataTransfer/LessonCommandDelegate.h"
 #include "DataTransfer/LessonCommandSession.h"
-#include "DataTransfer/SessionFixture.h"
 #include "Platform/Signalling/SignalClient.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Application.h"
