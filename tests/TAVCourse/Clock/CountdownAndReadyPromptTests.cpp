@@ -10,9 +10,9 @@ namespace {
 using kvr::CountdownView;
 using kvr::CourseReadyAlertView;
 
-class StartViews : public ClockTest {};
+class ClockStartViews : public ClockTest {};
 
-TEST_F(StartViews, TheBadgeShowsTheTimeLeftAndKeepsItOnANegativeValue) {
+TEST_F(ClockStartViews, TheBadgeShowsTheTimeLeftAndKeepsItOnANegativeValue) {
     auto badge = CountdownView::create({0, 0, 60, 30});
     EXPECT_EQ(badge->desc()->text(), "距离上课");
     EXPECT_EQ(badge->timeLabel()->text(), "00:00");
@@ -27,7 +27,7 @@ TEST_F(StartViews, TheBadgeShowsTheTimeLeftAndKeepsItOnANegativeValue) {
     EXPECT_EQ(badge->restTime(), 59);
 }
 
-TEST_F(StartViews, ThePromptTakesItsSlotOnceAndComesBackAfterClosing) {
+TEST_F(ClockStartViews, ThePromptTakesItsSlotOnceAndComesBackAfterClosing) {
     auto main = ui::View::create({0, 0, 1024, 768});
     window_->addSubview(main);
     auto prompt = CourseReadyAlertView::initWithTimeLabel(nullptr);
@@ -49,7 +49,7 @@ TEST_F(StartViews, ThePromptTakesItsSlotOnceAndComesBackAfterClosing) {
 }
 
 // The teacher's countdown writes into the prompt and shows it while time remains.
-TEST_F(StartViews, TheTeacherClockDrivesThePrompt) {
+TEST_F(ClockStartViews, TheTeacherClockDrivesThePrompt) {
     auto main = ui::View::create({0, 0, 1024, 768});
     window_->addSubview(main);
     auto b = makeButton();

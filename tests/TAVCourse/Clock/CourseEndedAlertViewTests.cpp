@@ -11,9 +11,9 @@ namespace {
 
 using kvr::CourseEndedAlertView;
 
-class EndedPanel : public ClockTest {};
+class ClockEndedPanel : public ClockTest {};
 
-TEST_F(EndedPanel, CountsToThirtyMinutesAfterTheEndWithTheWarningAtTenMinutes) {
+TEST_F(ClockEndedPanel, CountsToThirtyMinutesAfterTheEndWithTheWarningAtTenMinutes) {
     auto panel = makePanel();
     panel->setHidden(true);
     panel->setEndDateAndSysDate(in(1200), in(0));
@@ -35,7 +35,7 @@ TEST_F(EndedPanel, CountsToThirtyMinutesAfterTheEndWithTheWarningAtTenMinutes) {
     EXPECT_EQ(listener_->nowSeconds.size(), 3000u);
 }
 
-TEST_F(EndedPanel, TheServerClockShiftsTheCount) {
+TEST_F(ClockEndedPanel, TheServerClockShiftsTheCount) {
     auto panel = makePanel();
     // The server's clock stands 40 s ahead of the device's.
     panel->setEndDateAndSysDate(in(1200), in(40));
@@ -46,7 +46,7 @@ TEST_F(EndedPanel, TheServerClockShiftsTheCount) {
 }
 
 // Dates from a reply are outside input: an absurd one gives a held count, not a wrapped one.
-TEST_F(EndedPanel, AnAbsurdEndDateNeitherWrapsNorClosesTheRoom) {
+TEST_F(ClockEndedPanel, AnAbsurdEndDateNeitherWrapsNorClosesTheRoom) {
     auto panel = makePanel();
     panel->setEndDateAndSysDate(pf::Date{1e300}, pf::Date{-1e300});
     pf::testing::runFor(3);
@@ -55,7 +55,7 @@ TEST_F(EndedPanel, AnAbsurdEndDateNeitherWrapsNorClosesTheRoom) {
     EXPECT_EQ(listener_->count("timeToClose"), 0);
 }
 
-TEST_F(EndedPanel, RemainingTimeTexts) {
+TEST_F(ClockEndedPanel, RemainingTimeTexts) {
     for (auto [left, text] : std::vector<std::pair<std::int64_t, std::string>>{
              {3599, "直播教室将在60分钟后关闭"}, {60, "直播教室将在2分钟后关闭"}, {59, "直播教室将在59秒钟后关闭"}}) {
         auto panel = makePanel();
@@ -68,7 +68,7 @@ TEST_F(EndedPanel, RemainingTimeTexts) {
     }
 }
 
-TEST_F(EndedPanel, EnteringLateOrCloseToTheEnd) {
+TEST_F(ClockEndedPanel, EnteringLateOrCloseToTheEnd) {
     // Fewer than 600 s left: no warning, ever.
     auto near = makePanel();
     near->setEndDateAndSysDate(in(-1201), in(0));
@@ -84,7 +84,7 @@ TEST_F(EndedPanel, EnteringLateOrCloseToTheEnd) {
     EXPECT_EQ(listener_->events(), std::vector<std::string>{"timeToClose"});
 }
 
-TEST_F(EndedPanel, TheScheduledEndHasPassedFromTheTickThatReaches1800) {
+TEST_F(ClockEndedPanel, TheScheduledEndHasPassedFromTheTickThatReaches1800) {
     auto panel = makePanel();
     EXPECT_TRUE(panel->isOverEndDate());  // never given an end
     panel->setEndDateAndSysDate(in(2), in(0));
@@ -98,7 +98,7 @@ TEST_F(EndedPanel, TheScheduledEndHasPassedFromTheTickThatReaches1800) {
     EXPECT_TRUE(panel->isOverEndDate());
 }
 
-TEST_F(EndedPanel, ShowingHidingAndTheAppraisalNeverStopTheCount) {
+TEST_F(ClockEndedPanel, ShowingHidingAndTheAppraisalNeverStopTheCount) {
     auto panel = makePanel();
     panel->setHidden(true);
     panel->setEndDateAndSysDate(in(-1790), in(0));
@@ -119,7 +119,7 @@ TEST_F(EndedPanel, ShowingHidingAndTheAppraisalNeverStopTheCount) {
     EXPECT_EQ(listener_->count("timeToClose"), 2);
 }
 
-TEST_F(EndedPanel, TheCloseDismissesTheAttachedAlertAndClearStopsIt) {
+TEST_F(ClockEndedPanel, TheCloseDismissesTheAttachedAlertAndClearStopsIt) {
     auto panel = makePanel();
     auto alert = kvr::KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems("退出教室?", std::string("取消"));
     alert->show();
@@ -139,7 +139,7 @@ TEST_F(EndedPanel, TheCloseDismissesTheAttachedAlertAndClearStopsIt) {
     EXPECT_FALSE(other->isHidden());
 }
 
-TEST_F(EndedPanel, ButtonsReportToTheListener) {
+TEST_F(ClockEndedPanel, ButtonsReportToTheListener) {
     auto panel = makePanel();
     EXPECT_EQ(panel->titleLabel()->text(), "已经下课了，您可以");
     EXPECT_EQ(panel->leftActionButton()->currentTitle(), "写评语");
@@ -153,7 +153,7 @@ TEST_F(EndedPanel, ButtonsReportToTheListener) {
 }
 
 // The count follows the monotonic clock; a warning passed by while suspended still comes.
-TEST_F(EndedPanel, SuspensionNeitherSlowsTheCountNorLosesTheWarning) {
+TEST_F(ClockEndedPanel, SuspensionNeitherSlowsTheCountNorLosesTheWarning) {
     auto panel = makePanel();
     panel->setEndDateAndSysDate(in(-1100), in(0));
     pf::testing::runFor(10);

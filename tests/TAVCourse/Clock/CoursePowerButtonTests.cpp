@@ -12,7 +12,7 @@ namespace {
 
 using kvr::CoursePowerButton;
 
-class PowerButton : public ClockTest {
+class ClockPowerButton : public ClockTest {
 protected:
     // Set-up as the classroom does it, `start` seconds ahead and the server `skew` ahead.
     void startIn(CoursePowerButton& b, double start, double length = 2700, std::optional<double> clickStart = {},
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(PowerButton, TheEffectiveStartIsTheEarlierOfScheduledAndActual) {
+TEST_F(ClockPowerButton, TheEffectiveStartIsTheEarlierOfScheduledAndActual) {
     struct Case {
         double scheduled, actual;
         bool takesActual;
@@ -47,7 +47,7 @@ TEST_F(PowerButton, TheEffectiveStartIsTheEarlierOfScheduledAndActual) {
     }
 }
 
-TEST_F(PowerButton, TheCountIsCorrectedByTheServerClock) {
+TEST_F(ClockPowerButton, TheCountIsCorrectedByTheServerClock) {
     auto b = makeButton();
     startIn(*b, 600, 2700, std::nullopt, std::nullopt, 5);
     EXPECT_EQ(b->seconds(), 595);
@@ -56,7 +56,7 @@ TEST_F(PowerButton, TheCountIsCorrectedByTheServerClock) {
     EXPECT_EQ(b->timeLabel()->text(), "距离上课时间还有10分钟");
 }
 
-TEST_F(PowerButton, TeacherCountdownTexts) {
+TEST_F(ClockPowerButton, TeacherCountdownTexts) {
     const std::vector<std::pair<std::int64_t, std::string>> cases = {
         {7200, "距离上课时间还有3小时"}, {3600, "距离上课时间还有2小时"}, {3599, "距离上课时间还有60分钟"},
         {60, "距离上课时间还有2分钟"},   {59, "距离上课时间还有59秒钟"},
@@ -71,7 +71,7 @@ TEST_F(PowerButton, TeacherCountdownTexts) {
     }
 }
 
-TEST_F(PowerButton, OtherRolesCountdownTextsAndStatusLine) {
+TEST_F(ClockPowerButton, OtherRolesCountdownTextsAndStatusLine) {
     signInAs(4);
     struct Case {
         std::int64_t left;
@@ -99,7 +99,7 @@ TEST_F(PowerButton, OtherRolesCountdownTextsAndStatusLine) {
     }
 }
 
-TEST_F(PowerButton, AStudentWhoEntersAfterTheStartFollowsTheRunningClass) {
+TEST_F(ClockPowerButton, AStudentWhoEntersAfterTheStartFollowsTheRunningClass) {
     signInAs(4);
     auto b = makeButton();
     // The teacher started 3724 s ago; the scheduled start is long past.
@@ -119,7 +119,7 @@ TEST_F(PowerButton, AStudentWhoEntersAfterTheStartFollowsTheRunningClass) {
 
 // The class clock reads the server's seconds since the actual start, whatever the offset
 // of the server's clock over the device's.
-TEST_F(PowerButton, TheClassClockCountsOnTheServerClock) {
+TEST_F(ClockPowerButton, TheClassClockCountsOnTheServerClock) {
     signInAs(4);
     auto b = makeButton();
     // The server is 30 s ahead; by its clock the teacher started 100 s before the reply.
@@ -131,7 +131,7 @@ TEST_F(PowerButton, TheClassClockCountsOnTheServerClock) {
     EXPECT_EQ(b->endSeconds(), 2570);
 }
 
-TEST_F(PowerButton, AStudentWhoEntersAFinishedLessonHearsTheEnd) {
+TEST_F(ClockPowerButton, AStudentWhoEntersAFinishedLessonHearsTheEnd) {
     signInAs(4);
     auto b = makeButton();
     startIn(*b, -4000, 2700, -3900.0, -1200.0);
@@ -141,7 +141,7 @@ TEST_F(PowerButton, AStudentWhoEntersAFinishedLessonHearsTheEnd) {
     EXPECT_EQ(board_->classStatus(), 2);
 }
 
-TEST_F(PowerButton, TheCountRunningOutWithoutAStartShowsWaiting) {
+TEST_F(ClockPowerButton, TheCountRunningOutWithoutAStartShowsWaiting) {
     signInAs(4);
     auto b = makeButton();
     startIn(*b, 2);
@@ -167,7 +167,7 @@ TEST_F(PowerButton, TheCountRunningOutWithoutAStartShowsWaiting) {
     EXPECT_FALSE(b->countDownTimer());
 }
 
-TEST_F(PowerButton, TheReminderSnoozesForThreeMinutesAndATapStartsTheClass) {
+TEST_F(ClockPowerButton, TheReminderSnoozesForThreeMinutesAndATapStartsTheClass) {
     auto b = makeButton();
     EXPECT_EQ(b->powerButtonHeight(), 54);
     EXPECT_EQ(b->textLabel()->text(), "备课中");
@@ -206,7 +206,7 @@ TEST_F(PowerButton, TheReminderSnoozesForThreeMinutesAndATapStartsTheClass) {
     EXPECT_EQ(classTime_->text(), "03:20");
 }
 
-TEST_F(PowerButton, TheReminderWaitsUntilTheLessonIsEntered) {
+TEST_F(ClockPowerButton, TheReminderWaitsUntilTheLessonIsEntered) {
     auto b = makeButton(false);
     startIn(*b, 1);
     pf::testing::runFor(1);
@@ -220,7 +220,7 @@ TEST_F(PowerButton, TheReminderWaitsUntilTheLessonIsEntered) {
     EXPECT_EQ(listener_->count("start(false)"), 1);
 }
 
-TEST_F(PowerButton, ATeacherContinuesAStartedClassWithoutAReminder) {
+TEST_F(ClockPowerButton, ATeacherContinuesAStartedClassWithoutAReminder) {
     auto b = makeButton();
     startIn(*b, -600, 2700, -300.0);
     pf::testing::runFor(1);
@@ -232,7 +232,7 @@ TEST_F(PowerButton, ATeacherContinuesAStartedClassWithoutAReminder) {
     EXPECT_EQ(classTime_->text(), "05:02");
 }
 
-TEST_F(PowerButton, ATeacherWhoEntersAFinishedLessonSeesItFinished) {
+TEST_F(ClockPowerButton, ATeacherWhoEntersAFinishedLessonSeesItFinished) {
     auto b = makeButton();
     startIn(*b, -3000, 2700, -3000.0, -200.0);
     pf::testing::runFor(1);
@@ -246,7 +246,7 @@ TEST_F(PowerButton, ATeacherWhoEntersAFinishedLessonSeesItFinished) {
     EXPECT_EQ(listener_->events(), std::vector<std::string>{"showEndClassTime"});
 }
 
-TEST_F(PowerButton, TheEndOfTheScheduledLengthIsReportedOnceStrictlyAfter) {
+TEST_F(ClockPowerButton, TheEndOfTheScheduledLengthIsReportedOnceStrictlyAfter) {
     auto b = makeButton();
     // Scheduled start now and end in 5 s; the teacher starts at once.
     startIn(*b, 0, 5);
@@ -262,7 +262,7 @@ TEST_F(PowerButton, TheEndOfTheScheduledLengthIsReportedOnceStrictlyAfter) {
     EXPECT_EQ(listener_->count("timeToEnd"), 1);
 }
 
-TEST_F(PowerButton, FinishingAsksFirstAndSaysSoDuringAQuiz) {
+TEST_F(ClockPowerButton, FinishingAsksFirstAndSaysSoDuringAQuiz) {
     auto b = makeButton();
     b->setPowerStatus(1);
     press(b);
@@ -288,7 +288,7 @@ TEST_F(PowerButton, FinishingAsksFirstAndSaysSoDuringAQuiz) {
     EXPECT_EQ(listener_->count("stop"), 1);
 }
 
-TEST_F(PowerButton, BoardStatusFollowsEveryState) {
+TEST_F(ClockPowerButton, BoardStatusFollowsEveryState) {
     auto b = makeButton();
     for (auto [state, board] : std::vector<std::pair<std::int64_t, std::int64_t>>{{-1, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 2}, {7, 2}}) {
         b->setStatus(state);
@@ -297,7 +297,7 @@ TEST_F(PowerButton, BoardStatusFollowsEveryState) {
 }
 
 // Ticks that come late, or not at all while suspended, do not slow the counters.
-TEST_F(PowerButton, CountersFollowTheMonotonicClockThroughLateTicksAndSuspension) {
+TEST_F(ClockPowerButton, CountersFollowTheMonotonicClockThroughLateTicksAndSuspension) {
     auto b = makeButton();
     startIn(*b, 600);
     pf::testing::runFor(10);
@@ -322,7 +322,7 @@ TEST_F(PowerButton, CountersFollowTheMonotonicClockThroughLateTicksAndSuspension
     EXPECT_EQ(classTime_->text(), "02:05");
 }
 
-TEST_F(PowerButton, ASnoozeThatRunsOutWhileSuspendedStillRemindsAgain) {
+TEST_F(ClockPowerButton, ASnoozeThatRunsOutWhileSuspendedStillRemindsAgain) {
     auto b = makeButton();
     startIn(*b, 1);
     pf::testing::runFor(1);
@@ -333,7 +333,7 @@ TEST_F(PowerButton, ASnoozeThatRunsOutWhileSuspendedStillRemindsAgain) {
     EXPECT_EQ(listener_->count("hideKeyboard"), 2);
 }
 
-TEST_F(PowerButton, ASecondSetUpReplacesTheRunningCount) {
+TEST_F(ClockPowerButton, ASecondSetUpReplacesTheRunningCount) {
     auto b = makeButton();
     startIn(*b, 100);
     auto first = b->countDownTimer();
@@ -343,7 +343,7 @@ TEST_F(PowerButton, ASecondSetUpReplacesTheRunningCount) {
     EXPECT_EQ(b->seconds(), 90);
 }
 
-TEST_F(PowerButton, ClearEndsEverythingAndLateAlertTapsDoNothing) {
+TEST_F(ClockPowerButton, ClearEndsEverythingAndLateAlertTapsDoNothing) {
     auto b = makeButton();
     startIn(*b, 1);
     pf::testing::runFor(1);
@@ -365,7 +365,7 @@ TEST_F(PowerButton, ClearEndsEverythingAndLateAlertTapsDoNothing) {
     EXPECT_EQ(listener_->count("hideKeyboard"), 1);
 }
 
-TEST_F(PowerButton, OwnerCallsReachTheListener) {
+TEST_F(ClockPowerButton, OwnerCallsReachTheListener) {
     auto b = makeButton();
     b->confError("网络错误");
     b->destoryMeeting();
