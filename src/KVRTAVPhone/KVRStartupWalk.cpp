@@ -17,6 +17,10 @@
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 #include "BaseDatas/Model/PullParams.h"
 #include "TAVCourse/ViewControllers/BaseCourseHomePageMainViewController.h"
+#include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
+#include "CourseCalendar/Classes/Views/Views/CourseCalendarListInfoView.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/NavigationItem.h"
 
 namespace kvr {
 
@@ -179,7 +183,28 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
                          : !uncovered ? "课程首页被遮住"
                                       : std::to_string(home->recentServerData().size()) + " 节课, " +
                                             std::to_string(home->allSketchList().size()) + " 个课程包";
-    return step("课程首页", "course-home", loaded && uncovered, detail);
+    if (!step("课程首页", "course-home", loaded && uncovered, detail)) return false;
+
+    // The calendar, from the home's bar button: the month's lesson days, then today's lessons.
+    auto item = home->navigationItem()->rightBarButtonItem();
+    auto calendarButton = item ? item->customView() : nullptr;
+    bool opened = calendarButton && Driver::tap(*calendarButton);
+    std::shared_ptr<CourseCalendarListViewController> calendar;
+    bool month = opened && Driver::runUntil(
+                               [&] {
+                                   calendar = std::dynamic_pointer_cast<CourseCalendarListViewController>(
+                                       Driver::screenOfClass("CourseCalendarListViewController"));
+                                   return calendar && calendar->isViewLoaded() && !calendar->isFirstLoding();
+                               },
+                               wait);
+    if (month)
+        Driver::runUntil([&] { return !calendar->courseCalendarListInfoView()->dataCourseSources().empty(); },
+                         kCalendarDayWaitSeconds);
+    detail = !opened ? "没有日历按钮"
+             : !month ? "日历没有加载"
+                      : "今天 " + std::to_string(calendar->courseCalendarListInfoView()->dataCourseSources().size()) +
+                            " 节课";
+    return step("课程日历", "calendar", month, detail);
 }
 
 std::string KVRStartupWalk::failure() const {

@@ -36,6 +36,8 @@ public:
     static constexpr const char* kNoSignInFields = "没有登录输入框";
     // How long the walk waits for the upgrade notice of a signed-out launch.
     static constexpr double kNoticeWaitSeconds = 1.5;
+    // How long the calendar may take for the chosen day's lessons after the month arrived.
+    static constexpr double kCalendarDayWaitSeconds = 3;
 
     explicit KVRStartupWalk(Options options) : options_(std::move(options)) {}
 

@@ -57,13 +57,17 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     for (const auto& s : walk.steps()) EXPECT_TRUE(std::filesystem::exists(s.picture)) << s.name;
 
     ASSERT_TRUE(reached) << walk.failure();
-    // From the root it goes on to the course home with the sample week, uncovered.
-    ASSERT_GE(walk.steps().size(), 2u);
-    EXPECT_EQ(walk.steps()[walk.steps().size() - 2].name, "主界面");
-    EXPECT_EQ(walk.steps().back().name, "课程首页");
-    EXPECT_EQ(walk.steps().back().detail, "5 节课, 2 个课程包");
-    EXPECT_EQ(std::filesystem::path(walk.steps().back().picture).filename(),
-              std::to_string(walk.steps().size()) + "-course-home.png");
+    // From the root it goes on to the course home with the sample week, uncovered, and
+    // from there to the calendar.
+    ASSERT_GE(walk.steps().size(), 3u);
+    const auto& home = walk.steps()[walk.steps().size() - 2];
+    EXPECT_EQ(walk.steps()[walk.steps().size() - 3].name, "主界面");
+    EXPECT_EQ(home.name, "课程首页");
+    EXPECT_EQ(home.detail, "5 节课, 2 个课程包");
+    EXPECT_EQ(std::filesystem::path(home.picture).filename(),
+              std::to_string(walk.steps().size() - 1) + "-course-home.png");
+    EXPECT_EQ(walk.steps().back().name, "课程日历");
+    EXPECT_EQ(walk.steps().back().detail.rfind("今天 ", 0), 0u) << walk.steps().back().detail;
     auto user = VNTGlobal::sharedVNTGlobal()->userModel();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->uid(), "40001");
