@@ -194,7 +194,9 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
                                [&] {
                                    calendar = std::dynamic_pointer_cast<CourseCalendarListViewController>(
                                        Driver::screenOfClass("CourseCalendarListViewController"));
-                                   return calendar && calendar->isViewLoaded() && !calendar->isFirstLoding();
+                                   // The push has ended once the home's view has left the window.
+                                   return calendar && calendar->isViewLoaded() && !calendar->isFirstLoding() &&
+                                          !home->view()->window();
                                },
                                wait);
     if (month)
