@@ -1,5 +1,7 @@
 #include "SandboxServer.h"
 
+#include "SamplePictures.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -247,6 +249,8 @@ struct SandboxServer::Impl {
                   [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                       serveStoredFile(*ctx, req.path.substr(std::string("/files/").size()), res);
                   });
+        http->get("/sample/ads/[A-Za-z0-9-]+\\.jpg|/static/(avatar|cover)/[A-Za-z0-9-]+\\.png|/static/notice-2001\\.png",
+                  [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) { serveSamplePicture(req.path, res); });
         http->get("/h5/intro.html", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
             res.setBody(
                 "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>功能介绍</title></head>"

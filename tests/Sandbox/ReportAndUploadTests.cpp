@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "Platform/UI/Image.h"
 #include "SandboxFixture.h"
 
 namespace sandboxtest {
@@ -111,6 +112,31 @@ TEST_F(SandboxTest, PictureUploadToTheAppServerWorksSignedInOrOut) {
     server_->expireAccessTokens();
     EXPECT_EQ(upload(token).code(), "0000008");
     EXPECT_EQ(server_->requestsTo("upload/image").back().field("scheduleId"), "C100");
+}
+
+TEST_F(SandboxTest, SamplePicturesAreServedByTheirNames) {
+    struct Case {
+        const char* path;
+        int status;
+        double width, height;
+    } cases[] = {
+        {"/sample/ads/banner-summer.jpg", 200, 750, 300},
+        {"/sample/ads/booking-trial.jpg", 200, 750, 300},
+        {"/static/avatar/10001.png", 200, 120, 120},
+        {"/static/cover/SK1001.png", 200, 320, 180},
+        {"/static/notice-2001.png", 200, 750, 300},
+        {"/sample/ads/unknown.jpg", 404, 0, 0},
+        {"/static/avatar/..%2Fsandbox.db.png", 404, 0, 0},
+        {"/static/avatar/10001.svg", 404, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Reply r = send(pf::HttpRequest::get(url(c.path)));
+        EXPECT_EQ(r.status, c.status) << c.path;
+        if (c.status != 200) continue;
+        auto image = ui::Image::imageWithData(r.raw);
+        ASSERT_TRUE(image) << c.path;
+        EXPECT_EQ(image->size(), (ui::Size{c.width, c.height})) << c.path;
+    }
 }
 
 }  // namespace

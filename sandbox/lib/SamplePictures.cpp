@@ -1,0 +1,112 @@
+#include "SamplePictures.h"
+
+#include <cstdint>
+#include <map>
+#include <regex>
+
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/Media/MediaTestCard.h"
+#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/TextLayout.h"
+
+namespace kvr::sandbox {
+
+namespace {
+
+struct SampleBanner {
+    const char* text;
+    std::uint32_t from, to;
+};
+
+// The ads of the sample data, by picture name.
+const std::map<std::string, SampleBanner>& sampleBanners() {
+    static const std::map<std::string, SampleBanner> banners = {
+        {"banner-summer", {"暑期精品班 火热报名中", 0xf08300, 0xf5b041}},
+        {"banner-junior-math", {"初中数学 同步提高", 0x1565c0, 0x4a90e2}},
+        {"banner-primary-reading", {"小学阅读 每日一练", 0x2e7d32, 0x66bb6a}},
+        {"booking-trial", {"免费预约 一对一体验课", 0xe47f11, 0xf2b45c}},
+        {"notice-2001", {"期中复习专题课", 0x6a1b9a, 0x9c4dcc}},
+    };
+    return banners;
+}
+
+void sampleDrawText(ui::GraphicsContext& ctx, const std::string& text, ui::Float size, const ui::Rect& box) {
+    ui::TextAttributes attrs;
+    attrs.font = ui::Font::boldSystemFontOfSize(size);
+    attrs.foregroundColor = ui::Color::whiteColor();
+    ui::TextContainer container;
+    container.size = {box.size.width, box.size.height};
+    container.numberOfLines = 1;
+    container.truncatesLastVisibleLine = true;
+    ui::TextLayout layout(ui::AttributedString(text, attrs), container);
+    const ui::Size used = layout.usedSize();
+    layout.drawAtPoint(ctx.cairo(), {box.origin.x + (box.size.width - used.width) / 2,
+                                     box.origin.y + (box.size.height - used.height) / 2});
+}
+
+std::shared_ptr<ui::Image> sampleBanner(const SampleBanner& banner, ui::Float w, ui::Float h) {
+    auto ctx = ui::GraphicsContext::createBitmap({w, h}, 1, true);
+    if (!ctx) return nullptr;
+    // A left-to-right blend in eight bands is enough for a sample.
+    const ui::Color a = ui::Color::fromRGB(banner.from), b = ui::Color::fromRGB(banner.to);
+    for (int i = 0; i < 8; ++i) {
+        const double t = i / 7.0;
+        ctx->setFillColor(ui::Color::rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t));
+        ctx->fillRect({w * i / 8, 0, w / 8 + 1, h});
+    }
+    sampleDrawText(*ctx, banner.text, h * 0.16, {w * 0.05, 0, w * 0.9, h});
+    return ctx->makeImage();
+}
+
+// A head and shoulders on a disc of the person's colour.
+std::shared_ptr<ui::Image> sampleAvatar(const std::string& id) {
+    const ui::Float s = 120;
+    auto ctx = ui::GraphicsContext::createBitmap({s, s}, 1, false);
+    if (!ctx) return nullptr;
+    ctx->setFillColor(pf::mediaTestCardColor(id));
+    ctx->fillEllipseInRect({0, 0, s, s});
+    ctx->setFillColor(ui::Color::white(1, 0.9));
+    ctx->fillEllipseInRect({s * 0.34, s * 0.18, s * 0.32, s * 0.32});
+    ctx->fillEllipseInRect({s * 0.2, s * 0.56, s * 0.6, s * 0.5});
+    return ctx->makeImage();
+}
+
+std::shared_ptr<ui::Image> sampleCover(const std::string& id) {
+    auto ctx = ui::GraphicsContext::createBitmap({320, 180}, 1, true);
+    if (!ctx) return nullptr;
+    ctx->setFillColor(pf::mediaTestCardColor(id));
+    ctx->fillRect({0, 0, 320, 180});
+    sampleDrawText(*ctx, "课程 " + id, 28, {0, 0, 320, 180});
+    return ctx->makeImage();
+}
+
+}  // namespace
+
+void serveSamplePicture(const std::string& path, pf::HttpServerResponse& response) {
+    static const std::regex kSamplePicturePath(
+        "/(?:sample/ads|static)/(?:(avatar|cover)/)?([A-Za-z0-9-]{1,40})\\.(png|jpg)");
+    std::smatch m;
+    std::shared_ptr<ui::Image> image;
+    if (std::regex_match(path, m, kSamplePicturePath)) {
+        const std::string kind = m[1], name = m[2];
+        if (kind == "avatar") {
+            image = sampleAvatar(name);
+        } else if (kind == "cover") {
+            image = sampleCover(name);
+        } else if (auto banner = sampleBanners().find(name); banner != sampleBanners().end()) {
+            image = sampleBanner(banner->second, 750, 300);
+        }
+    }
+    if (!image) {
+        response.status = 404;
+        return;
+    }
+    const bool jpeg = m[3] == "jpg";
+    const auto bytes = jpeg ? image->jpegData(0.85) : image->pngData();
+    response.setBody(std::string(bytes.begin(), bytes.end()), jpeg ? "image/jpeg" : "image/png");
+}
+
+}  // namespace kvr::sandbox

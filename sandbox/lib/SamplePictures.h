@@ -1,0 +1,16 @@
+#pragma once
+// Pictures the sample data points at (avatars, package covers, banners, the notice picture),
+// drawn when asked so the screens show them without any file on disk.
+
+#include <string>
+
+namespace pf {
+struct HttpServerResponse;
+}
+
+namespace kvr::sandbox {
+
+// The path's picture, or 404 for a name the sample data does not use.
+void serveSamplePicture(const std::string& path, pf::HttpServerResponse& response);
+
+}  // namespace kvr::sandbox
