@@ -1,5 +1,6 @@
 #include "TAVCourse/Views/CourseExamOperationButtons.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Base/UICategory/UIImageCategory.h"
@@ -25,6 +26,9 @@ constexpr std::array<std::array<bool, 7>, 5> kCourseExamButtonsVisible{{
     {false, false, false, true, false, false, false},
     {false, false, true, false, false, false, false},
 }};
+
+// A button's place in its chain, counted from the right edge, by action code.
+constexpr std::array<int, 7> kCourseExamButtonsFromRight{1, 2, 1, 1, 2, 3, 2};
 
 }  // namespace
 
@@ -99,6 +103,17 @@ void CourseExamOperationButtons::setStyle(std::int64_t style) {
     if (style < 0 || style >= std::int64_t(kCourseExamButtonsVisible.size())) return;
     for (long code = 0; code < 7; ++code)
         buttonForCode(code)->setHidden(!kCourseExamButtonsVisible[std::size_t(style)][std::size_t(code)]);
+    // The sheet gives the room the stage leaves free to its clock and texts.
+    if (auto sheet = superview()) sheet->setNeedsLayout();
+}
+
+ui::Float CourseExamOperationButtons::visibleWidthForHeight(ui::Float height) const {
+    const bool pad = CourseExamConfig::usesPadSizes();
+    const ui::Float w = 2 * height * (pad ? 0.5 : 0.6), gap = pad ? 20 : 15;
+    int places = 0;
+    for (long code = 0; code < 7; ++code)
+        if (!buttonForCode(code)->isHidden()) places = std::max(places, kCourseExamButtonsFromRight[std::size_t(code)]);
+    return places * (w + gap);
 }
 
 void CourseExamOperationButtons::setSelected(bool selected) {
@@ -121,16 +136,9 @@ void CourseExamOperationButtons::layoutSubviews() {
     const ui::Float h = b.size.height * (pad ? 0.5 : 0.6), w = 2 * h, gap = pad ? 20 : 15;
     const ui::Float y = (b.size.height - h) / 2;
     // Chains ending at the right edge: the rightmost button of a stage sits there.
-    auto place = [&](const std::shared_ptr<ui::Button>& button, int fromRight) {
-        button->setFrame({b.size.width - (w + gap) * fromRight, y, w, h});
-    };
-    place(buttonCreate_, 1);
-    place(buttonCancel_, 2);
-    place(buttonEnd_, 1);
-    place(buttonResultSend_, 2);
-    place(buttonQuestionLook_, 3);
-    place(buttonResultLook_, 2);
-    place(buttonSumit_, 1);
+    for (long code = 0; code < 7; ++code)
+        buttonForCode(code)->setFrame(
+            {b.size.width - (w + gap) * kCourseExamButtonsFromRight[std::size_t(code)], y, w, h});
 }
 
 }  // namespace kvr

@@ -50,6 +50,9 @@ public:
     // The button of an action code, none for others.
     std::shared_ptr<ui::Button> buttonForCode(long code) const;
 
+    // The width the visible buttons take from the right edge, gaps included, in a row
+    // of this height.
+    ui::Float visibleWidthForHeight(ui::Float height) const;
     void layoutSubviews() override;
 
 protected:

@@ -28,6 +28,8 @@ void CourseExamOperationTime::init() {
     };
     labelTitle_ = makeLabel();
     labelTitle_->setText(titleText());
+    labelTitle_->setAdjustsFontSizeToFitWidth(true);
+    labelTitle_->setMinimumScaleFactor(std::min<ui::Float>(1, kMinimumTitleFont / fontFloat_));
     labelTime_ = makeLabel();
     labelTime_->setText("00:00");
     labelTime_->setHidden(true);
@@ -82,7 +84,12 @@ void CourseExamOperationTime::tick() {
 void CourseExamOperationTime::layoutSubviews() {
     View::layoutSubviews();
     const ui::Rect b = bounds();
-    const ui::Float titleW = std::min(b.size.width, labelTitle_->sizeThatFits({b.size.width, b.size.height}).width);
+    // The running time keeps its width; where the rest is too narrow for the title (a
+    // small phone's sheet), the title's font shrinks to fit, down to kMinimumTitleFont.
+    const ui::Float timeW =
+        labelTime_->isHidden() ? 0 : std::min(b.size.width, labelTime_->sizeThatFits(b.size).width);
+    const ui::Float titleW =
+        std::min(std::max<ui::Float>(0, b.size.width - timeW), labelTitle_->sizeThatFits(b.size).width);
     labelTitle_->setFrame({0, 0, titleW, b.size.height});
     labelTime_->setFrame({titleW, 0, std::max<ui::Float>(0, b.size.width - titleW), b.size.height});
 }

@@ -28,6 +28,9 @@ public:
 
 class CourseExamOperationTime : public ui::View {
 public:
+    // The title's font shrinks to this size, no further, where the sheet is narrow.
+    static constexpr double kMinimumTitleFont = 10;
+
     static std::shared_ptr<CourseExamOperationTime> initWithType(std::uint64_t type) {
         return ui::make<CourseExamOperationTime>(type);
     }

@@ -61,14 +61,17 @@ void CourseExamOperationView::layoutSubviews() {
     const ui::Float buttonH = h * (pad ? 0.5 : 0.6);
     const ui::Float buttonsW = std::min(b.size.width, 3 * (2 * buttonH + (pad ? 20 : 15)));
     buttons_->setFrame({b.size.width - buttonsW, 0, buttonsW, h});
+    // The clock and the texts end where the stage's visible buttons begin, not where the
+    // longest chain would: a narrow phone has no room to spare for hidden buttons.
+    const ui::Float freeRight = b.size.width - std::min(buttonsW, buttons_->visibleWidthForHeight(h));
     const ui::Float keysW = selectKey_->widthForHeight(h);
     selectKey_->setFrame({0, 0, keysW, h});
     const ui::Float timeX = keysW + left;
-    time_->setFrame({timeX, 0, std::max<ui::Float>(0, b.size.width - buttonsW - timeX), h});
-    result_->setFrame({left, 0, std::max<ui::Float>(0, b.size.width - buttonsW - left), h});
+    time_->setFrame({timeX, 0, std::max<ui::Float>(0, freeRight - timeX), h});
+    result_->setFrame({left, 0, std::max<ui::Float>(0, freeRight - left), h});
     const ui::Size tips = labelTips_->sizeThatFits({b.size.width, b.size.height});
     labelTips_->setFrame({20, b.size.height / 2 - 2.5 - tips.height / 2,
-                          std::min(tips.width, std::max<ui::Float>(0, b.size.width - buttonsW - 20)), tips.height});
+                          std::min(tips.width, std::max<ui::Float>(0, freeRight - 20)), tips.height});
 }
 
 void CourseExamOperationView::showInView(const std::shared_ptr<ui::View>& parent) {

@@ -6,9 +6,11 @@
 #include "BaseDatas/Model/PublishExamModel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
 #include "QuizViewsFixture.h"
 #include "TAVCourse/Models/CourseExamConfig.h"
 #include "TAVCourse/Views/CourseExamOperationResult.h"
+#include "TAVCourse/Views/CourseExamOperationTime.h"
 #include "TAVCourse/Views/CourseExamOperationView.h"
 #include "TAVCourse/Views/CourseExamTool.h"
 
@@ -292,6 +294,53 @@ TEST_F(QuizViewsTest, AReopenedQuizShowsItsMarkedKeysLocked) {
     EXPECT_FALSE(sheet->courseExamOperationSelectKey()->canEdit());
     EXPECT_EQ(sheet->courseExamOperationButtons()->style(), 2);
     EXPECT_TRUE(sheet->courseExamOperationTime()->timer());
+}
+
+// On the narrowest phone the clock's title keeps its place left of the stage's visible
+// buttons; where even that is too narrow the title's font shrinks, never below 10 pt.
+TEST_F(QuizViewsTest, ANarrowPhoneSheetKeepsTheClocksTypeTitle) {
+    usePad(false);
+    window_->setFrame({0, 0, 568, 320});
+    auto board = ui::View::create({0, 0, 568, 320});
+    window_->addSubview(board);
+    struct Case {
+        int role;
+        std::int64_t style;
+        double smallest, largest;  // the title's drawn font size
+    };
+    for (const Case& c : {Case{4, 4, 11, 11}, Case{1, 0, 10, 10}, Case{1, 1, 10, 10}}) {
+        signIn(c.role);
+        auto sheet = kvr::CourseExamOperationView::initWithCourseIdAndPageIdAndType("C1", 3, 2);
+        sheet->showInView(board);
+        sheet->courseExamOperationButtons()->setStyle(c.style);
+        pf::testing::runFor(0.4);
+        window_->layoutIfNeeded();
+        const auto& clock = *sheet->courseExamOperationTime();
+        const auto& title = *clock.labelTitle();
+        const ui::Rect titleRect = title.convertRectToView(title.bounds(), sheet.get());
+        const ui::Float size = 11 * title.fontScaleForWidth(titleRect.size.width);
+        EXPECT_GE(size, c.smallest - 1e-6) << c.style;
+        EXPECT_LE(size, c.largest + 1e-6) << c.style;
+        // The type title fits whole at the drawn size.
+        auto typeTitle = ui::Label::create();
+        typeTitle->setFont(title.font());
+        typeTitle->setText("（多选题）");
+        EXPECT_LE(typeTitle->sizeThatFits({568, 80}).width * size / 11, titleRect.size.width + 0.5) << c.style;
+        // Title and time stay left of every visible button.
+        ui::Float buttonsLeft = 568;
+        for (long code = 0; code < 7; ++code) {
+            auto b = sheet->courseExamOperationButtons()->buttonForCode(code);
+            if (!b->isHidden()) buttonsLeft = std::min(buttonsLeft, b->convertRectToView(b->bounds(), sheet.get()).minX());
+        }
+        const auto& time = *clock.labelTime();
+        const ui::Float lineRight =
+            time.isHidden() ? titleRect.maxX() : titleRect.maxX() + time.sizeThatFits({568, 80}).width;
+        EXPECT_LE(lineRight, buttonsLeft + 0.5) << c.style;
+        if (c.role == 1 && c.style == 0) {
+            EXPECT_TRUE(ui::render(*window_, pf::testing::outputDirectory() + "/quiz-sheet-2-phone-teacher.png", 1));
+        }
+        sheet->removeFromSuperview();
+    }
 }
 
 }  // namespace
