@@ -25,6 +25,7 @@
 #include "RVUtils/RVFileHelper.h"
 #include "TAVCourse/Models/CourseWare.h"
 #include "TAVCourse/Models/CourseWareCache.h"
+#include "TAVCourse/Views/CourseWareMiniView.h"
 #include "TAVCourse/Views/CourseWareViewExamFlow.h"
 #include "TAVCourse/Views/CourseWareViewParts.h"
 
@@ -188,7 +189,9 @@ void CourseWareView::initUI() {
         ui::ControlEventTouchUpInside);
     addSubview(backButton_);
 
-    if (auto& make = CourseWareViewParts::shared().makeMiniStrip) courseWareMiniView_ = make();
+    auto& makeStrip = CourseWareViewParts::shared().makeMiniStrip;
+    auto board = std::static_pointer_cast<CourseWareView>(sharedView());
+    courseWareMiniView_ = makeStrip ? makeStrip(board) : CourseWareMiniView::makeMiniStripForBoard(board);
 
     pageControl_ = ui::View::create(ui::Rect((all.size.width - kCourseWareViewCounterWidth) / 2,
                                              all.size.height - 5 - kCourseWareViewCounterHeight,

@@ -20,6 +20,7 @@ class View;
 namespace kvr {
 
 class CourseWare;
+class CourseWareView;
 class ExamResultModel;
 class PublishExamModel;
 
@@ -88,7 +89,7 @@ struct CourseWareViewParts {
     std::function<std::shared_ptr<ui::View>(const std::shared_ptr<CourseWare>& page, ui::Size size,
                                             std::function<void(const std::string& error)> loaded)>
         makePageCell;
-    std::function<std::shared_ptr<CourseWareViewMiniStrip>()> makeMiniStrip;
+    std::function<std::shared_ptr<CourseWareViewMiniStrip>(const std::shared_ptr<CourseWareView>& board)> makeMiniStrip;
     // A composing sheet (teacher) and an answering or resumed sheet of a quiz.
     std::function<std::shared_ptr<CourseWareViewExamSheet>(const std::string& courseId, std::int32_t pageId,
                                                            std::uint64_t type,
