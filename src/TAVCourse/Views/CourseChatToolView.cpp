@@ -107,9 +107,7 @@ void CourseChatToolView::initUI() {
     // The plus key takes the send button's place while the field is empty.
     addButton_ = ui::Button::create();
     addButton_->setBackgroundColor(ui::Color::clear());
-    addButton_->setTitleForState("+", ui::ControlStateNormal);
-    addButton_->setTitleColorForState(ui::Color::rgb255(120, 120, 120), ui::ControlStateNormal);
-    addButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(26));
+    addButton_->setImageForState(BaseHelper::themeImageWithImageName("chat_addBtn"), ui::ControlStateNormal);
     addButton_->addTargetActionForControlEvents(action(&CourseChatToolView::addBtnShow), ui::ControlEventTouchUpInside);
 
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{faceKeyBoardButton_, contentTextView_,
