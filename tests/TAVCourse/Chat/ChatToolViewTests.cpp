@@ -220,3 +220,40 @@ TEST_F(ChatToolViewHost, TheBubbleSitsOnTheBarAndThePlusPanelKeepsPositions) {
 
 }  // namespace
 }  // namespace chattooltest
+
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Render.h"
+
+namespace chattooltest {
+namespace {
+
+// 0xRRGGBB of the opaque picture at a point (scale 1).
+std::uint32_t chatToolViewPixel(const ui::Image& image, int x, int y) {
+    return image.bitmap().pixels[static_cast<std::size_t>(y * image.bitmap().width + x)] & 0xffffff;
+}
+
+TEST_F(ChatToolViewHost, GalleryOfTheBarAtPadAndPhoneSizes) {
+    for (bool pad : {true, false}) {
+        useScreen(pad ? 1024 : 375, pad ? 768 : 667, pad);
+        host_->setFrame({0, 0, pad ? 600.0f : 375.0f, 120});
+        host_->setBackgroundColor(ui::Color::whiteColor());
+        if (!bar_->chatUnreadBubbleView()) bar_->setChatUnreadBubbleNumberUI();
+        bar_->chatUnreadBubbleView()->setNumber(3);
+        type("一行字[偷笑]");
+        host_->layoutIfNeeded();
+        auto image = ui::renderToImage(*host_, 1, true);
+        ASSERT_TRUE(image);
+        ui::render(host_, pf::testing::outputDirectory() + "/chat-input-bar-" + (pad ? "pad" : "phone") + ".png", 2);
+        const ui::Rect barFrame = bar_->frame();
+        const ui::Rect send = bar_->sendButton()->frame();
+        const ui::Rect bubble = bar_->chatUnreadBubbleView()->frame();
+        EXPECT_EQ(chatToolViewPixel(*image, 3, static_cast<int>(barFrame.origin.y + 2)), 0xe9e9e9u);
+        EXPECT_EQ(chatToolViewPixel(*image, static_cast<int>(send.origin.x + 3), static_cast<int>(barFrame.origin.y + send.origin.y + 3)),
+                  0xe47e11u);
+        EXPECT_EQ(chatToolViewPixel(*image, static_cast<int>(bubble.origin.x + 12), static_cast<int>(bubble.origin.y + 20)),
+                  0xe52e3cu);
+    }
+}
+
+}  // namespace
+}  // namespace chattooltest
