@@ -27,6 +27,7 @@
 #include "Platform/UI/MenuController.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/PublicView/TextEntrySupport.h"
 #include "TAVCourse/Cells/CourseChatBlockCell.h"
 #include "TAVCourse/Cells/CourseChatWelcomeCell.h"
 #include "TAVCourse/Cells/CourseMemberCell.h"
@@ -380,10 +381,7 @@ void CourseChatViewController::keyboardWillShow(const pf::Notification& n) {
     keyboardShow_ = true;
     isFaceKeyboard_ = false;
     setFaceImage("face_keyboard");
-    double height = 0;
-    if (auto it = n.userInfo.find(ui::KeyboardFrameEndUserInfoKey); it != n.userInfo.end())
-        if (auto* frame = std::any_cast<ui::Rect>(&it->second)) height = frame->size.height;
-    resetBottomWhenHideKeyBoard(static_cast<float>(height - 60));
+    resetBottomWhenHideKeyBoard(static_cast<float>(keyboardEndFrame(n).size.height - 60));
     hideFaceKeyboard();
 }
 

@@ -231,7 +231,7 @@ TEST_F(ChatPanel, GalleryOfThePanelWithEveryRoleAtPadAndPhoneSizes) {
                         membertest::member("20001", 4, "小明")});
         p->announcementRecieved(chatLine("10001", 1, "明天带好课本"));
         p->showWelcomeView();
-        p->insertChatMessage(chatLine("10001", 1, "同学们好[微笑]", "10001_1_610001"));
+        p->insertChatMessage(chatLine("10001", 1, "同学们好[偷笑]", "10001_1_610001"));
         p->insertChatMessage(chatLine("30001", 3, "请打开第三页", "30001_3_630001"));
         p->insertChatMessage(chatLine("20001", 4, "老师好", "20001_4_620001"));
         auto mute = chatLine("10001", 1, "已开启安静模式");
@@ -248,7 +248,7 @@ TEST_F(ChatPanel, GalleryOfThePanelWithEveryRoleAtPadAndPhoneSizes) {
         auto layer = kvr::KVRChatView::create();
         layer->setFrame({0, 0, pad ? 400.0f : 300.0f, 200});
         layer->setBackgroundColor(ui::Color::rgb255(200, 200, 200));
-        for (auto& c : {chatLine("10001", 1, "大家好"), chatLine("40001", 4, "收到[微笑]"), chatLine("30001", 3, "注意")})
+        for (auto& c : {chatLine("10001", 1, "大家好"), chatLine("40001", 4, "收到[偷笑]"), chatLine("30001", 3, "注意")})
             layer->setModel(c);
         pf::testing::runFor(1);
         EXPECT_TRUE(ui::render(layer, pf::testing::outputDirectory() + "/chat-floating-" + name + ".png", 1));
