@@ -13,6 +13,7 @@
 #include "BaseDatas/Model/PublishExamModel.h"
 #include "BaseDatas/Model/ReplyExamModel.h"
 #include "BaseDatas/Module/ExamModuleData.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
