@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Media/MediaTestCard.h"
@@ -86,25 +87,37 @@ std::shared_ptr<ui::Image> sampleCover(const std::string& id) {
 }  // namespace
 
 void serveSamplePicture(const std::string& path, pf::HttpServerResponse& response) {
-    static const std::regex kSamplePicturePath(
-        "/(?:sample/ads|static)/(?:(avatar|cover)/)?([A-Za-z0-9-]{1,40})\\.(png|jpg)");
-    std::smatch m;
+    // "/sample/ads/<name>.jpg", "/static/avatar/<id>.png", "/static/cover/<id>.png" or
+    // "/static/<name>.png"; names of at most 40 letters, digits and dashes.
+    std::string kind, rest;
+    for (const char* prefix : {"/sample/ads/", "/static/avatar/", "/static/cover/", "/static/"}) {
+        const std::string p = prefix;
+        if (path.compare(0, p.size(), p) == 0) {
+            kind = p == "/static/avatar/" ? "avatar" : p == "/static/cover/" ? "cover" : "";
+            rest = path.substr(p.size());
+            break;
+        }
+    }
+    const auto dot = rest.rfind('.');
+    const std::string name = dot == std::string::npos ? "" : rest.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : rest.substr(dot + 1);
+    const bool nameOk = !name.empty() && name.size() <= 40 &&
+                        std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
     std::shared_ptr<ui::Image> image;
-    if (std::regex_match(path, m, kSamplePicturePath)) {
-        const std::string kind = m[1], name = m[2];
+    if (nameOk && (extension == "png" || extension == "jpg")) {
         if (kind == "avatar") {
             image = sampleAvatar(name);
         } else if (kind == "cover") {
             image = sampleCover(name);
         } else if (auto banner = sampleBanners().find(name); banner != sampleBanners().end()) {
-            image = sampleBanner(banner->second, 750, 300);
+            image = sampleBanner(banner->second, 750, 200);
         }
     }
     if (!image) {
         response.status = 404;
         return;
     }
-    const bool jpeg = m[3] == "jpg";
+    const bool jpeg = extension == "jpg";
     const auto bytes = jpeg ? image->jpegData(0.85) : image->pngData();
     response.setBody(std::string(bytes.begin(), bytes.end()), jpeg ? "image/jpeg" : "image/png");
 }

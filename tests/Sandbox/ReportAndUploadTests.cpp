@@ -120,11 +120,11 @@ TEST_F(SandboxTest, SamplePicturesAreServedByTheirNames) {
         int status;
         double width, height;
     } cases[] = {
-        {"/sample/ads/banner-summer.jpg", 200, 750, 300},
-        {"/sample/ads/booking-trial.jpg", 200, 750, 300},
+        {"/sample/ads/banner-summer.jpg", 200, 750, 200},
+        {"/sample/ads/booking-trial.jpg", 200, 750, 200},
         {"/static/avatar/10001.png", 200, 120, 120},
         {"/static/cover/SK1001.png", 200, 320, 180},
-        {"/static/notice-2001.png", 200, 750, 300},
+        {"/static/notice-2001.png", 200, 750, 200},
         {"/sample/ads/unknown.jpg", 404, 0, 0},
         {"/static/avatar/..%2Fsandbox.db.png", 404, 0, 0},
         {"/static/avatar/10001.svg", 404, 0, 0},
