@@ -31,7 +31,9 @@
 #include "TAVCourse/Cells/CourseChatBlockCell.h"
 #include "TAVCourse/Cells/CourseChatWelcomeCell.h"
 #include "TAVCourse/Cells/CourseMemberCell.h"
+#include "TAVCourse/Views/AnnouncementView.h"
 #include "TAVCourse/Views/CourseChatToolViewRules.h"
+#include "TAVCourse/Views/CourseExpressionView.h"
 
 namespace kvr {
 
@@ -39,36 +41,6 @@ namespace {
 
 constexpr double kCourseChatPanelInputHeight = 50;
 const ui::Color kCourseChatPanelOrange = ui::Color::rgb255(228, 126, 17);
-
-// The stand-in banner: the text on a light strip.
-class CourseChatPanelBannerStandIn : public CourseChatViewControllerBanner {
-public:
-    CourseChatPanelBannerStandIn() {
-        view_ = ui::View::create();
-        view_->setBackgroundColor(ui::Color::fromHex("fff4e5"));
-        view_->setClipsToBounds(true);
-        label_ = ui::Label::create();
-        label_->setNumberOfLines(0);
-        label_->setFont(ui::Font::systemFontOfSize(13));
-        label_->setTextColor(ui::Color::fromHex("e47f11"));
-        view_->addSubview(label_);
-    }
-    std::shared_ptr<ui::View> bannerView() override { return view_; }
-    void setContent(const std::string& text) override {
-        label_->setText("公告：" + text);
-        const ui::Float w = std::max<ui::Float>(0, view_->bounds().size.width - 20);
-        label_->setFrame({10, 8, w, static_cast<ui::Float>(totalHeight(text) - 16)});
-    }
-    double totalHeight(const std::string& text) override {
-        const ui::Float w = std::max<ui::Float>(100, view_->bounds().size.width - 20);
-        return BaseHelper::getSizeWithStringFontContentWidthContentHight("公告：" + text, ui::Font::systemFontOfSize(13), w, 0)
-                   .height + 16;
-    }
-
-private:
-    std::shared_ptr<ui::View> view_;
-    std::shared_ptr<ui::Label> label_;
-};
 
 }  // namespace
 
@@ -78,12 +50,20 @@ CourseChatViewController::~CourseChatViewController() {
 
 std::shared_ptr<CourseChatToolViewPanel> CourseChatViewController::courseExpressionView() {
     // The tablet's lesson emoji keyboard is 300 high.
-    if (!courseExpressionView_) courseExpressionView_ = std::make_shared<CourseChatToolViewPanelStandIn>(300);
+    if (!courseExpressionView_) {
+        auto keyboard = CourseExpressionView::create();
+        keyboard->setDelegate(sharedAs<CourseExpressionViewDelegate>());
+        courseExpressionView_ = keyboard;
+    }
     return courseExpressionView_;
 }
 
 std::shared_ptr<CourseChatViewControllerBanner> CourseChatViewController::announcementView() {
-    if (!announcementView_) announcementView_ = std::make_shared<CourseChatPanelBannerStandIn>();
+    if (!announcementView_) {
+        auto banner = AnnouncementView::create();
+        banner->setDelegate(sharedAs<AnnouncementViewDelegate>());
+        announcementView_ = banner;
+    }
     return announcementView_;
 }
 

@@ -21,7 +21,9 @@
 #include "Platform/UI/ViewController.h"
 #include "TAVCourse/Cells/CourseChatCell.h"
 #include "TAVCourse/ViewControllers/CourseMemberLesson.h"
+#include "TAVCourse/Views/AnnouncementViewDelegate.h"
 #include "TAVCourse/Views/CourseChatUnreadBubbleView.h"
+#include "TAVCourse/Views/CourseExpressionViewDelegate.h"
 
 namespace pf {
 struct Notification;
@@ -60,7 +62,9 @@ class CourseChatViewController : public ui::ViewController,
                                  public ui::TableViewDelegate,
                                  public ui::TextViewDelegate,
                                  public CourseChatUnreadBubbleViewDelegate,
-                                 public CourseChatCellDelegate {
+                                 public CourseChatCellDelegate,
+                                 public CourseExpressionViewDelegate,
+                                 public AnnouncementViewDelegate {
 public:
     static constexpr std::size_t kMaxRows = 500;
     using NoticeRequest = std::function<void(const std::string& courseId, std::function<void()> start,
@@ -130,8 +134,8 @@ public:
     void showWelcomeView();
     void sendMsg();
     void showCoruseExpressionView();
-    void faceExpressionBtnClick(long index);
-    void faceExpressionDeleteBtnClick();
+    void faceExpressionBtnClick(long index) override;
+    void faceExpressionDeleteBtnClick() override;
     void textViewDidChange(ui::TextView& textView) override;
     bool textViewShouldChangeTextInRangeReplacementText(ui::TextView& textView, ui::TextRange range,
                                                         const std::string& text) override;
@@ -142,7 +146,7 @@ public:
     void requestAnnouncementData();
     void announcementRecieved(const std::shared_ptr<CourseChat>& chat);
     void announcementViewAdjustHeight(const std::string& text);
-    void announcementViewControlVisiable();
+    void announcementViewControlVisiable() override;
     void blockUserCell(ui::Object* sender, CourseChatCell& cell) override;
 
     // List roles.
