@@ -1,6 +1,7 @@
 // links: Sandbox PlatformMedia
 // The media path: one 320x240 test-card frame through the VP8 encoder and decoder, one
-// Opus frame both ways, and a datagram round trip through the loopback media relay.
+// Opus frame both ways, a datagram round trip through the loopback media relay, and four
+// participants in one lesson through the relay, each decoding and drawing the other three.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -10,13 +11,25 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/MediaCodecs.h"
+#include "Platform/Media/MediaEngine.h"
 #include "Platform/Media/MediaTestCard.h"
 #include "Platform/Media/MediaWire.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/View.h"
 #include "sandbox/lib/MediaRelay.h"
 
 namespace {
@@ -110,5 +123,125 @@ void BM_MediaRelayRoundTrip(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_MediaRelayRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// A key table for the relay: one key per participant of the lesson.
+std::string mediaBenchKeyTable(const std::vector<std::uint64_t>& uids) {
+    auto path = std::filesystem::temp_directory_path() / ("kvr-bench-media4-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string sql =
+        "CREATE TABLE mediaKeys(channelKey TEXT PRIMARY KEY, channel TEXT, mediaUid INTEGER, expiresAt REAL);";
+    for (auto uid : uids)
+        sql += "INSERT INTO mediaKeys VALUES('bench-key-" + std::to_string(uid) + "', 'CR1004', " + std::to_string(uid) +
+               ", 4102444800);";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path.string();
+}
+
+struct MediaBenchParticipant : pf::MediaEngineDelegate {
+    void mediaEngineDidJoinChannel(const std::string&, std::uint64_t, std::int64_t) override { joined = true; }
+    void mediaEngineDidJoinedOfUid(std::uint64_t, std::int64_t) override { ++peers; }
+    std::shared_ptr<pf::MediaEngine> engine;
+    std::shared_ptr<ui::View> screen = ui::View::create({0, 0, 480, 120});
+    std::vector<std::shared_ptr<ui::View>> views;  // one per other participant
+    std::vector<const ui::Image*> shown;           // the picture each view showed last
+    bool joined = false;
+    int peers = 0;
+};
+
+// Four participants' engines through the relay, each sending its 320x240 test card at 15
+// frames a second and showing the other three in 160x120 views of its screen. One round
+// is two seconds of the lesson: every main-queue turn that brought new pictures draws the
+// screens that changed. The counters are the pictures decoded and shown per second, per
+// stream (at most the senders' 15) and in all (12 streams), and the screens drawn.
+void BM_MediaFourParticipantsDecodeAndDraw(benchmark::State& state) {
+    const std::vector<std::uint64_t> uids = {610001, 640001, 640002, 640003};
+    const std::string keys = mediaBenchKeyTable(uids);
+    kvr::sandbox::MediaRelayOptions options;
+    options.keyDatabase = keys;
+    options.idleTimeout = 3600;
+    auto relay = kvr::sandbox::MediaRelay::create(options);
+    if (!relay->start()) {
+        state.SkipWithError("relay did not start");
+        return;
+    }
+    std::vector<std::shared_ptr<MediaBenchParticipant>> people;
+    for (auto uid : uids) {
+        auto p = std::make_shared<MediaBenchParticipant>();
+        pf::MediaEngineOptions engineOptions;
+        engineOptions.relayAddress = relay->address();
+        engineOptions.source.displayName = "学生" + std::to_string(uid % 10);
+        p->engine = pf::MediaEngine::create(engineOptions, p);
+        p->engine->enableVideo();
+        p->engine->startPreview();
+        for (auto other : uids) {
+            if (other == uid) continue;
+            auto view = ui::View::create({static_cast<ui::Float>(160 * p->views.size()), 0, 160, 120});
+            p->screen->addSubview(view);
+            p->engine->setupRemoteVideo({view, pf::kMediaRenderModeHidden, other});
+            p->views.push_back(view);
+            p->shown.push_back(nullptr);
+        }
+        p->engine->joinChannelByKey("bench-key-" + std::to_string(uid), "CR1004", "", uid, nullptr);
+        people.push_back(p);
+    }
+    auto pump = [](double seconds, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            pf::RunLoop::main().waitForWork(0.005);
+            pf::RunLoop::main().runReady();
+        }
+        return done();
+    };
+    const bool ready = pump(10, [&] {
+        for (auto& p : people)
+            if (!p->joined || p->peers < 3) return false;
+        return true;
+    });
+    std::int64_t pictures = 0, draws = 0;
+    double seconds = 0;
+    if (!ready) {
+        state.SkipWithError("the four did not all join");
+    } else {
+        pump(1, [] { return false; });  // past the first key frames
+        auto ctx = ui::GraphicsContext::createBitmap({480, 120}, 1, true);
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto end = start + std::chrono::seconds(2);
+            while (std::chrono::steady_clock::now() < end) {
+                pf::RunLoop::main().waitForWork(0.005);
+                pf::RunLoop::main().runReady();
+                for (auto& p : people) {
+                    bool changed = false;
+                    for (std::size_t i = 0; i < p->views.size(); ++i) {
+                        const ui::Image* now = p->views[i]->layer()->contents().get();
+                        if (now && now != p->shown[i]) {
+                            p->shown[i] = now;
+                            ++pictures;
+                            changed = true;
+                        }
+                    }
+                    if (!changed) continue;
+                    ui::renderLayer(*ctx, *p->screen->layer(), true);
+                    ++draws;
+                }
+            }
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    if (seconds > 0) {
+        state.counters["fps_per_stream"] = static_cast<double>(pictures) / seconds / 12;
+        state.counters["fps_all_streams"] = static_cast<double>(pictures) / seconds;
+        state.counters["screens_drawn_per_s"] = static_cast<double>(draws) / seconds;
+    }
+    for (auto& p : people) p->engine->leaveChannel();
+    people.clear();
+    pf::RunLoop::main().runReady();
+    relay->stop();
+    std::filesystem::remove(keys);
+}
+BENCHMARK(BM_MediaFourParticipantsDecodeAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

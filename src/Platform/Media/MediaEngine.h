@@ -149,7 +149,12 @@ public:
     virtual int disableLastmileTest() = 0;
 
     // Decoded received audio as it arrives (engine thread), for a sound device.
-    virtual void setPlaybackSink(std::function<void(const std::int16_t* samples, std::size_t count)> sink) = 0;
+    using PlaybackSink = std::function<void(const std::int16_t* samples, std::size_t count)>;
+    virtual void setPlaybackSink(PlaybackSink sink) = 0;
+    // The process's sound device: given to the process's engine now if it exists and when
+    // it is made; none takes it back.
+    static void setSharedPlaybackSink(PlaybackSink sink);
+    static bool hasSharedPlaybackSink();
 };
 
 }  // namespace pf

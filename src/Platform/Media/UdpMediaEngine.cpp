@@ -325,7 +325,7 @@ public:
         return 0;
     }
 
-    void setPlaybackSink(std::function<void(const std::int16_t*, std::size_t)> sink) override {
+    void setPlaybackSink(PlaybackSink sink) override {
         if (!startThread()) return;
         command([this, sink = std::move(sink)] { io_.sink = sink; });
     }
@@ -910,12 +910,47 @@ std::shared_ptr<MediaEngine> MediaEngine::create(MediaEngineOptions options, std
     return engine;
 }
 
+namespace {
+
+// The process's engine and sound device; the shell sets the one, the media session makes
+// the other, in either order.
+struct SharedMediaEngineState {
+    std::mutex mutex;
+    std::shared_ptr<MediaEngine> engine;
+    MediaEngine::PlaybackSink sink;
+};
+
+SharedMediaEngineState& sharedMediaEngineState() {
+    // Kept for the process: the media session never destroys the engine.
+    static auto* state = new SharedMediaEngineState();
+    return *state;
+}
+
+}  // namespace
+
 std::shared_ptr<MediaEngine> MediaEngine::sharedEngineWithAppIdDelegate(const std::string&,
                                                                         std::weak_ptr<MediaEngineDelegate> delegate) {
-    // Made once and kept for the process: the media session never destroys it.
-    static std::shared_ptr<MediaEngine>* shared = new std::shared_ptr<MediaEngine>(create({}));
-    (*shared)->setDelegate(std::move(delegate));
-    return *shared;
+    auto& state = sharedMediaEngineState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.engine) {
+        state.engine = create({});
+        if (state.sink) state.engine->setPlaybackSink(state.sink);
+    }
+    state.engine->setDelegate(std::move(delegate));
+    return state.engine;
+}
+
+void MediaEngine::setSharedPlaybackSink(PlaybackSink sink) {
+    auto& state = sharedMediaEngineState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.sink = std::move(sink);
+    if (state.engine) state.engine->setPlaybackSink(state.sink);
+}
+
+bool MediaEngine::hasSharedPlaybackSink() {
+    auto& state = sharedMediaEngineState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return static_cast<bool>(state.sink);
 }
 
 }  // namespace pf

@@ -13,7 +13,9 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Media/MediaEngine.h"
 #include "Platform/Shell/FrameScheduler.h"
+#include "Platform/Shell/ShellAudioOutput.h"
 #include "Platform/Shell/ShellInput.h"
 #include "Platform/UI/AnimationEngine.h"
 #include "Platform/UI/Application.h"
@@ -69,12 +71,17 @@ struct DesktopShell::Impl {
     Float scale = 1;
     FrameScheduler scheduler{1.0 / 60};
     ShellInput input;
+    std::unique_ptr<ShellAudioOutput> audio;
     std::uint64_t frames = 0;
 
     ~Impl() {
         // No one may push to SDL's queue once it is gone.
         pf::RunLoop::main().setWakeHandler({});
         input.cancelTouches();
+        if (audio) {
+            pf::MediaEngine::setSharedPlaybackSink({});
+            audio.reset();
+        }
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -274,6 +281,10 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
         },
         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
     });
+    // The lesson's sound plays when the desktop has a sound device; without one the lesson
+    // goes on silent.
+    impl->audio = ShellAudioOutput::open();
+    if (impl->audio) pf::MediaEngine::setSharedPlaybackSink(impl->audio->sink());
     Impl* raw = impl.get();
     pf::RunLoop::main().setWakeHandler([raw] { raw->wake(); });
     return std::unique_ptr<DesktopShell>(new DesktopShell(std::move(impl)));
@@ -304,6 +315,7 @@ bool DesktopShell::isClosed() const { return impl_->closed; }
 Float DesktopShell::windowScale() const { return impl_->scale; }
 std::uint32_t DesktopShell::windowID() const { return SDL_GetWindowID(impl_->window); }
 std::uint64_t DesktopShell::frameCount() const { return impl_->frames; }
+const ShellAudioOutput* DesktopShell::audioOutput() const { return impl_->audio.get(); }
 
 std::vector<std::uint32_t> DesktopShell::readPixels(int* width, int* height) const {
     int w = 0, h = 0;

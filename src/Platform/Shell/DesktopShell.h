@@ -16,6 +16,8 @@
 
 namespace ui {
 
+class ShellAudioOutput;
+
 class DesktopShell {
 public:
     // Sets the screen up for the options' device and opens the window. Nullptr, with the
@@ -40,6 +42,8 @@ public:
     std::uint32_t windowID() const;
     // How many frames were drawn so far.
     std::uint64_t frameCount() const;
+    // The sound device playing the process's media engine; none when the desktop has none.
+    const ShellAudioOutput* audioOutput() const;
 
     // The window's pixels as last drawn, read back from the renderer: 0xAARRGGBB, rows top
     // to bottom. Empty when reading fails.
