@@ -230,6 +230,18 @@ TEST_F(BoardViewTest, RestoreFromTheCache) {
     EXPECT_TRUE(session_->lines.empty());  // the classroom announces it
 }
 
+TEST_F(BoardViewTest, AFirstEntryShowsTheFirstTeacherPage) {
+    // Nothing stored for the lesson: the default teacher page (id A = 3), not id 0.
+    ASSERT_FALSE(kvr::CourseWareCache::getCache("CR1004", view_->cacheIdentity()));
+    EXPECT_EQ(kvr::CourseWareCache::initWithCourseId("CR1004", view_->cacheIdentity())->page(), -1);
+    pf::testing::runFor(1);
+    view_->loadCacheData();
+    EXPECT_EQ(board_->pageId(), 3);
+    EXPECT_EQ(view_->pageType(), 1);
+    EXPECT_EQ(view_->nowPage(), 0);
+    EXPECT_EQ(view_->drawMainView()->teaImageView()->pageId(), 3);
+}
+
 TEST_F(BoardViewTest, TheCacheKeyCarriesTheUserAndOldRecordsArePruned) {
     kvr::CourseWareCache::setCacheCourseIdAndPage("CR1004", 6, "10001_1");
     EXPECT_EQ(kvr::CourseWareCache::getKey("CR1004", "10001_1"), "kvr.courseWare5.cache_10001_1_CR1004");
