@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseDatas/Model/CoursewareItemModel.h"
+#include "BaseDatas/SandboxClientFixture.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "BaseDatas/Model/DrawPointModelList.h"
@@ -16,9 +17,11 @@
 #include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/SDKInterface.h"
 #include "DataTransfer/SendOperator.h"
+#include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
 #include "TAVCourse/Models/CourseWare.h"
@@ -283,6 +286,26 @@ TEST_F(BoardViewTest, AClearOfAnotherPageLeavesTheShownDrawing) {
     EXPECT_EQ(layer->shownStrokes().size(), 1u);
     view_->cleanImages(3);
     EXPECT_TRUE(layer->shownStrokes().empty());
+}
+
+class BoardSampleCoursewareTest : public kvr::testing::SandboxClientFixture {};
+
+TEST_F(BoardSampleCoursewareTest, TheSandboxServesTheSampleCoursewarePages) {
+    auto client = pf::HttpClient::create();
+    const std::string base = server_->baseUrl() + "/static/courseware/CR1004/";
+    for (const char* name : {"0.png", "3.png", "0_thumb.png", "assistant_0.png", "photo_0.png"}) {
+        auto res = client->sendSync(pf::HttpRequest::get(base + name));
+        ASSERT_EQ(res.statusCode, 200) << name;
+        EXPECT_EQ(res.header("Content-Type"), "image/png") << name;
+        auto image = ui::Image::imageWithData(res.body);
+        ASSERT_TRUE(image) << name;
+        EXPECT_GT(image->size().width, 0) << name;
+    }
+    // Only the generated pages: no other file of the resources, no path out of the folder.
+    for (const char* name : {"9.png", "..%2F..%2Ffaces.txt", "%2E%2E/0.png", "0.jpg", "0@2x.png"}) {
+        auto res = client->sendSync(pf::HttpRequest::get(base + name));
+        EXPECT_EQ(res.statusCode, 404) << name;
+    }
 }
 
 }  // namespace
