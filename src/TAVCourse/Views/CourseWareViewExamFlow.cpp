@@ -119,8 +119,10 @@ void CourseWareViewExamFlow::createCourseExamInView(std::uint64_t type, const st
     if (!board || !make) return;
     removeCourseExam();
     if (auto p = panel()) p->setType(type);
-    openSheet(make(board->courseId(), board->getNowPageForDoodle(), type, weak_from_this()), parent,
-              "老师发起测验UI没显示");
+    auto sheet = make(board->courseId(), board->getNowPageForDoodle(), type, weak_from_this());
+    // Composing whatever role the sheet reads for itself: only a teacher's board gets here.
+    if (sheet) sheet->setButtonStyle(kExamFlowStyleComposing);
+    openSheet(sheet, parent, "老师发起测验UI没显示");
 }
 
 void CourseWareViewExamFlow::examPublish() {

@@ -24,10 +24,14 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
+#include "TAVCourse/Cells/CourseWareCell.h"
 #include "TAVCourse/Models/CourseWare.h"
 #include "TAVCourse/Models/CourseWareCache.h"
 #include "TAVCourse/Models/CourseWarePageModel.h"
+#include "TAVCourse/Views/CourseExamMainView.h"
+#include "TAVCourse/Views/CourseExamOperationView.h"
 #include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Views/CourseWareViewExamFlow.h"
 
 namespace boardtest {
 namespace {
@@ -286,6 +290,28 @@ TEST_F(BoardViewTest, AClearOfAnotherPageLeavesTheShownDrawing) {
     EXPECT_EQ(layer->shownStrokes().size(), 1u);
     view_->cleanImages(3);
     EXPECT_TRUE(layer->shownStrokes().empty());
+}
+
+TEST_F(BoardViewTest, TheBoardHostsThePageCellAndTheQuizViews) {
+    auto cell = std::dynamic_pointer_cast<kvr::CourseWareCell>(view_->currentCell());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->dataModel(), view_->currentPage());
+    auto parent = ui::View::create(ui::Rect(0, 0, 400, 300));
+    window_->addSubview(parent);
+    view_->createCourseExamInView(1, parent);
+    auto sheet = view_->examFlow().courseExamOperationView();
+    ASSERT_TRUE(sheet);
+    auto real = std::dynamic_pointer_cast<kvr::CourseExamOperationView>(sheet->view());
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->superview(), parent);
+    EXPECT_EQ(real->pageId(), 3u);
+    EXPECT_EQ(sheet->buttonStyle(), 0);
+    ASSERT_TRUE(view_->examFlow().courseExamMainView());
+    EXPECT_TRUE(std::dynamic_pointer_cast<kvr::CourseExamMainView>(view_->examFlow().courseExamMainView()->view()));
+    // The sheet's own cancel reaches the board's controller, which closes it.
+    real->courseExamOperationAction(1);
+    EXPECT_FALSE(view_->examFlow().courseExamOperationView());
+    EXPECT_FALSE(real->superview());
 }
 
 class BoardSampleCoursewareTest : public kvr::testing::SandboxClientFixture {};
