@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Foundation/Resources.h"
 #include "Platform/Foundation/Text.h"
 #include "SandboxEndpoints.h"
 #include "SandboxStore.h"
@@ -192,6 +195,27 @@ void serveStoredFile(SandboxContext& ctx, const std::string& storedName, pf::Htt
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     response.headers.set("X-Content-Type-Options", "nosniff");
     response.setBody(std::move(content), servedType(storedName));
+}
+
+void serveSampleCourseware(const std::string& fileName, pf::HttpServerResponse& response) {
+    // The route admits only plain names; the check stands here too, so no caller can
+    // turn the name into a path outside the folder.
+    const bool plain = !fileName.empty() && fileName.size() <= 64 &&
+                       std::all_of(fileName.begin(), fileName.end(), [](unsigned char c) {
+                           return std::islower(c) || std::isdigit(c) || c == '_' || c == '.';
+                       }) &&
+                       fileName.find("..") == std::string::npos && servedType(fileName) == "image/png";
+    auto path = plain ? pf::Resources::pathForResource("courseware/" + fileName) : std::nullopt;
+    std::ifstream in;
+    if (path) in.open(*path, std::ios::binary);
+    if (!in.is_open()) {
+        response.status = 404;
+        response.setBody("not found", "text/plain");
+        return;
+    }
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    response.headers.set("X-Content-Type-Options", "nosniff");
+    response.setBody(std::move(content), "image/png");
 }
 
 }  // namespace kvr::sandbox

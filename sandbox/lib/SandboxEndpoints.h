@@ -193,6 +193,9 @@ void handleFileServerUpload(SandboxContext& ctx, RawExchange& exchange);
 // The app server's "upload/image": multipart, signed in or not.
 void handleImageUpload(SandboxContext& ctx, const SessionUser* user, RawExchange& exchange);
 void serveStoredFile(SandboxContext& ctx, const std::string& storedName, pf::HttpServerResponse& response);
+// The sample courseware made at build time, one set for every lesson: "<page>.png" of the
+// generated "courseware/" folder; anything else is not found.
+void serveSampleCourseware(const std::string& fileName, pf::HttpServerResponse& response);
 
 // Seeds the sample accounts, then every module's rows; false when the database refuses.
 bool seedSampleData(SandboxContext& ctx, std::string* error);

@@ -251,6 +251,10 @@ struct SandboxServer::Impl {
                   });
         http->get("/sample/ads/[A-Za-z0-9-]+\\.jpg|/static/(avatar|cover)/[A-Za-z0-9-]+\\.png|/static/notice-2001\\.png",
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) { serveSamplePicture(req.path, res); });
+        http->get("/static/courseware/([A-Za-z0-9_-]{1,64})/([a-z0-9_]{1,48}\\.png)",
+                  [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+                      serveSampleCourseware(req.path.substr(req.path.find_last_of('/') + 1), res);
+                  });
         http->get("/h5/intro.html", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
             res.setBody(
                 "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>功能介绍</title></head>"

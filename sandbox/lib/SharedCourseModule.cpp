@@ -317,7 +317,7 @@ bool seedSharedCourseModule(SandboxContext& ctx, std::string* error) {
                                        json::array({l.courseId, start + 2 * kMinuteMillis, end}), error))
                     return false;
                 if (!ctx.store.execute("INSERT INTO sharedCoursewares VALUES(?, 'pictures', ?, ?, '0')",
-                                       json::array({l.courseId, folder + "photo_0.jpg", folder + "photo_0_thumb.jpg"}),
+                                       json::array({l.courseId, folder + "photo_0.png", folder + "photo_0_thumb.png"}),
                                        error))
                     return false;
             }

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "TAVCourse/Cells/CourseWareCellPage.h"
+
 namespace kvr {
 
-class CourseWare {
+class CourseWare : public CourseWareCellPage {
 public:
     static constexpr std::int64_t kTypeCourseware = 1;
     static constexpr std::int64_t kTypePaper = 2;
@@ -21,16 +23,17 @@ public:
     // True for an address the board may fetch: "https://" or "http://" and a host.
     static bool isRemoteAddress(const std::string& url);
 
-    std::int64_t type() const { return type_; }
+    std::int64_t type() const override { return type_; }
     void setType(std::int64_t type) { type_ = type; }
-    const std::string& url() const { return url_; }
+    std::string url() const override { return url_; }
     void setUrl(std::string url) { url_ = std::move(url); }
     bool isLocal() const { return isLocal_; }
+    bool isLocalFile() const override { return isLocal_; }
     void setIsLocal(bool local) { isLocal_ = local; }
     std::int32_t pageIndex() const { return pageIndex_; }
     void setPageIndex(std::int32_t id) { pageIndex_ = id; }
-    bool hiddenDoodleImage() const { return hiddenDoodleImage_; }
-    void setHiddenDoodleImage(bool hidden) { hiddenDoodleImage_ = hidden; }
+    bool hiddenDoodleImage() const override { return hiddenDoodleImage_; }
+    void setHiddenDoodleImage(bool hidden) override { hiddenDoodleImage_ = hidden; }
     bool needSetCleanCommand() const { return needSetCleanCommand_; }
     void setNeedSetCleanCommand(bool need) { needSetCleanCommand_ = need; }
 

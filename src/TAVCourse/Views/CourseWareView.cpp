@@ -75,11 +75,6 @@ std::shared_ptr<ui::View> courseWareViewPlainPage(const std::shared_ptr<CourseWa
 
 }  // namespace
 
-CourseWareViewParts& CourseWareViewParts::shared() {
-    static CourseWareViewParts parts;
-    return parts;
-}
-
 std::shared_ptr<CourseWareView> CourseWareView::initCourseModel(const std::shared_ptr<MyCourseModel>& course,
                                                                 Environment env) {
     const std::string id = course ? course->courseId().value_or("") : std::string();
@@ -354,7 +349,8 @@ void CourseWareView::showPageCell() {
     };
     const ui::Size size = pageHost_->bounds().size;
     auto& make = CourseWareViewParts::shared().makePageCell;
-    currentCell_ = make ? make(page, size, loaded) : courseWareViewPlainPage(page, size, loaded);
+    currentCell_ = make ? make(page, size, pages_.getNowPageForDoodle(), isPlayBack_, loaded)
+                        : courseWareViewPlainPage(page, size, loaded);
     if (!currentCell_) return;
     currentCell_->setFrame(pageHost_->bounds());
     pageHost_->addSubview(currentCell_);

@@ -16,6 +16,7 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
+#include "TAVCourse/Models/CourseExamConfig.h"
 #include "TAVCourse/Models/CourseWare.h"
 #include "TAVCourse/Views/CourseWareView.h"
 
@@ -49,7 +50,13 @@ std::shared_ptr<CourseWareViewExamPanel> CourseWareViewExamFlow::panel() {
         auto& make = CourseWareViewParts::shared().makeResultPanel;
         if (!make) return nullptr;
         panel_ = make(weak_from_this());
-        if (panel_) panel_->setFullScreen(fullScreen_);
+        if (panel_) {
+            panel_->setFullScreen(fullScreen_);
+            std::weak_ptr<CourseWareView> board = board_;
+            panel_->setFrontAction([board] {
+                if (auto b = board.lock()) b->glassViewAction();
+            });
+        }
     }
     return panel_;
 }
@@ -72,7 +79,7 @@ void CourseWareViewExamFlow::openSheet(const std::shared_ptr<CourseWareViewExamS
                                        const std::shared_ptr<ui::View>& parent, const std::string& keyword) {
     sheet_ = sheet;
     if (!sheet_ || !sheet_->view()) return;
-    if (parent) parent->addSubview(sheet_->view());
+    sheet_->showInView(parent);
     const long shown = UIViewCategory::isDisplayedInScreen(sheet_->view().get());
     if (shown < 0) LogService::saveLocalLogWithLevelModuleKeywordText(1, 2, keyword, std::to_string(shown));
 }
@@ -88,10 +95,20 @@ void CourseWareViewExamFlow::removeCourseExam() {
     }
 }
 
+std::shared_ptr<ui::View> CourseWareViewExamFlow::padOrBoard(int levelsUp) const {
+    std::shared_ptr<ui::View> host = board_.lock();
+    if (!host || !CourseExamConfig::usesPadSizes()) return host;
+    for (int i = 0; i < levelsUp; ++i) {
+        auto up = host->superview();
+        if (!up) break;
+        host = up;
+    }
+    return host;
+}
+
 void CourseWareViewExamFlow::showCourseExamResult() {
-    auto board = board_.lock();
-    if (!board || !panel_ || !panel_->view()) return;
-    board->addSubview(panel_->view());
+    if (!panel_) return;
+    if (auto host = padOrBoard(1)) panel_->showInView(host);
 }
 
 // --- Teacher ---
@@ -102,8 +119,10 @@ void CourseWareViewExamFlow::createCourseExamInView(std::uint64_t type, const st
     if (!board || !make) return;
     removeCourseExam();
     if (auto p = panel()) p->setType(type);
-    openSheet(make(board->courseId(), board->getNowPageForDoodle(), type, weak_from_this()), parent,
-              "老师发起测验UI没显示");
+    auto sheet = make(board->courseId(), board->getNowPageForDoodle(), type, weak_from_this());
+    // Composing whatever role the sheet reads for itself: only a teacher's board gets here.
+    if (sheet) sheet->setButtonStyle(kExamFlowStyleComposing);
+    openSheet(sheet, parent, "老师发起测验UI没显示");
 }
 
 void CourseWareViewExamFlow::examPublish() {
@@ -123,7 +142,7 @@ void CourseWareViewExamFlow::examPublish() {
         if (auto p = panel()) {
             p->setExamResultModel(result);
             p->refreshIfNeed();
-            if (auto v = p->view()) board->addSubview(v);
+            p->showInView(board);
         }
         sheet_->setButtonStyle(kExamFlowStyleCollecting);
         sheet_->startTimer();
@@ -244,7 +263,7 @@ void CourseWareViewExamFlow::receiveTeacherExam(const std::shared_ptr<PublishExa
         sheet->setPublishExamModel(exam);
         sheet->setButtonStyle(kExamFlowStyleAnswering);
     }
-    openSheet(sheet, board, "学生收到测验");
+    openSheet(sheet, padOrBoard(2), "学生收到测验");
     if (sheet_) sheet_->startTimer();
 }
 

@@ -61,6 +61,9 @@ private:
     void examResultSend();
     void examFinish();
     void showCourseExamResult();
+    // The pad layout's host `levelsUp` parents above the board (as far as there are
+    // parents); the board itself in the phone layout.
+    std::shared_ptr<ui::View> padOrBoard(int levelsUp) const;
     void openSheet(const std::shared_ptr<CourseWareViewExamSheet>& sheet, const std::shared_ptr<ui::View>& parent,
                    const std::string& keyword);
     void tip(const std::string& text);

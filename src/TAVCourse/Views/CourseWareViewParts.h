@@ -1,9 +1,9 @@
 #pragma once
-// The seam between the board and the views other screens' developers build: the page
-// cell, the thumbnail strip, the quiz answer sheet and the quiz result panel. The board
-// creates them only through the factories registered here (the page cell and strip
-// fall back to small stand-ins of the board's own; without quiz factories no quiz view
-// opens), so it builds and is tested without them.
+// The seam between the board and the views it hosts: the page cell, the thumbnail strip,
+// the quiz answer sheet and the quiz result panel. The board creates them only through
+// the factories held here (the page cell and strip fall back to small stand-ins of the
+// board's own; without quiz factories no quiz view opens), so a test can put stand-ins
+// in their place.
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +59,8 @@ public:
     virtual void showTipLine() = 0;
     virtual void setTips(const std::string& text) = 0;
     virtual void setExamNoComplete() = 0;
+    // Places the sheet in `parent` (the real sheet slides up from its bottom edge).
+    virtual void showInView(const std::shared_ptr<ui::View>& parent);
 };
 
 // What the board asks of the result panel (CourseExamMainView).
@@ -70,6 +72,10 @@ public:
     virtual void setFullScreen(bool on) = 0;
     virtual void setExamResultModel(const std::shared_ptr<ExamResultModel>& result) = 0;
     virtual void refreshIfNeed() = 0;
+    // Places the panel in `parent` (the real panel is pinned to its edges).
+    virtual void showInView(const std::shared_ptr<ui::View>& parent);
+    // What a tap on the panel's front does (the board's tap handling).
+    virtual void setFrontAction(std::function<void()> action) { (void)action; }
 };
 
 // What the board asks of the thumbnail strip (CourseWareMiniView).
@@ -84,9 +90,10 @@ public:
 };
 
 struct CourseWareViewParts {
-    // The shown page (CourseWareCell's content): a view of `size` for the page; `loaded`
-    // reports the load result (empty text: loaded).
+    // The shown page (CourseWareCell's content): a view of `size` for the page of global
+    // id `pageId`; `loaded` reports the load result (empty text: loaded).
     std::function<std::shared_ptr<ui::View>(const std::shared_ptr<CourseWare>& page, ui::Size size,
+                                            std::int32_t pageId, bool isPlayback,
                                             std::function<void(const std::string& error)> loaded)>
         makePageCell;
     std::function<std::shared_ptr<CourseWareViewMiniStrip>(const std::shared_ptr<CourseWareView>& board)> makeMiniStrip;
@@ -101,8 +108,11 @@ struct CourseWareViewParts {
     std::function<std::shared_ptr<CourseWareViewExamPanel>(std::weak_ptr<CourseWareViewExamEvents> events)>
         makeResultPanel;
 
-    // The factories boards use; the quiz views' and cells' developers register theirs here.
+    // The factories boards use: the page cell and the quiz views, no thumbnail strip yet.
+    // Tests may replace any of them.
     static CourseWareViewParts& shared();
+    // The page cell and quiz views of this system.
+    static CourseWareViewParts standard();
 };
 
 }  // namespace kvr

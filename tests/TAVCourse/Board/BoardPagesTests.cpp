@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseDatas/Model/CoursewareItemModel.h"
+#include "BaseDatas/SandboxClientFixture.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "BaseDatas/Model/DrawPointModelList.h"
@@ -16,15 +17,21 @@
 #include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/SDKInterface.h"
 #include "DataTransfer/SendOperator.h"
+#include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
+#include "TAVCourse/Cells/CourseWareCell.h"
 #include "TAVCourse/Models/CourseWare.h"
 #include "TAVCourse/Models/CourseWareCache.h"
 #include "TAVCourse/Models/CourseWarePageModel.h"
+#include "TAVCourse/Views/CourseExamMainView.h"
+#include "TAVCourse/Views/CourseExamOperationView.h"
 #include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Views/CourseWareViewExamFlow.h"
 
 namespace boardtest {
 namespace {
@@ -230,6 +237,18 @@ TEST_F(BoardViewTest, RestoreFromTheCache) {
     EXPECT_TRUE(session_->lines.empty());  // the classroom announces it
 }
 
+TEST_F(BoardViewTest, AFirstEntryShowsTheFirstTeacherPage) {
+    // Nothing stored for the lesson: the default teacher page (id A = 3), not id 0.
+    ASSERT_FALSE(kvr::CourseWareCache::getCache("CR1004", view_->cacheIdentity()));
+    EXPECT_EQ(kvr::CourseWareCache::initWithCourseId("CR1004", view_->cacheIdentity())->page(), -1);
+    pf::testing::runFor(1);
+    view_->loadCacheData();
+    EXPECT_EQ(board_->pageId(), 3);
+    EXPECT_EQ(view_->pageType(), 1);
+    EXPECT_EQ(view_->nowPage(), 0);
+    EXPECT_EQ(view_->drawMainView()->teaImageView()->pageId(), 3);
+}
+
 TEST_F(BoardViewTest, TheCacheKeyCarriesTheUserAndOldRecordsArePruned) {
     kvr::CourseWareCache::setCacheCourseIdAndPage("CR1004", 6, "10001_1");
     EXPECT_EQ(kvr::CourseWareCache::getKey("CR1004", "10001_1"), "kvr.courseWare5.cache_10001_1_CR1004");
@@ -271,6 +290,48 @@ TEST_F(BoardViewTest, AClearOfAnotherPageLeavesTheShownDrawing) {
     EXPECT_EQ(layer->shownStrokes().size(), 1u);
     view_->cleanImages(3);
     EXPECT_TRUE(layer->shownStrokes().empty());
+}
+
+TEST_F(BoardViewTest, TheBoardHostsThePageCellAndTheQuizViews) {
+    auto cell = std::dynamic_pointer_cast<kvr::CourseWareCell>(view_->currentCell());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->dataModel(), view_->currentPage());
+    auto parent = ui::View::create(ui::Rect(0, 0, 400, 300));
+    window_->addSubview(parent);
+    view_->createCourseExamInView(1, parent);
+    auto sheet = view_->examFlow().courseExamOperationView();
+    ASSERT_TRUE(sheet);
+    auto real = std::dynamic_pointer_cast<kvr::CourseExamOperationView>(sheet->view());
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->superview(), parent);
+    EXPECT_EQ(real->pageId(), 3u);
+    EXPECT_EQ(sheet->buttonStyle(), 0);
+    ASSERT_TRUE(view_->examFlow().courseExamMainView());
+    EXPECT_TRUE(std::dynamic_pointer_cast<kvr::CourseExamMainView>(view_->examFlow().courseExamMainView()->view()));
+    // The sheet's own cancel reaches the board's controller, which closes it.
+    real->courseExamOperationAction(1);
+    EXPECT_FALSE(view_->examFlow().courseExamOperationView());
+    EXPECT_FALSE(real->superview());
+}
+
+class BoardSampleCoursewareTest : public kvr::testing::SandboxClientFixture {};
+
+TEST_F(BoardSampleCoursewareTest, TheSandboxServesTheSampleCoursewarePages) {
+    auto client = pf::HttpClient::create();
+    const std::string base = server_->baseUrl() + "/static/courseware/CR1004/";
+    for (const char* name : {"0.png", "3.png", "0_thumb.png", "assistant_0.png", "photo_0.png"}) {
+        auto res = client->sendSync(pf::HttpRequest::get(base + name));
+        ASSERT_EQ(res.statusCode, 200) << name;
+        EXPECT_EQ(res.header("Content-Type"), "image/png") << name;
+        auto image = ui::Image::imageWithData(res.body);
+        ASSERT_TRUE(image) << name;
+        EXPECT_GT(image->size().width, 0) << name;
+    }
+    // Only the generated pages: no other file of the resources, no path out of the folder.
+    for (const char* name : {"9.png", "..%2F..%2Ffaces.txt", "%2E%2E/0.png", "0.jpg", "0@2x.png"}) {
+        auto res = client->sendSync(pf::HttpRequest::get(base + name));
+        EXPECT_EQ(res.statusCode, 404) << name;
+    }
 }
 
 }  // namespace
