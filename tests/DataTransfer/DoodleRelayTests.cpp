@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "Platform/Testing/Pixels.h"
 #include "CommandFixture.h"
 #include "DoodleViewFixture.h"
 #include "Platform/Signalling/SignalRelayFixture.h"

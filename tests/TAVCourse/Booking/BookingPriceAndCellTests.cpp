@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "Platform/Testing/Testing.h"
 #include "BaseDatas/Model/CourseOTMDetailModel.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Device.h"

@@ -1,6 +1,7 @@
 // The lesson chat panel, its rows, the floating line and the input rules, on a key
 // window and the virtual clock, with a command session over a scripted client.
 
+#include "Platform/UI/Label.h"
 #include "../Members/MemberFixture.h"
 
 #include "Base/View/ProgressHUD.h"

@@ -1,6 +1,7 @@
 // The lesson chat input bar in a small host that gives it its bottom constraint, on the
 // virtual clock: what it reports, how it shows a mute, and how it rides over the keyboards.
 
+#include "Platform/UI/Label.h"
 #include "../Members/MemberFixture.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/ImageView.h"
 #include "../Members/MemberFixture.h"
 
 #include "Base/Helper/BaseHelper.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MiniStripFixture.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Render.h"
 #include "TAVCourse/Cells/CourseWareCameraCell.h"
