@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "SessionFixture.h"
 #include "Platform/Testing/Pixels.h"
 #include "CommandFixture.h"
 #include "DoodleViewFixture.h"
@@ -51,26 +52,14 @@ protected:
     std::unique_ptr<DoodleSide> makeSide(const std::string& username, std::shared_ptr<kvr::UserModel> user,
                                          bool teacher) {
         auto side = std::make_unique<DoodleSide>();
-        kvr::SignalSessionEnvironment env;
-        env.makeClient = [this](const std::string&) { return pf::makeWebSocketSignalClient(clientOptions()); };
-        env.currentUser = [user] { return user; };
-        env.refreshUser = [](std::function<void()> done) { done(); };
-        env.fetchSignalingKey = [this, username, user](const std::string& account, std::int64_t,
-                                                       std::function<void(std::optional<std::string>)> done) {
-            done(signalKey(username, *user->uid(), account));
-        };
-        env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-        env.showSignedInElsewhere = [](std::function<void()>) {};
-        env.clearSessionUser = [] {};
-        side->session = kvr::DorezAzaZoridad::create(env);
-        side->session->setVendorKey(signaltest::kRelayAppId);
-        side->session->setChannelName("CR1004");
+        side->session = sessiontest::relaySession(
+            [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
+            [this, username, user](const std::string& account, std::int64_t,
+                                   std::function<void(std::optional<std::string>)> done) {
+                done(signalKey(username, *user->uid(), account));
+            });
         side->session->setDelegate(side->delegate);
-        kvr::LessonMuteStore mutes;
-        mutes.isSelfMuted = [](const std::string&) { return false; };
-        mutes.storeAll = [](const std::string&, bool) {};
-        mutes.storeUser = [](const std::string&, const std::string&, bool) {};
-        side->commands = kvr::LessonCommandSession::attach(side->session, mutes);
+        side->commands = kvr::LessonCommandSession::attach(side->session, sessiontest::openMuteStore());
         side->commands->setBoard(side->board);
 
         side->view = kvr::DoodleMainView::initWithRoleCourseId(teacher, "CR1004", side->board, !teacher);

@@ -2,6 +2,7 @@
 // one lesson channel of the sandbox's relay: board commands, forged commands and chat
 // lines as the other clients see them.
 
+#include "SessionFixture.h"
 #include "CommandFixture.h"
 #include "DataTransfer/SendOperator.h"
 #include "Platform/Signalling/SignalRelayFixture.h"
@@ -46,30 +47,18 @@ protected:
     std::unique_ptr<LessonSide> makeSide(const std::string& token, std::shared_ptr<kvr::UserModel> user) {
         auto side = std::make_unique<LessonSide>();
         side->user = user;
-        kvr::SignalSessionEnvironment env;
-        env.makeClient = [this](const std::string&) { return pf::makeWebSocketSignalClient(clientOptions()); };
-        env.currentUser = [user] { return user; };
-        env.refreshUser = [](std::function<void()> done) { done(); };
-        env.fetchSignalingKey = [this, token](const std::string& account, std::int64_t,
-                                              std::function<void(std::optional<std::string>)> done) {
-            json fields = {{"agoraUId", 1},
-                           {"account", account},
-                           {"sign", sandboxtest::md5(std::string(sandboxtest::kPrefix) + sandboxtest::kSecret)}};
-            sandboxtest::Reply r = app("course/getdynamickey", plain(fields), token);
-            done(r.code() == "0000000" ? std::optional<std::string>(r.biz().value("signalingKey", "")) : std::nullopt);
-        };
-        env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-        env.showSignedInElsewhere = [](std::function<void()>) {};
-        env.clearSessionUser = [] {};
-        side->session = kvr::DorezAzaZoridad::create(env);
-        side->session->setVendorKey(signaltest::kRelayAppId);
-        side->session->setChannelName("CR1004");
+        side->session = sessiontest::relaySession(
+            [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
+            [this, token](const std::string& account, std::int64_t,
+                          std::function<void(std::optional<std::string>)> done) {
+                json fields = {{"agoraUId", 1},
+                               {"account", account},
+                               {"sign", sandboxtest::md5(std::string(sandboxtest::kPrefix) + sandboxtest::kSecret)}};
+                sandboxtest::Reply r = app("course/getdynamickey", plain(fields), token);
+                done(r.code() == "0000000" ? std::optional<std::string>(r.biz().value("signalingKey", "")) : std::nullopt);
+            });
         side->session->setDelegate(side->delegate);
-        kvr::LessonMuteStore mutes;
-        mutes.isSelfMuted = [](const std::string&) { return false; };
-        mutes.storeAll = [](const std::string&, bool) {};
-        mutes.storeUser = [](const std::string&, const std::string&, bool) {};
-        side->commands = kvr::LessonCommandSession::attach(side->session, mutes);
+        side->commands = kvr::LessonCommandSession::attach(side->session, sessiontest::openMuteStore());
         side->commands->setBoard(side->board);
         side->commands->setDelegate(side->heard);
         side->board->setDoodleMainView(side->view);

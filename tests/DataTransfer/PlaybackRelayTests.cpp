@@ -2,6 +2,7 @@
 // through the sandbox's relay: the teacher's stroke, page turn and clear and the
 // student's chat line are recorded, and a reading recorder gives them back at their times.
 
+#include "SessionFixture.h"
 #include "CommandFixture.h"
 #include "DataTransfer/SendOperator.h"
 #include "PlaybackFixture.h"
@@ -45,26 +46,14 @@ protected:
 
     std::unique_ptr<RecordedSide> makeSide(const std::string& username, std::shared_ptr<kvr::UserModel> user) {
         auto side = std::make_unique<RecordedSide>();
-        kvr::SignalSessionEnvironment env;
-        env.makeClient = [this](const std::string&) { return pf::makeWebSocketSignalClient(clientOptions()); };
-        env.currentUser = [user] { return user; };
-        env.refreshUser = [](std::function<void()> done) { done(); };
-        env.fetchSignalingKey = [this, username, user](const std::string& account, std::int64_t,
-                                                       std::function<void(std::optional<std::string>)> done) {
-            done(signalKey(username, *user->uid(), account));
-        };
-        env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-        env.showSignedInElsewhere = [](std::function<void()>) {};
-        env.clearSessionUser = [] {};
-        side->session = kvr::DorezAzaZoridad::create(env);
-        side->session->setVendorKey(signaltest::kRelayAppId);
-        side->session->setChannelName("CR1004");
+        side->session = sessiontest::relaySession(
+            [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
+            [this, username, user](const std::string& account, std::int64_t,
+                                   std::function<void(std::optional<std::string>)> done) {
+                done(signalKey(username, *user->uid(), account));
+            });
         side->session->setDelegate(side->delegate);
-        kvr::LessonMuteStore mutes;
-        mutes.isSelfMuted = [](const std::string&) { return false; };
-        mutes.storeAll = [](const std::string&, bool) {};
-        mutes.storeUser = [](const std::string&, const std::string&, bool) {};
-        side->commands = kvr::LessonCommandSession::attach(side->session, mutes);
+        side->commands = kvr::LessonCommandSession::attach(side->session, sessiontest::openMuteStore());
         side->commands->setBoard(side->board);
         side->board->setDoodleMainView(side->view);
         side->sender = kvr::SendOperator::create(side->board);

@@ -13,6 +13,7 @@
 #include "BaseDatas/Model/ParticipantModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "DataTransfer/DorezAzaZoridad.h"
+#include "DataTransfer/LessonCommandSession.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Signalling/SignalClient.h"
 #include "Platform/Testing/Testing.h"
@@ -169,5 +170,35 @@ protected:
     int refreshes_ = 0, prompts_ = 0, elsewhereAlerts_ = 0, userClears_ = 0;
     std::function<void()> promptRetry_, elsewhereConfirm_;
 };
+
+// A lesson session on `channel` signed in as `user`, its clients made by `makeClient`:
+// prompts and sign-outs do nothing, the user's refresh ends at once, and the signalling
+// key comes from `fetchKey` (the app's own key request when none is given).
+inline std::shared_ptr<kvr::DorezAzaZoridad> relaySession(
+    std::function<std::shared_ptr<pf::SignalClient>()> makeClient, std::shared_ptr<kvr::UserModel> user,
+    const std::string& vendorKey, const std::string& channel,
+    decltype(kvr::SignalSessionEnvironment::fetchSignalingKey) fetchKey = nullptr) {
+    kvr::SignalSessionEnvironment env;
+    env.makeClient = [makeClient](const std::string&) { return makeClient(); };
+    env.currentUser = [user] { return user; };
+    env.refreshUser = [](std::function<void()> done) { done(); };
+    if (fetchKey) env.fetchSignalingKey = std::move(fetchKey);
+    env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
+    env.showSignedInElsewhere = [](std::function<void()>) {};
+    env.clearSessionUser = [] {};
+    auto session = kvr::DorezAzaZoridad::create(env);
+    session->setVendorKey(vendorKey);
+    session->setChannelName(channel);
+    return session;
+}
+
+// Nobody muted, and mute changes go nowhere.
+inline kvr::LessonMuteStore openMuteStore() {
+    kvr::LessonMuteStore mutes;
+    mutes.isSelfMuted = [](const std::string&) { return false; };
+    mutes.storeAll = [](const std::string&, bool) {};
+    mutes.storeUser = [](const std::string&, const std::string&, bool) {};
+    return mutes;
+}
 
 }  // namespace sessiontest

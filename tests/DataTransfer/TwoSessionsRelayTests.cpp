@@ -34,20 +34,12 @@ protected:
     std::unique_ptr<Side> makeSide(const std::string& username, std::shared_ptr<kvr::UserModel> user) {
         auto side = std::make_unique<Side>();
         side->user = user;
-        kvr::SignalSessionEnvironment env;
-        env.makeClient = [this](const std::string&) { return pf::makeWebSocketSignalClient(clientOptions()); };
-        env.currentUser = [user] { return user; };
-        env.refreshUser = [](std::function<void()> done) { done(); };
-        env.fetchSignalingKey = [this, username, user](const std::string& account, std::int64_t,
-                                                       std::function<void(std::optional<std::string>)> done) {
-            done(signalKey(username, *user->uid(), account));
-        };
-        env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-        env.showSignedInElsewhere = [](std::function<void()>) {};
-        env.clearSessionUser = [] {};
-        side->session = kvr::DorezAzaZoridad::create(env);
-        side->session->setVendorKey(signaltest::kRelayAppId);
-        side->session->setChannelName("CR1004");
+        side->session = sessiontest::relaySession(
+            [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
+            [this, username, user](const std::string& account, std::int64_t,
+                                   std::function<void(std::optional<std::string>)> done) {
+                done(signalKey(username, *user->uid(), account));
+            });
         side->session->setDelegate(side->delegate);
         Side* raw = side.get();
         side->session->setMessageReceiver(

@@ -71,29 +71,17 @@ protected:
         auto s = std::make_unique<ChatRelaySide>();
         s->user = signIn(account);
         if (!s->user) return nullptr;
-        kvr::SignalSessionEnvironment env;
-        env.makeClient = [this](const std::string&) {
-            pf::SignalClientOptions options;
-            options.relayUrl = relay_->url();
-            options.retryInterval = 0.05;
-            options.maxRetries = 3;
-            return pf::makeWebSocketSignalClient(options);
-        };
-        auto user = s->user;
-        env.currentUser = [user] { return user; };
-        env.refreshUser = [](std::function<void()> done) { done(); };
-        env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-        env.showSignedInElsewhere = [](std::function<void()>) {};
-        env.clearSessionUser = [] {};
-        s->session = kvr::DorezAzaZoridad::create(env);
-        s->session->setVendorKey(kChatRelayAppId);
-        s->session->setChannelName("CR1004");
+        s->session = sessiontest::relaySession(
+            [this] {
+                pf::SignalClientOptions options;
+                options.relayUrl = relay_->url();
+                options.retryInterval = 0.05;
+                options.maxRetries = 3;
+                return pf::makeWebSocketSignalClient(options);
+            },
+            s->user, kChatRelayAppId, "CR1004");
         s->session->setDelegate(s->channel);
-        kvr::LessonMuteStore mutes;
-        mutes.isSelfMuted = [](const std::string&) { return false; };
-        mutes.storeAll = [](const std::string&, bool) {};
-        mutes.storeUser = [](const std::string&, const std::string&, bool) {};
-        s->commands = kvr::LessonCommandSession::attach(s->session, mutes);
+        s->commands = kvr::LessonCommandSession::attach(s->session, sessiontest::openMuteStore());
         s->commands->setDelegate(s->forwarder);
         bool loggedIn = false;
         s->session->requestKeyAndLoginAgroaSucessFailed([&] { loggedIn = true; }, nullptr);

@@ -97,23 +97,15 @@ protected:
         auto s = std::make_unique<MemberRelaySide>();
         s->user = signIn(account);
         if (!s->user) return nullptr;
-        kvr::SignalSessionEnvironment env;
-        env.makeClient = [this](const std::string&) {
-            pf::SignalClientOptions options;
-            options.relayUrl = relay_->url();
-            options.retryInterval = 0.05;
-            options.maxRetries = 3;
-            return pf::makeWebSocketSignalClient(options);
-        };
-        auto user = s->user;
-        env.currentUser = [user] { return user; };
-        env.refreshUser = [](std::function<void()> done) { done(); };
-        env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-        env.showSignedInElsewhere = [](std::function<void()>) {};
-        env.clearSessionUser = [] {};
-        s->session = kvr::DorezAzaZoridad::create(env);
-        s->session->setVendorKey(kMemberRelayAppId);
-        s->session->setChannelName("CR1004");
+        s->session = sessiontest::relaySession(
+            [this] {
+                pf::SignalClientOptions options;
+                options.relayUrl = relay_->url();
+                options.retryInterval = 0.05;
+                options.maxRetries = 3;
+                return pf::makeWebSocketSignalClient(options);
+            },
+            s->user, kMemberRelayAppId, "CR1004");
         s->session->setDelegate(s->channel);
         kvr::LessonMuteStore mutes;
         auto* raw = s.get();
