@@ -109,21 +109,10 @@ void SendAnnouncementViewController_iPhone::submitBtnAction() {
 
 std::shared_ptr<KVRAlertView> SendAnnouncementViewController_iPhone::leave() {
     announceTextView_->resignFirstResponder();
-    if (NSStringCategory::trimWithSpace(announceTextView_->text()).empty()) {
-        popViewController();
-        return nullptr;
-    }
     std::weak_ptr<SendAnnouncementViewController_iPhone> weak = sharedAs<SendAnnouncementViewController_iPhone>();
-    auto alert = KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems(
-        "确定放弃编辑？", KVRAlertButtonItem::itemWithLabel("取消"), {KVRAlertButtonItem::itemWithLabelAction("确定", [weak] {
-            if (auto self = weak.lock()) self->popViewController();
-        })});
-    alert->setMsgTextFont(ui::Font::systemFontOfSize(17));
-    alert->setCancelBtnTextColor(ui::Color::rgb255(228, 126, 17));
-    alert->setShowWidth(300);
-    alert->setBtnsTextFont(ui::Font::systemFontOfSize(17));
-    alert->show();
-    return alert;
+    return SendAnnouncementPublisher::confirmLeaving(announceTextView_->text(), [weak] {
+        if (auto self = weak.lock()) self->popViewController();
+    });
 }
 
 void SendAnnouncementViewController_iPhone::registerKeyboardNoti() {

@@ -7,9 +7,12 @@
 #include "DataTransfer/CourseChat.h"
 #include "DataTransfer/CourseChatHandler.h"
 #include "Platform/Foundation/Text.h"
+#include "Platform/UI/Font.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TextView.h"
+#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace kvr {
@@ -71,6 +74,23 @@ void SendAnnouncementPublisher::publish(const std::string& courseId, const std::
             if (auto view = weak.lock()) BaseHelper::hideProgressHudInView(view);
             BaseHelper::showProgressHudWithText(message);
         });
+}
+
+std::shared_ptr<KVRAlertView> SendAnnouncementPublisher::confirmLeaving(const std::string& text,
+                                                                      std::function<void()> leave) {
+    if (NSStringCategory::trimWithSpace(text).empty()) {
+        leave();
+        return nullptr;
+    }
+    auto alert = KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems(
+        "确定放弃编辑？", KVRAlertButtonItem::itemWithLabel("取消"),
+        {KVRAlertButtonItem::itemWithLabelAction("确定", std::move(leave))});
+    alert->setMsgTextFont(ui::Font::systemFontOfSize(17));
+    alert->setCancelBtnTextColor(ui::Color::rgb255(228, 126, 17));
+    alert->setShowWidth(300);
+    alert->setBtnsTextFont(ui::Font::systemFontOfSize(17));
+    alert->show();
+    return alert;
 }
 
 }  // namespace kvr

@@ -17,6 +17,8 @@ class View;
 
 namespace kvr {
 
+class KVRAlertView;
+
 class SendAnnouncementPublisher {
 public:
     static constexpr std::int64_t kLimit = 30;
@@ -33,6 +35,9 @@ public:
                         const std::shared_ptr<ui::View>& overlayIn, std::function<void()> published);
     // The checks alone (false when publishing stops, its toast shown).
     static bool textMayBePublished(const std::string& text, std::int64_t length);
+    // Leaving the editor: at once when the text is blank, else after "确定放弃编辑？" is
+    // confirmed (the alert it shows, nullptr when it left at once).
+    static std::shared_ptr<KVRAlertView> confirmLeaving(const std::string& text, std::function<void()> leave);
 };
 
 }  // namespace kvr

@@ -134,21 +134,10 @@ void SendAnnouncementView::cancelDetermined() {
 }
 
 std::shared_ptr<KVRAlertView> SendAnnouncementView::cancel() {
-    if (NSStringCategory::trimWithSpace(contentTextView_->text()).empty()) {
-        cancelDetermined();
-        return nullptr;
-    }
     std::weak_ptr<SendAnnouncementView> weak = sharedAs<SendAnnouncementView>();
-    auto alert = KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems(
-        "确定放弃编辑？", KVRAlertButtonItem::itemWithLabel("取消"), {KVRAlertButtonItem::itemWithLabelAction("确定", [weak] {
-            if (auto self = weak.lock()) self->cancelDetermined();
-        })});
-    alert->setMsgTextFont(ui::Font::systemFontOfSize(17));
-    alert->setCancelBtnTextColor(ui::Color::rgb255(228, 126, 17));
-    alert->setShowWidth(300);
-    alert->setBtnsTextFont(ui::Font::systemFontOfSize(17));
-    alert->show();
-    return alert;
+    return SendAnnouncementPublisher::confirmLeaving(contentTextView_->text(), [weak] {
+        if (auto self = weak.lock()) self->cancelDetermined();
+    });
 }
 
 void SendAnnouncementView::send() {
