@@ -201,4 +201,26 @@ inline kvr::LessonMuteStore openMuteStore() {
     return mutes;
 }
 
+// Clients of the relay at `url` that retry quickly and give up after three tries.
+inline std::function<std::shared_ptr<pf::SignalClient>()> quickRelayClients(const std::string& url) {
+    return [url] {
+        pf::SignalClientOptions options;
+        options.relayUrl = url;
+        options.retryInterval = 0.05;
+        options.maxRetries = 3;
+        return pf::makeWebSocketSignalClient(options);
+    };
+}
+
+// Logs the session in with the app's key request and joins `channel`; `joined` tells when
+// the session's delegate heard the join.
+inline bool logInAndJoin(kvr::DorezAzaZoridad& session, const std::string& channel,
+                         const std::function<bool()>& joined) {
+    bool loggedIn = false;
+    session.requestKeyAndLoginAgroaSucessFailed([&] { loggedIn = true; }, nullptr);
+    if (!pf::testing::runUntil([&] { return loggedIn; })) return false;
+    session.joinChannelWithChannelName(channel);
+    return pf::testing::runUntil(joined);
+}
+
 }  // namespace sessiontest

@@ -48,11 +48,7 @@ protected:
     }
 
     bool logInAndJoin(Side& side) {
-        bool loggedIn = false;
-        side.session->requestKeyAndLoginAgroaSucessFailed([&] { loggedIn = true; }, nullptr);
-        if (!pf::testing::runUntil([&] { return loggedIn; })) return false;
-        side.session->joinChannelWithChannelName("CR1004");
-        return pf::testing::runUntil([&] { return side.delegate->has("joined CR1004"); });
+        return sessiontest::logInAndJoin(*side.session, "CR1004", [&] { return side.delegate->has("joined CR1004"); });
     }
 
     static bool lists(Side& side, const std::string& account) {

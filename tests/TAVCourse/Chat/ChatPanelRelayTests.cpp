@@ -71,24 +71,13 @@ protected:
         auto s = std::make_unique<ChatRelaySide>();
         s->user = signIn(account);
         if (!s->user) return nullptr;
-        s->session = sessiontest::relaySession(
-            [this] {
-                pf::SignalClientOptions options;
-                options.relayUrl = relay_->url();
-                options.retryInterval = 0.05;
-                options.maxRetries = 3;
-                return pf::makeWebSocketSignalClient(options);
-            },
-            s->user, kChatRelayAppId, "CR1004");
+        s->session = sessiontest::relaySession(sessiontest::quickRelayClients(relay_->url()), s->user, kChatRelayAppId, "CR1004");
         s->session->setDelegate(s->channel);
         s->commands = kvr::LessonCommandSession::attach(s->session, sessiontest::openMuteStore());
         s->commands->setDelegate(s->forwarder);
-        bool loggedIn = false;
-        s->session->requestKeyAndLoginAgroaSucessFailed([&] { loggedIn = true; }, nullptr);
-        EXPECT_TRUE(pf::testing::runUntil([&] { return loggedIn; })) << account;
-        s->session->joinChannelWithChannelName("CR1004");
         auto* raw = s.get();
-        EXPECT_TRUE(pf::testing::runUntil([&] { return raw->channel->has("joined CR1004"); })) << account;
+        EXPECT_TRUE(sessiontest::logInAndJoin(*s->session, "CR1004", [raw] { return raw->channel->has("joined CR1004"); }))
+            << account;
 
         kvr::CourseMemberLesson lesson;
         std::weak_ptr<kvr::LessonCommandSession> commands = s->commands;

@@ -97,15 +97,7 @@ protected:
         auto s = std::make_unique<MemberRelaySide>();
         s->user = signIn(account);
         if (!s->user) return nullptr;
-        s->session = sessiontest::relaySession(
-            [this] {
-                pf::SignalClientOptions options;
-                options.relayUrl = relay_->url();
-                options.retryInterval = 0.05;
-                options.maxRetries = 3;
-                return pf::makeWebSocketSignalClient(options);
-            },
-            s->user, kMemberRelayAppId, "CR1004");
+        s->session = sessiontest::relaySession(sessiontest::quickRelayClients(relay_->url()), s->user, kMemberRelayAppId, "CR1004");
         s->session->setDelegate(s->channel);
         kvr::LessonMuteStore mutes;
         auto* raw = s.get();
@@ -116,11 +108,8 @@ protected:
         };
         s->commands = kvr::LessonCommandSession::attach(s->session, mutes);
         s->commands->setDelegate(s->heard);
-        bool loggedIn = false;
-        s->session->requestKeyAndLoginAgroaSucessFailed([&] { loggedIn = true; }, nullptr);
-        EXPECT_TRUE(pf::testing::runUntil([&] { return loggedIn; })) << account;
-        s->session->joinChannelWithChannelName("CR1004");
-        EXPECT_TRUE(pf::testing::runUntil([&] { return raw->channel->has("joined CR1004"); })) << account;
+        EXPECT_TRUE(sessiontest::logInAndJoin(*s->session, "CR1004", [raw] { return raw->channel->has("joined CR1004"); }))
+            << account;
         return s;
     }
     static bool has(MemberRelaySide& s, const std::string& account) {
