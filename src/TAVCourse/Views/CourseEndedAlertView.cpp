@@ -64,8 +64,7 @@ void CourseEndedAlertView::removeParts() {
         if (*part) (*part)->removeFromSuperview(), part->reset();
 }
 
-void CourseEndedAlertView::initUITAV() {
-    removeParts();
+void CourseEndedAlertView::addCloseButton() {
     std::weak_ptr<CourseEndedAlertView> weak = sharedAs<CourseEndedAlertView>();
     closeButton_ = ui::Button::create({0, 0, 30, 30});
     closeButton_->setImageForState(BaseHelper::themeImageWithImageName("closeView"), ui::ControlStateNormal);
@@ -75,6 +74,12 @@ void CourseEndedAlertView::initUITAV() {
         },
         ui::ControlEventTouchUpInside);
     addSubview(closeButton_);
+}
+
+void CourseEndedAlertView::initUITAV() {
+    removeParts();
+    addCloseButton();
+    std::weak_ptr<CourseEndedAlertView> weak = sharedAs<CourseEndedAlertView>();
     container_ = ui::View::create();
     addSubview(container_);
     titleLabel_ = courseEndedLabel(18, 221);
@@ -92,15 +97,8 @@ void CourseEndedAlertView::initUITAV() {
 
 void CourseEndedAlertView::initUI() {
     removeParts();
+    addCloseButton();
     std::weak_ptr<CourseEndedAlertView> weak = sharedAs<CourseEndedAlertView>();
-    closeButton_ = ui::Button::create({0, 0, 30, 30});
-    closeButton_->setImageForState(BaseHelper::themeImageWithImageName("closeView"), ui::ControlStateNormal);
-    closeButton_->addTargetActionForControlEvents(
-        [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->closeView();
-        },
-        ui::ControlEventTouchUpInside);
-    addSubview(closeButton_);
     titleLabel_ = courseEndedLabel(18, 221);
     titleLabel_->setText("已经下课了，您可以");
     addSubview(titleLabel_);

@@ -84,6 +84,7 @@ protected:
 
 private:
     void removeParts();
+    void addCloseButton();
     void stopTimer();
     std::int64_t remainingSeconds() const;
     template <class F>
