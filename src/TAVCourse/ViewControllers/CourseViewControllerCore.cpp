@@ -19,6 +19,7 @@
 #include "BaseDatas/Model/ParticipantDisplayModel.h"
 #include "BaseDatas/Model/ParticipantModel.h"
 #include "BaseDatas/Model/UserModel.h"
+#include "BaseDatas/Module/MessageModuleData.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
 #include "CourseBase/InCourseLoadingView.h"
 #include "CourseBase/InCourseLoadingViewHelper.h"
@@ -507,6 +508,7 @@ void CourseViewControllerCore::dealloc() {
     if (alertView_ && alertView_->isVisible()) alertView_->dismiss();
     for (auto id : observers_) pf::NotificationCenter::defaultCenter().removeObserver(id);
     observers_.clear();
+    if (isPad()) MessageModuleData::quitConferenceWithCourseId(courseId());
     restoreOrientation();
     InCourseLoadingViewHelper::sharedInCourseLoadingViewHelper()->setLoadingView(nullptr);
     BaseViewController::dealloc();

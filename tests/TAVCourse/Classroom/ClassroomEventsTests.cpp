@@ -129,5 +129,42 @@ TEST_F(ClassroomEvents, TheOtherSidesVideoShowsAtItsFirstFrameAndHidesOnMute) {
     EXPECT_TRUE(side.screen->isRemoteVideoEnble());
 }
 
+TEST_F(ClassroomEvents, AParentOnThePhoneIsReportedInAndOutAndSignsOutOnLeaving) {
+    auto& parent = open("student01", "CR1004", false, 10000, 2);
+    ASSERT_TRUE(reaches(parent, Stage::Entered));
+    auto* screen = dynamic_cast<kvr::CourseViewController_iPhone*>(parent.screen.get());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->enterTime());
+    parent.screen->close();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !parent.session->isOnline(); }));
+    // One record each way, with the moments and the class code.
+    for (std::uint64_t id : {kvr::CourseViewControllerCore::kReportParentEntered,
+                             kvr::CourseViewControllerCore::kReportParentLeft}) {
+        SCOPED_TRACE(id);
+        int rows = 0;
+        for (auto& row : kvr::LogService::getLocalLogWithLevel(0)) {
+            if (row->reportId() != id) continue;
+            ++rows;
+            EXPECT_EQ(row->keyword().value_or(""), "CR1004");
+            const std::string data = row->data().value_or("");
+            EXPECT_NE(data.find("enterTime"), std::string::npos);
+            EXPECT_NE(data.find("inviteCode"), std::string::npos);
+            if (id == kvr::CourseViewControllerCore::kReportParentLeft) {
+                EXPECT_NE(data.find("outTime"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(rows, 1);
+    }
+}
+
+TEST_F(ClassroomEvents, AStudentOnThePhoneStaysSignedInAfterLeaving) {
+    auto& side = entered();
+    side.screen->close();
+    pf::testing::runFor(0.5);
+    EXPECT_TRUE(side.session->isOnline());
+    for (auto& row : kvr::LogService::getLocalLogWithLevel(0))
+        EXPECT_NE(row->reportId(), kvr::CourseViewControllerCore::kReportParentLeft);
+}
+
 }  // namespace
 }  // namespace classroomtest

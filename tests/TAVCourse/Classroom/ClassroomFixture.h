@@ -90,7 +90,10 @@ protected:
 
     // Signs `account` in and opens the classroom of `lessonId` on a tablet or a phone;
     // the entry runs from here (the test waits for the stage it needs).
-    ClassroomSide& open(const std::string& account, const std::string& lessonId, bool pad, float freeSpace = 10000) {
+    // `viewerRole` (not 0): the screen takes the signed-in user for that role (the sandbox
+    // lets parents in only by class code).
+    ClassroomSide& open(const std::string& account, const std::string& lessonId, bool pad, float freeSpace = 10000,
+                        std::uint64_t viewerRole = 0) {
         // A device signs an account in once: an earlier side of the same account signs
         // out first, or the relay would log it out as "signed in elsewhere", a notice every
         // classroom of this process hears.
@@ -141,7 +144,15 @@ protected:
             return pf::MediaEngine::create(options, std::move(receiver));
         };
         env.media.currentUser = [user] { return user; };
-        env.currentUser = [user] { return user; };
+        auto viewer = user;
+        if (viewerRole != 0 && user) {
+            viewer = kvr::UserModel::create();
+            viewer->setUid(user->uid());
+            viewer->setRole(viewerRole);
+            viewer->setAgoraUId(user->agoraUId());
+            viewer->setNickname(user->nickname());
+        }
+        env.currentUser = [viewer] { return viewer; };
         auto* raw = side.get();
         env.freeDiskSpace = [raw] { return raw->freeSpace; };
         env.micPermitted = [] { return true; };
