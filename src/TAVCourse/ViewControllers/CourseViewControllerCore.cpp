@@ -57,6 +57,7 @@ constexpr std::int64_t kCourseCoreAssistant = 3;
 constexpr std::int64_t kCourseCoreStudent = 4;
 constexpr double kCourseCoreStayAwakeInterval = 25.0;
 constexpr std::int64_t kCourseCoreEntryPageSize = 10000;
+constexpr std::int64_t kCourseCoreReloadPageSize = 1000;
 constexpr std::size_t kCourseCoreWhiteBoardCount = 10;
 
 std::int64_t courseCoreRoleOf(const std::shared_ptr<ParticipantModel>& member) {
@@ -413,6 +414,34 @@ void CourseViewControllerCore::loginAgoraMsg() {
     dorezAzaZoridad_->loginInWithName(dorezAzaZoridad_->currentAccountText());
 }
 
+void CourseViewControllerCore::reloadCourseWares() {
+    if (isClosed()) return;
+    auto param = CoursewareParam::create();
+    param->setCourseId(courseId());
+    param->setPageNo(1);
+    param->setPageSize(kCourseCoreReloadPageSize);
+    ScheduleMoreModuleData::sharedScheduleMoreModuleData()->requestCourseWareWithParam(
+        param, [] { BaseHelper::showProgressHudShowLoadingCanHide("课件加载中..", true, false); },
+        guarded([](CourseViewControllerCore& self, const std::shared_ptr<CoursewareModels>& lists) {
+            BaseHelper::hideProgressHud();
+            auto items = [](const std::shared_ptr<CoursewareModel>& list) {
+                return list ? list->coursewares() : CourseWarePageModel::Items{};
+            };
+            if (auto board = self.courseWareView_; board && lists) {
+                board->resetTeacherDataAndAssistantAndCamera(items(lists->teacher()), items(lists->assistant()),
+                                                             items(lists->pictures()));
+                board->synchData();
+                board->hideWaitToClass();
+            }
+        }),
+        guarded([](CourseViewControllerCore& self, const std::string& error) {
+            BaseHelper::hideProgressHud();
+            BaseHelper::showProgressHudWithText(error);
+            self.report(kReportCoursewareFailed, "课件加载失败", self.courseId());
+            self.powerButtonClose("课件加载失败");
+        }));
+}
+
 // ---- Leaving -----------------------------------------------------------------------
 
 void CourseViewControllerCore::close() {
@@ -632,8 +661,12 @@ void CourseViewControllerCore::meetingMemberChangeAndUserIsLeave(
     if (courseWareView_) courseWareView_->setUserArray(users);
     const std::int64_t role = courseCoreRoleOf(member);
     if (!isPad() && role == kCourseCoreTeacher && isLeave) showTips("老师离开教室");
-    if (courseWareView_ && !isLeave && role == kCourseCoreTeacher && !viewerIs(kCourseCoreTeacher))
+    if (courseWareView_ && !isLeave && viewerIs(kCourseCoreTeacher) && member->userUri())
+        courseWareView_->examPublishForUser(*member->userUri());
+    if (courseWareView_ && !isLeave && role == kCourseCoreTeacher && !viewerIs(kCourseCoreTeacher)) {
         courseWareView_->hideWaitToClass();
+        if (courseWareView_->isNeedLoadData()) reloadCourseWares();
+    }
     if (courseWareView_ && role == kCourseCoreAssistant && (viewerIs(kCourseCoreStudent) || !isPad()))
         courseWareView_->hideWaitToClass();
     membersDidChange();

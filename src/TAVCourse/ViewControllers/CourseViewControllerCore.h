@@ -154,6 +154,8 @@ public:
     void joinAgoraMsg();
     void loginAgoraKit();
     void loginAgoraMsg();
+    // Loads the courseware lists again during the lesson (page size 1000).
+    void reloadCourseWares();
 
     // Leaving: every way out ends here; a second call does nothing.
     void close();

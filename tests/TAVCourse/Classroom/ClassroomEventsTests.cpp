@@ -11,6 +11,7 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
+#include "TAVCourse/Views/CourseWareView.h"
 #include "TAVCourse/Views/KVRVideoSessionView.h"
 
 namespace classroomtest {
@@ -155,6 +156,32 @@ TEST_F(ClassroomEvents, AParentOnThePhoneIsReportedInAndOutAndSignsOutOnLeaving)
         }
         EXPECT_EQ(rows, 1);
     }
+}
+
+TEST_F(ClassroomEvents, ACoursewareReloadFillsTheBoardOrEndsTheLessonWithItsAlert) {
+    auto& side = entered();
+    auto board = side.screen->courseWareView();
+    board->showWaitToClass();
+    side.screen->reloadCourseWares();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return board->waittingContainer()->isHidden(); }));
+    EXPECT_TRUE(board->hasCourseData());
+    EXPECT_FALSE(side.screen->isClosed());
+
+    // The server gone: the failure is told, reported and closes on the alert's "确定".
+    server_->stop();
+    side.screen->reloadCourseWares();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return side.screen->alertView() != nullptr; }));
+    EXPECT_FALSE(side.screen->isClosed());
+    bool reported = false;
+    for (auto& row : kvr::LogService::getLocalLogWithLevel(0))
+        reported = reported || (row->reportId() == kvr::CourseViewControllerCore::kReportCoursewareFailed &&
+                                row->keyword().value_or("") == "课件加载失败" &&
+                                row->content().value_or("") == "CR1004");
+    EXPECT_TRUE(reported);
+    auto ok = classroomEventsItem(*side.screen->alertView(), "确定");
+    ASSERT_TRUE(ok && ok->action());
+    ok->action()();
+    EXPECT_TRUE(side.screen->isClosed());
 }
 
 TEST_F(ClassroomEvents, AStudentOnThePhoneStaysSignedInAfterLeaving) {
