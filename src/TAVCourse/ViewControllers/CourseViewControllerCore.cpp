@@ -240,6 +240,8 @@ void CourseViewControllerCore::initAgora() {
     }
     loginFront_ = env_.loginFront ? env_.loginFront(dorezAzaZoridad_) : LoginHandler::create(dorezAzaZoridad_);
 
+    // A reconnection replaces the media session: the old one's late events reach no one.
+    if (agoreKitHandler_) agoreKitHandler_->setDelegate({});
     agoreKitHandler_ = AgoreKitHandler::initWithVendorKeyAndSignKey(vendorKey, signKey, env_.media);
     agoreKitHandler_->setDelegate(std::static_pointer_cast<AgoraSessionDelegate>(self));
     agoreKitHandler_->setClientRole(viewerIs(kCourseCoreTeacher) ? 1 : 2);
