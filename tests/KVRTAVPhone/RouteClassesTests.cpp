@@ -162,10 +162,13 @@ TEST_F(RouteClasses, ClassroomIsAppraisedUnlessEvaluateStatusIsZero) {
         auto listed = kvr::CourseTAVModel::create();
         listed->setCourseId(std::string("c-42"));
         listed->setEvaluateStatus(c.evaluateStatus);
-        route(caller, "CourseViewController_iPhone", [&](RouteParameters& p) {
-            p["model"] = listed;
-            p["inviteCode"] = std::string("ABC123");
-        });
+        // Read at once: without a signed-in user the classroom's entry fails and it closes
+        // as soon as the main queue runs.
+        RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
+            caller, "CourseViewController_iPhone", [&](RouteParameters& p) {
+                p["model"] = listed;
+                p["inviteCode"] = std::string("ABC123");
+            });
         auto room = top<kvr::CourseViewController_iPhone>();
         ASSERT_TRUE(room) << c.evaluateStatus;
         EXPECT_EQ(room->hasComment(), c.hasComment) << c.evaluateStatus;

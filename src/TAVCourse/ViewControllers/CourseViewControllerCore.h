@@ -1,0 +1,293 @@
+#pragma once
+// What the tablet and phone classrooms share: the entry chain from the dynamic keys to the
+// channel joins, closing (once per screen), and the signalling and media events with the
+// member list and the video binding. Both twins derive from it and fill in their views.
+//
+// Every server reply and every session event checks the screen's closed token first: a
+// reply that arrives after close neither carries the entry on nor closes a second time.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Base/BaseViewController/BaseViewController.h"
+#include "DataTransfer/AgoraSessionDelegate.h"
+#include "DataTransfer/AgoreKitHandler.h"
+#include "DataTransfer/AgoreMsgDelegate.h"
+#include "DataTransfer/LessonCommandDelegate.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "TAVCourse/Views/CoursePowerButton.h"
+
+namespace kvr {
+
+class CourseWareView;
+class CoursewareModels;
+class CourseTimeModel;
+class DorezAzaZoridad;
+class InCourseLoadingView;
+class KVRAlertView;
+class KVRVideoSessionView;
+class LessonCommandSession;
+class MyCourseModel;
+class ParticipantModel;
+class PlaybackManager;
+class SignalLoginFront;
+class UserModel;
+
+// The optional owner of a classroom, told when the screen closes.
+class CourseViewControllerDelegate {
+public:
+    virtual ~CourseViewControllerDelegate() = default;
+    // `status`: 0 before class, 1 in class, 2 finished.
+    virtual void courseViewWillClose(std::int64_t status) { (void)status; }
+};
+
+// Where a classroom reaches the sessions and the device; empty slots take the
+// application's own (the shared signalling session and its front, the process's media
+// engine, the signed-in user, the disk and microphone facts).
+struct CourseViewControllerEnvironment {
+    std::function<std::shared_ptr<DorezAzaZoridad>()> signalSession;
+    std::function<std::shared_ptr<LessonCommandSession>(const std::shared_ptr<DorezAzaZoridad>&)> commandSession;
+    std::function<std::shared_ptr<SignalLoginFront>(const std::shared_ptr<DorezAzaZoridad>&)> loginFront;
+    MediaSessionEnvironment media;
+    std::function<std::shared_ptr<UserModel>()> currentUser;
+    // Free megabytes after the reserve (BaseHelper::getFreeDiskSpace).
+    std::function<float()> freeDiskSpace;
+    std::function<bool()> micPermitted;
+    // Pauses (true) or resumes (false) the teacher's recording uploads; none by default.
+    std::function<void(bool pause)> pauseRecordingUploads;
+    // The media service's app id and certificate; by default the settings.
+    std::optional<std::string> vendorKey, signKey;
+};
+
+class CourseViewControllerCore : public BaseViewController,
+                                 public AgoreMsgDelegate,
+                                 public AgoraSessionDelegate,
+                                 public LessonCommandDelegate,
+                                 public CoursePowerButtonDelegate {
+public:
+    // Stages of the entry, in order; Failed and Closed end it.
+    enum class Stage {
+        Loading,
+        Keys,
+        SignallingLogin,
+        EntryReport,
+        ClassroomState,
+        Courseware,
+        LessonTime,
+        SignallingChannel,
+        MediaChannel,
+        Entered,
+        Failed,
+        Closed,
+    };
+    static const char* stageName(Stage stage);
+
+    // Report ids of the classroom's diagnostic records.
+    static constexpr std::uint64_t kReportLoginFailed = 5100002;
+    static constexpr std::uint64_t kReportCoursewareFailed = 5100003;
+    static constexpr std::uint64_t kReportKeysOrTimeFailed = 5100004;
+    static constexpr std::uint64_t kReportMediaFailed = 5100007;
+    static constexpr std::uint64_t kReportParentEntered = 6001002;
+    static constexpr std::uint64_t kReportParentLeft = 6001003;
+    // Notice posted when the signalling account was logged out.
+    static constexpr const char* kLogoutJusTalkSuccessNotice = "cn.brelo.kvr.logoutJusTalkSuccess";
+    static constexpr const char* kCommentOverNotice = "cn.brelo.commentOver";
+
+    ~CourseViewControllerCore() override;
+
+    // Set by openers before the screen loads.
+    void setEnvironment(CourseViewControllerEnvironment env) { env_ = std::move(env); }
+    const std::shared_ptr<MyCourseModel>& courseModel() const { return courseModel_; }
+    bool hasComment() const { return hasComment_; }
+    void setHasComment(bool on) { hasComment_ = on; }
+    const std::string& roomId() const { return roomId_; }
+    std::shared_ptr<CourseViewControllerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::weak_ptr<CourseViewControllerDelegate>& d) { delegate_ = d; }
+
+    // State.
+    Stage stage() const { return stage_; }
+    // Every stage the entry went through, in order.
+    const std::vector<Stage>& stageTrail() const { return stageTrail_; }
+    bool isClosed() const { return closedToken_->closed; }
+    std::string courseId() const;
+    std::int64_t viewerRole() const;
+    const std::shared_ptr<InCourseLoadingView>& loadingView() const { return loadingView_; }
+    const std::shared_ptr<DorezAzaZoridad>& dorezAzaZoridad() const { return dorezAzaZoridad_; }
+    const std::shared_ptr<AgoreKitHandler>& agoreKitHandler() const { return agoreKitHandler_; }
+    const std::shared_ptr<PlaybackManager>& playbackManager() const { return playbackManager_; }
+    const std::shared_ptr<CourseTimeModel>& timeModel() const { return timeModel_; }
+    const std::vector<std::shared_ptr<ParticipantModel>>& allUsers() const { return allUsers_; }
+    std::uint64_t teaUid() const { return teaUid_; }
+    std::uint64_t stuUid() const { return stuUid_; }
+    bool isLocalVideoEnble() const { return isLocalVideoEnble_; }
+    void setIsLocalVideoEnble(bool on) { isLocalVideoEnble_ = on; }
+    bool isRemoteVideoEnble() const { return isRemoteVideoEnble_; }
+    const std::shared_ptr<KVRAlertView>& alertView() const { return alertView_; }
+    const std::shared_ptr<CourseWareView>& courseWareView() const { return courseWareView_; }
+    const std::shared_ptr<CoursePowerButton>& powerButton() const { return powerButton_; }
+    const std::shared_ptr<KVRVideoSessionView>& videoSessionView() const { return videoSessionView_; }
+    // Views bound to the media streams, in order (tests check the binding).
+    struct VideoBinding {
+        bool local = false;
+        std::uint64_t uid = 0;
+        bool bigView = false;
+    };
+    const std::vector<VideoBinding>& videoBindings() const { return videoBindings_; }
+
+    // Entry operations.
+    void checkMicPermission();
+    void registrationNotice();
+    void initAgora();
+    void loginAgoraMsgChannel();
+    void showLoginErrorUIWithError(const std::string& message);
+    void checkCourseStatus();
+    void getData();
+    void goToCourseClass(const std::shared_ptr<CoursewareModels>& lists);
+    void getClassTimeWithCourseWare(const std::shared_ptr<CoursewareModels>& lists);
+    void joinAgoraMsg();
+    void loginAgoraKit();
+    void loginAgoraMsg();
+    // Loads the courseware lists again during the lesson (page size 1000).
+    void reloadCourseWares();
+
+    // Leaving: every way out ends here; a second call does nothing.
+    void close();
+    void logoutJusTalkSuccess();
+
+    // Members and video.
+    void meetingMemberChangeAndUserIsLeave(const std::vector<std::shared_ptr<ParticipantModel>>& users,
+                                           const std::shared_ptr<ParticipantModel>& user, bool isLeave);
+    void setUpVideoWithUid(std::int64_t uid);
+    // The "重连" of the lost-connection alert.
+    void reconnect();
+
+    // AgoreMsgDelegate.
+    void msgLoginSuccess(std::int32_t uid) override;
+    void msgLoginFail(std::uint32_t code) override;
+    void msgChannelJoinedSuccess(const std::string& channel) override;
+    void msgChannelJoinFailedAndFailedCode(const std::string& channel, std::uint32_t code) override;
+    void msgChannelUserJoinedWithUser(const std::shared_ptr<ParticipantModel>& user) override;
+    void msgChannelUserListUsers(const std::vector<std::string>& accounts) override;
+    void msgChannelUserJoinedAndUsers(const std::shared_ptr<ParticipantModel>& user, const Members& users) override;
+    void msgChannelUserLeavedAndUsers(const std::shared_ptr<ParticipantModel>& user, const Members& users) override;
+    void msgLogoutReasonByReconnectFailed() override;
+
+    // AgoraSessionDelegate.
+    void sessionDidJoinSuccess() override;
+    void sessionDidJoinFail() override;
+    void sessionDidJoinedOfUidElapsed(std::uint64_t uid, std::int64_t elapsed) override;
+    void sessionDidOfflineOfUidReason(std::uint64_t uid, std::uint64_t reason) override;
+    void sessionDidOccurError(std::int64_t code) override;
+    void sessionChannelKeyOutOfDate() override;
+    void seesionMicroPhoneDeny() override;
+    void sessionRecieveFirstRemoteVideoFrameByUid(std::int64_t uid) override;
+    void sessionRecieveVideoMutedByUid(bool muted, std::int64_t uid) override;
+
+    // LessonCommandDelegate.
+    void msgRecieveAssitantVisableStatusAndIsFirstJoin(std::uint64_t status, std::uint64_t model) override;
+
+    // CoursePowerButtonDelegate: no text closes at once; a text is shown first and its
+    // "确定" closes.
+    void powerButtonClose(const std::string& text) override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void dealloc() override;
+
+protected:
+    CourseViewControllerCore() = default;
+    void storeCourse(std::shared_ptr<MyCourseModel> course, bool hasComment, std::string roomId);
+
+    // Twin differences.
+    virtual bool isPad() const = 0;
+    // Builds the board, clock and video window (the layouts place the rest).
+    virtual void initUI() = 0;
+    // A short status message (tablet tips line, phone toast).
+    virtual void showTips(const std::string& text) = 0;
+    // The extra fields of every record (the phone adds "inviteCode").
+    virtual void fillExtraFields(nlohmann::json& fields) const { (void)fields; }
+    // Twin steps of close, run before the screen is removed.
+    virtual void closeTwinSteps() {}
+    // The class-state logic hears the join (next round builds it).
+    virtual void reportJoinSuccess() {}
+    virtual void membersDidChange() {}
+
+    void setStage(Stage stage);
+    void report(std::uint64_t id, const std::string& keyword, const std::string& text);
+    void localLog(std::uint64_t level, std::uint64_t module, const std::string& keyword, const std::string& text,
+                  nlohmann::json fields);
+    // Shows an overlay error screen, ends the entry and, unless `stay`, closes.
+    void failEntry(void (InCourseLoadingView::*screen)(), bool stay);
+    void bindVideos();
+    // The board, the clock and the hidden video window both twins place this round; the
+    // device layouts replace these frames. `side`: width kept for the side column.
+    void buildSharedViews();
+    void layoutSharedViews(ui::Float side, ui::Float top);
+    void forceOrientation();
+    void restoreOrientation();
+    std::shared_ptr<UserModel> user() const;
+    bool viewerIs(std::int64_t role) const { return viewerRole() == role; }
+
+    // Runs `f` with the screen only while it lives and is not closed.
+    template <class F>
+    auto guarded(F f) {
+        std::weak_ptr<CourseViewControllerCore> weak = sharedAs<CourseViewControllerCore>();
+        auto token = closedToken_;
+        return [weak, token, f](auto&&... args) {
+            auto self = weak.lock();
+            if (!self || token->closed) return;
+            f(*self, args...);
+        };
+    }
+
+    CourseViewControllerEnvironment env_;
+    std::shared_ptr<MyCourseModel> courseModel_;
+    bool hasComment_ = false;
+    std::string roomId_;
+    std::weak_ptr<CourseViewControllerDelegate> delegate_;
+
+    struct ClosedToken {
+        bool closed = false;
+    };
+    std::shared_ptr<ClosedToken> closedToken_ = std::make_shared<ClosedToken>();
+    Stage stage_ = Stage::Loading;
+    std::vector<Stage> stageTrail_;
+
+    std::shared_ptr<InCourseLoadingView> loadingView_;
+    std::shared_ptr<CourseTimeModel> timeModel_;
+    std::shared_ptr<PlaybackManager> playbackManager_;
+    std::string signalingKey_, channelKey_, recordingKey_;
+    std::shared_ptr<DorezAzaZoridad> dorezAzaZoridad_;
+    std::shared_ptr<LessonCommandSession> commands_;
+    std::shared_ptr<SignalLoginFront> loginFront_;
+    std::shared_ptr<AgoreKitHandler> agoreKitHandler_;
+    std::shared_ptr<pf::Timer> stayAliveTimer_;
+    std::string firstFrameImage_;
+
+    std::vector<std::shared_ptr<ParticipantModel>> allUsers_;
+    std::uint64_t teaUid_ = 0, stuUid_ = 0;
+    bool isLocalVideoEnble_ = false, isRemoteVideoEnble_ = false;
+    std::vector<VideoBinding> videoBindings_;
+    std::optional<pf::Date> enterTime_;
+
+    std::shared_ptr<CourseWareView> courseWareView_;
+    std::shared_ptr<CoursePowerButton> powerButton_;
+    std::shared_ptr<KVRVideoSessionView> videoSessionView_;
+    std::shared_ptr<KVRAlertView> alertView_;
+
+    std::vector<pf::NotificationCenter::ObserverId> observers_;
+    std::optional<std::uint64_t> savedOrientationMask_;
+    std::optional<long> savedDeviceOrientation_;
+    bool orientationForced_ = false;
+};
+
+}  // namespace kvr

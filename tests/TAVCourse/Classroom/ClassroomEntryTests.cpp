@@ -1,0 +1,158 @@
+// The classroom's entry chain against the sandbox: the stages of a full entry, the failures
+// that end it with their overlay screens and records, the teacher's storage check, and
+// replies that arrive after the classroom has closed.
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "BaseDatas/ApplicationService/LogService.h"
+#include "BaseDatas/Model/KVRLogModel.h"
+#include "CourseBase/InCourseLoadingView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "TAVCourse/Classroom/ClassroomFixture.h"
+
+namespace classroomtest {
+namespace {
+
+using Stage = kvr::CourseViewControllerCore::Stage;
+
+std::vector<std::string> classroomEntryTrail(const kvr::CourseViewControllerCore& screen) {
+    std::vector<std::string> names;
+    for (auto s : screen.stageTrail()) names.push_back(kvr::CourseViewControllerCore::stageName(s));
+    return names;
+}
+
+// The newest stored row with `keyword` (and the report id, when not 0).
+std::shared_ptr<kvr::KVRLogModel> classroomEntryRow(const std::string& keyword, std::uint64_t reportId = 0) {
+    for (auto& row : kvr::LogService::getLocalLogWithLevel(0))
+        if (row->keyword().value_or("") == keyword && (reportId == 0 || row->reportId() == reportId)) return row;
+    return nullptr;
+}
+
+class ClassroomEntry : public ClassroomSandboxTest {};
+
+TEST_F(ClassroomEntry, AStudentOnThePhoneRunsEveryStageAndIsOnline) {
+    auto& student = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(student, Stage::Entered)) << ::testing::PrintToString(classroomEntryTrail(*student.screen));
+    EXPECT_EQ(classroomEntryTrail(*student.screen),
+              (std::vector<std::string>{"loading", "keys", "signallingLogin", "entryReport", "classroomState",
+                                        "courseware", "lessonTime", "signallingChannel", "mediaChannel", "entered"}));
+    EXPECT_TRUE(student.session->isOnline());
+    EXPECT_EQ(student.session->channelName(), "CR1004");
+    EXPECT_DOUBLE_EQ(student.screen->loadingView()->progress(), 1.0);
+    // The own account is a member; the phone binds the own camera to the small window.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return hasMember(*student.screen, "40001_4_640001"); }));
+    EXPECT_EQ(student.screen->stuUid(), kClassroomStudentUid);
+    EXPECT_EQ(student.screen->title(), "二元一次方程组");
+    // The phone record of the keys names the lesson and never holds a key.
+    auto keysRow = classroomEntryRow("GetDynamicKey");
+    ASSERT_TRUE(keysRow);
+    EXPECT_NE(keysRow->data().value_or("").find("CR1004"), std::string::npos);
+    // The classroom is landscape while it is shown.
+    EXPECT_TRUE(ui::isLandscape(ui::interfaceOrientationForDevice(ui::Device::currentDevice().orientation())));
+}
+
+TEST_F(ClassroomEntry, FailuresShowTheirScreenWriteTheirRecordAndCloseOrStay) {
+    struct Case {
+        const char* account;
+        const char* lesson;
+        bool pad;
+        const char* title;       // the overlay's error title
+        const char* keyword;     // the record written
+        std::uint64_t reportId;  // 0: a local row
+        bool closes;             // false: the screen stays until the button
+    };
+    const Case cases[] = {
+        {"student01", "CR9999", false, "教室钥匙被豆豆弄丢了", "requestAgoraDynamicKey", 5100004, true},
+        {"student01", "CR1003", false, "教室已关门~", "checkCourseStatus", 0, true},
+        {"teacher01", "CR1007", true, "你的课件还没有上传", "", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.account) + " " + c.lesson);
+        auto& side = open(c.account, c.lesson, c.pad);
+        ASSERT_TRUE(settles(side)) << ::testing::PrintToString(classroomEntryTrail(*side.screen));
+        auto overlay = side.screen->loadingView();
+        EXPECT_EQ(overlay->errorTitleLabel()->text(), c.title);
+        EXPECT_EQ(side.screen->isClosed(), c.closes);
+        if (c.keyword[0]) {
+            auto row = classroomEntryRow(c.keyword, c.reportId);
+            ASSERT_TRUE(row);
+            if (!c.pad) {
+                EXPECT_NE(row->data().value_or("").find("inviteCode"), std::string::npos);
+            }
+        }
+        if (c.closes) {
+            // Removed from its stack at once; no channel was joined.
+            EXPECT_EQ(side.nav ? side.nav->viewControllers().size() : 1u, 1u);
+            auto trail = classroomEntryTrail(*side.screen);
+            EXPECT_EQ(std::count(trail.begin(), trail.end(), "signallingChannel"), 0);
+        } else {
+            // The overlay's button closes the screen that stayed behind it.
+            overlay->errorButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+            EXPECT_TRUE(side.screen->isClosed());
+            EXPECT_EQ(side.host->presentedViewController(), nullptr);
+        }
+        side.screen->close();
+    }
+}
+
+TEST_F(ClassroomEntry, AStudentEntersALessonWhoseTeacherHasNoCourseware) {
+    auto& student = open("student01", "CR1007", false);
+    ASSERT_TRUE(reaches(student, Stage::Entered)) << ::testing::PrintToString(classroomEntryTrail(*student.screen));
+}
+
+TEST_F(ClassroomEntry, ATeachersTabletWarnsOfLowStorageAndPausesUploadsUntilClose) {
+    // Free megabytes after the 200 MB reserve: 390 MB really free warns, 410 MB does not.
+    for (float freeSpace : {190.0f, 210.0f}) {
+        SCOPED_TRACE(freeSpace);
+        freespaceAlerts_.clear();
+        uploads_.clear();
+        auto& teacher = open("teacher01", "CR1004", true, freeSpace);
+        EXPECT_EQ(freespaceAlerts_, freeSpace < 200 ? std::vector<int>{3} : std::vector<int>{});
+        EXPECT_TRUE(teacher.screen->playbackManager());
+        ASSERT_TRUE(reaches(teacher, Stage::Entered)) << ::testing::PrintToString(classroomEntryTrail(*teacher.screen));
+        teacher.screen->close();
+        EXPECT_EQ(uploads_, (std::vector<std::string>{"pause", "resume"}));
+        EXPECT_EQ(teacher.host->presentedViewController(), nullptr);
+    }
+}
+
+TEST_F(ClassroomEntry, ALateReplyAfterCloseNeitherJoinsNorClosesTheScreenBelow) {
+    // The keys reply is still on its way when the user leaves; the screen below the
+    // classroom must stay, whether the reply carries the entry on or fails it.
+    for (const char* lesson : {"CR1004", "CR9999"}) {
+        SCOPED_TRACE(lesson);
+        auto& side = open("student01", lesson, false);
+        auto below = kvr::BaseViewController::create();
+        side.nav->setViewControllersAnimated({side.host, below, side.screen}, false);
+        side.screen->close();
+        EXPECT_EQ(side.nav->topViewController(), below);
+        pf::testing::runUntil([&] { return server_->requestsInFlight() == 0; });
+        pf::testing::runFor(0.5);
+        EXPECT_EQ(classroomEntryTrail(*side.screen), (std::vector<std::string>{"loading", "keys", "closed"}));
+        EXPECT_EQ(side.nav->topViewController(), below);
+        EXPECT_FALSE(side.session->isOnline());
+        side.screen->close();
+        EXPECT_EQ(side.nav->topViewController(), below);
+    }
+}
+
+TEST_F(ClassroomEntry, LeavingRestoresTheOrientationShownBefore) {
+    ui::Device::currentDevice().setOrientation(ui::DeviceOrientation::Portrait);
+    auto& student = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(student, Stage::Entered));
+    EXPECT_TRUE(ui::isLandscape(ui::Application::shared().statusBarOrientation()));
+    EXPECT_GT(student.window->bounds().size.width, student.window->bounds().size.height);
+    // Logged out elsewhere: the notice closes the classroom, and portrait comes back.
+    pf::NotificationCenter::defaultCenter().postNotificationName(
+        kvr::CourseViewControllerCore::kLogoutJusTalkSuccessNotice);
+    EXPECT_TRUE(student.screen->isClosed());
+    EXPECT_EQ(ui::Device::currentDevice().orientation(), ui::DeviceOrientation::Portrait);
+    EXPECT_EQ(ui::Application::shared().statusBarOrientation(), ui::InterfaceOrientation::Portrait);
+    EXPECT_EQ(student.nav->viewControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace classroomtest
