@@ -85,6 +85,18 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
     ctx.setLineJoin(ui::LineJoin::Round);
     for (const auto& stroke : strokes) {
         const ui::Point start = stroke->startPoint();
+        // Strokes wholly outside the area redrawn are skipped: stroking every path of the
+        // page on each move of a finger cost milliseconds. The margin holds the pen's
+        // width and an arrow's head.
+        double minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
+        for (const auto& model : stroke->points()) {
+            const ui::Point p = model->point();
+            minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+        }
+        const double margin = 4 * std::max(stroke->lineWidth(), 1.0) + 2;
+        if (!ui::Rect(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin).intersects(rect))
+            continue;
         ctx.beginPath();
         ctx.moveToPoint(start.x, start.y);
         ctx.setLineWidth(stroke->lineWidth());
@@ -98,12 +110,33 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
             ctx.strokePath();
             continue;
         }
+        if (doodleHas(*stroke, DoodleAction::kTypeEraser) || doodleHas(*stroke, DoodleAction::kTypePen) ||
+            doodleHas(*stroke, DoodleAction::kTypeLine)) {
+            // Only the segments near the area redrawn go into the path: a long stroke
+            // growing under the finger is otherwise stroked whole on every move. A run
+            // broken off ends in a round cap at least a margin outside the area, unseen.
+            ctx.beginPath();
+            ui::Point from = start;
+            bool open = false;
+            for (const auto& model : points) {
+                const ui::Point p = model->point();
+                const ui::Rect segment(std::min(from.x, p.x) - margin, std::min(from.y, p.y) - margin,
+                                       std::abs(p.x - from.x) + 2 * margin, std::abs(p.y - from.y) + 2 * margin);
+                if (segment.intersects(rect)) {
+                    if (!open) ctx.moveToPoint(from.x, from.y);
+                    ctx.addLineToPoint(p.x, p.y);
+                    open = true;
+                } else {
+                    open = false;
+                }
+                from = p;
+            }
+            ctx.strokePath();
+            continue;
+        }
         for (const auto& model : points) {
             const ui::Point p = model->point();
-            if (doodleHas(*stroke, DoodleAction::kTypeEraser) || doodleHas(*stroke, DoodleAction::kTypePen) ||
-                doodleHas(*stroke, DoodleAction::kTypeLine)) {
-                ctx.addLineToPoint(p.x, p.y);
-            } else if (doodleHas(*stroke, DoodleAction::kTypeRect)) {
+            if (doodleHas(*stroke, DoodleAction::kTypeRect)) {
                 ctx.addRect(getDrawRectWithFirstPointSecondPointLineWidth(start, p, stroke->lineWidth()).standardized());
             } else if (doodleHas(*stroke, DoodleAction::kTypeEllipse)) {
                 ctx.addEllipseInRect(

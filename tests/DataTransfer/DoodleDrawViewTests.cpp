@@ -13,6 +13,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
@@ -292,6 +293,40 @@ TEST_F(DoodleLayer, PictureOfStrokesAndAnEraserPass) {
     auto arrow = ui::renderToImage(*page, 1, true);
     EXPECT_LT(arrow->rgbaAtPixel(204, 146)[0], 128);  // the end of a short barb
     EXPECT_EQ(arrow->rgbaAtPixel(192, 142)[0], 255);  // where a full-size barb would run
+}
+
+// Redrawing a small area leaves out strokes and segments far from it; what lands inside the
+// area must be exactly what a whole redraw puts there.
+// (Anti-aliased edges may round a little apart where the clip meets them.)
+constexpr int kDoodleEdgeTolerance = 8;
+
+TEST_F(DoodleLayer, ARedrawnAreaMatchesTheWholeDrawing) {
+    auto draw = [&](std::int64_t type, double width, std::vector<kvr::PositionObject> points) {
+        ASSERT_TRUE(layer_->drawViewProDoodleAction(doodleRecord(type, 3, width, std::move(points))));
+    };
+    std::vector<kvr::PositionObject> wave;
+    for (int i = 0; i <= 60; ++i) wave.push_back({-0.45 + i * 0.015, 0.3 * std::sin(i * 0.3)});
+    draw(4 | 256, 0.02, wave);                                   // a long red pen stroke
+    draw(8 | 128, 0.01, {{-0.4, 0.4}, {0.4, -0.4}});             // a blue line across it
+    draw(2 | 4 | 64, 0.04, {{-0.05, -0.3}, {-0.05, 0.3}});       // an eraser through both
+    draw(4 | 64, 0.01, {{0.4, 0.4}, {0.42, 0.41}});              // far from the area
+    const ui::Rect whole = layer_->bounds();
+    for (const ui::Rect area : {ui::Rect(150, 100, 40, 40), ui::Rect(185, 0, 12, 300), ui::Rect(0, 140, 400, 10)}) {
+        auto full = ui::GraphicsContext::createBitmap(whole.size, 1);
+        layer_->drawRect(*full, whole);
+        auto part = ui::GraphicsContext::createBitmap(whole.size, 1);
+        layer_->drawRect(*part, area);
+        auto a = full->makeImage(), b = part->makeImage();
+        int differing = 0;
+        for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+            for (int x = int(area.minX()); x < int(area.maxX()); ++x)
+                for (int c = 0; c < 4; ++c)
+                    if (std::abs(a->rgbaAtPixel(x, y)[c] - b->rgbaAtPixel(x, y)[c]) > kDoodleEdgeTolerance) {
+                        ++differing;
+                        break;
+                    }
+        EXPECT_EQ(differing, 0) << area.minX() << "," << area.minY();
+    }
 }
 
 }  // namespace
