@@ -80,7 +80,12 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
     ctx.saveGState();
     ctx.clipToRect(rect);
     // The layer's own backing: an eraser clears the strokes, not what lies under the layer.
-    ctx.beginTransparencyLayer();
+    // Without a clearing eraser the strokes go straight onto the context (a backing costs
+    // a whole composite on every move of a finger).
+    const bool clearing = std::any_of(strokes.begin(), strokes.end(), [](const Stroke& s) {
+        return s && s->isErasureStatus() && !s->lineColor();
+    });
+    if (clearing) ctx.beginTransparencyLayer();
     ctx.setLineCap(ui::LineCap::Round);
     ctx.setLineJoin(ui::LineJoin::Round);
     for (const auto& stroke : strokes) {
@@ -147,7 +152,7 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
         }
         ctx.strokePath();
     }
-    ctx.endTransparencyLayer();
+    if (clearing) ctx.endTransparencyLayer();
     ctx.restoreGState();
 }
 
