@@ -20,6 +20,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Media/MediaWire.h"
+#include "RelayKeyStore.h"
 #include "SandboxServer.h"
 
 namespace kvr::sandbox {
@@ -288,14 +289,8 @@ bool MediaRelay::start(int port, std::string* error) {
         if (error) *error = "already running";
         return false;
     }
-    if (sqlite3_open_v2(d.options.keyDatabase.c_str(), &d.keys, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        if (error) *error = "cannot open the key store";
-        sqlite3_close(d.keys);
-        d.keys = nullptr;
-        return false;
-    }
-    sqlite3_busy_timeout(d.keys, 2000);
+    d.keys = openRelayKeyStore(d.options.keyDatabase, error);
+    if (!d.keys) return false;
     d.socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;

@@ -7,11 +7,8 @@
 
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Media/MediaTestCard.h"
-#include "Platform/UI/AttributedString.h"
-#include "Platform/UI/Font.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
-#include "Platform/UI/TextLayout.h"
 
 namespace kvr::sandbox {
 
@@ -34,20 +31,6 @@ const std::map<std::string, SampleBanner>& sampleBanners() {
     return banners;
 }
 
-void sampleDrawText(ui::GraphicsContext& ctx, const std::string& text, ui::Float size, const ui::Rect& box) {
-    ui::TextAttributes attrs;
-    attrs.font = ui::Font::boldSystemFontOfSize(size);
-    attrs.foregroundColor = ui::Color::whiteColor();
-    ui::TextContainer container;
-    container.size = {box.size.width, box.size.height};
-    container.numberOfLines = 1;
-    container.truncatesLastVisibleLine = true;
-    ui::TextLayout layout(ui::AttributedString(text, attrs), container);
-    const ui::Size used = layout.usedSize();
-    layout.drawAtPoint(ctx.cairo(), {box.origin.x + (box.size.width - used.width) / 2,
-                                     box.origin.y + (box.size.height - used.height) / 2});
-}
-
 std::shared_ptr<ui::Image> sampleBanner(const SampleBanner& banner, ui::Float w, ui::Float h) {
     auto ctx = ui::GraphicsContext::createBitmap({w, h}, 1, true);
     if (!ctx) return nullptr;
@@ -58,7 +41,7 @@ std::shared_ptr<ui::Image> sampleBanner(const SampleBanner& banner, ui::Float w,
         ctx->setFillColor(ui::Color::rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t));
         ctx->fillRect({w * i / 8, 0, w / 8 + 1, h});
     }
-    sampleDrawText(*ctx, banner.text, h * 0.16, {w * 0.05, 0, w * 0.9, h});
+    pf::mediaDrawCentredText(*ctx, banner.text, h * 0.16, {w * 0.05, 0, w * 0.9, h});
     return ctx->makeImage();
 }
 
@@ -80,7 +63,7 @@ std::shared_ptr<ui::Image> sampleCover(const std::string& id) {
     if (!ctx) return nullptr;
     ctx->setFillColor(pf::mediaTestCardColor(id));
     ctx->fillRect({0, 0, 320, 180});
-    sampleDrawText(*ctx, "课程 " + id, 28, {0, 0, 320, 180});
+    pf::mediaDrawCentredText(*ctx, "课程 " + id, 28, {0, 0, 320, 180});
     return ctx->makeImage();
 }
 

@@ -15,6 +15,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Json.h"
+#include "RelayKeyStore.h"
 #include "SandboxServer.h"
 
 namespace kvr::sandbox {
@@ -340,14 +341,8 @@ bool SignalRelay::start(int port, std::string* error) {
         if (error) *error = "already running";
         return false;
     }
-    if (sqlite3_open_v2(d.options.keyDatabase.c_str(), &d.keys, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        if (error) *error = "cannot open the key store";
-        sqlite3_close(d.keys);
-        d.keys = nullptr;
-        return false;
-    }
-    sqlite3_busy_timeout(d.keys, 2000);
+    d.keys = openRelayKeyStore(d.options.keyDatabase, error);
+    if (!d.keys) return false;
 
     static const lws_protocols protocols[] = {
         {"kvr-signal", &Impl::trampoline, sizeof(RelayConn*), 64 * 1024, 0, nullptr, 0},

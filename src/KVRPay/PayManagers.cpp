@@ -151,7 +151,7 @@ std::string AliPayManager::generateTradeNO() {
     return number;
 }
 
-std::string AliPayManager::orderSpecWithTradeNo(const std::string& tradeNo) const {
+std::string AliPayManager::orderTextWithTradeNo(const std::string& tradeNo) const {
     std::vector<std::pair<const char*, std::string>> pairs = {
         {"partner", ali_partner},
         {"seller_id", ali_seller},
@@ -166,25 +166,25 @@ std::string AliPayManager::orderSpecWithTradeNo(const std::string& tradeNo) cons
         {"it_b_pay", "30m"},
         {"show_url", "m.alipay.com"},
     };
-    std::string spec;
+    std::string order;
     for (const auto& [key, value] : pairs) {
         if (value.empty()) continue;
-        if (!spec.empty()) spec += "&";
-        spec += std::string(key) + "=\"" + value + "\"";
+        if (!order.empty()) order += "&";
+        order += std::string(key) + "=\"" + value + "\"";
     }
-    return spec;
+    return order;
 }
 
 void AliPayManager::payWithOrderCallback(const std::shared_ptr<ThirdPayInfoModel>&, PayResultCallback callback) {
     completionBlock = std::move(callback);
-    const std::string spec = orderSpecWithTradeNo(generateTradeNO());
-    std::fprintf(stderr, "orderSpec = %s\n", spec.c_str());
+    const std::string order = orderTextWithTradeNo(generateTradeNO());
+    std::fprintf(stderr, "orderSpec = %s\n", order.c_str());
     auto der = pf::Base64::decode(ali_privateKey);
-    auto signature = der ? pf::Crypto::rsaSha1Sign(*der, spec) : std::nullopt;
+    auto signature = der ? pf::Crypto::rsaSha1Sign(*der, order) : std::nullopt;
     if (!signature) return;
     // Base64 letters and digits are unreserved; "+", "/" and "=" are escaped.
     const std::string sign = pf::Text::percentEncode(pf::Base64::encode(*signature));
-    const std::string signedOrder = spec + "&sign=\"" + sign + "\"&sign_type=\"RSA\"";
+    const std::string signedOrder = order + "&sign=\"" + sign + "\"&sign_type=\"RSA\"";
     pf::AlipayClient::payOrder(signedOrder, ali_schmem,
                                [this](const pf::AlipayClient::ResultDictionary& result) { handleResultDic(result); });
 }

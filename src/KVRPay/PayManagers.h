@@ -72,7 +72,7 @@ public:
     // 15 characters of 0-9 and A-Z, drawn from a generator seeded with the current second.
     static std::string generateTradeNO();
     // The order text of the vendor's order-information format, unsigned.
-    std::string orderSpecWithTradeNo(const std::string& tradeNo) const;
+    std::string orderTextWithTradeNo(const std::string& tradeNo) const;
 
     std::string ali_partner;
     std::string ali_seller;

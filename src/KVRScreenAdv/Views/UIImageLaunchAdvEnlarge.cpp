@@ -11,7 +11,8 @@ std::shared_ptr<ui::Image> UIImageLaunchAdvEnlarge::LaunchAdv_animatedGIFWithDat
     if (data.empty()) return nullptr;
     const ui::Float scale = ui::Screen::mainScreen().scale();
     auto source = ui::ImageSource::createWithData(data);
-    if (!source || source->count() <= 1) return ui::Image::imageWithData(data, scale);
+    if (!source) return nullptr;
+    if (source->count() == 1) return source->imageAtIndex(0, scale);  // a still picture, decoded once
     std::vector<std::shared_ptr<ui::Image>> frames;
     double duration = 0;
     for (std::size_t i = 0; i < source->count(); ++i) {

@@ -26,6 +26,9 @@ ui::Bitmap mediaBitmapOf(const std::shared_ptr<ui::Image>& image, int width, int
     return out;
 }
 
+
+}  // namespace
+
 void mediaDrawCentredText(ui::GraphicsContext& ctx, const std::string& text, ui::Float size, ui::Rect box) {
     ui::TextAttributes attrs;
     attrs.font = ui::Font::boldSystemFontOfSize(size);
@@ -39,8 +42,6 @@ void mediaDrawCentredText(ui::GraphicsContext& ctx, const std::string& text, ui:
     layout.drawAtPoint(ctx.cairo(), {box.origin.x + (box.size.width - used.width) / 2,
                                      box.origin.y + (box.size.height - used.height) / 2});
 }
-
-}  // namespace
 
 ui::Color mediaTestCardColor(const std::string& name) {
     std::uint32_t hash = 2166136261u;

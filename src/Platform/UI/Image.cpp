@@ -229,7 +229,7 @@ std::shared_ptr<Image> Image::imageWithData(const std::vector<std::uint8_t>& dat
     } else if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
         if (!decodeJPEG(data.data(), data.size(), b)) return nullptr;
     } else if (isGIFData(data)) {
-        auto source = ImageSource::createWithData(data);
+        auto source = ImageSource::createWithData(data, 1);
         return source ? source->imageAtIndex(0, scale) : nullptr;
     } else {
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Platform/UI/Image.h"
@@ -56,7 +57,7 @@ ImageFrameProperties gifTiming(const GraphicsControlBlock& gcb) {
 
 // Composes every frame on the logical screen the way players do, applying each frame's
 // disposal before the next one is drawn.
-std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data) {
+std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data, std::size_t maxFrames) {
     GifReadCursor cursor{data.data(), data.size()};
     int err = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&cursor, gifRead, &err));
@@ -127,7 +128,7 @@ std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data) {
         frame.bitmap = std::make_shared<const Bitmap>(Bitmap{width, height, canvas});
         if (hasPending) frame.properties = gifTiming(pending);
         frames.push_back(std::move(frame));
-        if (frames.size() >= ImageSource::kMaxFrames) break;
+        if (frames.size() >= maxFrames) break;
 
         // What the next frame is drawn over.
         if (disposal == DISPOSE_BACKGROUND) {
@@ -156,8 +157,9 @@ bool isGIFData(const std::vector<std::uint8_t>& data) {
            (std::memcmp(data.data() + 3, "87a", 3) == 0 || std::memcmp(data.data() + 3, "89a", 3) == 0);
 }
 
-std::shared_ptr<ImageSource> ImageSource::createWithData(const std::vector<std::uint8_t>& data) {
-    if (isGIFData(data)) return decodeGIF(data);
+std::shared_ptr<ImageSource> ImageSource::createWithData(const std::vector<std::uint8_t>& data,
+                                                         std::size_t maxFrames) {
+    if (isGIFData(data)) return decodeGIF(data, std::clamp<std::size_t>(maxFrames, 1, kMaxFrames));
     auto still = Image::imageWithData(data, 1);
     if (!still) return nullptr;
     return std::make_shared<ImageSource>(std::vector<Frame>{Frame{still->sharedBitmap(), {}}});

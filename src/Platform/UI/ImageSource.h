@@ -30,7 +30,9 @@ public:
     static constexpr std::uint64_t kMaxTotalPixels = 1u << 26;
     // Frames past this many are not read.
     static constexpr std::size_t kMaxFrames = 1000;
-    static std::shared_ptr<ImageSource> createWithData(const std::vector<std::uint8_t>& data);
+    // Reading stops after `maxFrames` frames (1 for a still view of the first).
+    static std::shared_ptr<ImageSource> createWithData(const std::vector<std::uint8_t>& data,
+                                                       std::size_t maxFrames = kMaxFrames);
 
     std::size_t count() const { return frames_.size(); }
     // The frame composed on the canvas as a player shows it; nullptr past the end.
