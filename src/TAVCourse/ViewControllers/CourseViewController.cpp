@@ -33,8 +33,26 @@ CourseViewController::~CourseViewController() { teardown(); }
 void CourseViewController::initUI() {
     view()->setBackgroundColor(ui::Color::whiteColor());
     buildSharedViews();
+    initContainer();
+    initLeftItem();
+    initChatView();
+    initInputToolView();
+    initToolView();
+    initMainView();
+    initCourseWare();
+    initReadyTime();
+    initEndView();
+    initCommonAlertView();
     tipsLine_ = CourseViewControllerTipsLine::create(view());
 }
+
+void CourseViewController::initContainer() {}
+void CourseViewController::initToolView() {}
+void CourseViewController::initMainView() {}
+void CourseViewController::initCourseWare() {}
+void CourseViewController::initCommonAlertView() {}
+
+std::shared_ptr<CourseCommonAlertView> CourseViewController::commonAlertView() { return commonAlertView_; }
 
 void CourseViewController::viewDidLayoutSubviews() {
     CourseViewControllerCore::viewDidLayoutSubviews();

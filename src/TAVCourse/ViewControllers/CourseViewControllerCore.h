@@ -22,11 +22,15 @@
 #include "DataTransfer/LessonCommandDelegate.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/TextView.h"
 #include "TAVCourse/Views/CoursePowerButton.h"
+#include "TAVCourse/Views/CourseExpressionViewDelegate.h"
+#include "TAVCourse/Views/CourseWareView.h"
 
 namespace kvr {
 
-class CourseWareView;
+class CourseExpressionView;
+class KVRChatView;
 class CoursewareModels;
 class CourseTimeModel;
 class DorezAzaZoridad;
@@ -70,7 +74,10 @@ class CourseViewControllerCore : public BaseViewController,
                                  public AgoreMsgDelegate,
                                  public AgoraSessionDelegate,
                                  public LessonCommandDelegate,
-                                 public CoursePowerButtonDelegate {
+                                 public CoursePowerButtonDelegate,
+                                 public CourseWareViewDelegate,
+                                 public CourseExpressionViewDelegate,
+                                 public ui::TextViewDelegate {
 public:
     // Stages of the entry, in order; Failed and Closed end it.
     enum class Stage {
@@ -197,6 +204,17 @@ public:
     // "确定" closes.
     void powerButtonClose(const std::string& text) override;
 
+    // Chat input bar and bubbles, the same on both devices (CourseViewControllerCoreChat.cpp).
+    void initChatView();
+    void initInputToolView();
+    void registrationKeyBoardNotice();
+    void removeKeyBoardNotice();
+    void hideFaceKeyboard();
+    // Closes whichever keyboard is open and hides the bar.
+    void hideKeyBoard();
+    const std::shared_ptr<ui::TextView>& contentTextView() const { return contentTextView_; }
+    const std::shared_ptr<KVRChatView>& chatView() const { return chatView_; }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -283,6 +301,10 @@ protected:
     std::shared_ptr<CoursePowerButton> powerButton_;
     std::shared_ptr<KVRVideoSessionView> videoSessionView_;
     std::shared_ptr<KVRAlertView> alertView_;
+
+    // Chat input bar (CourseViewControllerCoreChat.cpp).
+    std::shared_ptr<ui::TextView> contentTextView_;
+    std::shared_ptr<KVRChatView> chatView_;
 
     std::vector<pf::NotificationCenter::ObserverId> observers_;
     std::optional<std::uint64_t> savedOrientationMask_;

@@ -31,6 +31,18 @@ CourseViewController_iPhone::~CourseViewController_iPhone() { teardown(); }
 void CourseViewController_iPhone::initUI() {
     view()->setBackgroundColor(ui::Color::whiteColor());
     buildSharedViews();
+    initPowerButton();
+    initCountDownView();
+    initChatView();
+    initInputToolView();
+    initAnnounceBtn();
+}
+
+void CourseViewController_iPhone::setNeedRotateToVertical(bool on) { needRotateToVertical_ = on; }
+void CourseViewController_iPhone::setToolView() {}
+void CourseViewController_iPhone::resetToolView() {}
+std::shared_ptr<SideToolViewController> CourseViewController_iPhone::sideToolViewController() {
+    return sideToolViewController_;
 }
 
 void CourseViewController_iPhone::viewDidLayoutSubviews() {
