@@ -26,6 +26,7 @@ class View;
 
 namespace kvr {
 
+class CourseMemberViewController;
 class CourseReadyAlertView;
 class CourseViewControllerTipsLine;
 class CourseWareMiniView;
@@ -83,6 +84,14 @@ public:
     void courseCameraToolSelect(std::uint64_t type) override;
     void courseCameraToolClose() override;
 
+    // ---- Chat panel and member list (CourseViewControllerChat.cpp) ----
+    // Created on first use, one-to-one, for this lesson.
+    std::shared_ptr<CourseChatViewController> courseChatVC();
+    std::shared_ptr<CourseMemberViewController> courseMemberVC();
+    // The chat panel reloads its announcement.
+    void requestAnnouncement();
+    void hasNewChatMessage(const std::shared_ptr<CourseChat>& chat) override;
+
     void viewDidLayoutSubviews() override;
 
 protected:
@@ -124,6 +133,13 @@ protected:
 
     // Board tools: the account whose photo is being offered.
     std::string account_;
+
+    // Chat panel and member list.
+    std::shared_ptr<CourseChatViewController> courseChatVC_;
+    std::shared_ptr<CourseMemberViewController> courseMemberVC_;
+    void chatInsertSystemLine(const std::shared_ptr<CourseChat>& chat) override;
+    void chatReloadMembers(bool forAllChange) override;
+    void chatDidReceive(const std::shared_ptr<CourseChat>& chat) override;
 
 private:
     bool assistantOnline_ = false;

@@ -222,6 +222,7 @@ void CourseViewControllerCore::registrationNotice() {
         observers_.push_back(center.addObserver(
             this, kCommentOverNotice,
             guarded([](CourseViewControllerCore& self, const pf::Notification&) { self.hasComment_ = true; })));
+    registrationChatNotice();
 }
 
 void CourseViewControllerCore::initAgora() {
@@ -515,6 +516,7 @@ void CourseViewControllerCore::viewWillAppear(bool animated) {
         kCourseCoreStayAwakeInterval, true,
         [](pf::Timer&) { ui::Application::shared().setIdleTimerDisabled(true); });
     ui::Application::shared().setIdleTimerDisabled(true);
+    if (!isPad()) registrationKeyBoardNotice();
 }
 
 void CourseViewControllerCore::viewDidAppear(bool animated) {
@@ -525,6 +527,7 @@ void CourseViewControllerCore::viewDidAppear(bool animated) {
 
 void CourseViewControllerCore::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
+    if (!isPad()) removeKeyBoardNotice();
     if (stayAliveTimer_) stayAliveTimer_->invalidate();
     stayAliveTimer_.reset();
     ui::Application::shared().setIdleTimerDisabled(false);
@@ -671,6 +674,7 @@ void CourseViewControllerCore::meetingMemberChangeAndUserIsLeave(
     }
     if (courseWareView_ && role == kCourseCoreAssistant && (viewerIs(kCourseCoreStudent) || !isPad()))
         courseWareView_->hideWaitToClass();
+    chatMembersDidChange(isLeave);
     membersDidChange();
 }
 

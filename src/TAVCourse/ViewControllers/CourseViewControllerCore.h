@@ -27,8 +27,17 @@
 #include "TAVCourse/Views/CourseExpressionViewDelegate.h"
 #include "TAVCourse/Views/CourseWareView.h"
 
+namespace ui {
+class Button;
+class ImageView;
+}  // namespace ui
+
 namespace kvr {
 
+class BlockUserModel;
+class BlockUserNotificationModel;
+class CourseChat;
+class CourseChatToolViewPanel;
 class CourseExpressionView;
 class KVRChatView;
 class CoursewareModels;
@@ -214,6 +223,50 @@ public:
     void hideKeyBoard();
     const std::shared_ptr<ui::TextView>& contentTextView() const { return contentTextView_; }
     const std::shared_ptr<KVRChatView>& chatView() const { return chatView_; }
+    const std::shared_ptr<ui::View>& inputToolView() const { return inputToolView_; }
+    const std::shared_ptr<ui::Button>& faceKeyBoardButton() const { return faceKeyBoardButton_; }
+    const std::shared_ptr<ui::ImageView>& faceImageView() const { return faceImageView_; }
+    const std::shared_ptr<ui::Button>& sendButton() const { return sendButton_; }
+    bool isFaceKeyboard() const { return isFaceKeyboard_; }
+    // The offset of the bar's top below the view's bottom (negative lifts it); none
+    // before the bar is built.
+    std::optional<double> inputToolViewOffset() const;
+    // Created on first use, with the screen as its delegate.
+    std::shared_ptr<CourseChatToolViewPanel> courseExpressionView();
+    void setCourseExpressionView(std::shared_ptr<CourseChatToolViewPanel> keyboard) {
+        courseExpressionView_ = std::move(keyboard);
+    }
+    void keyboardWillShow(const pf::Notification& notification);
+    void keyboardWillHide(const pf::Notification& notification);
+    // Tablet form: moves the bar's top to `offset` below the view's bottom.
+    void resetInputViewBottomIsShow(float offset, bool isShow);
+    // Phone form: lifts the bar `distance` above the view's bottom.
+    void resetBottomWhenHideKeyBoard(float distance);
+    void showCoruseExpressionView();
+    void sendMsg();
+    void textViewDidChange(ui::TextView& textView) override;
+    bool textViewShouldChangeTextInRangeReplacementText(ui::TextView& textView, ui::TextRange range,
+                                                        const std::string& text) override;
+    void faceExpressionBtnClick(long index) override;
+    void faceExpressionDeleteBtnClick() override;
+    // Received chat lines go to the bubbles; a received mute list goes to the lesson's
+    // mute records, which announce the change by notification.
+    void msgRecieveChatMessage(const std::shared_ptr<CourseChat>& chat) override;
+    void msgRecieveBlockMessage(const std::string& json) override;
+
+    // Mutes (CourseViewControllerCoreChat.cpp).
+    static constexpr const char* kBlockAllStateKey = "blockAllStateKey";
+    void blockUserByNotification(const std::shared_ptr<BlockUserNotificationModel>& change);
+    void insertChatMessageIfBlockAllUser(bool block);
+    // Marks members muted from the stored state; never clears a mark.
+    void setBlockUserForAllUsers();
+    // The lesson-wide mute state last announced in the chat, when one was.
+    std::optional<bool> blockAllState() const { return blockAllState_; }
+    const std::vector<std::shared_ptr<BlockUserModel>>& blockUsers() const { return blockUsers_; }
+    // The signed-in user may not send in this lesson.
+    bool isSelfMutedInLesson() const;
+    // The lesson's command session, once the entry made it.
+    const std::shared_ptr<LessonCommandSession>& lessonCommands() const { return commands_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -305,6 +358,34 @@ protected:
     // Chat input bar (CourseViewControllerCoreChat.cpp).
     std::shared_ptr<ui::TextView> contentTextView_;
     std::shared_ptr<KVRChatView> chatView_;
+    std::shared_ptr<ui::View> inputToolView_;
+    std::shared_ptr<ui::Button> faceKeyBoardButton_;
+    std::shared_ptr<ui::ImageView> faceImageView_;
+    std::shared_ptr<ui::Button> sendButton_;
+    std::shared_ptr<CourseChatToolViewPanel> courseExpressionView_;
+    bool isFaceKeyboard_ = false;
+    // Removes its observations when the screen goes.
+    struct ChatObservers {
+        std::vector<pf::NotificationCenter::ObserverId> ids;
+        void removeAll();
+        ~ChatObservers() { removeAll(); }
+    };
+    ChatObservers keyboardObservers_, blockObservers_;
+    std::optional<bool> blockAllState_;
+    std::vector<std::shared_ptr<BlockUserModel>> blockUsers_;
+    // Entry notice registration: the mute notification, and on the tablet the keyboards.
+    void registrationChatNotice();
+    // After a member change: marks from the stored mutes on an arrival, then the twin's
+    // member list.
+    void chatMembersDidChange(bool isLeave);
+    void setFaceImage(const std::string& name);
+    void setInputEnabled(bool enabled);
+    // Twin parts of the chat: where system lines go, the member list and chat panel after
+    // a mute change, and what closing the input also resets.
+    virtual void chatInsertSystemLine(const std::shared_ptr<CourseChat>& chat) { (void)chat; }
+    virtual void chatReloadMembers(bool forAllChange) { (void)forAllChange; }
+    virtual void chatInputWillHide() {}
+    virtual void chatDidReceive(const std::shared_ptr<CourseChat>& chat) { (void)chat; }
 
     std::vector<pf::NotificationCenter::ObserverId> observers_;
     std::optional<std::uint64_t> savedOrientationMask_;

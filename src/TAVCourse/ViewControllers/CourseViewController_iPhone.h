@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
+#include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
 #include "TAVCourse/Views/KVRActionSheetView.h"
 
 namespace ui {
@@ -20,6 +21,7 @@ namespace kvr {
 class AnnouncementView_iPhone;
 class CountdownView;
 class CourseChat;
+class CourseMemberViewController_iPhone;
 class KVRFullAlertView;
 class LeaderView;
 class MyCourseModel;
@@ -29,7 +31,9 @@ class SideToolViewController;
 // orders (CourseViewController_iPhoneClassState.cpp), the photo flow
 // (CourseViewController_iPhoneBoard.cpp) and the announcement and chat lines
 // (CourseViewController_iPhoneChat.cpp).
-class CourseViewController_iPhone : public CourseViewControllerCore, public KVRActionSheetViewDelegate {
+class CourseViewController_iPhone : public CourseViewControllerCore,
+                                    public KVRActionSheetViewDelegate,
+                                    public SendAnnouncementViewController_iPhoneDelegate {
 public:
     // `hasComment`: the lesson already has an appraisal.
     static std::shared_ptr<CourseViewController_iPhone> initWithCourseAndHasComment(
@@ -70,9 +74,23 @@ public:
     void actionSheetClickedButtonAtIndex(KVRActionSheetView& sheet, std::int64_t index) override;
 
     // ---- Announcement and chat lines (CourseViewController_iPhoneChat.cpp) ----
+    static constexpr std::size_t kMaxChatLines = 500;
     void initAnnounceBtn();
     void insertChatMessage(const std::shared_ptr<CourseChat>& chat);
     const std::vector<std::shared_ptr<CourseChat>>& dataSource() const { return dataSource_; }
+    const std::shared_ptr<ui::Button>& announceBtn() const { return announceBtn_; }
+    void announceBtnAction();
+    void requestAnnouncementData();
+    void refreshAnnounceContent() override;
+    const std::string& announcementContent() const { return announcementContent_; }
+    bool announceBtnClicked() const { return announceBtnClicked_; }
+    const std::shared_ptr<SendAnnouncementViewController_iPhone>& sendAnnouncementViewController_iPhone() const {
+        return sendAnnouncementViewController_iPhone_;
+    }
+    // Created on first use, for this lesson.
+    std::shared_ptr<CourseMemberViewController_iPhone> memberVC();
+    // The class-state part's join flag (placeholder until class state lands).
+    bool joinClassSuccess() const;
 
     void viewDidLayoutSubviews() override;
 
@@ -104,6 +122,13 @@ protected:
     // Chat lines and the announcement button.
     std::vector<std::shared_ptr<CourseChat>> dataSource_;
     std::shared_ptr<ui::Button> announceBtn_;
+    std::string announcementContent_;
+    bool announceBtnClicked_ = false;
+    std::shared_ptr<SendAnnouncementViewController_iPhone> sendAnnouncementViewController_iPhone_;
+    std::shared_ptr<CourseMemberViewController_iPhone> memberVC_;
+    void chatInsertSystemLine(const std::shared_ptr<CourseChat>& chat) override;
+    void chatReloadMembers(bool forAllChange) override;
+    void chatInputWillHide() override;
 
 private:
     std::string inviteCode_;

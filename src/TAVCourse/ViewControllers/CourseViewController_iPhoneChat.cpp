@@ -1,9 +1,158 @@
-// The phone's own chat lines and the announcement button on the board.
+// The phone's own chat lines, its member list and the announcement button on the board.
+#include <nlohmann/json.hpp>
+
+#include "Base/Helper/BaseHelper.h"
+#include "BaseDatas/Helper/UserLevelHelper.h"
+#include "BaseDatas/Model/ParticipantDisplayModel.h"
+#include "BaseDatas/Model/ParticipantModel.h"
+#include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "DataTransfer/CourseChat.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Layout/LayoutAnchor.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/NavigationController.h"
+#include "TAVCourse/ViewControllers/CourseChatViewController.h"
+#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
+#include "TAVCourse/ViewControllers/CourseMemberViewController_iPhone.h"
 #include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
+#include "TAVCourse/Views/AnnouncementView_iPhone.h"
+#include "TAVCourse/Views/SideToolViewController.h"
 
 namespace kvr {
 
-void CourseViewController_iPhone::initAnnounceBtn() {}
-void CourseViewController_iPhone::insertChatMessage(const std::shared_ptr<CourseChat>&) {}
+namespace {
+
+constexpr const char* kCourseViewControllerPhoneNoticeKey = "LevelForBlockIMMsgAndSendNotice";
+constexpr double kCourseViewControllerPhoneAnnounceSide = 44;
+constexpr double kCourseViewControllerPhoneAnnounceInset = 5;
+// The side tool column's chat item.
+constexpr long kCourseViewControllerPhoneChatItem = 4;
+
+bool courseViewControllerPhoneMayPost() {
+    return UserLevelHelper::isCanDoWithFunctionName(kCourseViewControllerPhoneNoticeKey);
+}
+
+bool courseViewControllerPhoneListed(std::int64_t type) {
+    return type == CourseChat::kTypeText || type == CourseChat::kTypeMute || type == CourseChat::kTypeUnmute ||
+           type == CourseChat::kTypeWelcome;
+}
+
+}  // namespace
+
+// Placeholder until class state lands: the classroom counts as joined once entered.
+bool CourseViewController_iPhone::joinClassSuccess() const { return stage() == Stage::Entered; }
+
+void CourseViewController_iPhone::insertChatMessage(const std::shared_ptr<CourseChat>& chat) {
+    if (!chat) return;
+    if (!chat->imageurl() || !chat->displayName()) {
+        std::shared_ptr<ParticipantModel> sender;
+        for (const auto& member : allUsers_) {
+            const auto& d = member ? member->displayModel() : nullptr;
+            if (d && d->uid().value_or("") == chat->userid() && d->role() == chat->role()) {
+                sender = member;
+                break;
+            }
+        }
+        // Name and avatar come from the member record, none from the line.
+        CourseChatViewController::applySenderRecord(*chat, sender.get());
+    }
+    if (!courseViewControllerPhoneListed(chat->msgtype())) return;
+    if (dataSource_.size() > kMaxChatLines)
+        dataSource_.erase(dataSource_.begin(), dataSource_.end() - static_cast<long>(kMaxChatLines));
+    dataSource_.push_back(chat);
+}
+
+std::shared_ptr<CourseMemberViewController_iPhone> CourseViewController_iPhone::memberVC() {
+    if (!memberVC_) {
+        memberVC_ = CourseMemberViewController_iPhone::create();
+        memberVC_->setCourseId(courseId());
+        CourseMemberLesson lesson;
+        std::weak_ptr<CourseViewController_iPhone> weak = sharedAs<CourseViewController_iPhone>();
+        lesson.commands = [weak]() -> std::shared_ptr<LessonCommandSession> {
+            auto self = weak.lock();
+            return self ? self->lessonCommands() : nullptr;
+        };
+        memberVC_->setLesson(lesson);
+    }
+    return memberVC_;
+}
+
+void CourseViewController_iPhone::chatInsertSystemLine(const std::shared_ptr<CourseChat>& chat) {
+    insertChatMessage(chat);
+}
+
+void CourseViewController_iPhone::chatReloadMembers(bool) { memberVC()->reloadWithData(allUsers_); }
+
+void CourseViewController_iPhone::chatInputWillHide() {
+    if (sideToolViewController_)
+        sideToolViewController_->reloadDataWithSelectedAtIndex(false, kCourseViewControllerPhoneChatItem);
+}
+
+// ---- Announcement ------------------------------------------------------------------
+
+void CourseViewController_iPhone::initAnnounceBtn() {
+    if (announceBtn_ || !courseWareView_) return;
+    announceBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    announceBtn_->setImageForState(BaseHelper::themeImageWithImageName("announcement"), ui::ControlStateNormal);
+    announceBtn_->addTargetActionForControlEvents(
+        guarded([](CourseViewControllerCore& self, ui::Control&) {
+            static_cast<CourseViewController_iPhone&>(self).announceBtnAction();
+        }),
+        ui::ControlEventTouchUpInside);
+    announceBtn_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    courseWareView_->addSubview(announceBtn_);
+    ui::LayoutConstraint::activateConstraints({
+        announceBtn_->rightAnchor().constraintEqualToAnchorConstant(courseWareView_->rightAnchor(),
+                                                                    -kCourseViewControllerPhoneAnnounceInset),
+        announceBtn_->bottomAnchor().constraintEqualToAnchorConstant(courseWareView_->bottomAnchor(),
+                                                                     -kCourseViewControllerPhoneAnnounceInset),
+        announceBtn_->widthAnchor().constraintEqualToConstant(kCourseViewControllerPhoneAnnounceSide),
+        announceBtn_->heightAnchor().constraintEqualToConstant(kCourseViewControllerPhoneAnnounceSide),
+    });
+}
+
+void CourseViewController_iPhone::announceBtnAction() {
+    if (!courseViewControllerPhoneMayPost()) {
+        announceBtnClicked_ = true;
+        requestAnnouncementData();
+        return;
+    }
+    if (!joinClassSuccess()) {
+        BaseHelper::showProgressHudWithText("教室连接失败，暂不能发公告");
+        return;
+    }
+    auto editor = SendAnnouncementViewController_iPhone::create();
+    editor->setCourseId(courseId());
+    editor->setDelegate(sharedAs<SendAnnouncementViewController_iPhoneDelegate>());
+    sendAnnouncementViewController_iPhone_ = editor;
+    if (auto nav = navigationController()) nav->pushViewControllerAnimated(editor, true);
+}
+
+void CourseViewController_iPhone::requestAnnouncementData() {
+    std::weak_ptr<CourseViewController_iPhone> weak = sharedAs<CourseViewController_iPhone>();
+    ScheduleMoreModuleData::sharedScheduleMoreModuleData()->requestCourseNoticeWithCourseId(
+        courseId(), nullptr,
+        [weak](const nlohmann::json& reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            std::string content;
+            if (reply.is_object())
+                if (auto it = reply.find("content"); it != reply.end() && it->is_string()) content = it->get<std::string>();
+            self->announcementContent_ = content;
+            // Asked again now: the level may have changed since the tap.
+            const bool tapped = self->announceBtnClicked_ && !courseViewControllerPhoneMayPost();
+            if (tapped) self->announceBtnClicked_ = false;
+            if (content.empty()) {
+                if (tapped) BaseHelper::showProgressHudWithText("暂无公告");
+                return;
+            }
+            if (self->announcementView_iPhone_) self->announcementView_iPhone_->setContentWithAnimate(content, tapped);
+        },
+        [weak](const std::string& text) {
+            if (weak.lock()) BaseHelper::showProgressHudWithText(text);
+        });
+}
+
+void CourseViewController_iPhone::refreshAnnounceContent() { requestAnnouncementData(); }
 
 }  // namespace kvr

@@ -1,0 +1,249 @@
+// The classroom's own chat bar on both twins against the sandbox: where it sits for the
+// system keyboard, the face keyboard and closed; the typing cut, the faces and the send
+// rules, with a sent line reaching the other side's bubbles through the relay.
+
+#include "Base/Helper/BaseHelper.h"
+#include "DataTransfer/CourseChat.h"
+#include "Platform/Foundation/Text.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Keyboard.h"
+#include "Platform/UI/Render.h"
+#include "TAVCourse/ClassroomChat/ClassroomChatSupport.h"
+#include "TAVCourse/Views/CourseChatToolViewRules.h"
+#include "TAVCourse/Views/KVRChatView.h"
+
+namespace classroomchattest {
+namespace {
+
+using Stage = kvr::CourseViewControllerCore::Stage;
+
+class ClassroomChatBar : public classroomtest::ClassroomSandboxTest {};
+
+double classroomChatBarTop(classroomtest::ClassroomSide& side) {
+    side.window->layoutIfNeeded();
+    pf::testing::runFor(0.3);
+    return side.screen->inputToolView()->frame().origin.y - side.screen->view()->bounds().size.height;
+}
+
+TEST_F(ClassroomChatBar, RidesOnEachKeyboardAndHidesBelowTheView) {
+    struct Case {
+        const char* account;
+        bool pad;
+        double barHeight;
+    };
+    for (const Case c : {Case{"teacher01", true, 64}, Case{"student01", false, 40}}) {
+        SCOPED_TRACE(c.account);
+        auto& side = open(c.account, "CR1004", c.pad);
+        ASSERT_TRUE(reaches(side, Stage::Entered));
+        auto& screen = *side.screen;
+        ASSERT_TRUE(screen.inputToolView() && screen.contentTextView());
+        EXPECT_DOUBLE_EQ(*screen.inputToolViewOffset(), 0);
+        EXPECT_NEAR(classroomChatBarTop(side), 0, 0.5);
+        EXPECT_EQ(screen.inputToolView()->frame().size.height, c.barHeight);
+
+        // The text view takes the focus: the bar sits on the system keyboard.
+        screen.contentTextView()->becomeFirstResponder();
+        const double keyboard = ui::Keyboard::shared().height();
+        EXPECT_NEAR(classroomChatBarTop(side), -(keyboard + c.barHeight), 0.5);
+
+        // The face button swaps in the face keyboard; a second tap swaps back.
+        screen.faceKeyBoardButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        EXPECT_TRUE(screen.isFaceKeyboard());
+        EXPECT_FALSE(screen.contentTextView()->isFirstResponder());
+        const double faces = screen.courseExpressionView()->getHeight();
+        EXPECT_TRUE(screen.courseExpressionView()->isShowing());
+        EXPECT_NEAR(classroomChatBarTop(side), -(faces + c.barHeight), 0.5);
+        screen.faceKeyBoardButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        EXPECT_FALSE(screen.isFaceKeyboard());
+        EXPECT_TRUE(screen.contentTextView()->isFirstResponder());
+        EXPECT_FALSE(screen.courseExpressionView()->isShowing());
+        EXPECT_NEAR(classroomChatBarTop(side), -(keyboard + c.barHeight), 0.5);
+
+        // A board tap closes whichever is open.
+        screen.faceKeyBoardButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        screen.hideKeyBoard();
+        EXPECT_FALSE(screen.courseExpressionView()->isShowing());
+        EXPECT_NEAR(classroomChatBarTop(side), 0, 0.5);
+
+        // The text view and the send button share the bar between the margins.
+        const ui::Rect text = screen.contentTextView()->frame();
+        const ui::Rect send = screen.sendButton()->frame();
+        EXPECT_EQ(send.size.width, c.pad ? 60 : 50);
+        EXPECT_NEAR(send.origin.x + send.size.width, screen.inputToolView()->bounds().size.width - (c.pad ? 20 : 10), 0.5);
+        EXPECT_NEAR(text.origin.x + text.size.width + (c.pad ? 10 : 5), send.origin.x, 0.5);
+
+        screen.close();
+        side.session->logoutSuccessFailed(nullptr, nullptr);
+        pf::testing::runUntil([&] { return !side.session->isOnline(); });
+        ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::Portrait);
+    }
+}
+
+TEST_F(ClassroomChatBar, TypingCutsFacesAndTheDeleteKey) {
+    auto& side = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(side, Stage::Entered));
+    auto& screen = *side.screen;
+    auto& text = *screen.contentTextView();
+    const auto names = kvr::BaseHelper::loadEmojiHanz();
+    ASSERT_GT(names.size(), 1u);
+    // A face with a two-character name is four units long.
+    std::string twoName, oneName;
+    long twoIndex = -1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (pf::Text::length(names[i]) == 2 && twoIndex < 0) twoName = names[i], twoIndex = static_cast<long>(i);
+        if (pf::Text::length(names[i]) == 1 && oneName.empty()) oneName = names[i];
+    }
+    ASSERT_GE(twoIndex, 0);
+    const std::string a47(47, 'a');
+
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string expected;
+        bool sendEnabled;
+    };
+    const Case cases[] = {
+        {"blank", " \n  ", " \n  ", false},
+        {"fifty", std::string(50, 'b'), std::string(49, 'b'), true},
+        {"trailing blanks", std::string(45, 'c') + "     ", std::string(45, 'c'), true},
+        {"leading blanks cut after trimming", "  " + std::string(60, 'd'), std::string(49, 'd'), true},
+        // A pair at the cut goes whole.
+        {"no half character", std::string(48, 'e') + "😀x", std::string(48, 'e'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        text.setText(c.typed);
+        screen.textViewDidChange(text);
+        EXPECT_EQ(text.text(), c.expected);
+        EXPECT_EQ(screen.sendButton()->isEnabled(), c.sendEnabled);
+    }
+
+    // A face appended to 47 characters is cut to its first two.
+    text.setText(a47);
+    screen.faceExpressionBtnClick(twoIndex);
+    EXPECT_EQ(text.text(), a47 + pf::Text::substringToIndex("[" + twoName + "]", 2));
+    // An index past the faces changes nothing.
+    text.setText("x");
+    screen.faceExpressionBtnClick(static_cast<long>(names.size()));
+    EXPECT_EQ(text.text(), "x");
+
+    struct Delete {
+        std::string before, after;
+    };
+    const Delete deletes[] = {
+        {"hi[" + twoName + "]", "hi"},
+        {"hi[" + oneName + "]", "hi[" + oneName},
+        {"abc", "ab"},
+        {"", ""},
+    };
+    for (const auto& d : deletes) {
+        SCOPED_TRACE(d.before);
+        text.setText(d.before);
+        screen.faceExpressionDeleteBtnClick();
+        EXPECT_EQ(text.text(), d.after);
+    }
+}
+
+TEST_F(ClassroomChatBar, SendRulesAndTheLineThroughTheRelay) {
+    auto& teacher = open("teacher01", "CR1004", true);
+    ASSERT_TRUE(reaches(teacher, Stage::Entered));
+    auto& student = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(student, Stage::Entered));
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return hasMember(*teacher.screen, "40001_4_640001") && hasMember(*student.screen, "10001_1_610001");
+    }));
+    auto& screen = *student.screen;
+    auto& text = *screen.contentTextView();
+    const std::string face = "[" + kvr::BaseHelper::loadEmojiHanz().front() + "]";
+
+    struct Case {
+        const char* name;
+        std::string typed;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"blank", "  \n ", false},
+        {"too long", std::string(151, 'z'), false},
+        {"faces only", face + face, true},
+        {"text", "老师好", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto before = teacher.screen->chatView()->model();
+        text.becomeFirstResponder();
+        // Set as typed, without the typing cut (a paste longer than the bar keeps).
+        text.setText(c.typed);
+        screen.sendMsg();
+        // The input closes either way.
+        EXPECT_FALSE(text.isFirstResponder());
+        EXPECT_NEAR(*screen.inputToolViewOffset(), 0, 0.01);
+        if (c.sent) {
+            EXPECT_EQ(text.text(), "");
+            EXPECT_FALSE(screen.sendButton()->isEnabled());
+            ASSERT_TRUE(screen.chatView()->model());
+            EXPECT_EQ(screen.chatView()->model()->content(), kvr::BaseHelper::changeFaceTextWithHanz(c.typed));
+            ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.screen->chatView()->model() != before; }));
+            EXPECT_EQ(teacher.screen->chatView()->model()->content(), kvr::BaseHelper::changeFaceTextWithHanz(c.typed));
+            EXPECT_EQ(teacher.screen->chatView()->model()->role(), 4);
+        } else {
+            pf::testing::runFor(0.5);
+            EXPECT_EQ(teacher.screen->chatView()->model(), before);
+        }
+    }
+
+    // The phone's return key sends; the tablet's breaks the line.
+    text.becomeFirstResponder();
+    pf::testing::typeText("再见");
+    pf::testing::pressReturn();
+    EXPECT_EQ(text.text(), "");
+    ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.screen->chatView()->model()->content() == "再见"; }));
+    auto& pad = *teacher.screen->contentTextView();
+    pad.becomeFirstResponder();
+    pf::testing::typeText("ab");
+    pf::testing::pressReturn();
+    EXPECT_EQ(pad.text(), "ab\n");
+}
+
+TEST_F(ClassroomChatBar, GalleryOfTheBarOnTheKeyboard) {
+    struct Case {
+        const char* account;
+        bool pad;
+        const char* name;
+    };
+    for (const Case c : {Case{"teacher01", true, "pad"}, Case{"student01", false, "phone"}}) {
+        SCOPED_TRACE(c.name);
+        auto& side = open(c.account, "CR1004", c.pad);
+        ASSERT_TRUE(reaches(side, Stage::Entered));
+        ASSERT_TRUE(pf::testing::runUntil([&] { return side.overlay->superview() == nullptr; }));
+        auto& screen = *side.screen;
+        screen.contentTextView()->becomeFirstResponder();
+        pf::testing::typeText("这道题我会了");
+        auto line = kvr::CourseChat::create();
+        line->setUserid("10001");
+        line->setRole(1);
+        line->setContent("很好，继续看下一题");
+        line->setMsgtype(kvr::CourseChat::kTypeText);
+        screen.msgRecieveChatMessage(line);
+        pf::testing::runFor(0.6);
+        side.window->layoutIfNeeded();
+        const std::string path = pf::testing::outputDirectory() + "/classroom-chat-bar-" + c.name + ".png";
+        ASSERT_TRUE(ui::render(side.window, path, 1));
+        // The bar's grey shows just above the keyboard; the send button is lit.
+        const ui::Rect bar = screen.inputToolView()->convertRectToView(screen.inputToolView()->bounds(), nullptr);
+        auto picture = ui::Image::imageWithContentsOfFile(path);
+        ASSERT_TRUE(picture);
+        const ui::Color grey = picture->colorAtPixel(static_cast<int>(bar.origin.x + 3), static_cast<int>(bar.origin.y + 3));
+        EXPECT_NEAR(grey.r, 0xe9 / 255.0, 0.02);
+        EXPECT_NEAR(grey.b, 0xe9 / 255.0, 0.02);
+        EXPECT_TRUE(screen.sendButton()->isEnabled());
+        screen.close();
+        side.session->logoutSuccessFailed(nullptr, nullptr);
+        pf::testing::runUntil([&] { return !side.session->isOnline(); });
+        ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::Portrait);
+    }
+}
+
+}  // namespace
+}  // namespace classroomchattest
