@@ -225,6 +225,12 @@ TEST_F(TabletLayout, AStudentsOwnRowSwitchesTheMicrophoneAndTheTeacherSeesIt) {
     tapRow(teacher, 1);
     EXPECT_EQ(tabletLayoutTip(teacher), "");
 
+    // A lost signalling connection empties every row but keeps the list for the return.
+    teacher.msgLogoutReasonByReconnectFailed();
+    EXPECT_EQ(tabletLayoutCaption(teacher, 1), "学生未加入");
+    EXPECT_EQ(teacher.accountArray().size(), 2u);
+    teacher.alertView()->dismiss();
+
     // The student leaves: the row empties and the list forgets the member.
     studentSide->screen->close();
     ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.accountArray().size() == 1; }));
