@@ -3,6 +3,7 @@
 // rows following members as they come and go, the drawer, the guide, and a picture of
 // each role's classroom before class.
 
+#include "Base/View/SystemAlertView.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/Permissions.h"
@@ -245,10 +246,14 @@ TEST_F(TabletLayout, TheTeachersCameraWithAccessRefusedPromptsAndTriesAgainOnThe
     EXPECT_FALSE(teacher.isLocalVideoEnble());
     EXPECT_TRUE(item->isSelected());
     EXPECT_TRUE(teacher.videoSessionView()->isHidden());
-    // The next tap only clears the flag.
+    auto prompts = kvr::SystemAlertView::visibleAlertViews();
+    ASSERT_EQ(prompts.size(), 1u);
+    prompts[0]->dismissWithClickedButtonIndexAnimated(0, false);
+    // The next tap only clears the flag, with no prompt.
     tapRow(teacher, 4);
     EXPECT_FALSE(item->isSelected());
     EXPECT_FALSE(teacher.isLocalVideoEnble());
+    EXPECT_TRUE(kvr::SystemAlertView::visibleAlertViews().empty());
 
     pf::Permissions::setStatus(pf::PermissionKind::Camera, pf::PermissionStatus::Authorized);
     tapRow(teacher, 4);
