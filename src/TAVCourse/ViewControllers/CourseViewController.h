@@ -58,6 +58,14 @@ public:
     const std::shared_ptr<CourseViewControllerTipsLine>& tipsLine() const { return tipsLine_; }
 
     // ---- Layout (CourseViewController.cpp) ----
+    // Role codes of the session (a parent is none of the other three).
+    static constexpr std::int64_t kRoleTeacher = 1, kRoleParent = 2, kRoleAssistant = 3, kRoleStudent = 4;
+    // The left column's width, the top strip's height, the board region's right gap.
+    static constexpr ui::Float kColumnWidth = 90, kTopHeight = 20, kRightGap = 28;
+    // Sizes by the viewer's role, chosen when the screen is built.
+    static ui::Float boardTopGapForRole(std::int64_t role);
+    static ui::Float toolBarWidthForRole(std::int64_t role);
+    static bool boardEditableForRole(std::int64_t role);
     const std::shared_ptr<ui::View>& topView() const { return topView_; }
     const std::shared_ptr<ui::View>& leftContainer() const { return leftContainer_; }
     const std::shared_ptr<ui::View>& rightContainer() const { return rightContainer_; }
@@ -69,11 +77,39 @@ public:
     std::shared_ptr<CourseCommonAlertView> commonAlertView();
     // The members currently in the lesson, by account text.
     std::vector<std::string>& accountArray() { return accountArray_; }
+    const std::shared_ptr<ui::Button>& collapseBtn() const { return collapseBtn_; }
+    const std::shared_ptr<ui::View>& oldVCView() const { return oldVCView_; }
+    const std::shared_ptr<LeaderView>& leaderView() const { return leaderView_; }
+    bool isDrawerOpen() const { return drawerOpen_; }
+    // Opens the side drawer with `view`; the previous one leaves at once.
+    void showOthersWithView(const std::shared_ptr<ui::View>& view);
+    // The collapse tab's tap: closes the drawer.
+    void collapseAction();
+    void refreshCollapseBtnContraintWithExtraHeight(double height) override;
+    // The role's guide over the window, once per key and app version (teacher, student).
+    void showLeader();
+    // A page indicator in the board region, centred, 100 wide, 10 above its bottom.
+    void initPageControl(const std::shared_ptr<ui::View>& view);
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
 
     // ---- Side bar (CourseViewControllerSideBar.cpp) ----
     // Created on first use.
     std::shared_ptr<SidebarViewController> sidebar();
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    // The side bar's slot: its full content height for the role.
+    static ui::Float sideBarHeightForRole(std::int64_t role);
+    // Side-bar rows of a member and of a role code (1 teacher, 3 assistant, else another).
+    long searchIndexWithSpecialModel(const std::shared_ptr<ParticipantModel>& member);
+    long searchIndexWithSpecialRoleType(std::int64_t role);
+    // A member's row filled on arrival or emptied on departure; parents have none.
+    void reloadLeftItemWithModelWithIsJoin(const std::shared_ptr<ParticipantModel>& member, bool isJoin);
+    void msgChannelJoinedSuccess(const std::string& channel) override;
+    void msgChannelUserJoinedWithUser(const std::shared_ptr<ParticipantModel>& user) override;
+    void msgChannelUserJoinedAndUsers(const std::shared_ptr<ParticipantModel>& user, const Members& users) override;
+    void msgChannelUserLeavedAndUsers(const std::shared_ptr<ParticipantModel>& user, const Members& users) override;
+    void msgLogoutReasonByReconnectFailed() override;
+    void msgRecieveAssitantVisableStatusAndIsFirstJoin(std::uint64_t status, std::uint64_t model) override;
+    void msgRecieveMicroPhoneStatusIsOnAndUserType(bool on, std::uint64_t role) override;
 
     // ---- Board tools and photo pages (CourseViewControllerBoard.cpp) ----
     // The back row of the side bar.
@@ -108,6 +144,18 @@ protected:
     void initCommonAlertView();
     // ---- Side bar (CourseViewControllerSideBar.cpp) ----
     void initLeftItem();
+    // The side bar, the class-state button and the clock label down the column.
+    void layoutLeftColumn();
+    void reloadLeftItemWithModel(const std::shared_ptr<ParticipantModel>& member);
+    void reloadDecsWithModel(const std::shared_ptr<ParticipantModel>& member);
+    void reloadLeftAfterLeaveWithModel(const std::shared_ptr<ParticipantModel>& member);
+    void reloadDecsAfterLeaveWithModel(const std::shared_ptr<ParticipantModel>& member);
+    // Row actions.
+    void ownMicroPhoneSwitch(std::int64_t role, bool muted);
+    void assistantMicroPhoneSwitch();
+    void assistantVisibilitySwitch();
+    void teacherCameraSwitch(bool selected);
+    void chatToolAction();
     // ---- Class state (CourseViewControllerClassState.cpp) ----
     void initReadyTime();
     void initEndView();
@@ -122,6 +170,9 @@ protected:
     std::vector<std::string> accountArray_;
     // Declared for the steps that address them; the tablet layout creates none.
     std::shared_ptr<ui::Button> micButton_;
+    bool drawerOpen_ = false;
+    // The collapse tab's top sits half of this above the drawer's vertical centre.
+    double collapseExtraHeight_ = 16;
 
     // Side bar.
     std::shared_ptr<SidebarViewController> sidebar_;
