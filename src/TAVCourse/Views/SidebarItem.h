@@ -1,9 +1,11 @@
 #pragma once
 // One row of a classroom side column: a person (avatar, caption) or a tool (two icons).
-// The tap action takes the row's new selected state, which lives here.
+// The tap action takes the row's new selected state, which lives here, and so does what a
+// person row shows: a reloaded table builds its cells again from the items.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -40,6 +42,20 @@ public:
     bool isSelected() const { return isSelected_; }
     void setIsSelected(bool on) { isSelected_ = on; }
 
+    // What the side bar last applied to this person row; unset: the row's first look.
+    struct RowState {
+        std::optional<std::string> avatarUrl;
+        std::optional<bool> assistantVisible;
+        std::optional<bool> speakerVisible;
+        std::optional<bool> speaking;
+        // The dimming covers: which call set them last and with what.
+        enum class Covers { Unset, Both, Assistant, NoAssistant };
+        Covers covers = Covers::Unset;
+        bool coversHidden = false;
+    };
+    RowState& rowState() { return rowState_; }
+    const RowState& rowState() const { return rowState_; }
+
 private:
     Avatar avatarImage_;
     std::string desc_;
@@ -47,6 +63,7 @@ private:
     std::shared_ptr<ui::Image> normalImage_, selectedImage_;
     bool isSpeaker_ = false;
     bool isSelected_ = false;
+    RowState rowState_;
 };
 
 }  // namespace kvr

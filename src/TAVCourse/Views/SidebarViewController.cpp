@@ -105,18 +105,32 @@ ui::TableViewCellPtr SidebarViewController::tableViewCellForRowAtIndexPath(ui::T
     auto cell = std::dynamic_pointer_cast<SidebarTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(kSidebarPersonCellId));
     if (!cell) cell = SidebarTableViewCell::create(ui::TableViewCellStyle::Default, kSidebarPersonCellId);
+    const auto& state = item->rowState();
+    const std::string avatar = state.avatarUrl.value_or(item->avatarUrl());
     if (section == 0) {
         cell->setCloseImg(item->avatarPicture());
     } else if (section == 2) {
-        cell->setAssitantAvatarImg(item->avatarUrl());
-        cell->setIsVisable(!(role == kSidebarTeacherRole || role == kSidebarStudentRole));
+        cell->setAssitantAvatarImg(avatar);
+        cell->setIsVisable(state.assistantVisible.value_or(!(role == kSidebarTeacherRole || role == kSidebarStudentRole)));
     } else {
-        cell->setAvatarImage(item->avatarUrl());
-        cell->setIsSpeaker(true);
+        cell->setAvatarImage(avatar);
+        cell->setIsSpeaker(state.speaking.value_or(true));
     }
     cell->setDesc(item->desc());
-    cell->setSpeakerVisable(false);
+    cell->setSpeakerVisable(state.speakerVisible.value_or(false));
+    if (section == 2 && state.speaking) cell->setIsSpeaker(*state.speaking);
+    applyCovers(*cell, state);
     return cell;
+}
+
+void SidebarViewController::applyCovers(SidebarTableViewCell& cell, const SidebarItem::RowState& state) {
+    using Covers = SidebarItem::RowState::Covers;
+    switch (state.covers) {
+        case Covers::Unset: break;
+        case Covers::Both: cell.cellReloadMongoliaViewHidden(state.coversHidden); break;
+        case Covers::Assistant: cell.cellReloadAssitantMongoliaViewHidden(state.coversHidden); break;
+        case Covers::NoAssistant: cell.cellReloadNoAssitantMongoliaViewHidden(state.coversHidden); break;
+    }
 }
 
 std::optional<ui::Float> SidebarViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
@@ -172,10 +186,12 @@ std::shared_ptr<SidebarTableViewCell> SidebarViewController::personCellAt(long i
 }
 
 void SidebarViewController::setAssitantVisable(bool visible) {
+    if (auto item = itemAt(2)) item->rowState().assistantVisible = visible;
     if (auto cell = personCellAt(2)) cell->setIsVisable(visible);
 }
 
 void SidebarViewController::reloadAvatarImgWithImgUrlAtIndex(const std::string& url, long index) {
+    if (auto item = itemAt(index)) item->rowState().avatarUrl = url;
     auto cell = personCellAt(index);
     if (!cell) return;
     if (index == 2)
@@ -185,9 +201,8 @@ void SidebarViewController::reloadAvatarImgWithImgUrlAtIndex(const std::string& 
 }
 
 void SidebarViewController::reloadMicroPhoneVisableAtIndex(bool visible, long index) {
-    auto cell = personCellAt(index);
-    if (!cell) return;
-    cell->setSpeakerVisable(visible);
+    if (auto item = itemAt(index)) item->rowState().speakerVisible = visible;
+    if (auto cell = personCellAt(index)) cell->setSpeakerVisable(visible);
     if (index == 2)
         reloadAssitantMongoliaViewHiddenAtIndex(!visible, index);
     else
@@ -195,10 +210,12 @@ void SidebarViewController::reloadMicroPhoneVisableAtIndex(bool visible, long in
 }
 
 void SidebarViewController::reloadMicroPhoneWithIsSpeakerAtIndex(bool speaking, long index) {
+    if (auto item = itemAt(index)) item->rowState().speaking = speaking;
     if (auto cell = personCellAt(index)) cell->setIsSpeaker(speaking);
 }
 
 void SidebarViewController::reloadDescWithDescAtIndex(const std::string& desc, long index) {
+    if (auto item = itemAt(index)) item->setDesc(desc);
     if (auto cell = personCellAt(index)) cell->setDesc(desc);
 }
 
@@ -208,20 +225,40 @@ void SidebarViewController::reloadSelectToolImgAtIndexAndSelected(long index, bo
 }
 
 void SidebarViewController::reloadMongoliaViewHiddenAtIndex(bool hidden, long index) {
+    setCovers(index, SidebarItem::RowState::Covers::Both, hidden);
     if (auto cell = personCellAt(index)) cell->cellReloadMongoliaViewHidden(hidden);
 }
 
 void SidebarViewController::reloadAssitantMongoliaViewHiddenAtIndex(bool hidden, long index) {
+    setCovers(index, SidebarItem::RowState::Covers::Assistant, hidden);
     if (auto cell = personCellAt(index)) cell->cellReloadAssitantMongoliaViewHidden(hidden);
 }
 
 void SidebarViewController::reloadNoAssitantMongoliaViewHiddenAtIndex(bool hidden, long index) {
+    setCovers(index, SidebarItem::RowState::Covers::NoAssistant, hidden);
     if (auto cell = personCellAt(index)) cell->cellReloadNoAssitantMongoliaViewHidden(hidden);
 }
 
 bool SidebarViewController::getIsSpeakerAtIndex(long index) {
+    // The row's state, not its cell's: it holds while the row is off screen or rebuilt.
+    auto item = itemAt(index);
+    if (!item || isToolSectionForViewerRoleCount(index, signedInRole(), static_cast<long>(items_.size())))
+        return false;
+    if (item->rowState().speaking) return *item->rowState().speaking;
     auto cell = personCellAt(index);
     return cell && cell->isSpeaker();
+}
+
+std::shared_ptr<SidebarItem> SidebarViewController::itemAt(long index) const {
+    if (index < 0 || index >= static_cast<long>(items_.size())) return nullptr;
+    return items_[static_cast<std::size_t>(index)];
+}
+
+void SidebarViewController::setCovers(long index, SidebarItem::RowState::Covers covers, bool hidden) {
+    auto item = itemAt(index);
+    if (!item) return;
+    item->rowState().covers = covers;
+    item->rowState().coversHidden = hidden;
 }
 
 void SidebarViewController::reStartMicroAnimtion() {

@@ -10,10 +10,10 @@
 
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "TAVCourse/Views/SidebarItem.h"
 
 namespace kvr {
 
-class SidebarItem;
 class SidebarTableViewCell;
 
 class SidebarViewController : public ui::ViewController,
@@ -73,6 +73,9 @@ private:
     static long signedInRole();
     std::shared_ptr<SidebarTableViewCell> personCellAt(long index);
     ui::TableViewCellPtr cellAt(long index);
+    std::shared_ptr<SidebarItem> itemAt(long index) const;
+    void setCovers(long index, SidebarItem::RowState::Covers covers, bool hidden);
+    static void applyCovers(SidebarTableViewCell& cell, const SidebarItem::RowState& state);
 
     std::vector<std::shared_ptr<SidebarItem>> items_;
     std::shared_ptr<ui::TableView> itemsTableView_;

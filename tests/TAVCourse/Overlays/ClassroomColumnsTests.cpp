@@ -277,6 +277,35 @@ TEST_F(Sidebar, TheAssistantRowStartsBlankForTeachersUntilShown) {
     EXPECT_TRUE(row->assitantAvatar()->isHidden());
 }
 
+TEST_F(Sidebar, ARowKeepsWhatItShowsWhenTheTableIsReloaded) {
+    ColumnsTaps taps;
+    auto bar = build(1, taps);
+    bar->reloadDescWithDescAtIndex("王同学", 1);
+    bar->reloadMicroPhoneVisableAtIndex(true, 1);
+    bar->reloadMicroPhoneWithIsSpeakerAtIndex(false, 1);
+    bar->setAssitantVisable(true);
+    bar->reloadDescWithDescAtIndex("李辅导", 2);
+    auto& table = *bar->itemsTableView();
+    const bool coverShown =
+        !std::dynamic_pointer_cast<kvr::SidebarTableViewCell>(table.cellForRowAtIndexPath({1, 0}))
+             ->noAssitantMongoliaView()
+             ->isHidden();
+    table.reloadData();
+    table.layoutIfNeeded();
+    auto student = std::dynamic_pointer_cast<kvr::SidebarTableViewCell>(table.cellForRowAtIndexPath({1, 0}));
+    auto assistant = std::dynamic_pointer_cast<kvr::SidebarTableViewCell>(table.cellForRowAtIndexPath({2, 0}));
+    ASSERT_TRUE(student && assistant);
+    EXPECT_EQ(student->descLabel()->text(), "王同学");
+    EXPECT_FALSE(student->microphone()->isHidden());
+    EXPECT_FALSE(student->isSpeaker());
+    EXPECT_FALSE(bar->getIsSpeakerAtIndex(1));
+    EXPECT_EQ(!student->noAssitantMongoliaView()->isHidden(), coverShown);
+    EXPECT_EQ(assistant->descLabel()->text(), "李辅导");
+    EXPECT_FALSE(assistant->descLabel()->isHidden());
+    // A tool row never reads as speaking.
+    EXPECT_FALSE(bar->getIsSpeakerAtIndex(4));
+}
+
 TEST_F(OverlayTest, PhoneToolColumnMirrorsItsItems) {
     ui::Screen::mainScreen().configureAsPhone();
     ColumnsTaps taps;
