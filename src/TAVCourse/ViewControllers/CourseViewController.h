@@ -163,6 +163,8 @@ protected:
     // The end panel counts on the lesson's time once it is known.
     bool endPanelDated_ = false;
     void reportJoinSuccess() override { powerButtonJoinSuccess(); }
+    // The room-close countdown ends with the screen.
+    void closeTwinSteps() override;
     void startRecorder();
     void datePanelFromLessonTime();
     void closeRoomAlert(const std::string& text, bool clearButton);
