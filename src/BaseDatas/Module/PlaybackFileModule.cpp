@@ -130,4 +130,67 @@ bool PlaybackFileModule::removeUploadFilesWithCourseId(const std::string& course
     return pf::FileManager::removeItemAtPath(folder);
 }
 
+namespace {
+
+// Kind and page of a replay file from its local name (PlaybackFileModel's naming).
+void playbackFileKindFromName(const std::string& name, PlaybackFileModel& record) {
+    static const std::string body = "doodle_body_";
+    const std::string stem = name.substr(0, name.find('.'));
+    if (stem.rfind(body, 0) == 0) {
+        record.setType(3);
+        const std::string page = stem.substr(body.size());
+        if (!page.empty() && page.size() < 10 && page.find_first_not_of("0123456789") == std::string::npos)
+            record.setPageId(std::stoull(page));
+    } else if (stem == "doodle_index") {
+        record.setType(4);
+    } else if (stem == "im_body") {
+        record.setType(5);
+    } else if (stem == "im_index") {
+        record.setType(6);
+    } else if (stem.rfind("voice", 0) == 0) {
+        record.setType(7);
+    } else if (stem == "ver") {
+        record.setType(8);
+    } else if (!stem.empty() && stem.size() < 10 && stem.find_first_not_of("0123456789") == std::string::npos) {
+        record.setType(1);
+        record.setPageId(std::stoull(stem));
+    }
+}
+
+}  // namespace
+
+PlaybackFileModule::RecordList PlaybackFileModule::getWillUploadFilesWithCourseId(const std::string& courseId) {
+    RecordList out;
+    const std::string folder = playbackFolderWithCourseId(courseId);
+    if (folder.empty()) return out;
+    const auto names = pf::FileManager::contentsOfDirectoryAtPath(folder);
+    if (!names) return out;
+    const auto groups = getPlaybackFilModelListGroupWithCourseId(courseId);
+    RecordList known = groups[1];
+    known.insert(known.end(), groups[2].begin(), groups[2].end());
+    for (const auto& name : *names) {
+        if (name == ".DS_Store") continue;
+        const auto size = static_cast<std::int64_t>(
+            pf::FileManager::fileSizeAtPath(pf::FileManager::appendingPathComponent(folder, name)));
+        std::shared_ptr<PlaybackFileModel> stored;
+        for (const auto& record : known)
+            if (record && record->fileName().value_or("") == name) {
+                stored = record;
+                break;
+            }
+        if (stored) {
+            if (stored->uploadBuffer() != size) out.push_back(stored);
+            continue;
+        }
+        auto fresh = PlaybackFileModel::create();
+        fresh->setCourseId(courseId);
+        fresh->setFileName(name);
+        playbackFileKindFromName(name, *fresh);
+        fresh->setSize(size);
+        fresh->setUploadBuffer(0);
+        out.push_back(fresh);
+    }
+    return out;
+}
+
 }  // namespace kvr

@@ -41,6 +41,10 @@ public:
     static bool isSafePathName(const std::string& name);
     // "" for an id that is not a safe name.
     static std::string playbackFolderWithCourseId(const std::string& courseId);
+    // The lesson's replay files still to upload, in listing order: a stored record (board,
+    // chat or version kind) whose transferred bytes differ from the file's size, or a new
+    // record for a file without one; files stored whole are left out.
+    static RecordList getWillUploadFilesWithCourseId(const std::string& courseId);
     // Deletes the lesson's replay folder; false (nothing touched) for an unsafe id.
     static bool removeUploadFilesWithCourseId(const std::string& courseId);
 };

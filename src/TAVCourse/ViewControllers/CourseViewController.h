@@ -6,7 +6,9 @@
 // (CourseViewControllerClassState.cpp), board tools and photo pages
 // (CourseViewControllerBoard.cpp); chat is shared with the phone in the core.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,40 @@ public:
     // The chat panel reloads its announcement.
     void requestAnnouncement();
     void hasNewChatMessage(const std::shared_ptr<CourseChat>& chat) override;
+    // ---- Class state (CourseViewControllerClassState.cpp) ----
+    static constexpr double kAppraisalDelay = 2.0;
+    static constexpr std::int32_t kCloseTipsFrom = 30;
+    // CourseWareViewDelegate.
+    void receiveOrderAndUserUri(std::int64_t order, const std::optional<std::string>& account) override;
+    // CoursePowerButtonDelegate.
+    void powerButtonIsTimeToStart() override;
+    void powerButtonStart(bool isReconnect) override;
+    void powerButtonStop() override;
+    void powerButtonEnd() override;
+    void powerButtonLeave() override;
+    void powerButtonShowClassTime() override;
+    void powerButtonShowEndClassTime() override;
+    void powerButtonJoinSuccess() override;
+    void powerButtonReconnectSuccess() override;
+    void powerButtonReconnectFail(long code) override;
+    void powerButtonClose(const std::string& text) override;
+    void powerButtonNeedHideKeyboard() override;
+    // CourseEndedAlertViewDelegate.
+    void courseEndedAlertViewActionLeft() override;
+    void courseEndedAlertViewWillCloseInTenMinute() override;
+    void courseEndedAlertViewIsTimeToClose() override;
+    void courseEndedAlertViewNowSecond(std::int32_t seconds) override;
+    // Re-sends the current page (the account is not used further).
+    void syncCourseClass(const std::string& account);
+    void classReadyToStart(bool isReconnect);
+    void syncCoursePageForTeacher();
+    void reloadAssistantSpeakAfterTeacherStartClass();
+    const std::shared_ptr<CourseReadyAlertView>& readyAlertView() const { return readyAlertView_; }
+    const std::shared_ptr<CourseEndedAlertView>& endAlertView() const { return endAlertView_; }
+    bool isNeedRecorder() const { return isNeedRecorder_; }
+    // Signalling and media events (placeholder until signalling and media events lands).
+    void meetingSpeaking(std::int32_t level);
+    void setMicStatus(const std::shared_ptr<ui::Button>& button);
 
     void viewDidLayoutSubviews() override;
 
@@ -181,6 +217,16 @@ protected:
     // Class state.
     std::shared_ptr<CourseReadyAlertView> readyAlertView_;
     std::shared_ptr<CourseEndedAlertView> endAlertView_;
+
+    bool isNeedRecorder_ = false;
+    // The end panel counts on the lesson's time once it is known.
+    bool endPanelDated_ = false;
+    void reportJoinSuccess() override { powerButtonJoinSuccess(); }
+    // The room-close countdown ends with the screen.
+    void closeTwinSteps() override;
+    void startRecorder();
+    void datePanelFromLessonTime();
+    void closeRoomAlert(const std::string& text, bool clearButton);
 
     // Board tools: the account whose photo is being offered.
     std::string account_;

@@ -268,6 +268,18 @@ public:
     // The lesson's command session, once the entry made it.
     const std::shared_ptr<LessonCommandSession>& lessonCommands() const { return commands_; }
 
+    // ---- Class state (CourseViewControllerCoreClassState.cpp and the twins' ClassState files) ----
+    static constexpr const char* kFinishCourseNotice = "cn.brelo.FinishCourse";
+    static constexpr double kFinishCourseDelay = 1.5;
+    // The appraisal screens the class end offered, in order. The screens themselves are
+    // not in this build yet, so the offer is kept here (and written to the console).
+    enum class AppraisalOffer { AppraiseTeacher, AppraiseStudent, CommentFromTeacher };
+    const std::vector<AppraisalOffer>& appraisalOffers() const { return appraisalOffers_; }
+    // Set by the first join report, cleared by powerButtonClose.
+    bool joinClassSuccess() const { return joinClassSuccess_; }
+    // Signalling and media events (placeholder until signalling and media events lands).
+    void meetingHasBreak(long code);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -307,6 +319,19 @@ protected:
     void restoreOrientation();
     std::shared_ptr<UserModel> user() const;
     bool viewerIs(std::int64_t role) const { return viewerRole() == role; }
+
+    // ---- Class state (CourseViewControllerCoreClassState.cpp) ----
+    // Steps 1 and 2 of a join report: false when the screen had joined already.
+    bool takeFirstJoin();
+    // A non-teacher's page sync after joining the channel.
+    void syncPageAfterJoin();
+    // Posts kFinishCourseNotice after kFinishCourseDelay while the screen is open.
+    void postFinishCourseLater();
+    // Order 8: every saved page drawing and local stroke goes.
+    void clearBoardForOrder();
+    // The start time arrived: the waiting screen goes when there is courseware (true).
+    bool hideWaitingAtStartTime();
+    void offerAppraisal(AppraisalOffer offer);
 
     // Runs `f` with the screen only while it lives and is not closed.
     template <class F>
@@ -354,6 +379,10 @@ protected:
     std::shared_ptr<CoursePowerButton> powerButton_;
     std::shared_ptr<KVRVideoSessionView> videoSessionView_;
     std::shared_ptr<KVRAlertView> alertView_;
+
+    // Class state.
+    bool joinClassSuccess_ = false;
+    std::vector<AppraisalOffer> appraisalOffers_;
 
     // Chat input bar (CourseViewControllerCoreChat.cpp).
     std::shared_ptr<ui::TextView> contentTextView_;

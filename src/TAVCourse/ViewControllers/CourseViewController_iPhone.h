@@ -65,6 +65,14 @@ public:
 
     // ---- Class state (CourseViewController_iPhoneClassState.cpp) ----
     const std::shared_ptr<CountdownView>& countdownView() const { return countdownView_; }
+    void receiveOrderAndUserUri(std::int64_t order, const std::optional<std::string>& account) override;
+    void powerButtonReturnRestTime(std::int64_t seconds) override;
+    void powerButtonIsTimeToStart() override;
+    void powerButtonJoinSuccess() override;
+    void powerButtonReconnectSuccess() override;
+    void powerButtonReconnectFail(long code) override;
+    void powerButtonClose(const std::string& text) override;
+    const std::shared_ptr<KVRFullAlertView>& fullAlertView() const { return fullAlertView_; }
 
     // ---- Photo flow (CourseViewController_iPhoneBoard.cpp) ----
     void actionCamera(const std::shared_ptr<ui::Button>& sender);
@@ -105,6 +113,9 @@ protected:
     // ---- Class state ----
     void initPowerButton();
     void initCountDownView();
+    void reportJoinSuccess() override { powerButtonJoinSuccess(); }
+    // "去评价" of the class-end alert.
+    void goToAppraisal();
 
     // Layout.
     bool isFullScreen_ = false, fullScreenShowChat_ = false, needRotateToVertical_ = false, isTopViewHide_ = false;

@@ -72,7 +72,8 @@ TEST_F(ClassroomTwoSides, GalleryOfEachTwinAfterEntry) {
         // The board fills the window but for the side column; the clock sits on its top.
         const ui::Rect board = side.screen->courseWareView()->frame();
         EXPECT_GT(board.size.width, bounds.size.width * 0.8);
-        EXPECT_FALSE(side.screen->powerButton()->isHidden());
+        // The phone shows its class-state button to teachers only.
+        EXPECT_EQ(side.screen->powerButton()->isHidden(), !c.pad);
         EXPECT_TRUE(ui::render(side.window, pf::testing::outputDirectory() + "/classroom-" + c.name + ".png", 1));
         side.screen->close();
         side.session->logoutSuccessFailed(nullptr, nullptr);

@@ -1,0 +1,66 @@
+// What the class-state orders and the join report do alike on both classrooms.
+#include <iostream>
+
+#include "BaseDatas/Model/UserModel.h"
+#include "DataTransfer/DorezAzaZoridad.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
+#include "TAVCourse/Views/CourseWareView.h"
+
+namespace kvr {
+
+namespace {
+constexpr std::int64_t kCourseClassStateParent = 2;
+}  // namespace
+
+bool CourseViewControllerCore::takeFirstJoin() {
+    if (isClosed() || joinClassSuccess_) return false;
+    joinClassSuccess_ = true;
+    if (courseWareView_) courseWareView_->setReadyToSatrt(true);
+    return true;
+}
+
+void CourseViewControllerCore::syncPageAfterJoin() {
+    if (!courseWareView_) return;
+    const std::size_t members = dorezAzaZoridad_ ? dorezAzaZoridad_->userLists().size() : 0;
+    const bool parentIn = dorezAzaZoridad_ && dorezAzaZoridad_->isParentIn();
+    if (members < 2)
+        courseWareView_->synchData();
+    else if (!viewerIs(kCourseClassStateParent) && parentIn && members == 2)
+        courseWareView_->sendSelectPage();
+    else
+        courseWareView_->sendOrderWithLoginUri(7);
+}
+
+void CourseViewControllerCore::postFinishCourseLater() {
+    pf::RunLoop::main().postAfter(kFinishCourseDelay, guarded([](CourseViewControllerCore&) {
+        pf::NotificationCenter::defaultCenter().postNotificationName(kFinishCourseNotice);
+    }));
+}
+
+void CourseViewControllerCore::clearBoardForOrder() {
+    if (courseWareView_) courseWareView_->cleanAllImagesAndLocalData();
+}
+
+bool CourseViewControllerCore::hideWaitingAtStartTime() {
+    if (!courseWareView_) return false;
+    if (courseWareView_->hasCourseData()) {
+        courseWareView_->hideWaitToClass();
+        return true;
+    }
+    courseWareView_->showWaitWithTips("课件还未准备好");
+    return false;
+}
+
+void CourseViewControllerCore::offerAppraisal(AppraisalOffer offer) {
+    appraisalOffers_.push_back(offer);
+    static const char* const names[] = {"AppraiseTeacher", "AppraiseStudent", "CommentFromTeacher"};
+    std::clog << "classroom " << courseId() << ": appraisal offered (" << names[static_cast<int>(offer)] << ")"
+              << std::endl;
+}
+
+// placeholder until signalling and media events lands
+void CourseViewControllerCore::meetingHasBreak(long) {}
+
+}  // namespace kvr

@@ -1,0 +1,128 @@
+// The teacher's start and finish against the sandbox, the start's failure with its retry,
+// and a teacher pad with a student phone in one lesson hearing the start and the end.
+
+#include "Platform/UI/Render.h"
+#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "TAVCourse/Classroom/ClassroomFixture.h"
+#include "TAVCourse/Views/CountdownView.h"
+#include "TAVCourse/Views/CourseEndedAlertView.h"
+#include "TAVCourse/Views/CourseViewControllerTipsLine.h"
+
+namespace classroomtest {
+namespace {
+
+using Stage = kvr::CourseViewControllerCore::Stage;
+
+class ClassOrdersSandbox : public ClassroomSandboxTest {
+protected:
+    // The class states the sandbox was sent, in order.
+    std::vector<std::string> classStates() const {
+        std::vector<std::string> out;
+        for (auto& r : server_->requestLog())
+            if (r.path.find("classStatus") != std::string::npos) out.push_back(r.field("status"));
+        return out;
+    }
+    static kvr::CourseViewController& pad(ClassroomSide& side) {
+        return static_cast<kvr::CourseViewController&>(*side.screen);
+    }
+    // The teacher taps "上课" on a class that may start.
+    static void tapStart(ClassroomSide& side) {
+        side.screen->powerButton()->setPowerStatus(1);
+        side.screen->powerButton()->action(1);
+    }
+    static bool tipsShow(ClassroomSide& side, const std::string& text) {
+        auto line = pad(side).tipsLine();
+        return line && line->isShowing() && line->tipsLabel() && line->tipsLabel()->text() == text;
+    }
+    static std::shared_ptr<ui::Button> alertButton(const kvr::KVRAlertView& alert, const std::string& title) {
+        if (alert.btnCancel() && alert.btnCancel()->currentTitle() == title) return alert.btnCancel();
+        for (auto& b : alert.otherButtons())
+            if (b->currentTitle() == title) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(ClassOrdersSandbox, TheTeacherStartsAndFinishesTheClass) {
+    auto& teacher = open("teacher01", "CR1004", true);
+    ASSERT_TRUE(reaches(teacher, Stage::Entered));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.screen->joinClassSuccess(); }));
+
+    tapStart(teacher);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return classStates() == std::vector<std::string>{"1"}; }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return tipsShow(teacher, "已开始上课并录制"); }));
+    EXPECT_TRUE(teacher.screen->playbackManager()->isStart());
+
+    int finished = 0;
+    auto observer = pf::NotificationCenter::defaultCenter().addObserver(
+        this, kvr::CourseViewControllerCore::kFinishCourseNotice, [&](const pf::Notification&) { ++finished; });
+    teacher.screen->powerButton()->end();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return classStates() == std::vector<std::string>{"1", "2"}; }));
+    EXPECT_FALSE(pad(teacher).endAlertView()->isHidden());
+    EXPECT_EQ(teacher.screen->powerButton()->status(), 3);
+    // The notice follows the server's acceptance by 1.5 s.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return finished == 1; }, 5));
+    pf::NotificationCenter::defaultCenter().removeObserver(observer);
+    teacher.window->layoutIfNeeded();
+    EXPECT_TRUE(ui::render(teacher.window, pf::testing::outputDirectory() + "/classorders-pad-teacher-ended.png", 1));
+}
+
+TEST_F(ClassOrdersSandbox, AFailedStartOffersRetryAndCancelLeaves) {
+    auto& teacher = open("teacher01", "CR1004", true);
+    ASSERT_TRUE(reaches(teacher, Stage::Entered));
+    kvr::sandbox::Fault fault;
+    fault.httpStatus = 500;
+    fault.count = 1;
+    server_->setFault("course/classStatus", fault);
+
+    tapStart(teacher);
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return teacher.screen->alertView() && teacher.screen->alertView()->isVisible(); }));
+    EXPECT_EQ(teacher.screen->alertView()->lblMsg()->text(), "上课通知失败");
+    auto retry = alertButton(*teacher.screen->alertView(), "重试");
+    ASSERT_TRUE(retry);
+    retry->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return classStates().size() == 2; }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return tipsShow(teacher, "已开始上课并录制"); }));
+    EXPECT_FALSE(teacher.screen->isClosed());
+
+    // Failing again, "取消" leaves the classroom.
+    server_->setFault("course/classStatus", fault);
+    tapStart(teacher);
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return classStates().size() == 3 && teacher.screen->alertView() && teacher.screen->alertView()->isVisible();
+    }));
+    auto cancel = alertButton(*teacher.screen->alertView(), "取消");
+    ASSERT_TRUE(cancel);
+    cancel->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_TRUE(pf::testing::runUntil([&] { return teacher.screen->isClosed(); }));
+}
+
+TEST_F(ClassOrdersSandbox, TheStudentPhoneHearsTheStartAndTheEndWithItsAppraisalPrompt) {
+    auto& teacher = open("teacher01", "CR1004", true);
+    ASSERT_TRUE(reaches(teacher, Stage::Entered));
+    auto& student = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(student, Stage::Entered));
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return student.screen->joinClassSuccess() && hasMember(*teacher.screen, "40001_4_640001"); }));
+    auto phone = std::static_pointer_cast<kvr::CourseViewController_iPhone>(student.screen);
+    // The board hands its orders to the screen (the layout wires this when it builds the board).
+    student.screen->courseWareView()->setDelegate(
+        std::static_pointer_cast<kvr::CourseWareViewDelegate>(student.screen));
+
+    tapStart(teacher);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return student.screen->powerButton()->status() == 2; }));
+    EXPECT_TRUE(phone->countdownView()->isHidden());
+
+    teacher.screen->powerButton()->end();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return phone->fullAlertView() && phone->fullAlertView()->isVisible(); }));
+    EXPECT_EQ(student.screen->powerButton()->status(), 3);
+    EXPECT_EQ(classStates(), (std::vector<std::string>{"1", "2"}));
+    pf::testing::runFor(0.5);
+    student.window->layoutIfNeeded();
+    EXPECT_TRUE(ui::render(student.window, pf::testing::outputDirectory() + "/classorders-phone-student-ended.png", 1));
+    phone->fullAlertView()->dismiss();
+}
+
+}  // namespace
+}  // namespace classroomtest
