@@ -154,6 +154,10 @@ protected:
     void switchOwnCamera();
     // The steps after a picker has gone; `picked`: a picture was taken.
     void afterPickerDismissed(bool picked);
+    // Registers the address as the lesson's next photo page (the board state turns to it);
+    // a refusal is a toast and a log record with `failureText`.
+    void registerPhotoPage(const std::string& url, const std::string& failureText,
+                           std::function<void(CourseViewController&, std::uint64_t pageId)> registered);
 
 private:
     bool assistantOnline_ = false;

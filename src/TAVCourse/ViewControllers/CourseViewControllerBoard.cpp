@@ -331,29 +331,36 @@ void CourseViewController::uploadImage(const std::shared_ptr<ui::Image>& image) 
     });
 }
 
-void CourseViewController::postCameraImgUrlToServerWithUrl(const std::string& url) {
+void CourseViewController::registerPhotoPage(const std::string& url, const std::string& failureText,
+                                             std::function<void(CourseViewController&, std::uint64_t)> registered) {
     BaseHelper::showProgressLoadingInView(view());
     auto board = courseWareView_ ? courseWareView_->board() : nullptr;
     const std::uint64_t coursewareCount = board ? board->coursewareCount() : 0;
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure(
         courseId(), url, coursewareCount, nullptr,
-        guarded([url](CourseViewControllerCore& core, std::uint64_t pageId) {
+        guarded([registered](CourseViewControllerCore& core, std::uint64_t pageId) {
             auto& self = static_cast<CourseViewController&>(core);
             BaseHelper::hideProgressHudInView(self.view());
             if (!self.courseWareView_) return;
             if (auto state = self.courseWareView_->board()) state->setPageId(static_cast<std::int32_t>(pageId));
-            self.courseWareView_->hasImageURL(url);
-            if (self.toolView_) boardToolsSelect(self.toolView_->cameraButton(), true);
-            self.courseWareView_->changeToCamera(true);
-            BaseHelper::showProgressHudWithText("图片上传成功");
+            registered(self, pageId);
         }),
-        guarded([url](CourseViewControllerCore& core, const std::string& error) {
+        guarded([url, failureText](CourseViewControllerCore& core, const std::string& error) {
             auto& self = static_cast<CourseViewController&>(core);
             BaseHelper::hideProgressHudInView(self.view());
             BaseHelper::showProgressHudWithText(error);
-            self.localLog(1, 2, "requestSyncPicToServer_Error", "拍照后上传拍照课件url给服务端失败",
+            self.localLog(1, 2, "requestSyncPicToServer_Error", failureText,
                           nlohmann::json{{"courseId", self.courseId()}, {"url", url}});
         }));
+}
+
+void CourseViewController::postCameraImgUrlToServerWithUrl(const std::string& url) {
+    registerPhotoPage(url, "拍照后上传拍照课件url给服务端失败", [url](CourseViewController& self, std::uint64_t) {
+        self.courseWareView_->hasImageURL(url);
+        if (self.toolView_) boardToolsSelect(self.toolView_->cameraButton(), true);
+        self.courseWareView_->changeToCamera(true);
+        BaseHelper::showProgressHudWithText("图片上传成功");
+    });
 }
 
 // ---- Photos: offers and answers ------------------------------------------------------------
@@ -386,38 +393,21 @@ void CourseViewController::courseCommonAlertViewActionCloseWithResultPageId(cons
 
 void CourseViewController::courseCommonAlertViewActionRight() {
     auto panel = commonAlertView();
-    if (!panel) return;
+    if (!panel || panel->imageUrl().empty()) return;
     const std::string url = panel->imageUrl();
     const std::string account = account_;
-    if (url.empty()) return;
-    BaseHelper::showProgressLoadingInView(view());
-    auto board = courseWareView_ ? courseWareView_->board() : nullptr;
-    const std::uint64_t coursewareCount = board ? board->coursewareCount() : 0;
-    TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure(
-        courseId(), url, coursewareCount, nullptr,
-        guarded([url, account](CourseViewControllerCore& core, std::uint64_t pageId) {
-            auto& self = static_cast<CourseViewController&>(core);
-            BaseHelper::hideProgressHudInView(self.view());
-            auto boardView = self.courseWareView_;
-            if (!boardView) return;
-            auto state = boardView->board();
-            if (state) state->setPageId(static_cast<std::int32_t>(pageId));
-            boardView->UpdateUIForHasImageURL(url);
-            if (auto drawing = boardView->drawMainView())
-                drawing->teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
-                    true, url, state ? static_cast<std::uint64_t>(state->pageId()) : pageId, account);
-            if (self.toolView_) {
-                boardToolsSelect(self.toolView_->paperButton(), false);
-                boardToolsSelect(self.toolView_->cameraButton(), true);
-            }
-        }),
-        guarded([url](CourseViewControllerCore& core, const std::string& error) {
-            auto& self = static_cast<CourseViewController&>(core);
-            BaseHelper::hideProgressHudInView(self.view());
-            BaseHelper::showProgressHudWithText(error);
-            self.localLog(1, 2, "requestSyncPicToServer_Error", "上传拍照课件url给服务端失败",
-                          nlohmann::json{{"courseId", self.courseId()}, {"url", url}});
-        }));
+    registerPhotoPage(url, "上传拍照课件url给服务端失败", [url, account](CourseViewController& self, std::uint64_t pageId) {
+        auto boardView = self.courseWareView_;
+        auto state = boardView->board();
+        boardView->UpdateUIForHasImageURL(url);
+        if (auto drawing = boardView->drawMainView())
+            drawing->teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
+                true, url, state ? static_cast<std::uint64_t>(state->pageId()) : pageId, account);
+        if (self.toolView_) {
+            boardToolsSelect(self.toolView_->paperButton(), false);
+            boardToolsSelect(self.toolView_->cameraButton(), true);
+        }
+    });
 }
 
 void CourseViewController::courseWareViewRecieveTeacherConfirmImageOrNotAndAccount(bool accepted,
