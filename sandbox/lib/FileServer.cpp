@@ -23,6 +23,12 @@ using nlohmann::json;
 
 namespace {
 
+// The prefix of uploaded files' addresses.
+std::string filesBaseOf(const SandboxContext& ctx) {
+    std::string base = ctx.filesPublicBase ? ctx.filesPublicBase() : std::string();
+    return base.empty() ? ctx.baseUrl() : base;
+}
+
 constexpr std::size_t kMaxUploadBytes = 64u * 1024 * 1024;
 
 // Types the file server knows, with the extension of each; the first of a type names it.
@@ -117,7 +123,7 @@ json storeFile(SandboxContext& ctx, const pf::HttpServerFile& part, const std::s
                 {"fileName", shownName},
                 {"fileSize", static_cast<std::int64_t>(part.content.size())},
                 {"fileType", ext},
-                {"fileUrl", ctx.baseUrl() + "/files/" + stored},
+                {"fileUrl", filesBaseOf(ctx) + "/files/" + stored},
                 {"userId", userId}};
 }
 

@@ -49,6 +49,8 @@ struct SandboxContext {
     std::function<std::string()> baseUrl;  // "http://127.0.0.1:PORT"
     std::string filesDirectory;            // uploaded files
     std::function<double()> tokenLifetime;
+    // Where uploaded files are said to live; empty: under baseUrl.
+    std::function<std::string()> filesPublicBase;
 
     // The server's clock as the sign-ins use it: milliseconds since 1970.
     std::int64_t serverTimeMillis() const;

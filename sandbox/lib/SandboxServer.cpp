@@ -65,6 +65,7 @@ struct SandboxServer::Impl {
     std::condition_variable wake;
     bool stopping = false;
     double lifetime = 7200;
+    std::string filesPublicBase;
     std::vector<std::pair<std::string, Fault>> faults;
     std::deque<RequestRecord> log;
     std::atomic<int> inFlight{0};
@@ -311,7 +312,11 @@ bool SandboxServer::start(int port, std::string* error) {
                                        auto server = http.lock();
                                        return server ? server->baseUrl() : std::string();
                                    },
-                                   files.string(), [this] { return tokenLifetime(); }});
+                                   files.string(), [this] { return tokenLifetime(); },
+                                   [this] {
+                                       std::lock_guard<std::mutex> lock(impl_->mutex);
+                                       return impl_->filesPublicBase;
+                                   }});
     {
         std::lock_guard<std::mutex> lock(d.mutex);
         d.stopping = false;
@@ -351,6 +356,11 @@ std::string SandboxServer::clientConfigText() const {
                     {"fileBaseUrl", base},
                     {"ipBaseUrl", base}};
     return json{{"server", {{"test", servers}}}}.dump();
+}
+
+void SandboxServer::setFilesPublicBase(std::string base) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->filesPublicBase = std::move(base);
 }
 
 void SandboxServer::setTokenLifetime(double seconds) {

@@ -111,6 +111,9 @@ public:
     std::vector<std::string> reportRows(const std::string& kind) const;
     // Uploaded files kept by the file server (server-chosen names under the data folder).
     std::vector<std::string> storedFiles() const;
+    // The address prefix the file server gives uploaded files ("https://files.example");
+    // empty (the default): its own base URL. For clients that fetch only from https hosts.
+    void setFilesPublicBase(std::string base);
 
     const std::string& dataDirectory() const;
 

@@ -19,6 +19,7 @@
 #include "TAVCourse/Views/CourseEndedAlertView.h"
 #include "TAVCourse/Views/CourseExamTool.h"
 #include "TAVCourse/Views/CourseTool.h"
+#include "Platform/UI/ImagePickerController.h"
 
 namespace ui {
 class Button;
@@ -42,7 +43,8 @@ class CourseViewController : public CourseViewControllerCore,
                              public CourseCommonAlertViewDelegate,
                              public CourseCameraToolDelegate,
                              public CourseExamToolDelegate,
-                             public CourseChatViewControllerDelegate {
+                             public CourseChatViewControllerDelegate,
+                             public ui::ImagePickerControllerDelegate {
 public:
     static std::shared_ptr<CourseViewController> initWithCourse(std::shared_ptr<MyCourseModel> course);
     static std::shared_ptr<CourseViewController> initWithCourseAndHasCommentRoomId(std::shared_ptr<MyCourseModel> course,
@@ -121,6 +123,30 @@ public:
     void courseCommonAlertViewActionCloseWithResultPageId(const std::string& result, std::int64_t pageId) override;
     void courseCameraToolSelect(std::uint64_t type) override;
     void courseCameraToolClose() override;
+    void courseExamToolSelectIndex(std::uint64_t type) override;
+    void courseExamToolClose() override;
+    void clickWithToolTypeAndIsSelected(long toolType, bool isSelected) override;
+    // The board's state mirrored on the tool bar, and the photo offers.
+    void courseWareViewChangeToPageAndAllPage(std::int32_t index, std::int32_t count) override;
+    void pickImageWithCameraOrAlbum(bool camera) override;
+    void changePageWithType(std::int64_t kind) override;
+    void changeEarserState(bool on) override;
+    void toggleCourseWareMiniViewIsShow(bool shown) override;
+    void courseWareViewExamStart() override;
+    void courseWareViewExamClose() override;
+    void courseWareViewNeedShowTips(const std::string& text) override;
+    void courseWareViewClick() override;
+    void courseWareViewRecieveImageUrlFromStudentAndAccount(const std::string& url, const std::string& account) override;
+    void courseWareViewRecieveTeacherConfirmImageOrNotAndAccount(bool accepted, const std::string& account) override;
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
+                                                            const ui::ImagePickerMediaInfo& info) override;
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
+    void uploadImage(const std::shared_ptr<ui::Image>& image);
+    void postCameraImgUrlToServerWithUrl(const std::string& url);
+    // Asks the tool bar's pen action (empty).
+    void showDrawToolView();
+    // The account whose photo is being offered.
+    const std::string& account() const { return account_; }
 
     // ---- Chat panel and member list (CourseViewControllerChat.cpp) ----
     // Created on first use, one-to-one, for this lesson.
@@ -230,6 +256,14 @@ protected:
 
     // Board tools: the account whose photo is being offered.
     std::string account_;
+    // Tool type 15: the own camera on or off.
+    void switchOwnCamera();
+    // The steps after a picker has gone; `picked`: a picture was taken.
+    void afterPickerDismissed(bool picked);
+    // Registers the address as the lesson's next photo page (the board state turns to it);
+    // a refusal is a toast and a log record with `failureText`.
+    void registerPhotoPage(const std::string& url, const std::string& failureText,
+                           std::function<void(CourseViewController&, std::uint64_t pageId)> registered);
 
     // Chat panel and member list.
     std::shared_ptr<CourseChatViewController> courseChatVC_;

@@ -29,6 +29,7 @@
 
 namespace ui {
 class Button;
+class Image;
 class ImageView;
 }  // namespace ui
 
@@ -176,6 +177,9 @@ public:
     // Leaving: every way out ends here; a second call does nothing.
     void close();
     void logoutJusTalkSuccess();
+    // The leave-and-finish (teacher past the scheduled end) and leave confirmations.
+    void closeWithEnd();
+    void closeWithClean();
 
     // Members and video.
     void meetingMemberChangeAndUserIsLeave(const std::vector<std::shared_ptr<ParticipantModel>>& users,
@@ -279,6 +283,15 @@ public:
     bool joinClassSuccess() const { return joinClassSuccess_; }
     // Signalling and media events (placeholder until signalling and media events lands).
     void meetingHasBreak(long code);
+
+    // ---- Board tools and photo pages (CourseViewControllerBoard.cpp) ----
+    // The picture as it is uploaded: within 800 x 600 unchanged, else scaled down to fit
+    // one side (600 high when at least as high as wide, else 800 wide), aspect kept.
+    static std::shared_ptr<ui::Image> photoForUpload(const std::shared_ptr<ui::Image>& picture);
+    // Who a photo offer goes to, as the tips name it: "老师", or "辅导员" with no teacher in.
+    std::string photoReceiverName() const;
+    // This user's account text on the signalling channel.
+    std::string ownAccountText() const;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -415,6 +428,17 @@ protected:
     virtual void chatReloadMembers(bool forAllChange) { (void)forAllChange; }
     virtual void chatInputWillHide() {}
     virtual void chatDidReceive(const std::shared_ptr<CourseChat>& chat) { (void)chat; }
+
+    // ---- Board tools and photo pages (CourseViewControllerBoard.cpp) ----
+    bool isTeacherInChannel() const;
+    bool isAssistantInChannel() const;
+    // Uploads one picture to the file store under the window's spinner. `done` gets the
+    // first picture's address ("" for an empty answer); a failure is a window toast.
+    void uploadPhotoPicture(const std::shared_ptr<ui::Image>& picture, std::function<void(const std::string&)> done);
+    // The drawing view offers the address to the teacher, or to the assistant without one.
+    void offerPhotoToReceiver(const std::string& url);
+    // The tip of a photo confirmation, for a non-teacher it is addressed to; none else.
+    std::optional<std::string> photoConfirmationTips(bool accepted, const std::string& account) const;
 
     std::vector<pf::NotificationCenter::ObserverId> observers_;
     std::optional<std::uint64_t> savedOrientationMask_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/ImagePickerController.h"
 #include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
 #include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
 #include "TAVCourse/Views/KVRActionSheetView.h"
@@ -33,7 +34,8 @@ class SideToolViewController;
 // (CourseViewController_iPhoneChat.cpp).
 class CourseViewController_iPhone : public CourseViewControllerCore,
                                     public KVRActionSheetViewDelegate,
-                                    public SendAnnouncementViewController_iPhoneDelegate {
+                                    public SendAnnouncementViewController_iPhoneDelegate,
+                                    public ui::ImagePickerControllerDelegate {
 public:
     // `hasComment`: the lesson already has an appraisal.
     static std::shared_ptr<CourseViewController_iPhone> initWithCourseAndHasComment(
@@ -80,6 +82,14 @@ public:
     void openAlbum();
     void actionChart(const std::shared_ptr<ui::Button>& sender);
     void actionSheetClickedButtonAtIndex(KVRActionSheetView& sheet, std::int64_t index) override;
+    void uploadImage(const std::shared_ptr<ui::Image>& image);
+    void courseWareViewClick() override;
+    void courseWareViewRecieveTeacherConfirmImageOrNotAndAccount(bool accepted, const std::string& account) override;
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
+                                                            const ui::ImagePickerMediaInfo& info) override;
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
+    // The photo-source sheet while it is shown.
+    const std::shared_ptr<KVRActionSheetView>& actionSheet() const { return actionSheet_; }
 
     // ---- Announcement and chat lines (CourseViewController_iPhoneChat.cpp) ----
     static constexpr std::size_t kMaxChatLines = 500;
@@ -126,6 +136,10 @@ protected:
     std::shared_ptr<LeaderView> leaderView_;
     // The confirmation or end-of-class alert being shown.
     std::shared_ptr<KVRFullAlertView> fullAlertView_;
+
+    // Photo flow: the photo-source sheet while it is shown.
+    std::shared_ptr<KVRActionSheetView> actionSheet_;
+    void showCameraItemSelected(bool selected);
 
     // Class state.
     std::shared_ptr<CountdownView> countdownView_;

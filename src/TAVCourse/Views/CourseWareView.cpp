@@ -592,6 +592,43 @@ void CourseWareView::setEraserStatus(bool on) {
     drawMainView_->setEraserEnabled(on);
 }
 
+bool CourseWareView::courseWareMiniViewIsShow() const {
+    auto strip = courseWareMiniView_ ? courseWareMiniView_->view() : nullptr;
+    return strip && !strip->isHidden();
+}
+
+void CourseWareView::showCourseWareMiniView() {
+    auto strip = courseWareMiniView_ ? courseWareMiniView_->view() : nullptr;
+    if (!strip) return;
+    strip->setAlpha(1);
+    strip->setHidden(false);
+    tellDelegate([](CourseWareViewDelegate& d) { d.toggleCourseWareMiniViewIsShow(true); });
+}
+
+void CourseWareView::hideCourseWareMiniView() {
+    auto strip = courseWareMiniView_ ? courseWareMiniView_->view() : nullptr;
+    if (!strip) return;
+    std::weak_ptr<ui::View> weakStrip = strip;
+    std::weak_ptr<CourseWareView> weak = sharedAs<CourseWareView>();
+    ui::View::animateWithDurationAnimationsCompletion(
+        0.5, [weakStrip] { if (auto s = weakStrip.lock()) s->setAlpha(0); },
+        [weakStrip, weak](bool) {
+            if (auto s = weakStrip.lock()) {
+                s->setHidden(true);
+                s->setAlpha(1);
+            }
+            if (auto self = weak.lock())
+                self->tellDelegate([](CourseWareViewDelegate& d) { d.toggleCourseWareMiniViewIsShow(false); });
+        });
+}
+
+void CourseWareView::toggleCourseWareMiniView() {
+    if (courseWareMiniViewIsShow())
+        hideCourseWareMiniView();
+    else
+        showCourseWareMiniView();
+}
+
 void CourseWareView::setWaitHidden(bool hidden) { waittingContainer_->setHidden(hidden); }
 void CourseWareView::showWaitWithTips(const std::string& text) { waittingTips_->setText(text); }
 

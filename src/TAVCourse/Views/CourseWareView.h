@@ -143,6 +143,11 @@ public:
     void sendOrderWithLoginUri(std::int64_t order);
     void recordCleanCommandWithPage(std::int64_t pageId);
     void setEraserStatus(bool on);
+    // The thumbnail strip: shown at once, hidden after a 0.5 s fade; the owner hears each.
+    void showCourseWareMiniView();
+    void hideCourseWareMiniView();
+    void toggleCourseWareMiniView();
+    bool courseWareMiniViewIsShow() const;
     bool isEraser() const { return isEraser_; }
     void showWaitToClass() { setWaitHidden(false); }
     void hideWaitToClass() { setWaitHidden(true); }

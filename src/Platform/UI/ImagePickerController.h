@@ -1,0 +1,87 @@
+#pragma once
+// The system image picker: a full-screen controller over the camera or the photo library
+// that hands the picked picture (or the cancel) to its delegate, which dismisses it.
+//
+// Headless there is no person to aim a camera or browse an album, so the device answers
+// from pictures set here: the library gives its settable picture, and the camera is
+// unavailable until one is set for it. pickPicture() and cancel() are what a person's
+// taps on the picker do.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Color.h"
+#include "Platform/UI/ViewController.h"
+
+namespace ui {
+
+class Button;
+class Image;
+class ImagePickerController;
+
+// The picked media: its type ("public.image") and the full-size picture.
+struct ImagePickerMediaInfo {
+    std::string mediaType;
+    std::shared_ptr<Image> originalImage;
+};
+
+class ImagePickerControllerDelegate {
+public:
+    virtual ~ImagePickerControllerDelegate() = default;
+    // Without an implementation the picker dismisses itself, as the platform does.
+    virtual void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
+                                                                    const ImagePickerMediaInfo& info);
+    virtual void imagePickerControllerDidCancel(ImagePickerController& picker);
+};
+
+class ImagePickerController : public ViewController {
+public:
+    enum class SourceType { PhotoLibrary = 0, Camera = 1 };
+    static constexpr const char* kMediaTypeImage = "public.image";
+
+    static std::shared_ptr<ImagePickerController> create() { return make<ImagePickerController>(); }
+
+    SourceType sourceType() const { return sourceType_; }
+    void setSourceType(SourceType type) { sourceType_ = type; }
+    // Empty: pictures only.
+    const std::vector<std::string>& mediaTypes() const { return mediaTypes_; }
+    void setMediaTypes(std::vector<std::string> types) { mediaTypes_ = std::move(types); }
+    std::shared_ptr<ImagePickerControllerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::weak_ptr<ImagePickerControllerDelegate>& delegate) { delegate_ = delegate; }
+    const std::optional<Color>& navigationBarTintColor() const { return barTint_; }
+    void setNavigationBarTintColor(std::optional<Color> color) { barTint_ = std::move(color); }
+
+    // The headless device: the library's picture and the camera's (none: no camera).
+    static void setLibraryPicture(std::shared_ptr<Image> picture);
+    static void setCameraPicture(std::shared_ptr<Image> picture);
+    static void resetDevice();
+    static bool isSourceTypeAvailable(SourceType type);
+
+    // The person picks the source's picture: the delegate hears it once. False (and no
+    // call) when the source has no picture or a result was already given.
+    bool pickPicture();
+    // The person taps "取消"; once.
+    void cancel();
+    bool hasAnswered() const { return answered_; }
+
+    const std::shared_ptr<Button>& cancelButton() const { return cancelButton_; }
+    const std::shared_ptr<Button>& pickButton() const { return pickButton_; }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+protected:
+    ImagePickerController() = default;
+
+private:
+    SourceType sourceType_ = SourceType::PhotoLibrary;
+    std::vector<std::string> mediaTypes_;
+    std::weak_ptr<ImagePickerControllerDelegate> delegate_;
+    std::optional<Color> barTint_;
+    bool answered_ = false;
+    std::shared_ptr<Button> cancelButton_, pickButton_;
+};
+
+}  // namespace ui
