@@ -9,6 +9,7 @@
 #include "CourseHandle/PositionHandler.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Screen.h"
 
 namespace kvr {
@@ -74,86 +75,173 @@ std::string DoodleDrawView::cacheKeyOfPage(std::int64_t pageId) { return "0_" + 
 
 void DoodleDrawView::drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) { localDrawRect(ctx, rect); }
 
+namespace {
+
+bool doodleClears(const DrawPointModelList& stroke) { return stroke.isErasureStatus() && !stroke.lineColor(); }
+
+// Whole device pixels under a transform of a scale and a translation only (none else).
+std::optional<ui::Rect> doodlePixelArea(const ui::AffineTransform& m, const ui::Rect& rect) {
+    if (m.b != 0 || m.c != 0 || !(m.a > 0) || m.a != m.d) return std::nullopt;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(m.tx) || !whole(m.ty)) return std::nullopt;
+    const double x0 = std::floor(rect.minX() * m.a) / m.a, y0 = std::floor(rect.minY() * m.a) / m.a;
+    const double x1 = std::ceil(rect.maxX() * m.a) / m.a, y1 = std::ceil(rect.maxY() * m.a) / m.a;
+    return ui::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+DoodleDrawView::KeptMark DoodleDrawView::keptMarkOf(const Stroke& stroke) {
+    KeptMark mark;
+    mark.stroke = stroke;
+    mark.points = stroke->points().size();
+    mark.last = stroke->points().empty() ? stroke->startPoint() : stroke->points().back()->point();
+    mark.start = stroke->startPoint();
+    mark.lineWidth = stroke->lineWidth();
+    mark.lineColor = stroke->lineColor();
+    return mark;
+}
+
+bool DoodleDrawView::KeptMark::matches(const Stroke& other) const {
+    if (other != stroke) return false;
+    const KeptMark now = keptMarkOf(other);
+    return now.points == points && now.last.x == last.x && now.last.y == last.y && now.start.x == start.x &&
+           now.start.y == start.y && now.lineWidth == lineWidth && now.lineColor == lineColor;
+}
+
 void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
     const auto strokes = shownStrokes();
-    if (strokes.empty()) return;
+    if (strokes.empty()) {
+        kept_.reset();
+        return;
+    }
+    const auto pixelArea = doodlePixelArea(ctx.getCTM(), rect);
+    const ui::Rect area = pixelArea ? *pixelArea : rect;
+    const double scale = ctx.getCTM().a;
+    const ui::Rect whole = bounds();
+
+    // A part of the layer redrawn while a stroke grows: the strokes that did not change come
+    // from a kept picture of them and only the changed ones are stroked again, so a move
+    // of a finger costs one copy of the area and the segments near it.
+    std::size_t from = 0;
+    if (pixelArea && !area.containsRect(whole) && strokes.size() > 1 && whole.origin.x == 0 && whole.origin.y == 0) {
+        std::size_t same = 0;
+        const bool fits = kept_ && keptScale_ == scale && keptSize_.width == whole.size.width &&
+                          keptSize_.height == whole.size.height && keptMarks_.size() <= strokes.size();
+        if (fits)
+            while (same < keptMarks_.size() && keptMarks_[same].matches(strokes[same])) ++same;
+        if (!fits || same < keptMarks_.size() || strokes.size() - same > kKeptStrokesRedrawn) {
+            keepStrokes({strokes.begin(), strokes.end() - 1}, scale);
+            same = kept_ ? strokes.size() - 1 : 0;
+        }
+        from = same;
+    } else if (area.containsRect(whole)) {
+        kept_.reset();  // a whole redraw: no move is under way
+    }
+    // A clearing eraser drawn again over the kept picture would clear what lies under the
+    // layer: then everything is drawn again in a backing of the layer's own.
+    const bool clearing = std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(from), strokes.end(),
+                                      [](const Stroke& s) { return s && doodleClears(*s); });
+    if (clearing) from = 0;
+
     ctx.saveGState();
-    ctx.clipToRect(rect);
+    ctx.clipToRect(area);
+    if (from > 0) ctx.drawImageInRect(*kept_, ui::Rect(0, 0, keptSize_.width, keptSize_.height));
     // The layer's own backing: an eraser clears the strokes, not what lies under the layer.
     // Without a clearing eraser the strokes go straight onto the context (a backing costs
     // a whole composite on every move of a finger).
-    const bool clearing = std::any_of(strokes.begin(), strokes.end(), [](const Stroke& s) {
-        return s && s->isErasureStatus() && !s->lineColor();
-    });
     if (clearing) ctx.beginTransparencyLayer();
     ctx.setLineCap(ui::LineCap::Round);
     ctx.setLineJoin(ui::LineJoin::Round);
-    for (const auto& stroke : strokes) {
-        const ui::Point start = stroke->startPoint();
-        // Strokes wholly outside the area redrawn are skipped: stroking every path of the
-        // page on each move of a finger cost milliseconds. The margin holds the pen's
-        // width and an arrow's head.
-        double minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
-        for (const auto& model : stroke->points()) {
-            const ui::Point p = model->point();
-            minX = std::min(minX, p.x), minY = std::min(minY, p.y);
-            maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
-        }
-        const double margin = 4 * std::max(stroke->lineWidth(), 1.0) + 2;
-        if (!ui::Rect(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin).intersects(rect))
-            continue;
-        ctx.beginPath();
-        ctx.moveToPoint(start.x, start.y);
-        ctx.setLineWidth(stroke->lineWidth());
-        // A stroke without a colour is drawn black; an eraser without one clears.
-        ctx.setStrokeColor(stroke->lineColor().value_or(ui::Color::black()));
-        const bool clears = stroke->isErasureStatus() && !stroke->lineColor();
-        ctx.setBlendMode(clears ? ui::BlendMode::Clear : ui::BlendMode::Normal);
-        const auto& points = stroke->points();
-        if (points.empty()) {
-            ctx.addLineToPoint(start.x, start.y);
-            ctx.strokePath();
-            continue;
-        }
-        if (doodleHas(*stroke, DoodleAction::kTypeEraser) || doodleHas(*stroke, DoodleAction::kTypePen) ||
-            doodleHas(*stroke, DoodleAction::kTypeLine)) {
-            // Only the segments near the area redrawn go into the path: a long stroke
-            // growing under the finger is otherwise stroked whole on every move. A run
-            // broken off ends in a round cap at least a margin outside the area, unseen.
-            ctx.beginPath();
-            ui::Point from = start;
-            bool open = false;
-            for (const auto& model : points) {
-                const ui::Point p = model->point();
-                const ui::Rect segment(std::min(from.x, p.x) - margin, std::min(from.y, p.y) - margin,
-                                       std::abs(p.x - from.x) + 2 * margin, std::abs(p.y - from.y) + 2 * margin);
-                if (segment.intersects(rect)) {
-                    if (!open) ctx.moveToPoint(from.x, from.y);
-                    ctx.addLineToPoint(p.x, p.y);
-                    open = true;
-                } else {
-                    open = false;
-                }
-                from = p;
-            }
-            ctx.strokePath();
-            continue;
-        }
-        for (const auto& model : points) {
-            const ui::Point p = model->point();
-            if (doodleHas(*stroke, DoodleAction::kTypeRect)) {
-                ctx.addRect(getDrawRectWithFirstPointSecondPointLineWidth(start, p, stroke->lineWidth()).standardized());
-            } else if (doodleHas(*stroke, DoodleAction::kTypeEllipse)) {
-                ctx.addEllipseInRect(
-                    getDrawRectWithFirstPointSecondPointLineWidth(start, p, stroke->lineWidth()).standardized());
-            } else if (doodleHas(*stroke, DoodleAction::kTypeArrow)) {
-                doodleAddArrow(ctx, start, p, stroke->lineWidth());
-            }
-        }
-        ctx.strokePath();
-    }
+    for (std::size_t i = from; i < strokes.size(); ++i) drawStroke(ctx, *strokes[i], area);
     if (clearing) ctx.endTransparencyLayer();
     ctx.restoreGState();
+}
+
+void DoodleDrawView::keepStrokes(const DrawModelList::StrokeList& strokes, double scale) {
+    kept_.reset();
+    keptMarks_.clear();
+    const ui::Rect whole = bounds();
+    if (strokes.empty() || whole.size.width <= 0 || whole.size.height <= 0) return;
+    auto picture = ui::GraphicsContext::createBitmap(whole.size, scale);
+    picture->setLineCap(ui::LineCap::Round);
+    picture->setLineJoin(ui::LineJoin::Round);
+    // Its own transparent backing: a clearing eraser clears the strokes under it only.
+    for (const auto& stroke : strokes) drawStroke(*picture, *stroke, whole);
+    kept_ = picture->makeImage();
+    keptScale_ = scale;
+    keptSize_ = whole.size;
+    for (const auto& stroke : strokes) keptMarks_.push_back(keptMarkOf(stroke));
+}
+
+void DoodleDrawView::drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area) {
+    const ui::Point start = stroke.startPoint();
+    const auto& points = stroke.points();
+    const bool polyline = doodleHas(stroke, DoodleAction::kTypeEraser) || doodleHas(stroke, DoodleAction::kTypePen) ||
+                          doodleHas(stroke, DoodleAction::kTypeLine);
+    // How far the ink reaches from the path: half the pen for a round-capped polyline (and
+    // two pixels of anti-aliasing), the pen and an arrow's head for the shapes.
+    const double pen = std::max(stroke.lineWidth(), 1.0);
+    const double margin = polyline || points.empty() ? pen / 2 + 2 : 4 * pen + 2;
+    // Strokes wholly outside the area redrawn are skipped: stroking every path of the page
+    // on each move of a finger cost milliseconds.
+    double minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
+    for (const auto& model : points) {
+        const ui::Point p = model->point();
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    if (!ui::Rect(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin).intersects(area))
+        return;
+    ctx.setLineWidth(stroke.lineWidth());
+    // A stroke without a colour is drawn black; an eraser without one clears.
+    ctx.setStrokeColor(stroke.lineColor().value_or(ui::Color::black()));
+    ctx.setBlendMode(doodleClears(stroke) ? ui::BlendMode::Clear : ui::BlendMode::Normal);
+    ctx.beginPath();
+    if (points.empty()) {
+        ctx.moveToPoint(start.x, start.y);
+        ctx.addLineToPoint(start.x, start.y);
+        ctx.strokePath();
+        return;
+    }
+    if (polyline) {
+        // Only the segments whose ink reaches the area go into the path: a long stroke
+        // growing under the finger is otherwise stroked whole on every move. The ink of a
+        // round-capped, round-joined polyline is the union of its segments' ink, so the
+        // segments left out change no pixel of the area.
+        ui::Point from = start;
+        bool open = false, any = false;
+        for (const auto& model : points) {
+            const ui::Point p = model->point();
+            const ui::Rect segment(std::min(from.x, p.x) - margin, std::min(from.y, p.y) - margin,
+                                   std::abs(p.x - from.x) + 2 * margin, std::abs(p.y - from.y) + 2 * margin);
+            if (segment.intersects(area)) {
+                if (!open) ctx.moveToPoint(from.x, from.y);
+                ctx.addLineToPoint(p.x, p.y);
+                open = any = true;
+            } else {
+                open = false;
+            }
+            from = p;
+        }
+        if (any)
+            ctx.strokePath();
+        else
+            ctx.beginPath();
+        return;
+    }
+    ctx.moveToPoint(start.x, start.y);
+    for (const auto& model : points) {
+        const ui::Point p = model->point();
+        if (doodleHas(stroke, DoodleAction::kTypeRect)) {
+            ctx.addRect(getDrawRectWithFirstPointSecondPointLineWidth(start, p, stroke.lineWidth()).standardized());
+        } else if (doodleHas(stroke, DoodleAction::kTypeEllipse)) {
+            ctx.addEllipseInRect(getDrawRectWithFirstPointSecondPointLineWidth(start, p, stroke.lineWidth()).standardized());
+        } else if (doodleHas(stroke, DoodleAction::kTypeArrow)) {
+            doodleAddArrow(ctx, start, p, stroke.lineWidth());
+        }
+    }
+    ctx.strokePath();
 }
 
 void DoodleDrawView::layoutSubviews() {
@@ -167,6 +255,9 @@ void DoodleDrawView::redrawRect(const ui::Rect& rect) {
 }
 
 void DoodleDrawView::redrawAll() {
+    // Strokes may have moved or changed in place (a rescale, a restore): nothing kept holds.
+    kept_.reset();
+    keptMarks_.clear();
     setNeedsDisplay();
     if (redrawObserver_) redrawObserver_(bounds());
 }

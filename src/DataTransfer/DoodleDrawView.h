@@ -13,12 +13,17 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BaseDatas/Model/DrawModelList.h"
 #include "BaseDatas/Model/DrawPointModelList.h"
 #include "Platform/UI/View.h"
+
+namespace ui {
+class Image;
+}
 
 namespace kvr {
 
@@ -114,6 +119,22 @@ private:
         std::uint64_t roleType = 0;
     };
 
+    // What a kept picture of strokes was drawn from: a stroke changed since (grown, a shape
+    // dragged, recoloured) no longer matches.
+    struct KeptMark {
+        Stroke stroke;
+        std::size_t points = 0;
+        ui::Point start, last;
+        double lineWidth = 0;
+        std::optional<ui::Color> lineColor;
+        bool matches(const Stroke& other) const;
+    };
+    // Strokes drawn again over the kept picture before it is drawn anew.
+    static constexpr std::size_t kKeptStrokesRedrawn = 8;
+
+    static KeptMark keptMarkOf(const Stroke& stroke);
+    static void drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area);
+    void keepStrokes(const DrawModelList::StrokeList& strokes, double scale);
     static void storeStroke(Store& store, std::uint64_t roleType, const Stroke& stroke);
     void redrawRect(const ui::Rect& rect);
     void redrawAll();
@@ -130,6 +151,11 @@ private:
     double screenRate_ = 0;
     double origalCanveWidth_ = 0;
     std::function<void(const ui::Rect&)> redrawObserver_;
+    // A picture of all shown strokes but the growing one, at the layer's size (main queue).
+    std::shared_ptr<ui::Image> kept_;
+    std::vector<KeptMark> keptMarks_;
+    double keptScale_ = 0;
+    ui::Size keptSize_;
 };
 
 }  // namespace kvr

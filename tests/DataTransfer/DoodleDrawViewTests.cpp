@@ -329,5 +329,89 @@ TEST_F(DoodleLayer, ARedrawnAreaMatchesTheWholeDrawing) {
     }
 }
 
+// A screen kept by redrawing only the regions the layer asks for while strokes grow must
+// end up as one whole redraw of the layer: the strokes that stay may come from a picture
+// kept of them, which must not go stale when another stroke arrives or a shape is dragged.
+TEST_F(DoodleLayer, AStrokeDrawnMoveByMoveEndsAsTheWholeDrawing) {
+    std::vector<kvr::PositionObject> wave;
+    for (int i = 0; i <= 30; ++i) wave.push_back({-0.45 + i * 0.03, 0.2 * std::sin(i * 0.4)});
+    layer_->drawViewProDoodleAction(doodleRecord(4 | 128, 3, 0.01, wave));                    // blue pen
+    layer_->drawViewProDoodleAction(doodleRecord(2 | 4 | 64, 3, 0.04, {{0, -0.4}, {0, 0.4}}));  // clearing eraser
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const ui::Rect whole = layer_->bounds();
+        auto screen = ui::GraphicsContext::createBitmap(whole.size, scale);
+        layer_->drawRect(*screen, whole);
+        // What the window does for each region: its pixels cleared, the layer drawn there.
+        auto redrawRegions = [&] {
+            for (const ui::Rect& r : redraws_) {
+                const double x0 = std::floor(r.minX() * scale) / scale, y0 = std::floor(r.minY() * scale) / scale;
+                const ui::Rect area(x0, y0, std::ceil(r.maxX() * scale) / scale - x0,
+                                    std::ceil(r.maxY() * scale) / scale - y0);
+                screen->clearRect(area);
+                layer_->drawRect(*screen, r);
+            }
+            redraws_.clear();
+        };
+        auto local = [&](std::uint64_t type, ui::Point start) {
+            auto stroke = kvr::DrawPointModelList::createDrawPointModelListWithStartPoint(start);
+            stroke->setLineWidth(6);
+            stroke->setDrawType(type);
+            stroke->setLineColor(ui::Color::fromRGB(0xFF0000));
+            stroke->setMinDrawPoint(start);
+            stroke->setMaxDrawPoint(start);
+            layer_->addShownStroke(stroke);
+            layer_->beginDrawWithPointAndPointList(start, stroke);
+            return stroke;
+        };
+        redraws_.clear();
+        auto pen = local(4, {60, 200});
+        for (int i = 1; i <= 80; ++i) {
+            const ui::Point p{60 + i * 3.5, 200 - 90 * std::sin(i * 0.08)};
+            pen->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
+            layer_->moveDrawWithPointAndPointList(p, pen);
+            redrawRegions();
+            // Midway a stroke arrives from the other side, over the one growing.
+            if (i == 40) {
+                layer_->drawViewProDoodleAction(doodleRecord(4 | 1024, 3, 0.012, {{-0.3, 0.3}, {0.1, -0.3}, {0.3, 0}}));
+                redrawRegions();
+            }
+        }
+        // A rectangle dragged out and back in: its one point moves, the count stays; while
+        // it is dragged, many short strokes arrive after it.
+        auto box = local(16, {120, 60});
+        for (const ui::Point p : {ui::Point{300, 160}, ui::Point{330, 250}, ui::Point{200, 120}}) {
+            box->points().assign(1, kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
+            box->setMaxDrawPoint({std::max(box->maxDrawPoint().x, p.x), std::max(box->maxDrawPoint().y, p.y)});
+            layer_->moveDrawWithPointAndPointList(p, box);
+            redrawRegions();
+            for (int k = 0; k < 12 && p.x == 300; ++k) {
+                const double x = -0.45 + k * 0.02;
+                layer_->drawViewProDoodleAction(doodleRecord(4 | 64, 3, 0.005, {{x, -0.45}, {x + 0.01, -0.42}}));
+                redrawRegions();
+            }
+        }
+
+        auto full = ui::GraphicsContext::createBitmap(whole.size, scale);
+        layer_->drawRect(*full, whole);
+        auto a = full->makeImage(), b = screen->makeImage();
+        int differing = 0;
+        for (int y = 0; y < a->pixelHeight(); ++y)
+            for (int x = 0; x < a->pixelWidth(); ++x)
+                for (int c = 0; c < 4; ++c)
+                    if (std::abs(a->rgbaAtPixel(x, y)[c] - b->rgbaAtPixel(x, y)[c]) > kDoodleEdgeTolerance) {
+                        ++differing;
+                        break;
+                    }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(b->rgbaAtPixel(int(60 * scale), int(200 * scale)), pf::testing::kRed);  // the pen's start
+        // The box dragged back in leaves nothing where it reached before.
+        EXPECT_EQ(b->rgbaAtPixel(int(330 * scale), int(250 * scale))[3], 0);
+        layer_->clean();
+        layer_->drawViewProDoodleAction(doodleRecord(4 | 128, 3, 0.01, wave));
+        layer_->drawViewProDoodleAction(doodleRecord(2 | 4 | 64, 3, 0.04, {{0, -0.4}, {0, 0.4}}));
+    }
+}
+
 }  // namespace
 }  // namespace doodletest

@@ -1,13 +1,15 @@
 // A teacher's and a student's board, each over its own signalling session through the
 // sandbox's relay, with the sample courseware: the student's board follows the teacher's
 // page turns (and not the other way round), and a quiz runs from the teacher to the
-// student and back: publish, answer, statistics, end, with a stale end ignored.
+// student and back: publish, answer, statistics, end, with a stale end ignored; and the
+// same quiz with three students answering at different times.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../DataTransfer/SessionFixture.h"
 #include "BaseDatas/DAL/DbValue.h"
@@ -15,8 +17,10 @@
 #include "BaseDatas/Model/ExamRankUser.h"
 #include "BaseDatas/Model/ExamResultItem.h"
 #include "BaseDatas/Model/ExamResultModel.h"
+#include "BaseDatas/Model/ParticipantDisplayModel.h"
 #include "BaseDatas/Model/PublishExamModel.h"
 #include "BaseDatas/Model/ReplyExamModel.h"
+#include "BaseDatas/Model/ThirdLoginParam.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/ExamModuleData.h"
 #include "BaseDatas/SandboxClientFixture.h"
@@ -32,10 +36,13 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
+#include "TAVCourse/Views/CourseExamAnswerPeopleListView.h"
 #include "TAVCourse/Views/CourseExamMainView.h"
+#include "TAVCourse/Views/CourseExamOperationButtons.h"
 #include "TAVCourse/Views/CourseExamOperationSelectKey.h"
 #include "TAVCourse/Views/CourseExamOperationView.h"
 #include "TAVCourse/Views/CourseWareView.h"
@@ -70,9 +77,14 @@ protected:
         ASSERT_TRUE(relay_->start(0, &error)) << error;
         ui::Screen::mainScreen().configureAsPad();
         student_ = side("student01");
+        for (const auto& openId : socialStudents_) others_.push_back(side(socialSignIn(openId)));
+        // Last: the process's quiz database and signed-in user are the teacher's.
         teacher_ = side("teacher01");
         ASSERT_TRUE(student_ && teacher_);
+        for (const auto& other : others_) ASSERT_TRUE(other);
         ASSERT_TRUE(pf::testing::runUntil([&] {
+            for (const auto& other : others_)
+                if (!knows(*teacher_, accountOf(*other))) return false;
             return knows(*teacher_, kBoardRelayStudent) && knows(*student_, kBoardRelayTeacher);
         }));
         pf::testing::runFor(3);
@@ -81,14 +93,17 @@ protected:
     }
     void TearDown() override {
         pf::testing::runFor(0.3);
-        for (auto* s : {&teacher_, &student_})
-            if (*s) {
-                if ((*s)->session) (*s)->session->channelEnded();
-                (*s)->board->setDoodleMainView(nullptr);  // the board state holds its view
+        std::vector<BoardRelaySide*> sides = {teacher_.get(), student_.get()};
+        for (auto& other : others_) sides.push_back(other.get());
+        for (auto* s : sides)
+            if (s) {
+                if (s->session) s->session->channelEnded();
+                s->board->setDoodleMainView(nullptr);  // the board state holds its view
             }
         pf::testing::runFor(0.3);
         teacher_.reset();
         student_.reset();
+        others_.clear();
         if (relay_) relay_->stop();
         pf::RunLoop::main().reset();
         ui::Screen::mainScreen().configureAsPhone();
@@ -97,10 +112,12 @@ protected:
 
     // One participant as the pad classroom builds it: a session, its lesson commands and
     // a board that may send, holding the sample courseware.
-    std::unique_ptr<BoardRelaySide> side(const std::string& account) {
+    std::unique_ptr<BoardRelaySide> side(const std::string& account) { return side(signIn(account)); }
+    std::unique_ptr<BoardRelaySide> side(std::shared_ptr<kvr::UserModel> user) {
+        if (!user) return nullptr;
         auto s = std::make_unique<BoardRelaySide>();
-        s->user = signIn(account);
-        if (!s->user) return nullptr;
+        s->user = std::move(user);
+        const std::string account = accountOf(*s);
         s->session = sessiontest::relaySession(
             [this] {
                 pf::SignalClientOptions options;
@@ -113,6 +130,16 @@ protected:
         s->session->setDelegate(s->channel);
         s->commands = kvr::LessonCommandSession::attach(s->session, sessiontest::openMuteStore());
         s->commands->setBoard(s->board);
+        if (s->user->role() == 4) {
+            // Every device stores the answers it hears, each in its own quiz database; here
+            // one database serves all boards, so a student's board storing another
+            // student's answer would leave the teacher's board nothing new to count.
+            // Students' boards do not hear answers.
+            s->session->setMessageReceiver([commands = s->commands](const std::string& text, const std::string& from) {
+                if (text.find("\"answer_exam\"") == std::string::npos)
+                    commands->doDetailActionWithMessageAndAccount(text, from);
+            });
+        }
         bool loggedIn = false;
         s->session->requestKeyAndLoginAgroaSucessFailed([&] { loggedIn = true; }, nullptr);
         EXPECT_TRUE(pf::testing::runUntil([&] { return loggedIn; })) << account;
@@ -121,9 +148,8 @@ protected:
         EXPECT_TRUE(pf::testing::runUntil([&] { return raw->channel->has(std::string("joined ") + kBoardSampleLesson); }))
             << account;
 
-        auto user = s->user;
         s->board->setCanTouch(true);
-        s->view = kvr::CourseWareView::initCourseId(kBoardSampleLesson, {[user] { return user; }, s->board});
+        s->view = kvr::CourseWareView::initCourseId(kBoardSampleLesson, {[u = s->user] { return u; }, s->board});
         s->view->setFrame(ui::Rect(0, 0, 512, 384));
         s->view->drawMainView()->sendOperator()->setDelegate(s->commands);
         s->view->setCanSendData(true);
@@ -138,6 +164,38 @@ protected:
         s->view->setCanEdit(true);
         s->view->setReadyToSatrt(true);  // the launch cover fades
         return s;
+    }
+    // A new student account opened by a first social sign-in (named after its social
+    // id), signed in with its one role and its database open.
+    std::shared_ptr<kvr::UserModel> socialSignIn(const std::string& openId) {
+        auto service = kvr::UserModuleData::sharedUserModuleData();
+        auto param = kvr::ThirdLoginParam::create();
+        param->setOpenId(openId);
+        param->setNickname(openId);
+        param->setType(1);
+        kvr::VNTGlobal::UserList users;
+        EXPECT_FALSE(kvr::testing::awaitValue(users, [&](auto deliver, auto fail) {
+            service->requestLoginWithThirdInfoStartSuccessFailure(param, nullptr, deliver, fail);
+        })) << openId;
+        if (users.size() != 1) return nullptr;
+        auto user = users[0];
+        std::string token;
+        EXPECT_FALSE(kvr::testing::awaitValue(token, [&](auto deliver, auto fail) {
+            service->requestLoginWithUidPasswordRoleWillRequestInfoStartSuccessFailure(
+                user->uid().value_or(""), user->validToken().value_or(""), std::int64_t(user->role()), false, nullptr,
+                deliver, fail);
+        })) << openId;
+        user->setAccess_token(token);
+        kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(user);
+        kvr::VNTGlobal::sharedVNTGlobal()->setUsers(users);
+        EXPECT_TRUE(kvr::GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(user));
+        return user;
+    }
+    // The account a side signs into the relay with.
+    static std::string accountOf(const BoardRelaySide& s) {
+        return kvr::ParticipantDisplayModel::accountTextOf(s.user->uid().value_or(""),
+                                                           static_cast<std::int64_t>(s.user->role()),
+                                                           s.user->agoraUId());
     }
     static bool knows(BoardRelaySide& s, const std::string& account) {
         for (auto& m : s.session->usersArray())
@@ -174,8 +232,11 @@ protected:
         keys->keyClick(*keys->keyButtons()[index]);
     }
 
+    // Social ids of more students than the first, signed in before the teacher.
+    std::vector<std::string> socialStudents_;
     std::shared_ptr<kvr::sandbox::SignalRelay> relay_;
     std::unique_ptr<BoardRelaySide> teacher_, student_;
+    std::vector<std::unique_ptr<BoardRelaySide>> others_;
 };
 
 TEST_F(BoardTwoClients, TheStudentFollowsTheTeachersTurnsButNotTheOtherWayRound) {
@@ -296,6 +357,115 @@ TEST_F(BoardTwoClients, AQuizRunsFromTheTeacherToTheStudentAndBack) {
     auto stored = exams->getPublishExamWithCourseIdExamOrder(kBoardSampleLesson, order);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->examStatus(), kvr::ExamModuleData::kExamEnded);
+}
+
+class BoardQuizThreeStudents : public BoardTwoClients {
+protected:
+    BoardQuizThreeStudents() { socialStudents_ = {"wx-board-quiz-b", "wx-board-quiz-c"}; }
+
+    // The student answers the key at `index` on its open sheet; its own stored row is
+    // dropped so that the teacher's device stores the relayed one (one database here).
+    void answer(BoardRelaySide& s, std::size_t index, std::uint64_t order) {
+        auto sheet = realSheetOf(s);
+        ASSERT_TRUE(sheet);
+        pressKey(*sheet, index);
+        // Through the sheet's own button: the sheet stops its clock for the time taken.
+        sheet->courseExamOperationButtons()->buttonSumit()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        EXPECT_EQ(sheetOf(s)->buttonStyle(), 3);
+        const std::string id = s.user->getUserId();
+        ASSERT_TRUE(kvr::ExamModuleData::sharedExamModuleData()->isExistReplyExamWithCourseIdExamOrderUserId(
+            kBoardSampleLesson, order, id));
+        ASSERT_TRUE(kvr::SQLiteMapper::deleteWhere(
+            kvr::ReplyExamModel::schema(),
+            kvr::DbCondition::columnsEqual({{"courseId", kvr::DbValue(std::string(kBoardSampleLesson))},
+                                            {"examOrder", kvr::DbValue(order)},
+                                            {"userId", kvr::DbValue(id)}})));
+    }
+    static std::vector<std::string> rankedIds(const kvr::ExamResultModel& result) {
+        std::vector<std::string> ids;
+        for (const auto& row : result.listUsers()) ids.push_back(row ? row->userId().value_or("") : "");
+        return ids;
+    }
+};
+
+TEST_F(BoardQuizThreeStudents, EveryAnswerIsCountedAndTheRightOnesRankedByTime) {
+    BoardRelaySide& first = *student_;
+    BoardRelaySide& second = *others_[0];
+    BoardRelaySide& third = *others_[1];
+    for (BoardRelaySide* s : {teacher_.get(), &first, &second, &third}) countMembers(*s);
+    for (BoardRelaySide* s : {&first, &second, &third})
+        ASSERT_TRUE(teacher_->view->userDictionary().count(s->user->getUserId())) << s->user->getUserId();
+
+    // A single-choice quiz with answer B.
+    teacher_->view->createCourseExamInView(1, teacher_->host);
+    auto composing = realSheetOf(*teacher_);
+    ASSERT_TRUE(composing);
+    pressKey(*composing, 1);
+    teacher_->view->examFlow().courseExamOperationViewClick(0);
+    auto published = sheetOf(*teacher_)->publishExamModel();
+    ASSERT_TRUE(published);
+    const std::uint64_t order = published->examOrder();
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        for (BoardRelaySide* s : {&first, &second, &third}) {
+            auto sheet = sheetOf(*s);
+            if (!sheet || !sheet->publishExamModel() || sheet->publishExamModel()->examOrder() != order) return false;
+        }
+        return true;
+    }));
+
+    // The third answers right first, the first wrong, the second right last: the ranking
+    // follows the time taken, not the order of sign-in or of identities.
+    pf::testing::runFor(2);
+    answer(third, 1, order);
+    pf::testing::runFor(2);
+    answer(first, 0, order);
+    pf::testing::runFor(2);
+    answer(second, 1, order);
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        auto result = panelResultOf(*teacher_);
+        return result && result->attendCount() == 3;
+    }));
+    auto stats = panelResultOf(*teacher_);
+    EXPECT_EQ(stats->examOrder(), order);
+    EXPECT_EQ(stats->rightCount(), 2u);
+    ASSERT_GE(stats->answerDetails().size(), 2u);
+    EXPECT_EQ(stats->answerDetails()[0]->count(), 1u);
+    EXPECT_EQ(stats->answerDetails()[1]->count(), 2u);
+    const std::vector<std::string> ranking = {third.user->getUserId(), second.user->getUserId()};
+    EXPECT_EQ(rankedIds(*stats), ranking);
+    ASSERT_EQ(stats->listUsers().size(), 2u);
+    EXPECT_LT(stats->listUsers()[0]->time(), stats->listUsers()[1]->time());
+    EXPECT_EQ(stats->listUsers()[0]->displayName().value_or(""), "wx-board-quiz-c");
+    auto panel = std::dynamic_pointer_cast<kvr::CourseExamMainView>(teacher_->view->examFlow().courseExamMainView()->view());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->labelAnswerNum()->text(), "答题人数：3");
+    EXPECT_EQ(panel->labelRightPercent()->text(), "正确率：66.67%");
+
+    // The statistics go to all three; the teacher's ranking list shows the two right ones.
+    teacher_->view->examFlow().courseExamOperationViewClick(4);
+    EXPECT_EQ(sheetOf(*teacher_)->buttonStyle(), 3);
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        for (BoardRelaySide* s : {&first, &second, &third}) {
+            auto result = panelResultOf(*s);
+            if (!result || result->examOrder() != order) return false;
+        }
+        return true;
+    }));
+    pf::testing::runFor(1.1);
+    ASSERT_EQ(panel->rightContainer()->rows().size(), 2u);
+    EXPECT_EQ(panel->rightContainer()->rows()[0]->userId().value_or(""), ranking[0]);
+    for (BoardRelaySide* s : {&first, &second, &third}) {
+        auto shown = panelResultOf(*s);
+        EXPECT_EQ(shown->attendCount(), 3u);
+        EXPECT_EQ(rankedIds(*shown), ranking);
+        EXPECT_FALSE(s->view->examFlow().courseExamMainView()->view()->isHidden());
+    }
+
+    // The end reaches every student.
+    teacher_->view->finishCourseExam();
+    EXPECT_FALSE(sheetOf(*teacher_));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !sheetOf(first) && !sheetOf(second) && !sheetOf(third); }));
+    for (BoardRelaySide* s : {&first, &second, &third}) EXPECT_FALSE(s->view->examFlow().courseExamMainView());
 }
 
 }  // namespace
