@@ -107,8 +107,6 @@ public:
     }
     // Created on first use, for this lesson.
     std::shared_ptr<CourseMemberViewController_iPhone> memberVC();
-    // The class-state part's join flag (placeholder until class state lands).
-    bool joinClassSuccess() const;
 
     void viewDidLayoutSubviews() override;
 

@@ -39,9 +39,6 @@ bool courseViewControllerPhoneListed(std::int64_t type) {
 
 }  // namespace
 
-// Placeholder until class state lands: the classroom counts as joined once entered.
-bool CourseViewController_iPhone::joinClassSuccess() const { return stage() == Stage::Entered; }
-
 void CourseViewController_iPhone::insertChatMessage(const std::shared_ptr<CourseChat>& chat) {
     if (!chat) return;
     if (!chat->imageurl() || !chat->displayName()) {
