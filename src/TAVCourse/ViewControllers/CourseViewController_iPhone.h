@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/RunLoop.h"
 #include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
 #include "TAVCourse/Views/KVRActionSheetView.h"
 
 namespace ui {
 class Button;
+class LayoutConstraint;
 class View;
 }  // namespace ui
 
@@ -58,6 +60,31 @@ public:
     std::shared_ptr<SideToolViewController> sideToolViewController();
     const std::shared_ptr<ui::Button>& buttonClose() const { return buttonClose_; }
     const std::shared_ptr<AnnouncementView_iPhone>& announcementView_iPhone() const { return announcementView_iPhone_; }
+    const std::shared_ptr<ui::View>& backgroundView() const { return backgroundView_; }
+    bool needRotateToVertical() const { return needRotateToVertical_; }
+    bool fullScreenShowChat() const { return fullScreenShowChat_; }
+    // Turns the device: landscape for the lesson (true) or back to what it was (false).
+    void setFullOrNormal(bool full);
+    // Installs the landscape (true) or portrait constraint set and tells the board.
+    void setFullScreen(bool full);
+    void setFullScreenShowChat(bool show);
+    // The 0.25 s fade that ends a shown tool view.
+    void hideToolView();
+    // Asks before leaving while the class runs.
+    void actionClose(const std::shared_ptr<ui::Button>& sender);
+    // The one-step camera guide for students, once per app version.
+    void showLeader();
+    const std::shared_ptr<LeaderView>& leaderView() const { return leaderView_; }
+    const std::shared_ptr<KVRFullAlertView>& fullAlertView() const { return fullAlertView_; }
+    // The welcome line, added on the first appearance of a non-teacher.
+    void showWelcomeView();
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void willRotateToInterfaceOrientationDuration(ui::InterfaceOrientation orientation,
+                                                  pf::TimeInterval duration) override;
+    void touchesEndedWithEvent(const ui::TouchSet& touches, ui::Event* event) override;
+    void courseWareViewClick() override;
 
     // ---- Class state (CourseViewController_iPhoneClassState.cpp) ----
     const std::shared_ptr<CountdownView>& countdownView() const { return countdownView_; }
@@ -88,8 +115,25 @@ protected:
     void initPowerButton();
     void initCountDownView();
 
+    // ---- Layout ----
+    void initSideTooView();
+    void initToolView();
+    void getSideToolDataSource();
+    // The own-camera tool with its row's new state.
+    void switchOwnCamera(bool selected);
+    // Pins the countdown badge left of the board once it exists.
+    void placeCountdownView();
+    void cancelHideToolView();
+    void requestHideToolView();
+
     // Layout.
     bool isFullScreen_ = false, fullScreenShowChat_ = false, needRotateToVertical_ = false, isTopViewHide_ = false;
+    using Constraints = std::vector<std::shared_ptr<ui::LayoutConstraint>>;
+    Constraints courseWareConstraints_, courseWareConstraintsFullScreen_, courseWareConstraintsFullScreenShowChat_,
+        courseWareConstraintsFullScreenHideChat_;
+    std::optional<pf::RunLoop::TaskId> hideToolViewTask_;
+    std::weak_ptr<CountdownView> placedCountdownView_;
+    unsigned visitNum_ = 0;
     std::shared_ptr<ui::View> backgroundView_;
     std::shared_ptr<AnnouncementView_iPhone> announcementView_iPhone_;
     std::shared_ptr<ui::Button> buttonClose_;
