@@ -21,6 +21,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/Touch.h"
 #include "Platform/UI/View.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
@@ -471,7 +472,14 @@ void CourseViewController_iPhone::hideToolView() {
 
 void CourseViewController_iPhone::touchesEndedWithEvent(const ui::TouchSet& touches, ui::Event* event) {
     const std::size_t count = event ? event->allTouches().size() : touches.size();
-    if (count == 1) setToolView();
+    if (count != 1) return;
+    // A tap on a tool row reaches here too once the row handled it: it keeps the tools.
+    const ui::View* column = sideToolViewController_ ? sideToolViewController_->view().get() : nullptr;
+    for (const auto& touch : touches) {
+        auto on = touch ? touch->view() : nullptr;
+        if (column && on && on->isDescendantOfView(column)) return;
+    }
+    setToolView();
 }
 
 void CourseViewController_iPhone::courseWareViewClick() { setToolView(); }
@@ -495,24 +503,26 @@ void CourseViewController_iPhone::actionClose(const std::shared_ptr<ui::Button>&
     fullAlertView_->show();
 }
 
+CourseViewController_iPhone::LeaderTops CourseViewController_iPhone::leaderTopsForScreen(ui::Size bounds,
+                                                                                          double scale,
+                                                                                          double nativeScale,
+                                                                                          bool pad) {
+    const double longer = std::max(bounds.width, bounds.height);
+    if (!pad && (longer == 736 || (longer == 667 && nativeScale < scale))) return {246, 232};
+    if (!pad && ((longer == 667 && nativeScale == scale) || (longer == 568 && nativeScale > scale)))
+        return {227, 212};
+    return {200, 185};
+}
+
 void CourseViewController_iPhone::showLeader() {
     if (leaderView_ || !viewerIs(kPhoneLayoutStudent)) return;
     auto& screen = ui::Screen::mainScreen();
     const ui::Rect bounds = screen.bounds();
-    const double longer = std::max(bounds.size.width, bounds.size.height);
-    const bool phone = screen.idiom() != ui::UserInterfaceIdiom::Pad;
-    double descTop = 200, iconTop = 185;
-    if (phone && (longer == 736 || (longer == 667 && screen.nativeScale() < screen.scale()))) {
-        descTop = 246;
-        iconTop = 232;
-    } else if (phone && ((longer == 667 && screen.nativeScale() == screen.scale()) ||
-                         (longer == 568 && screen.nativeScale() > screen.scale()))) {
-        descTop = 227;
-        iconTop = 212;
-    }
+    const LeaderTops tops = leaderTopsForScreen(bounds.size, screen.scale(), screen.nativeScale(),
+                                                screen.idiom() == ui::UserInterfaceIdiom::Pad);
     const double width = bounds.size.width;
-    LeaderStep step{{"leader/leader_desc_phone", width - 55 - 308, descTop, 308, 24},
-                    {"leader/leader_icon_camera", width - 43, iconTop, 39, 39}};
+    LeaderStep step{{"leader/leader_desc_phone", width - 55 - 308, tops.desc, 308, 24},
+                    {"leader/leader_icon_camera", width - 43, tops.icon, 39, 39}};
     leaderView_ = LeaderView::initWithKeyAndDataSource("kStudentCourseLeader50", {step});
     if (leaderView_->hasVisitedLeader()) requestHideToolView();
     std::weak_ptr<CourseViewController_iPhone> weak = sharedAs<CourseViewController_iPhone>();

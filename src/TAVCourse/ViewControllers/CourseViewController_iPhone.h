@@ -74,6 +74,11 @@ public:
     void actionClose(const std::shared_ptr<ui::Button>& sender);
     // The one-step camera guide for students, once per app version.
     void showLeader();
+    // The guide's description and icon tops for a screen of that size class.
+    struct LeaderTops {
+        double desc = 0, icon = 0;
+    };
+    static LeaderTops leaderTopsForScreen(ui::Size bounds, double scale, double nativeScale, bool pad);
     const std::shared_ptr<LeaderView>& leaderView() const { return leaderView_; }
     const std::shared_ptr<KVRFullAlertView>& fullAlertView() const { return fullAlertView_; }
     // The welcome line, added on the first appearance of a non-teacher.
