@@ -36,9 +36,11 @@ protected:
         ui::Application::shared().setDelegate(delegate);
     }
     // `role` 2 enters as a parent. `screenSize` (portrait), when given, replaces the
-    // phone's 375 x 667 before the screen turns.
-    classroomtest::ClassroomSide& enterPhone(std::uint64_t role = 0, std::optional<ui::Size> screenSize = {}) {
-        auto& side = open("student01", "CR1004", false, 10000, role);
+    // phone's 375 x 667 before the screen turns. The sample lesson CR1004 is in progress,
+    // CR1005 starts in 20 minutes.
+    classroomtest::ClassroomSide& enterPhone(std::uint64_t role = 0, std::optional<ui::Size> screenSize = {},
+                                             const std::string& lessonId = "CR1004") {
+        auto& side = open("student01", lessonId, false, 10000, role);
         if (screenSize) {
             // The screen has turned already when the push shows it.
             ui::Size size = *screenSize;
