@@ -313,8 +313,9 @@ void CourseViewController_iPhone::willRotateToInterfaceOrientationDuration(ui::I
     if (orientation == ui::InterfaceOrientation::Unknown) return;
     const bool full = ui::isLandscape(orientation);
     std::weak_ptr<CourseViewController_iPhone> weak = sharedAs<CourseViewController_iPhone>();
+    // A closed screen has left its navigation stack: its bar settings are no longer its own.
     pf::runOnMainAfter(kPhoneLayoutRotateDelay, [weak, full] {
-        if (auto self = weak.lock()) self->setFullScreen(full);
+        if (auto self = weak.lock(); self && !self->isClosed()) self->setFullScreen(full);
     });
 }
 
@@ -390,6 +391,9 @@ void CourseViewController_iPhone::viewDidLayoutSubviews() {
 
 void CourseViewController_iPhone::viewWillAppear(bool animated) {
     CourseViewControllerCore::viewWillAppear(animated);
+    // The phone listens to the keyboard only while it is shown.
+    registrationKeyBoardNotice();
+    ui::Application::shared().setStatusBarHidden(true);
     showWelcomeView();
 }
 
@@ -403,6 +407,8 @@ void CourseViewController_iPhone::viewDidAppear(bool animated) {
 
 void CourseViewController_iPhone::viewWillDisappear(bool animated) {
     CourseViewControllerCore::viewWillDisappear(animated);
+    removeKeyBoardNotice();
+    ui::Application::shared().setStatusBarHidden(false);
     // Covered by a portrait screen (camera, appraisal): hand the device back meanwhile.
     if (isFullScreen_ && needRotateToVertical_) setFullOrNormal(false);
 }
