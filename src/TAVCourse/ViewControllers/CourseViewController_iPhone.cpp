@@ -203,6 +203,8 @@ void CourseViewController_iPhone::placeCountdownView() {
     phoneLayoutAppend(place, "H:|-0-[_countdownView]-0-[_courseWareView]", metrics, views);
     phoneLayoutAppend(place, "V:[_countdownView(height)]-bottom-|", metrics, views);
     view()->addConstraints(place);
+    // Placed during a layout pass: the next pass solves it.
+    view()->setNeedsLayout();
 }
 
 std::shared_ptr<SideToolViewController> CourseViewController_iPhone::sideToolViewController() {
@@ -488,6 +490,7 @@ void CourseViewController_iPhone::touchesEndedWithEvent(const ui::TouchSet& touc
     setToolView();
 }
 
+// placeholder until board tools land
 void CourseViewController_iPhone::courseWareViewClick() { setToolView(); }
 
 // ---- Leaving and the guide -----------------------------------------------------------

@@ -80,6 +80,7 @@ public:
     };
     static LeaderTops leaderTopsForScreen(ui::Size bounds, double scale, double nativeScale, bool pad);
     const std::shared_ptr<LeaderView>& leaderView() const { return leaderView_; }
+    // placeholder until class state lands (its block declares the same getter)
     const std::shared_ptr<KVRFullAlertView>& fullAlertView() const { return fullAlertView_; }
     // The welcome line, added on the first appearance of a non-teacher.
     void showWelcomeView();
@@ -89,6 +90,7 @@ public:
     void willRotateToInterfaceOrientationDuration(ui::InterfaceOrientation orientation,
                                                   pf::TimeInterval duration) override;
     void touchesEndedWithEvent(const ui::TouchSet& touches, ui::Event* event) override;
+    // placeholder until board tools land (a board tap toggles the tools)
     void courseWareViewClick() override;
 
     // ---- Class state (CourseViewController_iPhoneClassState.cpp) ----

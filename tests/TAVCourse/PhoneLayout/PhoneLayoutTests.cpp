@@ -15,6 +15,7 @@
 #include "TAVCourse/PhoneLayout/PhoneLayoutFixture.h"
 #include "TAVCourse/Views/AnnouncementView_iPhone.h"
 #include "TAVCourse/Views/CoursePowerButton.h"
+#include "TAVCourse/Views/CountdownView.h"
 #include "TAVCourse/Views/KVRVideoSessionView.h"
 #include "TAVCourse/Views/SidebarItem.h"
 
@@ -82,6 +83,30 @@ TEST_F(PhoneLayout, ALargerPhoneGetsALargerBoardCentredBetweenTheBackdrop) {
     EXPECT_EQ(screen.view()->bounds(), ui::Rect(0, 0, 736, 414));
     EXPECT_EQ(screen.courseWareView()->frame(), ui::Rect(92, 0, 552, 414));
     EXPECT_EQ(column(side)->frame(), ui::Rect(736 - 44, (414 - 220) / 2.0, 44, 220));
+}
+
+// Reaches the screen's badge slot, which the class-state side fills.
+struct PhoneLayoutBadgeSlot : Phone {
+    static void give(Phone& screen, std::shared_ptr<kvr::CountdownView> badge) {
+        screen.*(&PhoneLayoutBadgeSlot::countdownView_) = std::move(badge);
+    }
+};
+
+TEST_F(PhoneLayout, TheCountdownBadgeFillsTheBackdropLeftOfTheBoardNearTheBottom) {
+    auto& side = enterPhone(0, {}, "CR1005");
+    auto& screen = phone(side);
+    auto badge = kvr::CountdownView::create();
+    screen.view()->addSubview(badge);
+    PhoneLayoutBadgeSlot::give(screen, badge);
+    screen.view()->setNeedsLayout();
+    side.window->layoutIfNeeded();
+    side.window->layoutIfNeeded();
+    EXPECT_EQ(badge->frame(), ui::Rect(0, 375 - 20 - 30, 83.5, 30));
+    EXPECT_EQ(screen.view()->backgroundColor(), ui::Color::whiteColor());
+    // In portrait the board takes the whole width and leaves the badge none.
+    screen.setFullOrNormal(false);
+    settle(side);
+    EXPECT_EQ(badge->frame().size.width, 0);
 }
 
 TEST_F(PhoneLayout, ATapHidesTheToolsAtOnceAndTheNextShowsThemForThreeSeconds) {
