@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
 #include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
@@ -14,6 +15,7 @@
 
 namespace ui {
 class Button;
+class LayoutConstraint;
 class View;
 }  // namespace ui
 
@@ -64,6 +66,34 @@ public:
     std::shared_ptr<SideToolViewController> sideToolViewController();
     const std::shared_ptr<ui::Button>& buttonClose() const { return buttonClose_; }
     const std::shared_ptr<AnnouncementView_iPhone>& announcementView_iPhone() const { return announcementView_iPhone_; }
+    const std::shared_ptr<ui::View>& backgroundView() const { return backgroundView_; }
+    bool needRotateToVertical() const { return needRotateToVertical_; }
+    bool fullScreenShowChat() const { return fullScreenShowChat_; }
+    // Turns the device: landscape for the lesson (true) or back to what it was (false).
+    void setFullOrNormal(bool full);
+    // Installs the landscape (true) or portrait constraint set and tells the board.
+    void setFullScreen(bool full);
+    void setFullScreenShowChat(bool show);
+    // The 0.25 s fade that ends a shown tool view.
+    void hideToolView();
+    // Asks before leaving while the class runs.
+    void actionClose(const std::shared_ptr<ui::Button>& sender);
+    // The one-step camera guide for students, once per app version.
+    void showLeader();
+    // The guide's description and icon tops for a screen of that size class.
+    struct LeaderTops {
+        double desc = 0, icon = 0;
+    };
+    static LeaderTops leaderTopsForScreen(ui::Size bounds, double scale, double nativeScale, bool pad);
+    const std::shared_ptr<LeaderView>& leaderView() const { return leaderView_; }
+    // The welcome line, added on the first appearance of a non-teacher.
+    void showWelcomeView();
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void willRotateToInterfaceOrientationDuration(ui::InterfaceOrientation orientation,
+                                                  pf::TimeInterval duration) override;
+    void touchesEndedWithEvent(const ui::TouchSet& touches, ui::Event* event) override;
 
     // ---- Class state (CourseViewController_iPhoneClassState.cpp) ----
     const std::shared_ptr<CountdownView>& countdownView() const { return countdownView_; }
@@ -125,8 +155,25 @@ protected:
     // "去评价" of the class-end alert.
     void goToAppraisal();
 
+    // ---- Layout ----
+    void initSideTooView();
+    void initToolView();
+    void getSideToolDataSource();
+    // The own-camera tool with its row's new state.
+    void switchOwnCamera(bool selected);
+    // Pins the countdown badge left of the board once it exists.
+    void placeCountdownView();
+    void cancelHideToolView();
+    void requestHideToolView();
+
     // Layout.
     bool isFullScreen_ = false, fullScreenShowChat_ = false, needRotateToVertical_ = false, isTopViewHide_ = false;
+    using Constraints = std::vector<std::shared_ptr<ui::LayoutConstraint>>;
+    Constraints courseWareConstraints_, courseWareConstraintsFullScreen_, courseWareConstraintsFullScreenShowChat_,
+        courseWareConstraintsFullScreenHideChat_;
+    std::optional<pf::RunLoop::TaskId> hideToolViewTask_;
+    std::weak_ptr<CountdownView> placedCountdownView_;
+    unsigned visitNum_ = 0;
     std::shared_ptr<ui::View> backgroundView_;
     std::shared_ptr<AnnouncementView_iPhone> announcementView_iPhone_;
     std::shared_ptr<ui::Button> buttonClose_;

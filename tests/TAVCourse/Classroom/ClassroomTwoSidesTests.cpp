@@ -69,9 +69,10 @@ TEST_F(ClassroomTwoSides, GalleryOfEachTwinAfterEntry) {
         side.window->layoutIfNeeded();
         const ui::Rect bounds = side.window->bounds();
         EXPECT_GT(bounds.size.width, bounds.size.height);
-        // The board fills the window but for the side column; the clock sits on its top.
+        // The board fills the window but for the side column (the phone's is 4:3 at full
+        // height); the clock sits on its top.
         const ui::Rect board = side.screen->courseWareView()->frame();
-        EXPECT_GT(board.size.width, bounds.size.width * 0.8);
+        EXPECT_GT(board.size.width, bounds.size.width * (c.pad ? 0.8 : 0.7));
         // The phone shows its class-state button to teachers only.
         EXPECT_EQ(side.screen->powerButton()->isHidden(), !c.pad);
         EXPECT_TRUE(ui::render(side.window, pf::testing::outputDirectory() + "/classroom-" + c.name + ".png", 1));
