@@ -334,8 +334,8 @@ TEST_F(ClassOrdersRoles, PhoneButtonAndBadge) {
         EXPECT_TRUE(phone->powerButton()->oneForOne());
         phone->powerButtonReturnRestTime(65);
         EXPECT_EQ(phone->countdownView()->timeLabel()->text(), "01:05");
+        // Its place beside the board is the phone layout's, checked with the landscape layout.
         const ui::Rect badge = phone->countdownView()->frame();
-        EXPECT_EQ(badge.origin.x, 0);
         EXPECT_EQ(badge.size.height, 30);
         EXPECT_EQ(badge.origin.y + badge.size.height, phone->view()->bounds().size.height - 20);
         // Without courseware the start time leaves the badge and shows the tip.

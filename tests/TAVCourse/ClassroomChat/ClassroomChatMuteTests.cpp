@@ -44,7 +44,9 @@ protected:
     std::vector<std::int64_t> studentPhoneLineTypes() const {
         std::vector<std::int64_t> types;
         auto phone = std::dynamic_pointer_cast<kvr::CourseViewController_iPhone>(student_->screen);
-        for (auto& line : phone->dataSource()) types.push_back(line->msgtype());
+        // The welcome line of the entry is not a mute line.
+        for (auto& line : phone->dataSource())
+            if (line->msgtype() != kvr::CourseChat::kTypeWelcome) types.push_back(line->msgtype());
         return types;
     }
 
