@@ -152,20 +152,24 @@ std::optional<std::pair<std::string, std::string>> sampleAccountNamed(const std:
 
 // The sign-in screen of this edition takes students only: a teacher or an assistant is
 // signed in through the service clients first, and the launch then restores that session.
+bool signInTabletAccount(const std::string& account, std::uint64_t role) {
+    if (account.empty()) return true;
+    kvr::KVRHeadlessRun::Options signIn;
+    signIn.username = account;
+    signIn.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
+    signIn.role = role;
+    auto run = kvr::KVRHeadlessRun::create(signIn);
+    if (run->run() != 0) {
+        std::fprintf(stderr, "kvr: %s\n", run->error().c_str());
+        return false;
+    }
+    run->settle();
+    return true;
+}
+
 int runWalk(const std::string& screens, const std::string& phone, double stay, const std::string& tabletAccount,
             std::uint64_t tabletRole) {
-    if (!tabletAccount.empty()) {
-        kvr::KVRHeadlessRun::Options signIn;
-        signIn.username = tabletAccount;
-        signIn.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
-        signIn.role = tabletRole;
-        auto run = kvr::KVRHeadlessRun::create(signIn);
-        if (run->run() != 0) {
-            std::fprintf(stderr, "kvr: %s\n", run->error().c_str());
-            return 1;
-        }
-        run->settle();
-    }
+    if (!signInTabletAccount(tabletAccount, tabletRole)) return 1;
     kvr::KVRAppLaunch::launch();
     kvr::KVRStartupWalk::Options options;
     options.signedIn = !tabletAccount.empty();
@@ -252,6 +256,7 @@ int main(int argc, char** argv) {
     // Sign-in, restore and role switches log into the signalling relay from here on.
     kvr::LoginHandler::install();
     std::string phone, tabletAccount;
+    const std::uint64_t tabletRole = account.rfind("teacher", 0) == 0 ? 1 : 3;
     if (!account.empty()) {
         auto sample = sampleAccountNamed(account);
         if (!sample) {
@@ -278,8 +283,10 @@ int main(int argc, char** argv) {
     auto shell = ui::DesktopShell::open(*shellOptions, &why);
     if (!shell) {
         std::printf("无窗口运行 (%s)\n", why.c_str());
-        leave(runWalk(screens, phone, stay, tabletAccount, account.rfind("teacher", 0) == 0 ? 1 : 3));
+        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole));
     }
+    // The window opens signed in as a tablet account, whose home lists the lesson to enter.
+    if (!signInTabletAccount(tabletAccount, tabletRole)) leave(1);
     kvr::KVRAppLaunch::launch();
     std::printf("窗口已打开；关闭窗口即退出\n");
     std::fflush(stdout);
