@@ -1,6 +1,6 @@
 // What the classroom tells members who come after it (the microphone state, an assistant's
-// visibility), the recorder ending with the screen and a parent's leave report when the
-// application ends, against the sandbox.
+// visibility) and how the tablet board counts them, the recorder ending with the screen and
+// a parent's leave report when the application ends, against the sandbox.
 
 #include <tuple>
 
@@ -96,6 +96,10 @@ TEST_F(ClassroomCoreSteps, MembersArrivingLaterHearTheMicrophoneAndTheAssistants
     std::size_t fromTeacher = 0;
     for (auto& m : atStudent->microphone) fromTeacher += std::get<1>(m) == 1;
     EXPECT_EQ(fromTeacher, 1u);
+
+    // The teacher's board counts every member for its quiz totals, the newcomer included.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return hasMember(*teacher.screen, "40001_4_640001"); }));
+    EXPECT_EQ(teacher.screen->courseWareView()->userDictionary().size(), teacher.screen->allUsers().size());
 }
 
 TEST_F(ClassroomCoreSteps, TheTeachersRecordingEndsWithTheScreen) {
