@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/UserModuleData.h"
+#include "CourseBase/InCourseLoadingView.h"
 #include "CourseBase/InCourseLoadingViewHelper.h"
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "DataTransfer/LessonCommandSession.h"
@@ -292,7 +294,7 @@ void BM_ClassroomFrameFourVideos(benchmark::State& state) {
     // A second of frames from each side, decoded already, as the engine hands them over.
     std::vector<std::shared_ptr<ui::Image>> frames;
     for (int i = 0; i < 15; ++i)
-        frames.push_back(ui::Image::imageWithBitmap(ui::mediaTestCard(320, 240, "bench", i / 15.0)));
+        frames.push_back(ui::Image::imageWithBitmap(pf::mediaTestCard(320, 240, "bench", i / 15.0)));
     std::size_t tick = 0;
     for (auto _ : state) {
         for (std::size_t v = 0; v < videoViews.size(); ++v) {
