@@ -22,6 +22,8 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Orientation.h"
 #include "Platform/UI/TableView.h"
 #include "CourseBase/InCourseLoadingView.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
@@ -242,6 +244,7 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
         if (l && l->status() == 2 && l->classroomStatus() != 0) lesson = l;
     if (!lesson) return fail("没有进行中的课");
     const bool pad = ui::Screen::mainScreen().isPad();
+    const auto orientationBefore = ui::Application::shared().statusBarOrientation();
     if (pad) {
         CourseHomeHandOver::openClassroom(home, lesson, true, false);
     } else {
@@ -275,7 +278,13 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
     if (options_.classroomStaySeconds > 0) Driver::runUntil([] { return false; }, options_.classroomStaySeconds);
     classroomMembers_ = room->allUsers().size();
     room->close();
-    Driver::runUntil([] { return false; }, 0.3);
+    // Left as a person leaves: the classroom is gone and the home has turned back.
+    Driver::runUntil(
+        [&] {
+            return !room->view()->window() && ui::Application::shared().statusBarOrientation() == orientationBefore;
+        },
+        wait);
+    Driver::runUntil([] { return false; }, ui::kInterfaceRotationDuration + 0.1);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/TextField.h"
+#include "DataTransfer/DorezAzaZoridad.h"
 #include "sandbox/lib/MediaRelay.h"
 #include "sandbox/lib/SignalRelay.h"
 
@@ -51,6 +52,13 @@ protected:
         ASSERT_TRUE(pf::Config::shared().mergeText(mediaRelay_->clientConfigText()));
     }
     void TearDown() override {
+        // The walk's sign-in logged the shared signalling session in: log it out before its
+        // relay goes, or its reconnect prompt would come up in a later test.
+        auto session = DorezAzaZoridad::shareInstance();
+        if (session->isOnline()) {
+            session->logoutSuccessFailed(nullptr, nullptr);
+            pf::testing::runUntil([&] { return !session->isOnline(); }, 5);
+        }
         if (mediaRelay_) mediaRelay_->stop();
         if (signalRelay_) signalRelay_->stop();
         AppLaunchFixture::TearDown();
