@@ -20,6 +20,17 @@
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "CourseCalendar/Classes/Views/Views/CourseCalendarListInfoView.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Orientation.h"
+#include "Platform/UI/TableView.h"
+#include "CourseBase/InCourseLoadingView.h"
+#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "TAVCourse/Cells/RecentCourseCell.h"
+#include "TAVCourse/ViewControllers/CourseHomeHandOver.h"
+#include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
+#include "TAVDatas/Model/CourseTAVModel.h"
 #include "Platform/UI/NavigationItem.h"
 
 namespace kvr {
@@ -134,42 +145,48 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
     bool adGone = Driver::runUntil([] { return !Driver::screenOfClass("LaunchAdViewController"); }, wait);
     if (!step("启动广告", "launch-ad", adGone, adGone ? "已结束" : "广告未结束")) return false;
 
-    bool hub = Driver::runUntil([] { return Driver::screenOfClass("LoginViewControllerFor_iPhone") != nullptr; }, wait);
-    if (!step("登录页", "sign-in", hub, hub ? "LoginViewControllerFor_iPhone" : "没有出现登录页")) return false;
+    // Signed in already (a session the launch restores), the root comes without the
+    // sign-in screen.
+    auto signIn = [&]() -> bool {
+        bool hub = Driver::runUntil([] { return Driver::screenOfClass("LoginViewControllerFor_iPhone") != nullptr; }, wait);
+        if (!step("登录页", "sign-in", hub, hub ? "LoginViewControllerFor_iPhone" : "没有出现登录页")) return false;
 
-    // Signed out, the launch asks for an upgrade notice, which pops up over the sign-in
-    // screen once the server answers: give it a moment, then close it as a person would.
-    bool noticeShown = Driver::runUntil([] { return startupWalkNotice() != nullptr; }, kNoticeWaitSeconds);
-    bool noticeClosed = !noticeShown || startupWalkCloseNotice(wait);
-    if (!step("升级提示", "notice", noticeClosed, !noticeShown ? "未显示" : noticeClosed ? "已关闭" : "关不掉"))
-        return false;
+        // Signed out, the launch asks for an upgrade notice, which pops up over the sign-in
+        // screen once the server answers: give it a moment, then close it as a person would.
+        bool noticeShown = Driver::runUntil([] { return startupWalkNotice() != nullptr; }, kNoticeWaitSeconds);
+        bool noticeClosed = !noticeShown || startupWalkCloseNotice(wait);
+        if (!step("升级提示", "notice", noticeClosed, !noticeShown ? "未显示" : noticeClosed ? "已关闭" : "关不掉"))
+            return false;
 
-    auto phoneField = Driver::textFieldWithPlaceholder(kPhonePlaceholder);
-    auto passwordField = Driver::textFieldWithPlaceholder(kPasswordPlaceholder);
-    if (!passwordField || !phoneField) return step("输入手机号", "phone", false, kNoSignInFields);
-    phoneField->setText("");
-    bool typed = Driver::typeIntoField(*phoneField, options_.phone);
-    if (!step("输入手机号", "phone", typed, typed ? "已输入" : "输入框不能输入")) return false;
+        auto phoneField = Driver::textFieldWithPlaceholder(kPhonePlaceholder);
+        auto passwordField = Driver::textFieldWithPlaceholder(kPasswordPlaceholder);
+        if (!passwordField || !phoneField) return step("输入手机号", "phone", false, kNoSignInFields);
+        phoneField->setText("");
+        bool typed = Driver::typeIntoField(*phoneField, options_.phone);
+        if (!step("输入手机号", "phone", typed, typed ? "已输入" : "输入框不能输入")) return false;
 
-    passwordField->setText("");
-    typed = Driver::typeIntoField(*passwordField, options_.password);
-    if (!step("输入密码", "password", typed, typed ? "已输入" : "输入框不能输入")) return false;
+        passwordField->setText("");
+        typed = Driver::typeIntoField(*passwordField, options_.password);
+        if (!step("输入密码", "password", typed, typed ? "已输入" : "输入框不能输入")) return false;
 
-    auto button = Driver::buttonWithTitle(kSignInTitle);
-    bool tapped = button && button->isEnabled() && Driver::tap(*button);
-    bool answered = tapped && Driver::runUntil(
-                                  [] { return startupWalkAtRoot() || Driver::labelWithText(kRolePickerTitle); }, wait);
-    if (!step("点击登录", "tap-sign-in", answered,
-              !button ? "没有登录按钮" : !tapped ? "登录按钮不可点" : answered ? "已登录" : "登录没有结果"))
-        return false;
+        auto button = Driver::buttonWithTitle(kSignInTitle);
+        bool tapped = button && button->isEnabled() && Driver::tap(*button);
+        bool answered = tapped && Driver::runUntil(
+                                      [] { return startupWalkAtRoot() || Driver::labelWithText(kRolePickerTitle); }, wait);
+        if (!step("点击登录", "tap-sign-in", answered,
+                  !button ? "没有登录按钮" : !tapped ? "登录按钮不可点" : answered ? "已登录" : "登录没有结果"))
+            return false;
 
-    bool asked = Driver::labelWithText(kRolePickerTitle) != nullptr;
-    bool chosen = true;
-    if (asked) {
-        auto role = Driver::labelWithText(kStudentRoleName);
-        chosen = role && Driver::tap(*role);
-    }
-    if (!step("选择角色", "role", chosen, !asked ? "未询问" : chosen ? "已选学生" : "没有学生角色")) return false;
+        bool asked = Driver::labelWithText(kRolePickerTitle) != nullptr;
+        bool chosen = true;
+        if (asked) {
+            auto role = Driver::labelWithText(kStudentRoleName);
+            chosen = role && Driver::tap(*role);
+        }
+        if (!step("选择角色", "role", chosen, !asked ? "未询问" : chosen ? "已选学生" : "没有学生角色")) return false;
+        return true;
+    };
+    if (!options_.signedIn && !signIn()) return false;
 
     bool root = Driver::runUntil(startupWalkAtRoot, wait);
     if (!step("主界面", "root", root, root ? "三个标签" : "没有出现主界面")) return false;
@@ -206,7 +223,69 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
              : !month ? "日历没有加载"
                       : "今天 " + std::to_string(calendar->courseCalendarListInfoView()->dataCourseSources().size()) +
                             " 节课";
-    return step("课程日历", "calendar", month, detail);
+    if (!step("课程日历", "calendar", month, detail)) return false;
+    return enterLessonInProgress(onStep);
+}
+
+// Back on the course home, the lesson in progress is entered from its row: the phone taps
+// the row's classroom button as a person would; a tablet opens the tablet classroom through
+// the same hand-over its own home uses. The step ends once the classroom has joined both
+// channels and its entry overlay has gone.
+bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)>& onStep) {
+    const double wait = options_.stepTimeoutSeconds;
+    auto home = startupWalkLoadedHome();
+    auto fail = [&](const std::string& why) { return finish(Step{"进入课堂", false, why, picture("classroom")}, onStep); };
+    if (!home || !home->navigationController()) return fail("没有课程首页");
+    home->navigationController()->popToRootViewControllerAnimated(false);
+    if (!Driver::runUntil([&] { return home->view()->window() != nullptr; }, wait)) return fail("回不到课程首页");
+
+    std::shared_ptr<CourseTAVModel> lesson;
+    for (const auto& l : home->recentServerData())
+        if (l && l->status() == 2 && l->classroomStatus() != 0) lesson = l;
+    if (!lesson) return fail("没有进行中的课");
+    const bool pad = ui::Screen::mainScreen().isPad();
+    const auto orientationBefore = ui::Application::shared().statusBarOrientation();
+    if (pad) {
+        CourseHomeHandOver::openClassroom(home, lesson, true, false);
+    } else {
+        std::shared_ptr<RecentCourseCell> row;
+        for (const auto& cell : home->mainTableView()->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<RecentCourseCell>(cell); c && c->model() == lesson) row = c;
+        if (!row || !row->classroomEntryBtn() || !Driver::tap(*row->classroomEntryBtn())) return fail("进入教室按钮点不到");
+    }
+
+    const char* screenClass = pad ? "CourseViewController" : "CourseViewController_iPhone";
+    std::shared_ptr<CourseViewControllerCore> room;
+    using Stage = CourseViewControllerCore::Stage;
+    bool entered = Driver::runUntil(
+        [&] {
+            room = std::dynamic_pointer_cast<CourseViewControllerCore>(Driver::screenOfClass(screenClass));
+            if (!room) return false;
+            if (room->stage() == Stage::Failed || room->stage() == Stage::Closed) return true;
+            auto overlay = room->loadingView();
+            return room->stage() == Stage::Entered && (!overlay || !overlay->superview());
+        },
+        kClassroomEntryWaitSeconds);
+    entered = entered && room && room->stage() == Stage::Entered;
+    // The board's cover fades once the lesson is ready; the picture shows the classroom.
+    if (entered) Driver::runUntil([] { return false; }, 0.8);
+    std::string detail = !room      ? "教室没有打开"
+                         : !entered ? std::string("教室未进入 (") + CourseViewControllerCore::stageName(room->stage()) + ")"
+                                    : lesson->courseId().value_or("") + " " + lesson->title().value_or("") + ", " +
+                                          std::to_string(room->allUsers().size()) + " 位成员";
+    Step s{"进入课堂", entered, detail, picture("classroom")};
+    if (!finish(std::move(s), onStep)) return false;
+    if (options_.classroomStaySeconds > 0) Driver::runUntil([] { return false; }, options_.classroomStaySeconds);
+    classroomMembers_ = room->allUsers().size();
+    room->close();
+    // Left as a person leaves: the classroom is gone and the home has turned back.
+    Driver::runUntil(
+        [&] {
+            return !room->view()->window() && ui::Application::shared().statusBarOrientation() == orientationBefore;
+        },
+        wait);
+    Driver::runUntil([] { return false; }, ui::kInterfaceRotationDuration + 0.1);
+    return true;
 }
 
 std::string KVRStartupWalk::failure() const {

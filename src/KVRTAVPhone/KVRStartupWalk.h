@@ -2,7 +2,8 @@
 // The start-up walked as a person would, once the app has launched: waits out the launch
 // ad, swipes through the first-install guide, types the account's phone and password into
 // the sign-in screen's fields, taps its button, picks the role when asked and waits for the
-// three-tab root. Each step is one line and, with a folder given, one PNG of the front
+// three-tab root, opens the calendar, and enters the lesson in progress from the course
+// home (the phone classroom, or on a tablet the tablet one). Each step is one line and, with a folder given, one PNG of the front
 // window. Everything goes through KVRScreenDriver, so it drives whatever screens are built.
 
 #include <functional>
@@ -19,6 +20,11 @@ public:
         std::string password;
         std::string screensDirectory;  // empty: no pictures
         double stepTimeoutSeconds = 20;
+        // After entering the lesson, how long the classroom stays open (another process
+        // may join it meanwhile); 0 leaves at once.
+        double classroomStaySeconds = 0;
+        // The launch restores a signed-in session: no sign-in steps.
+        bool signedIn = false;
     };
     struct Step {
         std::string name;
@@ -38,6 +44,8 @@ public:
     static constexpr double kNoticeWaitSeconds = 1.5;
     // How long the calendar may take for the chosen day's lessons after the month arrived.
     static constexpr double kCalendarDayWaitSeconds = 3;
+    // How long the classroom's entry may take from the tap to the channels joined.
+    static constexpr double kClassroomEntryWaitSeconds = 15;
 
     explicit KVRStartupWalk(Options options) : options_(std::move(options)) {}
 
@@ -50,12 +58,17 @@ public:
     // "步骤 N 名称: 完成 (细节) [图片]".
     static std::string describe(const Step& step, std::size_t number);
 
+    // Members of the classroom entered last (its own account included), once it closed.
+    std::size_t classroomMembers() const { return classroomMembers_; }
+
 private:
+    bool enterLessonInProgress(const std::function<void(const Step&)>& onStep);
     bool finish(Step step, const std::function<void(const Step&)>& onStep);
     std::string picture(const std::string& name);
 
     Options options_;
     std::vector<Step> steps_;
+    std::size_t classroomMembers_ = 0;
 };
 
 }  // namespace kvr

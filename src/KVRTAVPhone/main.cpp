@@ -1,6 +1,6 @@
 // kvr --version
 // kvr --home DIR --config FILE [--device phone|phone-large|pad] [--headless]
-//     [--screens DIR] [--first-frame] [--job]
+//     [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS]
 // Starts the app in its launch order. With a display it runs in a desktop window until the
 // window is closed. Headless (no display, or --headless) it walks the start-up as a person
 // would (KVRStartupWalk) with the account of the configuration ("run.phone",
@@ -8,18 +8,24 @@
 // summary; 0 only when every step reached its screen. --first-frame stops at the first
 // frame of the sign-in screen and prints the time to it; --job is the job without screens
 // (sign in through the service clients, then the summary). The summary ends with the time
-// from the process's start to the summary.
+// from the process's start to the summary. --account picks another sample account of
+// "run.accounts" by the start of its name or by its phone (a teacher or an assistant on the
+// tablet); --stay keeps the lesson the walk entered open that long before leaving.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include <vector>
 
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "DataTransfer/LoginHandler.h"
+#include "Base/Helper/SupportedInterfaceOrientations.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/KVRAppLaunch.h"
 #include "KVRTAVPhone/KVRHeadlessRun.h"
@@ -31,6 +37,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Shell/ShellOptions.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Orientation.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
 
@@ -130,10 +138,43 @@ int runToFirstFrame() {
     return 0;
 }
 
-int runWalk(const std::string& screens) {
+// The sample account named by --account: the first of "run.accounts" ("name phone role")
+// whose name or phone begins with the text; none when nothing matches.
+std::optional<std::pair<std::string, std::string>> sampleAccountNamed(const std::string& wanted) {
+    for (const auto& entry : pf::Config::shared().strings("run.accounts")) {
+        std::istringstream words(entry);
+        std::string name, phone;
+        words >> name >> phone;
+        if (!wanted.empty() && (name.rfind(wanted, 0) == 0 || phone == wanted)) return std::make_pair(name, phone);
+    }
+    return std::nullopt;
+}
+
+// The sign-in screen of this edition takes students only: a teacher or an assistant is
+// signed in through the service clients first, and the launch then restores that session.
+bool signInTabletAccount(const std::string& account, std::uint64_t role) {
+    if (account.empty()) return true;
+    kvr::KVRHeadlessRun::Options signIn;
+    signIn.username = account;
+    signIn.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
+    signIn.role = role;
+    auto run = kvr::KVRHeadlessRun::create(signIn);
+    if (run->run() != 0) {
+        std::fprintf(stderr, "kvr: %s\n", run->error().c_str());
+        return false;
+    }
+    run->settle();
+    return true;
+}
+
+int runWalk(const std::string& screens, const std::string& phone, double stay, const std::string& tabletAccount,
+            std::uint64_t tabletRole) {
+    if (!signInTabletAccount(tabletAccount, tabletRole)) return 1;
     kvr::KVRAppLaunch::launch();
     kvr::KVRStartupWalk::Options options;
-    options.phone = pf::Config::shared().string("run.phone");
+    options.signedIn = !tabletAccount.empty();
+    options.phone = phone.empty() ? pf::Config::shared().string("run.phone") : phone;
+    options.classroomStaySeconds = stay;
     options.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
     options.screensDirectory = screens;
     kvr::KVRStartupWalk walk(options);
@@ -146,6 +187,7 @@ int runWalk(const std::string& screens) {
         std::fprintf(stderr, "kvr: 启动流程未完成: %s\n", walk.failure().c_str());
         return 1;
     }
+    std::printf("课堂成员: %zu\n", walk.classroomMembers());
     kvr::KVRHeadlessRun::Options summary;
     auto run = kvr::KVRHeadlessRun::create(summary);
     return printSummary(*run, run->summarise());
@@ -156,8 +198,9 @@ int runWalk(const std::string& screens) {
 int main(int argc, char** argv) {
     pf::RunLoop::main().bindToCurrentThread();
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string configFile, screens;
+    std::string configFile, screens, account;
     bool firstFrame = false, job = false;
+    double stay = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--version") {
@@ -174,14 +217,32 @@ int main(int argc, char** argv) {
             firstFrame = true;
         else if (arg == "--job")
             job = true;
+        else if (arg == "--account" && i + 1 < args.size())
+            account = args[++i];
+        else if (arg == "--stay" && i + 1 < args.size()) {
+            char* end = nullptr;
+            const std::string& text = args[++i];
+            stay = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !(stay >= 0 && stay <= 3600)) stay = -1;
+        }
+    }
+    // Teachers and assistants sign in on the tablet edition only.
+    const bool padAccount = account.rfind("teacher", 0) == 0 || account.rfind("assistant", 0) == 0;
+    const bool deviceGiven = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--device" || a.rfind("--device=", 0) == 0;
+    });
+    if (padAccount && !deviceGiven) {
+        args.push_back("--device");
+        args.push_back("pad");
     }
     std::string error;
     auto shellOptions = ui::parseShellOptions(args, &error);
-    if (configFile.empty() || !shellOptions) {
+    if (stay < 0) error = "--stay takes seconds from 0 to 3600";
+    if (configFile.empty() || !shellOptions || stay < 0) {
         if (!error.empty()) std::fprintf(stderr, "kvr: %s\n", error.c_str());
         std::fprintf(stderr,
                      "usage: kvr --version | kvr --home DIR --config FILE [--device phone|phone-large|pad] "
-                     "[--headless] [--screens DIR] [--first-frame] [--job]\n");
+                     "[--headless] [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS]\n");
         return 2;
     }
     if (!pf::AppFolders::configure(argc, argv)) {
@@ -194,16 +255,38 @@ int main(int argc, char** argv) {
     }
     // Sign-in, restore and role switches log into the signalling relay from here on.
     kvr::LoginHandler::install();
+    std::string phone, tabletAccount;
+    const std::uint64_t tabletRole = account.rfind("teacher", 0) == 0 ? 1 : 3;
+    if (!account.empty()) {
+        auto sample = sampleAccountNamed(account);
+        if (!sample) {
+            std::fprintf(stderr, "kvr: no sample account named \"%s\"\n", account.c_str());
+            return 2;
+        }
+        phone = sample->second;
+        if (padAccount) tabletAccount = sample->first;
+        std::printf("账号: %s (%s)\n", sample->first.c_str(), sample->second.c_str());
+    }
     if (job) return runJob();
     ui::configureScreenForDevice(shellOptions->device);
+    // A tablet's screen comes up landscape, held that way: the device, the status bar and
+    // the allowed orientations must all say so, or the first turn would swap its sides.
+    if (shellOptions->device == ui::ShellDevice::Pad) {
+        kvr::SupportedInterfaceOrientations::sharedInstance().setOrientationMask(
+            ui::InterfaceOrientationMaskLandscape);
+        ui::Device::currentDevice().setOrientation(ui::DeviceOrientation::LandscapeLeft);
+        ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::LandscapeRight);
+    }
     if (firstFrame) leave(runToFirstFrame());
     printSampleAccounts();
     std::string why;
     auto shell = ui::DesktopShell::open(*shellOptions, &why);
     if (!shell) {
         std::printf("无窗口运行 (%s)\n", why.c_str());
-        leave(runWalk(screens));
+        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole));
     }
+    // The window opens signed in as a tablet account, whose home lists the lesson to enter.
+    if (!signInTabletAccount(tabletAccount, tabletRole)) leave(1);
     kvr::KVRAppLaunch::launch();
     std::printf("窗口已打开；关闭窗口即退出\n");
     std::fflush(stdout);

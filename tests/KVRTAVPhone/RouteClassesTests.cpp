@@ -11,6 +11,7 @@
 #include "BaseDatas/Model/SchoolModel.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
 #include "TAVCourse/ViewControllers/CoursePlayerViewController.h"
+#include "TAVCourse/ViewControllers/CourseViewController.h"
 #include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
@@ -47,7 +48,7 @@ public:
 class PlainCourseScreen : public kvr::BaseViewController {
 public:
     static std::shared_ptr<PlainCourseScreen> create() { return ui::make<PlainCourseScreen>(); }
-    KVR_CLASS_NAME(CourseViewController)
+    KVR_CLASS_NAME(CourseView)
 };
 
 class RouteClasses : public basetest::ScreenTest {
@@ -179,12 +180,49 @@ TEST_F(RouteClasses, ClassroomIsAppraisedUnlessEvaluateStatusIsZero) {
 }
 
 TEST_F(RouteClasses, RouteClassLookupIsByExactName) {
-    ScreenClassRegistry::registerClass("CourseViewController", "BaseViewController",
-                                       [] { return PlainCourseScreen::create(); });
-    route(caller, "CourseViewController", [](RouteParameters& p) { p["model"] = kvr::CourseTAVModel::create(); });
+    // A name that only begins like the classroom routes gets the generic route, and the
+    // screen registered under that very name.
+    ScreenClassRegistry::registerClass("CourseView", "BaseViewController", [] { return PlainCourseScreen::create(); });
+    route(caller, "CourseView", [](RouteParameters& p) { p["model"] = kvr::CourseTAVModel::create(); });
     EXPECT_TRUE(top<PlainCourseScreen>());
-    EXPECT_FALSE(top<kvr::CourseViewController_iPhone>());
-    ScreenClassRegistry::unregisterClass("CourseViewController");
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    ScreenClassRegistry::unregisterClass("CourseView");
+}
+
+TEST_F(RouteClasses, TabletClassroomIsPresentedWithTheLessonAndTheAssistantsChoice) {
+    // The course home passes a flag, the calendar a number.
+    struct Case {
+        std::any assistantOnline;
+        std::int64_t evaluateStatus;
+        bool online;
+    };
+    const Case cases[] = {{true, 0, true}, {false, 2, false}, {std::int64_t{1}, 0, true}, {std::int64_t{0}, 1, false}};
+    for (const auto& c : cases) {
+        auto listed = kvr::CourseTAVModel::create();
+        listed->setCourseId(std::string("c-43"));
+        listed->setEvaluateStatus(c.evaluateStatus);
+        // Read at once: without a signed-in user the entry fails and the screen goes.
+        RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
+            caller, "CourseViewController", [&](RouteParameters& p) {
+                p["model"] = listed;
+                p["assistantOnline"] = c.assistantOnline;
+                p["navigationType"] = std::uint64_t{kvr::RouteNavigationPresent};
+            });
+        auto room = std::dynamic_pointer_cast<kvr::CourseViewController>(caller->presentedViewController());
+        ASSERT_TRUE(room);
+        EXPECT_TRUE(ScreenClassRegistry::isKindOfClass(*room, "BaseViewController"));
+        ASSERT_TRUE(room->courseModel());
+        EXPECT_EQ(room->courseModel()->courseId(), std::optional<std::string>("c-43"));
+        EXPECT_EQ(room->hasComment(), c.evaluateStatus != 0);
+        EXPECT_EQ(room->assistantOnline(), c.online);
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+        room->close();
+        pf::testing::runFor(1);
+        EXPECT_EQ(caller->presentedViewController(), nullptr);
+    }
+    // No lesson: nothing is shown.
+    route(caller, "CourseViewController");
+    EXPECT_EQ(caller->presentedViewController(), nullptr);
 }
 
 TEST_F(RouteClasses, PlayerIsPresentedModally) {

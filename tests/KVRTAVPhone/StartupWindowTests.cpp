@@ -23,6 +23,9 @@
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/TextField.h"
+#include "DataTransfer/DorezAzaZoridad.h"
+#include "sandbox/lib/MediaRelay.h"
+#include "sandbox/lib/SignalRelay.h"
 
 namespace kvr::testing {
 namespace {
@@ -35,7 +38,34 @@ bool nearPixel(Pixel a, Pixel b, int tolerance = 6) {
     return true;
 }
 
-class StartupWalkTest : public AppLaunchFixture {};
+// With the sandbox's signalling and media relays beside it, so the walk can enter a lesson.
+class StartupWalkTest : public AppLaunchFixture {
+protected:
+    void SetUp() override {
+        AppLaunchFixture::SetUp();
+        signalRelay_ = sandbox::SignalRelay::createForSandbox(*server_, pf::Config::shared().string("signalling.appId"));
+        mediaRelay_ = sandbox::MediaRelay::createForSandbox(*server_);
+        std::string error;
+        ASSERT_TRUE(signalRelay_->start(0, &error)) << error;
+        ASSERT_TRUE(mediaRelay_->start(0, &error)) << error;
+        ASSERT_TRUE(pf::Config::shared().mergeText(signalRelay_->clientConfigText()));
+        ASSERT_TRUE(pf::Config::shared().mergeText(mediaRelay_->clientConfigText()));
+    }
+    void TearDown() override {
+        // The walk's sign-in logged the shared signalling session in: log it out before its
+        // relay goes, or its reconnect prompt would come up in a later test.
+        auto session = DorezAzaZoridad::shareInstance();
+        if (session->isOnline()) {
+            session->logoutSuccessFailed(nullptr, nullptr);
+            pf::testing::runUntil([&] { return !session->isOnline(); }, 5);
+        }
+        if (mediaRelay_) mediaRelay_->stop();
+        if (signalRelay_) signalRelay_->stop();
+        AppLaunchFixture::TearDown();
+    }
+    std::shared_ptr<sandbox::SignalRelay> signalRelay_;
+    std::shared_ptr<sandbox::MediaRelay> mediaRelay_;
+};
 
 TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     launch();
@@ -57,17 +87,22 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     for (const auto& s : walk.steps()) EXPECT_TRUE(std::filesystem::exists(s.picture)) << s.name;
 
     ASSERT_TRUE(reached) << walk.failure();
-    // From the root it goes on to the course home with the sample week, uncovered, and
-    // from there to the calendar.
-    ASSERT_GE(walk.steps().size(), 3u);
-    const auto& home = walk.steps()[walk.steps().size() - 2];
-    EXPECT_EQ(walk.steps()[walk.steps().size() - 3].name, "主界面");
+    // From the root it goes on to the course home with the sample week, uncovered, from
+    // there to the calendar, and back on the home into the lesson in progress.
+    ASSERT_GE(walk.steps().size(), 4u);
+    const auto& home = walk.steps()[walk.steps().size() - 3];
+    EXPECT_EQ(walk.steps()[walk.steps().size() - 4].name, "主界面");
     EXPECT_EQ(home.name, "课程首页");
     EXPECT_EQ(home.detail, "5 节课, 2 个课程包");
-    EXPECT_EQ(std::filesystem::path(home.picture).filename(),
-              std::to_string(walk.steps().size() - 1) + "-course-home.png");
-    EXPECT_EQ(walk.steps().back().name, "课程日历");
-    EXPECT_EQ(walk.steps().back().detail.rfind("今天 ", 0), 0u) << walk.steps().back().detail;
+    char homePicture[32];
+    std::snprintf(homePicture, sizeof homePicture, "%02zu-course-home.png", walk.steps().size() - 2);
+    EXPECT_EQ(std::filesystem::path(home.picture).filename(), homePicture);
+    const auto& calendar = walk.steps()[walk.steps().size() - 2];
+    EXPECT_EQ(calendar.name, "课程日历");
+    EXPECT_EQ(calendar.detail.rfind("今天 ", 0), 0u) << calendar.detail;
+    EXPECT_EQ(walk.steps().back().name, "进入课堂");
+    EXPECT_EQ(walk.steps().back().detail.rfind("CR1004 二元一次方程组, ", 0), 0u) << walk.steps().back().detail;
+    EXPECT_GE(walk.classroomMembers(), 1u);
     auto user = VNTGlobal::sharedVNTGlobal()->userModel();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->uid(), "40001");

@@ -6,6 +6,7 @@
 #include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForCourseCalendarListViewController.h"
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
+#include "KVRTAVPhone/Router/RouterForCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
 #include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
@@ -53,6 +54,7 @@ void KVRRoutes::registerAll() {
     // Screens made with a plain initialiser can also be opened by the generic route; the
     // others are only recognised by name.
     ScreenClassRegistry::registerClass("CourseViewController_iPhone", "BaseViewController");
+    ScreenClassRegistry::registerClass("CourseViewController", "BaseViewController");
     ScreenClassRegistry::registerClass("CoursePlayerViewController", "BaseViewController");
     ScreenClassRegistry::registerClass("BaseSketchDetailViewController", "BaseViewController");
     ScreenClassRegistry::registerClass("SketchDetailViewController", "BaseSketchDetailViewController",
@@ -85,6 +87,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSelectedSchoolViewController>("SelectedSchoolViewController");
     registerRoute<RouterForCourseViewController_iPhone>("CourseViewController_iPhone");
+    registerRoute<RouterForCourseViewController>("CourseViewController");
     registerRoute<RouterForSketchDetailViewController>("SketchDetailViewController");
     registerRoute<RouterForSketchDetailViewControllerForPad>("SketchDetailViewControllerForPad");
     registerRoute<RouterForSelectedGradeOrAreaViewControllerFor_iPhone>("SelectedGradeOrAreaViewControllerFor_iPhone");

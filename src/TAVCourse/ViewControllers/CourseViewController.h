@@ -198,6 +198,14 @@ protected:
     void initUI() override;
     void showTips(const std::string& text) override;
 
+    // ---- Entry and event details (CourseViewControllerCore.cpp) ----
+    bool ownMicrophoneOn() override;
+    bool assistantShownToOthers() const override { return assistantOnline_; }
+    void assistantDidEnter() override;
+    std::shared_ptr<ui::Label> clockTimeLabel() override { return timeLabel_; }
+    void lessonTimeDidArrive(const std::shared_ptr<CourseTimeModel>& time) override;
+    void closePanels() override;
+
     // ---- Layout steps (CourseViewController.cpp) ----
     void initContainer();
     void initToolView();

@@ -40,8 +40,15 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "TAVCourse/ViewControllers/CourseViewController.h"
+#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
+#include "TAVCourse/Views/CourseEndedAlertView.h"
 #include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Views/KVRChatView.h"
 #include "TAVCourse/Views/KVRVideoSessionView.h"
+#include "TAVCourse/Views/SideToolViewController.h"
+#include "TAVCourse/Views/SidebarItem.h"
+#include "TAVCourse/Views/SidebarViewController.h"
 #include "TAVCourse/Views/KVRVideoCommonHotView.h"
 #include "TAVDatas/Model/DynamicKeyModel.h"
 #include "TAVDatas/Model/DynamicKeyParam.h"
@@ -218,10 +225,18 @@ void CourseViewControllerCore::registrationNotice() {
                                             guarded([](CourseViewControllerCore& self, const pf::Notification&) {
                                                 self.logoutJusTalkSuccess();
                                             })));
-    if (isPad())
+    if (isPad()) {
         observers_.push_back(center.addObserver(
             this, kCommentOverNotice,
             guarded([](CourseViewControllerCore& self, const pf::Notification&) { self.hasComment_ = true; })));
+    } else {
+        // Taken from a weak reference only: the report is due even after close.
+        std::weak_ptr<CourseViewControllerCore> weak = sharedAs<CourseViewControllerCore>();
+        observers_.push_back(center.addObserver(this, kApplicationWillTerminateNotice, [weak](const pf::Notification&) {
+            if (auto self = weak.lock()) self->reportOutClassData();
+        }));
+    }
+    // The mute notice, and on the tablet the keyboard notices.
     registrationChatNotice();
 }
 
@@ -381,12 +396,13 @@ void CourseViewControllerCore::getClassTimeWithCourseWare(const std::shared_ptr<
                 }
             }
             if (auto clock = self.powerButton_) {
-                clock->initConfWithCourseModelAndTimeLabel(self.courseModel_, nullptr);
+                clock->initConfWithCourseModelAndTimeLabel(self.courseModel_, self.clockTimeLabel());
                 clock->willStartClassWithDateAndEndAndClickStartTimeAndClickEndTimeAndServerTime(
                     self.courseModel_->startTime(), self.courseModel_->endTime(),
                     time ? time->startTime() : std::nullopt, time ? time->endTime() : std::nullopt,
                     time ? time->sysTime() : std::nullopt);
             }
+            self.lessonTimeDidArrive(time);
             self.loadingView_->addSpeedTimer(0.63);
             self.joinAgoraMsg();
         }),
@@ -457,12 +473,16 @@ void CourseViewControllerCore::close() {
     const bool keepCamera = parent || (isPad() && viewerIs(kCourseCoreAssistant));
     if (agoreKitHandler_ && !keepCamera) agoreKitHandler_->setVedioSend(false);
 
+    if (isPad()) hideFaceKeyboard();
+
     auto signal = dorezAzaZoridad_;
     auto media = agoreKitHandler_;
+    auto bubbles = chatView_;
     auto front = loginFront_ ? loginFront_ : SignalLoginFront::shared();
-    front->leaveClassWithCourseIdAndOperation(courseId(), [signal, media] {
+    front->leaveClassWithCourseIdAndOperation(courseId(), [signal, media, bubbles] {
         if (signal) signal->channelEnded();
         if (media) media->leaveChannel();
+        if (bubbles) bubbles->stop();
     });
     // Events after close reach no screen.
     auto self = sharedAs<CourseViewControllerCore>();
@@ -473,10 +493,15 @@ void CourseViewControllerCore::close() {
 
     if (!isPad() && parent) front->logoutWithUserAndSuccessFailed(nullptr, nullptr, nullptr);
     StatisticsService::sharedStatisticsService()->leaveClassroomWithCourseId(courseId());
-    if (isPad() && courseWareView_) courseWareView_->cleanAllImagesAndLocalData();
+    if (isPad()) {
+        // The recording ends with the screen: nothing said after close goes into it.
+        if (playbackManager_) playbackManager_->stopRecord();
+        if (courseWareView_) courseWareView_->cleanAllImagesAndLocalData();
+    }
 
     if (auto d = delegate_.lock()) d->courseViewWillClose(powerButton_ ? powerButton_->getClassroomStatus() : 0);
     if (alertView_ && alertView_->isVisible()) alertView_->dismiss();
+    closePanels();
     if (isPad() && viewerIs(kCourseCoreTeacher) && env_.pauseRecordingUploads) env_.pauseRecordingUploads(false);
     closeTwinSteps();
     restoreOrientation();
@@ -486,12 +511,15 @@ void CourseViewControllerCore::close() {
     } else if (presentingViewController()) {
         dismissViewControllerAnimatedCompletion(false);
     }
-    if (!isPad() && parent && enterTime_) {
-        nlohmann::json fields{{"enterTime", NSDateCategory::timeIntervalSince1970ToMilliSecond(*enterTime_)},
-                              {"outTime", NSDateCategory::timeIntervalSince1970ToMilliSecond(pf::Date::now())}};
-        fillExtraFields(fields);
-        LogService::reportWithIdKeywordTextExtendDic(kReportParentLeft, courseId(), "家长退出教室", fields);
-    }
+    reportOutClassData();
+}
+
+void CourseViewControllerCore::reportOutClassData() {
+    if (isPad() || !viewerIs(kCourseCoreParent) || !enterTime_) return;
+    nlohmann::json fields{{"enterTime", NSDateCategory::timeIntervalSince1970ToMilliSecond(*enterTime_)},
+                          {"outTime", NSDateCategory::timeIntervalSince1970ToMilliSecond(pf::Date::now())}};
+    fillExtraFields(fields);
+    LogService::reportWithIdKeywordTextExtendDic(kReportParentLeft, courseId(), "家长退出教室", fields);
 }
 
 void CourseViewControllerCore::logoutJusTalkSuccess() { close(); }
@@ -619,6 +647,13 @@ void CourseViewControllerCore::msgChannelJoinedSuccess(const std::string&) {
     if (isClosed()) return;
     loadingView_->addSpeedTimer(0.87);
     loginAgoraKit();
+    if (isPad() && viewerIs(kCourseCoreAssistant)) {
+        // The others learn at once whether the assistant speaks and shows itself; its own
+        // microphone starts muted.
+        tellMicrophoneState(std::nullopt, false);
+        if (agoreKitHandler_) agoreKitHandler_->setSilentLocal(true);
+        assistantDidEnter();
+    }
     if (!isPad()) {
         if (powerButton_) powerButton_->setIsOnline(true);
         if (courseWareView_) courseWareView_->setReadyToSatrt(true);
@@ -633,6 +668,19 @@ void CourseViewControllerCore::msgChannelJoinFailedAndFailedCode(const std::stri
 void CourseViewControllerCore::msgChannelUserJoinedWithUser(const std::shared_ptr<ParticipantModel>& member) {
     if (isClosed()) return;
     if (courseCoreRoleOf(member) == kCourseCoreTeacher && !viewerIs(kCourseCoreTeacher)) showTips("老师进入教室");
+    // The tablet tells a newcomer its state here; the phone tells every member as its
+    // attributes arrive.
+    if (isPad() && member && member->userUri() && !viewerIs(kCourseCoreParent))
+        tellMicrophoneState(member->userUri(), true);
+}
+
+void CourseViewControllerCore::tellMicrophoneState(const std::optional<std::string>& account, bool firstJoin) {
+    if (!commands_ || (account && account->empty())) return;
+    const auto role = static_cast<std::uint64_t>(std::max<std::int64_t>(0, viewerRole()));
+    commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(ownMicrophoneOn(), role, nullptr, nullptr, account);
+    if (isPad() && viewerIs(kCourseCoreAssistant))
+        commands_->sendAssitantVisableStatusAndIsFirstJoinSuccessFail(assistantShownToOthers() ? 0 : 1,
+                                                                      firstJoin ? 1 : 0, nullptr, nullptr, account);
 }
 
 void CourseViewControllerCore::msgChannelUserListUsers(const std::vector<std::string>&) {
@@ -646,6 +694,7 @@ void CourseViewControllerCore::msgChannelUserJoinedAndUsers(const std::shared_pt
                                                             const Members& users) {
     if (isClosed() || !member) return;
     meetingMemberChangeAndUserIsLeave(users, member, false);
+    if (!isPad() && !viewerIs(kCourseCoreParent) && member->userUri()) tellMicrophoneState(member->userUri(), false);
     const std::int64_t role = courseCoreRoleOf(member);
     if (role == kCourseCoreTeacher) teaUid_ = courseCoreMediaUidOf(member);
     if (role == kCourseCoreStudent) stuUid_ = courseCoreMediaUidOf(member);
@@ -663,7 +712,12 @@ void CourseViewControllerCore::meetingMemberChangeAndUserIsLeave(
     const std::vector<std::shared_ptr<ParticipantModel>>& users, const std::shared_ptr<ParticipantModel>& member,
     bool isLeave) {
     allUsers_ = users;
-    if (courseWareView_) courseWareView_->setUserArray(users);
+    if (courseWareView_) {
+        if (isPad())
+            courseWareView_->setUserArrayAndNewUserAndIsLeave(users, member, isLeave);
+        else
+            courseWareView_->setUserArray(users);
+    }
     const std::int64_t role = courseCoreRoleOf(member);
     if (!isPad() && role == kCourseCoreTeacher && isLeave) showTips("老师离开教室");
     if (courseWareView_ && !isLeave && viewerIs(kCourseCoreTeacher) && member->userUri())
@@ -817,6 +871,38 @@ void CourseViewControllerCore::sessionRecieveVideoMutedByUid(bool muted, std::in
         setUpVideoWithUid(uid);
     }
     isRemoteVideoEnble_ = !muted;
+}
+
+// ---- Twin details of the entry and the events --------------------------------------
+
+bool CourseViewController::ownMicrophoneOn() {
+    auto bar = sidebar_;
+    const long rows = bar ? static_cast<long>(bar->items().size()) : 0;
+    if (rows == 0) return true;
+    const long role = static_cast<long>(viewerRole());
+    const long row = SidebarViewController::rowIndexForMemberRoleViewerRoleCount(role, role, rows);
+    return row >= 0 && row < rows && bar->getIsSpeakerAtIndex(row);
+}
+
+void CourseViewController::assistantDidEnter() {
+    // Row 3 of an assistant's bar is the visibility switch.
+    if (sidebar_ && assistantOnline_ && sidebar_->items().size() > 3)
+        sidebar_->reloadSelectToolImgAtIndexAndSelected(3, true);
+}
+
+void CourseViewController::lessonTimeDidArrive(const std::shared_ptr<CourseTimeModel>& time) {
+    if (endAlertView_) endAlertView_->setEndDateAndSysDate(courseModel_->endTime(), time ? time->sysTime() : std::nullopt);
+}
+
+void CourseViewController::closePanels() {
+    if (endAlertView_) endAlertView_->clear();
+}
+
+bool CourseViewController_iPhone::ownMicrophoneOn() {
+    auto tools = sideToolViewController_;
+    if (!tools || tools->items().size() <= SideToolViewController::kSideToolMicrophoneIndex) return true;
+    auto item = tools->items()[SideToolViewController::kSideToolMicrophoneIndex];
+    return !item || item->isSelected();
 }
 
 }  // namespace kvr

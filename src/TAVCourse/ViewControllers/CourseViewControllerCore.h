@@ -31,6 +31,7 @@ namespace ui {
 class Button;
 class Image;
 class ImageView;
+class Label;
 }  // namespace ui
 
 namespace kvr {
@@ -293,6 +294,13 @@ public:
     // This user's account text on the signalling channel.
     std::string ownAccountText() const;
 
+    // ---- Entry and event details (CourseViewControllerCore.cpp) ----
+    // Posted by the application as it ends; the phone classroom sends a parent's leave
+    // report then.
+    static constexpr const char* kApplicationWillTerminateNotice = "UIApplicationWillTerminateNotification";
+    // A parent's leave report on the phone, once its media join succeeded; nothing else.
+    void reportOutClassData();
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -316,6 +324,23 @@ protected:
     // The class-state logic hears the join (next round builds it).
     virtual void reportJoinSuccess() {}
     virtual void membersDidChange() {}
+
+    // ---- Entry and event details (CourseViewControllerCore.cpp) ----
+    // The own microphone state told to members (on unless the twin's control says off).
+    virtual bool ownMicrophoneOn() { return true; }
+    // An assistant shows itself to the others (tablet).
+    virtual bool assistantShownToOthers() const { return false; }
+    // An assistant's own entry on the tablet, after its broadcasts (the visibility row).
+    virtual void assistantDidEnter() {}
+    // The label the clock writes its time into (tablet), none by default.
+    virtual std::shared_ptr<ui::Label> clockTimeLabel() { return nullptr; }
+    // The lesson time arrived: the tablet's end panel counts down to the room's closing.
+    virtual void lessonTimeDidArrive(const std::shared_ptr<CourseTimeModel>& time) { (void)time; }
+    // Twin panels that close with the screen (the tablet's end panel).
+    virtual void closePanels() {}
+    // "send_microphone_status" (and for an assistant "send_assistant_visible") to one
+    // member, or to everyone when `account` is empty.
+    void tellMicrophoneState(const std::optional<std::string>& account, bool firstJoin);
 
     void setStage(Stage stage);
     void report(std::uint64_t id, const std::string& keyword, const std::string& text);

@@ -148,6 +148,9 @@ protected:
     void fillExtraFields(nlohmann::json& fields) const override;
     void closeTwinSteps() override;
 
+    // ---- Entry and event details (CourseViewControllerCore.cpp) ----
+    bool ownMicrophoneOn() override;
+
     // ---- Class state ----
     void initPowerButton();
     void initCountDownView();
