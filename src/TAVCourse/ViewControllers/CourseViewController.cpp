@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Base/Helper/BaseHelper.h"
+#include "Base/Helper/ThemeColorHelper.h"
 #include "Base/UICategory/UIViewCategory.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/UI/Button.h"
@@ -10,7 +11,10 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/View.h"
+#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
 #include "TAVCourse/Views/CourseViewControllerTipsLine.h"
 #include "TAVCourse/Views/CourseWareMiniView.h"
 #include "TAVCourse/Views/KVRVideoSessionView.h"
@@ -280,6 +284,33 @@ void CourseViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrient
 
 void CourseViewController::showTips(const std::string& text) {
     if (tipsLine_) tipsLine_->showTips(text);
+}
+
+// ---- Leaving ----------------------------------------------------------------------------
+
+void CourseViewController::closeWithEnd() {
+    alertView_ = KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems(
+        std::string("确定退出教室并下课？"), "下课时间已过，确定下课后该节课将结束，不能再次进入教室",
+        KVRAlertButtonItem::itemWithLabel("取消"),
+        {KVRAlertButtonItem::itemWithLabelAction("确定", guarded([](CourseViewControllerCore& self) {
+             static_cast<CourseViewController&>(self).courseEndedAlertViewIsTimeToClose();
+         }))});
+    alertView_->setCancelBtnTextColor(ThemeColorHelper::currentThemeColor());
+    alertView_->show();
+}
+
+void CourseViewController::closeWithClean() {
+    courseChatVC()->dismiss();
+    const std::string text = viewerIs(1) ? "退出后将清空所有手写笔迹数据，确定退出教室？" : "确定退出教室？";
+    auto leave = guarded([](CourseViewControllerCore& self) {
+        NSObjectRVPerformBlockAfterDelay::performBlockAfterDelay(
+            nullptr, static_cast<CourseViewController&>(self).guarded([](CourseViewControllerCore& me) { me.close(); }),
+            0.05);
+    });
+    fullAlertView_ = KVRFullAlertView::initWithTextAndCancelItemAndOtherItems(
+        text, KVRFullAlertViewItem::initWithTextAndAction("取消", nullptr),
+        {KVRFullAlertViewItem::initWithTextAndColorAndAction("确定", ThemeColorHelper::currentThemeColor(), leave)});
+    fullAlertView_->show();
 }
 
 }  // namespace kvr

@@ -31,6 +31,7 @@ namespace kvr {
 
 class CourseMemberViewController;
 class CourseReadyAlertView;
+class KVRFullAlertView;
 class CourseViewControllerTipsLine;
 class CourseWareMiniView;
 class LeaderView;
@@ -107,13 +108,18 @@ public:
     long searchIndexWithSpecialRoleType(std::int64_t role);
     // A member's row filled on arrival or emptied on departure; parents have none.
     void reloadLeftItemWithModelWithIsJoin(const std::shared_ptr<ParticipantModel>& member, bool isJoin);
-    void msgChannelJoinedSuccess(const std::string& channel) override;
-    void msgChannelUserJoinedWithUser(const std::shared_ptr<ParticipantModel>& user) override;
     void msgChannelUserJoinedAndUsers(const std::shared_ptr<ParticipantModel>& user, const Members& users) override;
     void msgChannelUserLeavedAndUsers(const std::shared_ptr<ParticipantModel>& user, const Members& users) override;
     void msgLogoutReasonByReconnectFailed() override;
     void msgRecieveAssitantVisableStatusAndIsFirstJoin(std::uint64_t status, std::uint64_t model) override;
     void msgRecieveMicroPhoneStatusIsOnAndUserType(bool on, std::uint64_t role) override;
+
+    // ---- Leaving (CourseViewController.cpp) ----
+    // The leave-and-finish confirmation (a teacher past the scheduled end) and the leave
+    // confirmation, both asked by the back row while in class.
+    void closeWithEnd();
+    void closeWithClean();
+    const std::shared_ptr<KVRFullAlertView>& fullAlertView() const { return fullAlertView_; }
 
     // ---- Board tools and photo pages (CourseViewControllerBoard.cpp) ----
     // The back row of the side bar.
@@ -243,6 +249,9 @@ protected:
     bool drawerOpen_ = false;
     // The collapse tab's top sits half of this above the drawer's vertical centre.
     double collapseExtraHeight_ = 16;
+
+    // Leaving.
+    std::shared_ptr<KVRFullAlertView> fullAlertView_;
 
     // Side bar.
     std::shared_ptr<SidebarViewController> sidebar_;

@@ -443,9 +443,5 @@ void CourseViewController::tabBarClickBack() {
         closeWithClean();
 }
 
-// placeholder until the entry and leaving concern lands
-void CourseViewControllerCore::closeWithEnd() {}
-// placeholder until the entry and leaving concern lands
-void CourseViewControllerCore::closeWithClean() {}
 
 }  // namespace kvr

@@ -178,9 +178,6 @@ public:
     // Leaving: every way out ends here; a second call does nothing.
     void close();
     void logoutJusTalkSuccess();
-    // The leave-and-finish (teacher past the scheduled end) and leave confirmations.
-    void closeWithEnd();
-    void closeWithClean();
 
     // Members and video.
     void meetingMemberChangeAndUserIsLeave(const std::vector<std::shared_ptr<ParticipantModel>>& users,

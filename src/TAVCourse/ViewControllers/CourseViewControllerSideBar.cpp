@@ -271,36 +271,6 @@ void CourseViewController::reloadDecsAfterLeaveWithModel(const std::shared_ptr<P
     sidebar()->reloadDescWithDescAtIndex(caption, searchIndexWithSpecialModel(member));
 }
 
-void CourseViewController::msgChannelJoinedSuccess(const std::string& channel) {
-    CourseViewControllerCore::msgChannelJoinedSuccess(channel);
-    if (isClosed() || viewerRole() != kRoleAssistant) return;
-    auto bar = sidebar();
-    if (commands_) {
-        commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(
-            bar->getIsSpeakerAtIndex(kCourseSideBarAssistantRow), kRoleAssistant, nullptr, nullptr);
-        commands_->sendAssitantVisableStatusAndIsFirstJoinSuccessFail(assistantOnline_ ? 0 : 1, 0, nullptr, nullptr);
-    }
-    if (agoreKitHandler_) agoreKitHandler_->setSilentLocal(true);
-    bar->reloadSelectToolImgAtIndexAndSelected(kCourseSideBarVisibilityRow, assistantOnline_);
-}
-
-void CourseViewController::msgChannelUserJoinedWithUser(const std::shared_ptr<ParticipantModel>& member) {
-    CourseViewControllerCore::msgChannelUserJoinedWithUser(member);
-    if (isClosed() || !member || !commands_) return;
-    const std::int64_t role = viewerRole();
-    const std::string account = member->userUri().value_or("");
-    if (role == kRoleAssistant) {
-        commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(
-            sidebar()->getIsSpeakerAtIndex(kCourseSideBarAssistantRow), kRoleAssistant, nullptr, nullptr, account);
-        commands_->sendAssitantVisableStatusAndIsFirstJoinSuccessFail(assistantOnline_ ? 0 : 1, 1, nullptr, nullptr,
-                                                                      account);
-    } else if (role == kRoleTeacher || role == kRoleStudent) {
-        commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(
-            sidebar()->getIsSpeakerAtIndex(searchIndexWithSpecialRoleType(role)), static_cast<std::uint64_t>(role),
-            nullptr, nullptr, account);
-    }
-}
-
 void CourseViewController::msgChannelUserJoinedAndUsers(const std::shared_ptr<ParticipantModel>& member,
                                                         const Members& users) {
     CourseViewControllerCore::msgChannelUserJoinedAndUsers(member, users);
