@@ -231,7 +231,14 @@ void CourseWareView::initUI() {
 
 void CourseWareView::layoutSubviews() {
     View::layoutSubviews();
-    if (currentCell_) currentCell_->setFrame(pageHost_->bounds());
+    if (!currentCell_) return;
+    // A page is drawn for the size it was made at: a board that changed size (a layout
+    // solved after the page arrived, a rotation) makes its page again at the new size.
+    const ui::Size size = pageHost_->bounds().size;
+    if (size.width > 0 && size.height > 0 && (size.width != pageCellSize_.width || size.height != pageCellSize_.height))
+        showPageCell();
+    else
+        currentCell_->setFrame(pageHost_->bounds());
 }
 
 // --- Configuration ---
@@ -348,6 +355,7 @@ void CourseWareView::showPageCell() {
             self->showErrorView();
     };
     const ui::Size size = pageHost_->bounds().size;
+    pageCellSize_ = size;
     auto& make = CourseWareViewParts::shared().makePageCell;
     currentCell_ = make ? make(page, size, pages_.getNowPageForDoodle(), isPlayBack_, loaded)
                         : courseWareViewPlainPage(page, size, loaded);

@@ -258,6 +258,8 @@ private:
     bool userDictionaryBuilt_ = false;
 
     std::shared_ptr<ui::View> pageHost_, currentCell_;
+    // The size the current page cell was made for.
+    ui::Size pageCellSize_;
     std::shared_ptr<DoodleMainView> drawMainView_;
     std::shared_ptr<ui::View> errorContainer_;
     std::shared_ptr<ui::Button> glassView_, backButton_;
