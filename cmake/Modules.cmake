@@ -28,6 +28,18 @@ function(kvr_module name dir)
   kvr_unity(${name} ${KVR_UNITY_LIBRARY_BATCH})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  # The standard and JSON headers are parsed once for all libraries.
+  if(KVR_LIBRARY_PCH)
+    get_property(pch_owner GLOBAL PROPERTY KVR_LIBRARY_PCH_OWNER)
+    if(NOT pch_owner)
+      set_property(GLOBAL PROPERTY KVR_LIBRARY_PCH_OWNER ${name})
+      target_precompile_headers(${name} PRIVATE
+        <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <mutex> <optional> <string> <vector>)
+    else()
+      target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+    endif()
+    target_compile_options(${name} PRIVATE -Winvalid-pch)
+  endif()
 endfunction()
 
 # kvr_tests(Module dir [EXTRA libs] [SHARDS n] [BATCH n]): one GoogleTest executable of every
