@@ -119,6 +119,8 @@ TEST_F(BoardPhotosTools, AStudentsPenTapOnlyAllowsTouches) {
 TEST_F(BoardPhotosTools, TheTeachersPickersAndTheirRefusals) {
     auto& side = enter("teacher01", true);
     auto screen = pad(side);
+    // System alerts are the process's: one an earlier test left open is not this test's.
+    boardPhotosAlertsClosed();
 
     pf::Permissions::setStatus(pf::PermissionKind::PhotoAlbum, pf::PermissionStatus::Denied);
     screen->courseCameraToolSelect(1);
