@@ -23,6 +23,7 @@
 
 namespace ui {
 class Button;
+class ImageView;
 class Label;
 class View;
 }  // namespace ui
@@ -192,9 +193,17 @@ public:
     const std::shared_ptr<CourseReadyAlertView>& readyAlertView() const { return readyAlertView_; }
     const std::shared_ptr<CourseEndedAlertView>& endAlertView() const { return endAlertView_; }
     bool isNeedRecorder() const { return isNeedRecorder_; }
-    // Signalling and media events (placeholder until signalling and media events lands).
+    // ---- Speaking indicator and connection break (CourseViewControllerClassState.cpp) ----
+    // The teacher's speaking indicator, while the microphone toggle is selected: a level of
+    // kSpeakingLevel or more animates it, a lower one stops it.
+    static constexpr std::int32_t kSpeakingLevel = 31;
     void meetingSpeaking(std::int32_t level);
+    // Flips the teacher's microphone toggle and mutes or unmutes the own microphone.
     void setMicStatus(const std::shared_ptr<ui::Button>& button);
+    // Unmuting the own microphone wakes the indicator.
+    void sessionIsNotAllowSpeakWithStatus(bool muted) override;
+    const std::shared_ptr<ui::ImageView>& micImageView() const { return micImageView_; }
+    bool isSpeaking() const { return isSpeaking_; }
 
     void viewDidLayoutSubviews() override;
 
@@ -281,6 +290,12 @@ protected:
     // a refusal is a toast and a log record with `failureText`.
     void registerPhotoPage(const std::string& url, const std::string& failureText,
                            std::function<void(CourseViewController&, std::uint64_t pageId)> registered);
+
+    // Speaking indicator and connection break; the tablet layout places no indicator.
+    std::shared_ptr<ui::ImageView> micImageView_;
+    bool isSpeaking_ = false;
+    void connectionDidBreak(long code) override;
+    std::optional<ui::Color> breakAlertItemColor() const override;
 
     // Chat panel and member list.
     std::shared_ptr<CourseChatViewController> courseChatVC_;

@@ -19,6 +19,8 @@
 #include "DataTransfer/PlaybackManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
@@ -376,9 +378,63 @@ void CourseViewController::initReadyTime() {
     readyAlertView_->showView(view());
 }
 
-// placeholder until signalling and media events lands
-void CourseViewController::meetingSpeaking(std::int32_t) {}
-// placeholder until signalling and media events lands
-void CourseViewController::setMicStatus(const std::shared_ptr<ui::Button>&) {}
+// ---- Speaking indicator and connection break -----------------------------------------
+
+void CourseViewController::meetingSpeaking(std::int32_t level) {
+    if (!micButton_ || !micButton_->isSelected()) return;
+    if (level < kSpeakingLevel) {
+        if (micImageView_) {
+            micImageView_->stopAnimating();
+            micImageView_->setImage(BaseHelper::themeImageWithImageName("speaking.pics/stop_normal"));
+        }
+        isSpeaking_ = false;
+        return;
+    }
+    if (isSpeaking_) return;
+    if (micImageView_) {
+        std::vector<std::shared_ptr<ui::Image>> frames;
+        for (int i = 1; i <= 5; ++i)
+            if (auto frame = BaseHelper::themeImageWithImageName("speaking.pics/default_" + std::to_string(i)))
+                frames.push_back(frame);
+        micImageView_->setAnimationImages(std::move(frames));
+        micImageView_->setAnimationDuration(1.0);
+        micImageView_->setAnimationRepeatCount(0);
+        micImageView_->startAnimating();
+    }
+    isSpeaking_ = true;
+}
+
+void CourseViewController::setMicStatus(const std::shared_ptr<ui::Button>& button) {
+    if (!button || !viewerIs(kClassStateTeacher)) return;
+    button->setSelected(!button->isSelected());
+    if (!button->isSelected()) {
+        if (micImageView_) {
+            micImageView_->stopAnimating();
+            micImageView_->setImage(BaseHelper::themeImageWithImageName("speaking.pics/stop_prohibit"));
+        }
+        if (agoreKitHandler_) agoreKitHandler_->setSilentLocal(true);
+        return;
+    }
+    if (micImageView_) micImageView_->setImage(BaseHelper::themeImageWithImageName("speaking.pics/stop_normal"));
+    if (agoreKitHandler_) agoreKitHandler_->setSilentLocal(false);
+    isSpeaking_ = false;
+    meetingSpeaking(50);
+}
+
+void CourseViewController::sessionIsNotAllowSpeakWithStatus(bool muted) {
+    if (isClosed() || muted) return;
+    meetingSpeaking(50);
+}
+
+void CourseViewController::connectionDidBreak(long code) {
+    // The recording resumes at the next complete join.
+    if (viewerIs(kClassStateTeacher) && powerButton_ && powerButton_->getClassroomStatus() == 1)
+        isNeedRecorder_ = true;
+    if (code != 1 && code != 2) return;
+    joinClassSuccess_ = false;
+    if (courseChatVC_) courseChatVC_->dismiss();
+}
+
+std::optional<ui::Color> CourseViewController::breakAlertItemColor() const { return classStateOrange(); }
 
 }  // namespace kvr

@@ -22,6 +22,7 @@
 #include "DataTransfer/LessonCommandDelegate.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Color.h"
 #include "Platform/UI/TextView.h"
 #include "TAVCourse/Views/CoursePowerButton.h"
 #include "TAVCourse/Views/CourseExpressionViewDelegate.h"
@@ -279,7 +280,8 @@ public:
     const std::vector<AppraisalOffer>& appraisalOffers() const { return appraisalOffers_; }
     // Set by the first join report, cleared by powerButtonClose.
     bool joinClassSuccess() const { return joinClassSuccess_; }
-    // Signalling and media events (placeholder until signalling and media events lands).
+    // The class-state button lost the connection: code 1 offers to reconnect, code 2 says
+    // the classroom is unreachable; other codes show nothing.
     void meetingHasBreak(long code);
 
     // ---- Board tools and photo pages (CourseViewControllerBoard.cpp) ----
@@ -354,6 +356,13 @@ protected:
     void restoreOrientation();
     std::shared_ptr<UserModel> user() const;
     bool viewerIs(std::int64_t role) const { return viewerRole() == role; }
+
+    // ---- Connection break (CourseViewControllerCoreClassState.cpp) ----
+    // Twin resets before the connection-break alert (the tablet's recorder mark, join
+    // report and chat panel).
+    virtual void connectionDidBreak(long code) { (void)code; }
+    // The text colour of the lost-classroom alert's "确定"; the alert's own by default.
+    virtual std::optional<ui::Color> breakAlertItemColor() const { return std::nullopt; }
 
     // ---- Class state (CourseViewControllerCoreClassState.cpp) ----
     // Steps 1 and 2 of a join report: false when the screen had joined already.

@@ -5,6 +5,8 @@
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
 #include "TAVCourse/Views/CourseWareView.h"
 
@@ -60,7 +62,24 @@ void CourseViewControllerCore::offerAppraisal(AppraisalOffer offer) {
               << std::endl;
 }
 
-// placeholder until signalling and media events lands
-void CourseViewControllerCore::meetingHasBreak(long) {}
+void CourseViewControllerCore::meetingHasBreak(long code) {
+    if (isClosed()) return;
+    connectionDidBreak(code);
+    auto leave = [](CourseViewControllerCore& self) { self.close(); };
+    if (code == 1) {
+        alertView_ = KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems(
+            "连接服务器失败，是否确认重新连接？", KVRAlertButtonItem::itemWithLabelAction("取消", guarded(leave)),
+            {KVRAlertButtonItem::itemWithLabelAction("确定", guarded([](CourseViewControllerCore& self) {
+                 if (self.powerButton()) self.powerButton()->reconnect();
+             }))});
+    } else if (code == 2) {
+        alertView_ = KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems(
+            "教室连接失败，请检查你的网络设置", KVRAlertButtonItem::itemWithLabelAction("确定", guarded(leave)));
+        if (auto color = breakAlertItemColor()) alertView_->setCancelBtnTextColor(*color);
+    } else {
+        return;
+    }
+    alertView_->show();
+}
 
 }  // namespace kvr
