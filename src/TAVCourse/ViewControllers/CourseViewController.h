@@ -275,7 +275,6 @@ protected:
     bool endPanelDated_ = false;
     void reportJoinSuccess() override { powerButtonJoinSuccess(); }
     // The room-close countdown ends with the screen.
-    void closeTwinSteps() override;
     void startRecorder();
     void datePanelFromLessonTime();
     void closeRoomAlert(const std::string& text, bool clearButton);

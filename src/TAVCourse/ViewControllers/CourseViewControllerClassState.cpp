@@ -324,10 +324,6 @@ void CourseViewController::initEndView() {
     view()->addSubview(endAlertView_);
 }
 
-void CourseViewController::closeTwinSteps() {
-    if (endAlertView_) endAlertView_->clear();
-}
-
 // The countdown to the room's closing runs on the server's clock of the lesson time.
 void CourseViewController::datePanelFromLessonTime() {
     if (endPanelDated_ || !endAlertView_ || !timeModel_) return;

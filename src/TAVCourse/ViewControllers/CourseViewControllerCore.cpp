@@ -890,11 +890,10 @@ void CourseViewController::assistantDidEnter() {
         sidebar_->reloadSelectToolImgAtIndexAndSelected(3, true);
 }
 
-void CourseViewController::lessonTimeDidArrive(const std::shared_ptr<CourseTimeModel>& time) {
-    if (endAlertView_) endAlertView_->setEndDateAndSysDate(courseModel_->endTime(), time ? time->sysTime() : std::nullopt);
-}
+void CourseViewController::lessonTimeDidArrive(const std::shared_ptr<CourseTimeModel>&) { datePanelFromLessonTime(); }
 
 void CourseViewController::closePanels() {
+    if (courseChatVC_) courseChatVC_->dismiss();
     if (endAlertView_) endAlertView_->clear();
 }
 
