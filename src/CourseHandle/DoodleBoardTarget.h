@@ -31,7 +31,7 @@ public:
         (void)url, (void)account;
     }
     virtual void recieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAddAccount(
-        bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) {
+        bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) {
         (void)accepted, (void)url, (void)pageId, (void)account;
     }
 

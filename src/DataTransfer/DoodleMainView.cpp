@@ -1,6 +1,7 @@
 #include "DataTransfer/DoodleMainView.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Base/Helper/BaseHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
@@ -307,7 +308,7 @@ void DoodleMainView::sendImageToTeacherWithImageUrl(const std::string& url) {
 }
 void DoodleMainView::teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool accepted,
                                                                                       const std::string& url,
-                                                                                      std::uint64_t pageId,
+                                                                                      std::int64_t pageId,
                                                                                       const std::string& account) {
     sendOperator_->teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(accepted, url, pageId, account);
 }
@@ -392,11 +393,13 @@ void DoodleMainView::recieveImageFromStudentWithImageUrlAddAccount(const std::st
 }
 
 void DoodleMainView::recieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAddAccount(
-    bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) {
+    bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) {
     auto host = handleDelegate();
     if (!host) return;
     host->handleDelegateTeacherConfirmRecieveImageOrNotWithRecievedAndAccount(accepted, account);
-    if (accepted) receiveImageUrlAndPageId(url, static_cast<std::int32_t>(pageId));
+    // A refusal names page -1; a page no board can hold adds nothing either.
+    if (accepted && pageId >= 0 && pageId <= std::numeric_limits<std::int32_t>::max())
+        receiveImageUrlAndPageId(url, static_cast<std::int32_t>(pageId));
 }
 
 void DoodleMainView::cleanImages(std::int32_t which) {

@@ -97,7 +97,7 @@ public:
     void sendPageAndImagesUserUri(const std::string& list, const std::string& account);
     void sendImageToTeacherWithImageUrl(const std::string& url);
     void teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool accepted, const std::string& url,
-                                                                          std::uint64_t pageId,
+                                                                          std::int64_t pageId,
                                                                           const std::string& account);
     void recordCleanCommandWithPage(std::int32_t pageId);
     void cleanImage();
@@ -134,7 +134,7 @@ public:
     void proImageUrlsUserUri(const std::string& list, const std::string& account) override;
     void recieveImageFromStudentWithImageUrlAddAccount(const std::string& url, const std::string& account) override;
     void recieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAddAccount(
-        bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) override;
+        bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) override;
     // What the receive side tells the host through the view.
     void cleanImages(std::int32_t which) override;
     void recieveState(std::int32_t order) override;

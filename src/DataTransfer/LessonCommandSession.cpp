@@ -54,6 +54,14 @@ nlohmann::json commandRestricted(const nlohmann::json& dictionary, std::initiali
 
 std::string commandDataText(const nlohmann::json& data) { return Dic::toJson(data).value_or("{}"); }
 
+// The page of a photo answer, -1 for a refusal. Earlier senders wrote that -1 as an
+// unsigned number (2^64 - 1); read such a number back as the signed value it stood for.
+std::int64_t photoAnswerPage(const nlohmann::json& data) {
+    const auto* v = pf::Json::find(data, "PageIdKey");
+    if (v && v->is_number_unsigned()) return static_cast<std::int64_t>(v->get<std::uint64_t>());
+    return Dic::getNSIntegerValueWithKey(data, "PageIdKey");
+}
+
 std::optional<std::string> commandHostOf(const std::string& address) {
     auto url = pf::Url::parse(address);
     if (!url || url->host.empty()) return std::nullopt;
@@ -257,7 +265,8 @@ void LessonCommandSession::delegateSendImageToTeacherWithImageUrl(const std::str
 }
 
 void LessonCommandSession::delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
-    bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) {
+    bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) {
+    // A refusal names page -1.
     send("send_conf_image_url_confirm",
          {{"result", accepted ? "9" : "10"}, {"ImageUriKey", url}, {"PageIdKey", pageId}, {"AccountKey", account}});
 }
@@ -550,7 +559,7 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
     } else if (name == "send_conf_image_url_confirm") {
         receiver->proRecieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAndAccount(
             Dic::getIntValueWithKey(data, "result") == 9, Dic::getNSStringValueWithKey(data, "ImageUriKey"),
-            Dic::getNSUIntWithKey(data, "PageIdKey"), Dic::getNSStringValueWithKey(data, "AccountKey"));
+            photoAnswerPage(data), Dic::getNSStringValueWithKey(data, "AccountKey"));
     } else if (name == "send_assistant_visible") {
         if (auto d = delegate())
             d->msgRecieveAssitantVisableStatusAndIsFirstJoin(Dic::getNSUIntWithKey(data, "status"),

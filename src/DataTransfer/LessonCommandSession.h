@@ -81,7 +81,7 @@ public:
     void sendStateAndUserUri(std::int32_t order, const std::optional<std::string>& account) override;
     void delegateSendImageToTeacherWithImageUrl(const std::string& url) override;
     void delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
-        bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) override;
+        bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) override;
 
     // Quizzes. Each answers false for a missing model or a quiz number of 0.
     // Numbers and stores the quiz, then sends it; nothing is sent when it cannot be stored.

@@ -173,7 +173,7 @@ void RecieveOperator::proRecieveImageFromStudentWithImageUrlAndAccount(const std
 }
 
 void RecieveOperator::proRecieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAndAccount(
-    bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) {
+    bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) {
     if (auto view = doodleMainView())
         view->recieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAddAccount(accepted, url, pageId,
                                                                                          account);

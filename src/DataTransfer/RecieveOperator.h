@@ -54,7 +54,7 @@ public:
     void proRecieveImageFromStudentWithImageUrlAndAccount(const std::string& url, const std::string& account);
     void proRecieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAndAccount(bool accepted,
                                                                                       const std::string& url,
-                                                                                      std::uint64_t pageId,
+                                                                                      std::int64_t pageId,
                                                                                       const std::string& account);
 
 private:

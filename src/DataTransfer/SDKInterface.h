@@ -26,7 +26,7 @@ public:
     virtual void sendStateAndUserUri(std::int32_t order, const std::optional<std::string>& account) = 0;
     virtual void delegateSendImageToTeacherWithImageUrl(const std::string& url) = 0;
     virtual void delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
-        bool accepted, const std::string& url, std::uint64_t pageId, const std::string& account) = 0;
+        bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) = 0;
 };
 
 }  // namespace kvr

@@ -68,7 +68,7 @@ void SendOperator::sendImageToTeacherWithImageUrl(const std::string& url) {
 
 void SendOperator::teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool accepted,
                                                                                       const std::string& url,
-                                                                                      std::uint64_t pageId,
+                                                                                      std::int64_t pageId,
                                                                                       const std::string& account) {
     if (auto session = delegate())
         session->delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(accepted, url, pageId,

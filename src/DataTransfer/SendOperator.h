@@ -42,7 +42,7 @@ public:
     void selectPageNoSendCmd(std::int32_t pageId);
     void sendImageToTeacherWithImageUrl(const std::string& url);
     void teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool accepted, const std::string& url,
-                                                                          std::uint64_t pageId,
+                                                                          std::int64_t pageId,
                                                                           const std::string& account);
 
     // Quizzes go out whatever the drawing permission; each answers the session's result,

@@ -61,7 +61,7 @@ public:
         add("offer " + url + " " + account);
     }
     void recieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAddAccount(bool accepted, const std::string& url,
-                                                                                   std::uint64_t page,
+                                                                                   std::int64_t page,
                                                                                    const std::string& account) override {
         add(std::string("confirm ") + (accepted ? "yes " : "no ") + url + " " + std::to_string(page) + " " + account);
     }

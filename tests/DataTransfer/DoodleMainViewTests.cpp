@@ -223,6 +223,17 @@ TEST_F(DoodleViewTest, PhotoAnswersReachTheHost) {
                                                                                        "40001_4_640001");
     EXPECT_EQ(host_->lines, (std::vector<std::string>{"confirm yes 40001_4_640001", "photo https://f/1.png 14",
                                                       "confirm no 40001_4_640001"}));
+
+    // A refusal's page is -1; an acceptance naming no page that can exist adds none either.
+    host_->lines.clear();
+    std::vector<std::string> expected;
+    for (std::int64_t page : {std::int64_t{-1}, std::int64_t{1} << 40, std::numeric_limits<std::int64_t>::max()})
+        for (bool accepted : {false, true}) {
+            view_->recieveTeacherConfirmRecieveImageOrNotWithRecievedImageUrlPageIdAddAccount(accepted, "https://f/3.png",
+                                                                                           page, "40001_4_640001");
+            expected.push_back(std::string("confirm ") + (accepted ? "yes" : "no") + " 40001_4_640001");
+        }
+    EXPECT_EQ(host_->lines, expected);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ public:
     }
     void delegateSendImageToTeacherWithImageUrl(const std::string&) override { add("offer"); }
     void delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool, const std::string&,
-                                                                                   std::uint64_t,
+                                                                                   std::int64_t,
                                                                                    const std::string&) override {
         add("confirm");
     }

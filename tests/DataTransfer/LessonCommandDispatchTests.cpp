@@ -3,6 +3,7 @@
 // what the replay path may still do.
 
 #include "CommandFixture.h"
+#include "DataTransfer/SendOperator.h"
 
 namespace commandtest {
 namespace {
@@ -211,6 +212,30 @@ TEST_F(LessonDispatch, ReceivePathFramesEchoesAndBadInput) {
     receiveCommand(kCmdTeacher, "complete_exam", {{"id", 0}});
     receiveCommand(kCmdTeacher, "require_exam_result", json::object());
     EXPECT_TRUE(view_->lines.empty());
+}
+
+TEST_F(LessonDispatch, APhotoRefusalNamesNoPageOnTheWireAndOnReceipt) {
+    auto sender = kvr::SendOperator::create(board_);
+    sender->setDelegate(commands_);
+    sender->teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(false, kCmdPhoto, -1, kCmdStudent);
+    auto all = sent(1);
+    ASSERT_EQ(all.size(), 1u);
+    // As written on the wire (json's own comparison takes the unsigned -1 for -1).
+    EXPECT_EQ(all[0].second["data"]["PageIdKey"].dump(), "-1");
+    std::string wire;
+    {
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        wire = client_->sends[0].text;
+    }
+
+    // The same text from the teacher reads as refused with page -1, and so do the unsigned
+    // -1 of earlier senders and a page given as text.
+    receive(kCmdTeacher, wire);
+    for (json sentPage : {json(UINT64_MAX), json("-1")})
+        receiveCommand(kCmdTeacher, "send_conf_image_url_confirm",
+                       {{"result", "10"}, {"ImageUriKey", kCmdPhoto}, {"PageIdKey", sentPage}, {"AccountKey", kCmdStudent}});
+    const std::string refused = "confirm no " + kCmdPhoto + " -1 " + kCmdStudent;
+    EXPECT_EQ(view_->lines, (std::vector<std::string>{refused, refused, refused}));
 }
 
 TEST_F(LessonDispatch, ReceivedBoardCommandsAreRecordedInClass) {

@@ -51,9 +51,9 @@ TEST_F(LessonSend, EnvelopesOfEachOperation) {
          "send_conf_page_image_urls",
          {{"PageIdKey", 30}, {"ImageUriKey", "30,u"}, {"UserUriKey", kCmdStudent}, {"ImageNameKey", "wee"}}},
         {"photo refused", [](auto& c) { c.delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
-                                            false, "u", UINT64_MAX, kCmdStudent); },
+                                            false, "u", -1, kCmdStudent); },
          "CR1004", "send_conf_image_url_confirm",
-         {{"result", "10"}, {"ImageUriKey", "u"}, {"PageIdKey", UINT64_MAX}, {"AccountKey", kCmdStudent}}},
+         {{"result", "10"}, {"ImageUriKey", "u"}, {"PageIdKey", -1}, {"AccountKey", kCmdStudent}}},
         {"quiz", [&](auto& c) { c.republishExamWithUserUriPublishExamModel(std::nullopt, exam); }, "CR1004", "send_exam",
          {{"id", 2}, {"pageId", 5}, {"type", 1}, {"itemCount", 4}, {"answer", json::array({1, 2})}}},
         {"quiz result", [&](auto& c) { c.publishExamResultWithExamResult(result); }, "CR1004", "report_exam",

@@ -378,8 +378,7 @@ void CourseViewController::courseCommonAlertViewActionLeft() {
     auto drawing = courseWareView_ ? courseWareView_->drawMainView() : nullptr;
     if (!panel || !drawing) return;
     drawing->teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
-        false, panel->imageUrl(), static_cast<std::uint64_t>(CourseCommonAlertViewDelegate::kCourseCommonAlertNoPage),
-        account_);
+        false, panel->imageUrl(), CourseCommonAlertViewDelegate::kCourseCommonAlertNoPage, account_);
 }
 
 void CourseViewController::courseCommonAlertViewActionCloseWithResultPageId(const std::string& result,
@@ -402,7 +401,7 @@ void CourseViewController::courseCommonAlertViewActionRight() {
         boardView->UpdateUIForHasImageURL(url);
         if (auto drawing = boardView->drawMainView())
             drawing->teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
-                true, url, state ? static_cast<std::uint64_t>(state->pageId()) : pageId, account);
+                true, url, state ? std::int64_t{state->pageId()} : static_cast<std::int64_t>(pageId), account);
         if (self.toolView_) {
             boardToolsSelect(self.toolView_->paperButton(), false);
             boardToolsSelect(self.toolView_->cameraButton(), true);

@@ -285,17 +285,23 @@ void CourseWareView::setUserArrayAndNewUserAndIsLeave(std::vector<std::shared_pt
 
 void CourseWareView::setReadyToSatrt(bool ready) {
     if (!ready) return;
-    auto self = std::static_pointer_cast<CourseWareView>(sharedView());
+    // The fade is held by the cover's layer, which the board holds: capturing the board
+    // strongly would keep both alive when the board goes before the fade ends.
+    std::weak_ptr<CourseWareView> weak = std::static_pointer_cast<CourseWareView>(sharedView());
     NSObjectRVPerformBlockAfterDelay::performBlockAfterDelay(
-        self,
-        [self] {
-            auto cover = self->launchView_;
+        nullptr,
+        [weak] {
+            auto self = weak.lock();
+            auto cover = self ? self->launchView_ : nullptr;
             if (!cover) return;
+            std::weak_ptr<ui::View> weakCover = cover;
             ui::View::animateWithDurationAnimationsCompletion(
                 kLaunchFadeDuration, [cover] { cover->setAlpha(0); },
-                [self, cover](bool) {
-                    cover->removeFromSuperview();
-                    if (self->launchView_ == cover) self->launchView_.reset();
+                [weak, weakCover](bool) {
+                    auto c = weakCover.lock();
+                    if (!c) return;
+                    c->removeFromSuperview();
+                    if (auto self = weak.lock(); self && self->launchView_ == c) self->launchView_.reset();
                 });
         },
         kLaunchFadeDelay);

@@ -144,7 +144,7 @@ public:
     void sendStateAndUserUri(std::int32_t, const std::optional<std::string>&) override {}
     void delegateSendImageToTeacherWithImageUrl(const std::string&) override {}
     void delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool, const std::string&,
-                                                                                   std::uint64_t,
+                                                                                   std::int64_t,
                                                                                    const std::string&) override {}
     std::vector<std::string> lines;
 };

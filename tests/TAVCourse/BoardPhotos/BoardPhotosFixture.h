@@ -11,6 +11,7 @@
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImagePickerControllerCategory.h"
 #include "Base/View/ProgressHUD.h"
+#include "Base/View/SystemAlertView.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "Platform/Foundation/Permissions.h"
@@ -79,6 +80,8 @@ class BoardPhotosTest : public classroomtest::ClassroomSandboxTest {
 protected:
     void SetUp() override {
         ClassroomSandboxTest::SetUp();
+        // Alerts an earlier test took off screen without dismissing still count as shown.
+        for (auto& alert : kvr::SystemAlertView::visibleAlertViews()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         if (server_) server_->setFilesPublicBase(std::string("https://") + kBoardPhotosHost);
         for (auto kind : {pf::PermissionKind::Camera, pf::PermissionKind::PhotoAlbum})
             pf::Permissions::setStatus(kind, pf::PermissionStatus::Authorized);

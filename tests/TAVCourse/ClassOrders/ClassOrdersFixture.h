@@ -48,7 +48,7 @@ struct ClassOrdersSends : kvr::SDKInterface {
     }
     void delegateSendImageToTeacherWithImageUrl(const std::string&) override {}
     void delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool, const std::string&,
-                                                                                   std::uint64_t,
+                                                                                   std::int64_t,
                                                                                    const std::string&) override {}
     long count(const std::string& what) const { return long(std::count(sent.begin(), sent.end(), what)); }
 };
