@@ -297,7 +297,7 @@ TEST_F(PhoneLayout, TheSideToolsDrawAndSwitchTheOwnCamera) {
     pf::Permissions::setStatus(pf::PermissionKind::Camera, pf::PermissionStatus::Denied);
     tapTool(side, 3);
     EXPECT_EQ(kvr::SystemAlertView::visibleAlertViews().size(), 1u);
-    for (auto& alert : kvr::SystemAlertView::visibleAlertViews()) alert->removeFromSuperview();
+    for (auto& alert : kvr::SystemAlertView::visibleAlertViews()) alert->dismissWithClickedButtonIndexAnimated(0, false);
     EXPECT_FALSE(screen.isLocalVideoEnble());
     EXPECT_TRUE(window->isHidden());
     EXPECT_TRUE(items[3]->isSelected());
