@@ -64,8 +64,6 @@ public:
     const std::shared_ptr<CourseViewControllerTipsLine>& tipsLine() const { return tipsLine_; }
 
     // ---- Layout (CourseViewController.cpp) ----
-    // Role codes of the session (a parent is none of the other three).
-    static constexpr std::int64_t kRoleTeacher = 1, kRoleParent = 2, kRoleAssistant = 3, kRoleStudent = 4;
     // The left column's width, the top strip's height, the board region's right gap.
     static constexpr ui::Float kColumnWidth = 90, kTopHeight = 20, kRightGap = 28;
     // Sizes by the viewer's role, chosen when the screen is built.

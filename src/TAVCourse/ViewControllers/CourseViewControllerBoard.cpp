@@ -28,8 +28,6 @@
 namespace kvr {
 
 namespace {
-constexpr std::int64_t kBoardToolsTeacher = 1;
-constexpr std::int64_t kBoardToolsAssistant = 3;
 constexpr std::uint64_t kBoardToolsFreePen = 4;
 constexpr ui::Size kBoardToolsPhotoTarget{800, 600};
 constexpr const char* kBoardToolsNoStaffTips = "老师未进入教室，照片暂不能同步哦~";
@@ -85,9 +83,9 @@ void CourseViewControllerCore::offerPhotoToReceiver(const std::string& url) {
 
 std::optional<std::string> CourseViewControllerCore::photoConfirmationTips(bool accepted,
                                                                            const std::string& account) const {
-    if (viewerIs(kBoardToolsTeacher) || account.empty() || account != ownAccountText()) return std::nullopt;
+    if (viewerIs(kRoleTeacher) || account.empty() || account != ownAccountText()) return std::nullopt;
     const std::string receiver =
-        !isTeacherInChannel() && !viewerIs(kBoardToolsAssistant) ? std::string("辅导员") : std::string("老师");
+        !isTeacherInChannel() && !viewerIs(kRoleAssistant) ? std::string("辅导员") : std::string("老师");
     return receiver + (accepted ? "已接收图片" : "取消接收图片");
 }
 
@@ -96,7 +94,7 @@ std::optional<std::string> CourseViewControllerCore::photoConfirmationTips(bool 
 void CourseViewController::clickWithToolTypeAndIsSelected(long toolType, bool isSelected) {
     std::fprintf(stderr, "%ld\n", toolType);
     auto board = courseWareView_;
-    const bool staff = viewerIs(kBoardToolsTeacher) || viewerIs(kBoardToolsAssistant);
+    const bool staff = viewerIs(kRoleTeacher) || viewerIs(kRoleAssistant);
     switch (toolType) {
         case CourseToolTypeDraw:
             if (!board) return;
@@ -230,7 +228,7 @@ void CourseViewController::changeEarserState(bool) {
     if (courseWareView_) courseWareView_->setEraserStatus(false);
     if (!toolView_) return;
     boardToolsSelect(toolView_->eraserButton(), false);
-    if (!viewerIs(kBoardToolsTeacher) && !viewerIs(kBoardToolsAssistant)) return;
+    if (!viewerIs(kRoleTeacher) && !viewerIs(kRoleAssistant)) return;
     auto drawing = courseWareView_ ? courseWareView_->drawMainView() : nullptr;
     const bool freePen = drawing && (drawing->drawTypeNumber() & kBoardToolsFreePen) != 0;
     boardToolsSelect(toolView_->drawButton(), freePen);
@@ -257,7 +255,7 @@ void CourseViewController::courseWareViewClick() { hideKeyBoard(); }
 
 void CourseViewController::courseCameraToolSelect(std::uint64_t type) {
     // Others than the staff add photos only with a teacher or an assistant to take them.
-    const bool staff = viewerIs(kBoardToolsTeacher) || viewerIs(kBoardToolsAssistant);
+    const bool staff = viewerIs(kRoleTeacher) || viewerIs(kRoleAssistant);
     if (!staff && !isTeacherInChannel() && !isAssistantInChannel()) {
         showTips(kBoardToolsNoStaffTips);
         return;
@@ -320,13 +318,13 @@ void CourseViewController::afterPickerDismissed(bool picked) {
 void CourseViewController::uploadImage(const std::shared_ptr<ui::Image>& image) {
     uploadPhotoPicture(image, [this](const std::string& url) {
         if (url.empty()) return;
-        if (viewerIs(kBoardToolsTeacher) || (viewerIs(kBoardToolsAssistant) && !isTeacherInChannel())) {
+        if (viewerIs(kRoleTeacher) || (viewerIs(kRoleAssistant) && !isTeacherInChannel())) {
             postCameraImgUrlToServerWithUrl(url);
             return;
         }
         offerPhotoToReceiver(url);
         BaseHelper::showProgressHudWithText("图片上传成功，等待" +
-                                            (viewerIs(kBoardToolsAssistant) ? std::string("老师") : photoReceiverName()) +
+                                            (viewerIs(kRoleAssistant) ? std::string("老师") : photoReceiverName()) +
                                             "接收");
     });
 }
@@ -368,7 +366,7 @@ void CourseViewController::postCameraImgUrlToServerWithUrl(const std::string& ur
 void CourseViewController::courseWareViewRecieveImageUrlFromStudentAndAccount(const std::string& url,
                                                                                const std::string& account) {
     account_ = account;
-    const bool receives = viewerIs(kBoardToolsTeacher) || (viewerIs(kBoardToolsAssistant) && !isTeacherInChannel());
+    const bool receives = viewerIs(kRoleTeacher) || (viewerIs(kRoleAssistant) && !isTeacherInChannel());
     if (!receives) return;
     if (auto panel = commonAlertView()) panel->setImageUrlAndRole(url, DorezAzaZoridad::getRoleWithAccount(account));
 }
@@ -436,7 +434,7 @@ void CourseViewController::tabBarClickBack() {
         close();
         return;
     }
-    if (viewerIs(kBoardToolsTeacher) && endAlertView_ && endAlertView_->isOverEndDate())
+    if (viewerIs(kRoleTeacher) && endAlertView_ && endAlertView_->isOverEndDate())
         closeWithEnd();
     else
         closeWithClean();

@@ -32,10 +32,6 @@ namespace kvr {
 
 namespace {
 
-constexpr std::int64_t kClassStateTeacher = 1;
-constexpr std::int64_t kClassStateParent = 2;
-constexpr std::int64_t kClassStateAssistant = 3;
-constexpr std::int64_t kClassStateStudent = 4;
 // The start overlay leaves the top strip free.
 constexpr ui::Float kClassStateOverlayTop = 90;
 constexpr ui::Float kClassStateOverlayInset = 60;
@@ -55,7 +51,7 @@ void CourseViewController::receiveOrderAndUserUri(std::int64_t order, const std:
     if (isClosed()) return;
     switch (order) {
         case 2: {
-            if (viewerIs(kClassStateTeacher)) return;
+            if (viewerIs(kRoleTeacher)) return;
             postFinishCourseLater();
             if (powerButton_) {
                 powerButton_->setStatus(3);
@@ -65,7 +61,7 @@ void CourseViewController::receiveOrderAndUserUri(std::int64_t order, const std:
             if (powerButton_) powerButton_->setDownClass();
             datePanelFromLessonTime();
             if (endAlertView_) endAlertView_->countDownTimerExitClassroom();
-            if (viewerIs(kClassStateAssistant)) return;
+            if (viewerIs(kRoleAssistant)) return;
             // Read when it runs: an appraisal stored meanwhile suppresses the offer.
             pf::RunLoop::main().postAfter(kAppraisalDelay, guarded([](CourseViewControllerCore& self) {
                 if (!self.hasComment()) static_cast<CourseViewController&>(self).offerAppraisal(AppraisalOffer::AppraiseTeacher);
@@ -81,7 +77,7 @@ void CourseViewController::receiveOrderAndUserUri(std::int64_t order, const std:
             if (powerButton_) powerButton_->startClassTime();
             return;
         case 7:
-            if (!account || account->empty() || viewerIs(kClassStateParent)) return;
+            if (!account || account->empty() || viewerIs(kRoleParent)) return;
             syncCourseClass(*account);
             return;
         case 8: clearBoardForOrder(); return;
@@ -94,18 +90,18 @@ void CourseViewController::syncCourseClass(const std::string&) {
 }
 
 void CourseViewController::reloadAssistantSpeakAfterTeacherStartClass() {
-    if (!viewerIs(kClassStateAssistant) || !assistantOnline()) return;
+    if (!viewerIs(kRoleAssistant) || !assistantOnline()) return;
     auto bar = sidebar();
     if (!bar || !bar->getIsSpeakerAtIndex(kClassStateAssistantRow)) return;
     bar->reloadMicroPhoneWithIsSpeakerAtIndex(false, kClassStateAssistantRow);
     if (agoreKitHandler_) agoreKitHandler_->setSilentLocal(true);
-    if (commands_) commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(false, kClassStateAssistant, nullptr, nullptr);
+    if (commands_) commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(false, kRoleAssistant, nullptr, nullptr);
 }
 
 // ---- The teacher's start --------------------------------------------------------------
 
 void CourseViewController::powerButtonStart(bool isReconnect) {
-    if (isClosed() || !viewerIs(kClassStateTeacher)) return;
+    if (isClosed() || !viewerIs(kRoleTeacher)) return;
     if (isReconnect) {
         if (micButton_) micButton_->setSelected(true);
         showTips("已继续上课并录制");
@@ -180,7 +176,7 @@ void CourseViewController::syncCoursePageForTeacher() {
 // ---- The teacher's finish -------------------------------------------------------------
 
 void CourseViewController::powerButtonStop() {
-    if (isClosed() || !viewerIs(kClassStateTeacher)) return;
+    if (isClosed() || !viewerIs(kRoleTeacher)) return;
     if (courseWareView_) courseWareView_->sendOrder(2);
     const bool joined = joinClassSuccess_;
     if (courseWareView_ && courseWareView_->drawMainView()) courseWareView_->drawMainView()->stopRecord();
@@ -220,7 +216,7 @@ void CourseViewController::powerButtonJoinSuccess() {
     if (!takeFirstJoin()) return;
     datePanelFromLessonTime();
     meetingSpeaking(50);
-    if (viewerIs(kClassStateTeacher)) {
+    if (viewerIs(kRoleTeacher)) {
         if (isNeedRecorder_) {
             isNeedRecorder_ = false;
             startRecorder();
@@ -233,7 +229,7 @@ void CourseViewController::powerButtonJoinSuccess() {
         if (!powerButton_ || powerButton_->getClassroomStatus() == 0) syncCoursePageForTeacher();
         return;
     }
-    if (viewerIs(kClassStateStudent) && powerButton_ && powerButton_->getClassroomStatus() == 1 && courseWareView_)
+    if (viewerIs(kRoleStudent) && powerButton_ && powerButton_->getClassroomStatus() == 1 && courseWareView_)
         courseWareView_->hideWaitToClass();
     syncPageAfterJoin();
 }
@@ -244,12 +240,12 @@ void CourseViewController::powerButtonIsTimeToStart() {
 }
 
 void CourseViewController::powerButtonEnd() {
-    if (isClosed() || viewerIs(kClassStateTeacher)) return;
+    if (isClosed() || viewerIs(kRoleTeacher)) return;
     receiveOrderAndUserUri(2, std::nullopt);
 }
 
 void CourseViewController::powerButtonLeave() {
-    if (!viewerIs(kClassStateTeacher)) return;
+    if (!viewerIs(kRoleTeacher)) return;
     meetingSpeaking(0);
     if (courseWareView_ && courseWareView_->drawMainView()) courseWareView_->drawMainView()->stopRecord();
 }
@@ -269,7 +265,7 @@ void CourseViewController::powerButtonShowEndClassTime() {
 void CourseViewController::powerButtonReconnectSuccess() {
     if (isClosed()) return;
     showTips("连接成功");
-    if (viewerIs(kClassStateTeacher) && micButton_) {
+    if (viewerIs(kRoleTeacher) && micButton_) {
         micButton_->setSelected(false);
         setMicStatus(micButton_);
     }
@@ -278,7 +274,7 @@ void CourseViewController::powerButtonReconnectSuccess() {
 void CourseViewController::powerButtonReconnectFail(long code) {
     if (isClosed()) return;
     meetingHasBreak(code);
-    if (viewerIs(kClassStateTeacher) && micButton_) {
+    if (viewerIs(kRoleTeacher) && micButton_) {
         micButton_->setSelected(true);
         setMicStatus(micButton_);
     }
@@ -332,7 +328,7 @@ void CourseViewController::datePanelFromLessonTime() {
 }
 
 void CourseViewController::courseEndedAlertViewNowSecond(std::int32_t seconds) {
-    if (isClosed() || viewerIs(kClassStateTeacher) || seconds > kCloseTipsFrom) return;
+    if (isClosed() || viewerIs(kRoleTeacher) || seconds > kCloseTipsFrom) return;
     char text[64];
     std::snprintf(text, sizeof text, "%d秒后关闭教室", seconds);
     showTips(text);
@@ -349,7 +345,7 @@ void CourseViewController::courseEndedAlertViewWillCloseInTenMinute() {
 
 void CourseViewController::courseEndedAlertViewIsTimeToClose() {
     if (isClosed()) return;
-    if (!viewerIs(kClassStateTeacher)) {
+    if (!viewerIs(kRoleTeacher)) {
         powerButtonClose("教室已关闭");
         return;
     }
@@ -368,7 +364,7 @@ void CourseViewController::courseEndedAlertViewActionLeft() {
 // ---- Ready panel ----------------------------------------------------------------------
 
 void CourseViewController::initReadyTime() {
-    if (!viewerIs(kClassStateTeacher)) return;
+    if (!viewerIs(kRoleTeacher)) return;
     readyAlertView_ = CourseReadyAlertView::initWithTimeLabel(powerButton_ ? powerButton_->timeLabel() : nullptr);
     readyAlertView_->setHidden(true);
     readyAlertView_->showView(view());
@@ -401,7 +397,7 @@ void CourseViewController::meetingSpeaking(std::int32_t level) {
 }
 
 void CourseViewController::setMicStatus(const std::shared_ptr<ui::Button>& button) {
-    if (!button || !viewerIs(kClassStateTeacher)) return;
+    if (!button || !viewerIs(kRoleTeacher)) return;
     button->setSelected(!button->isSelected());
     if (!button->isSelected()) {
         if (micImageView_) {
@@ -424,7 +420,7 @@ void CourseViewController::sessionIsNotAllowSpeakWithStatus(bool muted) {
 
 void CourseViewController::connectionDidBreak(long code) {
     // The recording resumes at the next complete join.
-    if (viewerIs(kClassStateTeacher) && powerButton_ && powerButton_->getClassroomStatus() == 1)
+    if (viewerIs(kRoleTeacher) && powerButton_ && powerButton_->getClassroomStatus() == 1)
         isNeedRecorder_ = true;
     if (code != 1 && code != 2) return;
     joinClassSuccess_ = false;

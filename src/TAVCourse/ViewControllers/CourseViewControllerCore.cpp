@@ -58,10 +58,6 @@ namespace kvr {
 
 namespace {
 
-constexpr std::int64_t kCourseCoreTeacher = 1;
-constexpr std::int64_t kCourseCoreParent = 2;
-constexpr std::int64_t kCourseCoreAssistant = 3;
-constexpr std::int64_t kCourseCoreStudent = 4;
 constexpr double kCourseCoreStayAwakeInterval = 25.0;
 constexpr std::int64_t kCourseCoreEntryPageSize = 10000;
 constexpr std::int64_t kCourseCoreReloadPageSize = 1000;
@@ -69,10 +65,10 @@ constexpr std::size_t kCourseCoreWhiteBoardCount = 10;
 
 std::int64_t courseCoreRoleOf(const std::shared_ptr<ParticipantModel>& member) {
     if (!member) return 0;
-    if (member->getIsTeacher()) return kCourseCoreTeacher;
-    if (member->getIsParent()) return kCourseCoreParent;
-    if (member->getIsAssitant()) return kCourseCoreAssistant;
-    if (member->getIsStudent()) return kCourseCoreStudent;
+    if (member->getIsTeacher()) return CourseViewControllerCore::kRoleTeacher;
+    if (member->getIsParent()) return CourseViewControllerCore::kRoleParent;
+    if (member->getIsAssitant()) return CourseViewControllerCore::kRoleAssistant;
+    if (member->getIsStudent()) return CourseViewControllerCore::kRoleStudent;
     return 0;
 }
 
@@ -158,7 +154,7 @@ void CourseViewControllerCore::failEntry(void (InCourseLoadingView::*screen)(), 
 
 void CourseViewControllerCore::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    const bool teacher = viewerIs(kCourseCoreTeacher);
+    const bool teacher = viewerIs(kRoleTeacher);
     stageTrail_.push_back(Stage::Loading);
     if (isPad() && teacher) {
         const float freeSpace = env_.freeDiskSpace ? env_.freeDiskSpace() : BaseHelper::getFreeDiskSpace();
@@ -260,19 +256,19 @@ void CourseViewControllerCore::initAgora() {
     if (agoreKitHandler_) agoreKitHandler_->setDelegate({});
     agoreKitHandler_ = AgoreKitHandler::initWithVendorKeyAndSignKey(vendorKey, signKey, env_.media);
     agoreKitHandler_->setDelegate(std::static_pointer_cast<AgoraSessionDelegate>(self));
-    agoreKitHandler_->setClientRole(viewerIs(kCourseCoreTeacher) ? 1 : 2);
+    agoreKitHandler_->setClientRole(viewerIs(kRoleTeacher) ? 1 : 2);
     agoreKitHandler_->setVideoProfile(20);
     agoreKitHandler_->initAgoraKit();
     if (auto u = user()) agoreKitHandler_->setUid(u->agoraUId());
-    if (!isPad() && viewerIs(kCourseCoreStudent) && videoSessionView_) {
+    if (!isPad() && viewerIs(kRoleStudent) && videoSessionView_) {
         stuUid_ = user() ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, user()->agoraUId())) : 0;
         agoreKitHandler_->setVideoLocalWithUid(videoSessionView_->smallScreenVideoHotView(),
                                                static_cast<std::int64_t>(stuUid_));
         videoBindings_.push_back({true, stuUid_, false});
     }
     // The own camera starts muted; the camera controls turn it on.
-    const bool stopCamera = isPad() ? (viewerIs(kCourseCoreTeacher) || viewerIs(kCourseCoreStudent))
-                                    : !viewerIs(kCourseCoreParent);
+    const bool stopCamera = isPad() ? (viewerIs(kRoleTeacher) || viewerIs(kRoleStudent))
+                                    : !viewerIs(kRoleParent);
     if (stopCamera) agoreKitHandler_->setVedioSend(false);
 }
 
@@ -348,7 +344,7 @@ void CourseViewControllerCore::getData() {
                 return list ? list->coursewares().size() : std::size_t{0};
             };
             const std::size_t teacherPages = lists ? count(lists->teacher()) : 0;
-            if (self.viewerIs(kCourseCoreTeacher) && teacherPages == 0) {
+            if (self.viewerIs(kRoleTeacher) && teacherPages == 0) {
                 // The teacher cannot teach without pages; the screen's button closes.
                 self.failEntry(&InCourseLoadingView::displayNoCourseFilesErrorUI, true);
                 return;
@@ -387,12 +383,12 @@ void CourseViewControllerCore::getClassTimeWithCourseWare(const std::shared_ptr<
                                                              items(lists->pictures()));
                 const bool teacherPages = !items(lists->teacher()).empty();
                 if (self.isPad()) {
-                    if (!self.viewerIs(kCourseCoreTeacher) && teacherPages) board->changeToDefaultPageForOthers();
-                    if (self.viewerIs(kCourseCoreStudent) || self.viewerIs(kCourseCoreParent))
+                    if (!self.viewerIs(kRoleTeacher) && teacherPages) board->changeToDefaultPageForOthers();
+                    if (self.viewerIs(kRoleStudent) || self.viewerIs(kRoleParent))
                         board->showWaitToClass();
                 } else {
                     board->synchData();
-                    if (!self.viewerIs(kCourseCoreTeacher)) board->showWaitToClass();
+                    if (!self.viewerIs(kRoleTeacher)) board->showWaitToClass();
                 }
             }
             if (auto clock = self.powerButton_) {
@@ -469,8 +465,8 @@ void CourseViewControllerCore::close() {
     stage_ = Stage::Closed;
     stageTrail_.push_back(Stage::Closed);
 
-    const bool parent = viewerIs(kCourseCoreParent);
-    const bool keepCamera = parent || (isPad() && viewerIs(kCourseCoreAssistant));
+    const bool parent = viewerIs(kRoleParent);
+    const bool keepCamera = parent || (isPad() && viewerIs(kRoleAssistant));
     if (agoreKitHandler_ && !keepCamera) agoreKitHandler_->setVedioSend(false);
 
     if (isPad()) hideFaceKeyboard();
@@ -502,7 +498,7 @@ void CourseViewControllerCore::close() {
     if (auto d = delegate_.lock()) d->courseViewWillClose(powerButton_ ? powerButton_->getClassroomStatus() : 0);
     if (alertView_ && alertView_->isVisible()) alertView_->dismiss();
     closePanels();
-    if (isPad() && viewerIs(kCourseCoreTeacher) && env_.pauseRecordingUploads) env_.pauseRecordingUploads(false);
+    if (isPad() && viewerIs(kRoleTeacher) && env_.pauseRecordingUploads) env_.pauseRecordingUploads(false);
     closeTwinSteps();
     restoreOrientation();
 
@@ -515,7 +511,7 @@ void CourseViewControllerCore::close() {
 }
 
 void CourseViewControllerCore::reportOutClassData() {
-    if (isPad() || !viewerIs(kCourseCoreParent) || !enterTime_) return;
+    if (isPad() || !viewerIs(kRoleParent) || !enterTime_) return;
     nlohmann::json fields{{"enterTime", NSDateCategory::timeIntervalSince1970ToMilliSecond(*enterTime_)},
                           {"outTime", NSDateCategory::timeIntervalSince1970ToMilliSecond(pf::Date::now())}};
     fillExtraFields(fields);
@@ -647,7 +643,7 @@ void CourseViewControllerCore::msgChannelJoinedSuccess(const std::string&) {
     if (isClosed()) return;
     loadingView_->addSpeedTimer(0.87);
     loginAgoraKit();
-    if (isPad() && viewerIs(kCourseCoreAssistant)) {
+    if (isPad() && viewerIs(kRoleAssistant)) {
         // The others learn at once whether the assistant speaks and shows itself; its own
         // microphone starts muted.
         tellMicrophoneState(std::nullopt, false);
@@ -667,10 +663,10 @@ void CourseViewControllerCore::msgChannelJoinFailedAndFailedCode(const std::stri
 
 void CourseViewControllerCore::msgChannelUserJoinedWithUser(const std::shared_ptr<ParticipantModel>& member) {
     if (isClosed()) return;
-    if (courseCoreRoleOf(member) == kCourseCoreTeacher && !viewerIs(kCourseCoreTeacher)) showTips("老师进入教室");
+    if (courseCoreRoleOf(member) == kRoleTeacher && !viewerIs(kRoleTeacher)) showTips("老师进入教室");
     // The tablet tells a newcomer its state here; the phone tells every member as its
     // attributes arrive.
-    if (isPad() && member && member->userUri() && !viewerIs(kCourseCoreParent))
+    if (isPad() && member && member->userUri() && !viewerIs(kRoleParent))
         tellMicrophoneState(member->userUri(), true);
 }
 
@@ -678,7 +674,7 @@ void CourseViewControllerCore::tellMicrophoneState(const std::optional<std::stri
     if (!commands_ || (account && account->empty())) return;
     const auto role = static_cast<std::uint64_t>(std::max<std::int64_t>(0, viewerRole()));
     commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(ownMicrophoneOn(), role, nullptr, nullptr, account);
-    if (isPad() && viewerIs(kCourseCoreAssistant))
+    if (isPad() && viewerIs(kRoleAssistant))
         commands_->sendAssitantVisableStatusAndIsFirstJoinSuccessFail(assistantShownToOthers() ? 0 : 1,
                                                                       firstJoin ? 1 : 0, nullptr, nullptr, account);
 }
@@ -694,10 +690,10 @@ void CourseViewControllerCore::msgChannelUserJoinedAndUsers(const std::shared_pt
                                                             const Members& users) {
     if (isClosed() || !member) return;
     meetingMemberChangeAndUserIsLeave(users, member, false);
-    if (!isPad() && !viewerIs(kCourseCoreParent) && member->userUri()) tellMicrophoneState(member->userUri(), false);
+    if (!isPad() && !viewerIs(kRoleParent) && member->userUri()) tellMicrophoneState(member->userUri(), false);
     const std::int64_t role = courseCoreRoleOf(member);
-    if (role == kCourseCoreTeacher) teaUid_ = courseCoreMediaUidOf(member);
-    if (role == kCourseCoreStudent) stuUid_ = courseCoreMediaUidOf(member);
+    if (role == kRoleTeacher) teaUid_ = courseCoreMediaUidOf(member);
+    if (role == kRoleStudent) stuUid_ = courseCoreMediaUidOf(member);
     bindVideos();
 }
 
@@ -705,7 +701,7 @@ void CourseViewControllerCore::msgChannelUserLeavedAndUsers(const std::shared_pt
                                                             const Members& users) {
     if (isClosed() || !member) return;
     meetingMemberChangeAndUserIsLeave(users, member, true);
-    if (isPad() && courseCoreRoleOf(member) == kCourseCoreTeacher) showTips("老师离开教室");
+    if (isPad() && courseCoreRoleOf(member) == kRoleTeacher) showTips("老师离开教室");
 }
 
 void CourseViewControllerCore::meetingMemberChangeAndUserIsLeave(
@@ -719,14 +715,14 @@ void CourseViewControllerCore::meetingMemberChangeAndUserIsLeave(
             courseWareView_->setUserArray(users);
     }
     const std::int64_t role = courseCoreRoleOf(member);
-    if (!isPad() && role == kCourseCoreTeacher && isLeave) showTips("老师离开教室");
-    if (courseWareView_ && !isLeave && viewerIs(kCourseCoreTeacher) && member->userUri())
+    if (!isPad() && role == kRoleTeacher && isLeave) showTips("老师离开教室");
+    if (courseWareView_ && !isLeave && viewerIs(kRoleTeacher) && member->userUri())
         courseWareView_->examPublishForUser(*member->userUri());
-    if (courseWareView_ && !isLeave && role == kCourseCoreTeacher && !viewerIs(kCourseCoreTeacher)) {
+    if (courseWareView_ && !isLeave && role == kRoleTeacher && !viewerIs(kRoleTeacher)) {
         courseWareView_->hideWaitToClass();
         if (courseWareView_->isNeedLoadData()) reloadCourseWares();
     }
-    if (courseWareView_ && role == kCourseCoreAssistant && (viewerIs(kCourseCoreStudent) || !isPad()))
+    if (courseWareView_ && role == kRoleAssistant && (viewerIs(kRoleStudent) || !isPad()))
         courseWareView_->hideWaitToClass();
     chatMembersDidChange(isLeave);
     membersDidChange();
@@ -743,10 +739,10 @@ void CourseViewControllerCore::bindVideos() {
             agoreKitHandler_->setVideoRemoteWithUid(view, static_cast<std::int64_t>(uid));
         videoBindings_.push_back({local, uid, big});
     };
-    if (viewerIs(kCourseCoreStudent)) {
+    if (viewerIs(kRoleStudent)) {
         bind(false, teaUid_, true);
         bind(true, stuUid_, false);
-    } else if (viewerIs(kCourseCoreTeacher)) {
+    } else if (viewerIs(kRoleTeacher)) {
         bind(false, stuUid_, true);
         bind(true, teaUid_, false);
     }
@@ -788,9 +784,9 @@ void CourseViewControllerCore::msgRecieveAssitantVisableStatusAndIsFirstJoin(std
 
 void CourseViewControllerCore::sessionDidJoinSuccess() {
     if (isClosed()) return;
-    if (viewerIs(kCourseCoreParent)) agoreKitHandler_->setSilentLocal(true);
+    if (viewerIs(kRoleParent)) agoreKitHandler_->setSilentLocal(true);
     if (isPad()) return;
-    if (viewerIs(kCourseCoreParent)) {
+    if (viewerIs(kRoleParent)) {
         enterTime_ = pf::Date::now();
         nlohmann::json fields{{"enterTime", NSDateCategory::timeIntervalSince1970ToMilliSecond(*enterTime_)}};
         fillExtraFields(fields);
@@ -847,21 +843,21 @@ void CourseViewControllerCore::sessionRecieveFirstRemoteVideoFrameByUid(std::int
 
 void CourseViewControllerCore::setUpVideoWithUid(std::int64_t) {
     if (!videoSessionView_) return;
-    const bool shows = isPad() ? !viewerIs(kCourseCoreAssistant) : !viewerIs(kCourseCoreParent);
+    const bool shows = isPad() ? !viewerIs(kRoleAssistant) : !viewerIs(kRoleParent);
     if (shows) videoSessionView_->setHidden(false);
-    const bool remote = isPad() ? (viewerIs(kCourseCoreTeacher) || viewerIs(kCourseCoreStudent))
-                                : viewerIs(kCourseCoreStudent);
+    const bool remote = isPad() ? (viewerIs(kRoleTeacher) || viewerIs(kRoleStudent))
+                                : viewerIs(kRoleStudent);
     if (remote) videoSessionView_->openRemoteCamera(true);
 }
 
 void CourseViewControllerCore::sessionRecieveVideoMutedByUid(bool muted, std::int64_t uid) {
     if (isClosed()) return;
-    const bool watcher = isPad() ? (viewerIs(kCourseCoreParent) || viewerIs(kCourseCoreAssistant))
-                                 : viewerIs(kCourseCoreParent);
+    const bool watcher = isPad() ? (viewerIs(kRoleParent) || viewerIs(kRoleAssistant))
+                                 : viewerIs(kRoleParent);
     if (muted && !isLocalVideoEnble_ && !isRemoteVideoEnble_ && !watcher) return;
     if (muted) {
-        const bool sides = isPad() ? (viewerIs(kCourseCoreTeacher) || viewerIs(kCourseCoreStudent))
-                                   : viewerIs(kCourseCoreStudent);
+        const bool sides = isPad() ? (viewerIs(kRoleTeacher) || viewerIs(kRoleStudent))
+                                   : viewerIs(kRoleStudent);
         if (sides && videoSessionView_) {
             if (!isLocalVideoEnble_) videoSessionView_->setHidden(true);
             videoSessionView_->openRemoteCamera(false);

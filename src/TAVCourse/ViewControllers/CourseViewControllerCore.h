@@ -108,6 +108,9 @@ public:
     };
     static const char* stageName(Stage stage);
 
+    // Role codes of the session's user and of lesson members.
+    static constexpr std::int64_t kRoleTeacher = 1, kRoleParent = 2, kRoleAssistant = 3, kRoleStudent = 4;
+
     // Report ids of the classroom's diagnostic records.
     static constexpr std::uint64_t kReportLoginFailed = 5100002;
     static constexpr std::uint64_t kReportCoursewareFailed = 5100003;

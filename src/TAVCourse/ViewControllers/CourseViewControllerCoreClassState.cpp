@@ -13,7 +13,6 @@
 namespace kvr {
 
 namespace {
-constexpr std::int64_t kCourseClassStateParent = 2;
 }  // namespace
 
 bool CourseViewControllerCore::takeFirstJoin() {
@@ -29,7 +28,7 @@ void CourseViewControllerCore::syncPageAfterJoin() {
     const bool parentIn = dorezAzaZoridad_ && dorezAzaZoridad_->isParentIn();
     if (members < 2)
         courseWareView_->synchData();
-    else if (!viewerIs(kCourseClassStateParent) && parentIn && members == 2)
+    else if (!viewerIs(kRoleParent) && parentIn && members == 2)
         courseWareView_->sendSelectPage();
     else
         courseWareView_->sendOrderWithLoginUri(7);

@@ -36,9 +36,6 @@ namespace kvr {
 
 namespace {
 
-constexpr std::int64_t kPhoneLayoutTeacher = 1;
-constexpr std::int64_t kPhoneLayoutParent = 2;
-constexpr std::int64_t kPhoneLayoutStudent = 4;
 constexpr std::int64_t kPhoneLayoutClassRunning = 2;
 constexpr std::int64_t kPhoneLayoutWelcomeType = 7;
 constexpr double kPhoneLayoutRotateDelay = 0.1;
@@ -167,7 +164,7 @@ void CourseViewController_iPhone::initSideTooView() {
     phoneLayoutAppend(place, "H:[sideTooView(width)]-0-|", {{"width", kPhoneLayoutSideWidth}}, views);
     phoneLayoutAppend(place, "V:[sideTooView(height)]", {{"height", kPhoneLayoutSideHeight}}, views);
     root->addConstraints(place);
-    if (viewerIs(kPhoneLayoutParent)) side->setHidden(true);
+    if (viewerIs(kRoleParent)) side->setHidden(true);
 }
 
 void CourseViewController_iPhone::initToolView() {
@@ -346,7 +343,7 @@ void CourseViewController_iPhone::setFullScreen(bool full) {
     }
     auto layer = phoneLayoutTeacherLayer(courseWareView_);
     // The teacher's strokes are rescaled to the board's new size on a student's device.
-    if (layer && !viewerIs(kPhoneLayoutTeacher)) layer->reCountPointIsHorizontal(!full);
+    if (layer && !viewerIs(kRoleTeacher)) layer->reCountPointIsHorizontal(!full);
     if (courseWareView_) courseWareView_->setIsFullScreen(!full);
     if (layer) layer->setScreenIsHorizontal(!full);
     if (courseWareView_) courseWareView_->reloadData();
@@ -416,7 +413,7 @@ void CourseViewController_iPhone::viewWillDisappear(bool animated) {
 }
 
 void CourseViewController_iPhone::showWelcomeView() {
-    if (viewerIs(kPhoneLayoutTeacher)) return;
+    if (viewerIs(kRoleTeacher)) return;
     if (++visitNum_ != 1) return;
     insertChatMessage(CourseChatHandler::chatFromUserTypeContent(user(), kPhoneLayoutWelcomeType, ""));
 }
@@ -443,14 +440,14 @@ void CourseViewController_iPhone::setToolView() {
     cancelHideToolView();
     isTopViewHide_ = !isTopViewHide_;
     if (buttonClose_) buttonClose_->setHidden(isTopViewHide_);
-    if (sideToolViewController_) sideToolViewController_->view()->setHidden(isTopViewHide_ || viewerIs(kPhoneLayoutParent));
+    if (sideToolViewController_) sideToolViewController_->view()->setHidden(isTopViewHide_ || viewerIs(kRoleParent));
     if (!isTopViewHide_) requestHideToolView();
 }
 
 void CourseViewController_iPhone::resetToolView() {
     isTopViewHide_ = false;
     if (buttonClose_) buttonClose_->setHidden(false);
-    if (sideToolViewController_) sideToolViewController_->view()->setHidden(viewerIs(kPhoneLayoutParent));
+    if (sideToolViewController_) sideToolViewController_->view()->setHidden(viewerIs(kRoleParent));
     requestHideToolView();
 }
 
@@ -498,7 +495,7 @@ void CourseViewController_iPhone::actionClose(const std::shared_ptr<ui::Button>&
         close();
         return;
     }
-    const std::string text = viewerIs(kPhoneLayoutTeacher) ? "退出后将清空所有手写笔迹数据，确定退出教室？"
+    const std::string text = viewerIs(kRoleTeacher) ? "退出后将清空所有手写笔迹数据，确定退出教室？"
                                                            : "确定退出教室？";
     std::weak_ptr<CourseViewController_iPhone> weak = sharedAs<CourseViewController_iPhone>();
     fullAlertView_ = KVRFullAlertView::initWithTextAndCancelItemAndOtherItems(
@@ -521,7 +518,7 @@ CourseViewController_iPhone::LeaderTops CourseViewController_iPhone::leaderTopsF
 }
 
 void CourseViewController_iPhone::showLeader() {
-    if (leaderView_ || !viewerIs(kPhoneLayoutStudent)) return;
+    if (leaderView_ || !viewerIs(kRoleStudent)) return;
     auto& screen = ui::Screen::mainScreen();
     const ui::Rect bounds = screen.bounds();
     const LeaderTops tops = leaderTopsForScreen(bounds.size, screen.scale(), screen.nativeScale(),

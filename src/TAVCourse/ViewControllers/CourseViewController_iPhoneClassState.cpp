@@ -11,9 +11,6 @@
 namespace kvr {
 
 namespace {
-constexpr std::int64_t kPhoneClassStateTeacher = 1;
-constexpr std::int64_t kPhoneClassStateParent = 2;
-constexpr std::int64_t kPhoneClassStateStudent = 4;
 constexpr ui::Float kPhoneCountdownWidth = 60;
 constexpr ui::Float kPhoneCountdownHeight = 30;
 constexpr ui::Float kPhoneCountdownBottom = 20;
@@ -23,7 +20,7 @@ void CourseViewController_iPhone::initPowerButton() {
     // The core built the button with this screen as delegate and the room id.
     if (!powerButton_) return;
     powerButton_->setOneForOne(true);
-    powerButton_->setHidden(!viewerIs(kPhoneClassStateTeacher));
+    powerButton_->setHidden(!viewerIs(kRoleTeacher));
 }
 
 void CourseViewController_iPhone::initCountDownView() {
@@ -40,11 +37,11 @@ void CourseViewController_iPhone::receiveOrderAndUserUri(std::int64_t order, con
     if (isClosed()) return;
     switch (order) {
         case 2:
-            if (viewerIs(kPhoneClassStateParent)) {
+            if (viewerIs(kRoleParent)) {
                 showTips("课程已结束");
                 return;
             }
-            if (!viewerIs(kPhoneClassStateStudent)) return;
+            if (!viewerIs(kRoleStudent)) return;
             if (powerButton_) {
                 powerButton_->setStatus(3);
                 powerButton_->stopClassTime();
@@ -73,7 +70,7 @@ void CourseViewController_iPhone::receiveOrderAndUserUri(std::int64_t order, con
             if (powerButton_) powerButton_->setStatus(2);
             return;
         case 7:
-            if (!viewerIs(kPhoneClassStateParent) && courseWareView_) courseWareView_->sendSelectPage();
+            if (!viewerIs(kRoleParent) && courseWareView_) courseWareView_->sendSelectPage();
             return;
         case 8: clearBoardForOrder(); return;
         default: return;
@@ -97,8 +94,8 @@ void CourseViewController_iPhone::powerButtonIsTimeToStart() {
 
 void CourseViewController_iPhone::powerButtonJoinSuccess() {
     if (!takeFirstJoin()) return;
-    if (viewerIs(kPhoneClassStateTeacher)) return;
-    if ((viewerIs(kPhoneClassStateStudent) || viewerIs(kPhoneClassStateParent)) && powerButton_ &&
+    if (viewerIs(kRoleTeacher)) return;
+    if ((viewerIs(kRoleStudent) || viewerIs(kRoleParent)) && powerButton_ &&
         powerButton_->getClassroomStatus() == 1 && courseWareView_)
         courseWareView_->hideWaitToClass();
     syncPageAfterJoin();
