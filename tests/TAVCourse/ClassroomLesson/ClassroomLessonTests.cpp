@@ -292,5 +292,76 @@ TEST_F(ClassroomLesson, TeacherStudentAndParentHoldALesson) {
     phoneStudent->fullAlertView()->dismiss();
 }
 
+// Every role on a tablet, before, during and after a class the teacher holds.
+TEST_F(ClassroomLesson, PadGalleryOfEveryRole) {
+    auto& teacher = open("teacher01", kClassroomLessonId, true);
+    settleEntry(teacher);
+    putOffReminder(teacher);
+    turnCameraOnAtPad(teacher);
+    struct Viewer {
+        const char* account;
+        const char* name;
+        bool video;  // the window shows the teacher's test card
+        ClassroomSide* side = nullptr;
+    };
+    Viewer viewers[] = {{"teacher01", "teacher", false, &teacher},
+                        {"student01", "student", true},
+                        {"assistant01", "assistant", false},
+                        {"parent01", "parent", false}};
+    for (auto& v : viewers) {
+        if (v.side) continue;
+        v.side = &open(v.account, kClassroomLessonId, true);
+        settleEntry(*v.side);
+    }
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        for (auto& v : viewers)
+            if (!hasMember(*v.side->screen, v.side == &teacher ? kClassroomLessonStudentUri : kClassroomLessonTeacherUri))
+                return false;
+        return true;
+    }));
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return classroomLessonHasFrame(viewers[1].side->screen->videoSessionView()->fullScreenVideoHotView()); }));
+
+    auto shootAll = [&](const char* phase) {
+        pf::testing::runFor(0.5);
+        for (auto& v : viewers) {
+            const std::string name = std::string("pad-") + v.name + "-" + phase;
+            auto picture = shoot(*v.side, name);
+            ASSERT_TRUE(picture) << name;
+            checkPicture(*v.side, *picture, name, v.video && std::string(phase) != "after");
+            // The side bar stands left of the board, inside the window.
+            auto& pad = static_cast<kvr::CourseViewController&>(*v.side->screen);
+            auto bar = pad.sidebar()->view();
+            const ui::Rect barFrame = bar->convertRectToView(bar->bounds(), v.side->window.get());
+            auto board = pad.courseWareView();
+            const ui::Rect boardFrame = board->convertRectToView(board->bounds(), v.side->window.get());
+            EXPECT_FALSE(bar->isHidden()) << name;
+            EXPECT_GE(barFrame.minX(), 0) << name;
+            EXPECT_LE(barFrame.maxX(), boardFrame.minX() + 0.5) << name;
+            EXPECT_LE(barFrame.maxY(), v.side->window->bounds().size.height + 0.5) << name;
+        }
+    };
+    shootAll("before");
+
+    tapStart(teacher);
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        for (auto& v : viewers)
+            if (v.side->screen->powerButton()->status() != 2) return false;
+        return true;
+    }));
+    pf::testing::runFor(1.5);
+    shootAll("during");
+
+    tapEnd(teacher);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return classStates() == std::vector<std::string>{"1", "2"}; }));
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        for (auto& v : viewers)
+            if (v.side->screen->powerButton()->status() != 3) return false;
+        return true;
+    }));
+    pf::testing::runFor(2.5);
+    shootAll("after");
+}
+
 }  // namespace
 }  // namespace classroomtest
