@@ -463,9 +463,11 @@ json requireLesson(EndpointCall& call, LessonRole role) {
         return json(nullptr);
     }
     const std::string& uid = call.user->uid;
+    // A parent signed in as parent follows the lessons of their children, as a member only.
     json lesson = call.ctx.store.queryOne(
-        "SELECT * FROM tavLessons WHERE courseId = ? AND (stuId = ? OR teaId = ? OR assistantId = ?)",
-        json::array({courseId, uid, uid, uid}));
+        "SELECT * FROM tavLessons WHERE courseId = ? AND (stuId = ? OR teaId = ? OR assistantId = ? OR "
+        "(? = 2 AND stuId IN (SELECT stuId FROM tavParents WHERE parentId = ?)))",
+        json::array({courseId, uid, uid, uid, call.user->role, uid}));
     if (lesson.is_null()) {
         call.fail(kCodeRefused, "课程不存在");
         return lesson;

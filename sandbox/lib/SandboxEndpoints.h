@@ -163,7 +163,7 @@ std::optional<std::int64_t> requireMoment(EndpointCall& call, const std::string&
 
 // Who of a lesson may make a call.
 enum class LessonRole {
-    Member,      // its student, teacher or counsellor
+    Member,      // its student, teacher or counsellor, or a parent of its student
     Teacher,     // its teacher
     Staff,       // its teacher or counsellor
     Participant  // its student or teacher

@@ -1,5 +1,6 @@
-// Who may make a call: lessons answer their own student, teacher and counsellor only,
-// and each lesson call to the role that makes it in class.
+// Who may make a call: lessons answer their own student, teacher and counsellor (and the
+// student's parent, as a watcher) only, and each lesson call to the role that makes it in
+// class.
 
 #include "SandboxFixture.h"
 
@@ -68,6 +69,30 @@ TEST_F(LessonAccess, EachLessonCallAnswersOnlyThoseWhoMayMakeIt) {
             SCOPED_TRACE(std::string(c.endpoint) + " by " + caller->name);
             EXPECT_EQ(app(c.endpoint, plain(c.fields), caller->token).code(), "0000000");
         }
+    }
+}
+
+TEST_F(LessonAccess, AParentFollowsTheirChildsLessonsAsAMemberOnly) {
+    const std::string parent = signIn("parent01", "20001");
+    const std::string otherParent = signIn("multi01", "20002");
+    const json lesson = {{"courseId", "CR1004"}};
+    struct Case {
+        const char* endpoint;
+        json fields;
+        bool parentAllowed;
+    };
+    const Case cases[] = {
+        {"course/queryClassroom", withSign(lesson), true},
+        {"course/coursewares", withSign({{"courseId", "CR1004"}, {"pageNo", 1}, {"pageSize", 10}}), true},
+        {"course/classtime", withSign(lesson), true},
+        {"course/classStatus", {{"courseId", "CR1004"}, {"status", 1}}, false},
+        {"course/disableSendMsg", {{"courseId", "CR1004"}, {"type", 1}}, false},
+        {"course/postEvaluate", {{"courseId", "CR1004"}, {"exp", 1}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        EXPECT_EQ(app(c.endpoint, plain(c.fields), parent).code(), c.parentAllowed ? "0000000" : "2000001");
+        EXPECT_EQ(app(c.endpoint, plain(c.fields), otherParent).code(), "2000001");
     }
 }
 

@@ -42,6 +42,12 @@ void CourseWareCell::init() {
 void CourseWareCell::layoutSubviews() {
     CollectionViewCell::layoutSubviews();
     const ui::Size size = contentView()->bounds().size;
+    // A page made before the board had its final size follows the board when it gets it.
+    if (size.width > 0 && size.height > 0 && !(size == currentSize_)) {
+        currentSize_ = size;
+        imageContainer_->setZoomScale(1);
+        imageView_->setFrame({0, 0, size.width, size.height});
+    }
     loadingView_->setFrame({(size.width - kCourseWareCellLoadingSize.width) / 2,
                             (size.height - kCourseWareCellLoadingSize.height) / 2, kCourseWareCellLoadingSize.width,
                             kCourseWareCellLoadingSize.height});
