@@ -20,9 +20,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::int64_t kMinuteMillis = 60 * 1000;
+constexpr std::int64_t kSharedCourseMinuteMillis = 60 * 1000;
 
-std::int64_t nowMillis() { return static_cast<std::int64_t>(std::llround(pf::Clock::now() * 1000.0)); }
+std::int64_t sharedCourseNowMillis() { return static_cast<std::int64_t>(std::llround(pf::Clock::now() * 1000.0)); }
 
 const SamplePackage* samplePackage(const std::string& sketchId) {
     for (const auto& p : kSamplePackages)
@@ -38,7 +38,7 @@ void classStatus(EndpointCall& call) {
     if (lesson.is_null()) return;
     const std::int64_t status = intField(call.fields, "status");
     if (status != 1 && status != 2) return call.fail(kCodeBadRequest, "课堂状态无效");
-    const std::int64_t now = nowMillis();
+    const std::int64_t now = sharedCourseNowMillis();
     const std::string courseId = courseIdOf(lesson);
     auto& store = call.ctx.store;
     if (status == 1)
@@ -73,7 +73,7 @@ void classtime(EndpointCall& call) {
     json row = call.ctx.store.queryOne("SELECT startTime, endTime FROM sharedClassTimes WHERE courseId = ?",
                                        json::array({lesson["courseId"]}));
     if (row.is_null()) row = {{"startTime", 0}, {"endTime", 0}};
-    call.succeed({{"startTime", row["startTime"]}, {"endTime", row["endTime"]}, {"sysTime", nowMillis()}});
+    call.succeed({{"startTime", row["startTime"]}, {"endTime", row["endTime"]}, {"sysTime", sharedCourseNowMillis()}});
 }
 
 void meetingNotice(EndpointCall& call) {
@@ -88,7 +88,7 @@ void sendMeetingNotice(EndpointCall& call) {
     const json lesson = requireLesson(call, LessonRole::Teacher);
     if (lesson.is_null()) return;
     call.ctx.store.execute("INSERT OR REPLACE INTO sharedNotices(courseId, content, updateTime) VALUES(?, ?, ?)",
-                           json::array({lesson["courseId"], textField(call.fields, "content"), nowMillis()}));
+                           json::array({lesson["courseId"], textField(call.fields, "content"), sharedCourseNowMillis()}));
     call.succeed({{"status", 1}, {"result", "发布成功"}});
 }
 
@@ -99,7 +99,7 @@ void disableSendMsg(EndpointCall& call) {
     const std::string users = textField(call.fields, "disableUsers");
     if (type != 1 && !(type == 2 && !users.empty())) return call.fail(kCodeBadRequest, "禁言参数无效");
     call.ctx.store.execute("INSERT OR REPLACE INTO sharedMutes(courseId, type, disableUsers, ts) VALUES(?, ?, ?, ?)",
-                           json::array({lesson["courseId"], type, users, nowMillis()}));
+                           json::array({lesson["courseId"], type, users, sharedCourseNowMillis()}));
     call.succeed({{"status", 1}, {"result", true}});
 }
 
@@ -107,7 +107,7 @@ void disableSendMsg(EndpointCall& call) {
 void quiz(EndpointCall& call, const char* kind, const char* result) {
     if (requireLesson(call, LessonRole::Teacher).is_null()) return;
     call.ctx.store.execute("INSERT INTO sharedQuizzes(kind, uid, body, ts) VALUES(?, ?, ?, ?)",
-                           json::array({kind, call.user->uid, call.fields.dump(), nowMillis()}));
+                           json::array({kind, call.user->uid, call.fields.dump(), sharedCourseNowMillis()}));
     call.succeed({{"status", 1}, {"result", result}});
 }
 
@@ -139,7 +139,7 @@ void videoReplayCount(EndpointCall& call) {
     const std::string videoId = textField(call.fields, "videoId");
     if (videoId.empty()) return call.fail(kCodeBadRequest, "缺少视频编号");
     call.ctx.store.execute("INSERT INTO sharedReplayCounts(videoId, uid, playTime, ts) VALUES(?, ?, ?, ?)",
-                           json::array({videoId, call.user->uid, intField(call.fields, "playTime"), nowMillis()}));
+                           json::array({videoId, call.user->uid, intField(call.fields, "playTime"), sharedCourseNowMillis()}));
     call.succeed({{"result", true}});
 }
 
@@ -203,12 +203,12 @@ void directory(EndpointCall& call) {
         call.ctx.store.queryOne("SELECT value FROM sharedSeed WHERE name = 'moment'", json::array()), "value");
     for (const auto& l : kSampleLessons) {
         if (sketchId != l.sketchId) continue;
-        const std::int64_t start = seeded + std::int64_t(l.startOffsetMinutes) * kMinuteMillis;
+        const std::int64_t start = seeded + std::int64_t(l.startOffsetMinutes) * kSharedCourseMinuteMillis;
         items.push_back({{"sketchId", l.sketchId},
                          {"courseId", l.courseId},
                          {"title", l.title},
                          {"startTime", start},
-                         {"endTime", start + std::int64_t(l.durationMinutes) * kMinuteMillis},
+                         {"endTime", start + std::int64_t(l.durationMinutes) * kSharedCourseMinuteMillis},
                          {"teaName", p->teaName},
                          {"status", l.status},
                          {"saleStatus", 0}});
@@ -287,7 +287,7 @@ bool seedSharedCourseModule(SandboxContext& ctx, std::string* error) {
         if (!ctx.store.execute(sql, nullptr, error)) return false;
 
     const std::string base = ctx.baseUrl ? ctx.baseUrl() : std::string();
-    const std::int64_t now = nowMillis();
+    const std::int64_t now = sharedCourseNowMillis();
     return ctx.store.transaction([&] {
         if (!ctx.store.execute("INSERT INTO sharedSeed VALUES('moment', ?)", json::array({now}), error)) return false;
         for (const auto& l : kSampleLessons) {
@@ -309,12 +309,12 @@ bool seedSharedCourseModule(SandboxContext& ctx, std::string* error) {
                                        error))
                     return false;
             }
-            const std::int64_t start = now + std::int64_t(l.startOffsetMinutes) * kMinuteMillis;
+            const std::int64_t start = now + std::int64_t(l.startOffsetMinutes) * kSharedCourseMinuteMillis;
             // Lessons that were held (finished or running) have their real class times.
             if (l.status == 4 || l.status == 2) {
-                const std::int64_t end = l.status == 4 ? start + std::int64_t(l.durationMinutes) * kMinuteMillis : 0;
+                const std::int64_t end = l.status == 4 ? start + std::int64_t(l.durationMinutes) * kSharedCourseMinuteMillis : 0;
                 if (!ctx.store.execute("INSERT INTO sharedClassTimes VALUES(?, ?, ?)",
-                                       json::array({l.courseId, start + 2 * kMinuteMillis, end}), error))
+                                       json::array({l.courseId, start + 2 * kSharedCourseMinuteMillis, end}), error))
                     return false;
                 if (!ctx.store.execute("INSERT INTO sharedCoursewares VALUES(?, 'pictures', ?, ?, '0')",
                                        json::array({l.courseId, folder + "photo_0.png", folder + "photo_0_thumb.png"}),
@@ -324,7 +324,7 @@ bool seedSharedCourseModule(SandboxContext& ctx, std::string* error) {
             if (l.status != 3 &&
                 !ctx.store.execute("INSERT INTO sharedNotices VALUES(?, ?, ?)",
                                    json::array({l.courseId, std::string("请提前准备好《") + l.title + "》的课本和草稿纸",
-                                                start - 60 * kMinuteMillis}),
+                                                start - 60 * kSharedCourseMinuteMillis}),
                                    error))
                 return false;
             if (l.playbackStatus == 1 &&

@@ -489,7 +489,7 @@ void completeUserInfo(EndpointCall& call) {
 // ---------------------------------------------------------------------------------------
 // Session, detail and level
 
-void detail(EndpointCall& call) {
+void userDetail(EndpointCall& call) {
     json record = call.ctx.roleRecord(call.user->uid);
     json detail = json::object();
     for (const char* key : {"address", "qq", "sex", "nickname", "points", "provinceCode", "provinceName", "areaCode",
@@ -551,7 +551,7 @@ void registerUserModule(EndpointTable& table) {
                       {"qqServiceTime", "周一至周五 9:00-18:00"}});
     });
 
-    add("detail", Access::SignedIn, Style::Any, detail);
+    add("detail", Access::SignedIn, Style::Any, userDetail);
     add("getLevel", Access::SignedIn, Style::Any, getLevel);
     add("safeout", Access::SignedIn, Style::Any, safeout);
     add("changePwd", Access::SignedIn, Style::Any, changePassword);

@@ -5,7 +5,7 @@
 namespace kvr {
 
 namespace {
-DbCondition sectionCondition(std::int64_t sectionId) {
+DbCondition gradeSectionCondition(std::int64_t sectionId) {
     return sectionId == 0 ? DbCondition::none() : DbCondition::columnsEqual({{"sectionId", sectionId}});
 }
 }  // namespace
@@ -13,11 +13,11 @@ DbCondition sectionCondition(std::int64_t sectionId) {
 void GradeDataAdapter::cleanTableData() { SQLiteMapper::clearTable(GradeModel::schema()); }
 
 std::vector<std::shared_ptr<GradeModel>> GradeDataAdapter::getGradeListBySectionId(std::int64_t sectionId) {
-    return SQLiteMapper::searchAs<GradeModel>(sectionCondition(sectionId));
+    return SQLiteMapper::searchAs<GradeModel>(gradeSectionCondition(sectionId));
 }
 
 void GradeDataAdapter::deleteGradesBySectionId(std::int64_t sectionId) {
-    SQLiteMapper::deleteWhere(GradeModel::schema(), sectionCondition(sectionId));
+    SQLiteMapper::deleteWhere(GradeModel::schema(), gradeSectionCondition(sectionId));
 }
 
 void GradeDataAdapter::batchInserMessageList(const std::vector<std::shared_ptr<GradeModel>>& list) {

@@ -5,7 +5,7 @@
 namespace kvr {
 
 namespace {
-DbCondition sectionCondition(std::int64_t sectionId) {
+DbCondition subjectSectionCondition(std::int64_t sectionId) {
     return sectionId == 0 ? DbCondition::none() : DbCondition::columnsEqual({{"sectionId", sectionId}});
 }
 }  // namespace
@@ -13,11 +13,11 @@ DbCondition sectionCondition(std::int64_t sectionId) {
 void SubjectDataAdapter::cleanTableData() { SQLiteMapper::clearTable(SubjectModel::schema()); }
 
 std::vector<std::shared_ptr<SubjectModel>> SubjectDataAdapter::getSubjectListBySectionId(std::int64_t sectionId) {
-    return SQLiteMapper::searchAs<SubjectModel>(sectionCondition(sectionId));
+    return SQLiteMapper::searchAs<SubjectModel>(subjectSectionCondition(sectionId));
 }
 
 void SubjectDataAdapter::deleteSubjectsBySectionId(std::int64_t sectionId) {
-    SQLiteMapper::deleteWhere(SubjectModel::schema(), sectionCondition(sectionId));
+    SQLiteMapper::deleteWhere(SubjectModel::schema(), subjectSectionCondition(sectionId));
 }
 
 void SubjectDataAdapter::batchInserSubjectList(const std::vector<std::shared_ptr<SubjectModel>>& list) {

@@ -7,20 +7,20 @@ namespace pf {
 
 namespace {
 
-struct State {
+struct AnalyticsState {
     std::mutex mutex;
     std::string appKey;
     std::string channel;
     std::deque<AnalyticsEvent> events;
 };
 
-State& state() {
-    static State s;
+AnalyticsState& analyticsState() {
+    static AnalyticsState s;
     return s;
 }
 
-void record(AnalyticsEvent event) {
-    auto& s = state();
+void recordAnalyticsEvent(AnalyticsEvent event) {
+    auto& s = analyticsState();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.events.push_back(std::move(event));
     // Bounded, as a stand-in that runs for the life of the app must not grow forever.
@@ -38,20 +38,20 @@ std::string AnalyticsEvent::attribute(const std::string& key) const {
 }
 
 void Analytics::startWithAppKeyChannel(const std::string& appKey, const std::string& channel) {
-    auto& s = state();
+    auto& s = analyticsState();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.appKey = appKey;
     s.channel = channel;
 }
 
 std::string Analytics::appKey() {
-    auto& s = state();
+    auto& s = analyticsState();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.appKey;
 }
 
 std::string Analytics::channel() {
-    auto& s = state();
+    auto& s = analyticsState();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.channel;
 }
@@ -63,7 +63,7 @@ void Analytics::eventAttributesCounter(const std::string& name, const AnalyticsA
     e.name = name;
     e.attributes = attributes;
     e.counter = counter;
-    record(std::move(e));
+    recordAnalyticsEvent(std::move(e));
 }
 
 void Analytics::eventAttributesDurations(const std::string& name, const AnalyticsAttributes& attributes,
@@ -73,31 +73,31 @@ void Analytics::eventAttributesDurations(const std::string& name, const Analytic
     e.name = name;
     e.attributes = attributes;
     e.durationMs = durationMs;
-    record(std::move(e));
+    recordAnalyticsEvent(std::move(e));
 }
 
 void Analytics::beginLogPageView(const std::string& page) {
     AnalyticsEvent e;
     e.kind = AnalyticsEvent::Kind::PageBegin;
     e.name = page;
-    record(std::move(e));
+    recordAnalyticsEvent(std::move(e));
 }
 
 void Analytics::endLogPageView(const std::string& page) {
     AnalyticsEvent e;
     e.kind = AnalyticsEvent::Kind::PageEnd;
     e.name = page;
-    record(std::move(e));
+    recordAnalyticsEvent(std::move(e));
 }
 
 std::vector<AnalyticsEvent> Analytics::recordedEvents() {
-    auto& s = state();
+    auto& s = analyticsState();
     std::lock_guard<std::mutex> lock(s.mutex);
     return {s.events.begin(), s.events.end()};
 }
 
 void Analytics::clearRecordedEvents() {
-    auto& s = state();
+    auto& s = analyticsState();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.events.clear();
 }

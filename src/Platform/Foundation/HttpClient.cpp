@@ -151,7 +151,7 @@ bool HttpTask::isFinished() const { return state_ && state_->finished.load(); }
 
 namespace {
 
-using State = HttpTask::State;
+using HttpTaskState = HttpTask::State;
 
 void globalInit() {
     static std::once_flag flag;
@@ -165,21 +165,21 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-void touch(State& s) { s.lastActivity = std::chrono::steady_clock::now(); }
+void touch(HttpTaskState& s) { s.lastActivity = std::chrono::steady_clock::now(); }
 
 // Whole milliseconds of the idle time-out (at least one).
-std::chrono::milliseconds idleLimit(const State& s) {
+std::chrono::milliseconds idleLimit(const HttpTaskState& s) {
     return std::chrono::milliseconds(static_cast<long long>(std::max(0.001, s.request.timeout) * 1000.0));
 }
 
-bool idleTooLong(State& s) {
+bool idleTooLong(HttpTaskState& s) {
     if (s.idleExpired) return true;
     if (std::chrono::steady_clock::now() - s.lastActivity > idleLimit(s)) s.idleExpired = true;
     return s.idleExpired;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    auto* state = static_cast<State*>(user);
+    auto* state = static_cast<HttpTaskState*>(user);
     const size_t n = size * count;
     touch(*state);
     if (state->bodyFile) return std::fwrite(data, 1, n, state->bodyFile);
@@ -192,7 +192,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    auto* state = static_cast<State*>(user);
+    auto* state = static_cast<HttpTaskState*>(user);
     touch(*state);
     std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
@@ -206,7 +206,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
-    auto* state = static_cast<State*>(user);
+    auto* state = static_cast<HttpTaskState*>(user);
     if (state->cancelled.load()) return 1;  // aborts the transfer
     if (ulNow != state->lastUp || dlNow != state->lastDown) {
         state->lastUp = ulNow;
@@ -255,7 +255,7 @@ HttpErrorKind kindOf(CURLcode code) {
 
 // Builds the curl handle of a transfer. False (with the response's error set) when a
 // part of the request cannot be used.
-bool prepare(State& s, CURL* easy = nullptr) {
+bool prepare(HttpTaskState& s, CURL* easy = nullptr) {
     globalInit();
     s.easy = easy ? easy : curl_easy_init();
     if (!s.easy) {
@@ -353,7 +353,7 @@ bool prepare(State& s, CURL* easy = nullptr) {
     return true;
 }
 
-void finishResponse(State& s, CURLcode code) {
+void finishResponse(HttpTaskState& s, CURLcode code) {
     if (s.cancelled.load()) {
         s.response.error = HttpErrorKind::Cancelled;
         s.response.errorText = "cancelled";
@@ -381,7 +381,7 @@ void finishResponse(State& s, CURLcode code) {
 constexpr std::size_t kMainThreadCompletionBytes = 64u << 10;
 
 // Delivers the one completion of a transfer.
-void deliver(const std::shared_ptr<State>& s) {
+void deliver(const std::shared_ptr<HttpTaskState>& s) {
     if (s->finished.exchange(true)) return;
     auto completion = std::move(s->completion);
     s->completion = nullptr;
@@ -423,7 +423,7 @@ public:
         return easy;
     }
     // Takes the handle of a transfer that has left the multi handle.
-    void giveBack(State& s) {
+    void giveBack(HttpTaskState& s) {
         CURL* easy = std::exchange(s.easy, nullptr);
         if (!easy) return;
         curl_easy_reset(easy);
@@ -456,7 +456,7 @@ public:
         return *engine;
     }
 
-    void add(std::shared_ptr<State> s) {
+    void add(std::shared_ptr<HttpTaskState> s) {
         inFlight_.fetch_add(1);
         // Sent from here when the multi handle is free: the request leaves now, not when
         // the driving thread has woken up. Completions wait for the driving thread.
@@ -649,7 +649,7 @@ private:
         return delivered_;
     }
 
-    void done(const std::shared_ptr<State>& s) {
+    void done(const std::shared_ptr<HttpTaskState>& s) {
         deliver(s);
         inFlight_.fetch_sub(1);
         ++delivered_;
@@ -715,15 +715,15 @@ private:
     bool mainDriving_ = false;
     bool transferParked_ = false;
     bool unparkedByMain_ = false;
-    std::deque<std::shared_ptr<State>> pending_;
+    std::deque<std::shared_ptr<HttpTaskState>> pending_;
     std::atomic<int> inFlight_{0};              // sent and not yet delivered
     const int wakeFd_;                          // eventfd: new transfers, cancels, a change of driver
     std::atomic<bool> wakeSignalled_{false};    // wakeFd_ written and not read yet
 
     std::mutex multiMutex_;                     // the right to call the multi handle
     CURLM* multi_ = nullptr;
-    std::deque<std::shared_ptr<State>> incoming_;  // under multiMutex_
-    std::list<std::shared_ptr<State>> active_;     // under multiMutex_
+    std::deque<std::shared_ptr<HttpTaskState>> incoming_;  // under multiMutex_
+    std::list<std::shared_ptr<HttpTaskState>> active_;     // under multiMutex_
     HandlePool handles_;                           // under multiMutex_
     int delivered_ = 0;                            // under multiMutex_: by the running step
 };
@@ -755,7 +755,7 @@ std::string HttpClient::trustedCaFile() const {
 
 namespace {
 
-std::shared_ptr<HttpTask> start(std::shared_ptr<State> s) {
+std::shared_ptr<HttpTask> start(std::shared_ptr<HttpTaskState> s) {
     auto task = std::make_shared<HttpTask>(s);
     Engine::shared().add(std::move(s));
     return task;
@@ -765,7 +765,7 @@ std::shared_ptr<HttpTask> start(std::shared_ptr<State> s) {
 
 std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Completion completion, std::shared_ptr<DispatchQueue> queue,
                                            Progress uploadProgress) {
-    auto s = std::make_shared<State>();
+    auto s = std::make_shared<HttpTaskState>();
     s->request = std::move(request);
     s->caFile = trustedCaFile();
     s->completion = std::move(completion);
@@ -775,7 +775,7 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Completion compl
 }
 
 std::shared_ptr<HttpTask> HttpClient::sendCompletingOnTransferThread(HttpRequest request, Completion completion) {
-    auto s = std::make_shared<State>();
+    auto s = std::make_shared<HttpTaskState>();
     s->request = std::move(request);
     s->caFile = trustedCaFile();
     s->completion = std::move(completion);
@@ -784,7 +784,7 @@ std::shared_ptr<HttpTask> HttpClient::sendCompletingOnTransferThread(HttpRequest
 }
 
 HttpResponse HttpClient::sendSync(const HttpRequest& request) {
-    State s;
+    HttpTaskState s;
     s.request = request;
     s.caFile = trustedCaFile();
     if (!prepare(s)) return std::move(s.response);

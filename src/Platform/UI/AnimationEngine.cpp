@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -103,6 +104,22 @@ RunningAnimation* findRecord(std::uint64_t id, LayerAnimations* store) {
     return nullptr;
 }
 
+// Rides in an end task. Destroyed with the task unrun (the main queue was reset), it takes
+// the animation off: nothing else would end it, and a delegate holding the owner of the
+// animated layer (a dismissing overlay's completion) would keep both alive for good.
+struct EndTaskGuard {
+    std::function<void()> onDrop;
+    bool ran = false;
+    EndTaskGuard() = default;
+    EndTaskGuard(const EndTaskGuard&) = delete;
+    EndTaskGuard& operator=(const EndTaskGuard&) = delete;
+    // A cancelled task's record has left its layer already, or the layer is going: the
+    // drop then finds nothing.
+    ~EndTaskGuard() {
+        if (!ran && onDrop) onDrop();
+    }
+};
+
 Float asDouble(const AnimationValue& v, bool& ok) {
     if (auto* d = std::get_if<double>(&v)) return *d;
     ok = false;
@@ -162,7 +179,10 @@ void AnimationEngine::add(Layer& layer, const std::shared_ptr<Animation>& animat
         if (auto delegate = anim->delegate()) delegate->animationDidStart(anim);
     });
     if (std::isfinite(r.end)) {
-        r.stopTask = loop.postAfter(std::max<Float>(0, r.end - now - kDueSlack), [weak, id] {
+        auto guard = std::make_shared<EndTaskGuard>();
+        guard->onDrop = [weak, id] { dropUnended(weak, id); };
+        r.stopTask = loop.postAfter(std::max<Float>(0, r.end - now - kDueSlack), [weak, id, guard] {
+            guard->ran = true;
             auto l = lockLayer(weak);
             if (!l) return;
             auto store = l->animations_;
@@ -191,6 +211,23 @@ void AnimationEngine::add(Layer& layer, const std::shared_ptr<Animation>& animat
 }
 
 std::size_t AnimationEngine::runningCount() { return gRunning; }
+
+// Takes a record that will never end off its layer, silently: the queue that would have
+// ended it, and carried the news to its delegate, dropped its tasks.
+void AnimationEngine::dropUnended(const std::weak_ptr<Object>& weak, std::uint64_t id) {
+    auto l = lockLayer(weak);
+    if (!l) return;
+    auto store = l->animations_;
+    if (!store) return;
+    auto& list = store->list;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& x) { return x.id == id; });
+    if (it == list.end() || it->stopped) return;
+    // Its animation's delegate may hold this very layer: it is let go after the erase.
+    RunningAnimation r = std::move(*it);
+    list.erase(it);
+    if (r.startTask) pf::RunLoop::main().cancel(r.startTask);
+    --gRunning;
+}
 
 AnimationValue AnimationEngine::valueForKeyPath(const Layer::State& s, const std::string& k) {
     if (k == "opacity") return s.opacity;

@@ -70,6 +70,8 @@ public:
 private:
     friend class Layer;
     static void recordChange(Layer& layer, const char* key);
+    // Takes animation `id` off the layer unannounced: its end task was dropped unrun.
+    static void dropUnended(const std::weak_ptr<Object>& layer, std::uint64_t id);
 };
 
 }  // namespace ui

@@ -6,7 +6,7 @@ namespace ui {
 
 namespace {
 constexpr Float kCancelWidth = 60;
-constexpr Float kMargin = 8;
+constexpr Float kSearchBarMargin = 8;
 }  // namespace
 
 class SearchBar::FieldDelegate : public TextFieldDelegate {
@@ -76,9 +76,9 @@ void SearchBar::setShowsCancelButton(bool shows) {
 void SearchBar::layoutSubviews() {
     View::layoutSubviews();
     Rect b = bounds();
-    Float right = showsCancelButton_ ? b.maxX() - kCancelWidth : b.maxX() - kMargin;
-    Float height = std::max<Float>(b.size.height - 2 * kMargin, 0);
-    field_->setFrame({b.minX() + kMargin, b.minY() + kMargin, std::max<Float>(right - b.minX() - kMargin, 0), height});
+    Float right = showsCancelButton_ ? b.maxX() - kCancelWidth : b.maxX() - kSearchBarMargin;
+    Float height = std::max<Float>(b.size.height - 2 * kSearchBarMargin, 0);
+    field_->setFrame({b.minX() + kSearchBarMargin, b.minY() + kSearchBarMargin, std::max<Float>(right - b.minX() - kSearchBarMargin, 0), height});
     cancelButton_->setFrame({b.maxX() - kCancelWidth, b.minY(), kCancelWidth, b.size.height});
 }
 

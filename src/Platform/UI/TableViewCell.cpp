@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-constexpr Float kMargin = 15;
+constexpr Float kCellMargin = 15;
 constexpr Float kEditingIndent = 38;
 constexpr Float kDeleteButtonWidth = 82;
 
@@ -241,7 +241,7 @@ Rect TableViewCell::contentFrameForBounds(const Rect& b) const {
     Float indent = editing_ ? kEditingIndent : 0;
     Float right = b.width();
     const View* accessory = accessoryView_ ? accessoryView_.get() : standardAccessory_.get();
-    if (accessory && !editing_) right = b.width() - kMargin - accessory->bounds().width() - 10;
+    if (accessory && !editing_) right = b.width() - kCellMargin - accessory->bounds().width() - 10;
     return Rect(indent + shift, 0, std::max<Float>(0, right - indent), b.height());
 }
 
@@ -256,7 +256,7 @@ void TableViewCell::layoutSubviews() {
     View* accessory = accessoryView_ ? accessoryView_.get() : standardAccessory_.get();
     if (accessory && !editing_) {
         Size s = accessory->bounds().size;
-        accessory->setFrame(Rect(b.width() - kMargin - s.width + shift, (b.height() - s.height) / 2, s.width, s.height));
+        accessory->setFrame(Rect(b.width() - kCellMargin - s.width + shift, (b.height() - s.height) / 2, s.width, s.height));
         accessory->setHidden(false);
     } else if (accessory) {
         accessory->setHidden(true);
@@ -276,16 +276,16 @@ void TableViewCell::layoutSubviews() {
 
     // The standard labels; cells with their own constraints leave them empty.
     Rect c = contentView_->bounds();
-    Float x = kMargin;
+    Float x = kCellMargin;
     if (auto image = imageView_->displayedImage()) {
         Size s = image->size();
         Float h = std::min(s.height, c.height());
         imageView_->setFrame(Rect(x, (c.height() - h) / 2, s.width * (s.height > 0 ? h / s.height : 1), h));
-        x = imageView_->frame().maxX() + kMargin;
+        x = imageView_->frame().maxX() + kCellMargin;
     } else {
         imageView_->setFrame(Rect{});
     }
-    Float width = std::max<Float>(0, c.width() - x - kMargin);
+    Float width = std::max<Float>(0, c.width() - x - kCellMargin);
     Size textSize = textLabel_->sizeThatFits({width, c.height()});
     switch (style_) {
     case TableViewCellStyle::Default:
@@ -302,14 +302,14 @@ void TableViewCell::layoutSubviews() {
         Float tw = std::min(textSize.width, width);
         textLabel_->setFrame(Rect(x, 0, tw, c.height()));
         Float dx = x + tw + 8;
-        detailTextLabel_->setFrame(Rect(dx, 0, std::max<Float>(0, c.width() - kMargin - dx), c.height()));
+        detailTextLabel_->setFrame(Rect(dx, 0, std::max<Float>(0, c.width() - kCellMargin - dx), c.height()));
         break;
     }
     case TableViewCellStyle::Value2: {
         Float tw = 91;
         textLabel_->setFrame(Rect(x, 0, tw, c.height()));
         Float dx = x + tw + 6;
-        detailTextLabel_->setFrame(Rect(dx, 0, std::max<Float>(0, c.width() - kMargin - dx), c.height()));
+        detailTextLabel_->setFrame(Rect(dx, 0, std::max<Float>(0, c.width() - kCellMargin - dx), c.height()));
         break;
     }
     }

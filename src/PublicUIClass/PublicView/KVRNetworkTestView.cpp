@@ -14,7 +14,7 @@ namespace {
 constexpr ui::Float kPictureTop = 20;
 constexpr ui::Float kRowGap = 20;
 constexpr ui::Float kOpenScale = 0.8;
-constexpr ui::Float kAnimationSeconds = 0.2;
+constexpr ui::Float kNetworkTestAnimationSeconds = 0.2;
 }  // namespace
 
 ui::Float KVRNetworkTestView::imageViewSizeWidth() { return DialogAnimator::isPad() ? 46 : 40; }
@@ -236,7 +236,7 @@ void KVRNetworkTestView::show() {
     const ui::Float w = cardWidthInWindow(wb.size.width), h = getDisplayViewHegiht();
     setFrame(ui::Rect((wb.size.width - w) / 2, wb.midY() - h / 2, w, h));
     layoutIfNeeded();
-    DialogAnimator::zoom(sharedView(), kOpenScale, 0, 1, 1, kAnimationSeconds);
+    DialogAnimator::zoom(sharedView(), kOpenScale, 0, 1, 1, kNetworkTestAnimationSeconds);
 }
 
 void KVRNetworkTestView::dismiss() {
@@ -245,7 +245,7 @@ void KVRNetworkTestView::dismiss() {
     setUserInteractionEnabled(false);
     auto self = sharedAs<KVRNetworkTestView>();
     auto dim = bgView_;
-    DialogAnimator::zoomTo(self, kOpenScale, 0, kAnimationSeconds, {}, [self, dim](bool) {
+    DialogAnimator::zoomTo(self, kOpenScale, 0, kNetworkTestAnimationSeconds, {}, [self, dim](bool) {
         if (dim) dim->removeFromSuperview();
         if (self->bgView_ == dim) self->bgView_.reset();
         // A show during the closing animation keeps the card up.

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/AnimationEngine.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/ShapeLayer.h"
 #include "Platform/UI/View.h"
@@ -539,6 +541,35 @@ TEST_F(AnimationTest, TheAnimationKeepsItsDelegateUntilItStops) {
     pf::testing::runFor(0.1);
     EXPECT_TRUE(*stopped);
     EXPECT_TRUE(weak.expired()) << "released once the finished animation left its layer";
+}
+
+// A queue that drops its tasks (tests reset it between cases) drops the end it would have
+// run: the animation goes with it, so a delegate holding the layer's owner is let go, and
+// nobody is told, as the queue that would carry the news is gone.
+TEST_F(AnimationTest, DroppedEndTaskLetsTheAnimationGo) {
+    const std::size_t runningBefore = ui::AnimationEngine::runningCount();
+    auto kept = fade(0, 1, 0.2);
+    kept->setFillMode(FillMode::Forwards);
+    kept->setRemovedOnCompletion(false);
+    layer->addAnimationForKey(kept, "kept");
+    pf::testing::runFor(0.3);
+    ASSERT_TRUE(layer->animationForKey("kept"));
+    auto stopped = std::make_shared<bool>(false);
+    std::weak_ptr<SelfHolding> weak;
+    {
+        auto holder = std::make_shared<SelfHolding>(stopped);
+        weak = holder;
+        auto a = fade(1, 0, 0.2);
+        a->setDelegate(holder);
+        holder->layer->addAnimationForKey(a, "out");
+    }
+    pf::RunLoop::main().reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_FALSE(*stopped);
+    EXPECT_EQ(ui::AnimationEngine::runningCount(), runningBefore);
+    // One that has ended already stays, holding its end value.
+    ASSERT_TRUE(layer->animationForKey("kept"));
+    EXPECT_DOUBLE_EQ(opacity(), 1);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace kvr {
 
 namespace {
 constexpr ui::Float kReasonStep = 30;
-constexpr ui::Float kAnimationSeconds = 0.25;
+constexpr ui::Float kBoxAnimationSeconds = 0.25;
 constexpr ui::Float kEditingY = 0;
 constexpr ui::Float kRestingY = 80;
 
@@ -204,13 +204,13 @@ void MultipleBoxView::show() {
     window->addSubview(sharedView());
     auto overlay = overlayView_;
     overlay->setAlpha(0);
-    DialogAnimator::zoom(sharedView(), 0.5, 0, 1, 1, kAnimationSeconds, [overlay] { overlay->setAlpha(0.6); });
+    DialogAnimator::zoom(sharedView(), 0.5, 0, 1, 1, kBoxAnimationSeconds, [overlay] { overlay->setAlpha(0.6); });
 }
 
 void MultipleBoxView::dismiss() {
     auto self = sharedAs<MultipleBoxView>();
     auto overlay = overlayView_;
-    DialogAnimator::zoomTo(self, 0.5, 0, kAnimationSeconds, [overlay] { overlay->setAlpha(0); },
+    DialogAnimator::zoomTo(self, 0.5, 0, kBoxAnimationSeconds, [overlay] { overlay->setAlpha(0); },
                            [self, overlay](bool finished) {
                                if (!finished) return;
                                overlay->removeFromSuperview();

@@ -16,7 +16,7 @@ namespace kvr {
 namespace {
 constexpr ui::Float kButtonWidth = 95;
 constexpr ui::Float kButtonHeight = 35;
-constexpr ui::Float kAnimationSeconds = 0.25;
+constexpr ui::Float kPopAnimationSeconds = 0.25;
 const ui::Color kLineColor = ui::Color::rgb255(240, 241, 242, 0.6);
 }  // namespace
 
@@ -155,7 +155,7 @@ void RVPopView::show() {
     overlayView_->setAlpha(0);
     auto self = sharedAs<RVPopView>();
     ui::View::animateWithDurationDelayOptionsAnimationsCompletion(
-        kAnimationSeconds, 0, ui::ViewAnimationOptionCurveEaseIn,
+        kPopAnimationSeconds, 0, ui::ViewAnimationOptionCurveEaseIn,
         [self] {
             self->overlayView_->setAlpha(0.6);
             self->setAlpha(1);
@@ -169,7 +169,7 @@ void RVPopView::show() {
 void RVPopView::dismiss() {
     auto self = sharedAs<RVPopView>();
     ui::View::animateWithDurationDelayOptionsAnimationsCompletion(
-        kAnimationSeconds, 0, ui::ViewAnimationOptionCurveEaseOut,
+        kPopAnimationSeconds, 0, ui::ViewAnimationOptionCurveEaseOut,
         [self] {
             self->overlayView_->setAlpha(0);
             self->setAlpha(0);
