@@ -85,8 +85,8 @@ TEST_F(BoardPhotosOffers, EachAnswerReachesTheOfferingStudent) {
     EXPECT_NE(student_->screen->courseWareView()->getCameraImageUrls().find(page), std::string::npos);
     EXPECT_NE(teacher_->screen->courseWareView()->getCameraImageUrls().find(page), std::string::npos);
     EXPECT_EQ(server_->requestsTo("course/sync").size(), 1u);
-    // The teacher never sees a confirmation tip.
-    EXPECT_EQ(boardPhotosTips(*teacher), "");
+    // The teacher never sees a confirmation tip (the entry's own tip may still show).
+    EXPECT_EQ(boardPhotosTips(*teacher).find("接收图片"), std::string::npos) << boardPhotosTips(*teacher);
 
     // A confirmation for another member adds the page on every board but shows no tip (the
     // page after the last: the student's list starts at the first photo page).

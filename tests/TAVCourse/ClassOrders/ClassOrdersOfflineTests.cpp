@@ -5,6 +5,7 @@
 
 #include "ClassOrdersFixture.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "TAVCourse/Views/CountdownView.h"

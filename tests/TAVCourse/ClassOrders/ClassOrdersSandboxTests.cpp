@@ -1,6 +1,8 @@
 // The teacher's start and finish against the sandbox, the start's failure with its retry,
 // and a teacher pad with a student phone in one lesson hearing the start and the end.
 
+#include "DataTransfer/PlaybackManager.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"

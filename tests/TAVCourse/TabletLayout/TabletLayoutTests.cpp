@@ -12,6 +12,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/TableView.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
