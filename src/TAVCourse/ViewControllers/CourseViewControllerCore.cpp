@@ -388,7 +388,8 @@ void CourseViewControllerCore::getClassTimeWithCourseWare(const std::shared_ptr<
                         board->showWaitToClass();
                 } else {
                     board->synchData();
-                    if (!self.viewerIs(kRoleTeacher)) board->showWaitToClass();
+                    if (!self.viewerIs(kRoleTeacher))
+                        board->showWaitToClass(self.powerButton_ ? self.powerButton_->timeLabel() : nullptr);
                 }
             }
             if (auto clock = self.powerButton_) {

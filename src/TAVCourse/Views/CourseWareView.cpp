@@ -25,6 +25,7 @@
 #include "RVUtils/RVFileHelper.h"
 #include "TAVCourse/Models/CourseWare.h"
 #include "TAVCourse/Models/CourseWareCache.h"
+#include "TAVCourse/Views/CourseWaittingView.h"
 #include "TAVCourse/Views/CourseWareMiniView.h"
 #include "TAVCourse/Views/CourseWareViewExamFlow.h"
 #include "TAVCourse/Views/CourseWareViewParts.h"
@@ -205,16 +206,12 @@ void CourseWareView::initUI() {
     pageControl_->addSubview(allPageLabel_);
     addSubview(pageControl_);
 
-    waittingContainer_ = ui::View::create(all);
+    waittingContainer_ = CourseWaittingView::initWithCourseModelIsPlayback(courseModel_, isPlayBack_);
+    waittingContainer_->setFrame(all);
     waittingContainer_->setAutoresizingMask(fill);
     waittingContainer_->setBackgroundColor(ui::Color::white(1));
     waittingContainer_->setClipsToBounds(true);
     waittingContainer_->setHidden(true);
-    waittingTips_ = ui::Label::create(all);
-    waittingTips_->setAutoresizingMask(fill);
-    waittingTips_->setTextAlignment(ui::TextAlignment::Center);
-    waittingTips_->setTextColor(ui::Color::fromHex("333333"));
-    waittingContainer_->addSubview(waittingTips_);
     addSubview(waittingContainer_);
 
     launchView_ = ui::View::create(all);
@@ -644,7 +641,15 @@ void CourseWareView::toggleCourseWareMiniView() {
 }
 
 void CourseWareView::setWaitHidden(bool hidden) { waittingContainer_->setHidden(hidden); }
-void CourseWareView::showWaitWithTips(const std::string& text) { waittingTips_->setText(text); }
+void CourseWareView::showWaitWithTips(const std::string& text) { waittingContainer_->setTips(text); }
+
+void CourseWareView::showWaitToClass(const std::shared_ptr<ui::Label>& label) {
+    if (label) {
+        label->setText("加载中..");
+        waittingContainer_->setTimeLabel(label);
+    }
+    showWaitToClass();
+}
 
 void CourseWareView::showErrorView() {
     auto page = currentPage();

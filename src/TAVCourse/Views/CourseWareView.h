@@ -26,6 +26,7 @@ class Label;
 
 namespace kvr {
 
+class CourseWaittingView;
 class CourseWare;
 class CourseWareViewExamFlow;
 class CourseWareViewMiniStrip;
@@ -150,6 +151,9 @@ public:
     bool courseWareMiniViewIsShow() const;
     bool isEraser() const { return isEraser_; }
     void showWaitToClass() { setWaitHidden(false); }
+    // The phone's form: the label (the class-state button's clock) reads "加载中.." until
+    // the clock fills it, and the waiting screen is told of it.
+    void showWaitToClass(const std::shared_ptr<ui::Label>& label);
     void hideWaitToClass() { setWaitHidden(true); }
     void showWaitWithTips(const std::string& text);
     void showErrorView();
@@ -222,7 +226,7 @@ public:
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<ui::View>& errorContainer() const { return errorContainer_; }
     const std::shared_ptr<ui::View>& launchView() const { return launchView_; }
-    const std::shared_ptr<ui::View>& waittingContainer() const { return waittingContainer_; }
+    const std::shared_ptr<CourseWaittingView>& waittingContainer() const { return waittingContainer_; }
     const std::shared_ptr<ui::Label>& nowPageLabel() const { return nowPageLabel_; }
     const std::shared_ptr<ui::Label>& allPageLabel() const { return allPageLabel_; }
     ui::Point offSetPoint() const { return offSetPoint_; }
@@ -266,8 +270,7 @@ private:
     std::shared_ptr<CourseWareViewMiniStrip> courseWareMiniView_;
     std::shared_ptr<ui::View> pageControl_;
     std::shared_ptr<ui::Label> nowPageLabel_, allPageLabel_;
-    std::shared_ptr<ui::View> waittingContainer_;
-    std::shared_ptr<ui::Label> waittingTips_;
+    std::shared_ptr<CourseWaittingView> waittingContainer_;
     std::shared_ptr<ui::View> launchView_;
     std::shared_ptr<CourseWareViewExamFlow> examFlow_;
 };

@@ -10,6 +10,7 @@
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "TAVCourse/Views/CountdownView.h"
 #include "TAVCourse/Views/CourseViewControllerTipsLine.h"
+#include "TAVCourse/Views/CourseWaittingView.h"
 
 namespace classorderstest {
 namespace {

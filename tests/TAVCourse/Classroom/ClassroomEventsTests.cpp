@@ -11,6 +11,7 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
+#include "TAVCourse/Views/CourseWaittingView.h"
 #include "TAVCourse/Views/CourseWareView.h"
 #include "TAVCourse/Views/KVRVideoSessionView.h"
 

@@ -7,6 +7,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Render.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
+#include "TAVCourse/Views/CourseWaittingView.h"
 #include "TAVCourse/Views/CourseWareView.h"
 
 namespace classroomtest {
