@@ -215,6 +215,7 @@ protected:
     bool ownMicrophoneOn() override;
     bool assistantShownToOthers() const override { return assistantOnline_; }
     void assistantDidEnter() override;
+    void forwardPendingPhotoToTeacher() override;
     std::shared_ptr<ui::Label> clockTimeLabel() override { return timeLabel_; }
     void lessonTimeDidArrive(const std::shared_ptr<CourseTimeModel>& time) override;
     void closePanels() override;

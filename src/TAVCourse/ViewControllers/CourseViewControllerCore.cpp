@@ -720,7 +720,11 @@ void CourseViewControllerCore::meetingMemberChangeAndUserIsLeave(
     if (courseWareView_ && !isLeave && viewerIs(kRoleTeacher) && member->userUri())
         courseWareView_->examPublishForUser(*member->userUri());
     if (courseWareView_ && !isLeave && role == kRoleTeacher && !viewerIs(kRoleTeacher)) {
-        courseWareView_->hideWaitToClass();
+        // An assistant hands the teacher a photo it was offered while the teacher was away.
+        if (viewerIs(kRoleAssistant))
+            forwardPendingPhotoToTeacher();
+        else
+            courseWareView_->hideWaitToClass();
         if (courseWareView_->isNeedLoadData()) reloadCourseWares();
     }
     if (courseWareView_ && role == kRoleAssistant && (viewerIs(kRoleStudent) || !isPad()))
@@ -892,6 +896,14 @@ void CourseViewController::lessonTimeDidArrive(const std::shared_ptr<CourseTimeM
 void CourseViewController::closePanels() {
     if (courseChatVC_) courseChatVC_->dismiss();
     if (endAlertView_) endAlertView_->clear();
+}
+
+void CourseViewController::forwardPendingPhotoToTeacher() {
+    if (!commonAlertView_ || commonAlertView_->imageUrl().empty() || !courseWareView_ ||
+        !courseWareView_->drawMainView())
+        return;
+    courseWareView_->drawMainView()->sendImageToTeacherWithImageUrl(commonAlertView_->imageUrl());
+    commonAlertView_->close();
 }
 
 bool CourseViewController_iPhone::ownMicrophoneOn() {

@@ -334,6 +334,8 @@ protected:
     virtual bool assistantShownToOthers() const { return false; }
     // An assistant's own entry on the tablet, after its broadcasts (the visibility row).
     virtual void assistantDidEnter() {}
+    // The tablet's photo-offer panel: a waiting offer goes on to the teacher who arrived.
+    virtual void forwardPendingPhotoToTeacher() {}
     // The label the clock writes its time into (tablet), none by default.
     virtual std::shared_ptr<ui::Label> clockTimeLabel() { return nullptr; }
     // The lesson time arrived: the tablet's end panel counts down to the room's closing.
