@@ -1,9 +1,20 @@
-// Replay-file records: the local file name of each file kind, and the kind groups.
+// Replay-file records: the local file name of each file kind, the kind groups, and the
+// records of a lesson's courseware pages.
+
+#include <atomic>
+#include <map>
 
 #include "BaseDatas/Model/AgoraPlayInfoModel.h"
+#include "BaseDatas/Model/CoursewareItemModel.h"
+#include "BaseDatas/Model/CoursewareModel.h"
+#include "BaseDatas/Model/CoursewareModels.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
 #include "DbFixture.h"
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/Pixels.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageDownloader.h"
 
 namespace kvr::testing {
 namespace {
@@ -80,6 +91,100 @@ TEST_F(PlaybackFileStore, PlayInfoItemsWithAddressesBecomeGroupedRecords) {
     ASSERT_EQ(flat.size(), 6u);
     EXPECT_EQ(flat.back()->type(), 7u);
     EXPECT_TRUE(PlaybackFileModule::getModelListWithCourseId(" ").empty());
+}
+
+// Courseware pages served from loopback: "missing" answers 404, "flaky" 404 the first
+// time only, every other name a PNG.
+class PlaybackCoursewareRecords : public PlaybackFileStore {
+protected:
+    void SetUp() override {
+        PlaybackFileStore::SetUp();
+        signIn("710001", 1);
+        png_ = pf::testing::solidImage(ui::Color::green(), {6, 4})->pngData();
+        server_ = pf::HttpServer::create();
+        server_->get("/.*", [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+            if (req.path.find("missing") != std::string::npos ||
+                (req.path.find("flaky") != std::string::npos && flakyHits_++ == 0)) {
+                res.status = 404;
+                return;
+            }
+            res.setBody(std::string(png_.begin(), png_.end()), "image/png");
+        });
+        ASSERT_TRUE(server_->start());
+    }
+    void TearDown() override {
+        server_->stop();
+        PlaybackFileStore::TearDown();
+    }
+    // A fresh address per test, so the shared picture cache never answers for another.
+    std::string page(const std::string& name) const {
+        return server_->baseUrl() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/" +
+               name;
+    }
+    static std::shared_ptr<CoursewareModel> pages(const std::vector<std::string>& originals) {
+        auto list = CoursewareModel::create();
+        std::vector<std::shared_ptr<CoursewareItemModel>> items;
+        for (auto& original : originals) {
+            auto item = CoursewareItemModel::create();
+            item->setOriginal(original);
+            item->setThumb(original + "?thumb");
+            items.push_back(item);
+        }
+        list->setCoursewares(items);
+        return list;
+    }
+
+    std::shared_ptr<pf::HttpServer> server_;
+    std::vector<std::uint8_t> png_;
+    std::atomic<int> flakyHits_{0};
+};
+
+TEST_F(PlaybackCoursewareRecords, PagesGetTheBoardsPageIdsKindsAndFetchedSizes) {
+    auto lists = CoursewareModels::create();
+    lists->setAssistant(pages({page("a0.png"), page("flaky_a1.png")}));
+    lists->setTeacher(pages({page("t0.jpg"), "/local/t1.png", page("missing.png")}));
+    lists->setPictures(pages({page("p0.png"), page("p1.png")}));
+    // A page whose fetch failed before is fetched again, not refused as a known failure.
+    bool failedOnce = false;
+    ui::ImageDownloader::sharedDownloader().downloadImageWithURLOptionsProgressCompleted(
+        page("flaky_a1.png"), 0, nullptr,
+        [&](const std::shared_ptr<ui::Image>&, const std::string&, ui::ImageCacheType, bool, const std::string&) {
+            failedOnce = true;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return failedOnce; }));
+    ASSERT_TRUE(ui::ImageDownloader::sharedDownloader().hasFailedURL(page("flaky_a1.png")));
+    PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(lists, "CR2001", 1);
+    PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(nullptr, "CR2001", 1);
+    ASSERT_TRUE(pf::testing::runUntil([] { return PlaybackFileModule::getModelListWithCourseId("CR2001").size() == 7; }))
+        << PlaybackFileModule::getModelListWithCourseId("CR2001").size();
+    pf::testing::runFor(0.2);
+
+    struct Expected {
+        std::uint64_t type;
+        std::string fileName;
+        std::string url;
+        bool fetched;
+    };
+    const std::map<std::uint64_t, Expected> expected = {
+        {0, {9, "0.png", page("a0.png"), true}},       {1, {9, "1.png", page("flaky_a1.png"), true}},
+        {2, {1, "2.jpg", page("t0.jpg"), true}},       {3, {1, "3.png", "/local/t1.png", false}},
+        {4, {1, "4.png", page("missing.png"), false}}, {6, {2, "6.png", page("p0.png"), true}},
+        {7, {2, "7.png", page("p1.png"), true}},
+    };
+    auto records = PlaybackFileModule::getModelListWithCourseId("CR2001");
+    ASSERT_EQ(records.size(), expected.size());
+    for (auto& record : records) {
+        SCOPED_TRACE(record->pageId());
+        auto it = expected.find(record->pageId());
+        ASSERT_NE(it, expected.end());
+        EXPECT_EQ(record->type(), it->second.type);
+        EXPECT_EQ(record->fileName(), it->second.fileName);
+        EXPECT_EQ(record->url(), it->second.url);
+        // A fetched page counts the cached file's bytes; a local or failed one stays at 0.
+        EXPECT_EQ(record->size(), it->second.fetched ? static_cast<std::int64_t>(png_.size()) : 0);
+        EXPECT_EQ(record->uploadBuffer(), 0);
+        EXPECT_TRUE(record->createTime().has_value());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "BaseDatas/Model/PlaybackFileModel.h"
 
 #include "BaseDatas/Model/AgoraPlayInfoItemModel.h"
+#include "BaseDatas/Model/CoursewareItemModel.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Crypto.h"
 #include "RVUtils/NSCategory/NSStringRVUrl.h"
@@ -86,6 +87,20 @@ std::shared_ptr<PlaybackFileModel> PlaybackFileModel::createWithAgoraPlayInfoIte
     record->setPageId(static_cast<std::uint64_t>(item->pageId()));
     record->setType(item->type());
     record->setFileName(getFileNameWithTypePageIdUrl(item->type(), record->pageId(), item->url().value_or("")));
+    return record;
+}
+
+std::shared_ptr<PlaybackFileModel> PlaybackFileModel::createWithCoursewareItemModelCourseIdPlaybackFileTypePageId(
+    const std::shared_ptr<CoursewareItemModel>& item, const OptText& courseId, std::uint64_t type,
+    std::uint64_t pageId) {
+    if (!item) return nullptr;
+    auto record = create();
+    record->setCourseId(courseId);
+    record->setType(type);
+    record->setPageId(pageId);
+    record->setUrl(item->original());
+    record->setSize(0);
+    record->setFileName(getFileNameWithTypePageIdUrl(type, pageId, item->original()));
     return record;
 }
 

@@ -10,6 +10,7 @@
 namespace kvr {
 
 class AgoraPlayInfoItemModel;
+class CoursewareItemModel;
 
 class PlaybackFileModel : public BaseModel {
 public:
@@ -26,6 +27,11 @@ public:
     static std::string getFileNameWithTypePageIdUrl(std::uint64_t type, std::uint64_t pageId, const std::string& url);
     static std::shared_ptr<PlaybackFileModel> createWithAgoraPlayInfoItemModelCourseId(
         const std::shared_ptr<AgoraPlayInfoItemModel>& item, const OptText& courseId);
+    // A courseware page picture as the record of its page: the address is the original
+    // picture's, the size not known yet.
+    static std::shared_ptr<PlaybackFileModel> createWithCoursewareItemModelCourseIdPlaybackFileTypePageId(
+        const std::shared_ptr<CoursewareItemModel>& item, const OptText& courseId, std::uint64_t type,
+        std::uint64_t pageId);
 
     KVR_PROPERTY(OptText, courseId, setCourseId);
     KVR_PROPERTY(OptText, fileName, setFileName);

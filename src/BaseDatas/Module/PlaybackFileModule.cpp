@@ -1,11 +1,11 @@
 #include "BaseDatas/Module/PlaybackFileModule.h"
 
-#include <filesystem>
-
 #include "BaseDatas/Adapter/CourseVideoDataAdapter.h"
 #include "BaseDatas/DAL/SQLiteMapper.h"
 #include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
+#include "BaseDatas/Model/CoursewareModel.h"
+#include "BaseDatas/Model/CoursewareModels.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Date.h"
@@ -39,11 +39,11 @@ int groupOfType(std::uint64_t type) {
     }
 }
 
+// The cache's bytes for the address, a disk write still pending included; 0 for none.
 std::int64_t cachedFileSize(const std::string& url) {
-    std::error_code ec;
-    auto path = ui::ImageCache::sharedImageCache().defaultCachePathForKey(ui::ImageDownloader::cacheKeyForURL(url));
-    auto size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : static_cast<std::int64_t>(size);
+    auto data = ui::ImageCache::sharedImageCache().diskImageDataBySearchingAllPathsForKey(
+        ui::ImageDownloader::cacheKeyForURL(url));
+    return data ? static_cast<std::int64_t>(data->size()) : 0;
 }
 
 }  // namespace
@@ -56,6 +56,26 @@ void PlaybackFileModule::savePlaybackFileDataWithAgoraPlayInfoModel(const std::s
     }
 }
 
+void PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(
+    const std::shared_ptr<CoursewareModels>& lists, const std::string& courseId, std::uint64_t whiteBoardCount) {
+    if (!lists) return;
+    std::uint64_t pageId = 0;
+    auto saveList = [&](const std::shared_ptr<CoursewareModel>& list, std::uint64_t type) {
+        if (!list) return;
+        for (auto& item : list->coursewares()) {
+            // An empty slot still takes its page id, so later pages keep the board's numbering.
+            if (item)
+                savePlaybackFileAndDownUrl(PlaybackFileModel::createWithCoursewareItemModelCourseIdPlaybackFileTypePageId(
+                    item, courseId, type, pageId));
+            ++pageId;
+        }
+    };
+    saveList(lists->assistant(), CoursewareModels::kAssistantPage);
+    saveList(lists->teacher(), CoursewareModels::kTeacherPage);
+    pageId += whiteBoardCount;
+    saveList(lists->pictures(), CoursewareModels::kPicturePage);
+}
+
 void PlaybackFileModule::savePlaybackFileAndDownUrl(const std::shared_ptr<PlaybackFileModel>& record) {
     if (!record) return;
     const std::string url = record->url().value_or("");
@@ -66,10 +86,11 @@ void PlaybackFileModule::savePlaybackFileAndDownUrl(const std::shared_ptr<Playba
     // Callers may be on a background queue; the image service is driven from the main one.
     pf::RunLoop::main().post([record, url] {
         ui::ImageDownloader::sharedDownloader().downloadImageWithURLOptionsProgressCompleted(
-            url, 0, nullptr,
-            [record](const std::shared_ptr<ui::Image>& image, const std::string&, ui::ImageCacheType, bool finished,
+            url, ui::ImageRetryFailed, nullptr,
+            [record](const std::shared_ptr<ui::Image>&, const std::string&, ui::ImageCacheType, bool finished,
                      const std::string& fetched) {
-                if (!finished || !image) return;
+                // A failed fetch still keeps its record, sized by whatever the cache holds.
+                if (!finished) return;
                 record->setSize(cachedFileSize(fetched));
                 saveToDBWithPlaybackFileModel(record);
             });

@@ -2,6 +2,7 @@
 // The replay-file records of recorded lessons: one record per file, in the user's
 // replay-file table, and the downloaded-lesson rows. Safe to call from any queue.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ namespace kvr {
 
 class AgoraPlayInfoModel;
 class CourseVideoModel;
+class CoursewareModels;
 class PlaybackFileModel;
 
 class PlaybackFileModule {
@@ -23,6 +25,11 @@ public:
     // An "http" address is fetched into the image cache first and the record stored
     // with the cached file's size; any other address is stored at once.
     static void savePlaybackFileAndDownUrl(const std::shared_ptr<PlaybackFileModel>& record);
+    // One record per courseware page under the board's page ids: the assistant's pages
+    // (kind 9) from 0, then the teacher's (kind 1), then `whiteBoardCount` blank pages that
+    // get ids but no records, then the photos (kind 2). Stored as savePlaybackFileAndDownUrl does.
+    static void savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(
+        const std::shared_ptr<CoursewareModels>& lists, const std::string& courseId, std::uint64_t whiteBoardCount);
     // Replaces a stored record with the same lesson and file name; false for none.
     static bool saveToDBWithPlaybackFileModel(const std::shared_ptr<PlaybackFileModel>& record);
     static bool insertCourseVideoToDb(const std::shared_ptr<CourseVideoModel>& video);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
+#include "Base/ImagePreload/ImagePreloadManager.h"
 #include "Base/Helper/RVPermissionHelper.h"
 #include "Base/Helper/SupportedInterfaceOrientations.h"
 #include "BaseDatas/ApplicationService/LogService.h"
@@ -20,6 +21,7 @@
 #include "BaseDatas/Model/ParticipantModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
+#include "BaseDatas/Module/PlaybackFileModule.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
 #include "CourseBase/InCourseLoadingView.h"
 #include "CourseBase/InCourseLoadingViewHelper.h"
@@ -62,6 +64,8 @@ constexpr double kCourseCoreStayAwakeInterval = 25.0;
 constexpr std::int64_t kCourseCoreEntryPageSize = 10000;
 constexpr std::int64_t kCourseCoreReloadPageSize = 1000;
 constexpr std::size_t kCourseCoreWhiteBoardCount = 10;
+// Teacher pages fetched ahead when the classroom opens.
+constexpr long kCourseCorePreloadPages = 5;
 
 std::int64_t courseCoreRoleOf(const std::shared_ptr<ParticipantModel>& member) {
     if (!member) return 0;
@@ -353,6 +357,10 @@ void CourseViewControllerCore::getData() {
             const std::size_t assistantPages = lists ? count(lists->assistant()) : 0;
             DoodleMainManager::shareDoodleMainManager()->setCoursewareCount(teacherPages + assistantPages +
                                                                             kCourseCoreWhiteBoardCount);
+            // The teacher's tablet records the lesson, so its pages become replay files.
+            if (self.isPad() && self.viewerIs(kRoleTeacher))
+                PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(
+                    lists, self.courseId(), kCourseCoreWhiteBoardCount);
             self.goToCourseClass(lists ? lists : CoursewareModels::create());
         }),
         guarded([](CourseViewControllerCore& self, const std::string& error) {
@@ -363,8 +371,13 @@ void CourseViewControllerCore::getData() {
 }
 
 void CourseViewControllerCore::goToCourseClass(const std::shared_ptr<CoursewareModels>& lists) {
-    if (isPad() && lists->teacher() && !lists->teacher()->coursewares().empty())
-        firstFrameImage_ = lists->teacher()->coursewares().front()->thumb();
+    std::vector<std::string> originals;
+    const auto teacherPages = lists->teacher() ? lists->teacher()->coursewares() : CourseWarePageModel::Items{};
+    for (auto& page : teacherPages)
+        if (page) originals.push_back(page->original());
+    if (isPad() && !teacherPages.empty() && teacherPages.front()) firstFrameImage_ = teacherPages.front()->thumb();
+    ImagePreloadManager::shareImagePreloadManager()->confParaAndArrayAndPreloadNumAndLoadingAndFinish(
+        courseId(), originals, kCourseCorePreloadPages, nullptr, nullptr);
     getClassTimeWithCourseWare(lists);
 }
 

@@ -6,8 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Base/ImagePreload/ImagePreloadManager.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/KVRLogModel.h"
+#include "BaseDatas/Model/PlaybackFileModel.h"
+#include "BaseDatas/Module/PlaybackFileModule.h"
 #include "CourseBase/InCourseLoadingView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -152,6 +155,36 @@ TEST_F(ClassroomEntry, LeavingRestoresTheOrientationShownBefore) {
     EXPECT_EQ(ui::Device::currentDevice().orientation(), ui::DeviceOrientation::Portrait);
     EXPECT_EQ(ui::Application::shared().statusBarOrientation(), ui::InterfaceOrientation::Portrait);
     EXPECT_EQ(student.nav->viewControllers().size(), 1u);
+}
+
+TEST_F(ClassroomEntry, ATeachersTabletRecordsTheCoursewareAndEveryClassroomPreloadsTheTeachersPages) {
+    // The sandbox lesson: one assistant page, four teacher pages and one photo.
+    auto preload = kvr::ImagePreloadManager::shareImagePreloadManager();
+    auto& student = open("student01", "CR1004", true);
+    ASSERT_TRUE(reaches(student, Stage::Entered)) << ::testing::PrintToString(classroomEntryTrail(*student.screen));
+    EXPECT_EQ(preload->identifier(), "CR1004");
+    ASSERT_EQ(preload->array().size(), 4u);
+    EXPECT_NE(preload->array()[0].find("/static/courseware/CR1004/0.png"), std::string::npos);
+    pf::testing::runFor(0.3);
+    EXPECT_TRUE(kvr::PlaybackFileModule::getModelListWithCourseId("CR1004").empty()) << "only the teacher records";
+    student.screen->close();
+
+    preload->confParaAndArrayAndPreloadNumAndLoadingAndFinish("", {}, 0, nullptr, nullptr);
+    auto& teacher = open("teacher01", "CR1004", true);
+    ASSERT_TRUE(reaches(teacher, Stage::Entered)) << ::testing::PrintToString(classroomEntryTrail(*teacher.screen));
+    EXPECT_EQ(preload->identifier(), "CR1004");
+    EXPECT_EQ(preload->array().size(), 4u);
+    auto records = [] { return kvr::PlaybackFileModule::getModelListWithCourseId("CR1004"); };
+    ASSERT_TRUE(pf::testing::runUntil([&] { return records().size() == 6; })) << records().size();
+    pf::testing::runFor(0.3);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> pages;  // page id, kind
+    for (auto& record : records()) {
+        pages.emplace_back(record->pageId(), record->type());
+        EXPECT_GT(record->size(), 0) << record->fileName().value_or("") << " was fetched from the sandbox";
+    }
+    // Assistant page 0, teacher pages 1-4, ten blank pages, then the photo.
+    EXPECT_EQ(pages, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                         {0, 9}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {15, 2}}));
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+// The courseware picture preloader: what a new page list fetches at once, the neighbours
+// of a shown page, the disk store and the name map.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "Base/ImagePreload/ImagePreloadManager.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Testing/Pixels.h"
+#include "Platform/Testing/Testing.h"
+#include "Platform/UI/Image.h"
+
+namespace {
+
+using kvr::ImagePreloadManager;
+
+class ImagePreload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        png_ = pf::testing::solidImage(ui::Color::blue(), {4, 4})->pngData();
+        server_ = pf::HttpServer::create();
+        server_->get("/.*", [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+            {
+                std::lock_guard guard(mutex_);
+                hits_.insert(req.path);
+            }
+            res.setBody(std::string(png_.begin(), png_.end()), "image/png");
+        });
+        ASSERT_TRUE(server_->start());
+    }
+    void TearDown() override {
+        server_->stop();
+        ImagePreloadManager::shareImagePreloadManager()->confParaAndArrayAndPreloadNumAndLoadingAndFinish(
+            "", {}, 0, nullptr, nullptr);
+    }
+
+    // Page addresses unique to this test and `tag`, so the shared cache never answers.
+    std::vector<std::string> pages(const std::string& tag, int count) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) out.push_back(server_->baseUrl() + path(tag, i));
+        return out;
+    }
+    std::string path(const std::string& tag, int i) const {
+        return "/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + tag + "/" +
+               std::to_string(i) + ".png";
+    }
+    std::set<std::string> paths(const std::string& tag, std::initializer_list<int> positions) const {
+        std::set<std::string> out;
+        for (int i : positions) out.insert(path(tag, i));
+        return out;
+    }
+    // Waits for `expected` to arrive, then a little longer so a stray fetch shows too.
+    std::set<std::string> hitsAfter(std::size_t expected) {
+        pf::testing::runUntil([&] { return hitCount() >= expected; }, 5);
+        pf::testing::runFor(0.3);
+        std::lock_guard guard(mutex_);
+        auto out = hits_;
+        hits_.clear();
+        return out;
+    }
+    std::size_t hitCount() {
+        std::lock_guard guard(mutex_);
+        return hits_.size();
+    }
+
+    std::shared_ptr<pf::HttpServer> server_;
+    std::vector<std::uint8_t> png_;
+    std::mutex mutex_;
+    std::set<std::string> hits_;
+};
+
+TEST_F(ImagePreload, ANewListFetchesItsFirstPagesAndRunsBothCallbacks) {
+    auto manager = ImagePreloadManager::shareImagePreloadManager();
+    EXPECT_EQ(manager, ImagePreloadManager::shareImagePreloadManager());
+    struct Case {
+        const char* tag;
+        int pages;
+        long preloadNum;
+        std::initializer_list<int> fetched;
+    };
+    const Case cases[] = {
+        {"ten", 10, 5, {0, 1, 2, 3, 4}},
+        {"three", 3, 5, {0, 1, 2}},
+        {"none", 10, 0, {}},
+        {"negative", 4, -1, {}},
+        {"empty", 0, 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        std::vector<std::string> calls;
+        manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish(
+            std::string("CR-") + c.tag, pages(c.tag, c.pages), c.preloadNum, [&] { calls.push_back("loading"); },
+            [&] { calls.push_back("finish"); });
+        EXPECT_EQ(calls, (std::vector<std::string>{"loading", "finish"}));
+        EXPECT_EQ(manager->identifier(), std::string("CR-") + c.tag);
+        EXPECT_EQ(manager->array().size(), static_cast<std::size_t>(c.pages));
+        EXPECT_EQ(manager->preloadNum(), c.preloadNum);
+        EXPECT_EQ(hitsAfter(c.fetched.size()), paths(c.tag, c.fetched));
+    }
+
+    // Addresses that are not http(s) take their place in the count but fetch nothing.
+    auto mixed = pages("mixed", 3);
+    mixed.insert(mixed.begin(), {"", "ftp://127.0.0.1/x.png", "/local/0.png", "file:///etc/passwd"});
+    manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-mixed", mixed, 5, nullptr, nullptr);
+    EXPECT_EQ(hitsAfter(1), paths("mixed", {0}));
+}
+
+TEST_F(ImagePreload, AShownPageFetchesUpToTwoPagesOnEachSide) {
+    auto manager = ImagePreloadManager::shareImagePreloadManager();
+    struct Case {
+        const char* tag;
+        int shown;  // -1: an address the list lacks
+        std::initializer_list<int> fetched;
+    };
+    const Case cases[] = {
+        {"first", 0, {1, 2}},
+        {"middle", 5, {3, 4, 6, 7}},
+        {"last", 9, {7, 8}},
+        {"unknown", -1, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto list = pages(c.tag, 10);
+        manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR7", list, 0, nullptr, nullptr);
+        bool called = false;
+        manager->getImageCompleted(c.shown < 0 ? server_->baseUrl() + "/elsewhere.png" : list[c.shown],
+                                   [&](const std::shared_ptr<ui::Image>&) { called = true; });
+        EXPECT_EQ(hitsAfter(c.fetched.size()), paths(c.tag, c.fetched));
+        EXPECT_FALSE(called);
+    }
+    manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR7", {}, 5, nullptr, nullptr);
+    manager->cacheNext(server_->baseUrl() + "/any.png");
+    EXPECT_TRUE(hitsAfter(0).empty());
+}
+
+TEST_F(ImagePreload, TheDiskStoreWritesKnownTypesUnderSafeNames) {
+    const std::string folder = pf::testing::freshDirectory("Base/ImagePreload.DiskStore");
+    auto image = pf::testing::solidImage(ui::Color::red(), {3, 2});
+    ImagePreloadManager::saveImageWithFileNameOfTypeInDirectory(image, "a", "PNG", folder);
+    ImagePreloadManager::saveImageWithFileNameOfTypeInDirectory(image, "b", "JPEG", folder);
+    ImagePreloadManager::saveImageWithFileNameOfTypeInDirectory(image, "c", "gif", folder);
+    ImagePreloadManager::saveImageWithFileNameOfTypeInDirectory(image, "../d", "png", folder);
+    ImagePreloadManager::saveImageWithFileNameOfTypeInDirectory(nullptr, "e", "png", folder);
+    auto names = pf::FileManager::contentsOfDirectoryAtPath(folder);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(std::set<std::string>(names->begin(), names->end()), (std::set<std::string>{"a.png", "b.jpg"}));
+
+    auto loaded = ImagePreloadManager::loadImageOfTypeInDirectory("a", "png", folder);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->pixelWidth(), 3);
+    EXPECT_TRUE(ImagePreloadManager::loadImageOfTypeInDirectory("b", "jpg", folder));
+    EXPECT_FALSE(ImagePreloadManager::loadImageOfTypeInDirectory("missing", "png", folder));
+    EXPECT_FALSE(ImagePreloadManager::loadImageOfTypeInDirectory("..", "/a", folder));
+
+    const std::string store = ImagePreloadManager::folderPath();
+    EXPECT_TRUE(pf::FileManager::isDirectoryAtPath(store));
+    EXPECT_EQ(store.rfind("/course/images/"), store.size() - std::string("/course/images/").size());
+}
+
+TEST_F(ImagePreload, NamesAreKeptByKeyAndDownloadsBlockOnlyOffTheMainThread) {
+    const std::string key = "preload-names";
+    pf::UserDefaults::standardUserDefaults().removeObjectForKey("kvr.imageCache." + key);
+    EXPECT_FALSE(ImagePreloadManager::getImageNameForKey(key));
+    ImagePreloadManager::saveImageForKeyAndName(key, "page_3");
+    EXPECT_EQ(ImagePreloadManager::getImageNameForKey(key), "page_3");
+
+    const std::string url = pages("sync", 1)[0];
+    EXPECT_FALSE(ImagePreloadManager::getImageWithUrl(url)) << "the main thread is never blocked";
+    std::shared_ptr<ui::Image> fetched, refused;
+    std::thread worker([&] {
+        fetched = ImagePreloadManager::getImageWithUrl(url);
+        refused = ImagePreloadManager::getImageWithUrl("file:///etc/hosts");
+    });
+    worker.join();
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->pixelWidth(), 4);
+    EXPECT_FALSE(refused);
+}
+
+}  // namespace
