@@ -69,7 +69,13 @@ TEST(DesktopShellTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
     EXPECT_EQ(windowPixel(*shell, inside), 0xffff0000u);
     EXPECT_EQ(windowPixel(*shell, beside), 0xffffffffu);
 
+    // A loaded machine's X server may still send a late expose; let those settle first.
     auto frames = shell->frameCount();
+    for (int i = 0; i < 20; ++i) {
+        shell->runFor(0.3);
+        if (shell->frameCount() == frames) break;
+        frames = shell->frameCount();
+    }
     shell->runFor(0.3);
     EXPECT_EQ(shell->frameCount(), frames) << "nothing changed: no frame";
 

@@ -303,7 +303,8 @@ TEST_F(TabletLayout, AParentsRowsDoNothing) {
 }
 
 TEST_F(TabletLayout, TheDrawerShowsTheLastViewAndTheTabClosesIt) {
-    auto& screen = openTablet(kTabletLayoutRoles[1], nullptr, false);
+    // Entered, so the entry's overlay no longer lies over the collapse button.
+    auto& screen = openTablet(kTabletLayoutRoles[1]);
     auto first = ui::View::create();
     auto second = ui::View::create();
     screen.showOthersWithView(first);
