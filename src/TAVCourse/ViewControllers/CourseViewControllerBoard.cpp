@@ -1,6 +1,7 @@
 // The tablet's board tools, the board's feedback on the tool bar and the photo pages; the
 // photo steps both classrooms share (upload, offer, confirmation tips).
 #include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -336,10 +337,15 @@ void CourseViewController::registerPhotoPage(const std::string& url, const std::
     const std::uint64_t coursewareCount = board ? board->coursewareCount() : 0;
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure(
         courseId(), url, coursewareCount, nullptr,
-        guarded([registered](CourseViewControllerCore& core, std::uint64_t pageId) {
+        guarded([registered, failureText](CourseViewControllerCore& core, std::uint64_t pageId) {
             auto& self = static_cast<CourseViewController&>(core);
             BaseHelper::hideProgressHudInView(self.view());
             if (!self.courseWareView_) return;
+            // The board's page ids are 32-bit: a larger id from the server is a failed registration.
+            if (pageId > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+                BaseHelper::showProgressHudWithText(failureText);
+                return;
+            }
             if (auto state = self.courseWareView_->board()) state->setPageId(static_cast<std::int32_t>(pageId));
             registered(self, pageId);
         }),

@@ -42,6 +42,7 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "TAVCourse/Cells/CourseWareCell.h"
 #include "TAVCourse/ViewControllers/CourseViewController.h"
 #include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
 #include "TAVCourse/Views/CourseEndedAlertView.h"
@@ -373,11 +374,15 @@ void CourseViewControllerCore::getData() {
 void CourseViewControllerCore::goToCourseClass(const std::shared_ptr<CoursewareModels>& lists) {
     std::vector<std::string> originals;
     const auto teacherPages = lists->teacher() ? lists->teacher()->coursewares() : CourseWarePageModel::Items{};
-    for (auto& page : teacherPages)
-        if (page) originals.push_back(page->original());
+    // An empty slot keeps its place, so a page's neighbours in the list are its neighbours on the board.
+    for (auto& page : teacherPages) originals.push_back(page ? page->original() : std::string());
     if (isPad() && !teacherPages.empty() && teacherPages.front()) firstFrameImage_ = teacherPages.front()->thumb();
     ImagePreloadManager::shareImagePreloadManager()->confParaAndArrayAndPreloadNumAndLoadingAndFinish(
         courseId(), originals, kCourseCorePreloadPages, nullptr, nullptr);
+    // Every page a board cell fetches also fetches the pages around it ahead of the turn.
+    CourseWareCell::setPreloadHook([](const std::string& url) {
+        ImagePreloadManager::shareImagePreloadManager()->getImageCompleted(url, nullptr);
+    });
     getClassTimeWithCourseWare(lists);
 }
 
