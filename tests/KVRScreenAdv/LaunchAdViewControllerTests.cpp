@@ -228,6 +228,8 @@ TEST_F(LaunchAdScreen, APictureThatComesAfterTheWaitServesTheNextLaunch) {
     ASSERT_EQ(late->finishes, 1);
     ASSERT_TRUE(
         pf::testing::runUntil([&] { return LaunchAdvImageCache::LaunchAdv_getCacheImageWithURL(url) != nullptr; }, 10));
+    // The picture is cached on the download's thread before its completion reaches the main queue.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return late->completions == 1; }, 10));
     pf::testing::drainMain();
     EXPECT_FALSE(late->ad->hasSkipButton());
     EXPECT_EQ(late->completions, 1);
