@@ -36,10 +36,28 @@ void runFor(TimeInterval seconds) {
     drainMain();
 }
 
+double waitScale() {
+    static const double scale = [] {
+        if (const char* env = std::getenv("KVR_TEST_WAIT_SCALE")) {
+            char* end = nullptr;
+            const double v = std::strtod(env, &end);
+            if (end != env && v >= 1 && v <= 100) return v;
+        }
+#if defined(__SANITIZE_THREAD__)
+        // The thread sanitizer runs code several times slower: waits get the time they need.
+        return 6.0;
+#else
+        return 1.0;
+#endif
+    }();
+    return scale;
+}
+
 bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds) {
     using namespace std::chrono;
     auto& loop = RunLoop::main();
-    auto end = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(timeoutSeconds));
+    auto end = steady_clock::now() +
+               duration_cast<steady_clock::duration>(duration<double>(timeoutSeconds * waitScale()));
     for (;;) {
         drainMain();
         if (done()) return true;

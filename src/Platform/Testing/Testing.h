@@ -21,6 +21,9 @@ void drainMain();
 // Pumps the main queue (real time, up to `timeoutSeconds`) until `done` is true.
 // Background queues keep running meanwhile. Returns `done()`.
 bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds = 10);
+// How many times longer than asked runUntil may wait: KVR_TEST_WAIT_SCALE (1-100), else 6
+// under the thread sanitizer, else 1.
+double waitScale();
 
 // A folder under the test output folder, made empty.
 std::string freshDirectory(const std::string& name);
