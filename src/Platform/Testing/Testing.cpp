@@ -56,8 +56,9 @@ double waitScale() {
 bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds) {
     using namespace std::chrono;
     auto& loop = RunLoop::main();
-    auto end = steady_clock::now() +
-               duration_cast<steady_clock::duration>(duration<double>(timeoutSeconds * waitScale()));
+    // Only the default wait grows: a test's own short time-outs also serve as pauses.
+    if (timeoutSeconds < 0) timeoutSeconds = 10 * waitScale();
+    auto end = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(timeoutSeconds));
     for (;;) {
         drainMain();
         if (done()) return true;

@@ -19,9 +19,10 @@ void runFor(TimeInterval seconds);
 // Runs what is ready on the main queue now (no time passes).
 void drainMain();
 // Pumps the main queue (real time, up to `timeoutSeconds`) until `done` is true.
-// Background queues keep running meanwhile. Returns `done()`.
-bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds = 10);
-// How many times longer than asked runUntil may wait: KVR_TEST_WAIT_SCALE (1-100), else 6
+// Background queues keep running meanwhile. Returns `done()`. Without a time-out it waits
+// 10 s times waitScale().
+bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds = -1);
+// How many times longer the default wait of runUntil is: KVR_TEST_WAIT_SCALE (1-100), else 6
 // under the thread sanitizer, else 1.
 double waitScale();
 
