@@ -9,7 +9,12 @@ Timer::Timer(TimeInterval interval, bool repeats, Handler handler, std::shared_p
       queue_(std::move(queue)) {}
 
 Timer::~Timer() {
-    if (pending_) RunLoop::main().cancel(pending_);
+    if (auto id = pending_.exchange(0)) RunLoop::main().cancel(id);
+}
+
+Timer::Handler Timer::currentHandler() const {
+    std::lock_guard<std::mutex> lock(handlerMutex_);
+    return handler_;
 }
 
 std::shared_ptr<Timer> Timer::scheduledTimerWithTimeInterval(TimeInterval interval, bool repeats, Handler handler) {
@@ -41,11 +46,12 @@ void Timer::onDue() {
     if (queue_) {
         std::weak_ptr<Timer> weak = self;
         queue_->async([weak] {
-            if (auto t = weak.lock())
-                if (t->valid_ && t->handler_) t->handler_(*t);
+            auto t = weak.lock();
+            if (!t || !t->valid_) return;
+            if (auto handler = t->currentHandler()) handler(*t);
         });
     } else {
-        auto handler = handler_;  // the handler may invalidate the timer
+        auto handler = currentHandler();  // the handler may invalidate the timer
         if (handler) handler(*this);
     }
     if (!repeats_) invalidate();
@@ -54,28 +60,27 @@ void Timer::onDue() {
 void Timer::fire() {
     if (!valid_) return;
     auto self = shared_from_this();
-    auto handler = handler_;
+    auto handler = currentHandler();
     if (handler) handler(*this);
     if (!repeats_) invalidate();
 }
 
 void Timer::invalidate() {
     valid_ = false;
-    if (pending_) {
-        RunLoop::main().cancel(pending_);
-        pending_ = 0;
+    if (auto id = pending_.exchange(0)) RunLoop::main().cancel(id);
+    Handler dropped;
+    {
+        std::lock_guard<std::mutex> lock(handlerMutex_);
+        dropped.swap(handler_);
     }
-    handler_ = nullptr;
+    // `dropped` goes here, outside the lock: what it holds may invalidate other timers.
 }
 
 void Timer::setPaused(bool paused) { paused_ = paused; }
 
 void Timer::setFireDateAfter(TimeInterval delay) {
     if (!valid_) return;
-    if (pending_) {
-        RunLoop::main().cancel(pending_);
-        pending_ = 0;
-    }
+    if (auto id = pending_.exchange(0)) RunLoop::main().cancel(id);
     schedule(delay > 0 ? delay : 0);
 }
 

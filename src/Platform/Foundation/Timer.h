@@ -1,8 +1,10 @@
 #pragma once
 // Timers on the main run loop (or firing onto another queue), driven by pf::Clock.
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "Platform/Foundation/DispatchQueue.h"
 
@@ -38,14 +40,18 @@ private:
     Timer(TimeInterval interval, bool repeats, Handler handler, std::shared_ptr<DispatchQueue> queue);
     void schedule(TimeInterval delay);
     void onDue();
+    Handler currentHandler() const;
     TimeInterval interval_;
     bool repeats_;
+    // A queue timer's handler runs on that queue while the owner may invalidate it on the
+    // main thread: the handler is read and dropped under the lock, and run from a copy.
+    mutable std::mutex handlerMutex_;
     Handler handler_;
     std::shared_ptr<DispatchQueue> queue_;  // null: run on the main run loop directly
-    bool valid_ = true;
-    bool paused_ = false;
+    std::atomic<bool> valid_{true};
+    std::atomic<bool> paused_{false};
     TimeInterval nextFire_ = 0;
-    RunLoop::TaskId pending_ = 0;
+    std::atomic<RunLoop::TaskId> pending_{0};
 };
 
 }  // namespace pf

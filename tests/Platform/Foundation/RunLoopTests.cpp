@@ -78,6 +78,26 @@ TEST(Timer, DispatchTimerRunsOnItsQueue) {
     timer->invalidate();
 }
 
+// A queue timer's handler runs on its queue while the main thread invalidates the timer and
+// drops what the handler holds; the handler must never run on a freed copy.
+TEST(Timer, DispatchTimerInvalidatedWhileItsHandlerRuns) {
+    pf::testing::VirtualClockScope clock;
+    auto queue = DispatchQueue::serial("timer.race");
+    std::atomic<int> fires{0};
+    for (int round = 0; round < 50; ++round) {
+        auto held = std::make_shared<std::vector<int>>(64, round);
+        auto timer = Timer::dispatchTimer(queue, 0, 0.001, [held, &fires](Timer&) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (held->at(0) >= 0) ++fires;
+        });
+        held.reset();
+        pf::testing::runFor(0.001);  // the first fire is on its way to the queue
+        timer->invalidate();
+    }
+    queue->sync([] {});
+    EXPECT_GT(fires.load(), 0);
+}
+
 TEST(DispatchQueue, SerialRunsInOrderAndGlobalDeliversToMain) {
     auto serial = DispatchQueue::serial("order");
     std::vector<int> seen;
