@@ -62,6 +62,9 @@ TEST_F(ClassOrdersSandbox, TheTeacherStartsAndFinishesTheClass) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return classStates() == std::vector<std::string>{"1", "2"}; }));
     EXPECT_FALSE(pad(teacher).endAlertView()->isHidden());
     EXPECT_EQ(teacher.screen->powerButton()->status(), 3);
+    // The finish ends the lesson recording while the classroom stays open.
+    EXPECT_FALSE(teacher.screen->isClosed());
+    EXPECT_FALSE(teacher.screen->playbackManager()->isStart());
     // The notice follows the server's acceptance by 1.5 s.
     EXPECT_TRUE(pf::testing::runUntil([&] { return finished == 1; }, 5));
     pf::NotificationCenter::defaultCenter().removeObserver(observer);
