@@ -72,6 +72,18 @@ TEST_F(ClassOrdersSandbox, TheTeacherStartsAndFinishesTheClass) {
     EXPECT_TRUE(ui::render(teacher.window, pf::testing::outputDirectory() + "/classorders-pad-teacher-ended.png", 1));
 }
 
+TEST_F(ClassOrdersSandbox, AFinishBeforeTheJoinTellsTheServerNothing) {
+    auto& teacher = open("teacher01", "CR1004", true);
+    // The teacher finishes while the entry is still under way.
+    ASSERT_FALSE(teacher.screen->joinClassSuccess());
+    pad(teacher).powerButtonStop();
+    ASSERT_TRUE(reaches(teacher, Stage::Entered));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.screen->joinClassSuccess(); }));
+    pf::testing::runFor(0.5);
+    EXPECT_TRUE(classStates().empty());
+    EXPECT_TRUE(pad(teacher).endAlertView()->isHidden());
+}
+
 TEST_F(ClassOrdersSandbox, AFailedStartOffersRetryAndCancelLeaves) {
     auto& teacher = open("teacher01", "CR1004", true);
     ASSERT_TRUE(reaches(teacher, Stage::Entered));
