@@ -312,6 +312,7 @@ void DoodleMainView::teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAnd
                                                                                       const std::string& account) {
     sendOperator_->teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(accepted, url, pageId, account);
 }
+void DoodleMainView::stopRecord() { sendOperator_->stopRecord(); }
 
 // --- Quizzes ---
 

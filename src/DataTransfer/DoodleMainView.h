@@ -118,11 +118,13 @@ public:
                                                         const ExamModuleData::OnlineUsers& onlineUsers,
                                                         std::uint64_t pageId);
 
-    // Recorder hooks and local photo paths: photo pages travel as URLs, so these do nothing.
+    // The lesson recording starts on the classroom's own call; the board only stops it.
     void startRecord(const std::string&) {}
-    void stopRecord() {}
+    // Ends the lesson recording through the sender's session; harmless when nothing records.
+    void stopRecord();
     void videoRecovery(const std::string&) {}
     void recordImage() {}
+    // Photo pages travel as URLs: a local photo path goes nowhere.
     void sendImage(const std::string&) {}
 
     // --- Received commands (the board's receive side) ---

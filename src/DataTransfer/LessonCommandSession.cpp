@@ -216,6 +216,10 @@ void LessonCommandSession::cleanWithoutSend(std::int32_t pageId) {
         LessonCommandFrame::envelope("data_name_clean", {{"PageIdKey", pageId}}), pageId);
 }
 
+void LessonCommandSession::stopRecord() {
+    if (playbackManager_) playbackManager_->stopRecord();
+}
+
 void LessonCommandSession::scrollContentOffsetPageId(float fraction, std::int32_t pageId) {
     const nlohmann::json data = {{"OffSetYKey", fraction}};
     send("data_name_scroll", data);

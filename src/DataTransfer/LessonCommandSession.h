@@ -82,6 +82,8 @@ public:
     void delegateSendImageToTeacherWithImageUrl(const std::string& url) override;
     void delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
         bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) override;
+    // The lent recorder stops; without one nothing happens.
+    void stopRecord() override;
 
     // Quizzes. Each answers false for a missing model or a quiz number of 0.
     // Numbers and stores the quiz, then sends it; nothing is sent when it cannot be stored.

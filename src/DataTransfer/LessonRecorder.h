@@ -24,6 +24,8 @@ public:
     // A clear added to a page's existing board file.
     virtual void recordCleanCommandOnExistDoodleFileWithDataDicPageId(const nlohmann::json& envelope,
                                                                       std::int64_t pageId) = 0;
+    // Ends the recording; harmless when nothing records.
+    virtual void stopRecord() {}
 };
 
 }  // namespace kvr

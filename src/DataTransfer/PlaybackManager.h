@@ -78,7 +78,7 @@ public:
     void recordCleanCommandOnExistDoodleFileWithDataDicPageId(const nlohmann::json& envelope,
                                                               std::int64_t pageId) override;
     // Ends the recording: later commands and chat lines are not recorded until a start.
-    void stopRecord() { isStart_ = false; }
+    void stopRecord() override { isStart_ = false; }
     // Milliseconds of the lesson timeline now.
     std::uint64_t getStartTimeOffsetTs() const;
     bool isStart() const { return isStart_; }

@@ -27,6 +27,8 @@ public:
     virtual void delegateSendImageToTeacherWithImageUrl(const std::string& url) = 0;
     virtual void delegateTeacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(
         bool accepted, const std::string& url, std::int64_t pageId, const std::string& account) = 0;
+    // Ends the lesson recording, when the session has one.
+    virtual void stopRecord() {}
 };
 
 }  // namespace kvr

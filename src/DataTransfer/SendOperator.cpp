@@ -75,6 +75,10 @@ void SendOperator::teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAc
                                                                                             account);
 }
 
+void SendOperator::stopRecord() {
+    if (auto session = delegate()) session->stopRecord();
+}
+
 namespace {
 std::shared_ptr<LessonCommandSession> sendQuizSession(const std::shared_ptr<SDKInterface>& session) {
     return std::dynamic_pointer_cast<LessonCommandSession>(session);

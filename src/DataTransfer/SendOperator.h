@@ -44,6 +44,8 @@ public:
     void teacherConfirmRecieveImageOrNotWithRecieveImageUrlPageIdAndAccount(bool accepted, const std::string& url,
                                                                           std::int64_t pageId,
                                                                           const std::string& account);
+    // Ends the session's lesson recording, whatever the drawing permission.
+    void stopRecord();
 
     // Quizzes go out whatever the drawing permission; each answers the session's result,
     // false without a session that sends quizzes.

@@ -116,6 +116,7 @@ public:
     void recordCleanCommandOnExistDoodleFileWithDataDicPageId(const json&, std::int64_t page) override {
         lines.push_back("cleanOnFile " + std::to_string(page));
     }
+    void stopRecord() override { lines.push_back("stop"); }
     std::vector<std::string> lines;
 };
 

@@ -7,6 +7,7 @@
 #include "BaseDatas/Model/ExamResultModel.h"
 #include "BaseDatas/Model/PublishExamModel.h"
 #include "DataTransfer/CourseChatHandler.h"
+#include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/SendOperator.h"
 
 namespace commandtest {
@@ -137,6 +138,21 @@ TEST_F(LessonSend, SendsAreRecordedInClassOnly) {
               (std::vector<std::string>{"1 12 data_name_action", "2 3 data_name_clean", "3 4 data_name_select",
                                         "3 5 data_name_select", "5 4 data_name_scroll", "351 30 send_conf_image_url",
                                         "chat hello"}));
+}
+
+TEST_F(LessonSend, TheBoardsStopEndsTheLentRecordingAndSendsNothing) {
+    auto view = kvr::DoodleMainView::initWithRoleCourseId(true, "CR1004", board_, false);
+    // Without a session, and then without a recorder, the stop is harmless.
+    view->stopRecord();
+    view->sendOperator()->setDelegate(commands_);
+    view->stopRecord();
+    commands_->setPlaybackManager(recorder_);
+    // Stopping is no board command: it needs no drawing permission.
+    board_->setCanTouch(false);
+    view->stopRecord();
+    EXPECT_EQ(recorder_->lines, std::vector<std::string>{"stop"});
+    pf::testing::runFor(0.05);
+    EXPECT_EQ(sendCount(), 0u);
 }
 
 TEST_F(LessonSend, ChatLinesOfAMutedUserAreRecordedButNotSent) {

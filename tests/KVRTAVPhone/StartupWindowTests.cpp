@@ -185,6 +185,15 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
         auto window = delegate_->window();
         ASSERT_TRUE(window);
         ui::Size size = window->bounds().size;
+        // Signed out, the sandbox's upgrade notice pops up over the window whenever its reply
+        // arrives: it is closed first, so that the roots below are seen without it.
+        pf::testing::runUntil(
+            [] { return KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag) != nullptr; }, 5);
+        if (auto notice = std::dynamic_pointer_cast<BannersComboView>(
+                KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag))) {
+            notice->dismissComboView();
+            ASSERT_TRUE(pf::testing::runUntil([&] { return notice->superview() == nullptr; }));
+        }
 
         // The sign-in root: the window is the screen's size, the screen fills it.
         auto image = ui::renderToImage(*window, 1, true);

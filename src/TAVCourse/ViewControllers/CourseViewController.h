@@ -273,7 +273,7 @@ protected:
     // The end panel counts on the lesson's time once it is known.
     bool endPanelDated_ = false;
     void reportJoinSuccess() override { powerButtonJoinSuccess(); }
-    // The room-close countdown ends with the screen.
+    // Starts the lesson recorder; its time stamps count from the class start by the server's clock.
     void startRecorder();
     void datePanelFromLessonTime();
     void closeRoomAlert(const std::string& text, bool clearButton);

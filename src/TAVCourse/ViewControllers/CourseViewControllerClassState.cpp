@@ -178,15 +178,14 @@ void CourseViewController::syncCoursePageForTeacher() {
 void CourseViewController::powerButtonStop() {
     if (isClosed() || !viewerIs(kRoleTeacher)) return;
     if (courseWareView_) courseWareView_->sendOrder(2);
-    const bool joined = joinClassSuccess_;
+    // Before the join report nothing else has begun: the order is all that goes out.
+    if (!joinClassSuccess_) return;
     if (courseWareView_ && courseWareView_->drawMainView()) courseWareView_->drawMainView()->stopRecord();
-    if (joined) {
-        if (courseWareView_) courseWareView_->finishCourseExam();
-        datePanelFromLessonTime();
-        if (endAlertView_) endAlertView_->setHidden(false);
-        CourseVideoHandler::shareCourseVideoHandler()->uploadVideoAndFirstImage(
-            PlaybackFileModule::getWillUploadFilesWithCourseId(courseId()), firstFrameImage_);
-    }
+    if (courseWareView_) courseWareView_->finishCourseExam();
+    datePanelFromLessonTime();
+    if (endAlertView_) endAlertView_->setHidden(false);
+    CourseVideoHandler::shareCourseVideoHandler()->uploadVideoAndFirstImage(
+        PlaybackFileModule::getWillUploadFilesWithCourseId(courseId()), firstFrameImage_);
     // The reply may come after the room closed: the lesson's end still counts then.
     const std::string lesson = courseId();
     const nlohmann::json fields = [this] {
@@ -207,7 +206,7 @@ void CourseViewController::powerButtonStop() {
             std::clog << "下课时通知服务端 failed: " << error << std::endl;
             LogService::saveLocalLogWithLevelModuleKeywordTextExtendDic(4, 2, "close_course_fail", lesson, fields);
         });
-    if (joined) MessageModuleData::requestBlockDataWithCourseId(lesson);
+    MessageModuleData::requestBlockDataWithCourseId(lesson);
 }
 
 // ---- Join report and the other button callbacks ---------------------------------------

@@ -323,7 +323,8 @@ protected:
     virtual void fillExtraFields(nlohmann::json& fields) const { (void)fields; }
     // Twin steps of close, run before the screen is removed.
     virtual void closeTwinSteps() {}
-    // The class-state logic hears the join (next round builds it).
+    // The lesson was joined (the tablet's member list, the phone's first media member):
+    // each twin hands it to its class-state join report.
     virtual void reportJoinSuccess() {}
     virtual void membersDidChange() {}
 

@@ -238,9 +238,13 @@ void CourseViewController::reloadLeftItemWithModelWithIsJoin(const std::shared_p
 void CourseViewController::reloadLeftItemWithModel(const std::shared_ptr<ParticipantModel>& member) {
     auto bar = sidebar();
     const long row = searchIndexWithSpecialModel(member);
-    bar->reloadMicroPhoneVisableAtIndex(true, row);
-    if (row == kCourseSideBarAssistantRow && viewerRole() == kRoleAssistant)
+    if (row != kCourseSideBarAssistantRow) {
+        bar->reloadMicroPhoneVisableAtIndex(true, row);
+    } else if (viewerRole() == kRoleAssistant) {
+        // Row 2's microphone shows only on an assistant's own side bar, where it is its switch.
+        bar->reloadMicroPhoneVisableAtIndex(true, row);
         bar->reloadMicroPhoneWithIsSpeakerAtIndex(false, row);
+    }
     bar->reloadAvatarImgWithImgUrlAtIndex(member->getUAvatar(), row);
 }
 

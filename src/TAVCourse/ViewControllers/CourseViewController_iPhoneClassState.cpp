@@ -78,8 +78,8 @@ void CourseViewController_iPhone::receiveOrderAndUserUri(std::int64_t order, con
 }
 
 void CourseViewController_iPhone::goToAppraisal() {
-    setNeedRotateToVertical(true);
-    if (auto nav = navigationController()) nav->setNavigationBarHiddenAnimated(false, false);
+    // The appraisal screen is not in this build, so nothing is pushed: the classroom keeps
+    // its hidden bar and its turn instead of getting ready for a portrait screen on top.
     offerAppraisal(AppraisalOffer::AppraiseTeacher);
 }
 

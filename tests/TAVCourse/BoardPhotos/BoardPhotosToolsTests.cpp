@@ -189,6 +189,29 @@ TEST_F(BoardPhotosTools, ATeachersPhotoBecomesAPhotoPage) {
     EXPECT_FALSE(screen->toolView()->pickerButton()->isSelected());
 }
 
+TEST_F(BoardPhotosTools, APhotoPageIdBeyondTheBoardsRangeIsAFailedRegistration) {
+    auto& side = enter("teacher01", true);
+    auto screen = pad(side);
+    auto board = screen->courseWareView();
+    auto state = board->board();
+    ASSERT_TRUE(state);
+    // The page id is the server's photo count after the courseware pages; with this many
+    // pages the new photo's id passes the board's 32 bits.
+    state->setCoursewareCount(std::uint64_t{1} << 31);
+    const std::int32_t pageBefore = state->pageId();
+    const std::size_t photosBefore = board->pages().cameraArray().size();
+    screen->clickWithToolTypeAndIsSelected(8, false);
+    auto picker = shownPicker(side);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->pickPicture());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return boardPhotosWindowToast() == "拍照后上传拍照课件url给服务端失败"; }));
+    EXPECT_EQ(server_->requestsTo("course/sync").size(), 1u);
+    pf::testing::runFor(0.5);
+    EXPECT_EQ(state->pageId(), pageBefore);
+    EXPECT_EQ(board->pages().cameraArray().size(), photosBefore);
+    EXPECT_NE(board->pageType(), 3);
+}
+
 TEST_F(BoardPhotosTools, ThePhonesSheetAndPickers) {
     auto& side = enter("student01", false);
     auto screen = phone(side);

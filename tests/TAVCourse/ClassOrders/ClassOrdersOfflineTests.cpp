@@ -106,15 +106,21 @@ TEST_F(ClassOrdersRoles, AnAppraisalStoredBeforeTheDelayedOfferSuppressesIt) {
     EXPECT_TRUE(pad->appraisalOffers().empty());
 }
 
-TEST_F(ClassOrdersRoles, ThePhoneAlertsGoToAppraisalTurnsThePhoneUpright) {
+TEST_F(ClassOrdersRoles, ThePhoneAlertsGoToAppraisalIsRecordedAndLeavesTheClassroomAsItWas) {
     auto phone = open<ClassOrdersPhone>(4);
+    auto nav = phone->navigationController();
+    ASSERT_TRUE(nav);
+    ASSERT_TRUE(nav->isNavigationBarHidden());
     phone->receiveOrderAndUserUri(2, std::nullopt);
     ASSERT_TRUE(phone->fullAlertView());
     ASSERT_EQ(phone->fullAlertView()->dataItems().size(), 2u);
     EXPECT_EQ(phone->fullAlertView()->dataItems()[1]->text(), "去评价");
     phone->fullAlertView()->dataItems()[1]->itemBlock()();
     EXPECT_EQ(phone->appraisalOffers(), std::vector<Offer>{Offer::AppraiseTeacher});
-    EXPECT_FALSE(phone->navigationController()->isNavigationBarHidden());
+    // No appraisal screen is pushed, so the classroom keeps its hidden bar and its turn.
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    EXPECT_FALSE(phone->needRotateToVertical());
+    EXPECT_EQ(nav->topViewController(), phone);
 }
 
 TEST_F(ClassOrdersRoles, OrderEightClearsTheSavedPageDrawings) {

@@ -1,6 +1,7 @@
 // The teacher's start and finish against the sandbox, the start's failure with its retry,
 // and a teacher pad with a student phone in one lesson hearing the start and the end.
 
+#include "BaseDatas/Helper/VNTGlobal.h"
 #include "DataTransfer/PlaybackManager.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
@@ -15,6 +16,10 @@ namespace classroomtest {
 namespace {
 
 using Stage = kvr::CourseViewControllerCore::Stage;
+
+// A lesson whose class has not started: the teacher's button waits for the tap instead of
+// continuing a running class on its first tick.
+constexpr const char* kClassOrdersNotStartedLesson = "CR1005";
 
 class ClassOrdersSandbox : public ClassroomSandboxTest {
 protected:
@@ -46,7 +51,7 @@ protected:
 };
 
 TEST_F(ClassOrdersSandbox, TheTeacherStartsAndFinishesTheClass) {
-    auto& teacher = open("teacher01", "CR1004", true);
+    auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
     ASSERT_TRUE(reaches(teacher, Stage::Entered));
     ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.screen->joinClassSuccess(); }));
 
@@ -62,6 +67,9 @@ TEST_F(ClassOrdersSandbox, TheTeacherStartsAndFinishesTheClass) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return classStates() == std::vector<std::string>{"1", "2"}; }));
     EXPECT_FALSE(pad(teacher).endAlertView()->isHidden());
     EXPECT_EQ(teacher.screen->powerButton()->status(), 3);
+    // The finish ends the lesson recording while the classroom stays open.
+    EXPECT_FALSE(teacher.screen->isClosed());
+    EXPECT_FALSE(teacher.screen->playbackManager()->isStart());
     // The notice follows the server's acceptance by 1.5 s.
     EXPECT_TRUE(pf::testing::runUntil([&] { return finished == 1; }, 5));
     pf::NotificationCenter::defaultCenter().removeObserver(observer);
@@ -69,8 +77,20 @@ TEST_F(ClassOrdersSandbox, TheTeacherStartsAndFinishesTheClass) {
     EXPECT_TRUE(ui::render(teacher.window, pf::testing::outputDirectory() + "/classorders-pad-teacher-ended.png", 1));
 }
 
-TEST_F(ClassOrdersSandbox, AFailedStartOffersRetryAndCancelLeaves) {
+TEST_F(ClassOrdersSandbox, AFinishBeforeTheJoinTellsTheServerNothing) {
     auto& teacher = open("teacher01", "CR1004", true);
+    // The teacher finishes while the entry is still under way.
+    ASSERT_FALSE(teacher.screen->joinClassSuccess());
+    pad(teacher).powerButtonStop();
+    ASSERT_TRUE(reaches(teacher, Stage::Entered));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.screen->joinClassSuccess(); }));
+    pf::testing::runFor(0.5);
+    EXPECT_TRUE(classStates().empty());
+    EXPECT_TRUE(pad(teacher).endAlertView()->isHidden());
+}
+
+TEST_F(ClassOrdersSandbox, AFailedStartOffersRetryAndCancelLeaves) {
+    auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
     ASSERT_TRUE(reaches(teacher, Stage::Entered));
     kvr::sandbox::Fault fault;
     fault.httpStatus = 500;
@@ -101,10 +121,12 @@ TEST_F(ClassOrdersSandbox, AFailedStartOffersRetryAndCancelLeaves) {
 }
 
 TEST_F(ClassOrdersSandbox, TheStudentPhoneHearsTheStartAndTheEndWithItsAppraisalPrompt) {
-    auto& teacher = open("teacher01", "CR1004", true);
+    auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
     ASSERT_TRUE(reaches(teacher, Stage::Entered));
-    auto& student = open("student01", "CR1004", false);
+    auto& student = open("student01", kClassOrdersNotStartedLesson, false);
     ASSERT_TRUE(reaches(student, Stage::Entered));
+    // One process holds both devices: the requests from here on are the teacher's.
+    kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(teacher.user);
     ASSERT_TRUE(pf::testing::runUntil(
         [&] { return student.screen->joinClassSuccess() && hasMember(*teacher.screen, "40001_4_640001"); }));
     auto phone = std::static_pointer_cast<kvr::CourseViewController_iPhone>(student.screen);
@@ -119,7 +141,8 @@ TEST_F(ClassOrdersSandbox, TheStudentPhoneHearsTheStartAndTheEndWithItsAppraisal
     teacher.screen->powerButton()->end();
     ASSERT_TRUE(pf::testing::runUntil([&] { return phone->fullAlertView() && phone->fullAlertView()->isVisible(); }));
     EXPECT_EQ(student.screen->powerButton()->status(), 3);
-    EXPECT_EQ(classStates(), (std::vector<std::string>{"1", "2"}));
+    // Order 2 goes out before the finish's request is answered.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return classStates() == std::vector<std::string>{"1", "2"}; }));
     pf::testing::runFor(0.5);
     student.window->layoutIfNeeded();
     EXPECT_TRUE(ui::render(student.window, pf::testing::outputDirectory() + "/classorders-phone-student-ended.png", 1));
