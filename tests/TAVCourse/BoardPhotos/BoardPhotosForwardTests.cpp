@@ -51,7 +51,9 @@ TEST_F(BoardPhotosForward, TheTeachersArrivalTakesTheAssistantsWaitingOffer) {
         auto teacher = boardPhotosForwardTeacher();
         pad->meetingMemberChangeAndUserIsLeave({teacher}, teacher, false);
         EXPECT_EQ(sends->offered, c.forwarded ? std::vector<std::string>{url} : std::vector<std::string>{});
-        if (c.forwarded) EXPECT_FALSE(pad->commonAlertView()->isOpen());
+        if (c.forwarded) {
+            EXPECT_FALSE(pad->commonAlertView()->isOpen());
+        }
         EXPECT_EQ(pad->courseWareView()->waittingContainer()->isHidden(), c.waitingHidden);
         TearDown();
         SetUp();

@@ -23,16 +23,6 @@ constexpr const char* kClassOrdersNotStartedLesson = "CR1005";
 
 class ClassOrdersSandbox : public ClassroomSandboxTest {
 protected:
-    // The class states the sandbox was sent, in order.
-    std::vector<std::string> classStates() const {
-        std::vector<std::string> out;
-        for (auto& r : server_->requestLog())
-            if (r.path.find("classStatus") != std::string::npos) out.push_back(r.field("status"));
-        return out;
-    }
-    static kvr::CourseViewController& pad(ClassroomSide& side) {
-        return static_cast<kvr::CourseViewController&>(*side.screen);
-    }
     // The teacher taps "上课" on a class that may start.
     static void tapStart(ClassroomSide& side) {
         side.screen->powerButton()->setPowerStatus(1);

@@ -54,6 +54,16 @@ struct ClassroomSide {
 
 class ClassroomSandboxTest : public kvr::testing::SandboxClientFixture {
 protected:
+    // The class states the sandbox was sent, in order.
+    std::vector<std::string> classStates() const {
+        std::vector<std::string> out;
+        for (auto& r : server_->requestLog())
+            if (r.path.find("classStatus") != std::string::npos) out.push_back(r.field("status"));
+        return out;
+    }
+    static kvr::CourseViewController& pad(ClassroomSide& side) {
+        return static_cast<kvr::CourseViewController&>(*side.screen);
+    }
     void SetUp() override {
         SandboxClientFixture::SetUp();
         signalRelay_ = kvr::sandbox::SignalRelay::createForSandbox(*server_, kClassroomAppId);

@@ -16,15 +16,6 @@ using Stage = kvr::CourseViewControllerCore::Stage;
 
 class ClassroomLeaveSandbox : public ClassroomSandboxTest {
 protected:
-    std::vector<std::string> classStates() const {
-        std::vector<std::string> out;
-        for (auto& r : server_->requestLog())
-            if (r.path.find("classStatus") != std::string::npos) out.push_back(r.field("status"));
-        return out;
-    }
-    static kvr::CourseViewController& pad(ClassroomSide& side) {
-        return static_cast<kvr::CourseViewController&>(*side.screen);
-    }
     // The teacher enters and starts the class.
     ClassroomSide& teacherInClass() {
         auto& teacher = open("teacher01", "CR1004", true);
