@@ -115,6 +115,8 @@ TEST_F(ClassOrdersSandbox, TheStudentPhoneHearsTheStartAndTheEndWithItsAppraisal
     ASSERT_TRUE(reaches(teacher, Stage::Entered));
     auto& student = open("student01", kClassOrdersNotStartedLesson, false);
     ASSERT_TRUE(reaches(student, Stage::Entered));
+    // The entry's overlay runs to its end first, so the end's picture shows the classroom.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return student.overlay->superview() == nullptr; }));
     // One process holds both devices: the requests from here on are the teacher's.
     kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(teacher.user);
     ASSERT_TRUE(pf::testing::runUntil(
