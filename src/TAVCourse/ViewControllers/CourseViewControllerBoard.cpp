@@ -170,32 +170,11 @@ void CourseViewController::showDrawToolView() {
 }
 
 void CourseViewController::switchOwnCamera() {
-    auto video = videoSessionView_;
     if (isLocalVideoEnble_) {
-        if (agoreKitHandler_) agoreKitHandler_->setVedioSend(false);
-        if (isRemoteVideoEnble_) {
-            if (video) video->openCurrentLocalCamera(false);
-        } else {
-            if (video) {
-                video->setHidden(true);
-                video->openRemoteCamera(false);
-                video->openCurrentLocalCamera(false);
-            }
-            isRemoteVideoEnble_ = false;
-        }
-        isLocalVideoEnble_ = false;
-        return;
+        closeOwnCamera();
+    } else {
+        openOwnCamera();
     }
-    if (!RVImageHelper::isOpenCameraPermissions()) {
-        BaseHelper::cameraAccessPrompt(std::nullopt);
-        return;
-    }
-    if (video) {
-        video->setHidden(false);
-        video->openCurrentLocalCamera(true);
-    }
-    if (agoreKitHandler_) agoreKitHandler_->setVedioSend(true);
-    isLocalVideoEnble_ = true;
 }
 
 // ---- The board's feedback ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/ImagePreload/ImagePreloadManager.h"
+#include "Base/Helper/RVImageHelper.h"
 #include "Base/Helper/RVPermissionHelper.h"
 #include "Base/Helper/SupportedInterfaceOrientations.h"
 #include "BaseDatas/ApplicationService/LogService.h"
@@ -929,6 +930,35 @@ bool CourseViewController_iPhone::ownMicrophoneOn() {
     if (!tools || tools->items().size() <= SideToolViewController::kSideToolMicrophoneIndex) return true;
     auto item = tools->items()[SideToolViewController::kSideToolMicrophoneIndex];
     return !item || item->isSelected();
+}
+
+void CourseViewControllerCore::closeOwnCamera() {
+    if (agoreKitHandler_) agoreKitHandler_->setVedioSend(false);
+    if (isRemoteVideoEnble_) {
+        if (videoSessionView_) videoSessionView_->openCurrentLocalCamera(false);
+    } else {
+        if (videoSessionView_) {
+            videoSessionView_->setHidden(true);
+            videoSessionView_->openRemoteCamera(false);
+            videoSessionView_->openCurrentLocalCamera(false);
+        }
+        isRemoteVideoEnble_ = false;
+    }
+    isLocalVideoEnble_ = false;
+}
+
+bool CourseViewControllerCore::openOwnCamera() {
+    if (!RVImageHelper::isOpenCameraPermissions()) {
+        BaseHelper::cameraAccessPrompt(std::nullopt);
+        return false;
+    }
+    if (videoSessionView_) {
+        videoSessionView_->setHidden(false);
+        videoSessionView_->openCurrentLocalCamera(true);
+    }
+    if (agoreKitHandler_) agoreKitHandler_->setVedioSend(true);
+    isLocalVideoEnble_ = true;
+    return true;
 }
 
 }  // namespace kvr

@@ -310,6 +310,11 @@ public:
     void dealloc() override;
 
 protected:
+    // The own camera, shared by both twins' camera tools. Closing keeps the video window
+    // while a remote picture shows in it; opening asks for the camera permission first and
+    // answers false (nothing changed) without it.
+    void closeOwnCamera();
+    bool openOwnCamera();
     CourseViewControllerCore() = default;
     void storeCourse(std::shared_ptr<MyCourseModel> course, bool hasComment, std::string roomId);
 

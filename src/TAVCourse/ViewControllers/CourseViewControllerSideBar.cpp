@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
 #include "BaseDatas/Model/ParticipantDisplayModel.h"
 #include "BaseDatas/Model/ParticipantModel.h"
 #include "DataTransfer/AgoreKitHandler.h"
@@ -175,30 +174,11 @@ void CourseViewController::assistantVisibilitySwitch() {
 
 void CourseViewController::teacherCameraSwitch(bool selected) {
     if (isLocalVideoEnble_) {
-        if (agoreKitHandler_) agoreKitHandler_->setVedioSend(false);
-        if (videoSessionView_) {
-            if (isRemoteVideoEnble_) {
-                videoSessionView_->openCurrentLocalCamera(false);
-            } else {
-                videoSessionView_->setHidden(true);
-                videoSessionView_->openRemoteCamera(false);
-                videoSessionView_->openCurrentLocalCamera(false);
-                isRemoteVideoEnble_ = false;
-            }
-        }
-        isLocalVideoEnble_ = false;
+        closeOwnCamera();
     } else if (selected) {
-        if (!RVImageHelper::isOpenCameraPermissions()) {
-            // The icon stays as it was; the item's flag is set, so the next tap only clears it.
-            BaseHelper::cameraAccessPrompt(std::nullopt);
-            return;
-        }
-        if (videoSessionView_) {
-            videoSessionView_->setHidden(false);
-            videoSessionView_->openCurrentLocalCamera(true);
-        }
-        if (agoreKitHandler_) agoreKitHandler_->setVedioSend(true);
-        isLocalVideoEnble_ = true;
+        // Without the permission the icon stays as it was; the item's flag is set, so the
+        // next tap only clears it.
+        if (!openOwnCamera()) return;
     }
     if (sidebar_) sidebar_->reloadSelectToolImgAtIndexAndSelected(kCourseSideBarCameraRow, isLocalVideoEnble_);
 }

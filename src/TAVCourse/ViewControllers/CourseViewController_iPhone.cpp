@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "DataTransfer/CourseChatHandler.h"
@@ -252,36 +251,11 @@ void CourseViewController_iPhone::getSideToolDataSource() {
 }
 
 void CourseViewController_iPhone::switchOwnCamera(bool selected) {
-    auto media = agoreKitHandler_;
-    auto window = videoSessionView_;
     if (isLocalVideoEnble_) {
-        if (media) media->setVedioSend(false);
-        if (isRemoteVideoEnble_) {
-            if (window) window->openCurrentLocalCamera(false);
-            isLocalVideoEnble_ = false;
-        } else {
-            if (window) {
-                window->setHidden(true);
-                window->openRemoteCamera(false);
-                window->openCurrentLocalCamera(false);
-            }
-            isLocalVideoEnble_ = false;
-            isRemoteVideoEnble_ = false;
-        }
+        closeOwnCamera();
     } else if (selected) {
-        if (!RVImageHelper::isOpenCameraPermissions()) {
-            BaseHelper::cameraAccessPrompt(std::nullopt);
-            return;
-        }
-        if (window) {
-            window->setHidden(false);
-            window->openCurrentLocalCamera(true);
-        }
-        if (media) media->setVedioSend(true);
-        isLocalVideoEnble_ = true;
+        openOwnCamera();
     }
-    // The row shows the real state, whatever the tap made of it.
-    sideToolViewController()->reloadDataWithSelectedAtIndex(isLocalVideoEnble_, kPhoneLayoutCameraRow);
 }
 
 // ---- Orientation and the two layouts ---------------------------------------------------
