@@ -86,13 +86,18 @@ TEST(Timer, DispatchTimerInvalidatedWhileItsHandlerRuns) {
     std::atomic<int> fires{0};
     for (int round = 0; round < 50; ++round) {
         auto held = std::make_shared<std::vector<int>>(64, round);
-        auto timer = Timer::dispatchTimer(queue, 0, 0.001, [held, &fires](Timer&) {
+        std::atomic<bool> started{false};
+        auto timer = Timer::dispatchTimer(queue, 0, 0.001, [held, &fires, &started](Timer&) {
+            started = true;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (held->at(0) >= 0) ++fires;
         });
         held.reset();
-        pf::testing::runFor(0.001);  // the first fire is on its way to the queue
+        pf::testing::runFor(0.001);  // the first fire goes to the queue
+        // Invalidate while the handler runs there.
+        for (int i = 0; i < 2000 && !started; ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
         timer->invalidate();
+        queue->sync([] {});
     }
     queue->sync([] {});
     EXPECT_GT(fires.load(), 0);
