@@ -277,8 +277,8 @@ bool seedSharedCourseModule(SandboxContext& ctx, std::string* error) {
         "CREATE TABLE sharedNotices(courseId TEXT PRIMARY KEY, content TEXT, updateTime INTEGER)",
         "CREATE TABLE sharedMutes(courseId TEXT PRIMARY KEY, type INTEGER, disableUsers TEXT, ts INTEGER)",
         "CREATE TABLE sharedQuizzes(kind TEXT, uid TEXT, body TEXT, ts INTEGER)",
-        "CREATE TABLE sharedVideos(courseId TEXT PRIMARY KEY, title TEXT, subjectId TEXT, subjectName TEXT, "
-        "coverUrl TEXT, size INTEGER)",
+        ("CREATE TABLE sharedVideos(courseId TEXT PRIMARY KEY, title TEXT, subjectId TEXT, subjectName TEXT, "
+         "coverUrl TEXT, size INTEGER)"),
         "CREATE TABLE sharedAttendance(courseId TEXT, uid TEXT, startTime TEXT, endTime TEXT, classTime INTEGER)",
         "CREATE TABLE sharedReplayCounts(videoId TEXT, uid TEXT, playTime INTEGER, ts INTEGER)",
         "CREATE TABLE sharedSystemNotices(noticeId TEXT PRIMARY KEY, content TEXT, type INTEGER, htmlUrl TEXT)",

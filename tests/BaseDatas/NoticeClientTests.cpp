@@ -71,7 +71,7 @@ TEST_F(NoticeClient, ChoosesTheNoticeToShow) {
     struct Case {
         const char* name;
         std::vector<Stored> stored;
-        json reply;
+        std::vector<json> reply;  // a list, also of one notice (braces around one json copy it)
         bool onlyUpgrade;
         std::uint64_t role;  // 0: signed out
         std::string chosen;  // "" none
@@ -90,7 +90,7 @@ TEST_F(NoticeClient, ChoosesTheNoticeToShow) {
         {"advert dropped for a teacher", {}, {advert}, false, 1, ""},
         {"advert dropped for an assistant", {}, {advert}, false, 3, ""},
         {"teacher still gets a general notice", {}, {general, advert}, false, 1, "A"},
-        {"no items", {}, json::array(), false, 0, ""},
+        {"no items", {}, {}, false, 0, ""},
         {"broken element dropped", {}, {"x", {{"noticeId", "B"}, {"type", "nope"}}, general}, false, 0, "A"},
     };
     for (auto& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(NoticeClient, ChoosesTheNoticeToShow) {
         }
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         if (c.role) signIn("u" + std::to_string(c.role), c.role);
-        route("baseData/getNotice", items(c.reply));
+        route("baseData/getNotice", items(json(c.reply)));
         auto h = heard<std::shared_ptr<CommonNoticeModel>>();
         client_->requestCommonNoticeStartOnlyCheckUpgradeSuccessFailure(onStart(h), c.onlyUpgrade, onSuccess(h),
                                                                         onFailure(h));

@@ -3,7 +3,8 @@
 #include <SDL.h>
 #include <cairo.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "Platform/Foundation/Sanitizers.h"
+#if defined(KVR_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -38,7 +39,7 @@ std::atomic<bool> gOpen{false};
 // renderer's shared images) past SDL_Quit: not ours to free, so the leak checker of
 // sanitizer builds skips what is allocated inside SDL calls that make them.
 struct [[maybe_unused]] KeptBySDL {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KVR_ASAN)
     __lsan::ScopedDisabler disabler;
 #endif
 };

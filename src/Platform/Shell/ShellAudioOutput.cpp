@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "Platform/Foundation/Sanitizers.h"
+#if defined(KVR_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -17,7 +18,7 @@ namespace {
 
 // SDL's sound servers' client libraries keep blocks past the device's close: not ours.
 struct [[maybe_unused]] ShellAudioKeptBySDL {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KVR_ASAN)
     __lsan::ScopedDisabler disabler;
 #endif
 };

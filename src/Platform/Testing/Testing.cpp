@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Sanitizers.h"
 
 namespace pf::testing {
 
@@ -43,7 +44,7 @@ double waitScale() {
             const double v = std::strtod(env, &end);
             if (end != env && v >= 1 && v <= 100) return v;
         }
-#if defined(__SANITIZE_THREAD__)
+#if defined(KVR_TSAN)
         // The thread sanitizer runs code several times slower: waits get the time they need.
         return 6.0;
 #else

@@ -8,13 +8,18 @@ namespace ui {
 
 using Float = double;
 
+// The constructors let (x, y) build a value the way braces do, on every compiler.
 struct Point {
     Float x = 0, y = 0;
+    constexpr Point() = default;
+    constexpr Point(Float x_, Float y_) : x(x_), y(y_) {}
     bool operator==(const Point&) const = default;
 };
 
 struct Size {
     Float width = 0, height = 0;
+    constexpr Size() = default;
+    constexpr Size(Float w, Float h) : width(w), height(h) {}
     bool operator==(const Size&) const = default;
 };
 
@@ -74,6 +79,8 @@ struct Rect {
 
 struct EdgeInsets {
     Float top = 0, left = 0, bottom = 0, right = 0;
+    constexpr EdgeInsets() = default;
+    constexpr EdgeInsets(Float t, Float l, Float b, Float r) : top(t), left(l), bottom(b), right(r) {}
     bool operator==(const EdgeInsets&) const = default;
     static EdgeInsets zero() { return {}; }
 };

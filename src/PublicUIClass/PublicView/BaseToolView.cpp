@@ -16,7 +16,7 @@ void connectRecordPhases(ui::Control& button, const std::function<void(int statu
         {ui::ControlEventTouchDragEnter, RecordStatusDraggedIn},
     };
     for (const auto& [event, status] : phases)
-        button.addTargetActionForControlEvents([report, status](ui::Control&) { report(status); }, event);
+        button.addTargetActionForControlEvents([report, status = status](ui::Control&) { report(status); }, event);
 }
 
 void BaseToolView::init() {

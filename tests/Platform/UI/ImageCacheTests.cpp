@@ -105,7 +105,7 @@ protected:
         server_ = pf::HttpServer::create();
         for (auto [path, color] : {std::pair{"/red.png", ui::Color::red()}, {"/green.png", ui::Color::green()},
                                    {"/blue.png", ui::Color::blue()}}) {
-            server_->get(path, [this, color](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+            server_->get(path, [this, color = color](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
                 ++hits_;
                 res.setBody(pngOf(color), "image/png");
             });

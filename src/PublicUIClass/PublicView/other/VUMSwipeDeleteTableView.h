@@ -98,11 +98,11 @@ public:
     void deleteItem(ui::Button& button);
 
     // The questions the platform asks for the table's own three recognisers.
-    bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, ui::Touch& touch);
+    bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, ui::Touch& touch) override;
     // Keeps the open row shifted through the table's own layout passes.
     void layoutSubviews() override;
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer& recognizer,
-                                                                            ui::GestureRecognizer& other);
+                                                                            ui::GestureRecognizer& other) override;
 
 protected:
     VUMSwipeDeleteTableView(const ui::Rect& frame, ui::TableViewStyle style, bool isEdit, bool plain)
