@@ -134,6 +134,21 @@ TEST_F(BaseModelTest, ValuesConvertByFieldTypeOrFailTheModel) {
     EXPECT_FALSE(BaseModel::modelWithJsonText<Sample>("{not json"));
 }
 
+// A real past the 64-bit range, from a reply or a text, holds at the limit instead of
+// wrapping (the cast alone is undefined there).
+TEST_F(BaseModelTest, RealsPastTheIntegerRangeHoldAtItsLimits) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    const std::pair<json, std::int64_t> cases[] = {
+        {1e20, kMax}, {-1e20, kMin}, {"-1e20", kMin}, {"9.3e18", kMax}, {-2.75, -2}, {"7.9", 7},
+    };
+    for (auto& [count, expected] : cases) {
+        auto m = BaseModel::modelWithJson<SampleItem>(json{{"title", "t"}, {"count", count}});
+        ASSERT_TRUE(m) << count.dump();
+        EXPECT_EQ(m->count(), expected) << count.dump();
+    }
+}
+
 TEST_F(BaseModelTest, DateTextsAndMilliseconds) {
     auto full = BaseModel::NSDateFromNSString("2024-03-05 08:09:10.123");
     ASSERT_TRUE(full);
