@@ -10,6 +10,11 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# The sanitized test tree is compiled by clang: it builds the suites in about half the
+# CPU time of g++. The optimised tree keeps the system's compiler, so both compile the code.
+SAN_CC     ?= clang
+SAN_CXX    ?= clang++
+export SAN_CC SAN_CXX
 
 .PHONY: all deps test build bench release fuzz run clean tsan build-cost
 
@@ -19,7 +24,7 @@ deps:
 	@bash scripts/install-deps
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=ON
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=ON -DCMAKE_C_COMPILER=$(SAN_CC) -DCMAKE_CXX_COMPILER=$(SAN_CXX)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -39,7 +44,7 @@ bench: release
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	cmake -S . -B $(BUILD)-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON
+	cmake -S . -B $(BUILD)-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON -DKVR_LIBRARY_OPT=-Og
 	@targets=$$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$$//'); \
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $$targets && \
 	for t in $$targets; do \
@@ -56,7 +61,7 @@ TSAN_BUILD ?= $(BUILD)-tsan
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=OFF -DKVR_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 1800
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build-cost: deps
 	@bash scripts/build-cost

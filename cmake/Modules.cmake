@@ -7,7 +7,9 @@ function(kvr_unity target batch)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # A batch includes its sources like headers, so g++ would warn about every type of an
     # anonymous namespace that a test fixture derives from.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
@@ -78,9 +80,15 @@ function(kvr_tests module dir)
   endif()
   add_dependencies(${exe} resources)
   set(env "KVR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  # The thread sanitizer runs the lesson suites, with their media engines, many times slower.
+  if(KVR_TSAN)
+    set(timeout 3600)
+  else()
+    set(timeout 900)
+  endif()
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${module} PROPERTIES TIMEOUT 900 ENVIRONMENT "${env}")
+    set_tests_properties(${module} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${env}")
     return()
   endif()
   # A long suite runs as several processes, each a share of its tests, so ctest -j runs
@@ -88,7 +96,7 @@ function(kvr_tests module dir)
   math(EXPR last "${T_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${module}.${i} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${module}.${i} PROPERTIES TIMEOUT 900
+    set_tests_properties(${module}.${i} PROPERTIES TIMEOUT ${timeout}
       ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
