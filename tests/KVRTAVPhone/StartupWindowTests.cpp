@@ -254,18 +254,19 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
         return v->convertPointToView({b.midX(), b.midY()}, nullptr);
     };
     // Signed out, the sandbox's upgrade notice pops up over the sign-in screen: close it.
-    for (int i = 0; i < 30 && !KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
+    // Waits end as soon as they are met; their bounds leave a loaded machine time.
+    for (int i = 0; i < 200 && !KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
         shell->runFor(0.05);
     auto notice = std::dynamic_pointer_cast<BannersComboView>(
         KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag));
     ASSERT_TRUE(notice && notice->closeButton()) << "the upgrade notice of a signed-out launch";
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-notice.png"));
     pf::testing::pushClick(*shell, centre(notice->closeButton()));
-    for (int i = 0; i < 40 && KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
+    for (int i = 0; i < 200 && KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
         shell->runFor(0.05);
     ASSERT_FALSE(KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag)) << "closed by a click";
     // Its fade-out ends; then the window settles and draws nothing more while idle.
-    for (int i = 0; i < 40 && notice->superview(); ++i) shell->runFor(0.05);
+    for (int i = 0; i < 200 && notice->superview(); ++i) shell->runFor(0.05);
     // Settled: two quiet spells in a row (a loaded machine may draw a late frame).
     for (int i = 0, quiet = 0; i < 30 && quiet < 2; ++i) {
         auto before = shell->frameCount();
