@@ -120,10 +120,7 @@ int KVRHeadlessRun::run() {
     return waitForAnswers();
 }
 
-void KVRHeadlessRun::settle() {
-    while (pf::RunLoop::main().runReady() > 0) {
-    }
-}
+void KVRHeadlessRun::settle() { pf::RunLoop::main().drain(); }
 
 void KVRHeadlessRun::signIn() {
     auto self = shared_from_this();

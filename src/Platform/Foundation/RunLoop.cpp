@@ -65,15 +65,23 @@ bool RunLoop::cancel(TaskId id) {
     return true;
 }
 
-int RunLoop::runReady() {
+int RunLoop::runReady() { return runDueBy(Clock::monotonic()); }
+
+int RunLoop::drain() {
+    const TimeInterval start = Clock::monotonic();
+    int total = 0;
+    while (int count = runDueBy(start)) total += count;
+    return total;
+}
+
+int RunLoop::runDueBy(TimeInterval dueBy) {
     int count = 0;
     // Move due delayed tasks behind the ready ones, in due order, then run what was
     // ready at the start; tasks posted while running wait for the next pass.
     std::deque<Task> batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        TimeInterval now = Clock::monotonic();
-        while (!delayed_.empty() && delayed_.begin()->first.first <= now) {
+        while (!delayed_.empty() && delayed_.begin()->first.first <= dueBy) {
             auto node = delayed_.extract(delayed_.begin());
             delayedDue_.erase(node.key().second);
             ready_.push_back(std::move(node.mapped()));

@@ -41,6 +41,10 @@ public:
 
     // Runs every task that is ready now (queued, or delayed and due). Returns how many ran.
     int runReady();
+    // Runs what is ready, what that posts in turn, and the delayed tasks that were due
+    // when the drain began; returns how many ran. A repeating timer that takes longer
+    // than its interval is due again at every pass, so it does not keep a drain going.
+    int drain();
     // Monotonic time of the earliest delayed task, or a negative value when none.
     TimeInterval nextDueTime();
     // Waits (real time) until a task is posted or `seconds` pass.
@@ -88,6 +92,7 @@ private:
     bool fdPoked_ = false;
     void wake();
     void pokeFd();
+    int runDueBy(TimeInterval dueBy);
 };
 
 // dispatch_async(main) / dispatch_after(main) conveniences.

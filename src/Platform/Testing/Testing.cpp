@@ -11,11 +11,7 @@
 
 namespace pf::testing {
 
-void drainMain() {
-    auto& loop = RunLoop::main();
-    while (loop.runReady() > 0) {
-    }
-}
+void drainMain() { RunLoop::main().drain(); }
 
 void runFor(TimeInterval seconds) {
     auto& loop = RunLoop::main();

@@ -41,6 +41,29 @@ TEST(RunLoop, TaskSeesTheClockAtItsDueTime) {
     EXPECT_DOUBLE_EQ(Clock::now(), 1005);
 }
 
+TEST(RunLoop, ASlowRepeatingTimerDoesNotHoldADrain) {
+    pf::testing::VirtualClockScope clock;
+    int fires = 0;
+    // Each run takes twice the interval (for its first 50 runs), so the timer is due
+    // again whenever a run ends.
+    auto timer = Timer::scheduledTimerWithTimeInterval(0.1, true, [&](Timer&) {
+        if (++fires < 50) Clock::advance(0.2);
+    });
+    std::vector<int> order;
+    runOnMain([&] {
+        order.push_back(0);
+        runOnMain([&] { order.push_back(1); });
+    });
+    Clock::advance(0.1);
+    RunLoop::main().drain();
+    EXPECT_EQ(fires, 1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1})) << "what a task posts still runs in the same drain";
+    // A test's wait sees its condition between the timer's runs.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return fires >= 3; }, 5));
+    EXPECT_EQ(fires, 3);
+    timer->invalidate();
+}
+
 TEST(Timer, RepeatsUntilInvalidated) {
     pf::testing::VirtualClockScope clock;
     int fires = 0;
