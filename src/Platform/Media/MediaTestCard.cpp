@@ -15,17 +15,17 @@ namespace {
 // Saturated, mid-bright fields that survive the codec's colour subsampling.
 constexpr std::uint32_t kMediaCardPalette[] = {0x2e7d32, 0x1565c0, 0xc62828, 0x6a1b9a, 0xef6c00, 0x00838f};
 
-ui::Bitmap mediaBitmapOf(const std::shared_ptr<ui::Image>& image, int width, int height) {
+// A frame of exactly width x height: what was drawn, else black.
+ui::Bitmap mediaFrameOf(ui::Bitmap drawn, int width, int height) {
+    if (drawn.width == width && drawn.height == height &&
+        drawn.pixels.size() == static_cast<std::size_t>(width) * height)
+        return drawn;
     ui::Bitmap out;
-    if (image && image->pixelWidth() == width && image->pixelHeight() == height) out = image->bitmap();
-    if (out.pixels.size() != static_cast<std::size_t>(width) * height) {
-        out.width = width;
-        out.height = height;
-        out.pixels.assign(static_cast<std::size_t>(width) * height, 0xff000000u);
-    }
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * height, 0xff000000u);
     return out;
 }
-
 
 }  // namespace
 
@@ -51,7 +51,7 @@ ui::Color mediaTestCardColor(const std::string& name) {
 
 ui::Bitmap mediaTestCard(int width, int height, const std::string& name, double seconds) {
     auto ctx = ui::GraphicsContext::createBitmap({static_cast<ui::Float>(width), static_cast<ui::Float>(height)}, 1, true);
-    if (!ctx) return mediaBitmapOf(nullptr, width, height);
+    if (!ctx) return mediaFrameOf({}, width, height);
     const ui::Float w = width, h = height;
     ctx->setFillColor(mediaTestCardColor(name));
     ctx->fillRect({0, 0, w, h});
@@ -64,14 +64,14 @@ ui::Bitmap mediaTestCard(int width, int height, const std::string& name, double 
     char clock[32];
     std::snprintf(clock, sizeof clock, "%02ld:%02ld.%ld", tenths / 600 % 100, tenths / 10 % 60, tenths % 10);
     mediaDrawCentredText(*ctx, clock, h * 0.14, {0, h * 0.72, w, h * 0.28});
-    return mediaBitmapOf(ctx->makeImage(), width, height);
+    return mediaFrameOf(ctx->makeBitmap(), width, height);
 }
 
 ui::Bitmap mediaStillFrame(int width, int height, const ui::Image& picture) {
     auto ctx = ui::GraphicsContext::createBitmap({static_cast<ui::Float>(width), static_cast<ui::Float>(height)}, 1, true);
-    if (!ctx) return mediaBitmapOf(nullptr, width, height);
+    if (!ctx) return mediaFrameOf({}, width, height);
     ctx->drawImageInRect(picture, {0, 0, static_cast<ui::Float>(width), static_cast<ui::Float>(height)});
-    return mediaBitmapOf(ctx->makeImage(), width, height);
+    return mediaFrameOf(ctx->makeBitmap(), width, height);
 }
 
 }  // namespace pf

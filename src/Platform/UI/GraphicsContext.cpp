@@ -110,20 +110,29 @@ GraphicsContext::~GraphicsContext() {
 int GraphicsContext::pixelWidth() const { return cairo_image_surface_get_width(impl_->surface); }
 int GraphicsContext::pixelHeight() const { return cairo_image_surface_get_height(impl_->surface); }
 
-std::shared_ptr<Image> GraphicsContext::makeImage() const {
+Bitmap GraphicsContext::makeBitmap() const {
     cairo_surface_flush(impl_->surface);
     Bitmap b;
     b.width = pixelWidth();
     b.height = pixelHeight();
-    b.pixels.resize(static_cast<std::size_t>(b.width) * b.height);
+    const std::size_t count = static_cast<std::size_t>(b.width) * b.height;
     const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
-    int stride = cairo_image_surface_get_stride(impl_->surface);
-    for (int y = 0; y < b.height && data; ++y) {
-        std::copy_n(reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride), b.width,
-                    b.pixels.begin() + static_cast<std::size_t>(y) * b.width);
+    if (!data) {
+        b.pixels.resize(count);
+        return b;
     }
-    return Image::imageWithBitmap(std::move(b), scale_);
+    // Rows are appended as blocks: no zero fill first, one copy a row (video frames come
+    // through here many times a second).
+    const int stride = cairo_image_surface_get_stride(impl_->surface);
+    b.pixels.reserve(count);
+    for (int y = 0; y < b.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        b.pixels.insert(b.pixels.end(), row, row + b.width);
+    }
+    return b;
 }
+
+std::shared_ptr<Image> GraphicsContext::makeImage() const { return Image::imageWithBitmap(makeBitmap(), scale_); }
 
 void GraphicsContext::saveGState() {
     cairo_save(cr_);

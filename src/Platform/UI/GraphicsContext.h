@@ -15,6 +15,7 @@ namespace ui {
 
 class BezierPath;
 class Image;
+struct Bitmap;
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
@@ -60,6 +61,8 @@ public:
     int pixelHeight() const;
     // The pixels drawn so far, as an image of the context's scale.
     std::shared_ptr<Image> makeImage() const;
+    // The same pixels as a bitmap, without an image around them.
+    Bitmap makeBitmap() const;
 
     // State (saved and restored together with Cairo's).
     void saveGState();
