@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <set>
 #include <thread>
 
 #include "Base/ImagePreload/ImagePreloadManager.h"
 #include "Platform/Foundation/FileManager.h"
-#include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/Pixels.h"
+#include "Platform/Testing/PictureServer.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
 
@@ -22,19 +21,10 @@ using kvr::ImagePreloadManager;
 class ImagePreload : public ::testing::Test {
 protected:
     void SetUp() override {
-        png_ = pf::testing::solidImage(ui::Color::blue(), {4, 4})->pngData();
-        server_ = pf::HttpServer::create();
-        server_->get("/.*", [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
-            {
-                std::lock_guard guard(mutex_);
-                hits_.insert(req.path);
-            }
-            res.setBody(std::string(png_.begin(), png_.end()), "image/png");
-        });
-        ASSERT_TRUE(server_->start());
+        ASSERT_TRUE(server_.start());
     }
     void TearDown() override {
-        server_->stop();
+        server_.stop();
         ImagePreloadManager::shareImagePreloadManager()->confParaAndArrayAndPreloadNumAndLoadingAndFinish(
             "", {}, 0, nullptr, nullptr);
     }
@@ -42,7 +32,7 @@ protected:
     // Page addresses unique to this test and `tag`, so the shared cache never answers.
     std::vector<std::string> pages(const std::string& tag, int count) const {
         std::vector<std::string> out;
-        for (int i = 0; i < count; ++i) out.push_back(server_->baseUrl() + path(tag, i));
+        for (int i = 0; i < count; ++i) out.push_back(server_.baseUrl() + path(tag, i));
         return out;
     }
     std::string path(const std::string& tag, int i) const {
@@ -54,24 +44,9 @@ protected:
         for (int i : positions) out.insert(path(tag, i));
         return out;
     }
-    // Waits for `expected` to arrive, then a little longer so a stray fetch shows too.
-    std::set<std::string> hitsAfter(std::size_t expected) {
-        pf::testing::runUntil([&] { return hitCount() >= expected; }, 5);
-        pf::testing::runFor(0.3);
-        std::lock_guard guard(mutex_);
-        auto out = hits_;
-        hits_.clear();
-        return out;
-    }
-    std::size_t hitCount() {
-        std::lock_guard guard(mutex_);
-        return hits_.size();
-    }
+    std::set<std::string> hitsAfter(std::size_t expected) { return server_.hitsAfter(expected); }
 
-    std::shared_ptr<pf::HttpServer> server_;
-    std::vector<std::uint8_t> png_;
-    std::mutex mutex_;
-    std::set<std::string> hits_;
+    pf::testing::PictureServer server_;
 };
 
 TEST_F(ImagePreload, ANewListFetchesItsFirstPagesAndRunsBothCallbacks) {
@@ -128,13 +103,13 @@ TEST_F(ImagePreload, AShownPageFetchesUpToTwoPagesOnEachSide) {
         auto list = pages(c.tag, 10);
         manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR7", list, 0, nullptr, nullptr);
         bool called = false;
-        manager->getImageCompleted(c.shown < 0 ? server_->baseUrl() + "/elsewhere.png" : list[c.shown],
+        manager->getImageCompleted(c.shown < 0 ? server_.baseUrl() + "/elsewhere.png" : list[c.shown],
                                    [&](const std::shared_ptr<ui::Image>&) { called = true; });
         EXPECT_EQ(hitsAfter(c.fetched.size()), paths(c.tag, c.fetched));
         EXPECT_FALSE(called);
     }
     manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR7", {}, 5, nullptr, nullptr);
-    manager->cacheNext(server_->baseUrl() + "/any.png");
+    manager->cacheNext(server_.baseUrl() + "/any.png");
     EXPECT_TRUE(hitsAfter(0).empty());
 }
 

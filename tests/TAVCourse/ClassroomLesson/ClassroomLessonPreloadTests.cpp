@@ -3,7 +3,6 @@
 // local picture server.
 
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,8 +11,7 @@
 #include "BaseDatas/Model/CoursewareItemModel.h"
 #include "BaseDatas/Model/CoursewareModel.h"
 #include "BaseDatas/Model/CoursewareModels.h"
-#include "Platform/Foundation/HttpServer.h"
-#include "Platform/Testing/Pixels.h"
+#include "Platform/Testing/PictureServer.h"
 #include "TAVCourse/Cells/CourseWareCell.h"
 #include "TAVCourse/Cells/CourseWareCellPage.h"
 #include "TAVCourse/ClassOrders/ClassOrdersFixture.h"
@@ -35,19 +33,10 @@ class ClassroomLessonPreload : public ClassOrdersTest {
 protected:
     void SetUp() override {
         ClassOrdersTest::SetUp();
-        const auto png = pf::testing::solidImage(ui::Color::blue(), {4, 4})->pngData();
-        server_ = pf::HttpServer::create();
-        server_->get("/.*", [this, png](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
-            {
-                std::lock_guard guard(mutex_);
-                hits_.insert(req.path);
-            }
-            res.setBody(std::string(png.begin(), png.end()), "image/png");
-        });
-        ASSERT_TRUE(server_->start());
+        ASSERT_TRUE(server_.start());
     }
     void TearDown() override {
-        server_->stop();
+        server_.stop();
         kvr::CourseWareCell::setPreloadHook(nullptr);
         kvr::ImagePreloadManager::shareImagePreloadManager()->confParaAndArrayAndPreloadNumAndLoadingAndFinish(
             "", {}, 0, nullptr, nullptr);
@@ -56,30 +45,15 @@ protected:
 
     // Addresses unique to this test, so the shared picture cache never answers for them.
     std::string pagePath(int page) const { return "/lesson-preload/" + std::to_string(page) + ".png"; }
-    std::string pageUrl(int page) const { return server_->baseUrl() + pagePath(page); }
+    std::string pageUrl(int page) const { return server_.baseUrl() + pagePath(page); }
     std::set<std::string> pagePaths(std::initializer_list<int> pages) const {
         std::set<std::string> out;
         for (int page : pages) out.insert(pagePath(page));
         return out;
     }
-    // Waits for `expected` fetches, then a little longer so a stray one shows too.
-    std::set<std::string> hitsAfter(std::size_t expected) {
-        pf::testing::runUntil(
-            [&] {
-                std::lock_guard guard(mutex_);
-                return hits_.size() >= expected;
-            },
-            5);
-        pf::testing::runFor(0.3);
-        std::lock_guard guard(mutex_);
-        auto out = hits_;
-        hits_.clear();
-        return out;
-    }
+    std::set<std::string> hitsAfter(std::size_t expected) { return server_.hitsAfter(expected); }
 
-    std::shared_ptr<pf::HttpServer> server_;
-    std::mutex mutex_;
-    std::set<std::string> hits_;
+    pf::testing::PictureServer server_;
 };
 
 TEST_F(ClassroomLessonPreload, AShownPageFetchesItsNeighboursByTheirPlaceInTheLesson) {
