@@ -44,13 +44,17 @@ function(kvr_module name dir)
   endif()
 endfunction()
 
-# kvr_tests(Module dir [EXTRA libs] [SHARDS n] [BATCH n]): one GoogleTest executable of every
-# test source below dir; SHARDS runs it as n processes, BATCH overrides the unity batch.
+# kvr_tests(Module dir [EXTRA libs] [SHARDS n] [BATCH n] [COST s]): one GoogleTest executable
+# of every test source below dir; SHARDS runs it as n processes, BATCH overrides the unity
+# batch, COST is a process's usual seconds, so a fresh tree's ctest -j starts the long ones first.
 function(kvr_tests module dir)
   if(NOT KVR_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "SHARDS;BATCH" "EXTRA" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS;BATCH;COST" "EXTRA" ${ARGN})
+  if(NOT T_COST)
+    set(T_COST 10)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -88,7 +92,7 @@ function(kvr_tests module dir)
   endif()
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     add_test(NAME ${module} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${module} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${env}")
+    set_tests_properties(${module} PROPERTIES TIMEOUT ${timeout} COST ${T_COST} ENVIRONMENT "${env}")
     return()
   endif()
   # A long suite runs as several processes, each a share of its tests, so ctest -j runs
@@ -96,7 +100,7 @@ function(kvr_tests module dir)
   math(EXPR last "${T_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${module}.${i} COMMAND ${exe} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${module}.${i} PROPERTIES TIMEOUT ${timeout}
+    set_tests_properties(${module}.${i} PROPERTIES TIMEOUT ${timeout} COST ${T_COST}
       ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()

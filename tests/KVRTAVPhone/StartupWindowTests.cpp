@@ -17,6 +17,7 @@
 #include "Platform/Testing/VirtualDisplay.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Layer.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
@@ -73,6 +74,8 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     options.phone = "13800000004";
     options.password = kPassword;
     options.screensDirectory = pf::testing::freshDirectory("StartupWalk");
+    // Each step waits as long as a test's default wait grows under the thread sanitizer.
+    options.stepTimeoutSeconds *= pf::testing::waitScale();
     KVRStartupWalk walk(options);
     std::vector<std::string> lines;
     bool reached = walk.run([&](const KVRStartupWalk::Step& s) {
@@ -260,6 +263,8 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     auto notice = std::dynamic_pointer_cast<BannersComboView>(
         KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag));
     ASSERT_TRUE(notice && notice->closeButton()) << "the upgrade notice of a signed-out launch";
+    // It takes no clicks while it fades in, so click once it has.
+    for (int i = 0; i < 200 && notice->layer()->isInteractionBlockedByAnimation(); ++i) shell->runFor(0.05);
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-notice.png"));
     pf::testing::pushClick(*shell, centre(notice->closeButton()));
     for (int i = 0; i < 200 && KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
@@ -268,7 +273,7 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     // Its fade-out ends; then the window settles and draws nothing more while idle.
     for (int i = 0; i < 200 && notice->superview(); ++i) shell->runFor(0.05);
     // Settled: two quiet spells in a row (a loaded machine may draw a late frame).
-    for (int i = 0, quiet = 0; i < 30 && quiet < 2; ++i) {
+    for (int i = 0, quiet = 0; i < 30 * pf::testing::waitScale() && quiet < 2; ++i) {
         auto before = shell->frameCount();
         shell->runFor(0.2);
         quiet = shell->frameCount() == before ? quiet + 1 : 0;

@@ -98,7 +98,7 @@ TEST_F(ClassroomLeaveSandbox, TheReconnectAlertOnPadAndPhone) {
         auto& side = tablet ? open("teacher01", "CR1004", true) : open("student01", "CR1004", false);
         ASSERT_TRUE(reaches(side, Stage::Entered));
         // The entry overlay plays its progress out first.
-        EXPECT_TRUE(pf::testing::runUntil([&] { return !side.overlay || !side.overlay->superview(); }, 10));
+        EXPECT_TRUE(pf::testing::runUntil([&] { return !side.overlay || !side.overlay->superview(); }));
         side.screen->powerButtonReconnectFail(1);
         auto alert = side.screen->alertView();
         ASSERT_TRUE(alert && alert->isVisible());

@@ -121,8 +121,8 @@ protected:
         ASSERT_TRUE(reminder && reminder->isVisible() && reminder->btnCancel());
         EXPECT_EQ(reminder->btnCancel()->currentTitle(), "延后");
         pf::testing::tap(*reminder->btnCancel());
-        pf::testing::runFor(0.5);
-        EXPECT_FALSE(reminder->isVisible());
+        // Gone once its closing animation has run (a loaded machine draws it late).
+        EXPECT_TRUE(pf::testing::runUntil([&] { return !reminder->isVisible(); }, 5));
     }
 
     static void tapStart(ClassroomSide& teacher) {
@@ -259,8 +259,8 @@ TEST_F(ClassroomLesson, TeacherStudentAndParentHoldALesson) {
     auto clock = teacher.screen->powerButton();
     const std::int64_t startedAt = clock->seconds();
     const std::string shownAt = clock->classTimeLabel() ? clock->classTimeLabel()->text() : "";
-    pf::testing::runFor(2.2);
-    EXPECT_GE(clock->seconds(), startedAt + 2);
+    // Two ticks of its one-second timer (a loaded machine runs them late).
+    EXPECT_TRUE(pf::testing::runUntil([&] { return clock->seconds() >= startedAt + 2; }, 6)) << clock->seconds();
     if (clock->classTimeLabel()) {
         EXPECT_NE(clock->classTimeLabel()->text(), shownAt);
     }

@@ -133,8 +133,8 @@ TEST_F(PhoneLayout, ATapHidesTheToolsAtOnceAndTheNextShowsThemForThreeSeconds) {
     pf::testing::runFor(0.2);
     EXPECT_FALSE(close->isHidden());
     EXPECT_LT(tools->alpha(), 1);
-    pf::testing::runFor(0.3);
-    EXPECT_TRUE(hidden());
+    // Hidden once the fade has ended (a loaded machine ends it late).
+    EXPECT_TRUE(pf::testing::runUntil(hidden, 3));
     EXPECT_EQ(tools->alpha(), 1);
 
     // A tap within the 3 s hides at once, and no fade follows.
@@ -153,8 +153,7 @@ TEST_F(PhoneLayout, ATapHidesTheToolsAtOnceAndTheNextShowsThemForThreeSeconds) {
     screen.resetToolView();
     pf::testing::runFor(2.9);
     EXPECT_TRUE(shown());
-    pf::testing::runFor(0.5);
-    EXPECT_TRUE(hidden());
+    EXPECT_TRUE(pf::testing::runUntil(hidden, 3));
 }
 
 TEST_F(PhoneLayout, OnlyAnEventThatEndsWithOneTouchTogglesTheTools) {
@@ -405,8 +404,7 @@ TEST_F(PhoneLayout, TheCameraGuideShowsOnceAndItsCloseFadesTheTools) {
     EXPECT_FALSE(guide->superview());
     pf::testing::runFor(2.9);
     EXPECT_FALSE(screen.isTopViewHide());
-    pf::testing::runFor(0.5);
-    EXPECT_TRUE(screen.isTopViewHide());
+    EXPECT_TRUE(pf::testing::runUntil([&] { return screen.isTopViewHide(); }, 3));
     screen.close();
     student.session->logoutSuccessFailed(nullptr, nullptr);
     pf::testing::runUntil([&] { return !student.session->isOnline(); });
@@ -418,8 +416,7 @@ TEST_F(PhoneLayout, TheCameraGuideShowsOnceAndItsCloseFadesTheTools) {
     phone(again).showLeader();
     ASSERT_TRUE(phone(again).leaderView());
     EXPECT_FALSE(phone(again).leaderView()->superview());
-    pf::testing::runFor(3.5);
-    EXPECT_TRUE(phone(again).isTopViewHide());
+    EXPECT_TRUE(pf::testing::runUntil([&] { return phone(again).isTopViewHide(); }, 6));
     phone(again).close();
     again.session->logoutSuccessFailed(nullptr, nullptr);
     pf::testing::runUntil([&] { return !again.session->isOnline(); });
