@@ -265,7 +265,7 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
             auto overlay = room->loadingView();
             return room->stage() == Stage::Entered && (!overlay || !overlay->superview());
         },
-        kClassroomEntryWaitSeconds);
+        options_.classroomEntryTimeoutSeconds);
     entered = entered && room && room->stage() == Stage::Entered;
     // The board's cover fades once the lesson is ready; the picture shows the classroom.
     if (entered) Driver::runUntil([] { return false; }, 0.8);

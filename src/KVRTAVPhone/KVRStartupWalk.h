@@ -20,6 +20,8 @@ public:
         std::string password;
         std::string screensDirectory;  // empty: no pictures
         double stepTimeoutSeconds = 20;
+        // How long the classroom may take to enter and play its entry progress out.
+        double classroomEntryTimeoutSeconds = kClassroomEntryWaitSeconds;
         // After entering the lesson, how long the classroom stays open (another process
         // may join it meanwhile); 0 leaves at once.
         double classroomStaySeconds = 0;

@@ -76,6 +76,7 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     options.screensDirectory = pf::testing::freshDirectory("StartupWalk");
     // Each step waits as long as a test's default wait grows under the thread sanitizer.
     options.stepTimeoutSeconds *= pf::testing::waitScale();
+    options.classroomEntryTimeoutSeconds *= pf::testing::waitScale();
     KVRStartupWalk walk(options);
     std::vector<std::string> lines;
     bool reached = walk.run([&](const KVRStartupWalk::Step& s) {
@@ -272,19 +273,20 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     ASSERT_FALSE(KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag)) << "closed by a click";
     // Its fade-out ends; then the window settles and draws nothing more while idle.
     for (int i = 0; i < 200 && notice->superview(); ++i) shell->runFor(0.05);
-    // Settled: two quiet spells in a row (a loaded machine may draw a late frame).
-    for (int i = 0, quiet = 0; i < 30 * pf::testing::waitScale() && quiet < 2; ++i) {
+    // An idle window draws nothing: it settles into quiet spells of 0.3 s, two in a row.
+    // Every task the main loop runs draws a frame, so a late reply on a loaded machine
+    // breaks a spell; a window that kept drawing would never have one.
+    int quiet = 0;
+    for (int i = 0; i < 30 * pf::testing::waitScale() && quiet < 2; ++i) {
         auto before = shell->frameCount();
-        shell->runFor(0.2);
+        shell->runFor(0.3);
         quiet = shell->frameCount() == before ? quiet + 1 : 0;
     }
+    EXPECT_EQ(quiet, 2) << "an idle window draws nothing";
     // The app's window drawn: the sign-in screen fills the desktop window.
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-sign-in.png"));
     EXPECT_TRUE(nearPixel(shownPixel(*shell, {187, 560}), Pixel{0xf7, 0xf7, 0xf7, 255}))
         << "the window shows the screen's base background";
-    auto frames = shell->frameCount();
-    shell->runFor(0.3);
-    EXPECT_EQ(shell->frameCount(), frames) << "an idle window draws nothing";
 
     auto phone = KVRScreenDriver::textFieldWithPlaceholder(KVRStartupWalk::kPhonePlaceholder);
     auto password = KVRScreenDriver::textFieldWithPlaceholder(KVRStartupWalk::kPasswordPlaceholder);
