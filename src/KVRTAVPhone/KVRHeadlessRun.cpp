@@ -13,6 +13,7 @@
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "BaseDatas/Module/UserModuleData.h"
+#include "KVRTAVPhone/KVRScreenDriver.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -62,20 +63,6 @@ std::string lessonTime(const CourseTAVModel& lesson) {
     return out;
 }
 
-// Drives the main run loop until `done` holds or the time is up. `done` is checked after
-// every pass: work that follows (the session restore's own answers and what they store)
-// must not hold back the result; settle() runs it afterwards.
-bool runMainLoopUntil(const std::function<bool()>& done, double timeoutSeconds) {
-    auto& loop = pf::RunLoop::main();
-    const double end = pf::Clock::monotonic() + timeoutSeconds;
-    for (;;) {
-        loop.runReady();
-        if (done()) return true;
-        if (pf::Clock::monotonic() >= end) return false;
-        loop.waitForWork(0.01);
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<KVRHeadlessRun> KVRHeadlessRun::create(Options options) {
@@ -90,7 +77,9 @@ void KVRHeadlessRun::reset() {
 }
 
 int KVRHeadlessRun::waitForAnswers() {
-    if (!runMainLoopUntil([this] { return finished_; }, options_.timeoutSeconds)) fail("等待服务器", "超时");
+    // `done` is checked after every pass: work that follows (the session restore's own
+    // answers and what they store) must not hold back the result; settle() runs it afterwards.
+    if (!KVRScreenDriver::runUntil([this] { return finished_; }, options_.timeoutSeconds)) fail("等待服务器", "超时");
     return error_.empty() ? 0 : 1;
 }
 
