@@ -253,9 +253,11 @@ void CourseViewController_iPhone::getSideToolDataSource() {
 void CourseViewController_iPhone::switchOwnCamera(bool selected) {
     if (isLocalVideoEnble_) {
         closeOwnCamera();
-    } else if (selected) {
-        openOwnCamera();
+    } else if (selected && !openOwnCamera()) {
+        return;
     }
+    // The row shows the real state, whatever the tap made of it.
+    sideToolViewController()->reloadDataWithSelectedAtIndex(isLocalVideoEnble_, kPhoneLayoutCameraRow);
 }
 
 // ---- Orientation and the two layouts ---------------------------------------------------

@@ -327,6 +327,13 @@ TEST_F(PhoneLayout, TheSideToolsDrawAndSwitchTheOwnCamera) {
     EXPECT_TRUE(window->isRemoteOpenCamera());
     EXPECT_FALSE(window->isCurrentLocalCamera());
     EXPECT_FALSE(items[3]->isSelected());
+
+    // Turned on elsewhere, the camera goes off at the tap that selects the row, and the
+    // row shows it off.
+    screen.setIsLocalVideoEnble(true);
+    tapTool(side, 3);
+    EXPECT_FALSE(screen.isLocalVideoEnble());
+    EXPECT_FALSE(items[3]->isSelected());
     pf::Permissions::reset();
 }
 
