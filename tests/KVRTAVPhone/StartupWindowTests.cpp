@@ -5,6 +5,7 @@
 
 
 #include <filesystem>
+#include <functional>
 
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
@@ -257,22 +258,26 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
         ui::Rect b = v->bounds();
         return v->convertPointToView({b.midX(), b.midY()}, nullptr);
     };
+    // Waits end as soon as they are met; their bound leaves a loaded machine ten seconds.
+    auto waitFor = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) shell->runFor(0.05);
+    };
+    auto noticeShows = [] {
+        return KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag) != nullptr;
+    };
     // Signed out, the sandbox's upgrade notice pops up over the sign-in screen: close it.
-    // Waits end as soon as they are met; their bounds leave a loaded machine time.
-    for (int i = 0; i < 200 && !KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
-        shell->runFor(0.05);
+    waitFor(noticeShows);
     auto notice = std::dynamic_pointer_cast<BannersComboView>(
         KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag));
     ASSERT_TRUE(notice && notice->closeButton()) << "the upgrade notice of a signed-out launch";
     // It takes no clicks while it fades in, so click once it has.
-    for (int i = 0; i < 200 && notice->layer()->isInteractionBlockedByAnimation(); ++i) shell->runFor(0.05);
+    waitFor([&] { return !notice->layer()->isInteractionBlockedByAnimation(); });
     EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-notice.png"));
     pf::testing::pushClick(*shell, centre(notice->closeButton()));
-    for (int i = 0; i < 200 && KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag); ++i)
-        shell->runFor(0.05);
-    ASSERT_FALSE(KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag)) << "closed by a click";
+    waitFor([&] { return !noticeShows(); });
+    ASSERT_FALSE(noticeShows()) << "closed by a click";
     // Its fade-out ends; then the window settles and draws nothing more while idle.
-    for (int i = 0; i < 200 && notice->superview(); ++i) shell->runFor(0.05);
+    waitFor([&] { return !notice->superview(); });
     // An idle window draws nothing: it settles into quiet spells of 0.3 s, two in a row.
     // Every task the main loop runs draws a frame, so a late reply on a loaded machine
     // breaks a spell; a window that kept drawing would never have one.

@@ -25,12 +25,13 @@ public:
     void stop();
     std::string baseUrl() const;
 
-    std::size_t hitCount();
     // Waits for `expected` paths to be asked for, then a little longer so a stray fetch
     // shows too; returns the paths seen and forgets them.
     std::set<std::string> hitsAfter(std::size_t expected);
 
 private:
+    std::size_t hitCount();
+
     std::shared_ptr<HttpServer> server_;
     std::mutex mutex_;
     std::set<std::string> hits_;

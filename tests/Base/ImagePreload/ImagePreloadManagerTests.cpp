@@ -44,8 +44,6 @@ protected:
         for (int i : positions) out.insert(path(tag, i));
         return out;
     }
-    std::set<std::string> hitsAfter(std::size_t expected) { return server_.hitsAfter(expected); }
-
     pf::testing::PictureServer server_;
 };
 
@@ -75,14 +73,14 @@ TEST_F(ImagePreload, ANewListFetchesItsFirstPagesAndRunsBothCallbacks) {
         EXPECT_EQ(manager->identifier(), std::string("CR-") + c.tag);
         EXPECT_EQ(manager->array().size(), static_cast<std::size_t>(c.pages));
         EXPECT_EQ(manager->preloadNum(), c.preloadNum);
-        EXPECT_EQ(hitsAfter(c.fetched.size()), paths(c.tag, c.fetched));
+        EXPECT_EQ(server_.hitsAfter(c.fetched.size()), paths(c.tag, c.fetched));
     }
 
     // Addresses that are not http(s) take their place in the count but fetch nothing.
     auto mixed = pages("mixed", 3);
     mixed.insert(mixed.begin(), {"", "ftp://127.0.0.1/x.png", "/local/0.png", "file:///etc/passwd"});
     manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-mixed", mixed, 5, nullptr, nullptr);
-    EXPECT_EQ(hitsAfter(1), paths("mixed", {0}));
+    EXPECT_EQ(server_.hitsAfter(1), paths("mixed", {0}));
 }
 
 TEST_F(ImagePreload, AShownPageFetchesUpToTwoPagesOnEachSide) {
@@ -105,12 +103,12 @@ TEST_F(ImagePreload, AShownPageFetchesUpToTwoPagesOnEachSide) {
         bool called = false;
         manager->getImageCompleted(c.shown < 0 ? server_.baseUrl() + "/elsewhere.png" : list[c.shown],
                                    [&](const std::shared_ptr<ui::Image>&) { called = true; });
-        EXPECT_EQ(hitsAfter(c.fetched.size()), paths(c.tag, c.fetched));
+        EXPECT_EQ(server_.hitsAfter(c.fetched.size()), paths(c.tag, c.fetched));
         EXPECT_FALSE(called);
     }
     manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR7", {}, 5, nullptr, nullptr);
     manager->cacheNext(server_.baseUrl() + "/any.png");
-    EXPECT_TRUE(hitsAfter(0).empty());
+    EXPECT_TRUE(server_.hitsAfter(0).empty());
 }
 
 TEST_F(ImagePreload, TheDiskStoreWritesKnownTypesUnderSafeNames) {

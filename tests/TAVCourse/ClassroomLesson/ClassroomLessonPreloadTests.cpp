@@ -51,8 +51,6 @@ protected:
         for (int page : pages) out.insert(pagePath(page));
         return out;
     }
-    std::set<std::string> hitsAfter(std::size_t expected) { return server_.hitsAfter(expected); }
-
     pf::testing::PictureServer server_;
 };
 
@@ -84,14 +82,14 @@ TEST_F(ClassroomLessonPreload, AShownPageFetchesItsNeighboursByTheirPlaceInTheLe
     EXPECT_EQ(preload->identifier(), "CR9001");
     // The missing page keeps its slot, so every page keeps its neighbours.
     EXPECT_EQ(preload->array(), expected);
-    EXPECT_EQ(hitsAfter(4), pagePaths({0, 1, 2, 4}));
+    EXPECT_EQ(server_.hitsAfter(4), pagePaths({0, 1, 2, 4}));
 
     // A board cell showing a page past the first five fetches it and two pages either side.
     auto cell = kvr::CourseWareCell::create({0, 0, 400, 300});
     window_->addSubview(cell);
     cell->setDataAndNewSizeAndPageAndOffSetPoint(std::make_shared<ClassroomPreloadPage>(pageUrl(7)), {400, 300}, 7,
                                                  {0, 0});
-    EXPECT_EQ(hitsAfter(5), pagePaths({5, 6, 7, 8, 9}));
+    EXPECT_EQ(server_.hitsAfter(5), pagePaths({5, 6, 7, 8, 9}));
     cell->removeFromSuperview();
 }
 
