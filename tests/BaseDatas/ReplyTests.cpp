@@ -122,6 +122,27 @@ TEST_F(ReplyStage, SuccessValuesArriveOnTheMainQueue) {
     EXPECT_EQ(std::any_cast<int>(got[1]), 2);
 }
 
+// Tests and callers drain the main loop once a task is finished: its callback must be
+// queued by then, for successes and failures alike.
+TEST_F(ReplyStage, AFinishedTasksCallbackIsAlreadyQueued) {
+    route("baseData/ok", replyJson("0000000", json{{"a", "A"}}));
+    route("baseData/no", replyJson("2000001", nullptr, "no"));
+    for (int i = 0; i < 50; ++i) {
+        const bool succeeds = i % 2 == 0;
+        bool called = false;
+        auto task = NetworkHelper::requestForModuleParamsHandleSuccessFailure(
+            succeeds ? "baseData/ok" : "baseData/no", nullptr, returning({true}),
+            [&](const ResultList&) { called = true; }, [&](const std::string&) { called = true; });
+        ASSERT_TRUE(task);
+        // Not running the main loop meanwhile, so the reply ends on a worker thread.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!task->isFinished() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+        ASSERT_TRUE(task->isFinished()) << i;
+        pf::testing::drainMain();
+        ASSERT_TRUE(called) << "request " << i << (succeeds ? " succeeding" : " failing");
+    }
+}
+
 TEST_F(ReplyStage, SessionCheckFailureIsLoggedWithoutSecrets) {
     signIn("u1", 4, "secret-token");
     route("user/changePwd", replyJson("1000000", nullptr, "check failed"));

@@ -278,35 +278,37 @@ struct NetworkHelper::Call {
     std::atomic<bool> delivered{false};
 
     // Exactly one delivery; skipped when cancelled or not given.
+    // The task is finished only once its callback is queued: a main-loop drain after
+    // isFinished() then runs it.
     void deliverSuccess(ResultList values) {
         if (delivered.exchange(true)) return;
-        task->markFinished();
         auto cb = std::move(success);
         success = nullptr;
         failure = nullptr;
-        if (!cb) return;
         auto t = task;
-        onMain([cb = std::move(cb), values = std::move(values), t] {
-            if (t->isCancelled()) return;
-            try {
-                cb(values);
-            } catch (const std::exception& e) {
-                trace("deliverSuccess", __LINE__, std::string("success callback raised: ") + e.what());
-            }
-        });
+        if (cb)
+            onMain([cb = std::move(cb), values = std::move(values), t] {
+                if (t->isCancelled()) return;
+                try {
+                    cb(values);
+                } catch (const std::exception& e) {
+                    trace("deliverSuccess", __LINE__, std::string("success callback raised: ") + e.what());
+                }
+            });
+        t->markFinished();
     }
     void deliverFailure(std::string message) {
         if (delivered.exchange(true)) return;
-        task->markFinished();
         auto cb = std::move(failure);
         success = nullptr;
         failure = nullptr;
-        if (!cb) return;
         auto t = task;
-        onMain([cb = std::move(cb), message = std::move(message), t] {
-            if (t->isCancelled()) return;
-            cb(message);
-        });
+        if (cb)
+            onMain([cb = std::move(cb), message = std::move(message), t] {
+                if (t->isCancelled()) return;
+                cb(message);
+            });
+        t->markFinished();
     }
     void deliverNothing() {
         delivered.store(true);
@@ -971,7 +973,11 @@ RequestTaskPtr NetworkHelper::reportForModuleParamsSuccessFailure(const std::str
     auto http = pf::HttpClient::create()->send(
         std::move(request),
         [weak, task, success, deliverFailure, url](const pf::HttpResponse& response) {
-            task->markFinished();
+            // Finished after the callback is queued, whichever way this returns.
+            struct FinishOnExit {
+                RequestTaskPtr task;
+                ~FinishOnExit() { task->markFinished(); }
+            } finishOnExit{task};
             auto self = weak.lock();
             if (!self || task->isCancelled()) return;
             auto failed = failureOf(response, self->isNetworkKnownUnavailable());

@@ -82,6 +82,7 @@ class RequestTask {
 public:
     void cancel();
     bool isCancelled() const;
+    // True once the reply's callback, if any, is queued on the main queue.
     bool isFinished() const;
 
     // Engine side.
