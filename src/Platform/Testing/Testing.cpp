@@ -43,6 +43,11 @@ double waitScale() {
 #if defined(KVR_TSAN)
         // The thread sanitizer runs code several times slower: waits get the time they need.
         return 6.0;
+#elif defined(KVR_ASAN)
+        // The lesson screens' timed steps (the entry overlay's ticks, fades) hop to a main
+        // thread that also draws: on a machine busy with the rest of the suite they take
+        // three times as long as on an idle one.
+        return 2.0;
 #else
         return 1.0;
 #endif

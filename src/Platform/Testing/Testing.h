@@ -23,7 +23,7 @@ void drainMain();
 // 10 s times waitScale().
 bool runUntil(const std::function<bool()>& done, TimeInterval timeoutSeconds = -1);
 // How many times longer the default wait of runUntil is: KVR_TEST_WAIT_SCALE (1-100), else 6
-// under the thread sanitizer, else 1.
+// under the thread sanitizer, 2 under the address sanitizer, else 1.
 double waitScale();
 
 // A folder under the test output folder, made empty.
