@@ -278,43 +278,42 @@ struct NetworkHelper::Call {
     std::atomic<bool> delivered{false};
 
     // Exactly one delivery; skipped when cancelled or not given.
-    // The task is finished only once its callback is queued: a main-loop drain after
-    // isFinished() then runs it.
     void deliverSuccess(ResultList values) {
         if (delivered.exchange(true)) return;
-        auto cb = std::move(success);
-        success = nullptr;
-        failure = nullptr;
-        auto t = task;
-        if (cb)
-            onMain([cb = std::move(cb), values = std::move(values), t] {
+        pf::Task run;
+        if (auto cb = std::move(success))
+            run = [cb = std::move(cb), values = std::move(values), t = task] {
                 if (t->isCancelled()) return;
                 try {
                     cb(values);
                 } catch (const std::exception& e) {
                     trace("deliverSuccess", __LINE__, std::string("success callback raised: ") + e.what());
                 }
-            });
-        t->markFinished();
+            };
+        finish(std::move(run));
     }
     void deliverFailure(std::string message) {
         if (delivered.exchange(true)) return;
-        auto cb = std::move(failure);
-        success = nullptr;
-        failure = nullptr;
-        auto t = task;
-        if (cb)
-            onMain([cb = std::move(cb), message = std::move(message), t] {
-                if (t->isCancelled()) return;
-                cb(message);
-            });
-        t->markFinished();
+        pf::Task run;
+        if (auto cb = std::move(failure))
+            run = [cb = std::move(cb), message = std::move(message), t = task] {
+                if (!t->isCancelled()) cb(message);
+            };
+        finish(std::move(run));
     }
     void deliverNothing() {
         delivered.store(true);
-        task->markFinished();
+        finish(nullptr);
+    }
+
+private:
+    // The task is finished only once its callback is queued: a main-loop drain after
+    // isFinished() then runs it.
+    void finish(pf::Task callback) {
         success = nullptr;
         failure = nullptr;
+        if (callback) onMain(std::move(callback));
+        task->markFinished();
     }
 };
 

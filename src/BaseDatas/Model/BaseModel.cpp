@@ -41,7 +41,7 @@ bool parseNumberText(const std::string& text, double& out, bool& integral, std::
     if (!end || *end != '\0' || !std::isfinite(d)) return false;
     integral = false;
     out = d;
-    integer = detail::saturatingInt64(d);
+    integer = pf::saturatingInt64(d);
     return true;
 }
 
@@ -84,7 +84,7 @@ bool ModelJsonCodec::valueFromJson(const FieldDef& f, const json& v, FieldValue&
             } else if (v.is_number_float()) {
                 d = v.get<double>();
                 integral = false;
-                i = std::isfinite(d) ? detail::saturatingInt64(d) : 0;
+                i = std::isfinite(d) ? pf::saturatingInt64(d) : 0;
             } else if (v.is_string()) {
                 const auto& s = v.get_ref<const std::string&>();
                 if (f.type == FieldType::Bool) {

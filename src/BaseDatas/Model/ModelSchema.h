@@ -3,9 +3,7 @@
 // stored as a column. The JSON mapper (BaseModel) and the row mapper (SQLiteMapper)
 // both read this table and nothing else.
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Numbers.h"
 
 namespace kvr {
 
@@ -67,21 +66,12 @@ struct FieldTraits<std::optional<std::string>> {
     }
 };
 
-// A real number as an integer, cut toward zero and held at the 64-bit limits (a cast of a
-// value past them is undefined); NaN is 0.
-inline std::int64_t saturatingInt64(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(d);
-}
-
 // Numbers convert between the integer kinds the way the mapper's number type does.
 inline std::int64_t toInt64(const FieldValue& v) {
     if (auto p = std::get_if<std::int64_t>(&v)) return *p;
     if (auto p = std::get_if<std::uint64_t>(&v)) return static_cast<std::int64_t>(*p);
     if (auto p = std::get_if<bool>(&v)) return *p ? 1 : 0;
-    if (auto p = std::get_if<double>(&v)) return saturatingInt64(*p);
+    if (auto p = std::get_if<double>(&v)) return pf::saturatingInt64(*p);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Numbers.h"
 #include "Platform/Foundation/Text.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
@@ -22,13 +23,6 @@ std::size_t skipSpace(const std::string& s, std::size_t i = 0) {
     return i;
 }
 
-std::int64_t clampToInt64(double v) {
-    // Out-of-range conversion would be undefined; saturate instead.
-    if (v >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(v);
-}
-
 std::int64_t integerOf(const nlohmann::json& v) {
     if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
     if (v.is_number_unsigned()) {
@@ -38,7 +32,7 @@ std::int64_t integerOf(const nlohmann::json& v) {
                    : static_cast<std::int64_t>(u);
     }
     if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_float()) return clampToInt64(v.get<double>());
+    if (v.is_number_float()) return pf::saturatingInt64(v.get<double>());
     if (v.is_string()) return NSDictionaryCategory::integerFromText(v.get_ref<const std::string&>());
     return 0;
 }
