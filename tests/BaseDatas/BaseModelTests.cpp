@@ -159,14 +159,25 @@ TEST_F(BaseModelTest, DateTextsAndMilliseconds) {
     EXPECT_FALSE(BaseModel::NSDateFromNSString(""));
     EXPECT_EQ(BaseModel::JSONObjectFromNSDate(std::nullopt), "");
 
-    ASSERT_TRUE(BaseModel::NSDateFromNSNumber(1500));
-    EXPECT_DOUBLE_EQ(BaseModel::NSDateFromNSNumber(1500)->timeIntervalSince1970, 1.5);
+    // Above 140000000000 an epoch number is milliseconds, otherwise seconds.
+    const std::pair<double, double> epochs[] = {
+        {1709597350123.0, 1709597350.123}, {1709597350.0, 1709597350.0}, {140000000000.0, 140000000000.0},
+        {140000000001.0, 140000000.001},   {1500.0, 1500.0},
+    };
+    for (auto [number, seconds] : epochs) {
+        auto date = BaseModel::NSDateFromNSNumber(number);
+        ASSERT_TRUE(date) << number;
+        EXPECT_DOUBLE_EQ(date->timeIntervalSince1970, seconds) << number;
+    }
     EXPECT_FALSE(BaseModel::NSDateFromNSNumber(0));
     EXPECT_FALSE(BaseModel::NSDateFromNSNumber(-1));
 
-    auto m = BaseModel::modelWithJson<Sample>(json{{"name", "n"}, {"when", 1709597350123LL}});
-    ASSERT_TRUE(m && m->when());
-    EXPECT_EQ(m->toDictionary()["when"], "2024-03-05 08:09:10.123");
+    // A reply may give one moment in milliseconds or in seconds; both map to the same date.
+    for (const json& when : {json(1709597350123LL), json(1709597350.123), json(1709597350LL)}) {
+        auto m = BaseModel::modelWithJson<Sample>(json{{"name", "n"}, {"when", when}});
+        ASSERT_TRUE(m && m->when()) << when.dump();
+        EXPECT_EQ(m->toDictionary()["when"].get<std::string>().substr(0, 19), "2024-03-05 08:09:10") << when.dump();
+    }
 }
 
 TEST_F(BaseModelTest, ListParamLeavesUnsetDateOut) {

@@ -81,25 +81,53 @@ TEST(CoursewareModels, ReplyParsing) {
     EXPECT_EQ(set->teacher()->coursewares()[1]->thumb(), "");
     EXPECT_EQ(set->teacher()->coursewares()[1]->imgOrder(), "2");
 
-    reply["teacher"]["coursewares"][1].erase("imgOrder");
-    EXPECT_FALSE(parse<CoursewareModels>(reply));
-    reply["teacher"]["coursewares"][1]["imgOrder"] = nullptr;
-    EXPECT_FALSE(parse<CoursewareModels>(reply));
+    // A page without its order number (a class photo) is still a page.
+    for (bool nullOrder : {false, true}) {
+        json page = {{"original", "p1"}, {"thumbnail", "pt1"}};
+        if (nullOrder) page["imgOrder"] = nullptr;
+        json photos = reply;
+        photos["pictures"] = {{"imageCount", "1"}, {"coursewares", {page}}};
+        photos["teacher"]["coursewares"][1].erase("imgOrder");
+        auto withPhoto = parse<CoursewareModels>(photos);
+        ASSERT_TRUE(withPhoto) << photos.dump();
+        ASSERT_EQ(withPhoto->pictures()->coursewares().size(), 1u);
+        EXPECT_EQ(withPhoto->pictures()->imageCount(), 1);
+        EXPECT_FALSE(withPhoto->pictures()->coursewares()[0]->imgOrder());
+        EXPECT_EQ(withPhoto->pictures()->coursewares()[0]->original(), "p1");
+        EXPECT_FALSE(withPhoto->teacher()->coursewares()[1]->imgOrder());
+    }
     EXPECT_FALSE(parse<CoursewareModels>(json{{"pictures", "not an object"}}));
 }
 
-TEST(CourseTimeModel, AllThreeTimesAreRequired) {
+TEST(CourseTimeModel, EachTimeMayBeAbsentOrNull) {
     json full = {{"startTime", 1700000000000}, {"endTime", "2023-11-15 06:13:20.000"}, {"sysTime", 1700000100000}};
     auto times = parse<CourseTimeModel>(full);
     ASSERT_TRUE(times);
     EXPECT_DOUBLE_EQ(times->startTime()->timeIntervalSince1970, 1700000000);
+    // A class not yet started or still running has no start or end; a reply may leave out
+    // the server's clock too.
     for (const char* key : {"startTime", "endTime", "sysTime"}) {
-        json missing = full;
-        missing.erase(key);
-        EXPECT_FALSE(parse<CourseTimeModel>(missing)) << key;
-        missing[key] = nullptr;
-        EXPECT_FALSE(parse<CourseTimeModel>(missing)) << key;
+        for (bool asNull : {false, true}) {
+            json reply = full;
+            if (asNull)
+                reply[key] = nullptr;
+            else
+                reply.erase(key);
+            auto partial = parse<CourseTimeModel>(reply);
+            ASSERT_TRUE(partial) << reply.dump();
+            const std::string k = key;
+            EXPECT_EQ(partial->startTime().has_value(), k != "startTime") << reply.dump();
+            EXPECT_EQ(partial->endTime().has_value(), k != "endTime") << reply.dump();
+            EXPECT_EQ(partial->sysTime().has_value(), k != "sysTime") << reply.dump();
+        }
     }
+    // Times in seconds since 1970 read as the same moments.
+    auto seconds = parse<CourseTimeModel>(json{{"startTime", 1700000000}, {"sysTime", 1700000100.5}});
+    ASSERT_TRUE(seconds && seconds->startTime() && seconds->sysTime());
+    EXPECT_DOUBLE_EQ(seconds->startTime()->timeIntervalSince1970, 1700000000);
+    EXPECT_DOUBLE_EQ(seconds->sysTime()->timeIntervalSince1970, 1700000100.5);
+    EXPECT_FALSE(seconds->endTime());
+    EXPECT_FALSE(parse<CourseTimeModel>(json{{"startTime", json::array()}})) << "a value of the wrong kind";
 }
 
 TEST(MyCourseModel, JsonUsesLatestStatusAndEveryKeyIsOptional) {

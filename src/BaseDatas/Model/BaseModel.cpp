@@ -10,6 +10,7 @@
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Text.h"
+#include "RVUtils/NSCategory/NSDateCategory.h"
 
 namespace kvr {
 
@@ -278,9 +279,11 @@ std::string BaseModel::JSONObjectFromNSDate(const std::optional<pf::Date>& date)
     return pf::DateFormatter::format(*date, dateFormat());
 }
 
-std::optional<pf::Date> BaseModel::NSDateFromNSNumber(double milliseconds) {
-    if (!(milliseconds > 0)) return std::nullopt;
-    return pf::Date{milliseconds / 1000.0};
+// Replies give epoch moments in milliseconds or in seconds; the date helpers' rule tells
+// them apart.
+std::optional<pf::Date> BaseModel::NSDateFromNSNumber(double epoch) {
+    if (!(epoch > 0) || !std::isfinite(epoch)) return std::nullopt;
+    return NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(epoch);
 }
 
 }  // namespace kvr

@@ -39,7 +39,8 @@ public:
     // Date conversions of the whole application's JSON.
     static std::optional<pf::Date> NSDateFromNSString(const std::string& text);
     static std::string JSONObjectFromNSDate(const std::optional<pf::Date>& date);
-    static std::optional<pf::Date> NSDateFromNSNumber(double milliseconds);
+    // An epoch number: above 140000000000 milliseconds, otherwise seconds; none for 0 or less.
+    static std::optional<pf::Date> NSDateFromNSNumber(double epoch);
 
     // Typed builders; nullptr when the object does not map.
     template <class T>

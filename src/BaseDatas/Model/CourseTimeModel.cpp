@@ -5,9 +5,9 @@ namespace kvr {
 const ModelSchema& CourseTimeModel::schema() {
     using M = CourseTimeModel;
     static const ModelSchema& s = *new ModelSchema(ModelSchema::of<M>("CourseTimeModel", {
-        {"startTime", &M::startTime_, kRequired},
-        {"endTime", &M::endTime_, kRequired},
-        {"sysTime", &M::sysTime_, kRequired},
+        {"startTime", &M::startTime_, kOptional},
+        {"endTime", &M::endTime_, kOptional},
+        {"sysTime", &M::sysTime_, kOptional},
     }));
     return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // When the class of a lesson was really started and ended, with the server's clock at
-// the time of the reply. A reply lacking any of the three does not map.
+// the time of the reply. Each may be absent: a class not started has no start, a running
+// one no end, and without the server's clock the device's own stands in.
 
 #include "BaseDatas/Model/BaseModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// One courseware page picture; "imgOrder" is the server's page number and is required
-// in a reply (pages keep the reply's order, nothing sorts by it).
+// One courseware page picture; "imgOrder" is the server's page number, absent for some
+// pages such as class photos (pages keep the reply's order, nothing sorts by it).
 
 #include "BaseDatas/Model/ImageModel.h"
 
