@@ -1,4 +1,5 @@
 // kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] [--client-config FILE]
+//             [--reply-form full|varied]
 // Serves the loopback stand-in of the service's servers until SIGTERM or SIGINT. With
 // --client-config it writes there, once listening, the settings that point a client at it.
 
@@ -20,7 +21,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] "
-                 "[--client-config FILE]\n");
+                 "[--client-config FILE] [--reply-form full|varied]\n");
     return 2;
 }
 
@@ -37,6 +38,7 @@ bool parseNumber(const char* text, double* out) {
 int main(int argc, char** argv) {
     std::string configFile, dataDir, clientConfigFile;
     double port = 0, lifetime = 7200;
+    auto replyForm = kvr::sandbox::ReplyForm::Full;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
             dataDir = value;
         } else if (arg == "--port") {
             if (!parseNumber(value, &port) || port < 0 || port > 65535) return usage();
+        } else if (arg == "--reply-form") {
+            const std::string form = value;
+            if (form != "full" && form != "varied") return usage();
+            replyForm = form == "varied" ? kvr::sandbox::ReplyForm::Varied : kvr::sandbox::ReplyForm::Full;
         } else if (arg == "--token-lifetime") {
             if (!parseNumber(value, &lifetime) || lifetime <= 0) return usage();
         } else {
@@ -75,6 +81,7 @@ int main(int argc, char** argv) {
     options.dataDirectory = dataDir;
     options.tokenLifetime = lifetime;
     options.configText = config.text();
+    options.replyForm = replyForm;
     auto server = kvr::sandbox::SandboxServer::create(options);
     if (!server->start(static_cast<int>(port), &error)) {
         std::fprintf(stderr, "kvr-sandbox: %s\n", error.c_str());

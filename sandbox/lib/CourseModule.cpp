@@ -49,29 +49,27 @@ std::string ownerCondition(const SessionUser& user) {
     }
 }
 
-json lessonObject(const json& row) {
-    return {{"courseId", row["courseId"]},
-            {"title", row["title"]},
-            {"subjectName", row["subjectName"]},
-            {"teaId", row["teaId"]},
-            {"teaName", row["teaName"]},
-            {"teaHeadImg", row["teaHeadImg"]},
-            {"stuId", row["stuId"]},
-            {"stuName", row["stuName"]},
-            {"stuHeadImg", row["stuHeadImg"]},
-            {"startTime", row["startTime"]},
-            {"endTime", row["endTime"]},
-            {"coursewareStatus", row["coursewareStatus"]},
-            {"classroomStatus", row["classroomStatus"]},
-            {"status", row["status"]},
-            {"evaluateStatus", row["evaluateStatus"]},
-            {"playbackStatus", row["playbackStatus"]}};
+json lessonObject(const json& row, const ReplyShape& shape) {
+    json lesson = {{"courseId", row["courseId"]},
+                   {"title", row["title"]},
+                   {"subjectName", row["subjectName"]},
+                   {"teaId", row["teaId"]},
+                   {"teaName", row["teaName"]},
+                   {"teaHeadImg", row["teaHeadImg"]},
+                   {"stuId", row["stuId"]},
+                   {"stuName", row["stuName"]},
+                   {"stuHeadImg", row["stuHeadImg"]}};
+    shape.putTime(lesson, "startTime", intField(row, "startTime"));
+    shape.putTime(lesson, "endTime", intField(row, "endTime"));
+    for (const char* key : {"coursewareStatus", "classroomStatus", "status", "evaluateStatus", "playbackStatus"})
+        lesson[key] = shape.number(intField(row, key));
+    return lesson;
 }
 
 json packageObject(const json& row) { return row; }
 
-json lessons(SandboxStore& store, const std::string& where, const json& params, std::int64_t limit = -1,
-             std::int64_t offset = 0) {
+json lessons(SandboxStore& store, const ReplyShape& shape, const std::string& where, const json& params,
+             std::int64_t limit = -1, std::int64_t offset = 0) {
     json items = json::array();
     std::string sql = "SELECT * FROM tavLessons WHERE " + where + " ORDER BY startTime";
     json args = params;
@@ -80,7 +78,7 @@ json lessons(SandboxStore& store, const std::string& where, const json& params, 
         args.push_back(limit);
         args.push_back(offset);
     }
-    for (auto& row : store.query(sql, args)) items.push_back(lessonObject(row));
+    for (auto& row : store.query(sql, args)) items.push_back(lessonObject(row, shape));
     return items;
 }
 
@@ -97,7 +95,7 @@ bool requireLesson(EndpointCall& call, json& lesson, LessonRole role = LessonRol
 void stay(EndpointCall& call) {
     auto page = requirePage(call, kPageRule);
     if (!page) return;
-    json items = lessons(call.ctx.store, ownerCondition(*call.user) + " AND status IN (1, 2)",
+    json items = lessons(call.ctx.store, call.shape, ownerCondition(*call.user) + " AND status IN (1, 2)",
                          json::array({call.user->uid}), page->limit, page->offset);
     call.succeed({{"items", items}});
 }
@@ -117,12 +115,12 @@ void detailList(EndpointCall& call) {
         args.push_back(start);
         args.push_back(start + kDayMillis);
     }
-    call.succeed({{"items", lessons(call.ctx.store, where, args)}});
+    call.succeed({{"items", lessons(call.ctx.store, call.shape, where, args)}});
 }
 
 void courseDetail(EndpointCall& call) {
     json lesson;
-    if (requireLesson(call, lesson)) call.succeed(lessonObject(lesson));
+    if (requireLesson(call, lesson)) call.succeed(lessonObject(lesson, call.shape));
 }
 
 void calander(EndpointCall& call) {

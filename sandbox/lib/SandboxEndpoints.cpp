@@ -136,6 +136,25 @@ void EndpointCall::fail(const std::string& code, const std::string& msg) {
     reply = json{{"rtnCode", code}, {"msg", msg}, {"bizData", nullptr}};
 }
 
+json ReplyShape::number(std::int64_t value) const { return varied ? json(std::to_string(value)) : json(value); }
+
+void ReplyShape::putTime(json& object, const std::string& key, std::int64_t millis) const {
+    if (millis <= 0) {
+        object[key] = 0;
+        leaveOut(object, key);
+    } else {
+        object[key] = varied && seconds ? millis / 1000 : millis;
+    }
+}
+
+void ReplyShape::leaveOut(json& object, const std::string& key) const {
+    if (!varied || !object.is_object()) return;
+    if (nullForUnset)
+        object[key] = nullptr;
+    else
+        object.erase(key);
+}
+
 std::string md5Hex(const std::string& text) { return pf::Crypto::md5Hex(text); }
 
 std::string fixedSign(const SandboxContext& ctx) { return md5Hex(ctx.signPrefix() + ctx.appSecret()); }

@@ -74,11 +74,28 @@ enum class Access { Public, SignedIn };
 enum class Style { Any, Aes };
 enum class Sign { None, Fixed };
 
+// How one reply writes numbers, times and optional fields (SandboxOptions::replyForm).
+struct ReplyShape {
+    bool varied = false;
+    bool nullForUnset = false;  // varied: an optional field without a value is null, else left out
+    bool seconds = false;       // varied: times in seconds since 1970, else milliseconds
+    bool serverClock = true;    // varied: false leaves the server's clock out
+
+    // A plain number: decimal text in the varied form.
+    nlohmann::json number(std::int64_t value) const;
+    // Writes the time `millis` (milliseconds since 1970) under `key`, an optional field; 0
+    // or less is unset: 0 in the full form, null or nothing in the varied form.
+    void putTime(nlohmann::json& object, const std::string& key, std::int64_t millis) const;
+    // An optional field the service may leave out: the varied form makes it null or drops it.
+    void leaveOut(nlohmann::json& object, const std::string& key) const;
+};
+
 struct EndpointCall {
     SandboxContext& ctx;
     const nlohmann::json& fields;
     const SessionUser* user;  // never null for SignedIn endpoints
     nlohmann::json& reply;    // {"rtnCode", "msg", "bizData"}
+    ReplyShape shape = {};
 
     void succeed(const nlohmann::json& bizData);
     void fail(const std::string& code, const std::string& msg);

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Base64.h"
@@ -68,7 +69,24 @@ struct SandboxServer::Impl {
     std::string filesPublicBase;
     std::vector<std::pair<std::string, Fault>> faults;
     std::deque<RequestRecord> log;
+    std::map<std::string, std::uint64_t> replyTurns;  // per endpoint, in the varied form
     std::atomic<int> inFlight{0};
+
+    // The shape of the next reply of `endpoint`: in the varied form its replies alternate.
+    ReplyShape nextShape(const std::string& endpoint) {
+        ReplyShape shape;
+        if (options.replyForm != ReplyForm::Varied) return shape;
+        std::uint64_t turn = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            turn = replyTurns[endpoint]++;
+        }
+        shape.varied = true;
+        shape.nullForUnset = turn % 2 == 1;
+        shape.seconds = turn % 2 == 0;
+        shape.serverClock = turn % 2 == 1;
+        return shape;
+    }
 
     // Counts a request for as long as its handler runs.
     struct InFlight {
@@ -203,6 +221,7 @@ struct SandboxServer::Impl {
             call.fail(kCodeBadSign, "签名错误");
         } else {
             if (found->access == Access::SignedIn) call.user = &user;
+            call.shape = nextShape(endpoint);
             try {
                 found->handler(call);
             } catch (const std::exception&) {

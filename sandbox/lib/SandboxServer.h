@@ -22,6 +22,17 @@ namespace kvr::sandbox {
 class SandboxStore;
 struct SandboxContext;
 
+// How the app server writes what a reply may give in more than one way.
+enum class ReplyForm {
+    // Every field, an unset time as 0, numbers as numbers, times in milliseconds.
+    Full,
+    // The replies of each endpoint take turns: optional fields without a value left out,
+    // times in seconds and no server clock; then those fields null, times in milliseconds
+    // and the server clock. Plain numbers are decimal texts, and a class photo has no page
+    // number. Shapes the lessons, their class times and their courseware.
+    Varied,
+};
+
 struct SandboxOptions {
     // Holds the database and the uploaded files; made afresh by start().
     std::string dataDirectory;
@@ -29,6 +40,7 @@ struct SandboxOptions {
     double tokenLifetime = 7200;
     // The configuration as JSON text; empty: a copy of pf::Config::shared() at start().
     std::string configText;
+    ReplyForm replyForm = ReplyForm::Full;
 };
 
 // What to do to the requests of one path instead of (or before) answering them.

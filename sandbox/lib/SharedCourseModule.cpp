@@ -62,7 +62,10 @@ void coursewares(EndpointCall& call) {
             "SELECT original, thumbnail, imgOrder FROM sharedCoursewares WHERE courseId = ? AND owner = ? "
             "ORDER BY CAST(imgOrder AS INTEGER) LIMIT ? OFFSET ?",
             json::array({lesson["courseId"], owner, page->limit, page->offset}));
-        out[owner] = {{"imageCount", pages.size()}, {"coursewares", pages}};
+        // Class photos have no page number of the server's.
+        if (std::string(owner) == "pictures")
+            for (auto& item : pages) call.shape.leaveOut(item, "imgOrder");
+        out[owner] = {{"imageCount", call.shape.number(std::int64_t(pages.size()))}, {"coursewares", pages}};
     }
     call.succeed(out);
 }
@@ -73,7 +76,13 @@ void classtime(EndpointCall& call) {
     json row = call.ctx.store.queryOne("SELECT startTime, endTime FROM sharedClassTimes WHERE courseId = ?",
                                        json::array({lesson["courseId"]}));
     if (row.is_null()) row = {{"startTime", 0}, {"endTime", 0}};
-    call.succeed({{"startTime", row["startTime"]}, {"endTime", row["endTime"]}, {"sysTime", sharedCourseNowMillis()}});
+    // A class not started has no start, a running one no end.
+    json times = json::object();
+    call.shape.putTime(times, "startTime", intField(row, "startTime"));
+    call.shape.putTime(times, "endTime", intField(row, "endTime"));
+    call.shape.putTime(times, "sysTime", sharedCourseNowMillis());
+    if (!call.shape.serverClock) call.shape.leaveOut(times, "sysTime");
+    call.succeed(times);
 }
 
 void meetingNotice(EndpointCall& call) {

@@ -44,6 +44,7 @@ protected:
         kvr::sandbox::SandboxOptions options;
         options.dataDirectory = root + "/sandbox";
         options.configText = pf::Config::shared().text();
+        options.replyForm = replyForm();
         server_ = kvr::sandbox::SandboxServer::create(options);
         std::string error;
         ASSERT_TRUE(server_->start(0, &error)) << error;
@@ -66,6 +67,10 @@ protected:
         GlobalDbHelper::setDocumentsDirectory("");
         pf::Config::shared().loadText(savedConfig_);
     }
+
+    // How the sandbox writes its replies; suites that read lessons, class times and
+    // courseware run in both forms.
+    virtual kvr::sandbox::ReplyForm replyForm() const { return kvr::sandbox::ReplyForm::Full; }
 
     // The signed-out databases; a fixture that runs the launch itself opens none here.
     virtual void openDatabases() {
@@ -100,4 +105,21 @@ protected:
     std::string savedConfig_;
 };
 
+// A suite of the fixture `Base` run once per reply form of the sandbox.
+template <class Base>
+class InEveryReplyForm : public Base, public ::testing::WithParamInterface<kvr::sandbox::ReplyForm> {
+protected:
+    kvr::sandbox::ReplyForm replyForm() const override { return this->GetParam(); }
+};
+
+inline std::string replyFormName(const ::testing::TestParamInfo<kvr::sandbox::ReplyForm>& info) {
+    return info.param == kvr::sandbox::ReplyForm::Varied ? "VariedReplies" : "FullReplies";
+}
+
 }  // namespace kvr::testing
+
+// Instantiates a suite made with InEveryReplyForm for both reply forms.
+#define KVR_IN_EVERY_REPLY_FORM(Suite)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(ReplyForms, Suite,                                                          \
+                             ::testing::Values(kvr::sandbox::ReplyForm::Full, kvr::sandbox::ReplyForm::Varied), \
+                             kvr::testing::replyFormName)

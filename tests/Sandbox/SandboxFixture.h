@@ -54,11 +54,13 @@ protected:
         options.dataDirectory = pf::testing::freshDirectory("sandbox-" + testName());
         options.configText = fixtureConfig();
         options.tokenLifetime = 60;
+        options.replyForm = replyForm();
         server_ = kvr::sandbox::SandboxServer::create(options);
         std::string error;
         ASSERT_TRUE(server_->start(0, &error)) << error;
     }
     void TearDown() override { server_->stop(); }
+    virtual kvr::sandbox::ReplyForm replyForm() const { return kvr::sandbox::ReplyForm::Full; }
 
     static std::string testName() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

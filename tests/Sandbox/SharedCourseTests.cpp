@@ -75,5 +75,61 @@ TEST_F(SharedCourseSandbox, OnlyRecordedLessonsHaveAVideoRecord) {
     EXPECT_EQ(replays.biz()["items"][0]["playCount"], 1);
 }
 
+// The varied form: each endpoint's replies take turns between leaving optional fields out
+// with times in seconds, and null fields with times in milliseconds.
+class SharedCourseVariedReplies : public SharedCourseSandbox {
+protected:
+    kvr::sandbox::ReplyForm replyForm() const override { return kvr::sandbox::ReplyForm::Varied; }
+};
+
+TEST_F(SharedCourseVariedReplies, ClassTimesCoursewareAndLessonsTakeTurnsBetweenTheAllowedForms) {
+    const std::string student = signIn("student01", "40001");
+    const std::int64_t now = serverTime();
+    // The running lesson: started, not ended.
+    Reply first = app("course/classtime", plain(signedFields({{"courseId", "CR1004"}})), student);
+    Reply second = app("course/classtime", plain(signedFields({{"courseId", "CR1004"}})), student);
+    ASSERT_EQ(first.code(), "0000000") << first.raw;
+    ASSERT_EQ(second.code(), "0000000") << second.raw;
+    EXPECT_FALSE(first.biz().contains("endTime")) << first.raw;
+    EXPECT_FALSE(first.biz().contains("sysTime")) << first.raw;
+    EXPECT_NEAR(first.biz()["startTime"].get<double>(), now / 1000.0 - 8 * 60, 5) << "seconds";
+    EXPECT_TRUE(second.biz()["endTime"].is_null()) << second.raw;
+    EXPECT_NEAR(second.biz()["sysTime"].get<double>(), now, 5000) << "milliseconds";
+    EXPECT_NEAR(second.biz()["startTime"].get<double>(), now - 8 * 60 * 1000, 5000);
+
+    // Page counts as text; the class photo without a page number, left out then null.
+    for (bool nulled : {false, true}) {
+        Reply pages = app("course/coursewares",
+                          plain(signedFields({{"courseId", "CR1004"}, {"pageNo", 1}, {"pageSize", 10000}})), student);
+        ASSERT_EQ(pages.code(), "0000000") << pages.raw;
+        EXPECT_EQ(pages.biz()["teacher"]["imageCount"], "4");
+        EXPECT_EQ(pages.biz()["teacher"]["coursewares"][3]["imgOrder"], "3");
+        const json& photo = pages.biz()["pictures"]["coursewares"][0];
+        EXPECT_EQ(photo.contains("imgOrder"), nulled) << photo.dump();
+        EXPECT_TRUE(photo.value("imgOrder", json()).is_null()) << photo.dump();
+    }
+
+    // Lesson lists: statuses as text, times in seconds then milliseconds.
+    Reply seconds = app("course/stay", plain({{"pageNo", 1}, {"pageSize", 10}}), student);
+    Reply millis = app("course/stay", plain({{"pageNo", 1}, {"pageSize", 10}}), student);
+    ASSERT_EQ(seconds.code(), "0000000") << seconds.raw;
+    const json& lesson = seconds.biz()["items"][0];
+    EXPECT_EQ(lesson["courseId"], "CR1004");
+    EXPECT_EQ(lesson["status"], "2");
+    EXPECT_NEAR(lesson["startTime"].get<double>(), now / 1000.0 - 10 * 60, 5);
+    EXPECT_NEAR(millis.biz()["items"][0]["startTime"].get<double>(), now - 10 * 60 * 1000, 5000);
+}
+
+TEST_F(SharedCourseVariedReplies, AClassNotStartedHasNoTimesAtAll) {
+    const std::string teacher = signIn("teacher01", "10001");
+    Reply absent = app("course/classtime", plain(signedFields({{"courseId", "CR1005"}})), teacher);
+    Reply nulled = app("course/classtime", plain(signedFields({{"courseId", "CR1005"}})), teacher);
+    ASSERT_EQ(absent.code(), "0000000") << absent.raw;
+    EXPECT_EQ(absent.biz(), json::object());
+    EXPECT_EQ(nulled.biz()["startTime"], nullptr);
+    EXPECT_EQ(nulled.biz()["endTime"], nullptr);
+    EXPECT_TRUE(nulled.biz()["sysTime"].is_number());
+}
+
 }  // namespace
 }  // namespace sandboxtest

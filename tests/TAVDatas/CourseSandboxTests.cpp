@@ -5,6 +5,7 @@
 #include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/PullParams.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "Platform/Foundation/Clock.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/DynamicKeyModel.h"
 #include "TAVDatas/Model/DynamicKeyParam.h"
@@ -30,7 +31,10 @@ protected:
     std::shared_ptr<TAVScheduleModuleData> client_;
 };
 
-TEST_F(CourseSandbox, StudentsWeekLessonsPackagesAndEntry) {
+using CourseSandboxInEveryReplyForm = InEveryReplyForm<CourseSandbox>;
+KVR_IN_EVERY_REPLY_FORM(CourseSandboxInEveryReplyForm);
+
+TEST_P(CourseSandboxInEveryReplyForm, StudentsWeekLessonsPackagesAndEntry) {
     auto params = PullParams::create();
     params->setPageNo(1);
     params->setPageSize(10);
@@ -41,7 +45,12 @@ TEST_F(CourseSandbox, StudentsWeekLessonsPackagesAndEntry) {
     ASSERT_FALSE(failure) << *failure;
     ASSERT_FALSE(lessons.empty());
     EXPECT_EQ(lessons[0]->courseId(), "CR1004");  // the lesson in progress comes first
-    EXPECT_TRUE(lessons[0]->startTime() && lessons[0]->endTime());
+    ASSERT_TRUE(lessons[0]->startTime() && lessons[0]->endTime());
+    // Started ten minutes before the sandbox was seeded, for an hour; in seconds or in
+    // milliseconds the reply means the same moments.
+    EXPECT_NEAR(lessons[0]->startTime()->timeIntervalSince1970, pf::Clock::now() - 600, 60);
+    EXPECT_NEAR(lessons[0]->endTime()->timeIntervalSince1970 - lessons[0]->startTime()->timeIntervalSince1970, 3600, 1);
+    EXPECT_EQ(lessons[0]->status(), 2);
 
     params->setPageSize(20);
     TAVScheduleModuleData::SketchList sketches;

@@ -8,10 +8,12 @@
 
 #include "Base/ImagePreload/ImagePreloadManager.h"
 #include "BaseDatas/ApplicationService/LogService.h"
+#include "BaseDatas/Model/CourseTimeModel.h"
 #include "BaseDatas/Model/KVRLogModel.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
 #include "CourseBase/InCourseLoadingView.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
@@ -36,7 +38,13 @@ std::shared_ptr<kvr::KVRLogModel> classroomEntryRow(const std::string& keyword, 
 
 class ClassroomEntry : public ClassroomSandboxTest {};
 
-TEST_F(ClassroomEntry, AStudentOnThePhoneRunsEveryStageAndIsOnline) {
+// Entries that read the lesson's class times and courseware, against both reply forms: in
+// the varied one a running class has no end, the server's clock may be missing, times come
+// in seconds or milliseconds and class photos have no page number.
+using ClassroomEntryInEveryReplyForm = kvr::testing::InEveryReplyForm<ClassroomSandboxTest>;
+KVR_IN_EVERY_REPLY_FORM(ClassroomEntryInEveryReplyForm);
+
+TEST_P(ClassroomEntryInEveryReplyForm, AStudentOnThePhoneRunsEveryStageAndIsOnline) {
     auto& student = open("student01", "CR1004", false);
     ASSERT_TRUE(reaches(student, Stage::Entered)) << ::testing::PrintToString(classroomEntryTrail(*student.screen));
     EXPECT_EQ(classroomEntryTrail(*student.screen),
@@ -101,7 +109,7 @@ TEST_F(ClassroomEntry, FailuresShowTheirScreenWriteTheirRecordAndCloseOrStay) {
     }
 }
 
-TEST_F(ClassroomEntry, AStudentEntersALessonWhoseTeacherHasNoCourseware) {
+TEST_P(ClassroomEntryInEveryReplyForm, AStudentEntersALessonWhoseTeacherHasNoCourseware) {
     auto& student = open("student01", "CR1007", false);
     ASSERT_TRUE(reaches(student, Stage::Entered)) << ::testing::PrintToString(classroomEntryTrail(*student.screen));
 }
@@ -157,7 +165,7 @@ TEST_F(ClassroomEntry, LeavingRestoresTheOrientationShownBefore) {
     EXPECT_EQ(student.nav->viewControllers().size(), 1u);
 }
 
-TEST_F(ClassroomEntry, ATeachersTabletRecordsTheCoursewareAndEveryClassroomPreloadsTheTeachersPages) {
+TEST_P(ClassroomEntryInEveryReplyForm, ATeachersTabletRecordsTheCoursewareAndEveryClassroomPreloadsTheTeachersPages) {
     // The sandbox lesson: one assistant page, four teacher pages and one photo.
     auto preload = kvr::ImagePreloadManager::shareImagePreloadManager();
     auto& student = open("student01", "CR1004", true);
@@ -167,6 +175,13 @@ TEST_F(ClassroomEntry, ATeachersTabletRecordsTheCoursewareAndEveryClassroomPrelo
     EXPECT_NE(preload->array()[0].find("/static/courseware/CR1004/0.png"), std::string::npos);
     pf::testing::runFor(0.3);
     EXPECT_TRUE(kvr::PlaybackFileModule::getModelListWithCourseId("CR1004").empty()) << "only the teacher records";
+    // The class began two minutes into the lesson, eight minutes before the sandbox was seeded.
+    auto classStart = [](ClassroomSide& side) {
+        auto time = side.screen->timeModel();
+        return time && time->startTime() ? time->startTime()->timeIntervalSince1970 : 0.0;
+    };
+    EXPECT_NEAR(classStart(student), pf::Clock::now() - 480, 60);
+    EXPECT_FALSE(student.screen->timeModel()->endTime()) << "the class is still running";
     student.screen->close();
 
     preload->confParaAndArrayAndPreloadNumAndLoadingAndFinish("", {}, 0, nullptr, nullptr);
@@ -174,6 +189,7 @@ TEST_F(ClassroomEntry, ATeachersTabletRecordsTheCoursewareAndEveryClassroomPrelo
     ASSERT_TRUE(reaches(teacher, Stage::Entered)) << ::testing::PrintToString(classroomEntryTrail(*teacher.screen));
     EXPECT_EQ(preload->identifier(), "CR1004");
     EXPECT_EQ(preload->array().size(), 4u);
+    EXPECT_NEAR(classStart(teacher), pf::Clock::now() - 480, 60);
     auto records = [] { return kvr::PlaybackFileModule::getModelListWithCourseId("CR1004"); };
     ASSERT_TRUE(pf::testing::runUntil([&] { return records().size() == 6; })) << records().size();
     pf::testing::runFor(0.3);
