@@ -15,6 +15,7 @@
 #include "BaseDatas/Model/CourseOTMDetailModel.h"
 #include "BaseDatas/Model/CourseOTMParams.h"
 #include "BaseDatas/Model/CourseOTMSyncInfoModel.h"
+#include "BaseDatas/Model/CourseTimeModel.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/CoursewareParam.h"
 #include "BaseDatas/Model/CreateOTMCourseParams.h"
@@ -432,8 +433,9 @@ TEST_F(SharedCourseClient, ClassStateAndSignedClassroomCalls) {
     auto wares = std::make_shared<Heard<int>>();
     client_->requestCourseWareWithParam(param, nullptr, [wares](auto&) { ++wares->successes; }, onFailure(wares));
     answer("classtime", {{"startTime", "2026-12-15 18:00:00.000"}});
-    auto times = std::make_shared<Heard<int>>();
-    client_->requestCourseTimeWithCourseId("CR1001", nullptr, [times](auto&) { ++times->successes; }, onFailure(times));
+    auto times = std::make_shared<Heard<std::shared_ptr<CourseTimeModel>>>();
+    client_->requestCourseTimeWithCourseId(
+        "CR1001", nullptr, [times](auto& time) { ++times->successes, times->value = time; }, onFailure(times));
     answer("meetingNotice", {{"content", "带好课本"}});
     auto notice = std::make_shared<Heard<json>>();
     client_->requestCourseNoticeWithCourseId("CR1001", nullptr,
@@ -441,7 +443,12 @@ TEST_F(SharedCourseClient, ClassStateAndSignedClassroomCalls) {
                                              onFailure(notice));
     ASSERT_TRUE(settle(wares) && settle(times) && settle(notice));
     EXPECT_EQ(wares->successes, 1);
-    EXPECT_EQ(times->failure, "读取数据异常") << "a class time without every key does not map";
+    // A class still running: its time has a start and nothing else.
+    EXPECT_EQ(times->successes, 1) << times->failure;
+    ASSERT_TRUE(times->value);
+    EXPECT_TRUE(times->value->startTime());
+    EXPECT_FALSE(times->value->endTime());
+    EXPECT_FALSE(times->value->sysTime());
     EXPECT_EQ(notice->value["content"], "带好课本");
     EXPECT_EQ(ownFieldsOf("coursewares"),
               (json{{"courseId", "CR1001"}, {"pageNo", 1}, {"pageSize", 10000}, {"sign", sign}}));
