@@ -191,8 +191,11 @@ TEST_F(SessionTest, MessagesLeaveInTheOrderTheyWereSent) {
         std::lock_guard<std::mutex> lock(client_->sendMutex);
         return client_->sends.size() == kSends;
     }));
+    std::vector<std::string> sent, expected;
+    for (int i = 0; i < kSends; ++i) expected.push_back("stroke " + std::to_string(i));
     std::lock_guard<std::mutex> lock(client_->sendMutex);
-    for (int i = 0; i < kSends; ++i) EXPECT_EQ(client_->sends[i].text, "stroke " + std::to_string(i));
+    for (const auto& s : client_->sends) sent.push_back(s.text);
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(SessionTest, ResetDropsTheDelegateButKeepsTheLogin) {

@@ -244,7 +244,7 @@ private:
         auto text = Json::dumpCompact(frame);
         if (!text)
             refused = kSignalSendBadRequest;
-        else if (auto body = Json::dumpCompact(frame.at("text")); !body || body->size() > kSignalMaxMessageBytes)
+        else if (auto body = Json::dumpCompact(frame.at("text")); !body || body->size() > options_.maxMessageBytes)
             refused = kSignalSendTooLarge;
         post([this, text = std::move(text), id, refused] {
             if (authed_ && !refused && wsi_) {

@@ -77,7 +77,7 @@ public:
     virtual void channelQueryUserNum(const std::string& channel) = 0;
     virtual void getUserAttrAll(const std::string& account) = 0;
     // Every send ends in exactly one success or failure: a text that is not UTF-8 fails
-    // with `kSignalSendBadRequest`, one over `kSignalMaxMessageBytes` with
+    // with `kSignalSendBadRequest`, one over the options' `maxMessageBytes` with
     // `kSignalSendTooLarge`, one sent while offline or unanswered when the connection
     // drops with `kSignalSendNotOnline`. Sends leave in the order they were made.
     virtual void messageChannelSend(const std::string& channel, const std::string& text,
@@ -98,6 +98,8 @@ struct SignalClientOptions {
     std::uint32_t maxRetries = 83;
     // Received frames longer than this close the connection.
     std::size_t maxFrameBytes = kSignalMaxFrameBytes;
+    // A send whose text (as JSON) is longer fails with `kSignalSendTooLarge`.
+    std::size_t maxMessageBytes = kSignalMaxMessageBytes;
 };
 
 // The client over a WebSocket connection to the relay.

@@ -37,6 +37,18 @@ protected:
         ASSERT_TRUE(studentLog_.waitFor(std::string("memberJoined ") + kAccessTeacher)) << studentLog_.dump();
     }
 
+    kvr::sandbox::SignalRelayOptions relayOptions() const {
+        kvr::sandbox::SignalRelayOptions options;
+        options.keyDatabase = server_->dataDirectory() + "/sandbox.db";
+        options.appId = kRelayAppId;
+        return options;
+    }
+    void restartRelay(const kvr::sandbox::SignalRelayOptions& options) {
+        relay_->stop();
+        relay_ = kvr::sandbox::SignalRelay::create(options);
+        ASSERT_TRUE(relay_->start());
+    }
+
     // How many lines of `log` start with `prefix`.
     static std::size_t countOf(const EventLog& log, const std::string& prefix) {
         std::size_t n = 0;
@@ -93,34 +105,56 @@ TEST_F(SignalRelayAccess, OnlyAKeyOfTheLessonLetsAnAccountIntoItsChannel) {
 }
 
 TEST_F(SignalRelayAccess, AMessageAtTheSizeLimitReachesEveryoneAndOneOverItFailsAlone) {
-    joinLesson();
+    // The sizes as they stand: the longest message with the longest stamp fits a frame.
+    EXPECT_LE(pf::kSignalMaxMessageBytes + 3 * 6 * pf::SignalWire::kMaxNameBytes + 128, pf::kSignalMaxFrameBytes);
+    // The same relation at a small scale: the relay takes frames far longer than the
+    // clients' and messages a little shorter than them.
+    kvr::sandbox::SignalRelayOptions options = relayOptions();
+    options.maxFrameBytes = 64 * 1024;
+    options.maxMessageBytes = 16 * 1024;
+    restartRelay(options);
+    auto small = clientOptions();
+    small.maxFrameBytes = 16 * 1024 + 1024;
+    student_ = loggedIn(studentLog_, "student01", "40001", kAccessStudent, small, "CR1004");
+    teacher_ = loggedIn(teacherLog_, "teacher01", "10001", kAccessTeacher, small, "CR1004");
+    student_->channelJoin("CR1004");
+    teacher_->channelJoin("CR1004");
+    ASSERT_TRUE(studentLog_.waitFor("joined CR1004")) << studentLog_.dump();
+    ASSERT_TRUE(teacherLog_.waitFor("joined CR1004")) << teacherLog_.dump();
     studentLog_.clear();
     teacherLog_.clear();
-    // Just under the frame limit: before, the relay forwarded it stamped and longer than
+
+    // Just under the relay's frame limit: before, it was forwarded stamped and longer than
     // any client takes, which cut off sender and receivers alike without a result.
-    teacher_->messageChannelSend("CR1004", std::string(pf::kSignalMaxFrameBytes - 200, 'x'), "m-over");
+    teacher_->messageChannelSend("CR1004", std::string(options.maxFrameBytes - 200, 'x'), "m-over");
     ASSERT_TRUE(teacherLog_.waitFor("sendFail m-over 6")) << teacherLog_.dump();
     // The longest message there may be arrives whole, to the sender too.
-    const std::string longest(pf::kSignalMaxMessageBytes - 2, 'y');
+    const std::string longest(options.maxMessageBytes - 2, 'y');
     teacher_->messageChannelSend("CR1004", longest, "m-longest");
     ASSERT_TRUE(teacherLog_.waitFor("sent m-longest")) << teacherLog_.dump();
     ASSERT_TRUE(studentLog_.waitFor(std::string("channelMsg CR1004 ") + kAccessTeacher + " " + longest));
-    for (const auto* log : {&studentLog_, &teacherLog_})
-        EXPECT_EQ(countOf(*log, "reconnecting"), 0u);
+    ASSERT_TRUE(teacherLog_.waitFor(std::string("channelMsg CR1004 ") + kAccessTeacher + " " + longest));
+    for (const auto* log : {&studentLog_, &teacherLog_}) EXPECT_EQ(countOf(*log, "reconnecting"), 0u) << log->dump();
     EXPECT_TRUE(student_->isOnline());
     EXPECT_TRUE(teacher_->isOnline());
+
+    // The client refuses a message over its own limit before it reaches the wire.
+    auto strict = clientOptions();
+    strict.maxMessageBytes = 1024;
+    EventLog log;
+    auto client = loggedIn(log, "assistant01", "30001", "30001_3_630001", strict, "CR1004");
+    client->messageInstantSend(kAccessTeacher, std::string(2000, 'z'), "m-local");
+    ASSERT_TRUE(log.waitFor("sendFail m-local 6")) << log.dump();
+    client.reset();
+    pf::RunLoop::main().reset();
 }
 
 TEST_F(SignalRelayAccess, AttributesAreShortTextsAtTheRelayAndAtTheClient) {
     // A relay with small caps keeps what a client sends within them.
-    relay_->stop();
-    kvr::sandbox::SignalRelayOptions options;
-    options.keyDatabase = server_->dataDirectory() + "/sandbox.db";
-    options.appId = kRelayAppId;
+    kvr::sandbox::SignalRelayOptions options = relayOptions();
     options.maxAttrBytes = 16;
     options.maxAttrs = 2;
-    relay_ = kvr::sandbox::SignalRelay::create(options);
-    ASSERT_TRUE(relay_->start());
+    restartRelay(options);
     joinLesson();
     student_->setAttr("headImg", std::string(100, 'h'));
     student_->setAttr("level", "3");
