@@ -91,6 +91,15 @@ public:
 
     void login(const std::string& appId, const std::string& account, const std::string& token, std::uint32_t,
                const std::string&) override {
+        // What cannot go on the wire gets its answer at once.
+        if (!Json::dumpCompact(json::array({appId, account, token}))) {
+            post([this] {
+                raise([](const SignalEvents& e) {
+                    if (e.onLoginFailed) e.onLoginFailed(kSignalLoginBadRequest);
+                });
+            });
+            return;
+        }
         post([this, appId, account, token] {
             appId_ = appId;
             account_ = account;

@@ -182,6 +182,14 @@ TEST_F(SignalRelayAccess, TextThatIsNotUtf8FailsItsSendAndNothingElse) {
     ASSERT_TRUE(teacherLog_.waitFor(std::string("channelMsg CR1004 ") + kAccessStudent + " after"));
     teacher_->getUserAttrAll(kAccessStudent);
     ASSERT_TRUE(teacherLog_.waitFor(std::string("attrs ") + kAccessStudent + " {\"name\":\"小明\"}")) << teacherLog_.dump();
+    // A login with such an account is refused at once.
+    EventLog log;
+    auto client = pf::makeWebSocketSignalClient(clientOptions());
+    client->setEvents(log.events());
+    client->login(kRelayAppId, "40001_4_\xff", "key", 0, "");
+    ASSERT_TRUE(log.waitFor("loginFail 4")) << log.dump();
+    client.reset();
+    pf::RunLoop::main().reset();
 }
 
 TEST_F(SignalRelayAccess, EverySendInFlightWhenTheConnectionDropsGetsOneResult) {
