@@ -21,22 +21,25 @@
 
 namespace bench {
 
-// A key table for the relay in a temporary file: one (key, account) row each, valid for
-// an hour, as the app server would have issued them. Returns the file's path.
+// A key table for the relay in a temporary file: one (key, account) row each, keys of the
+// lesson CR1004 valid for an hour, as the app server would have issued them. Returns the
+// file's path.
 inline std::string relayKeyTable(const std::string& tag,
                                  std::initializer_list<std::pair<std::string, std::string>> keys) {
     auto path = std::filesystem::temp_directory_path() / ("kvr-bench-" + tag + "-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(path);
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, expiresAt REAL)", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, channel TEXT, expiresAt REAL)",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO signalKeys VALUES(?, ?, ?)", -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO signalKeys VALUES(?, ?, ?, ?)", -1, &insert, nullptr);
     for (const auto& [key, account] : keys) {
         sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, account.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, pf::Clock::now() + 3600);
+        // Keys of the sample lesson: the relay lets their accounts into its channel.
+        sqlite3_bind_text(insert, 3, "CR1004", -1, SQLITE_STATIC);
+        sqlite3_bind_double(insert, 4, pf::Clock::now() + 3600);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }

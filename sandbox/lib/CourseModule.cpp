@@ -282,27 +282,27 @@ void getdynamickey(EndpointCall& call) {
     if (hasField(call.fields, "courseId") && !requireLesson(call, lesson)) return;
     // Fresh keys for every request: they are secrets of one sign-in or one lesson.
     const std::string signalingKey = SandboxContext::newToken();
-    // The signalling relay logs an account in only with a key issued to that account's
-    // own user ("uid_role_mediaUid" of the caller), until the key expires.
-    const std::string account = textField(call.fields, "account");
-    const std::string own = call.user->uid + "_" + std::to_string(call.user->role) + "_";
-    if (account.size() > own.size() && account.compare(0, own.size(), own) == 0) {
-        const double lifetime = call.ctx.tokenLifetime ? call.ctx.tokenLifetime() : 7200.0;
-        call.ctx.store.execute("INSERT INTO signalKeys(signalKey, account, expiresAt) VALUES(?, ?, ?)",
-                               json::array({signalingKey, account, pf::Clock::now() + lifetime}));
-    }
-    // The media relay lets a member into the lesson's channel only with a channel key
-    // issued for that lesson to the caller's own media user id, until it expires.
     const std::string channelKey = SandboxContext::newToken();
-    if (!lesson.is_null()) {
-        json role = call.ctx.store.queryOne("SELECT agoraUId FROM roles WHERE uid = ? AND role = ?",
-                                            json::array({call.user->uid, call.user->role}));
-        if (!role.is_null()) {
-            const double lifetime = call.ctx.tokenLifetime ? call.ctx.tokenLifetime() : 7200.0;
+    const double lifetime = call.ctx.tokenLifetime ? call.ctx.tokenLifetime() : 7200.0;
+    json role = call.ctx.store.queryOne("SELECT agoraUId FROM roles WHERE uid = ? AND role = ?",
+                                        json::array({call.user->uid, call.user->role}));
+    if (!role.is_null() && role["agoraUId"].is_number_integer()) {
+        // The signalling relay logs an account in only with a key issued to exactly the
+        // caller's own account text ("uid_role_mediaUid"), until the key expires; a key
+        // asked for a lesson also lets that account into the lesson's channel, and only
+        // that one.
+        const std::string own = call.user->uid + "_" + std::to_string(call.user->role) + "_" +
+                                std::to_string(role["agoraUId"].get<std::int64_t>());
+        if (textField(call.fields, "account") == own)
+            call.ctx.store.execute("INSERT INTO signalKeys(signalKey, account, channel, expiresAt) VALUES(?, ?, ?, ?)",
+                                   json::array({signalingKey, own, lesson.is_null() ? json(nullptr) : lesson["courseId"],
+                                                pf::Clock::now() + lifetime}));
+        // The media relay lets a member into the lesson's channel only with a channel key
+        // issued for that lesson to the caller's own media user id, until it expires.
+        if (!lesson.is_null())
             call.ctx.store.execute("INSERT INTO mediaKeys(channelKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
                                    json::array({channelKey, lesson["courseId"], role["agoraUId"],
                                                 pf::Clock::now() + lifetime}));
-        }
     }
     call.succeed({{"signalingKey", signalingKey},
                   {"channelKey", channelKey},
@@ -529,8 +529,8 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
         "CREATE TABLE tavEvaluations(courseId TEXT, fromUid TEXT, targetUid TEXT, evaluate TEXT, exp INTEGER, "
         "expItems TEXT, ts INTEGER, PRIMARY KEY(courseId, fromUid))",
         "CREATE TABLE tavExpItems(expId TEXT PRIMARY KEY, title TEXT, detail TEXT)",
-        // Read by the signalling relay.
-        "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, expiresAt REAL)",
+        // Read by the signalling relay; `channel` is the lesson a key was asked for, or null.
+        "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, channel TEXT, expiresAt REAL)",
         // Read by the media relay.
         "CREATE TABLE mediaKeys(channelKey TEXT PRIMARY KEY, channel TEXT, mediaUid INTEGER, expiresAt REAL)",
     };

@@ -32,7 +32,9 @@ constexpr int kRelayLoginBadRequest = 4;
 constexpr int kRelaySendNotInChannel = 2;
 constexpr int kRelaySendPeerOffline = 3;
 constexpr int kRelaySendBadRequest = 4;
+constexpr int kRelaySendTooLarge = 6;
 constexpr int kRelayJoinBadName = 1;
+constexpr int kRelayJoinRefused = 2;
 constexpr int kRelayMaxDepth = 16;
 constexpr std::size_t kRelayMaxNameBytes = 256;
 
@@ -101,6 +103,37 @@ struct SignalRelay::Impl {
     void send(RelayConn* conn, const json& frame) {
         conn->out.push_back(frame.dump());
         lws_callback_on_writable(conn->wsi);
+    }
+
+    // True while `account` holds an unexpired key issued for the lesson `channel`.
+    bool mayJoin(const std::string& account, const std::string& channel) {
+        if (!keys) return false;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(keys, "SELECT 1 FROM signalKeys WHERE account = ? AND channel = ? AND expiresAt > ? LIMIT 1",
+                               -1, &stmt, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_bind_text(stmt, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, channel.data(), static_cast<int>(channel.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(stmt, 3, pf::Clock::now());
+        const bool allowed = sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+        return allowed;
+    }
+
+    bool inChannel(const RelayConn* conn, const std::string& name) const {
+        auto found = channels.find(name);
+        return found != channels.end() &&
+               std::find(found->second.begin(), found->second.end(), conn) != found->second.end();
+    }
+
+    // True when both are in one channel (or are one connection).
+    bool shareChannel(const RelayConn* a, const RelayConn* b) const {
+        if (a == b) return true;
+        for (const auto& [name, members] : channels)
+            if (std::find(members.begin(), members.end(), a) != members.end() &&
+                std::find(members.begin(), members.end(), b) != members.end())
+                return true;
+        return false;
     }
 
     int checkKey(const std::string& account, const std::string& key) {
@@ -186,14 +219,21 @@ struct SignalRelay::Impl {
             conn->closeAfterFlush = true;
         } else if (op == "setAttr") {
             if (!relayName(frame, "name", name)) return;
-            if (auto value = pf::Json::textAt(frame, "value"))
-                conn->attrs[name] = *value;
-            else
+            auto value = pf::Json::textAt(frame, "value");
+            if (!value) {
                 conn->attrs.erase(name);
+            } else if (value->size() <= options.maxAttrBytes &&
+                       (conn->attrs.count(name) || conn->attrs.size() < options.maxAttrs)) {
+                conn->attrs[name] = *value;
+            }
         } else if (op == "join") {
             if (!relayName(frame, "channel", name)) {
                 send(conn, {{"ev", "joinFail"}, {"channel", pf::Json::textAt(frame, "channel").value_or("")},
                             {"code", kRelayJoinBadName}});
+                return;
+            }
+            if (!inChannel(conn, name) && !mayJoin(conn->account, name)) {
+                send(conn, {{"ev", "joinFail"}, {"channel", name}, {"code", kRelayJoinRefused}});
                 return;
             }
             auto& members = channels[name];
@@ -213,15 +253,18 @@ struct SignalRelay::Impl {
             if (relayName(frame, "channel", name)) leaveChannel(conn, name);
         } else if (op == "count") {
             if (!relayName(frame, "channel", name)) return;
-            auto found = channels.find(name);
-            send(conn, {{"ev", "count"}, {"channel", name}, {"code", 0},
-                        {"count", found == channels.end() ? 0 : found->second.size()}});
+            if (!inChannel(conn, name)) {
+                send(conn, {{"ev", "count"}, {"channel", name}, {"code", kRelaySendNotInChannel}, {"count", 0}});
+                return;
+            }
+            send(conn, {{"ev", "count"}, {"channel", name}, {"code", 0}, {"count", channels[name].size()}});
         } else if (op == "attrs") {
             if (!relayName(frame, "account", name)) return;
-            json attrs = json::object();
+            // Only a member of one of the account's channels hears its attributes.
             auto found = online.find(name);
-            if (found != online.end())
-                for (auto& [key, value] : found->second->attrs) attrs[key] = value;
+            if (found == online.end() || !shareChannel(conn, found->second)) return;
+            json attrs = json::object();
+            for (auto& [key, value] : found->second->attrs) attrs[key] = value;
             send(conn, {{"ev", "attrs"}, {"account", name}, {"json", attrs.dump()}});
         } else if (op == "channelMsg" || op == "peerMsg") {
             if (!relayName(frame, "msgId", msgId)) return;
@@ -229,6 +272,11 @@ struct SignalRelay::Impl {
             const bool toChannel = op == "channelMsg";
             if (!text || !relayName(frame, toChannel ? "channel" : "to", name)) {
                 send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendBadRequest}});
+                return;
+            }
+            // Counted as it is forwarded, so that the stamped frame fits every client.
+            if (json(*text).dump().size() > options.maxMessageBytes) {
+                send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendTooLarge}});
                 return;
             }
             if (toChannel) {

@@ -7,10 +7,17 @@
 //
 // Frames are JSON objects, one a WebSocket text message: the client's {"op": ...} and
 // the relay's {"ev": ...}.
+//
+// A login key admits the account into no channel by itself: an account joins a channel
+// only while it holds an unexpired key the app server issued to it for that lesson. The
+// members of a channel, their attributes and the channel's count are told only to its
+// members.
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "Platform/Signalling/SignalLimits.h"
 
 namespace kvr::sandbox {
 
@@ -22,7 +29,13 @@ struct SignalRelayOptions {
     // The app id a login must name; "" accepts any.
     std::string appId;
     // Frames longer than this close the connection.
-    std::size_t maxFrameBytes = 4 * 1024 * 1024 + 64 * 1024;
+    std::size_t maxFrameBytes = pf::kSignalMaxFrameBytes;
+    // A message whose text (as JSON) is longer is refused, so that with the relay's stamp
+    // it still fits the frames clients take.
+    std::size_t maxMessageBytes = pf::kSignalMaxMessageBytes;
+    // Attributes are short texts: longer values, and names beyond this count, are ignored.
+    std::size_t maxAttrBytes = pf::kSignalMaxAttrBytes;
+    std::size_t maxAttrs = pf::kSignalMaxAttrs;
 };
 
 class SignalRelay {

@@ -1,5 +1,6 @@
 #include "DataTransfer/DorezAzaZoridad.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -275,6 +276,8 @@ void DorezAzaZoridad::onLoginSuccess(std::uint32_t uid) {
 }
 
 void DorezAzaZoridad::onLoginFailed(int code) {
+    // A refused login leaves no login behind.
+    isLogin_ = false;
     saveLogWithKeywordTextExtendDicBlock("loginFail", "信令登录失败", [code](nlohmann::json& extra) {
         extra["errorcode"] = code;
     });
@@ -402,7 +405,9 @@ void DorezAzaZoridad::setValueWithModelAndValueDic(const std::shared_ptr<Partici
     if (!model || !model->displayModel()) return;
     auto display = model->displayModel();
     auto text = [&](const char* key) { return pf::Json::textAt(values, key).value_or(""); };
-    display->setHeadImg(text("headImg"));
+    // A picture address from a peer passes the same rule as every other.
+    const std::string headImg = text("headImg");
+    display->setHeadImg(!headImg.empty() && imageAddressRule_ && imageAddressRule_(headImg) ? headImg : std::string());
     display->setSchoolCode(text("schoolCode"));
     display->setName(text("name"));
     std::int64_t level = 0;
@@ -486,14 +491,26 @@ void DorezAzaZoridad::onChannelJoinFailed(const std::string& channel, int code) 
 }
 
 void DorezAzaZoridad::onChannelUserList(const std::vector<std::string>& accounts) {
-    userLists_.insert(userLists_.end(), accounts.begin(), accounts.end());
-    for (const auto& account : accounts) getUserAttrWithAccount(account);
+    // The list of a (re)join is the whole channel: it replaces the one before, and a
+    // member no longer in it is gone.
+    userLists_.clear();
+    for (const auto& account : accounts)
+        if (std::find(userLists_.begin(), userLists_.end(), account) == userLists_.end()) userLists_.push_back(account);
+    Members gone;
+    std::erase_if(usersArray_, [this, &gone](const std::shared_ptr<ParticipantModel>& member) {
+        const bool left =
+            !member || std::find(userLists_.begin(), userLists_.end(), member->userUri()) == userLists_.end();
+        if (left && member) gone.push_back(member);
+        return left;
+    });
+    for (const auto& member : gone) meetingMemberChangeWithUsersAndUserIsLeave(usersArray_, member, true);
+    for (const auto& account : userLists_) getUserAttrWithAccount(account);
     if (auto d = delegate()) d->msgChannelUserListUsers(userLists_);
 }
 
 void DorezAzaZoridad::onChannelUserJoined(const std::string& account) {
     queryUserNum();
-    userLists_.push_back(account);
+    if (std::find(userLists_.begin(), userLists_.end(), account) == userLists_.end()) userLists_.push_back(account);
     if (auto d = delegate()) d->msgChannelUserJoinedWithUser(lookforTeacherNameWithAccountWithIsIn(account, true));
     getUserAttrWithAccount(account);
 }
@@ -502,9 +519,17 @@ void DorezAzaZoridad::onUserAttrAllResult(const std::string& account, const std:
     // Anything but a JSON object counts as an empty one.
     auto parsed = pf::Json::parse(json, nullptr, 16);
     nlohmann::json values = parsed && parsed->is_object() ? *parsed : nlohmann::json::object();
+    // Attributes of an account no longer in the channel (it left before they came) add no one.
+    if (std::find(userLists_.begin(), userLists_.end(), account) == userLists_.end()) return;
     auto model = lookforTeacherNameWithAccountWithIsIn(account, true);
     setValueWithModelAndValueDic(model, values);
-    usersArray_.push_back(model);
+    // A member's newer attributes replace its entry.
+    auto same = [&account](const std::shared_ptr<ParticipantModel>& m) { return m && m->userUri() == account; };
+    auto found = std::find_if(usersArray_.begin(), usersArray_.end(), same);
+    if (found != usersArray_.end())
+        *found = model;
+    else
+        usersArray_.push_back(model);
     meetingMemberChangeWithUsersAndUserIsLeave(usersArray_, model, false);
 }
 
@@ -512,11 +537,9 @@ void DorezAzaZoridad::onChannelUserLeaved(const std::string& account) {
     queryUserNum();
     std::erase(userLists_, account);
     auto model = lookforTeacherNameWithAccountWithIsIn(account, false);
-    for (auto it = usersArray_.begin(); it != usersArray_.end(); ++it)
-        if ((*it)->userUri() == model->userUri()) {
-            usersArray_.erase(it);
-            break;
-        }
+    std::erase_if(usersArray_, [&model](const std::shared_ptr<ParticipantModel>& m) {
+        return !m || m->userUri() == model->userUri();
+    });
     meetingMemberChangeWithUsersAndUserIsLeave(usersArray_, model, true);
 }
 
@@ -528,8 +551,10 @@ std::string DorezAzaZoridad::sendMessage(bool toChannel, const std::string& targ
     if (success || fail) sendResults_[id] = {std::move(success), std::move(fail)};
     if (!inst_) getInst();
     auto client = inst_;
-    // Handed to the client off the main queue.
-    pf::DispatchQueue::global()->async([client, toChannel, target, text, id] {
+    // Handed to the client off the main queue, on one serial queue: a clear must not
+    // overtake the stroke before it.
+    if (!sendQueue_) sendQueue_ = pf::DispatchQueue::serial("cn.brelo.kvr.signalSend");
+    sendQueue_->async([client, toChannel, target, text, id] {
         if (toChannel)
             client->messageChannelSend(target, text, id);
         else

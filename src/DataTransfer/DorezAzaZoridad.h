@@ -18,6 +18,7 @@
 #include "DataTransfer/AgoreMsgDelegate.h"
 
 namespace pf {
+class DispatchQueue;
 class SignalClient;
 }
 
@@ -100,6 +101,9 @@ public:
     // The receive path of lesson messages: text and the relay-stamped sender.
     void doDetailActionWithMessageAndAccount(const std::string& text, const std::string& account);
     void setMessageReceiver(MessageReceiver receiver) { messageReceiver_ = std::move(receiver); }
+    // The one rule for picture addresses that come from peers (the command side's); a
+    // member's "headImg" that fails it is not kept. Without a rule none is kept.
+    void setImageAddressRule(std::function<bool(const std::string&)> rule) { imageAddressRule_ = std::move(rule); }
 
     // Fields.
     bool isLogin() const { return isLogin_; }
@@ -184,6 +188,9 @@ private:
     std::map<std::string, SendResult> sendResults_;
     Done reConnectFailBlock_;
     MessageReceiver messageReceiver_;
+    std::function<bool(const std::string&)> imageAddressRule_;
+    // Messages leave one after another, in the order they were sent.
+    std::shared_ptr<pf::DispatchQueue> sendQueue_;
 };
 
 }  // namespace kvr

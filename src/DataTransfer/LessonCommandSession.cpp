@@ -96,6 +96,12 @@ std::shared_ptr<LessonCommandSession> LessonCommandSession::attach(const std::sh
     session->setMessageReceiver([commands](const std::string& text, const std::string& account) {
         commands->doDetailActionWithMessageAndAccount(text, account);
     });
+    // Members' pictures pass the rule chat avatars and photos pass.
+    std::weak_ptr<LessonCommandSession> weak = commands;
+    session->setImageAddressRule([weak](const std::string& address) {
+        auto self = weak.lock();
+        return self && self->isFetchableImageUrl(address);
+    });
     return commands;
 }
 
@@ -496,10 +502,13 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
     const nlohmann::json data = found && found->is_object() ? *found : nlohmann::json::object();
 
     if (account) {
+        const std::string identity = LessonSenderRules::identityOfAccount(*account);
         const bool allowed = isMember(*account) &&
                              LessonSenderRules::acceptsCommandDataFromRoleIdentity(
-                                 name, data, DorezAzaZoridad::getRoleWithAccount(*account),
-                                 LessonSenderRules::identityOfAccount(*account)) &&
+                                 name, data,
+                                 LessonSenderRules::roleInLesson(DorezAzaZoridad::getRoleWithAccount(*account),
+                                                                 identity, lessonTeacherId_),
+                                 identity) &&
                              urlsAreFetchable(name, data);
         if (!allowed) {
             log("receiveMsg", "丢弃了无权发送的消息", [&](nlohmann::json& extra) {

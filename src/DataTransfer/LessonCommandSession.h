@@ -66,6 +66,10 @@ public:
     // the file server and the picture CDN.
     void setImageHosts(std::vector<std::string> hosts) { imageHosts_ = std::move(hosts); }
     bool isFetchableImageUrl(const std::string& url) const;
+    // The user id of the lesson's own teacher (the lesson's detail names it): only that
+    // account's commands count as a teacher's. Until it is set, the role of the account
+    // text decides alone.
+    void setLessonTeacherId(const std::string& uid) { lessonTeacherId_ = uid; }
 
     // Board, class state and photos.
     void doDoodle(const std::shared_ptr<DoodleAction>& stroke) override;
@@ -158,6 +162,7 @@ private:
     std::weak_ptr<LessonCommandDelegate> delegate_;
     std::shared_ptr<LessonRecorder> playbackManager_;
     std::optional<std::vector<std::string>> imageHosts_;
+    std::string lessonTeacherId_;
 };
 
 }  // namespace kvr

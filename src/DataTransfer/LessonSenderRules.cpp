@@ -60,6 +60,12 @@ std::string LessonSenderRules::identityOfAccount(const std::string& account) {
     return account.substr(0, second);
 }
 
+std::int64_t LessonSenderRules::roleInLesson(std::int64_t role, const std::string& identity,
+                                             const std::string& teacherId) {
+    if (role != kTeacher || teacherId.empty()) return role;
+    return identity.substr(0, identity.find('_')) == teacherId ? kTeacher : 0;
+}
+
 bool LessonSenderRules::acceptsCommandDataFromRoleIdentity(const std::string& name, const nlohmann::json& data,
                                                            std::int64_t role, const std::string& identity) {
     if (name == "data_name_coursestate" || name == "data_name_coursestate_uri") {

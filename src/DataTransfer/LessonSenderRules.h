@@ -17,6 +17,11 @@ struct LessonSenderRules {
 
     // The identity "uid_role" of an account text; "" when it has no role field.
     static std::string identityOfAccount(const std::string& account);
+    // The role a sender holds in the lesson: the account's role, except that an account of
+    // the teacher's role counts as a teacher only when it is the lesson's own teacher
+    // (`teacherId`, a user id; "" while the lesson's teacher is not known); any other
+    // teacher holds no role there.
+    static std::int64_t roleInLesson(std::int64_t role, const std::string& identity, const std::string& teacherId);
     // True when a member of `role` with `identity` ("uid_role", of the account) may send
     // command `name` with `data`. Names that are no command pass: the dispatcher drops
     // them with its own record.

@@ -151,6 +151,7 @@ protected:
         commands_->setBoard(board_);
         commands_->setDelegate(commandDelegate_);
         commands_->setImageHosts({kCmdImageHost});
+        commands_->setLessonTeacherId("10001");
         recorder_ = std::make_shared<RecordingRecorder>();
         logIn();
         session_->userLists() = {kCmdTeacher, kCmdParent, kCmdAssistant, kCmdStudent};

@@ -56,7 +56,7 @@ protected:
             [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
             [this, username, user](const std::string& account, std::int64_t,
                                    std::function<void(std::optional<std::string>)> done) {
-                done(signalKey(username, *user->uid(), account));
+                done(signalKey(username, *user->uid(), account, -1, "CR1004"));
             });
         side->session->setDelegate(side->delegate);
         side->commands = kvr::LessonCommandSession::attach(side->session, sessiontest::openMuteStore());

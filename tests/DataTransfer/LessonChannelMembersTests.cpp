@@ -19,31 +19,68 @@ TEST_F(SessionTest, JoiningPublishesTheOwnAttributesFirst) {
                                                         "setAttr level=2", "setAttr schoolCode=S1001", "join CR1004"}));
 }
 
-TEST_F(SessionTest, MemberListsKeepDuplicatesAndLeavesRemoveAsTheyShould) {
+TEST_F(SessionTest, MemberListsAreReplacedByEveryJoinAndALeaverIsGoneFromBoth) {
     logIn();
     inLesson();
     auto& events = client_->events();
     events.onChannelUserList({kMembersTeacher, kMembersStudent}, {1, 2});
     events.onChannelUserJoined(kMembersTeacher, 1);
-    EXPECT_EQ(session_->userLists(),
-              (std::vector<std::string>{kMembersTeacher, kMembersStudent, kMembersTeacher}));
+    EXPECT_EQ(session_->userLists(), (std::vector<std::string>{kMembersTeacher, kMembersStudent}));
     EXPECT_TRUE(client_->callsHave(std::string("attrs ") + kMembersTeacher));
 
-    events.onUserAttrAllResult(kMembersTeacher, R"({"name":"王老师","headImg":"h.png","level":"3","schoolCode":"S1"})");
+    // A member's later attributes replace its entry.
     events.onUserAttrAllResult(kMembersTeacher, "[1,2]");
+    events.onUserAttrAllResult(kMembersTeacher, R"({"name":"王老师","headImg":"h.png","level":"3","schoolCode":"S1"})");
     events.onUserAttrAllResult(kMembersStudent, "not json");
-    ASSERT_EQ(session_->usersArray().size(), 3u);
+    ASSERT_EQ(session_->usersArray().size(), 2u);
     auto first = session_->usersArray()[0]->displayModel();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->name(), std::optional<std::string>("王老师"));
     EXPECT_EQ(first->level(), 3);
     EXPECT_EQ(session_->usersArray()[1]->displayModel()->name(), std::optional<std::string>(""));
 
-    events.onChannelUserLeaved(kMembersTeacher, 1);
-    EXPECT_EQ(session_->userLists(), std::vector<std::string>{kMembersStudent});
+    // The list of a re-join is the whole channel: the teacher left meanwhile, the
+    // assistant came; nobody is listed twice.
+    delegate_->heard.clear();
+    events.onChannelUserList({kMembersStudent, kMembersAssistant}, {2, 3});
+    EXPECT_EQ(session_->userLists(), (std::vector<std::string>{kMembersStudent, kMembersAssistant}));
+    ASSERT_EQ(session_->usersArray().size(), 1u);
+    EXPECT_TRUE(delegate_->has(std::string("left ") + kMembersTeacher + " of 1")) << ::testing::PrintToString(delegate_->heard);
+    // Attributes that come after their member left add nobody.
+    events.onUserAttrAllResult(kMembersTeacher, "{}");
+    events.onUserAttrAllResult(kMembersStudent, "{}");
+    events.onUserAttrAllResult(kMembersAssistant, "{}");
     ASSERT_EQ(session_->usersArray().size(), 2u);
-    EXPECT_EQ(session_->usersArray()[0]->userUri(), std::optional<std::string>(kMembersTeacher));
-    EXPECT_TRUE(delegate_->has(std::string("left ") + kMembersTeacher + " of 2"));
+
+    events.onChannelUserLeaved(kMembersAssistant, 3);
+    EXPECT_EQ(session_->userLists(), std::vector<std::string>{kMembersStudent});
+    ASSERT_EQ(session_->usersArray().size(), 1u);
+    EXPECT_EQ(session_->usersArray()[0]->userUri(), std::optional<std::string>(kMembersStudent));
+    EXPECT_TRUE(delegate_->has(std::string("left ") + kMembersAssistant + " of 1"));
+}
+
+TEST_F(SessionTest, AMembersPictureAddressPassesTheRuleOfChatAvatars) {
+    auto commands = kvr::LessonCommandSession::attach(session_, openMuteStore());
+    commands->setImageHosts({"img.example"});
+    logIn();
+    inLesson();
+    auto& events = client_->events();
+    events.onChannelUserList({kMembersTeacher}, {1});
+    struct Case {
+        const char* address;
+        bool kept;
+    } cases[] = {
+        {"https://img.example/10001.png", true},  {"http://img.example/10001.png", false},
+        {"https://evil.example/10001.png", false}, {"file:///etc/passwd", false},
+        {"h.png", false},
+    };
+    for (const auto& c : cases) {
+        events.onUserAttrAllResult(kMembersTeacher, nlohmann::json{{"headImg", c.address}}.dump());
+        ASSERT_EQ(session_->usersArray().size(), 1u);
+        EXPECT_EQ(session_->usersArray()[0]->displayModel()->headImg().value_or(""), c.kept ? c.address : "")
+            << c.address;
+        EXPECT_EQ(commands->isFetchableImageUrl(c.address), c.kept) << c.address;
+    }
 }
 
 TEST_F(SessionTest, TheTeacherIsRememberedOnOtherDevicesOnly) {

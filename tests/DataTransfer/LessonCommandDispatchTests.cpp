@@ -8,7 +8,9 @@
 namespace commandtest {
 namespace {
 
-enum CmdWho : unsigned { kWhoT = 1, kWhoA = 2, kWhoS = 4, kWhoP = 8, kWhoAny = 15 };
+// kWhoO: a teacher in the channel who is not the lesson's own teacher.
+enum CmdWho : unsigned { kWhoT = 1, kWhoA = 2, kWhoS = 4, kWhoP = 8, kWhoO = 16, kWhoAny = 31 };
+constexpr const char* kCmdOtherTeacher = "10002_1_610002";
 
 struct SenderRow {
     const char* what;
@@ -84,7 +86,9 @@ TEST_F(LessonDispatch, SenderRulesPerCommandAndRole) {
                            {kCmdAssistant, kWhoA},
                            {kCmdStudent, kWhoS},
                            {kCmdParent, kWhoP},
+                           {kCmdOtherTeacher, kWhoO},
                            {"10009_1_610009", 0}};  // a teacher's account that is no member
+    session_->userLists().push_back(kCmdOtherTeacher);
     for (const auto& row : senderRows()) {
         for (const auto& who : senders) {
             json data = row.data;

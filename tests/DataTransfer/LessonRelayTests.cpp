@@ -1,6 +1,6 @@
-// A teacher and two students, each with its own session, command side and board, in
-// one lesson channel of the sandbox's relay: board commands, forged commands and chat
-// lines as the other clients see them.
+// The teacher, the student and the student's parent, each with its own session, command
+// side and board, in one lesson channel of the sandbox's relay: board commands, forged
+// commands and chat lines as the other clients see them.
 
 #include "SessionFixture.h"
 #include "CommandFixture.h"
@@ -10,7 +10,7 @@
 namespace commandtest {
 namespace {
 
-constexpr const char* kRelayOtherStudent = "40002_4_640002";
+constexpr const char* kRelayParent = "20001_2_620001";
 
 struct LessonSide {
     std::shared_ptr<kvr::UserModel> user;
@@ -29,11 +29,11 @@ protected:
         SignalRelayTest::SetUp();
         teacher_ = makeSide(signIn("teacher01", "10001"), sessiontest::sampleUser("10001", 1, 610001));
         student_ = makeSide(signIn("student01", "40001"), sessiontest::sampleUser("40001", 4, 640001));
-        other_ = makeSide(signInOtherStudent(), sessiontest::sampleUser("40002", 4, 640002));
+        other_ = makeSide(signIn("parent01", "20001"), sessiontest::sampleUser("20001", 2, 620001));
         for (auto* side : {teacher_.get(), student_.get(), other_.get()}) ASSERT_TRUE(logInAndJoin(*side));
         ASSERT_TRUE(pf::testing::runUntil([&] {
-            return knows(*teacher_, kCmdStudent) && knows(*teacher_, kRelayOtherStudent) &&
-                   knows(*student_, kCmdTeacher) && knows(*student_, kRelayOtherStudent) &&
+            return knows(*teacher_, kCmdStudent) && knows(*teacher_, kRelayParent) &&
+                   knows(*student_, kCmdTeacher) && knows(*student_, kRelayParent) &&
                    knows(*other_, kCmdTeacher) && knows(*other_, kCmdStudent);
         }));
     }
@@ -53,6 +53,7 @@ protected:
                           std::function<void(std::optional<std::string>)> done) {
                 json fields = {{"agoraUId", 1},
                                {"account", account},
+                               {"courseId", "CR1004"},
                                {"sign", sandboxtest::md5(std::string(sandboxtest::kPrefix) + sandboxtest::kSecret)}};
                 sandboxtest::Reply r = app("course/getdynamickey", plain(fields), token);
                 done(r.code() == "0000000" ? std::optional<std::string>(r.biz().value("signalingKey", "")) : std::nullopt);
@@ -113,7 +114,7 @@ TEST_F(LessonRelay, TheStudentsBoardShowsWhatTheTeacherDid) {
     ASSERT_EQ(student_->view->strokes[3].size(), 1u);
     EXPECT_EQ(student_->view->strokes[3][0], stroke->toDictionary());
     EXPECT_TRUE(student_->view->strokes[4].empty());
-    // The other student saw the same; the teacher's own board heard nothing back.
+    // The parent saw the same; the teacher's own board heard nothing back.
     EXPECT_TRUE(pf::testing::runUntil([&] { return other_->view->lines == seen; }));
     EXPECT_TRUE(teacher_->view->lines.empty());
 }
@@ -141,7 +142,7 @@ TEST_F(LessonRelay, ForgedTeacherCommandsAreDroppedAndChatKeepsTheRealSender) {
         EXPECT_EQ(side->heard->chats[1]->content(), "老师好");
     }
 
-    // The teacher's own order reaches both students.
+    // The teacher's own order reaches the student and the parent.
     teacher_->board->setCanTouch(true);
     teacher_->sender->sendState(6);
     for (auto* side : {student_.get(), other_.get()})

@@ -17,6 +17,9 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Signalling/SignalClient.h"
 #include "Platform/Testing/Testing.h"
+#include "TAVDatas/Model/DynamicKeyModel.h"
+#include "TAVDatas/Model/DynamicKeyParam.h"
+#include "TAVDatas/Module/TAVScheduleModuleData.h"
 
 namespace sessiontest {
 
@@ -173,7 +176,8 @@ protected:
 
 // A lesson session on `channel` signed in as `user`, its clients made by `makeClient`:
 // prompts and sign-outs do nothing, the user's refresh ends at once, and the signalling
-// key comes from `fetchKey` (the app's own key request when none is given).
+// key comes from `fetchKey` (when none is given, the app's own key request for the
+// lesson `channel`, as the classroom hands it over: only that key opens the channel).
 inline std::shared_ptr<kvr::DorezAzaZoridad> relaySession(
     std::function<std::shared_ptr<pf::SignalClient>()> makeClient, std::shared_ptr<kvr::UserModel> user,
     const std::string& vendorKey, const std::string& channel,
@@ -182,7 +186,21 @@ inline std::shared_ptr<kvr::DorezAzaZoridad> relaySession(
     env.makeClient = [makeClient](const std::string&) { return makeClient(); };
     env.currentUser = [user] { return user; };
     env.refreshUser = [](std::function<void()> done) { done(); };
-    if (fetchKey) env.fetchSignalingKey = std::move(fetchKey);
+    if (!fetchKey)
+        fetchKey = [channel](const std::string& account, std::int64_t agoraUId,
+                             std::function<void(std::optional<std::string>)> done) {
+            auto param = kvr::DynamicKeyParam::create();
+            param->setAgoraUId(agoraUId);
+            param->setAccount(account);
+            param->setCourseId(channel);
+            kvr::TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestAgoraDynamicKeyStartSuccessFailure(
+                param, nullptr,
+                [done](const std::shared_ptr<kvr::DynamicKeyModel>& keys) {
+                    done(keys ? keys->signalingKey() : std::nullopt);
+                },
+                [done](const auto&...) { done(std::nullopt); });
+        };
+    env.fetchSignalingKey = std::move(fetchKey);
     env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
     env.showSignedInElsewhere = [](std::function<void()>) {};
     env.clearSessionUser = [] {};

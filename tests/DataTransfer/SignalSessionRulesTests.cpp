@@ -178,6 +178,26 @@ TEST_F(SessionTest, SendResultsRunTheCallbacksOfTheirOwnMessage) {
     EXPECT_EQ(results, (std::vector<std::string>{"b fail", "a ok"}));
 }
 
+TEST_F(SessionTest, MessagesLeaveInTheOrderTheyWereSent) {
+    logIn();
+    constexpr int kSends = 200;
+    for (int i = 0; i < kSends; ++i) {
+        if (i % 2)
+            session_->sendChannelMessageSuccessFail("stroke " + std::to_string(i));
+        else
+            session_->sendPeerMessageToAccountSuccessFail("10001_1_610001", "stroke " + std::to_string(i));
+    }
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        return client_->sends.size() == kSends;
+    }));
+    std::vector<std::string> sent, expected;
+    for (int i = 0; i < kSends; ++i) expected.push_back("stroke " + std::to_string(i));
+    std::lock_guard<std::mutex> lock(client_->sendMutex);
+    for (const auto& s : client_->sends) sent.push_back(s.text);
+    EXPECT_EQ(sent, expected);
+}
+
 TEST_F(SessionTest, ResetDropsTheDelegateButKeepsTheLogin) {
     logIn();
     inLesson();

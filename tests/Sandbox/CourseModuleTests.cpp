@@ -1,7 +1,10 @@
 // The sandbox's one-to-one course module: lessons of the sample week per user, the
 // signed calls, fresh dynamic keys, board photos and appraisals.
 
+#include <sqlite3.h>
+
 #include "SandboxFixture.h"
+#include "sandbox/lib/RelayKeyStore.h"
 
 namespace sandboxtest {
 namespace {
@@ -56,6 +59,58 @@ TEST_F(CourseModule, DynamicKeysAreFreshForEveryRequest) {
         EXPECT_NE(a.biz()[key], b.biz()[key]) << key;
     }
     EXPECT_NE(course("getdynamickey", {{"courseId", "CR9999"}}, token, true).code(), "0000000");
+}
+
+TEST_F(CourseModule, KeysAreIssuedToTheCallersOwnAccountAndToTheLessonsMembersOnly) {
+    std::string student = signIn("student01", "40001");
+    std::string otherTeacher = signIn("multi01", "10002");
+    struct Case {
+        const char* what;
+        std::string token;
+        json fields;
+        bool replied;
+        const char* signalAccount;  // "" when no signalling key is recorded
+        const char* channel;        // of the recorded keys; "" for none
+    } cases[] = {
+        {"own account, no lesson", student, {{"account", "40001_4_640001"}}, true, "40001_4_640001", ""},
+        {"own account, own lesson", student, {{"account", "40001_4_640001"}, {"courseId", "CR1004"}}, true,
+         "40001_4_640001", "CR1004"},
+        {"another media id", student, {{"account", "40001_4_610001"}, {"courseId", "CR1004"}}, true, "", "CR1004"},
+        {"a field more", student, {{"account", "40001_4_640001_9"}}, true, "", ""},
+        {"only a prefix", student, {{"account", "40001_4_"}}, true, "", ""},
+        {"another lesson's teacher", otherTeacher, {{"account", "10002_1_610002"}, {"courseId", "CR1004"}}, false, "",
+         ""},
+    };
+    std::string error;
+    sqlite3* keys = kvr::sandbox::openRelayKeyStore(server_->dataDirectory() + "/sandbox.db", &error);
+    ASSERT_TRUE(keys) << error;
+    auto rowOf = [&](const char* table, const char* keyColumn, const std::string& key) {
+        const std::string sql = std::string("SELECT * FROM ") + table + " WHERE " + keyColumn + " = ?";
+        sqlite3_stmt* stmt = nullptr;
+        json row = json::object();
+        if (sqlite3_prepare_v2(keys, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return row;
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const unsigned char* text = sqlite3_column_text(stmt, i);
+                row[sqlite3_column_name(stmt, i)] = text ? std::string(reinterpret_cast<const char*>(text)) : "";
+            }
+        sqlite3_finalize(stmt);
+        return row;
+    };
+    for (const auto& c : cases) {
+        Reply r = course("getdynamickey", c.fields, c.token, true);
+        ASSERT_EQ(r.code() == "0000000", c.replied) << c.what << ": " << r.raw;
+        if (!c.replied) continue;
+        json signal = rowOf("signalKeys", "signalKey", r.biz()["signalingKey"].get<std::string>());
+        EXPECT_EQ(signal.value("account", ""), c.signalAccount) << c.what;
+        if (*c.signalAccount) EXPECT_EQ(signal.value("channel", ""), c.channel) << c.what;
+        json media = rowOf("mediaKeys", "channelKey", r.biz()["channelKey"].get<std::string>());
+        EXPECT_EQ(media.value("channel", ""), c.channel) << c.what;
+        // A media key is the caller's own media user's, whatever the request names.
+        if (*c.channel) EXPECT_EQ(media.value("mediaUid", ""), "640001") << c.what;
+    }
+    sqlite3_close(keys);
 }
 
 TEST_F(CourseModule, BoardPhotosCountUpAndRatingsReadBack) {

@@ -2,6 +2,7 @@
 
 #include <libwebsockets.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Url.h"
 
@@ -89,6 +91,15 @@ public:
 
     void login(const std::string& appId, const std::string& account, const std::string& token, std::uint32_t,
                const std::string&) override {
+        // What cannot go on the wire gets its answer at once.
+        if (!Json::dumpCompact(json::array({appId, account, token}))) {
+            post([this] {
+                raise([](const SignalEvents& e) {
+                    if (e.onLoginFailed) e.onLoginFailed(kSignalLoginBadRequest);
+                });
+            });
+            return;
+        }
         post([this, appId, account, token] {
             appId_ = appId;
             account_ = account;
@@ -98,6 +109,7 @@ public:
             retries_ = 0;
             channels_.clear();
             attrs_.clear();
+            failInFlight();
             lws_sul_cancel(&retry_.sul);
             // A connection still closing after a logout is left to close; a new one starts.
             if (wsi_ && dropNow_) wsi_ = nullptr;
@@ -130,12 +142,16 @@ public:
     bool isOnline() const override { return online_; }
 
     void setAttr(const std::string& name, const std::optional<std::string>& value) override {
+        // Attributes are short texts.
+        if (value && (value->size() > kSignalMaxAttrBytes || !Json::dumpCompact(*value))) return;
         post([this, name, value] {
             if (!wanted_) return;
-            if (value)
+            if (value) {
+                if (!attrs_.count(name) && attrs_.size() >= kSignalMaxAttrs) return;
                 attrs_[name] = *value;
-            else
+            } else {
                 attrs_.erase(name);
+            }
             if (authed_) write(attrFrame(name, value));
         });
     }
@@ -201,6 +217,8 @@ private:
     std::vector<std::string> channels_;
     std::map<std::string, std::string> attrs_;
     std::deque<std::string> wire_;
+    // Messages handed to the connection whose result has not come.
+    std::vector<std::string> inFlight_;
     std::string rx_;
     std::string connectAddress_, connectHost_;
     // The timer of the next attempt; the list entry comes first so that it finds its owner.
@@ -229,16 +247,46 @@ private:
         call(events);
     }
 
-    void sendMessage(json frame, const std::string& id) {
-        post([this, frame = std::move(frame), id] {
-            if (authed_) {
-                write(frame);
+    void sendMessage(const json& frame, const std::string& id) {
+        // Checked here, so that a text the wire cannot carry fails in its place in the order.
+        int refused = 0;
+        auto text = Json::dumpCompact(frame);
+        if (!text)
+            refused = kSignalSendBadRequest;
+        else if (auto body = Json::dumpCompact(frame.at("text")); !body || body->size() > options_.maxMessageBytes)
+            refused = kSignalSendTooLarge;
+        post([this, text = std::move(text), id, refused] {
+            if (authed_ && !refused && wsi_) {
+                inFlight_.push_back(id);
+                wire_.push_back(*text);
+                lws_callback_on_writable(wsi_);
                 return;
             }
+            const int code = refused ? refused : kSignalSendNotOnline;
             raise([&](const SignalEvents& e) {
-                if (e.onMessageSendError) e.onMessageSendError(id, kSignalSendNotOnline);
+                if (e.onMessageSendError) e.onMessageSendError(id, code);
             });
         });
+    }
+
+    // The messages still waiting for a result fail: the connection that carried them is gone.
+    void failInFlight() {
+        if (inFlight_.empty()) return;
+        std::vector<std::string> ids;
+        ids.swap(inFlight_);
+        raise([&](const SignalEvents& e) {
+            if (!e.onMessageSendError) return;
+            for (const auto& id : ids) e.onMessageSendError(id, kSignalSendNotOnline);
+        });
+    }
+
+    // True once for a message in flight: a result of a message not (or no more) in flight
+    // is not passed on.
+    bool settle(const std::string& id) {
+        auto found = std::find(inFlight_.begin(), inFlight_.end(), id);
+        if (found == inFlight_.end()) return false;
+        inFlight_.erase(found);
+        return true;
     }
 
     static json attrFrame(const std::string& name, const std::optional<std::string>& value) {
@@ -249,7 +297,10 @@ private:
 
     void write(const json& frame) {
         if (!wsi_) return;
-        wire_.push_back(frame.dump());
+        // A name that is not UTF-8 cannot go on the wire.
+        auto text = Json::dumpCompact(frame);
+        if (!text) return;
+        wire_.push_back(std::move(*text));
         lws_callback_on_writable(wsi_);
     }
 
@@ -289,6 +340,7 @@ private:
     void dropConnection() {
         online_ = false;
         authed_ = false;
+        failInFlight();
         if (!wsi_) return;
         dropNow_ = true;
         lws_callback_on_writable(wsi_);
@@ -299,6 +351,7 @@ private:
         connected_ = false;
         authed_ = false;
         online_ = false;
+        failInFlight();
         if (!wanted_ || closing_ || stopping_) return;
         if (!everLoggedIn_) {
             wanted_ = false;
@@ -359,14 +412,28 @@ private:
             dropConnection();
         };
         auto failed = events.onLoginFailed;
-        events.onLoginFailed = [ended, failed](int code) {
-            ended();
-            if (failed) failed(code);
-        };
         auto loggedOut = events.onLogout;
+        events.onLoginFailed = [ended, failed, loggedOut, reconnect](int code) {
+            ended();
+            // A refused login while reconnecting (the key expired meanwhile) ends the
+            // reconnecting: the service has given up on this login.
+            if (reconnect) {
+                if (loggedOut) loggedOut(kSignalLogoutReconnectGivenUp);
+            } else if (failed) {
+                failed(code);
+            }
+        };
         events.onLogout = [ended, loggedOut](int reason) {
             ended();
             if (loggedOut) loggedOut(reason);
+        };
+        auto sent = events.onMessageSendSuccess;
+        events.onMessageSendSuccess = [this, sent](const std::string& id) {
+            if (settle(id) && sent) sent(id);
+        };
+        auto notSent = events.onMessageSendError;
+        events.onMessageSendError = [this, notSent](const std::string& id, int code) {
+            if (settle(id) && notSent) notSent(id, code);
         };
         if (SignalWire::deliver(frame, events) == SignalWire::Outcome::LoggedIn) {
             for (auto& [name, value] : attrs_) write(attrFrame(name, value));

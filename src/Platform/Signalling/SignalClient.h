@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Signalling/SignalLimits.h"
+
 namespace pf {
 
 // Logout reasons.
@@ -29,6 +31,10 @@ inline constexpr int kSignalSendNotInChannel = 2;
 inline constexpr int kSignalSendPeerOffline = 3;
 inline constexpr int kSignalSendBadRequest = 4;
 inline constexpr int kSignalSendNotOnline = 5;
+inline constexpr int kSignalSendTooLarge = 6;
+// Channel join failure codes.
+inline constexpr int kSignalJoinBadName = 1;
+inline constexpr int kSignalJoinRefused = 2;
 
 struct SignalEvents {
     std::function<void(std::uint32_t uid, int fd)> onLoginSuccess;
@@ -63,12 +69,17 @@ public:
                        std::uint32_t uid, const std::string& deviceId) = 0;
     virtual void logout() = 0;
     virtual bool isOnline() const = 0;
-    // No value removes the attribute.
+    // No value removes the attribute. A value longer than `kSignalMaxAttrBytes`, one that
+    // is not UTF-8, or a name beyond `kSignalMaxAttrs` is not set.
     virtual void setAttr(const std::string& name, const std::optional<std::string>& value) = 0;
     virtual void channelJoin(const std::string& channel) = 0;
     virtual void channelLeave(const std::string& channel) = 0;
     virtual void channelQueryUserNum(const std::string& channel) = 0;
     virtual void getUserAttrAll(const std::string& account) = 0;
+    // Every send ends in exactly one success or failure: a text that is not UTF-8 fails
+    // with `kSignalSendBadRequest`, one over the options' `maxMessageBytes` with
+    // `kSignalSendTooLarge`, one sent while offline or unanswered when the connection
+    // drops with `kSignalSendNotOnline`. Sends leave in the order they were made.
     virtual void messageChannelSend(const std::string& channel, const std::string& text,
                                     const std::string& messageId) = 0;
     virtual void messageInstantSend(const std::string& account, const std::string& text,
@@ -81,11 +92,14 @@ public:
 struct SignalClientOptions {
     // "ws://127.0.0.1:PORT"; "" reads the setting "signalling.relayUrl".
     std::string relayUrl;
-    // Seconds between reconnect attempts, and how many attempts before logout 102.
+    // Seconds between reconnect attempts, and how many attempts before logout 102. A
+    // reconnect whose login is refused (an expired key) ends in logout 102 at once.
     double retryInterval = 1.0;
     std::uint32_t maxRetries = 83;
     // Received frames longer than this close the connection.
-    std::size_t maxFrameBytes = 4 * 1024 * 1024 + 64 * 1024;
+    std::size_t maxFrameBytes = kSignalMaxFrameBytes;
+    // A send whose text (as JSON) is longer fails with `kSignalSendTooLarge`.
+    std::size_t maxMessageBytes = kSignalMaxMessageBytes;
 };
 
 // The client over a WebSocket connection to the relay.
@@ -95,6 +109,9 @@ std::shared_ptr<SignalClient> makeWebSocketSignalClient(SignalClientOptions opti
 struct SignalWire {
     static constexpr int kMaxDepth = 16;
     static constexpr std::size_t kMaxNameBytes = 256;
+    // The longest attribute list taken: every attribute at its longest, each character
+    // written as a six-byte escape.
+    static constexpr std::size_t kMaxAttrsJsonBytes = kSignalMaxAttrs * (kSignalMaxAttrBytes + kMaxNameBytes) * 6 + 64;
     // What a received frame asks of the connection besides the events it raised.
     enum class Outcome { Ignored, Event, LoggedIn, LoggedOut };
     // Calls the handler the frame names (synchronously); a frame that is not JSON, too

@@ -101,7 +101,8 @@ SignalWire::Outcome SignalWire::deliver(std::string_view text, const SignalEvent
         if (events.onChannelUserList) events.onChannelUserList(names, numbers);
     } else if (ev == "attrs") {
         auto attributes = Json::textAt(frame, "json");
-        if (!wireName(frame, "account", account) || !attributes) return Outcome::Ignored;
+        if (!wireName(frame, "account", account) || !attributes || attributes->size() > kMaxAttrsJsonBytes)
+            return Outcome::Ignored;
         if (events.onUserAttrAllResult) events.onUserAttrAllResult(account, *attributes);
     } else if (ev == "count") {
         if (!wireName(frame, "channel", channel) || !wireField(frame, "code", code) || !wireField(frame, "count", count))

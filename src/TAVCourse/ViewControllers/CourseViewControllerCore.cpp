@@ -255,6 +255,8 @@ void CourseViewControllerCore::initAgora() {
     if (commands_) {
         commands_->setDelegate(std::static_pointer_cast<LessonCommandDelegate>(self));
         commands_->setPlaybackManager(playbackManager_);
+        // Only the lesson's own teacher gives a teacher's orders.
+        commands_->setLessonTeacherId(courseModel_ ? courseModel_->teaId().value_or("") : "");
     }
     loginFront_ = env_.loginFront ? env_.loginFront(dorezAzaZoridad_) : LoginHandler::create(dorezAzaZoridad_);
 

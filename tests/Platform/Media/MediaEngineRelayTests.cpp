@@ -168,6 +168,8 @@ TEST_F(MediaTwoEngines, RefusedJoins) {
          "error 110"},
         {"another lesson's key", [&] { return channelKey("student01", "40001", "CR1001"); }, kMediaStudentUid,
          kMediaLesson, 0, "error 110"},
+        {"the key of another lesson's teacher for his own lesson", [&] { return channelKey("multi01", "10002", "CR1008"); },
+         610002, kMediaLesson, 0, "error 110"},
         {"expired key", [&] { return channelKey("student01", "40001", kMediaLesson, 0.001); }, kMediaStudentUid,
          kMediaLesson, 0, "error 109"},
         {"empty key", [] { return std::string(); }, kMediaStudentUid, kMediaLesson, pf::kMediaResultInvalidArgument, ""},

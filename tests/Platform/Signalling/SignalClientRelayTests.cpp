@@ -10,24 +10,15 @@ namespace {
 constexpr const char* kStudentAccount = "40001_4_640001";
 constexpr const char* kTeacherAccount = "10001_1_610001";
 
-class SignalClientRelay : public SignalRelayTest {
-protected:
-    // A client logged in as `account` with a key of its own user, its events in `log`.
-    std::shared_ptr<pf::SignalClient> loggedIn(EventLog& log, const std::string& username, const std::string& uid,
-                                               const std::string& account, pf::SignalClientOptions options = {}) {
-        if (options.relayUrl.empty()) options = clientOptions();
-        auto client = pf::makeWebSocketSignalClient(options);
-        client->setEvents(log.events());
-        client->login(kRelayAppId, account, signalKey(username, uid, account), 0, "");
-        EXPECT_TRUE(log.waitFor("loginOk")) << log.dump();
-        return client;
-    }
-};
+using SignalClientRelay = SignalRelayTest;
 
 TEST_F(SignalClientRelay, LoginIsRefusedWithoutTheKeyIssuedToThatAccount) {
     const std::string studentKey = signalKey("student01", "40001", kStudentAccount);
     // A key asked for an account of another user is not recorded for anybody.
     const std::string foreignKey = signalKey("student01", "40001", kTeacherAccount);
+    // Only the whole own account text gets a key: uid, role and the own media user id.
+    const std::string otherMediaKey = signalKey("student01", "40001", "40001_4_610001");
+    const std::string longerKey = signalKey("student01", "40001", "40001_4_640001_1");
     struct Case {
         const char* what;
         std::string appId, account, key;
@@ -37,6 +28,9 @@ TEST_F(SignalClientRelay, LoginIsRefusedWithoutTheKeyIssuedToThatAccount) {
         {"made-up key", kRelayAppId, kStudentAccount, "0123456789abcdef0123456789abcdef", "loginFail 1"},
         {"key of another account", kRelayAppId, kTeacherAccount, studentKey, "loginFail 1"},
         {"key asked for a foreign account", kRelayAppId, kTeacherAccount, foreignKey, "loginFail 1"},
+        {"key asked for the own uid and role with another media id", kRelayAppId, "40001_4_610001", otherMediaKey,
+         "loginFail 1"},
+        {"key asked for the own account with a field more", kRelayAppId, "40001_4_640001_1", longerKey, "loginFail 1"},
         {"no key", kRelayAppId, kStudentAccount, "", "loginFail 4"},
         {"wrong app id", "ffffffffffffffffffffffffffffffff", kStudentAccount, studentKey, "loginFail 3"},
     };
@@ -119,8 +113,8 @@ TEST_F(SignalClientRelay, SendResultsAreMatchedByMessageId) {
 
 TEST_F(SignalClientRelay, ADroppedConnectionReconnectsAndRejoins) {
     EventLog student, teacher;
-    auto s = loggedIn(student, "student01", "40001", kStudentAccount);
-    auto t = loggedIn(teacher, "teacher01", "10001", kTeacherAccount);
+    auto s = loggedIn(student, "student01", "40001", kStudentAccount, {}, "CR1004");
+    auto t = loggedIn(teacher, "teacher01", "10001", kTeacherAccount, {}, "CR1004");
     s->setAttr("name", "小明");
     s->channelJoin("CR1004");
     ASSERT_TRUE(student.waitFor("joined CR1004")) << student.dump();

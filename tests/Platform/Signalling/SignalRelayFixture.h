@@ -19,44 +19,6 @@ using sandboxtest::json;
 
 inline constexpr const char* kRelayAppId = "0123456789abcdef0123456789abcdef";
 
-class SignalRelayTest : public sandboxtest::SandboxTest {
-protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        relay_ = kvr::sandbox::SignalRelay::createForSandbox(*server_, kRelayAppId);
-        std::string error;
-        ASSERT_TRUE(relay_->start(0, &error)) << error;
-    }
-    void TearDown() override {
-        relay_->stop();
-        // Events the clients of the test posted and nobody ran any more.
-        pf::RunLoop::main().reset();
-        SandboxTest::TearDown();
-    }
-
-    // A signalling key the app server issued to `account` for the signed-in `uid`, valid
-    // for `lifetime` seconds (negative: the sandbox's own lifetime).
-    std::string signalKey(const std::string& username, const std::string& uid, const std::string& account,
-                          double lifetime = -1) {
-        std::string token = signIn(username, uid);
-        if (lifetime >= 0) server_->setTokenLifetime(lifetime);
-        json fields = {{"agoraUId", 1}, {"account", account}, {"sign", sandboxtest::md5(std::string(sandboxtest::kPrefix) + sandboxtest::kSecret)}};
-        sandboxtest::Reply r = app("course/getdynamickey", plain(fields), token);
-        EXPECT_EQ(r.code(), "0000000") << r.raw;
-        return r.code() == "0000000" ? r.biz().value("signalingKey", "") : "";
-    }
-
-    pf::SignalClientOptions clientOptions() const {
-        pf::SignalClientOptions options;
-        options.relayUrl = relay_->url();
-        options.retryInterval = 0.05;
-        options.maxRetries = 3;
-        return options;
-    }
-
-    std::shared_ptr<kvr::sandbox::SignalRelay> relay_;
-};
-
 // Every event of a client as one line of text, in the order they arrived.
 class EventLog {
 public:
@@ -111,6 +73,59 @@ public:
 
 private:
     std::vector<std::string> lines_;
+};
+
+class SignalRelayTest : public sandboxtest::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        relay_ = kvr::sandbox::SignalRelay::createForSandbox(*server_, kRelayAppId);
+        std::string error;
+        ASSERT_TRUE(relay_->start(0, &error)) << error;
+    }
+    void TearDown() override {
+        relay_->stop();
+        // Events the clients of the test posted and nobody ran any more.
+        pf::RunLoop::main().reset();
+        SandboxTest::TearDown();
+    }
+
+    // A signalling key the app server issued to `account` for the signed-in `uid`, valid
+    // for `lifetime` seconds (negative: the sandbox's own lifetime); with a lesson id, the
+    // key of that lesson, which also lets the account into the lesson's channel.
+    std::string signalKey(const std::string& username, const std::string& uid, const std::string& account,
+                          double lifetime = -1, const std::string& courseId = "") {
+        std::string token = signIn(username, uid);
+        if (lifetime >= 0) server_->setTokenLifetime(lifetime);
+        json fields = {{"agoraUId", 1}, {"account", account}, {"sign", sandboxtest::md5(std::string(sandboxtest::kPrefix) + sandboxtest::kSecret)}};
+        if (!courseId.empty()) fields["courseId"] = courseId;
+        sandboxtest::Reply r = app("course/getdynamickey", plain(fields), token);
+        EXPECT_EQ(r.code(), "0000000") << r.raw;
+        return r.code() == "0000000" ? r.biz().value("signalingKey", "") : "";
+    }
+
+    // A client logged in as `account` with a key of its own user (of the lesson
+    // `courseId`, when given), its events in `log`.
+    std::shared_ptr<pf::SignalClient> loggedIn(EventLog& log, const std::string& username, const std::string& uid,
+                                               const std::string& account, pf::SignalClientOptions options = {},
+                                               const std::string& courseId = "") {
+        if (options.relayUrl.empty()) options = clientOptions();
+        auto client = pf::makeWebSocketSignalClient(options);
+        client->setEvents(log.events());
+        client->login(kRelayAppId, account, signalKey(username, uid, account, -1, courseId), 0, "");
+        EXPECT_TRUE(log.waitFor("loginOk")) << log.dump();
+        return client;
+    }
+
+    pf::SignalClientOptions clientOptions() const {
+        pf::SignalClientOptions options;
+        options.relayUrl = relay_->url();
+        options.retryInterval = 0.05;
+        options.maxRetries = 3;
+        return options;
+    }
+
+    std::shared_ptr<kvr::sandbox::SignalRelay> relay_;
 };
 
 }  // namespace signaltest

@@ -41,6 +41,9 @@ TEST(SignalWire, FramesRaiseTheirEventOrNothing) {
         {R"({"ev":"sendFail","msgId":"m1","code":3})", Outcome::Event, "sendFail m1 3"},
         {R"({"ev":"sent","msgId":")" + std::string(300, 'a') + R"("})", Outcome::Ignored, ""},
         {R"({"ev":"attrs","account":"a","json":"{}"})", Outcome::Event, "attrs a {}"},
+        // Attributes are short texts: a list longer than any there may be is not taken.
+        {R"({"ev":"attrs","account":"a","json":")" + std::string(pf::SignalWire::kMaxAttrsJsonBytes + 1, 'x') + R"("})",
+         Outcome::Ignored, ""},
         {R"({"ev":"unknown"})", Outcome::Ignored, ""},
         {R"(["ev","loginOk"])", Outcome::Ignored, ""},
         {"not json", Outcome::Ignored, ""},

@@ -48,6 +48,7 @@
 #include "TAVCourse/Views/CourseWareView.h"
 #include "TAVCourse/Views/CourseWareViewExamFlow.h"
 #include "TAVCourse/Views/CourseWareViewParts.h"
+#include "sandbox/lib/RelayKeyStore.h"
 #include "sandbox/lib/SignalRelay.h"
 
 namespace boardtest {
@@ -77,7 +78,7 @@ protected:
         ASSERT_TRUE(relay_->start(0, &error)) << error;
         ui::Screen::mainScreen().configureAsPad();
         student_ = side("student01");
-        for (const auto& openId : socialStudents_) others_.push_back(side(socialSignIn(openId)));
+        for (const auto& openId : socialStudents_) others_.push_back(side(socialSignIn(openId), true));
         // Last: the process's quiz database and signed-in user are the teacher's.
         teacher_ = side("teacher01");
         ASSERT_TRUE(student_ && teacher_);
@@ -113,7 +114,9 @@ protected:
     // One participant as the pad classroom builds it: a session, its lesson commands and
     // a board that may send, holding the sample courseware.
     std::unique_ptr<BoardRelaySide> side(const std::string& account) { return side(signIn(account)); }
-    std::unique_ptr<BoardRelaySide> side(std::shared_ptr<kvr::UserModel> user) {
+    // `ownKey`: a student the sample lesson does not hold gets its key of the lesson from
+    // the test, as the app server gives one to each of a lesson's students.
+    std::unique_ptr<BoardRelaySide> side(std::shared_ptr<kvr::UserModel> user, bool ownKey = false) {
         if (!user) return nullptr;
         auto s = std::make_unique<BoardRelaySide>();
         s->user = std::move(user);
@@ -126,7 +129,14 @@ protected:
                 options.maxRetries = 3;
                 return pf::makeWebSocketSignalClient(options);
             },
-            s->user, kBoardRelayAppId, kBoardSampleLesson);
+            s->user, kBoardRelayAppId, kBoardSampleLesson,
+            ownKey ? decltype(kvr::SignalSessionEnvironment::fetchSignalingKey)(
+                         [path = server_->dataDirectory() + "/sandbox.db"](
+                             const std::string& account, std::int64_t,
+                             std::function<void(std::optional<std::string>)> done) {
+                             done(kvr::sandbox::issueLessonSignalKey(path, account, kBoardSampleLesson));
+                         })
+                   : nullptr);
         s->session->setDelegate(s->channel);
         s->commands = kvr::LessonCommandSession::attach(s->session, sessiontest::openMuteStore());
         s->commands->setBoard(s->board);
