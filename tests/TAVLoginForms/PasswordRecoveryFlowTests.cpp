@@ -44,6 +44,8 @@ protected:
         replaceText(phoneField(), phone);
         pf::testing::tap(screen->getCodeButton());
         EXPECT_TRUE(toastAppears(expectedToast)) << shownToast();
+        // The toast takes touches while it is up: a person waits for it to go.
+        pf::testing::runUntil([&] { return shownToast().empty(); }, 5);
     }
 
     std::shared_ptr<ForgotPasswordViewControllerFor_iPhone> screen;
