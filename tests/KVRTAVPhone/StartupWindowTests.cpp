@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/View/ProgressHUD.h"
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -352,9 +353,26 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
         EXPECT_EQ(field->text(), text);
     };
     type(phone, "13800000004");
-    type(password, kPassword);
     auto button = KVRScreenDriver::buttonWithTitle(KVRStartupWalk::kSignInTitle);
     ASSERT_TRUE(button);
+    // A wrong password first: the server's refusal shows in the window, in its dark toast.
+    type(password, "not-the-password");
+    pf::testing::pushClick(*shell, centre(button));
+    auto refusalShown = [] {
+        for (const auto& w : ui::Application::shared().windows())
+            if (auto hud = ProgressHUD::HUDForView(w); hud && !w->isHidden() && hud->detailsLabelText() == "账号/密码错误")
+                return true;
+        return false;
+    };
+    waitFor(refusalShown);
+    ASSERT_TRUE(refusalShown()) << "the refusal is on a window on screen";
+    shell->runFor(0.4);
+    EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-wrong-password.png"));
+    const Pixel toast = shownPixel(*shell, {140, 312});
+    EXPECT_TRUE(toast[0] < 0x60 && toast[1] < 0x60 && toast[2] < 0x60) << int(toast[0]) << " " << int(toast[1]);
+    waitFor([&] { return !refusalShown(); });
+    shell->runFor(0.5);
+    type(password, kPassword);
     pf::testing::pushClick(*shell, centre(button));
     for (int i = 0; i < 100 && !tabs(); ++i) shell->runFor(0.1);
     ASSERT_TRUE(tabs()) << "the click signed in and the root switched";
