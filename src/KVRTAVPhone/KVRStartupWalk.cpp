@@ -259,7 +259,16 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         if (!step("选择角色", "role", chosen, !asked ? "未询问" : chosen ? "已选学生" : "没有学生角色")) return false;
         return true;
     };
-    if (!options_.signedIn && !signIn()) return false;
+    // A session the launch restored (a start with the home of an earlier signed-in run)
+    // comes to the root without the sign-in screen.
+    bool restored = options_.signedIn;
+    if (!restored) {
+        Driver::runUntil(
+            [] { return Driver::screenOfClass("LoginViewControllerFor_iPhone") != nullptr || startupWalkAtRoot(); },
+            wait);
+        restored = startupWalkAtRoot();
+    }
+    if (!restored && !signIn()) return false;
 
     bool root = Driver::runUntil(startupWalkAtRoot, wait);
     if (!step("主界面", "root", root, root ? "三个标签" : "没有出现主界面")) return false;
