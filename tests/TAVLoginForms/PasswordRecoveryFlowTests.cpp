@@ -44,8 +44,6 @@ protected:
         replaceText(phoneField(), phone);
         pf::testing::tap(screen->getCodeButton());
         EXPECT_TRUE(toastAppears(expectedToast)) << shownToast();
-        // The toast takes touches while it is up: a person waits for it to go.
-        pf::testing::runUntil([&] { return shownToast().empty(); }, 5);
     }
 
     std::shared_ptr<ForgotPasswordViewControllerFor_iPhone> screen;
@@ -156,6 +154,8 @@ TEST_F(PasswordRecoveryTest, ResetWithANewPasswordThenBackToTheHub) {
     const std::string phone = recoverySamplePhone();
     ASSERT_FALSE(phone.empty());
     askForCode(phone, "验证码已发送，请注意查收");
+    // The toast takes touches while it is up and while it fades out: a person waits for it.
+    pf::testing::runFor(2.5);
 
     // A wrong code: the server's message, the screen stays.
     replaceText(codeField(), "000000");
