@@ -17,6 +17,8 @@ namespace {
 struct SampleBanner {
     const char* text;
     std::uint32_t from, to;
+    // Pixels; the launch ad is a portrait picture over most of the screen.
+    ui::Float width = 750, height = 200;
 };
 
 // The ads of the sample data, by picture name.
@@ -26,6 +28,8 @@ const std::map<std::string, SampleBanner>& sampleBanners() {
         {"banner-junior-math", {"初中数学 同步提高", 0x1565c0, 0x4a90e2}},
         {"banner-primary-reading", {"小学阅读 每日一练", 0x2e7d32, 0x66bb6a}},
         {"booking-trial", {"免费预约 一对一体验课", 0xe47f11, 0xf2b45c}},
+        {"booking-teachers", {"名师一对一 因材施教", 0x00838f, 0x4dd0e1}},
+        {"launch-new-term", {"新学期 新起点", 0xc62828, 0xf08300, 750, 1094}},
         {"notice-2001", {"期中复习专题课", 0x6a1b9a, 0x9c4dcc}},
     };
     return banners;
@@ -41,7 +45,7 @@ std::shared_ptr<ui::Image> sampleBanner(const SampleBanner& banner, ui::Float w,
         ctx->setFillColor(ui::Color::rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t));
         ctx->fillRect({w * i / 8, 0, w / 8 + 1, h});
     }
-    pf::mediaDrawCentredText(*ctx, banner.text, h * 0.16, {w * 0.05, 0, w * 0.9, h});
+    pf::mediaDrawCentredText(*ctx, banner.text, std::min(h * 0.16, w * 0.09), {w * 0.05, 0, w * 0.9, h});
     return ctx->makeImage();
 }
 
@@ -93,7 +97,7 @@ void serveSamplePicture(const std::string& path, pf::HttpServerResponse& respons
         } else if (kind == "cover") {
             image = sampleCover(name);
         } else if (auto banner = sampleBanners().find(name); banner != sampleBanners().end()) {
-            image = sampleBanner(banner->second, 750, 200);
+            image = sampleBanner(banner->second, banner->second.width, banner->second.height);
         }
     }
     if (!image) {
@@ -103,6 +107,24 @@ void serveSamplePicture(const std::string& path, pf::HttpServerResponse& respons
     const bool jpeg = extension == "jpg";
     const auto bytes = jpeg ? image->jpegData(0.85) : image->pngData();
     response.setBody(std::string(bytes.begin(), bytes.end()), jpeg ? "image/jpeg" : "image/png");
+}
+
+void serveSamplePage(const std::string& name, pf::HttpServerResponse& response) {
+    // The pages the sample ads open, by name.
+    static const std::map<std::string, const char*> pages = {
+        {"summer-class", "暑期精品班 火热报名中"},   {"junior-math", "初中数学 同步提高"},
+        {"primary-reading", "小学阅读 每日一练"},    {"trial-lesson", "免费预约 一对一体验课"},
+        {"new-term", "新学期 新起点"},
+    };
+    auto page = pages.find(name);
+    if (page == pages.end()) {
+        response.status = 404;
+        return;
+    }
+    const std::string title = page->second;
+    response.setBody("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                         "</title></head><body><h1>" + title + "</h1><p>示例活动页。</p></body></html>",
+                     "text/html;charset=UTF-8");
 }
 
 }  // namespace kvr::sandbox

@@ -275,6 +275,11 @@ struct SandboxServer::Impl {
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                       serveSampleCourseware(req.path.substr(req.path.find_last_of('/') + 1), res);
                   });
+        http->get("/h5/activity/[a-z0-9-]{1,40}\\.html",
+                  [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+                      const std::string file = req.path.substr(req.path.find_last_of('/') + 1);
+                      serveSamplePage(file.substr(0, file.size() - 5), res);
+                  });
         http->get("/h5/intro.html", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
             res.setBody(
                 "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>功能介绍</title></head>"

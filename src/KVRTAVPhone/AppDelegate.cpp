@@ -34,6 +34,7 @@
 #include "Platform/Foundation/Url.h"
 #include "Platform/Services/CrashReportService.h"
 #include "Platform/Services/HotPatchService.h"
+#include "Platform/UI/ExternalURL.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationItem.h"
@@ -140,6 +141,12 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& appl
         pf::CrashReportService::reportExceptionWithNameReason(name, reason);
     });
     LogService::sharedLogService()->startUploadLogTimer();
+    // 15. Links the app is opened with from outside come to the open-URL path from now.
+    std::weak_ptr<AppDelegate> weakSelf = std::static_pointer_cast<AppDelegate>(shared_from_this());
+    ui::ExternalURL::setReceiver([weakSelf](const std::string& url) {
+        auto self = weakSelf.lock();
+        return self && self->applicationOpenURL(url);
+    });
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "PublicUIClass/PublicView/SelectRolesView.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
@@ -121,7 +122,7 @@ void KVRHeadlessRun::signIn() {
                     self->chooseRole(user);
                     return;
                 }
-            self->fail("登录", "账号没有学生角色");
+            self->fail("登录", "账号没有" + SelectRolesView::rolesNameWithRolesType(self->options_.role) + "角色");
         },
         [self](const std::string& message) { self->fail("登录", message); });
 }
@@ -199,7 +200,7 @@ void KVRHeadlessRun::fail(const std::string& step, const std::string& reason) {
 std::string KVRHeadlessRun::composeSummary() const {
     std::ostringstream out;
     const auto& user = home_->user;
-    out << "学生: " << text(user->name(), text(user->getDisplayName()).c_str()) << " (" << user->uid().value_or("")
+    out << SelectRolesView::rolesNameWithRolesType(user->role()) << ": " << text(user->name(), text(user->getDisplayName()).c_str()) << " (" << user->uid().value_or("")
         << ")\n";
     out << "课程包 (" << home_->packages.size() << "):\n";
     for (const auto& p : home_->packages)

@@ -1,10 +1,15 @@
 #include "KVRTAVPhone/KVRStartupWalk.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "Platform/UI/Button.h"
+#include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarController.h"
@@ -60,6 +65,23 @@ bool startupWalkCloseNotice(double wait) {
 
 using Driver = KVRScreenDriver;
 
+// Whether what the view shows has come to rest: no animation on any layer of it, and no
+// scroll view in it moving or between pages.
+bool startupWalkSettled(ui::View& view) {
+    if (!view.layer()->animationKeys().empty()) return false;
+    if (auto* scroll = dynamic_cast<ui::ScrollView*>(&view)) {
+        if (scroll->isDragging() || scroll->isDecelerating()) return false;
+        const ui::Float width = scroll->bounds().size.width;
+        if (scroll->isPagingEnabled() && width > 0) {
+            const ui::Float offset = scroll->contentOffset().x / width;
+            if (std::fabs(offset - std::round(offset)) > 0.01) return false;
+        }
+    }
+    for (const auto& sub : view.subviews())
+        if (sub && !startupWalkSettled(*sub)) return false;
+    return true;
+}
+
 bool startupWalkAtRoot() {
     auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(Driver::screenOfClass("BaseTabBarViewController"));
     return tabs && tabs->viewControllers().size() == 3;
@@ -96,14 +118,14 @@ bool startupWalkUncoverHome(double wait) {
 
 }  // namespace
 
-std::string KVRStartupWalk::picture(const std::string& name) {
+std::string KVRStartupWalk::picture(const std::string& name, std::size_t number) {
     if (options_.screensDirectory.empty()) return {};
     auto window = Driver::frontWindow();
     if (!window) return {};
     std::error_code ec;
     std::filesystem::create_directories(options_.screensDirectory, ec);
     char prefix[8];
-    std::snprintf(prefix, sizeof prefix, "%02zu-", steps_.size() + 1);
+    std::snprintf(prefix, sizeof prefix, "%02zu-", number ? number : steps_.size() + 1);
     std::string path = options_.screensDirectory + "/" + prefix + name + ".png";
     return ui::render(*window, path) ? path : std::string();
 }
@@ -122,16 +144,24 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         s.picture = picture(file);
         return finish(std::move(s), onStep);
     };
+    // A step whose picture was taken while its screen was up (none when it never came).
+    auto stepShown = [&](const char* name, std::string shot, bool reached, std::string detail) {
+        return finish(Step{name, reached, std::move(detail), std::move(shot)}, onStep);
+    };
 
-    // The guide (first launch of a version) comes first: one swipe a page, then the enter
-    // area of the last page, once that page is on the screen.
+    // The guide (first launch of a version) comes first: one swipe a page, each once the
+    // page before has come to rest, then the enter area of the last page. Its picture is
+    // that last page.
     bool guideShown = false;
+    std::string guidePicture;
     bool guideGone = Driver::runUntil(
         [&] {
             auto guide = Driver::screenOfClass("FirstInstallPageView");
             if (!guide || !guide->isViewLoaded()) return !guide;
             guideShown = true;
+            if (!startupWalkSettled(*guide->view())) return false;
             if (auto enter = Driver::visibleViewWithTag(FirstInstallPageView::kFirstInstallEnterTag)) {
+                if (guidePicture.empty()) guidePicture = picture("guide");
                 Driver::tap(*enter);
             } else {
                 Driver::swipeLeft(*guide->view());
@@ -139,23 +169,66 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
             return false;
         },
         wait);
-    if (!step("引导页", "guide", guideGone, !guideGone ? "引导页未结束" : guideShown ? "已划过" : "未显示")) return false;
+    if (!stepShown("引导页", guidePicture, guideGone, !guideGone ? "引导页未结束" : guideShown ? "已划过" : "未显示"))
+        return false;
 
-    // Then the launch ad, which ends on its own (its countdown or a missing picture).
-    bool adGone = Driver::runUntil([] { return !Driver::screenOfClass("LaunchAdViewController"); }, wait);
-    if (!step("启动广告", "launch-ad", adGone, adGone ? "已结束" : "广告未结束")) return false;
+    // Then the launch ad, when an earlier start stored one: pictured once its image has
+    // faded in, then waited out (its countdown or a missing picture ends it).
+    bool adShown = false;
+    std::string adPicture;
+    bool adGone = Driver::runUntil(
+        [&] {
+            auto ad = std::dynamic_pointer_cast<LaunchAdViewController>(Driver::screenOfClass("LaunchAdViewController"));
+            if (!ad) return true;
+            adShown = true;
+            auto image = ad->adImgView();
+            if (adPicture.empty() && image && image->image() && image->superview() && startupWalkSettled(*ad->view()))
+                adPicture = picture("launch-ad");
+            return false;
+        },
+        wait);
+    if (!stepShown("启动广告", adPicture, adGone, !adGone ? "广告未结束" : adShown ? "已结束" : "未显示")) return false;
 
     // Signed in already (a session the launch restores), the root comes without the
     // sign-in screen.
     auto signIn = [&]() -> bool {
         bool hub = Driver::runUntil([] { return Driver::screenOfClass("LoginViewControllerFor_iPhone") != nullptr; }, wait);
-        if (!step("登录页", "sign-in", hub, hub ? "LoginViewControllerFor_iPhone" : "没有出现登录页")) return false;
+        auto windowSettled = [] {
+            auto window = Driver::frontWindow();
+            return !window || startupWalkSettled(*window);
+        };
+        // Pictured once its own appearance has ended; when the notice comes over it first,
+        // once the notice has gone again.
+        const std::size_t signInNumber = steps_.size() + 1;
+        bool noticeFirst = false;
+        if (hub)
+            Driver::runUntil([&] { return (noticeFirst = startupWalkNotice() != nullptr) || windowSettled(); },
+                             kSettleWaitSeconds);
+        std::string signInPicture = hub && !noticeFirst ? picture("sign-in", signInNumber) : std::string();
 
         // Signed out, the launch asks for an upgrade notice, which pops up over the sign-in
-        // screen once the server answers: give it a moment, then close it as a person would.
-        bool noticeShown = Driver::runUntil([] { return startupWalkNotice() != nullptr; }, kNoticeWaitSeconds);
+        // screen once the server answers: give it a moment, picture it once it has faded
+        // in, then close it as a person would.
+        bool noticeShown =
+            hub && Driver::runUntil([] { return startupWalkNotice() != nullptr; }, kNoticeWaitSeconds);
+        std::string noticePicture;
+        if (noticeShown && Driver::runUntil(
+                               [] {
+                                   auto notice = startupWalkNotice();
+                                   return !notice || startupWalkSettled(*notice);
+                               },
+                               wait) &&
+            startupWalkNotice())
+            noticePicture = picture("notice", signInNumber + 1);
         bool noticeClosed = !noticeShown || startupWalkCloseNotice(wait);
-        if (!step("升级提示", "notice", noticeClosed, !noticeShown ? "未显示" : noticeClosed ? "已关闭" : "关不掉"))
+        if (hub && signInPicture.empty() && noticeClosed) {
+            Driver::runUntil(windowSettled, kSettleWaitSeconds);
+            signInPicture = picture("sign-in", signInNumber);
+        }
+        if (!stepShown("登录页", signInPicture, hub, hub ? "LoginViewControllerFor_iPhone" : "没有出现登录页"))
+            return false;
+        if (!stepShown("升级提示", noticePicture, noticeClosed,
+                       !noticeShown ? "未显示" : noticeClosed ? "已关闭" : "关不掉"))
             return false;
 
         auto phoneField = Driver::textFieldWithPlaceholder(kPhonePlaceholder);
@@ -186,7 +259,16 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         if (!step("选择角色", "role", chosen, !asked ? "未询问" : chosen ? "已选学生" : "没有学生角色")) return false;
         return true;
     };
-    if (!options_.signedIn && !signIn()) return false;
+    // A session the launch restored (a start with the home of an earlier signed-in run)
+    // comes to the root without the sign-in screen.
+    bool restored = options_.signedIn;
+    if (!restored) {
+        Driver::runUntil(
+            [] { return Driver::screenOfClass("LoginViewControllerFor_iPhone") != nullptr || startupWalkAtRoot(); },
+            wait);
+        restored = startupWalkAtRoot();
+    }
+    if (!restored && !signIn()) return false;
 
     bool root = Driver::runUntil(startupWalkAtRoot, wait);
     if (!step("主界面", "root", root, root ? "三个标签" : "没有出现主界面")) return false;

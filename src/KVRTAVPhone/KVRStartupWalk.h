@@ -1,10 +1,12 @@
 #pragma once
-// The start-up walked as a person would, once the app has launched: waits out the launch
-// ad, swipes through the first-install guide, types the account's phone and password into
-// the sign-in screen's fields, taps its button, picks the role when asked and waits for the
-// three-tab root, opens the calendar, and enters the lesson in progress from the course
-// home (the phone classroom, or on a tablet the tablet one). Each step is one line and, with a folder given, one PNG of the front
-// window. Everything goes through KVRScreenDriver, so it drives whatever screens are built.
+// The start-up walked as a person would, once the app has launched: swipes through the
+// first-install guide, waits out the launch ad, closes the upgrade notice, types the
+// account's phone and password into the sign-in screen's fields, taps its button, picks
+// the role when asked and waits for the three-tab root, opens the calendar, and enters the
+// lesson in progress from the course home (the phone classroom, or on a tablet the tablet
+// one). Each step is one line and, with a folder given, one PNG of the front window, taken
+// while the step's screen is up and at rest (none for a screen that never came).
+// Everything goes through KVRScreenDriver, so it drives whatever screens are built.
 
 #include <functional>
 #include <memory>
@@ -44,6 +46,8 @@ public:
     static constexpr const char* kNoSignInFields = "没有登录输入框";
     // How long the walk waits for the upgrade notice of a signed-out launch.
     static constexpr double kNoticeWaitSeconds = 1.5;
+    // How long a screen may take to come to rest before its picture.
+    static constexpr double kSettleWaitSeconds = 2;
     // How long the calendar may take for the chosen day's lessons after the month arrived.
     static constexpr double kCalendarDayWaitSeconds = 3;
     // How long the classroom's entry may take from the tap to the channels joined.
@@ -66,7 +70,8 @@ public:
 private:
     bool enterLessonInProgress(const std::function<void(const Step&)>& onStep);
     bool finish(Step step, const std::function<void(const Step&)>& onStep);
-    std::string picture(const std::string& name);
+    // The front window as "<number>-<name>.png"; number 0 is the next step's.
+    std::string picture(const std::string& name, std::size_t number = 0);
 
     Options options_;
     std::vector<Step> steps_;

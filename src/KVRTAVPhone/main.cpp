@@ -1,6 +1,7 @@
 // kvr --version
 // kvr --home DIR --config FILE [--device phone|phone-large|pad] [--headless]
 //     [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS]
+//     [--open-url LINK]...
 // Starts the app in its launch order. With a display it runs in a desktop window until the
 // window is closed. Headless (no display, or --headless) it walks the start-up as a person
 // would (KVRStartupWalk) with the account of the configuration ("run.phone",
@@ -11,6 +12,8 @@
 // from the process's start to the summary. --account picks another sample account of
 // "run.accounts" by the start of its name or by its phone (a teacher or an assistant on the
 // tablet); --stay keeps the lesson the walk entered open that long before leaving.
+// --open-url hands the app a link once it has launched, as another app opening it would
+// (a payment's return link reaches the app delegate's open-URL path).
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +41,7 @@
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Shell/ShellOptions.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/ExternalURL.h"
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
@@ -167,10 +171,18 @@ bool signInTabletAccount(const std::string& account, std::uint64_t role) {
     return true;
 }
 
+// Launches, then hands the app the links it was opened with, as the phone does.
+std::shared_ptr<kvr::AppDelegate> launchWithLinks(const std::vector<std::string>& links) {
+    auto delegate = kvr::KVRAppLaunch::launch();
+    for (const auto& link : links)
+        if (!ui::ExternalURL::open(link)) std::fprintf(stderr, "kvr: the app did not take the link it was opened with\n");
+    return delegate;
+}
+
 int runWalk(const std::string& screens, const std::string& phone, double stay, const std::string& tabletAccount,
-            std::uint64_t tabletRole) {
+            std::uint64_t tabletRole, const std::vector<std::string>& links) {
     if (!signInTabletAccount(tabletAccount, tabletRole)) return 1;
-    kvr::KVRAppLaunch::launch();
+    launchWithLinks(links);
     kvr::KVRStartupWalk::Options options;
     options.signedIn = !tabletAccount.empty();
     options.phone = phone.empty() ? pf::Config::shared().string("run.phone") : phone;
@@ -242,7 +254,8 @@ int main(int argc, char** argv) {
         if (!error.empty()) std::fprintf(stderr, "kvr: %s\n", error.c_str());
         std::fprintf(stderr,
                      "usage: kvr --version | kvr --home DIR --config FILE [--device phone|phone-large|pad] "
-                     "[--headless] [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS]\n");
+                     "[--headless] [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS] "
+                     "[--open-url LINK]\n");
         return 2;
     }
     if (!pf::AppFolders::configure(argc, argv)) {
@@ -283,11 +296,11 @@ int main(int argc, char** argv) {
     auto shell = ui::DesktopShell::open(*shellOptions, &why);
     if (!shell) {
         std::printf("无窗口运行 (%s)\n", why.c_str());
-        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole));
+        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs));
     }
     // The window opens signed in as a tablet account, whose home lists the lesson to enter.
     if (!signInTabletAccount(tabletAccount, tabletRole)) leave(1);
-    kvr::KVRAppLaunch::launch();
+    launchWithLinks(shellOptions->openURLs);
     std::printf("窗口已打开；关闭窗口即退出\n");
     std::fflush(stdout);
     shell->run();

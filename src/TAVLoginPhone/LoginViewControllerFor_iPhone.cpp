@@ -111,6 +111,13 @@ void LoginViewControllerFor_iPhone::viewWillAppear(bool animated) {
     loginViewForiPhone_->scrollView()->RegisterKeyboardNotify();
     smsVerificationLoginView_->scrollView()->RegisterKeyboardNotify();
     parentAuditView_->modifyLessonInviteCode();
+    // Back from the lesson a parent listened in to: its stand-in user goes with it, so
+    // the hub is signed out again and the class code works a second time.
+    if (auto standIn = listenInUser_.lock()) {
+        auto session = VNTGlobal::sharedVNTGlobal();
+        if (session->userModel() == standIn) session->setUserModel(nullptr);
+    }
+    listenInUser_.reset();
 }
 
 void LoginViewControllerFor_iPhone::viewWillDisappear(bool animated) {
@@ -416,6 +423,7 @@ void LoginViewControllerFor_iPhone::parentAuditWithClassCode(const std::string& 
         classCode, nullptr,
         [self, classCode](std::int64_t, const std::string& courseId) {
             BaseHelper::hideProgressHudInView(self->view());
+            self->listenInUser_ = VNTGlobal::sharedVNTGlobal()->userModel();
             LogService::reportWithIdKeywordTextExtendDic(6001000, courseId, "", {{"inviteCode", classCode}});
             if (courseId.empty()) return;
             auto lesson = CourseTAVModel::create();

@@ -110,6 +110,8 @@ private:
     // puts it back.
     VNTGlobal::UserList usersBeforeSignIn_;
     std::shared_ptr<UserModel> userBeforeSignIn_;
+    // The stand-in user a class code made current, until the hub shows again.
+    std::weak_ptr<UserModel> listenInUser_;
 };
 
 }  // namespace kvr

@@ -9,7 +9,13 @@
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageDownloader.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Screen.h"
+#include "TAVDatas/Model/AdvertisementModel.h"
+#include "TAVDatas/Module/TAVCommonModuleData.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarItem.h"
 #include "PublicUIClass/PublicView/BannersComboView.h"
@@ -193,6 +199,54 @@ TEST_F(AppLaunchTest, TabDotsFollowTheirFlagsAndCounts) {
     // A new main screen takes the stored course flag again.
     post(GTMessagePushHelper::kChangeRoleSuccessNotification);
     EXPECT_TRUE(dot(0));
+}
+
+// The launch ad shown at a start is the one the previous start's reply stored, once its
+// picture is in the image cache: a second start with the same home shows it, signed out
+// or signed in, and then hands over to the same root as without it.
+TEST_F(AppLaunchTest, TheLaunchAdOfOneStartShowsOnTheNext) {
+    struct Case {
+        const char* account;
+        const char* root;
+    } cases[] = {
+        {nullptr, "Nav(LoginViewControllerFor_iPhone)"},
+        {"student01", "BaseTabBarViewController"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account ? c.account : "signed out");
+        TearDown();
+        SetUp();
+        markInstalled();
+        if (c.account) storeSignedIn(c.account);
+        server_->clearRequestLog();
+        launch();
+        EXPECT_EQ(roots_, std::vector<std::string>{c.root}) << "nothing stored yet: no ad";
+        // The start asks for the list and its picture is fetched for the next start.
+        std::string picture;
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] {
+                auto ads = TAVCommonModuleData::sharedTAVCommonModuleData()->getLocalAdverisementModelList(3);
+                if (ads.empty() || !ads.front()->imgUrl()) return false;
+                picture = *ads.front()->imgUrl();
+                return ui::ImageDownloader::sharedDownloader().diskImageExistsForURL(picture);
+            },
+            10))
+            << "asked: " << server_->requestsTo("baseData/adlist").size();
+        const auto asked = server_->requestsTo("baseData/adlist");
+        EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const auto& r) { return r.field("type") == "3"; }));
+
+        // The next start, same home.
+        delegate_.reset();
+        ui::Application::shared().reset();
+        roots_.clear();
+        launch();
+        ASSERT_FALSE(roots_.empty());
+        auto ad = std::dynamic_pointer_cast<LaunchAdViewController>(delegate_->window()->rootViewController());
+        ASSERT_TRUE(ad);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return ad->adImgView() && ad->adImgView()->image(); }, 5))
+            << "the ad's picture";
+        EXPECT_TRUE(pf::testing::runUntil([&] { return currentRoot() == c.root; }, 10)) << currentRoot();
+    }
 }
 
 TEST_F(AppLaunchTest, ForegroundAndActive) {

@@ -50,6 +50,26 @@ TEST_F(HeadlessRun, SummarisesTheSampleStudentsCourseHome) {
     EXPECT_FALSE(server_->requestsTo("user/getLevel").empty()) << "the session is restored";
 }
 
+TEST_F(HeadlessRun, TheSummaryNamesTheSignedInRole) {
+    struct Case {
+        const char* account;
+        std::uint64_t role;
+        const char* line;
+    } cases[] = {
+        {"teacher01", 1, "老师: 王建国 (10001)"},
+        {"student01", 4, "学生: 张小明 (40001)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        auto options = student();
+        options.username = c.account;
+        options.role = c.role;
+        auto run = KVRHeadlessRun::create(options);
+        ASSERT_EQ(run->run(), 0) << run->error();
+        EXPECT_EQ(run->summary().rfind(c.line, 0), 0u) << run->summary();
+    }
+}
+
 TEST_F(HeadlessRun, AFailedStepEndsWithItsReason) {
     auto wrong = KVRHeadlessRun::create(student("not-the-password"));
     EXPECT_EQ(wrong->run(), 1);

@@ -9,6 +9,7 @@
 #include "KVRPay/PayManagers.h"
 #include "Platform/Services/PaymentClients.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/ExternalURL.h"
 #include "Platform/UI/TabBar.h"
 #include "PublicUIClass/UIKitCategory/Badge.h"
 #include "TAVCourse/ViewControllers/SketchDetailViewController.h"
@@ -244,6 +245,39 @@ TEST_F(PushDispatchTest, PaymentReturnLinksGoToTheirBridges) {
     EXPECT_EQ(results, (std::vector<std::pair<long, std::string>>{{9000, "好"}, {2, "支付已取消"}}));
     AliPayManager::shareAliPayManager().completionBlock = nullptr;
     WechatPayManager::shareWechatPayManager().completionBlock = nullptr;
+}
+
+// A link the app is opened with from outside, as the command line hands it over: the
+// launched app's open-URL path takes it to its payment bridge. A link that came before the
+// launch waits for it; a missing, overlong or broken link is refused on the command line.
+TEST_F(PushDispatchTest, ALinkTheAppIsOpenedWithReachesItsOpenURLPath) {
+    pf::resetPaymentClients();
+    std::vector<std::pair<long, std::string>> results;
+    auto keep = [&](long code, const std::optional<std::string>& text) {
+        results.emplace_back(code, text.value_or("<none>"));
+    };
+    AliPayManager::shareAliPayManager().payWithOrderCallback(nullptr, keep);
+    std::string error;
+    auto options =
+        ui::parseShellOptions({"--headless", "--open-url", "AliPayKVR://safepay/?resultStatus=9000&memo=ok"}, &error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_EQ(options->openURLs.size(), 1u);
+    EXPECT_TRUE(ui::ExternalURL::open(options->openURLs[0]));
+    EXPECT_EQ(results, (std::vector<std::pair<long, std::string>>{{9000, "ok"}}));
+
+    // Before a launch the link waits, and the launch's delegate takes it.
+    delegate_.reset();
+    ui::ExternalURL::reset();
+    ui::Application::shared().reset();
+    AliPayManager::shareAliPayManager().payWithOrderCallback(nullptr, keep);
+    EXPECT_FALSE(ui::ExternalURL::open("AliPayKVR://safepay/?resultStatus=6001&memo=later"));
+    launch();
+    EXPECT_EQ(results.back(), (std::pair<long, std::string>{6001, "later"}));
+
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--open-url"}, {"--open-url", std::string(5000, 'a')}, {"--open-url=a\nb"}, {"--open-url="}})
+        EXPECT_FALSE(ui::parseShellOptions(args, &error)) << args.back();
+    AliPayManager::shareAliPayManager().completionBlock = nullptr;
 }
 
 }  // namespace

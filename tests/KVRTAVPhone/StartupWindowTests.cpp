@@ -8,8 +8,13 @@
 #include <functional>
 
 #include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/View/ProgressHUD.h"
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/ImageDownloader.h"
+#include "TAVDatas/Model/AdvertisementModel.h"
+#include "TAVDatas/Module/TAVCommonModuleData.h"
 #include "KVRTAVPhone/KVRScreenDriver.h"
 #include "KVRTAVPhone/KVRStartupWalk.h"
 #include "PublicUIClass/PublicView/BannersComboView.h"
@@ -83,13 +88,23 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     bool reached = walk.run([&](const KVRStartupWalk::Step& s) {
         lines.push_back(KVRStartupWalk::describe(s, lines.size() + 1));
     });
-    // A first launch: the guide is swiped through and entered, the ad ends, the sign-in
-    // screen comes, each step with its picture.
-    ASSERT_GE(walk.steps().size(), 3u);
+    // A first launch: the guide is swiped through and entered, no ad is stored yet, the
+    // sign-in screen comes, each step that showed with its picture.
+    ASSERT_GE(walk.steps().size(), 4u);
     EXPECT_EQ(lines[0], "步骤 1 引导页: 完成 (已划过) [01-guide.png]");
-    EXPECT_EQ(lines[1], "步骤 2 启动广告: 完成 (已结束) [02-launch-ad.png]");
+    EXPECT_EQ(lines[1], "步骤 2 启动广告: 完成 (未显示)");
     EXPECT_EQ(lines[2], "步骤 3 登录页: 完成 (LoginViewControllerFor_iPhone) [03-sign-in.png]");
-    for (const auto& s : walk.steps()) EXPECT_TRUE(std::filesystem::exists(s.picture)) << s.name;
+    for (const auto& s : walk.steps())
+        if (!s.picture.empty()) EXPECT_TRUE(std::filesystem::exists(s.picture)) << s.name;
+    // Each picture shows its own step: the guide and the notice are not the sign-in screen.
+    const auto guidePicture = pf::FileManager::contentsAtPath(walk.steps()[0].picture);
+    const auto signInPicture = pf::FileManager::contentsAtPath(walk.steps()[2].picture);
+    ASSERT_TRUE(guidePicture && signInPicture);
+    EXPECT_NE(*guidePicture, *signInPicture);
+    if (walk.steps()[3].detail == "已关闭") {
+        ASSERT_FALSE(walk.steps()[3].picture.empty());
+        EXPECT_NE(pf::FileManager::contentsAtPath(walk.steps()[3].picture), signInPicture);
+    }
 
     ASSERT_TRUE(reached) << walk.failure();
     // From the root it goes on to the course home with the sample week, uncovered, from
@@ -112,6 +127,39 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     ASSERT_TRUE(user);
     EXPECT_EQ(user->uid(), "40001");
     for (const auto& line : lines) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+}
+
+// The next start shows the launch ad the first stored: the walk pictures it once its image
+// has faded in, unlike the sign-in screen after it. (No account is typed: the walk stops at
+// the sign-in button.)
+TEST_F(StartupWalkTest, PicturesTheLaunchAdOfTheNextStart) {
+    markInstalled();
+    launch();
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] {
+            auto ads = TAVCommonModuleData::sharedTAVCommonModuleData()->getLocalAdverisementModelList(3);
+            return !ads.empty() && ads.front()->imgUrl() &&
+                   ui::ImageDownloader::sharedDownloader().diskImageExistsForURL(*ads.front()->imgUrl());
+        },
+        10));
+    delegate_.reset();
+    ui::Application::shared().reset();
+    launch();
+    KVRStartupWalk::Options options;
+    options.screensDirectory = pf::testing::freshDirectory("StartupWalkAd");
+    options.stepTimeoutSeconds *= pf::testing::waitScale();
+    KVRStartupWalk walk(options);
+    std::vector<std::string> lines;
+    EXPECT_FALSE(walk.run([&](const KVRStartupWalk::Step& s) {
+        lines.push_back(KVRStartupWalk::describe(s, lines.size() + 1));
+    }));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "步骤 1 引导页: 完成 (未显示)");
+    EXPECT_EQ(lines[1], "步骤 2 启动广告: 完成 (已结束) [02-launch-ad.png]");
+    const auto adPicture = pf::FileManager::contentsAtPath(walk.steps()[1].picture);
+    const auto signInPicture = pf::FileManager::contentsAtPath(walk.steps()[2].picture);
+    ASSERT_TRUE(adPicture && signInPicture);
+    EXPECT_NE(*adPicture, *signInPicture);
 }
 
 // A screen with what the driver looks for, to show it finds, types and taps for real.
@@ -305,9 +353,26 @@ TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
         EXPECT_EQ(field->text(), text);
     };
     type(phone, "13800000004");
-    type(password, kPassword);
     auto button = KVRScreenDriver::buttonWithTitle(KVRStartupWalk::kSignInTitle);
     ASSERT_TRUE(button);
+    // A wrong password first: the server's refusal shows in the window, in its dark toast.
+    type(password, "not-the-password");
+    pf::testing::pushClick(*shell, centre(button));
+    auto refusalShown = [] {
+        for (const auto& w : ui::Application::shared().windows())
+            if (auto hud = ProgressHUD::HUDForView(w); hud && !w->isHidden() && hud->detailsLabelText() == "账号/密码错误")
+                return true;
+        return false;
+    };
+    waitFor(refusalShown);
+    ASSERT_TRUE(refusalShown()) << "the refusal is on a window on screen";
+    shell->runFor(0.4);
+    EXPECT_TRUE(shell->writePNG(pf::testing::outputDirectory() + "/app-window-wrong-password.png"));
+    const Pixel toast = shownPixel(*shell, {140, 312});
+    EXPECT_TRUE(toast[0] < 0x60 && toast[1] < 0x60 && toast[2] < 0x60) << int(toast[0]) << " " << int(toast[1]);
+    waitFor([&] { return !refusalShown(); });
+    shell->runFor(0.5);
+    type(password, kPassword);
     pf::testing::pushClick(*shell, centre(button));
     for (int i = 0; i < 100 && !tabs(); ++i) shell->runFor(0.1);
     ASSERT_TRUE(tabs()) << "the click signed in and the root switched";

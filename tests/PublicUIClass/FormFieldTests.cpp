@@ -148,7 +148,8 @@ TEST_F(FormFieldTest, ImageValueRowVariants) {
         }
     }
     EXPECT_EQ(cases[0].row->valueTextField()->clearButtonMode(), ui::TextFieldViewMode::UnlessEditing);
-    EXPECT_EQ(cases[3].row->valueTextField()->clearButtonMode(), ui::TextFieldViewMode::WhileEditing);
+    // The bottom-line row's field shows only its own clear button, never the system's beside it.
+    EXPECT_EQ(cases[3].row->valueTextField()->clearButtonMode(), ui::TextFieldViewMode::Never);
 
     // The bottom line lies just below the row and has no colour until given one.
     auto lined = cases[3].row;

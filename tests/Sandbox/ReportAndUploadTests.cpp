@@ -139,5 +139,27 @@ TEST_F(SandboxTest, SamplePicturesAreServedByTheirNames) {
     }
 }
 
+// Every ad of the sample data, of each type and section, has its picture and its page.
+TEST_F(SandboxTest, EverySampleAdsPictureAndPageAreServed) {
+    std::size_t ads = 0;
+    for (int type = 1; type <= 3; ++type)
+        for (int section : {0, 1, 2}) {
+            Reply list = app("baseData/adlist", plain({{"type", type}, {"sectionId", section}}));
+            ASSERT_EQ(list.code(), "0000000") << list.raw;
+            for (const auto& ad : list.biz()["items"]) {
+                ++ads;
+                const std::string picture = ad.value("imgUrl", "");
+                Reply image = send(pf::HttpRequest::get(picture));
+                EXPECT_EQ(image.status, 200) << picture;
+                EXPECT_TRUE(ui::Image::imageWithData(image.raw)) << picture;
+                const std::string page = ad.value("adUrl", "");
+                if (page.empty()) continue;
+                Reply html = send(pf::HttpRequest::get(page));
+                EXPECT_EQ(html.status, 200) << page;
+            }
+        }
+    EXPECT_GE(ads, 6u);
+}
+
 }  // namespace
 }  // namespace sandboxtest

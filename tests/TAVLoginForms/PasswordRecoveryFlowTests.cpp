@@ -154,6 +154,8 @@ TEST_F(PasswordRecoveryTest, ResetWithANewPasswordThenBackToTheHub) {
     const std::string phone = recoverySamplePhone();
     ASSERT_FALSE(phone.empty());
     askForCode(phone, "验证码已发送，请注意查收");
+    // The toast takes touches while it is up and while it fades out: a person waits for it.
+    pf::testing::runFor(2.5);
 
     // A wrong code: the server's message, the screen stays.
     replaceText(codeField(), "000000");

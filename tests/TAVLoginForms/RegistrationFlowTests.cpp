@@ -2,6 +2,7 @@
 // rule, every message, the SMS countdown on the virtual clock, the two ways back to the
 // hub's SMS sign-in, and the hub signing the new account in after a registration.
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "BaseDatas/Model/KVRLogModel.h"
 #include "LoginFormsFixture.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
 #include "PublicUIClass/PublicView/ClearButtonTextField.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/RVImageValueView.h"
@@ -117,6 +120,30 @@ TEST_F(RegistrationTest, FieldsCapAndTheRegisterButtonFollowsTheTrimmedValues) {
     EXPECT_FALSE(passwordField()->isSecureTextEntry());
     pf::testing::tap(screen->iconcShowOrHidePawButton());
     EXPECT_TRUE(passwordField()->isSecureTextEntry());
+}
+
+// The rows' icons and the password's show/hide button are drawn, and a row being edited
+// shows one clear button, the field's own (the one that also empties what is sent).
+TEST_F(RegistrationTest, RowsShowTheirIconsAndOneClearButton) {
+    EXPECT_TRUE(screen->phoneNV()->iconImgView()->image()) << "icon_phone_number";
+    EXPECT_TRUE(screen->iconcShowOrHidePawButton()->imageForState(ui::ControlStateNormal)) << "icon_hide_pwd";
+    EXPECT_TRUE(screen->iconcShowOrHidePawButton()->imageForState(ui::ControlStateSelected)) << "icon_show_pwd";
+
+    for (const auto& field : {nameField(), phoneField(), codeField(), passwordField()}) {
+        typeInto(field, "12");
+        SCOPED_TRACE(field->placeholder());
+        EXPECT_FALSE(field->clearButton()->isHidden());
+        EXPECT_FALSE(field->isClearButtonShown()) << "a second clear button beside the field's own";
+    }
+    pf::testing::tap(phoneField());
+    const std::string folder = pf::testing::outputDirectory() + "/gallery-login-forms";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(ui::render(window, folder + "/register-editing-phone.png"));
+
+    // The field's own button empties what is sent too.
+    pf::testing::tap(phoneField()->clearButton());
+    EXPECT_EQ(phoneField()->text(), "");
+    EXPECT_EQ(screen->registerNewUserParams()->phone(), "");
 }
 
 TEST_F(RegistrationTest, EachMistakeGivesItsMessageAndSendsNothing) {

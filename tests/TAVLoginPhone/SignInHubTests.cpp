@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/View/ProgressHUD.h"
 #include "Base/ScreenClassRegistry.h"
@@ -14,6 +16,7 @@
 #include "Platform/Services/ShareService.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/SecureStore.h"
 #include "BaseDatas/Helper/SocialLoginPlatform.h"
 #include "BaseDatas/Model/ThirdLoginParam.h"
 #include "Platform/Testing/Pixels.h"
@@ -26,6 +29,8 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/Keyboard.h"
+#include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/Testing/ScrollTestingSupport.h"
@@ -184,6 +189,45 @@ TEST_F(SignInHub, FailuresShowTheServiceTextAndLeaveTheSessionAlone) {
         EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->userModel());
         EXPECT_TRUE(loggedIn_.empty());
     }
+}
+
+// Typed and tapped as a person does: the keyboard is put away by the tap, and the server's
+// refusal must show on a window that is on screen, not on the keyboard's hidden one.
+TEST_F(SignInHub, AWrongPasswordShowsTheServersTextOnAWindowOnScreen) {
+    password().userNameTextField()->setText("");
+    typeInto(*password().userNameTextField(), "13800000004");
+    typeInto(*password().passwordTextField(), "not-the-password");
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    pf::testing::tap(password().loginBtn());
+    hub_->dismissKeyboard();
+    auto shownToast = [] {
+        for (const auto& w : ui::Application::shared().windows()) {
+            auto hud = ProgressHUD::HUDForView(w);
+            if (hud && !w->isHidden() && hud->detailsLabelText() == "账号/密码错误") return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(pf::testing::runUntil(shownToast, 20));
+    pf::testing::runFor(0.5);  // the keyboard has gone by now
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_TRUE(shownToast()) << "the toast left the screen with the keyboard";
+    const std::string folder = pf::testing::outputDirectory() + "/gallery-sign-in";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(ui::render(window_, folder + "/wrong-password.png"));
+    EXPECT_EQ(rootRequests_, 0);
+}
+
+// An account with many roles: its sign-in writes the keychain file a few times, not once
+// or more per role (each write encrypts and rewrites the whole file).
+TEST_F(SignInHub, ASignInWithManyRolesWritesTheKeychainFileAFewTimes) {
+    for (int i = 0; i < 40; ++i) addStudentRole("student01", std::to_string(49000 + i), "学生" + std::to_string(i));
+    auto& store = pf::SecureStore::shared();
+    const std::size_t before = store.fileWrites();
+    hub_->autoLoginWithUserNamePassword("13800000004", kPassword);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return hub_->selectedRolesView()->superview() != nullptr; }, 20))
+        << lastToast_;
+    EXPECT_LE(store.fileWrites() - before, 3u);
+    EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->users().size(), 41u);
 }
 
 TEST(PhoneEditionRoleRule, OnlyStudentsOfThePhoneBuildPass) {
@@ -392,6 +436,36 @@ TEST_F(SignInHub, AParentsClassCodeOpensTheLessonWithoutAnAccount) {
     EXPECT_FALSE(password().isHidden());
     EXPECT_FALSE(hub_->registerKVRUserButton()->isHidden());
     EXPECT_TRUE(parent.isHidden());
+}
+
+// The listen-in's stand-in user lasts as long as the lesson: back on the hub the same code
+// lets the parent in again, and a real sign-in is never replaced by a join.
+TEST_F(SignInHub, AParentWhoLeftTheLessonCanListenInAgainWithTheSameCode) {
+    ScreenClassRegistry::registerClass("CourseViewController_iPhone", "BaseViewController",
+                                       [] { return BaseViewController::create(); });
+    pf::testing::tap(password().moreFunctionLabel());
+    pf::testing::runFor(0.5);
+    pf::testing::tap(password().moreSheet()->rowButtons()[1]);
+    pf::testing::runFor(0.5);
+    auto& parent = *hub_->parentAuditView();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        clearToasts();
+        parent.classCodeField()->setText("");
+        typeInto(*parent.classCodeField(), "KV1004");
+        pf::testing::tap(parent.gotoClassBtn());
+        ASSERT_TRUE(pf::testing::runUntil([&] { return nav_->viewControllers().size() == 2 || !toastSeen().empty(); }, 20));
+        EXPECT_EQ(lastToast_, "");
+        ASSERT_EQ(nav_->viewControllers().size(), 2u);
+        ASSERT_TRUE(VNTGlobal::sharedVNTGlobal()->userModel());
+        EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->uid(), "0");
+        pf::testing::runFor(1);
+        // The lesson is left: the hub comes back with nobody signed in.
+        nav_->popViewControllerAnimated(true);
+        pf::testing::runFor(1);
+        EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->userModel());
+    }
+    ScreenClassRegistry::unregisterClass("CourseViewController_iPhone");
 }
 
 TEST_F(SignInHub, PushedScreensAreMadeByClassNameWhenRegistered) {

@@ -7,6 +7,7 @@
 #include "Base/View/SystemAlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
@@ -21,6 +22,19 @@ constexpr std::int64_t kSilentResponseType = -99;
 constexpr long kMaskViewTag = -9999;
 constexpr long kDotIndicatorTag = 1001;
 const char* const kDefaultErrorText = "获取数据失败";
+
+// The keyboard toast's host: the topmost window on screen, the keyboard's while it is up.
+// A hidden window, or the keyboard's once it is going away, would take the toast off the
+// screen with it.
+std::shared_ptr<ui::Window> keyboardToastWindow() {
+    const bool keyboardUp = ui::Keyboard::shared().isVisible();
+    auto windows = ui::Application::shared().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->isHidden() || (!keyboardUp && (*it)->windowLevel() == ui::WindowLevelKeyboard)) continue;
+        return *it;
+    }
+    return windows.empty() ? nullptr : windows.back();
+}
 }  // namespace
 
 void BaseHelper::showProgressHudWithText(const std::string& text) {
@@ -90,10 +104,10 @@ std::shared_ptr<ui::Window> BaseHelper::progressShowToWindow() {
 
 void BaseHelper::showProgressHudOnKeyBorderWithText(const std::string& text) {
     if (NSStringCategory::isNullOrEmpty(text)) return;
-    auto windows = ui::Application::shared().windows();
-    if (windows.empty()) return;
-    showProgressHudInViewLabelTextDetailsLabelShowLoadingCanHide(windows.back(), "", text, false, false);
-    if (auto hud = ProgressHUD::HUDForView(windows.back())) hud->hideAnimatedAfterDelay(true, kViewToastDelay);
+    auto window = keyboardToastWindow();
+    if (!window) return;
+    showProgressHudInViewLabelTextDetailsLabelShowLoadingCanHide(window, "", text, false, false);
+    if (auto hud = ProgressHUD::HUDForView(window)) hud->hideAnimatedAfterDelay(true, kViewToastDelay);
 }
 
 void BaseHelper::showProgressHudInViewLabelTextDetailsLabelShowLoadingCanHide(const std::shared_ptr<ui::View>& view,

@@ -28,6 +28,7 @@
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/SecureStore.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
@@ -645,6 +646,8 @@ bool UserModuleData::isRemeberPassword() const {
 }
 
 void UserModuleData::saveLoginUserToDisk(const VNTGlobal::UserList& users) {
+    // The tokens of every role reach the keychain file in one write.
+    pf::SecureStore::Batch batch(pf::SecureStore::shared());
     forgetTokensOfArchive(kLoginUserKey);
     json archive = json::array();
     for (const auto& user : users) {
@@ -660,6 +663,7 @@ void UserModuleData::saveSelectedUserToDisk(const std::shared_ptr<UserModel>& us
     // Every change of the current record in place ends here: requests see it from now.
     auto session = VNTGlobal::sharedVNTGlobal();
     if (session->userModel() == user) session->userModelChanged();
+    pf::SecureStore::Batch batch(pf::SecureStore::shared());
     forgetTokensOfArchive(kSelectedUserKey);
     writeTokens(kSelectedUserKey, *user);
     defaults().setObjectForKey(archiveWithoutTokens(*user), kSelectedUserKey);
@@ -700,8 +704,11 @@ void UserModuleData::cleanUserFromDisk() {
     auto session = VNTGlobal::sharedVNTGlobal();
     session->setUsers({});
     session->setUserModel(nullptr);
-    forgetTokensOfArchive(kLoginUserKey);
-    forgetTokensOfArchive(kSelectedUserKey);
+    {
+        pf::SecureStore::Batch batch(pf::SecureStore::shared());
+        forgetTokensOfArchive(kLoginUserKey);
+        forgetTokensOfArchive(kSelectedUserKey);
+    }
     defaults().removeObjectForKey(kLoginUserKey);
     defaults().removeObjectForKey(kSelectedUserKey);
     defaults().synchronize();

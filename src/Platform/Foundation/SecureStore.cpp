@@ -96,6 +96,100 @@ SecureStore& SecureStore::shared() {
 SecureStore::SecureStore(std::string itemsPath, std::string keyPath)
     : itemsPath_(std::move(itemsPath)), keyPath_(std::move(keyPath)) {}
 
+SecureStore::~SecureStore() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (dirty_) flushLocked(true);
+    forgetLocked();
+}
+
+SecureStore::Batch::Batch(SecureStore& store) : store_(store) {
+    std::lock_guard<std::mutex> lock(store_.mutex_);
+    ++store_.batchDepth_;
+}
+
+SecureStore::Batch::~Batch() {
+    std::lock_guard<std::mutex> lock(store_.mutex_);
+    if (--store_.batchDepth_ == 0 && store_.dirty_) store_.flushLocked(true);
+}
+
+bool SecureStore::FileStamp::operator==(const FileStamp& o) const {
+    return exists == o.exists && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+}
+
+SecureStore::FileStamp SecureStore::stampOf(const std::string& path) {
+    FileStamp stamp;
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    return stamp;
+}
+
+std::size_t SecureStore::fileWrites() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fileWrites_;
+}
+
+void SecureStore::wipeItems(Items& items) {
+    for (auto& [name, value] : items) wipe(value);
+    items.clear();
+}
+
+void SecureStore::forgetLocked() const {
+    wipeItems(items_);
+    cached_ = false;
+}
+
+SecureStore::LoadState SecureStore::currentLocked() const {
+    std::string itemsFile, keyFile;
+    paths(itemsFile, keyFile);
+    // Pending writes of a batch are the truth until it ends.
+    if (cached_ && dirty_ && cachedItemsPath_ == itemsFile) return state_;
+    FileStamp items = stampOf(itemsFile), key = stampOf(keyFile);
+    if (cached_ && cachedItemsPath_ == itemsFile && items == itemsStamp_ && key == keyStamp_) return state_;
+    forgetLocked();
+    state_ = loadLocked(items_);
+    cached_ = true;
+    dirty_ = false;
+    cachedItemsPath_ = itemsFile;
+    itemsStamp_ = items;
+    keyStamp_ = key;
+    return state_;
+}
+
+bool SecureStore::commitLocked() {
+    dirty_ = true;
+    return batchDepth_ > 0 || flushLocked(false);
+}
+
+bool SecureStore::flushLocked(bool keepUnchangedFile) {
+    dirty_ = false;
+    if (keepUnchangedFile && state_ != LoadState::Unreadable) {
+        // A batch that put everything back leaves the file alone.
+        Items onFile;
+        LoadState fileState = loadLocked(onFile);
+        const bool same = fileState != LoadState::Unreadable && onFile == items_;
+        wipeItems(onFile);
+        if (same && fileState == state_) return true;
+    }
+    const bool ok = saveLocked(items_, state_);
+    std::string itemsFile, keyFile;
+    paths(itemsFile, keyFile);
+    if (!ok) {
+        // What the file holds now is read again next time.
+        forgetLocked();
+        return false;
+    }
+    state_ = LoadState::Loaded;
+    cachedItemsPath_ = itemsFile;
+    itemsStamp_ = stampOf(itemsFile);
+    keyStamp_ = stampOf(keyFile);
+    return true;
+}
+
 void SecureStore::paths(std::string& items, std::string& key) const {
     if (followsHome_) {
         std::string folder = FileManager::appendingPathComponent(AppFolders::library(), "Keychain");
@@ -119,8 +213,8 @@ std::string SecureStore::keyPath() const {
     return key;
 }
 
-SecureStore::LoadState SecureStore::loadLocked(std::vector<Item>& out) const {
-    out.clear();
+SecureStore::LoadState SecureStore::loadLocked(Items& out) const {
+    wipeItems(out);
     std::string itemsFile, keyFile;
     paths(itemsFile, keyFile);
     auto cipher = FileManager::contentsAtPath(itemsFile);
@@ -132,18 +226,19 @@ SecureStore::LoadState SecureStore::loadLocked(std::vector<Item>& out) const {
     json list = json::from_cbor(plain, true, false);
     wipe(plain);
     if (list.is_discarded() || !list.is_array()) return LoadState::Unreadable;
-    for (const auto& e : list) {
+    for (auto& e : list) {
         if (!e.is_array() || e.size() != 3 || !e[0].is_string() || !e[1].is_string() || !e[2].is_binary()) {
-            out.clear();
+            wipeItems(out);
             return LoadState::Unreadable;
         }
-        const auto& b = e[2].get_binary();
-        out.push_back(Item{e[0].get<std::string>(), e[1].get<std::string>(), Bytes(b.begin(), b.end())});
+        auto& b = e[2].get_binary();
+        out[{e[0].get<std::string>(), e[1].get<std::string>()}] = Bytes(b.begin(), b.end());
+        cleanse(b.data(), b.size());
     }
     return LoadState::Loaded;
 }
 
-bool SecureStore::saveLocked(const std::vector<Item>& items, LoadState previous) {
+bool SecureStore::saveLocked(const Items& items, LoadState previous) {
     std::string itemsFile, keyFile;
     paths(itemsFile, keyFile);
     if (itemsFile.empty() || keyFile.empty()) return false;
@@ -164,7 +259,7 @@ bool SecureStore::saveLocked(const std::vector<Item>& items, LoadState previous)
     }
 
     json list = json::array();
-    for (const auto& it : items) list.push_back(json::array({it.service, it.account, json::binary(it.value)}));
+    for (const auto& [name, value] : items) list.push_back(json::array({name.first, name.second, json::binary(value)}));
     Bytes plain = json::to_cbor(list);
     Bytes cipher;
     bool ok = encrypt(key, plain, cipher);
@@ -175,19 +270,16 @@ bool SecureStore::saveLocked(const std::vector<Item>& items, LoadState previous)
         cleanse(b.data(), b.size());
     }
     if (!ok) return false;
+    ++fileWrites_;
     return FileManager::writeAtomically(itemsFile, cipher, 0600);
 }
 
 std::optional<Bytes> SecureStore::item(const std::string& service, const std::string& account) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<Item> items;
-    if (loadLocked(items) != LoadState::Loaded) return std::nullopt;
-    std::optional<Bytes> found;
-    for (auto& it : items) {
-        if (it.service == service && it.account == account) found = it.value;
-        wipe(it.value);
-    }
-    return found;
+    if (currentLocked() != LoadState::Loaded && !dirty_) return std::nullopt;
+    auto found = items_.find({service, account});
+    if (found == items_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::optional<std::string> SecureStore::stringItem(const std::string& service, const std::string& account) const {
@@ -207,20 +299,11 @@ bool SecureStore::hasItem(const std::string& service, const std::string& account
 
 bool SecureStore::setItem(const std::string& service, const std::string& account, const Bytes& value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<Item> items;
-    LoadState state = loadLocked(items);
-    bool replaced = false;
-    for (auto& it : items) {
-        if (it.service == service && it.account == account) {
-            wipe(it.value);
-            it.value = value;
-            replaced = true;
-        }
-    }
-    if (!replaced) items.push_back(Item{service, account, value});
-    bool ok = saveLocked(items, state);
-    for (auto& it : items) wipe(it.value);
-    return ok;
+    currentLocked();
+    auto& slot = items_[{service, account}];
+    wipe(slot);
+    slot = value;
+    return commitLocked();
 }
 
 bool SecureStore::setStringItem(const std::string& service, const std::string& account, const std::string& value) {
@@ -232,53 +315,32 @@ bool SecureStore::setStringItem(const std::string& service, const std::string& a
 
 bool SecureStore::addItem(const std::string& service, const std::string& account, const Bytes& value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<Item> items;
-    LoadState state = loadLocked(items);
-    bool exists = false;
-    for (const auto& it : items) exists = exists || (it.service == service && it.account == account);
-    bool ok = false;
-    if (!exists) {
-        items.push_back(Item{service, account, value});
-        ok = saveLocked(items, state);
-    }
-    for (auto& it : items) wipe(it.value);
-    return ok;
+    currentLocked();
+    if (!items_.emplace(std::make_pair(service, account), value).second) return false;
+    return commitLocked();
 }
 
 bool SecureStore::removeItem(const std::string& service, const std::string& account) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<Item> items;
-    if (loadLocked(items) != LoadState::Loaded) return false;
-    std::vector<Item> kept;
-    bool removed = false;
-    for (auto& it : items) {
-        if (it.service == service && it.account == account) {
-            wipe(it.value);
-            removed = true;
-        } else {
-            kept.push_back(std::move(it));
-        }
-    }
-    bool ok = removed && saveLocked(kept, LoadState::Loaded);
-    for (auto& it : kept) wipe(it.value);
-    return ok;
+    if (currentLocked() != LoadState::Loaded && !dirty_) return false;
+    auto found = items_.find({service, account});
+    if (found == items_.end()) return false;
+    wipe(found->second);
+    items_.erase(found);
+    return commitLocked();
 }
 
 bool SecureStore::removeAllItems() {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<Item> items;
-    LoadState state = loadLocked(items);
-    for (auto& it : items) wipe(it.value);
-    if (state == LoadState::Empty) return true;
-    return saveLocked({}, state);
+    LoadState state = currentLocked();
+    if (state == LoadState::Empty && !dirty_) return true;
+    wipeItems(items_);
+    return commitLocked();
 }
 
 bool SecureStore::isReadable() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<Item> items;
-    LoadState state = loadLocked(items);
-    for (auto& it : items) wipe(it.value);
-    return state != LoadState::Unreadable;
+    return currentLocked() != LoadState::Unreadable;
 }
 
 }  // namespace pf

@@ -30,9 +30,24 @@ std::optional<ShellOptions> parseShellOptions(const std::vector<std::string>& ar
         return std::nullopt;
     };
     static const std::string kDevice = "--device";
+    static const std::string kOpenURL = "--open-url";
+    auto takeURL = [&](const std::string& url) {
+        if (url.empty() || url.size() > kMaxOpenURLLength) return false;
+        for (unsigned char c : url)
+            if (c < 0x20 || c == 0x7f) return false;
+        options.openURLs.push_back(url);
+        return true;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::optional<std::string> value;
+        if (arg == kOpenURL || arg.rfind(kOpenURL + "=", 0) == 0) {
+            const bool inline_ = arg != kOpenURL;
+            if (!inline_ && i + 1 >= args.size()) return fail("--open-url needs a link");
+            if (!takeURL(inline_ ? arg.substr(kOpenURL.size() + 1) : args[++i]))
+                return fail("--open-url takes one link of at most 4096 characters, without control characters");
+            continue;
+        }
         if (arg == kDevice) {
             if (i + 1 >= args.size()) return fail("--device needs a value: phone, phone-large or pad");
             value = args[++i];

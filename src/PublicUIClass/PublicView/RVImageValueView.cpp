@@ -62,7 +62,9 @@ std::shared_ptr<RVImageValueView> RVImageValueView::initWithFrameImageSizeNeedBo
     const ui::Float W = frame.size.width, H = frame.size.height;
     ui::Rect icon{0, (H - imageSize.height) / 2, imageSize.width, imageSize.height};
     row->addIconAndField(icon, {icon.maxX(), 0, W - imageSize.width, H});
-    row->valueTextField_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    // The field's own clear button (its right view, shown while editing) is the one that
+    // also tells the form; the system's would stand beside it as a second one.
+    row->valueTextField_->setClearButtonMode(ui::TextFieldViewMode::Never);
     if (needBottomLine) {
         row->lineView_ = ui::View::create({0, H, W, 0.5});
         row->addSubview(row->lineView_);

@@ -144,6 +144,42 @@ TEST_F(SecureStoreTest, AlteredItemsFileIsRejected) {
     }
 }
 
+// Storing one item per role of a long list: a batch writes the file once, and a batch
+// that puts back what the file holds does not write it; reads never write.
+TEST_F(SecureStoreTest, ABatchWritesTheFileOnceAndNotAtAllWhenNothingChanged) {
+    SecureStore s(items_, key_);
+    auto saveRoles = [&](int count, const std::string& value) {
+        SecureStore::Batch batch(s);
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "token." + std::to_string(i);
+            s.removeItem(name, name);
+            EXPECT_TRUE(s.addItem(name, name, bytesOf(value)));
+            EXPECT_EQ(s.stringItem(name, name), value) << "a batch's writes are read back at once";
+        }
+    };
+    saveRoles(200, "v1");
+    EXPECT_EQ(s.fileWrites(), 1u);
+    EXPECT_EQ(SecureStore(items_, key_).stringItem("token.199", "token.199"), "v1");
+
+    saveRoles(200, "v1");
+    EXPECT_EQ(s.fileWrites(), 1u) << "the same items again";
+    for (int i = 0; i < 200; ++i) s.hasItem("token." + std::to_string(i), "token." + std::to_string(i));
+    EXPECT_EQ(s.fileWrites(), 1u);
+
+    {
+        SecureStore::Batch outer(s);
+        saveRoles(3, "v2");
+        EXPECT_EQ(s.fileWrites(), 1u) << "inside the outer batch";
+    }
+    EXPECT_EQ(s.fileWrites(), 2u);
+    EXPECT_EQ(SecureStore(items_, key_).stringItem("token.2", "token.2"), "v2");
+    EXPECT_EQ(SecureStore(items_, key_).stringItem("token.3", "token.3"), "v1");
+
+    // Another store object's write is seen by this one.
+    ASSERT_TRUE(SecureStore(items_, key_).setStringItem("token.0", "token.0", "elsewhere"));
+    EXPECT_EQ(s.stringItem("token.0", "token.0"), "elsewhere");
+}
+
 TEST_F(SecureStoreTest, SharedStoreLivesUnderTheHomeLibrary) {
     const std::string previous = pf::AppFolders::home();
     ASSERT_TRUE(pf::AppFolders::setHome(dir_ + "/home"));
