@@ -146,8 +146,11 @@ void CourseViewController_iPhone::initUI() {
     getSideToolDataSource();
     initChatView();
     initInputToolView();
-    // The floating video window stays on top of the layout's views.
-    if (videoSessionView_) root->bringSubviewToFront(videoSessionView_);
+    // The floating video window lies over the board and its strip, under the controls on
+    // the edges: the side column, the close button, the class-state button, the countdown
+    // and the chat.
+    if (videoSessionView_) root->insertSubviewAboveSubview(videoSessionView_, announcementView_iPhone_);
+    if (powerButton_) root->insertSubviewAboveSubview(powerButton_, buttonClose_);
 }
 
 void CourseViewController_iPhone::initSideTooView() {
