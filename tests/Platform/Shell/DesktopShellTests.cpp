@@ -102,4 +102,39 @@ TEST(DesktopShellTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
     pf::RunLoop::main().reset();
 }
 
+// The lesson turns the phone to landscape: the window turns with it at its own scale,
+// not at what a landscape phone alone would be given, and stays on the desktop.
+TEST(DesktopShellTest, ATurnedScreenKeepsTheWindowsScaleAndStaysOnTheDesktop) {
+    VirtualDisplay x;
+    if (x.display().empty()) GTEST_SKIP() << "no virtual X display: " << x.whyNot();
+    DisplayEnvironment env(x.display());
+    std::string why;
+    auto shell = ui::DesktopShell::open({}, &why);
+    ASSERT_TRUE(shell) << why;
+    ASSERT_EQ(shell->windowScale(), 1.25);
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    shell->runFor(0.2);
+    const ui::Rect before = shell->windowFrame();
+    EXPECT_EQ(before.size, ui::Size(469, 834));
+
+    ui::Screen::mainScreen().setBounds({0, 0, 667, 375});
+    shell->runFor(0.3);
+    EXPECT_EQ(shell->windowScale(), 1.25);
+    const ui::Rect turned = shell->windowFrame();
+    EXPECT_EQ(turned.size, ui::Size(834, 469));
+    // The 1280 x 1024 desktop of the virtual display holds all of it, about the old centre.
+    EXPECT_GE(turned.minX(), 0);
+    EXPECT_LE(turned.maxX(), 1280);
+    EXPECT_GE(turned.minY(), 0);
+    EXPECT_LE(turned.maxY(), 1024);
+    EXPECT_NEAR(turned.midX(), before.midX(), 1);
+
+    ui::Screen::mainScreen().setBounds({0, 0, 375, 667});
+    shell->runFor(0.3);
+    EXPECT_EQ(shell->windowFrame().size, ui::Size(469, 834));
+    window->setHidden(true);
+    ui::Screen::mainScreen().configureAsPhone();
+}
+
 }  // namespace
