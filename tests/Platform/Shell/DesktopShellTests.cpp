@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,16 +39,32 @@ TEST(DesktopShellTest, NoDisplayMeansHeadless) {
     EXPECT_EQ(ui::DesktopShell::open(headless, &why), nullptr);
 }
 
-TEST(DesktopShellTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
-    VirtualDisplay x;
-    if (x.display().empty()) GTEST_SKIP() << "no virtual X display: " << x.whyNot();
-    DisplayEnvironment env(x.display());
+// The phone's window on a virtual X display of its own (1280 x 1024).
+class DesktopShellWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        x_ = std::make_unique<VirtualDisplay>();
+        if (x_->display().empty()) GTEST_SKIP() << "no virtual X display: " << x_->whyNot();
+        env_ = std::make_unique<DisplayEnvironment>(x_->display());
+        std::string why;
+        shell = ui::DesktopShell::open({}, &why);
+        ASSERT_TRUE(shell) << why;
+        // 375 x 667 points on a 1280 x 1024 desktop: 1.5 would be 1001 pixels high.
+        ASSERT_EQ(shell->windowScale(), 1.25);
+    }
+    void TearDown() override {
+        shell.reset();
+        env_.reset();
+        x_.reset();
+    }
+    std::unique_ptr<ui::DesktopShell> shell;
 
-    std::string why;
-    auto shell = ui::DesktopShell::open({}, &why);
-    ASSERT_TRUE(shell) << why;
-    // 375 x 667 points on a 1280 x 1024 desktop: 1.5 would be 1001 pixels high.
-    EXPECT_EQ(shell->windowScale(), 1.25);
+private:
+    std::unique_ptr<VirtualDisplay> x_;
+    std::unique_ptr<DisplayEnvironment> env_;
+};
+
+TEST_F(DesktopShellWindowTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
 
     auto window = ui::Window::create();
     window->setBackgroundColor(ui::Color::whiteColor());
@@ -104,14 +121,7 @@ TEST(DesktopShellTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
 
 // The lesson turns the phone to landscape: the window turns with it at its own scale,
 // not at what a landscape phone alone would be given, and stays on the desktop.
-TEST(DesktopShellTest, ATurnedScreenKeepsTheWindowsScaleAndStaysOnTheDesktop) {
-    VirtualDisplay x;
-    if (x.display().empty()) GTEST_SKIP() << "no virtual X display: " << x.whyNot();
-    DisplayEnvironment env(x.display());
-    std::string why;
-    auto shell = ui::DesktopShell::open({}, &why);
-    ASSERT_TRUE(shell) << why;
-    ASSERT_EQ(shell->windowScale(), 1.25);
+TEST_F(DesktopShellWindowTest, ATurnedScreenKeepsTheWindowsScaleAndStaysOnTheDesktop) {
     auto window = ui::Window::create();
     window->makeKeyAndVisible();
     shell->runFor(0.2);
