@@ -328,7 +328,7 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
     const bool pad = ui::Screen::mainScreen().isPad();
     const auto orientationBefore = ui::Application::shared().statusBarOrientation();
     if (pad) {
-        CourseHomeHandOver::openClassroom(home, lesson, true, false);
+        CourseHomeHandOver::openClassroom(home, lesson, false);
     } else {
         std::shared_ptr<RecentCourseCell> row;
         for (const auto& cell : home->mainTableView()->visibleCells())

@@ -181,6 +181,13 @@ TEST_F(ImageProcessing, RingsCanvasesAndColours) {
     EXPECT_EQ(fitted->rgbaAtPixel(40, 40), kBlue);
     EXPECT_EQ(fitted->rgbaAtPixel(25, 40), kRed);
     EXPECT_FALSE(UIImageCategory::createBlackgroundImagWithColorImageImgSizeEdge(Color::red(), nullptr, Size{4, 4}, {}));
+    // Without a colour the canvas around the picture stays clear (an avatar's placeholder
+    // is not a black disc).
+    auto uncoloured = UIImageCategory::createBlackgroundImagWithColorImageImgSizeEdge(
+        std::nullopt, solidImage(Color::blue(), Size{10, 10}), Size{40, 40}, ui::EdgeInsets{});
+    ASSERT_TRUE(uncoloured);
+    EXPECT_EQ(uncoloured->rgbaAtPixel(40, 40), kBlue);
+    EXPECT_EQ(uncoloured->rgbaAtPixel(4, 4)[3], 0);
 
     auto tinted = UIImageCategory::changeImageColor(solidImage(Color::red()), Color::green());
     EXPECT_EQ(tinted->rgbaAtPixel(5, 5), (Rgba{0, 255, 0, 255}));

@@ -370,7 +370,8 @@ std::shared_ptr<ui::Image> UIImageCategory::createBlackgroundImagWithColorImageI
     ui::Size picture{fitted.width * s, fitted.height * s};
     ui::Size canvas{imgSize.width * s, imgSize.height * s};
     if (!(canvas.width >= 1) || !(canvas.height >= 1)) return nullptr;
-    auto ctx = ui::GraphicsContext::createBitmap(canvas, 1, true);
+    // Opaque only when the colour fills it: else what the picture leaves stays clear.
+    auto ctx = ui::GraphicsContext::createBitmap(canvas, 1, color.has_value());
     if (color) {
         ctx->setFillColor(*color);
         ctx->fillRect(ui::Rect(0, 0, canvas.width, canvas.height));

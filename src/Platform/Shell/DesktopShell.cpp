@@ -8,6 +8,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -113,14 +114,29 @@ struct DesktopShell::Impl {
             scheduler.setFrameInterval(1.0 / mode.refresh_rate);
     }
 
-    // The window follows the screen (a rotation swaps its sides).
+    // The window follows the screen (a rotation swaps its sides) at the scale it was opened
+    // with, smaller only when the new shape no longer fits, and around its old centre as far
+    // as the desktop allows.
     void followScreen() {
         Size size = Screen::mainScreen().bounds().size;
         if (size == screenSize) return;
         screenSize = size;
-        scale = chooseWindowScale(size, usableDesktop());
+        scale = std::min(scale, chooseWindowScale(size, usableDesktop()));
         input.setScale(scale);
-        SDL_SetWindowSize(window, pixels(size.width, scale), pixels(size.height, scale));
+        int x = 0, y = 0, oldWidth = 0, oldHeight = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &oldWidth, &oldHeight);
+        const int width = pixels(size.width, scale), height = pixels(size.height, scale);
+        SDL_SetWindowSize(window, width, height);
+        SDL_Rect desk{0, 0, 0, 0};
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &desk) == 0 && desk.w > 0 && desk.h > 0) {
+            auto place = [](int centre, int length, int from, int span) {
+                return std::max(from, std::min(centre - length / 2, from + span - length));
+            };
+            SDL_SetWindowPosition(window, place(x + oldWidth / 2, width, desk.x, desk.w),
+                                  place(y + oldHeight / 2, height, desk.y, desk.h));
+        }
         scheduler.setNeedsFrame();
     }
 
@@ -314,6 +330,12 @@ void DesktopShell::stop() {
 
 bool DesktopShell::isClosed() const { return impl_->closed; }
 Float DesktopShell::windowScale() const { return impl_->scale; }
+Rect DesktopShell::windowFrame() const {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return Rect(x, y, w, h);
+}
 std::uint32_t DesktopShell::windowID() const { return SDL_GetWindowID(impl_->window); }
 std::uint64_t DesktopShell::frameCount() const { return impl_->frames; }
 const ShellAudioOutput* DesktopShell::audioOutput() const { return impl_->audio.get(); }

@@ -38,6 +38,8 @@ public:
 
     // Window pixels per point.
     Float windowScale() const;
+    // Where the window lies on the desktop, in desktop pixels.
+    Rect windowFrame() const;
     // The SDL id of the window (what pushed events name).
     std::uint32_t windowID() const;
     // How many frames were drawn so far.

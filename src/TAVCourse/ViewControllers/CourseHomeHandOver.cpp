@@ -3,6 +3,7 @@
 #include "Base/BaseRoute.h"
 #include "Base/Helper/BaseHelper.h"
 #include "Base/RouteHelper.h"
+#include "Platform/Foundation/Device.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
@@ -72,7 +73,9 @@ void openLectureNotes(const std::shared_ptr<ui::ViewController>& from, const std
 }
 
 void openClassroom(const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<CourseTAVModel>& lesson,
-                   bool pad, bool assistantOnline) {
+                   bool assistantOnline) {
+    // The device decides, not the page asking: the app shows one course home everywhere.
+    const bool pad = pf::Device::idiom() == pf::DeviceIdiom::Pad;
     const bool hasComment = lesson->evaluateStatus() != 0;
     RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
         from, pad ? "CourseViewController" : "CourseViewController_iPhone",

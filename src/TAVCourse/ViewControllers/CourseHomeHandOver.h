@@ -34,10 +34,10 @@ void openBooking(const std::shared_ptr<ui::ViewController>& from);
 void openSketchDetail(const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<SketchTAVModel>& sketch);
 void openLectureNotes(const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<CourseTAVModel>& lesson,
                       bool pad);
-// The classroom of the lesson: pushed on a phone, presented on a tablet (with the
-// assistant's visibility).
+// The classroom of the lesson for the device's kind: pushed on a phone, presented on a
+// tablet (with the assistant's visibility).
 void openClassroom(const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<CourseTAVModel>& lesson,
-                   bool pad, bool assistantOnline);
+                   bool assistantOnline);
 
 }  // namespace CourseHomeHandOver
 

@@ -88,7 +88,7 @@ void CourseHomePageMainViewControllerForPad::recentCourseCellClassroomEntryBtnCl
         return;
     }
     if (!VNTGlobal::sharedVNTGlobal()->getIsAssiant()) {
-        CourseHomeHandOver::openClassroom(sharedController(), lesson, true, false);
+        CourseHomeHandOver::openClassroom(sharedController(), lesson, false);
         return;
     }
     auto choose = [](const std::string& text) {
@@ -101,7 +101,7 @@ void CourseHomePageMainViewControllerForPad::recentCourseCellClassroomEntryBtnCl
             auto self = weak.lock();
             if (!self) return;
             self->entryAlert_.reset();
-            CourseHomeHandOver::openClassroom(self->sharedController(), lesson, true, self->assistantOnline_);
+            CourseHomeHandOver::openClassroom(self->sharedController(), lesson, self->assistantOnline_);
         });
     auto cancel = KVRFullAlertViewItem::initWithTextAndAction("取消", [weak] {
         if (auto self = weak.lock()) self->entryAlert_.reset();

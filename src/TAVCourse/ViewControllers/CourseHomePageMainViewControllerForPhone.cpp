@@ -57,7 +57,7 @@ void CourseHomePageMainViewControllerForPhone::recentCourseCellCoursewareEntryBt
 void CourseHomePageMainViewControllerForPhone::recentCourseCellClassroomEntryBtnClicked(RecentCourseCell& cell,
                                                                                         ui::Button&) {
     // The row has already refused a classroom that is not open yet.
-    if (cell.model()) CourseHomeHandOver::openClassroom(sharedController(), cell.model(), false, false);
+    if (cell.model()) CourseHomeHandOver::openClassroom(sharedController(), cell.model(), false);
 }
 
 void CourseHomePageMainViewControllerForPhone::loadCommonNotice() {

@@ -12,6 +12,7 @@
 #include "DataTransfer/DoodleDrawView.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/LessonCommandSession.h"
+#include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Event.h"
@@ -20,6 +21,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/SwipeGestureRecognizer.h"
 #include "Platform/UI/Touch.h"
 #include "Platform/UI/View.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
@@ -79,7 +81,15 @@ std::shared_ptr<CourseViewController_iPhone> CourseViewController_iPhone::initWi
     return screen;
 }
 
-CourseViewController_iPhone::~CourseViewController_iPhone() { teardown(); }
+CourseViewController_iPhone::~CourseViewController_iPhone() {
+    stopSendMsgTimer();
+    teardown();
+}
+
+void CourseViewController_iPhone::handleSwipeGesture(ui::SwipeGestureRecognizer& swipe) {
+    // Pages are not turned by swipes on the phone: the direction is read and dropped.
+    (void)swipe.direction();
+}
 
 // ---- Building ------------------------------------------------------------------------
 
@@ -146,8 +156,11 @@ void CourseViewController_iPhone::initUI() {
     getSideToolDataSource();
     initChatView();
     initInputToolView();
-    // The floating video window stays on top of the layout's views.
-    if (videoSessionView_) root->bringSubviewToFront(videoSessionView_);
+    // The floating video window lies over the board and its strip, under the controls on
+    // the edges: the side column, the close button, the class-state button, the countdown
+    // and the chat.
+    if (videoSessionView_) root->insertSubviewAboveSubview(videoSessionView_, announcementView_iPhone_);
+    if (powerButton_) root->insertSubviewAboveSubview(powerButton_, buttonClose_);
 }
 
 void CourseViewController_iPhone::initSideTooView() {

@@ -13,8 +13,14 @@
 #include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
 #include "TAVCourse/Views/KVRActionSheetView.h"
 
+namespace pf {
+class Timer;
+}  // namespace pf
+
 namespace ui {
 class Button;
+class SwipeGestureRecognizer;
+struct IndexPath;
 class LayoutConstraint;
 class View;
 }  // namespace ui
@@ -25,6 +31,7 @@ class AnnouncementView_iPhone;
 class CountdownView;
 class CourseChat;
 class CourseMemberViewController_iPhone;
+class KVRAlertView;
 class KVRFullAlertView;
 class LeaderView;
 class MyCourseModel;
@@ -140,6 +147,25 @@ public:
 
     void viewDidLayoutSubviews() override;
 
+    // ---- Offered, not called by any step (CourseViewController_iPhoneChat.cpp) ----
+    // Test lines: a repeating 1 s timer whose every firing hands "测试IM消息[n]" (n the
+    // running count) to the chat handler, which builds the line and sends nothing.
+    void startSendMsgTimer();
+    // One firing: the count goes up and the line it builds is returned.
+    std::shared_ptr<CourseChat> sendTestMsg();
+    void stopSendMsgTimer();
+    const std::shared_ptr<pf::Timer>& sendMsgTimer() const { return sendMsgTimer_; }
+    long sendMsgCount() const { return sendMsgCount_; }
+    // Shows the announcement's text in the strip, without animation.
+    void announcementRecieved(const std::shared_ptr<CourseChat>& chat);
+    // Asks to mute (or unmute) the sender of the chat line at that row; "确定" flips the
+    // member's mark and posts the change for that one member on this device only. None
+    // when the row, its sender or the user's right to mute is missing, or the sender is
+    // the user.
+    std::shared_ptr<KVRAlertView> showAlertViewForBlockUserWithIndexPath(const ui::IndexPath& indexPath);
+    // Reads the swipe's direction; nothing follows from it.
+    void handleSwipeGesture(ui::SwipeGestureRecognizer& swipe);
+
 protected:
     CourseViewController_iPhone() = default;
     bool isPad() const override { return false; }
@@ -203,8 +229,13 @@ protected:
     void chatReloadMembers(bool forAllChange) override;
     void chatInputWillHide() override;
 
+    // The member of the lesson who wrote the line (user id and role), if present.
+    std::shared_ptr<ParticipantModel> senderOfLine(const CourseChat& chat) const;
+
 private:
     std::string inviteCode_;
+    std::shared_ptr<pf::Timer> sendMsgTimer_;
+    long sendMsgCount_ = 0;
 };
 
 }  // namespace kvr

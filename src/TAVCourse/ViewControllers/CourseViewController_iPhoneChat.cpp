@@ -3,14 +3,21 @@
 
 #include "Base/Helper/BaseHelper.h"
 #include "BaseDatas/Helper/UserLevelHelper.h"
+#include "BaseDatas/Model/BlockUserNotificationModel.h"
 #include "BaseDatas/Model/ParticipantDisplayModel.h"
 #include "BaseDatas/Model/ParticipantModel.h"
+#include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
 #include "DataTransfer/CourseChat.h"
+#include "DataTransfer/CourseChatHandler.h"
+#include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/IndexPath.h"
 #include "Platform/UI/NavigationController.h"
+#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "TAVCourse/ViewControllers/CourseChatViewController.h"
 #include "TAVCourse/ViewControllers/CourseMemberLesson.h"
 #include "TAVCourse/ViewControllers/CourseMemberViewController_iPhone.h"
@@ -25,6 +32,7 @@ namespace {
 constexpr const char* kCourseViewControllerPhoneNoticeKey = "LevelForBlockIMMsgAndSendNotice";
 constexpr double kCourseViewControllerPhoneAnnounceSide = 44;
 constexpr double kCourseViewControllerPhoneAnnounceInset = 5;
+constexpr double kCourseViewControllerPhoneTestMsgSeconds = 1;
 // The side tool column's chat item.
 constexpr long kCourseViewControllerPhoneChatItem = 4;
 
@@ -39,18 +47,19 @@ bool courseViewControllerPhoneListed(std::int64_t type) {
 
 }  // namespace
 
+std::shared_ptr<ParticipantModel> CourseViewController_iPhone::senderOfLine(const CourseChat& chat) const {
+    for (const auto& member : allUsers_) {
+        const auto& d = member ? member->displayModel() : nullptr;
+        if (d && d->uid().value_or("") == chat.userid() && d->role() == chat.role()) return member;
+    }
+    return nullptr;
+}
+
 void CourseViewController_iPhone::insertChatMessage(const std::shared_ptr<CourseChat>& chat) {
     if (!chat) return;
     if (!chat->imageurl() || !chat->displayName()) {
-        std::shared_ptr<ParticipantModel> sender;
-        for (const auto& member : allUsers_) {
-            const auto& d = member ? member->displayModel() : nullptr;
-            if (d && d->uid().value_or("") == chat->userid() && d->role() == chat->role()) {
-                sender = member;
-                break;
-            }
-        }
         // Name and avatar come from the member record, none from the line.
+        auto sender = senderOfLine(*chat);
         CourseChatViewController::applySenderRecord(*chat, sender.get());
     }
     if (!courseViewControllerPhoneListed(chat->msgtype())) return;
@@ -151,5 +160,57 @@ void CourseViewController_iPhone::requestAnnouncementData() {
 }
 
 void CourseViewController_iPhone::refreshAnnounceContent() { requestAnnouncementData(); }
+
+// ---- Offered, not called by any step ------------------------------------------------
+
+void CourseViewController_iPhone::startSendMsgTimer() {
+    stopSendMsgTimer();
+    std::weak_ptr<CourseViewController_iPhone> weak = sharedAs<CourseViewController_iPhone>();
+    sendMsgTimer_ = pf::Timer::scheduledTimerWithTimeInterval(kCourseViewControllerPhoneTestMsgSeconds, true,
+                                                              [weak](pf::Timer&) {
+                                                                  if (auto self = weak.lock()) self->sendTestMsg();
+                                                              });
+}
+
+std::shared_ptr<CourseChat> CourseViewController_iPhone::sendTestMsg() {
+    ++sendMsgCount_;
+    return CourseChatHandler::shareCourseChatHandler()->sendMessageWithContent("测试IM消息[" +
+                                                                               std::to_string(sendMsgCount_) + "]");
+}
+
+void CourseViewController_iPhone::stopSendMsgTimer() {
+    if (sendMsgTimer_) sendMsgTimer_->invalidate();
+    sendMsgTimer_.reset();
+}
+
+void CourseViewController_iPhone::announcementRecieved(const std::shared_ptr<CourseChat>& chat) {
+    if (chat && announcementView_iPhone_) announcementView_iPhone_->setContentWithAnimate(chat->content(), false);
+}
+
+std::shared_ptr<KVRAlertView> CourseViewController_iPhone::showAlertViewForBlockUserWithIndexPath(
+    const ui::IndexPath& indexPath) {
+    // Only a user whose level allows muting may be asked, as in the member list.
+    if (!CourseMemberLesson::mayMute() || indexPath.row < 0 ||
+        static_cast<std::size_t>(indexPath.row) >= dataSource_.size())
+        return nullptr;
+    const auto& chat = dataSource_[static_cast<std::size_t>(indexPath.row)];
+    auto sender = chat ? senderOfLine(*chat) : nullptr;
+    if (!sender) return nullptr;
+    const std::string identity = CourseMemberLesson::identityOf(*sender);
+    auto me = user();
+    if (identity.empty() || (me && identity == me->getUserId())) return nullptr;
+    const std::string name = sender->displayModel()->name().value_or("");
+    auto ok = KVRAlertButtonItem::itemWithLabelAction("确定", [sender, identity] {
+        sender->setIsBlocked(!sender->isBlocked());
+        auto change = BlockUserNotificationModel::create();
+        change->setBlock(sender->isBlocked());
+        change->setUidArray({identity});
+        CourseMemberLesson::postNotification(change);
+    });
+    auto alert = KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems(
+        (sender->isBlocked() ? "确定解除禁言: " : "确定禁言: ") + name, KVRAlertButtonItem::itemWithLabel("取消"), {ok});
+    if (alert) alert->show();
+    return alert;
+}
 
 }  // namespace kvr

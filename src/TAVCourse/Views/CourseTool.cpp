@@ -1,5 +1,7 @@
 #include "TAVCourse/Views/CourseTool.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "Base/Helper/BaseHelper.h"
@@ -142,7 +144,8 @@ void CourseTool::layoutSubviews() {
     const ui::Size size = bounds().size;
     container_->setFrame({0, 0, size.width, size.height + 10});
     const ui::Float height = container_->bounds().size.height;
-    ui::Float x = 0;
+    // A bar wider than its row holds the row in its middle.
+    ui::Float x = std::max<ui::Float>(0, (size.width - rowWidth_) / 2);
     for (auto& [view, width] : row_) {
         view->setFrame({x, -5, width, height});
         x += width + kCourseToolGap;

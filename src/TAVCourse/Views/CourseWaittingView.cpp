@@ -21,6 +21,9 @@ namespace kvr {
 
 namespace {
 const ui::Color kCourseWaittingTextColour = ui::Color::rgb255(144, 195, 31);
+// Of the ring picture's width: the side of the square inside its inner circle.
+constexpr ui::Float kCourseWaittingRingOpening = 0.58;
+constexpr ui::Float kCourseWaittingSmallestTipFont = 9;
 
 std::shared_ptr<ui::Label> courseWaittingLabel(ui::Float size) {
     auto label = ui::Label::create();
@@ -106,8 +109,22 @@ void CourseWaittingView::layoutSubviews() {
         imageViewRing_->setFrame({(size.width - w) / 2, (size.height - h) / 2, w, h});
     }
     const ui::Rect ring = imageViewRing_->frame();
-    const ui::Float tipMax = ring.size.width * 0.8;
+    // The tip stays inside the ring's opening (the square within its inner circle): a text
+    // too long for it at the tip's size is drawn smaller.
+    const ui::Float tipMax = ring.size.width * kCourseWaittingRingOpening;
+    // The font is set only when it changes: setting it asks for this layout again.
+    auto useTipFont = [this](ui::Float size) {
+        if (!labelTips_->font() || labelTips_->font()->pointSize() != size)
+            labelTips_->setFont(ui::Font::systemFontOfSize(size));
+    };
+    ui::Float tipFont = m.tipFont;
+    useTipFont(tipFont);
     ui::Size tip = labelTips_->sizeThatFits({tipMax, 1e6});
+    while ((tip.width > tipMax || tip.height > tipMax) && tipFont > kCourseWaittingSmallestTipFont) {
+        tipFont -= 1;
+        useTipFont(tipFont);
+        tip = labelTips_->sizeThatFits({tipMax, 1e6});
+    }
     tip.width = std::min(tip.width, tipMax);
     labelTips_->setFrame({ring.midX() - tip.width / 2, ring.midY() - tip.height / 2, tip.width, tip.height});
 
@@ -148,7 +165,9 @@ void CourseWaittingView::getData() {
 
 void CourseWaittingView::setData() {
     if (!courseModel_) return;
-    UIImageViewCategory::setImageWithURLStr(imageViewAvatar_, courseModel_->teaHeadImg().value_or(""));
+    // No placeholder: an avatar not (yet) loaded leaves the disc empty.
+    UIImageViewCategory::setImageWithURLStrPlaceholderImage(imageViewAvatar_, courseModel_->teaHeadImg().value_or(""),
+                                                            nullptr);
     labelName_->setText(courseModel_->teaName().value_or(""));
     labelTitle_->setText(courseModel_->title().value_or(""));
     labelTime_->setText(NSDateCategory::formatDateTypeIsShowCurYear(courseModel_->startTime(), 1, false) + "-" +

@@ -316,6 +316,11 @@ void CourseWareView::resetTeacherDataAndAssistantAndCamera(const CourseWarePageM
 void CourseWareView::resetData(const CourseWarePageModel::Items& teacher) {
     pages_.resetData(teacher);
     configData();
+    // The page now shown is the page strokes and page syncs name, before any turn.
+    if (pages_.nowPageIsValid() && !isPlayBack_) {
+        const std::int32_t shown = pages_.getNowPageForDoodle();
+        if (board_->pageId() != shown) drawMainView_->setPageId(shown);
+    }
     if (courseWareMiniView_)
         courseWareMiniView_->loadDataAndDoodlePage(pages_.dataSource(), pages_.getNowPageForDoodleWithPage(0));
     reloadData();
@@ -385,7 +390,10 @@ void CourseWareView::setPage(std::int64_t index) {
     setPageUI(index);
     showPageCell();
     const std::int32_t id = pages_.getNowPageForDoodle();
-    if (id == lastDoodlePage_) return;
+    if (id == lastDoodlePage_) {
+        drawMainView_->restoreCacheData();
+        return;
+    }
     if (canSendData_ && (userIsTeacher() || userIsAssistant()) && id != receiveDoodlePage_) {
         std::weak_ptr<DoodleMainView> view = drawMainView_;
         // On the main queue, with the id of this turn: every turn is sent on its own.
@@ -399,6 +407,8 @@ void CourseWareView::setPage(std::int64_t index) {
     }
     lastDoodlePage_ = id;
     drawMainView_->setPageId(id);
+    // The page's own strokes come back with it, on the board that turned as on a follower.
+    drawMainView_->restoreCacheData();
 }
 
 void CourseWareView::updateSelectItemWithPage(std::int64_t index) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,16 +39,32 @@ TEST(DesktopShellTest, NoDisplayMeansHeadless) {
     EXPECT_EQ(ui::DesktopShell::open(headless, &why), nullptr);
 }
 
-TEST(DesktopShellTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
-    VirtualDisplay x;
-    if (x.display().empty()) GTEST_SKIP() << "no virtual X display: " << x.whyNot();
-    DisplayEnvironment env(x.display());
+// The phone's window on a virtual X display of its own (1280 x 1024).
+class DesktopShellWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        x_ = std::make_unique<VirtualDisplay>();
+        if (x_->display().empty()) GTEST_SKIP() << "no virtual X display: " << x_->whyNot();
+        env_ = std::make_unique<DisplayEnvironment>(x_->display());
+        std::string why;
+        shell = ui::DesktopShell::open({}, &why);
+        ASSERT_TRUE(shell) << why;
+        // 375 x 667 points on a 1280 x 1024 desktop: 1.5 would be 1001 pixels high.
+        ASSERT_EQ(shell->windowScale(), 1.25);
+    }
+    void TearDown() override {
+        shell.reset();
+        env_.reset();
+        x_.reset();
+    }
+    std::unique_ptr<ui::DesktopShell> shell;
 
-    std::string why;
-    auto shell = ui::DesktopShell::open({}, &why);
-    ASSERT_TRUE(shell) << why;
-    // 375 x 667 points on a 1280 x 1024 desktop: 1.5 would be 1001 pixels high.
-    EXPECT_EQ(shell->windowScale(), 1.25);
+private:
+    std::unique_ptr<VirtualDisplay> x_;
+    std::unique_ptr<DisplayEnvironment> env_;
+};
+
+TEST_F(DesktopShellWindowTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
 
     auto window = ui::Window::create();
     window->setBackgroundColor(ui::Color::whiteColor());
@@ -100,6 +117,34 @@ TEST(DesktopShellTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) {
     window->setHidden(true);
     shell.reset();
     pf::RunLoop::main().reset();
+}
+
+// The lesson turns the phone to landscape: the window turns with it at its own scale,
+// not at what a landscape phone alone would be given, and stays on the desktop.
+TEST_F(DesktopShellWindowTest, ATurnedScreenKeepsTheWindowsScaleAndStaysOnTheDesktop) {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    shell->runFor(0.2);
+    const ui::Rect before = shell->windowFrame();
+    EXPECT_EQ(before.size, ui::Size(469, 834));
+
+    ui::Screen::mainScreen().setBounds({0, 0, 667, 375});
+    shell->runFor(0.3);
+    EXPECT_EQ(shell->windowScale(), 1.25);
+    const ui::Rect turned = shell->windowFrame();
+    EXPECT_EQ(turned.size, ui::Size(834, 469));
+    // The 1280 x 1024 desktop of the virtual display holds all of it, about the old centre.
+    EXPECT_GE(turned.minX(), 0);
+    EXPECT_LE(turned.maxX(), 1280);
+    EXPECT_GE(turned.minY(), 0);
+    EXPECT_LE(turned.maxY(), 1024);
+    EXPECT_NEAR(turned.midX(), before.midX(), 1);
+
+    ui::Screen::mainScreen().setBounds({0, 0, 375, 667});
+    shell->runFor(0.3);
+    EXPECT_EQ(shell->windowFrame().size, ui::Size(469, 834));
+    window->setHidden(true);
+    ui::Screen::mainScreen().configureAsPhone();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Touch.h"
 #include "Platform/UI/Window.h"
 #include "TAVCourse/Cells/CourseWareCell.h"
 #include "TAVCourse/Models/CourseWare.h"
@@ -177,6 +178,20 @@ protected:
         window_->layoutIfNeeded();
         view_->resetTeacherDataAndAssistantAndCamera(boardPagesItems("t", 5), boardPagesItems("a", 3), {});
     }
+    // A one-finger stroke handed straight to the drawing view (the page pictures of these
+    // boards never load, so their error cover takes the window's touches).
+    void stroke(ui::Point from, ui::Point to) {
+        auto draw = view_->drawMainView();
+        auto finger = ui::Touch::create(draw->convertPointToView(from, nullptr));
+        const ui::TouchSet one{finger};
+        draw->touchesBeganWithEvent(one, nullptr);
+        for (int i = 1; i <= 3; ++i) {
+            const ui::Point p{from.x + (to.x - from.x) * i / 3, from.y + (to.y - from.y) * i / 3};
+            finger->moveTo(draw->convertPointToView(p, nullptr));
+            draw->touchesMovedWithEvent(one, nullptr);
+        }
+        draw->touchesEndedWithEvent(one, nullptr);
+    }
     std::shared_ptr<kvr::UserModel> user_;
     std::shared_ptr<kvr::DoodleMainManager> board_;
     std::shared_ptr<kvr::CourseWareView> view_;
@@ -247,6 +262,48 @@ TEST_F(BoardViewTest, AFirstEntryShowsTheFirstTeacherPage) {
     EXPECT_EQ(view_->pageType(), 1);
     EXPECT_EQ(view_->nowPage(), 0);
     EXPECT_EQ(view_->drawMainView()->teaImageView()->pageId(), 3);
+}
+
+// Without a stored page (a teacher who meets the student, whose join asks for the page
+// instead of loading the cache): the page shown is the page the strokes and the page
+// syncs name, not id 0 (an assistant page here).
+TEST_F(BoardViewTest, TheShownPageIsTheBoardsPageFromTheStart) {
+    EXPECT_EQ(view_->pageType(), 1);
+    EXPECT_EQ(board_->pageId(), 3);
+    EXPECT_EQ(view_->drawMainView()->teaImageView()->pageId(), 3);
+    stroke({60, 60}, {200, 160});
+    auto layer = view_->drawMainView()->teaImageView();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return layer->cachedPage(3) != nullptr; }));
+    EXPECT_FALSE(layer->cachedPage(0));
+    session_->lines.clear();
+    view_->sendSelectPage();
+    EXPECT_EQ(session_->lines, (std::vector<std::string>{"select 3"}));
+}
+
+// Turning away and back shows each page's own strokes again at once, on the board that turns.
+TEST_F(BoardViewTest, OwnStrokesComeBackWithTheirPage) {
+    auto layer = view_->drawMainView()->teaImageView();
+    view_->nextPage();  // id 4
+    stroke({60, 60}, {200, 160});
+    ASSERT_TRUE(pf::testing::runUntil([&] { return layer->cachedPage(4) != nullptr; }));
+    view_->prevPage();  // id 3
+    EXPECT_TRUE(layer->shownStrokes().empty());
+    stroke({80, 200}, {300, 220});
+    stroke({80, 240}, {300, 260});
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        auto page = layer->cachedPage(3);
+        return page && page->startPoints().size() == 2;
+    }));
+    view_->nextPage();
+    ASSERT_EQ(board_->pageId(), 4);
+    ASSERT_EQ(layer->shownStrokes().size(), 1u);
+    EXPECT_EQ(layer->shownStrokes()[0]->pageId(), 4u);
+    view_->prevPage();
+    ASSERT_EQ(layer->shownStrokes().size(), 2u);
+    EXPECT_EQ(layer->shownStrokes()[1]->pageId(), 3u);
+    // The same page shown again (a reloaded cell) keeps its strokes too.
+    view_->updateSelectItemWithPage(view_->nowPage());
+    EXPECT_EQ(layer->shownStrokes().size(), 2u);
 }
 
 TEST_F(BoardViewTest, TheCacheKeyCarriesTheUserAndOldRecordsArePruned) {

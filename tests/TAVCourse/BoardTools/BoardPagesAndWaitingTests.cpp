@@ -134,6 +134,13 @@ TEST_F(BoardWaitingTest, TextsTipAndSizes) {
     EXPECT_EQ(wait->labelTitle()->font()->pointSize(), 30);
     EXPECT_TRUE(wait->imageViewRing()->isHidden());
     ASSERT_TRUE(ui::render(*window_, pf::testing::outputDirectory() + "/boardtools-waiting-pad.png", 1));
+    // A lesson without an avatar leaves the disc empty, not black.
+    {
+        auto shot = ui::renderToImage(*window_, 1, true);
+        ASSERT_TRUE(shot);
+        const ui::Point inDisc = wait->imageViewAvatar()->convertPointToView({12, 25}, nullptr);
+        EXPECT_GT(shot->rgbaAtPixel(int(inDisc.x), int(inDisc.y))[0], 200);
+    }
 
     wait->setTimeLabel(ui::Label::create());
     EXPECT_EQ(wait->labelTime()->text().substr(0, 7), "今天 ");
@@ -144,6 +151,13 @@ TEST_F(BoardWaitingTest, TextsTipAndSizes) {
     EXPECT_FALSE(wait->labelTips()->isHidden());
     EXPECT_NEAR(wait->labelTips()->frame().midX(), wait->imageViewRing()->frame().midX(), 1);
     EXPECT_LE(wait->labelTips()->frame().size.width, wait->imageViewRing()->frame().size.width * 0.8 + 0.5);
+    // The tip is laid out inside its frame, and the frame inside the ring's opening.
+    const ui::Rect tip = wait->labelTips()->frame(), ring = wait->imageViewRing()->frame();
+    const ui::Size laid = wait->labelTips()->sizeThatFits({tip.size.width, 1e6});
+    EXPECT_LE(laid.width, tip.size.width + 0.5);
+    EXPECT_LE(laid.height, tip.size.height + 0.5);
+    EXPECT_LE(tip.size.width, ring.size.width * 0.6);
+    EXPECT_LE(tip.size.height, ring.size.width * 0.6);
     ASSERT_TRUE(ui::render(*window_, pf::testing::outputDirectory() + "/boardtools-waiting-tip.png", 1));
     wait->removeFromSuperview();
 

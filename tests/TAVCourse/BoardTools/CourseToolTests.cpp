@@ -59,6 +59,11 @@ TEST_F(CourseToolTest, RowsByRole) {
     EXPECT_EQ(student->pageButton()->frame().origin.x, 3 * 89);
     EXPECT_FALSE(student->shortButton()->superview());
     EXPECT_FALSE(student->penButton()->superview());
+    // Given a wider bar than its row, the row keeps to the bar's middle.
+    student->setFrame({0, 0, 862, 50});
+    student->layoutIfNeeded();
+    EXPECT_EQ(student->drawButton()->frame().origin.x, (862 - 355) / 2.0);
+    EXPECT_EQ(student->pageButton()->frame().origin.x, (862 - 355) / 2.0 + 3 * 89);
 }
 
 TEST_F(CourseToolTest, ATapPausesTheRowForHalfASecond) {

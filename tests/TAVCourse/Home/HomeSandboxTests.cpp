@@ -266,6 +266,24 @@ TEST_F(HomeSandboxTest, TapsOpenTheDetailTheClassroomAndTheCalendar) {
     EXPECT_EQ(homeOpened()[0].target, "CourseCalendarListViewController");
 }
 
+// The app's course home is the same page on every device: on a tablet its classroom
+// button opens the tablet classroom, presented, as the calendar's route does.
+TEST_F(HomeSandboxTest, TheDeviceKindDecidesTheClassroom) {
+    ui::configureScreenForDevice(ui::ShellDevice::Pad);
+    window_->setFrame(ui::Screen::mainScreen().bounds());
+    ASSERT_TRUE(signIn("13800000001"));
+    auto page = showHome<CourseHomePageMainViewControllerForPhone>();
+    auto lesson = std::make_shared<CourseTAVModel>();
+    lesson->setCourseId("CR1004");
+    lesson->setClassroomStatus(1);
+    auto cell = RecentCourseCell::create(ui::TableViewCellStyle::Default, "RecentCourseCell");
+    cell->setModel(lesson);
+    page->recentCourseCellClassroomEntryBtnClicked(*cell, *cell->classroomEntryBtn());
+    ASSERT_EQ(homeOpened().size(), 1u);
+    EXPECT_EQ(homeOpened()[0].target, "CourseViewController");
+    EXPECT_EQ(BaseRoute::integerValue(homeOpened()[0].parameters, "navigationType"), RouteNavigationPresent);
+}
+
 TEST_F(HomeSandboxTest, PadEntryDecisionByRole) {
     ui::configureScreenForDevice(ui::ShellDevice::Pad);
     window_->setFrame(ui::Screen::mainScreen().bounds());

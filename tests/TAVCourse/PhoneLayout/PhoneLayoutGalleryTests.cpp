@@ -43,6 +43,8 @@ TEST_F(PhoneLayoutGallery, BeforeClassWithTheToolsShownAndHidden) {
         auto shown = shoot(side, std::string(c.name) + "-tools-shown");
         ASSERT_TRUE(shown);
         EXPECT_TRUE(phoneLayoutGalleryNear(shown->rgbaAtPixel(40, 200), 0xf1));
+        // The close button's grey disc above its cross stands out from the light backdrop.
+        EXPECT_LT(shown->rgbaAtPixel(35, 22)[0], 0xc0);
         EXPECT_EQ(phoneLayoutGalleryNear(shown->rgbaAtPixel(columnX, columnY), 0xf1), !c.column);
         if (c.column) {
             EXPECT_LT(shown->rgbaAtPixel(columnX, columnY)[0], 160);

@@ -2,6 +2,8 @@
 // view that a tap on the board toggles and that fades 3 s after it shows, the side tools,
 // the close confirmation and the camera guide.
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "Base/Helper/SupportedInterfaceOrientations.h"
@@ -16,6 +18,7 @@
 #include "TAVCourse/Views/AnnouncementView_iPhone.h"
 #include "TAVCourse/Views/CoursePowerButton.h"
 #include "TAVCourse/Views/CountdownView.h"
+#include "TAVCourse/Views/KVRChatView.h"
 #include "TAVCourse/Views/KVRVideoSessionView.h"
 #include "TAVCourse/Views/SidebarItem.h"
 
@@ -75,6 +78,30 @@ TEST_F(PhoneLayout, LandscapeHoldsTheBoardAtFullHeightAndPortraitAtFullWidth) {
     EXPECT_TRUE(screen.isFullScreen());
     EXPECT_EQ(board->frame(), ui::Rect(83.5, 0, 500, 375));
     EXPECT_FALSE(screen.backgroundView()->isHidden());
+}
+
+// The floating video window lies over the board and its strip but under the controls on
+// the screen's edges, so it never covers the close button, the class-state button or the
+// chat.
+TEST_F(PhoneLayout, TheVideoWindowLiesUnderTheEdgeControls) {
+    auto& side = enterPhone();
+    auto& screen = phone(side);
+    const auto& views = screen.view()->subviews();
+    auto at = [&](const std::shared_ptr<ui::View>& v) {
+        auto found = std::find(views.begin(), views.end(), v);
+        EXPECT_NE(found, views.end());
+        return found - views.begin();
+    };
+    const auto video = at(screen.videoSessionView());
+    EXPECT_GT(video, at(screen.announcementView_iPhone()));
+    EXPECT_GT(video, at(screen.courseWareView()));
+    const std::vector<std::shared_ptr<ui::View>> controls{column(side),          screen.buttonClose(),
+                                                          screen.powerButton(),  screen.countdownView(),
+                                                          screen.chatView(),     screen.inputToolView()};
+    for (const auto& above : controls)
+        EXPECT_LT(video, at(above));
+    EXPECT_LT(at(column(side)), at(screen.buttonClose()));
+    EXPECT_LT(at(screen.buttonClose()), at(screen.powerButton()));
 }
 
 TEST_F(PhoneLayout, ALargerPhoneGetsALargerBoardCentredBetweenTheBackdrop) {
