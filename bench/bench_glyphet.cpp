@@ -103,4 +103,30 @@ void BM_GlyphetLayOutAndDrawLines(benchmark::State& state) {
 }
 BENCHMARK(BM_GlyphetLayOutAndDrawLines)->Unit(benchmark::kMillisecond);
 
+// One received line of nothing but faces ("<f001>" repeated: 600 is a 3.6 KB line), set,
+// measured and drawn from cold caches, as the floating chat line does with it. The time per
+// face stays flat as the line grows: the work is linear in its length.
+void BM_GlyphetFaceLineCold(benchmark::State& state) {
+    const auto faces = static_cast<std::size_t>(state.range(0));
+    std::string line;
+    for (std::size_t i = 0; i < faces; ++i) line += "<f001>";
+    auto font = ui::Font::systemFontOfSize(14);
+    auto ctx = ui::GraphicsContext::createBitmap({kWidth, 200}, 1);
+    ui::GraphicsContextScope scope(*ctx);
+    auto label = kvr::Glyphet::create({0, 0, kWidth, 100});
+    label->setFont(font);
+    for (auto _ : state) {
+        kvr::Glyphet::clearSizeCache();
+        ui::TextLayout::clearMeasureCache();
+        benchmark::DoNotOptimize(kvr::Glyphet::sizeForLabelWidthWithEmojiTextTextFontLineSpacingTextInsets(
+            kWidth, line, font, kvr::kLineSpacing, {}));
+        label->setText(line);
+        ui::Size s = label->preferredSizeWithMaxWidth(kWidth);
+        label->setFrame({0, 0, kWidth, s.height});
+        label->drawRect(*ctx, label->bounds());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(faces));
+}
+BENCHMARK(BM_GlyphetFaceLineCold)->Arg(150)->Arg(600)->Arg(2400)->Unit(benchmark::kMillisecond);
+
 }  // namespace
