@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,24 +84,54 @@ void BM_GlyphetMeasureLinesCached(benchmark::State& state) {
 }
 BENCHMARK(BM_GlyphetMeasureLinesCached)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A chat label at the chat width and a bitmap to draw it into.
+struct LabelDrawing {
+    LabelDrawing(const ui::FontPtr& font, double scale)
+        : ctx(ui::GraphicsContext::createBitmap({kWidth, 200}, scale)),
+          scope(*ctx),
+          label(kvr::Glyphet::create({0, 0, kWidth, 100})) {
+        label->setFont(font);
+    }
+    // Sets the line, gives the label its measured size and draws it.
+    void draw(const std::string& line) {
+        label->setText(line);
+        ui::Size s = label->preferredSizeWithMaxWidth(kWidth);
+        label->setFrame({0, 0, kWidth, s.height});
+        label->drawRect(*ctx, label->bounds());
+    }
+    std::unique_ptr<ui::GraphicsContext> ctx;
+    ui::GraphicsContextScope scope;
+    std::shared_ptr<kvr::Glyphet> label;
+};
+
 // Setting and drawing each line in a label of its measured size.
 void BM_GlyphetLayOutAndDrawLines(benchmark::State& state) {
     auto lines = chatLines(1000);
-    auto font = ui::Font::systemFontOfSize(14);
-    auto ctx = ui::GraphicsContext::createBitmap({kWidth, 200}, 2);
-    ui::GraphicsContextScope scope(*ctx);
-    auto label = kvr::Glyphet::create({0, 0, kWidth, 100});
-    label->setFont(font);
-    for (auto _ : state) {
-        for (const auto& line : lines) {
-            label->setText(line);
-            ui::Size s = label->preferredSizeWithMaxWidth(kWidth);
-            label->setFrame({0, 0, kWidth, s.height});
-            label->drawRect(*ctx, label->bounds());
-        }
-    }
+    LabelDrawing drawing(ui::Font::systemFontOfSize(14), 2);
+    for (auto _ : state)
+        for (const auto& line : lines) drawing.draw(line);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
 }
 BENCHMARK(BM_GlyphetLayOutAndDrawLines)->Unit(benchmark::kMillisecond);
+
+// One received line of nothing but faces ("<f001>" repeated: 600 is a 3.6 KB line), set,
+// measured and drawn from cold caches, as the floating chat line does with it. The time per
+// face stays flat as the line grows: the work is linear in its length.
+void BM_GlyphetFaceLineCold(benchmark::State& state) {
+    const auto faces = static_cast<std::size_t>(state.range(0));
+    std::string line;
+    for (std::size_t i = 0; i < faces; ++i) line += "<f001>";
+    auto font = ui::Font::systemFontOfSize(14);
+    LabelDrawing drawing(font, 1);
+    for (auto _ : state) {
+        kvr::Glyphet::clearSizeCache();
+        ui::TextLayout::clearMeasureCache();
+        benchmark::DoNotOptimize(kvr::Glyphet::sizeForLabelWidthWithEmojiTextTextFontLineSpacingTextInsets(
+            kWidth, line, font, kvr::kLineSpacing, {}));
+        drawing.draw(line);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(faces));
+}
+BENCHMARK(BM_GlyphetFaceLineCold)->Arg(150)->Arg(600)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 
 namespace kvr {
@@ -39,6 +40,9 @@ std::shared_ptr<CourseChat> CourseChat::initWithDictionary(const nlohmann::json&
     chat->role_ = NSDictionaryCategory::getIntValueWithKey(data, "role");
     chat->content_ = NSDictionaryCategory::getNSStringValueWithKey(data, "content");
     chat->msgtype_ = NSDictionaryCategory::getNSIntegerValueWithKey(data, "msgtype");
+    if (chat->msgtype_ != kTypeMute && chat->msgtype_ != kTypeUnmute &&
+        pf::Text::length(chat->content_) > kMaxReceivedContentLength)
+        chat->content_ = pf::Text::prefixOfComposedCharacters(chat->content_, kMaxReceivedContentLength);
     chat->displayName_ = courseChatOptionalText(data, "displayName");
     chat->schoolCode_ = courseChatOptionalText(data, "schoolCode");
     chat->imageurl_ = courseChatOptionalText(data, "imageurl");

@@ -2,6 +2,7 @@
 // One line of the lesson chat: a typed line, an announcement, a mute or unmute notice
 // or the local welcome line. It travels as the data of "chat" and "send_mute".
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,11 +20,15 @@ public:
     static constexpr std::int64_t kTypeMute = 5;
     static constexpr std::int64_t kTypeUnmute = 6;
     static constexpr std::int64_t kTypeWelcome = 7;
+    // UTF-16 units kept of a received line's content. The send bar takes 150 units, which
+    // face codes and filtered words at most triple; a longer line is cut here, before it is
+    // floated, measured and recorded. Mute and unmute lists are never cut.
+    static constexpr std::size_t kMaxReceivedContentLength = 1000;
 
     // Stamped with the current time in milliseconds since 1970.
     static std::shared_ptr<CourseChat> create();
     // None when "userid", "role", "content" or "msgtype" is missing; "useruri" and
-    // "cellSize" are never read.
+    // "cellSize" are never read. Content past kMaxReceivedContentLength is cut.
     static std::shared_ptr<CourseChat> initWithDictionary(const nlohmann::json& data);
     static std::shared_ptr<CourseChat> initWithString(const std::string& json);
 

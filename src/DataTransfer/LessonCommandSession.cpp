@@ -1,6 +1,7 @@
 #include "DataTransfer/LessonCommandSession.h"
 
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,15 @@ std::int64_t photoAnswerPage(const nlohmann::json& data) {
     const auto* v = pf::Json::find(data, "PageIdKey");
     if (v && v->is_number_unsigned()) return static_cast<std::int64_t>(v->get<std::uint64_t>());
     return Dic::getNSIntegerValueWithKey(data, "PageIdKey");
+}
+
+// The board page a clear or a page turn names: a whole number in the board's 32-bit
+// range; none for anything past it, which is ignored rather than cut to 32 bits.
+std::optional<std::int32_t> commandBoardPage(const nlohmann::json& data) {
+    // Held at the 64-bit limits, so 2^64 - 1 is no -1 here.
+    const std::int64_t id = Dic::getNSIntegerValueWithKey(data, "PageIdKey");
+    if (id < 0 || id > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(id);
 }
 
 std::optional<std::string> commandHostOf(const std::string& address) {
@@ -521,12 +531,16 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
 
     auto receiver = recieveOperator();
     if (name == "data_name_clean") {
+        const auto page = commandBoardPage(data);
+        if (!page) return;
         receiver->procClean();
-        record(dic, static_cast<std::int64_t>(Dic::getNSUIntWithKey(data, "PageIdKey")), LessonRecorder::kClean);
+        record(dic, *page, LessonRecorder::kClean);
     } else if (name == "data_name_select") {
-        const auto page = Dic::getNSUIntWithKey(data, "PageIdKey");
-        receiver->procSelect(static_cast<std::int32_t>(page));
-        record(dic, static_cast<std::int64_t>(page), LessonRecorder::kSelect);
+        const auto found = commandBoardPage(data);
+        if (!found) return;
+        const std::int32_t page = *found;
+        receiver->procSelect(page);
+        record(dic, page, LessonRecorder::kSelect);
         log("receiveMsg", "接收到翻页消息", [&](nlohmann::json& extra) {
             extra["account"] = account.value_or("");
             extra["pageId"] = page;

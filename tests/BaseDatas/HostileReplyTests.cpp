@@ -87,6 +87,24 @@ TEST(HostileReply, SignaturesAndPhoneNumbersAreMaskedInTraces) {
     EXPECT_EQ(NetworkHelper::redactedUrl("http://h/x?a=1&sign=abc&b=2"), "http://h/x?a=1&sign=***&b=2");
 }
 
+TEST(HostileReply, AMessageThatIsNoTextIsNeverShownAsJson) {
+    struct Case {
+        json msg;
+        std::string shown;
+    } cases[] = {
+        {json{{"text", "secret internals"}}, NetworkText::kUnknownError},
+        {json::array({"a", "b"}), NetworkText::kUnknownError},
+        {json("余额不足"), "余额不足"},
+        {json(42), "42"},
+    };
+    for (const auto& c : cases) {
+        const std::string body = json{{"rtnCode", "0000003"}, {"msg", c.msg}}.dump();
+        auto outcome = NetworkHelper::parseReply(body, [](const json&) { return ResultList{true}; });
+        EXPECT_EQ(outcome.kind, NetworkHelper::ReplyOutcome::Failure);
+        EXPECT_EQ(outcome.message, c.shown) << c.msg.dump();
+    }
+}
+
 class HostileLevel : public ClientFixture {};
 
 TEST_F(HostileLevel, ALevelThatIsNoWholeNumberFails) {
@@ -102,6 +120,9 @@ TEST_F(HostileLevel, ALevelThatIsNoWholeNumberFails) {
                                            {json("7x"), std::nullopt},
                                            {json(true), std::nullopt},
                                            {json("99999999999999999999"), std::nullopt},
+                                           {json(-7), std::nullopt},
+                                           {json("-1"), std::nullopt},
+                                           {json(0), 0},
                                            {json(5), 5},
                                            {json(" 6 "), 6}}) {
         SCOPED_TRACE(c.level.dump());
@@ -121,8 +142,8 @@ TEST_F(HostileLevel, ALevelThatIsNoWholeNumberFails) {
 }
 
 
-// A list reply whose "items" is there but no list is broken: it fails, and the notices
-// stored from an earlier reply stay as they were.
+// A list reply whose "items" is there but no list, or a list without a single object, is
+// broken: it fails, and the notices stored from an earlier reply stay as they were.
 class HostileItems : public SharedCourseFixture {
 protected:
     std::optional<std::string> notices() {
@@ -137,7 +158,7 @@ TEST_F(HostileItems, ItemsOfTheWrongKindFailTheSharedCourseLists) {
     ASSERT_FALSE(notices());
     ASSERT_EQ(NoticeInfoModelDataAdapter::getAllNoticeIds(), std::vector<std::string>{"n1"});
 
-    for (const json& items : {json("n2"), json{{"noticeId", "n2"}}, json(3), json(false)}) {
+    for (const json& items : {json("n2"), json{{"noticeId", "n2"}}, json(3), json(false), json::array({1, "a", nullptr})}) {
         SCOPED_TRACE(items.dump());
         answer("notice", {{"items", items}});
         EXPECT_EQ(notices(), std::string("数据解析失败"));

@@ -3,6 +3,7 @@
 #include "NetworkFixture.h"
 
 #include "Platform/Foundation/Device.h"
+#include "Platform/Testing/RawReplyServer.h"
 
 namespace kvr::testing {
 namespace {
@@ -35,6 +36,25 @@ TEST_F(NetworkRequest, SignedInRequestCarriesEscapedTokenAndCommonFields) {
     EXPECT_EQ(r.fields["appVersion"], "2.3.4");
     EXPECT_EQ(r.fields["appChannel"], "appStore");
     EXPECT_TRUE(r.fields.contains("guid"));
+}
+
+// A byte every 50 ms is never silence, so only the limit on the whole request ends it
+// (the reply would take about 7 s to arrive).
+TEST_F(NetworkRequest, AServerThatTricklesItsReplyMeetsTheRequestDeadline) {
+    const std::string body = replyJson("0000000", json{{"result", "late"}});
+    pf::testing::RawReplyServer trickle("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                            std::to_string(body.size()) + "\r\n\r\n" + body,
+                                        std::chrono::milliseconds(50));
+    ASSERT_TRUE(pf::Config::shared().mergeText(
+        json{{"server", {{"test", {{"appBaseUrl", trickle.baseUrl() + "/app"}}}}}, {"network", {{"requestDeadline", 0.5}}}}
+            .dump()));
+    auto outcome = request("user/detail", json::object(), returning({true, std::string("ok")}));
+    const bool done = waitFor([&] { return outcome->done; });
+    pf::Config::shared().mergeText(json{{"network", {{"requestDeadline", 0}}}}.dump());
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(outcome->succeeded);
+    EXPECT_EQ(outcome->message, "请求超时，请稍后再试");
+    EXPECT_EQ(trickle.connections(), 1);
 }
 
 TEST_F(NetworkRequest, SignedOutRequestWithoutFieldsHasNoTokenOrUserFields) {

@@ -139,6 +139,23 @@ protected:
     std::atomic<int> flakyHits_{0};
 };
 
+// The board keeps 10,000 pages of a list; the replay's photo ids count the same pages.
+TEST_F(PlaybackCoursewareRecords, PhotoIdsCountOnlyThePagesTheBoardKeeps) {
+    auto lists = CoursewareModels::create();
+    auto teacher = CoursewareModel::create();
+    // Empty slots take their ids without a record.
+    teacher->setCoursewares(std::vector<std::shared_ptr<CoursewareItemModel>>(10005));
+    lists->setTeacher(teacher);
+    lists->setAssistant(pages({"/local/a0.png"}));
+    lists->setPictures(pages({"/local/p0.png"}));
+    PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(lists, "CR2002", 10);
+    auto records = PlaybackFileModule::getModelListWithCourseId("CR2002");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]->pageId(), 0u);
+    EXPECT_EQ(records[1]->pageId(), 1u + 10000u + 10u);
+    EXPECT_EQ(records[1]->type(), 2u);
+}
+
 TEST_F(PlaybackCoursewareRecords, PagesGetTheBoardsPageIdsKindsAndFetchedSizes) {
     auto lists = CoursewareModels::create();
     lists->setAssistant(pages({page("a0.png"), page("flaky_a1.png")}));

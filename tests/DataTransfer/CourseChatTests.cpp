@@ -7,6 +7,7 @@
 #include "Base/Helper/BaseHelper.h"
 #include "DataTransfer/CourseChat.h"
 #include "DataTransfer/CourseChatHandler.h"
+#include "Platform/Foundation/Text.h"
 
 namespace {
 
@@ -64,6 +65,34 @@ TEST(CourseChat, ReadingNeedsTheRequiredMembers) {
     EXPECT_EQ(line->msgtype(), 5);
     EXPECT_FALSE(CourseChat::initWithString("[1]"));
     EXPECT_FALSE(CourseChat::initWithString("not json"));
+}
+
+TEST(CourseChat, ReceivedContentIsCutToTheCap) {
+    std::string faces;
+    for (int i = 0; i < 600; ++i) faces += "<f001>";  // 3,600 units
+    const std::string atCap(CourseChat::kMaxReceivedContentLength, 'a');
+    const std::string emojiPastCap = std::string(CourseChat::kMaxReceivedContentLength - 1, 'a') + "😀";
+    struct Case {
+        std::int64_t type;
+        std::string content;
+        std::size_t kept;
+    } cases[] = {
+        {CourseChat::kTypeText, faces, CourseChat::kMaxReceivedContentLength},
+        {CourseChat::kTypeAnnouncement, faces, CourseChat::kMaxReceivedContentLength},
+        {CourseChat::kTypeText, atCap, CourseChat::kMaxReceivedContentLength},
+        // A pair that would straddle the cap goes whole.
+        {CourseChat::kTypeText, emojiPastCap, CourseChat::kMaxReceivedContentLength - 1},
+        // Mute lists are data, not text to show.
+        {CourseChat::kTypeMute, faces, 3600},
+        {CourseChat::kTypeUnmute, faces, 3600},
+    };
+    for (const auto& c : cases) {
+        auto chat = CourseChat::initWithDictionary(
+            json{{"userid", "40001"}, {"role", 4}, {"content", c.content}, {"msgtype", c.type}});
+        ASSERT_TRUE(chat);
+        EXPECT_EQ(pf::Text::length(chat->content()), c.kept) << c.type << " " << c.content.size();
+        EXPECT_EQ(c.content.rfind(chat->content(), 0), 0u);
+    }
 }
 
 TEST(CourseChatHandler, ContentKeptOrFiltered) {

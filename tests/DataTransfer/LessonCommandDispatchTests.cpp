@@ -257,6 +257,22 @@ TEST_F(LessonDispatch, ReceivedBoardCommandsAreRecordedInClass) {
               (std::vector<std::string>{"1 3 data_name_action", "3 4 data_name_select", "2 4 data_name_clean", "chat ok"}));
 }
 
+TEST_F(LessonDispatch, PageIdsOutOfRangeAreIgnored) {
+    commands_->setPlaybackManager(recorder_);
+    board_->setClassStatus(1);
+    for (const json& id : {json(4294967297ULL), json(-1), json(2147483648LL), json(18446744073709551615ULL)}) {
+        SCOPED_TRACE(id.dump());
+        receiveCommand(kCmdTeacher, "data_name_select", {{"PageIdKey", id}});
+        receiveCommand(kCmdTeacher, "data_name_clean", {{"PageIdKey", id}});
+    }
+    EXPECT_TRUE(view_->lines.empty());
+    EXPECT_TRUE(recorder_->lines.empty());
+    receiveCommand(kCmdTeacher, "data_name_select", {{"PageIdKey", 2147483647}});
+    receiveCommand(kCmdTeacher, "data_name_clean", {{"PageIdKey", "5"}});
+    EXPECT_EQ(view_->lines, (std::vector<std::string>{"select 2147483647", "clean"}));
+    EXPECT_EQ(recorder_->lines, (std::vector<std::string>{"3 2147483647 data_name_select", "2 5 data_name_clean"}));
+}
+
 TEST_F(LessonDispatch, NoBoardNoEffect) {
     board_->setDoodleMainView(nullptr);
     receiveCommand(kCmdTeacher, "data_name_action", sampleStrokeData(3));

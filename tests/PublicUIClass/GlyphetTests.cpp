@@ -295,3 +295,28 @@ TEST_F(GlyphetTest, DrawsFacePicturesAndSkipsTheTruncatedOne) {
     EXPECT_TRUE(ink);
     EXPECT_TRUE(kvr::BaseHelper::sharedBaseHelper()->emojiImagesDictionary().count("f054"));
 }
+
+// A line of many faces is replaced, measured and laid out in time proportional to its
+// length: four times the faces cost about four times the run steps, not sixteen.
+TEST_F(GlyphetTest, FaceReplacementAndLayoutGrowLinearly) {
+    auto work = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += "a<f001>";
+        ui::TextLayout::clearMeasureCache();
+        const std::uint64_t before = ui::AttributedString::runSteps();
+        auto label = Glyphet::create({0, 0, 300, 40});
+        label->setText(text);
+        const ui::Size size = label->sizeThatFits({300, 1e7});
+        ui::TextContainer container;
+        container.size = {300, 1e7};
+        ui::TextLayout layout(*label->attributedText(), container);
+        std::size_t boxes = 0;
+        layout.enumerateRunsUsingBlock([&](const ui::TextRun& run, bool&) { boxes += run.attributes.attachment != nullptr; });
+        EXPECT_GT(size.height, 20);
+        EXPECT_EQ(boxes, count);
+        return ui::AttributedString::runSteps() - before;
+    };
+    const std::uint64_t small = work(150), large = work(600);
+    EXPECT_GT(small, 0u);
+    EXPECT_LT(large, small * 6) << small << " steps for 150 faces, " << large << " for 600";
+}

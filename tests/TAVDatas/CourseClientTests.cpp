@@ -566,12 +566,22 @@ TEST_F(CourseClient, BoardPhotoGetsItsPageAndARecord) {
         if (r->fileName() == "6.png" && r->type() == 2 && r->pageId() == 6) named = true;
     EXPECT_TRUE(named);
 
-    answer("course/sync", json::object());
-    auto failure = await([&](auto done, auto fail) {
-        client_->requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure("CR1004", "p.png", 0, nullptr,
-                                                                                [done](std::uint64_t) { done(); }, fail);
-    });
-    EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed));
+    // No count, or one whose page would pass the 64-bit limits, is a broken reply.
+    const std::pair<json, std::uint64_t> broken[] = {
+        {nullptr, 0},
+        {json(9223372036854775807LL), 5},
+        {json(-9223372036854775807LL - 1), 0},
+        {json("9223372036854775807"), 2},
+        {json(1), 18446744073709551615ULL},
+    };
+    for (const auto& c : broken) {
+        answer("course/sync", c.first.is_null() ? json::object() : json{{"picCount", c.first}});
+        auto failure = await([&](auto done, auto fail) {
+            client_->requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure(
+                "CR1004", "p.png", c.second, nullptr, [done](std::uint64_t) { done(); }, fail);
+        });
+        EXPECT_EQ(failure, std::optional<std::string>(kCourseParseFailed)) << c.first << "+" << c.second;
+    }
 }
 
 TEST_F(CourseClient, UploadReportSendsItsFilesAndIgnoresTheReply) {

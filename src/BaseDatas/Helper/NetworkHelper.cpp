@@ -15,6 +15,7 @@
 #include "BaseDatas/Model/ImageModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/UserModuleData.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Gzip.h"
@@ -36,6 +37,27 @@ namespace kvr {
 namespace {
 
 constexpr double kTimeout = 30;
+
+// The time-out above only ends silence: a server that trickles its answer a byte at a time
+// would keep a request open for ever. Every request also has a limit on the whole of it
+// (seconds; the settings may change them).
+constexpr double kRequestDeadline = 60;
+constexpr double kUploadDeadline = 300;
+
+double deadlineSetting(const char* key, double fallback) {
+    const double seconds = pf::Config::shared().number(key, fallback);
+    return seconds > 0 ? seconds : fallback;
+}
+double requestDeadline() { return deadlineSetting("network.requestDeadline", kRequestDeadline); }
+double uploadDeadline() { return deadlineSetting("network.uploadDeadline", kUploadDeadline); }
+
+// The reply's "msg" as shown to the user: a text (or a number's digits); a structure there
+// is no message, and its JSON is never shown.
+std::string replyMessageOf(const json& reply) {
+    const json* msg = pf::Json::find(reply, "msg");
+    if (msg && (msg->is_object() || msg->is_array())) return NetworkText::kUnknownError;
+    return NSDictionaryCategory::getNSStringValueWithKey(reply, "msg");
+}
 
 // Long bodies (lists, batches) are cut so that one request stays one readable line.
 constexpr std::size_t kTraceLimit = 600;
@@ -574,6 +596,7 @@ void NetworkHelper::send(const std::shared_ptr<Call>& call) {
 
     auto request = pf::HttpRequest::post(call->url, std::move(body), "application/json");
     request.timeout = kTimeout;
+    request.totalTimeout = requestDeadline();
     std::weak_ptr<NetworkHelper> weak = weak_from_this();
     // The reply is read where it arrives; only the callback goes on to the main queue.
     auto task = pf::HttpClient::create()->sendCompletingOnTransferThread(
@@ -602,7 +625,7 @@ NetworkHelper::ReplyOutcome outcomeOfReply(const std::optional<json>& parsed, co
     }
     const json& reply = *parsed;
     outcome.code = NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode");
-    std::string msg = NSDictionaryCategory::getNSStringValueWithKey(reply, "msg");
+    std::string msg = replyMessageOf(reply);
     if (outcome.code == kCodeSuccess) {
         auto found = reply.find("bizData");
         json bizData = found != reply.end() ? *found : json();
@@ -962,6 +985,7 @@ RequestTaskPtr NetworkHelper::reportForModuleParamsSuccessFailure(const std::str
 
     auto request = pf::HttpRequest::post(url, std::move(body), "application/json");
     request.timeout = kTimeout;
+    request.totalTimeout = requestDeadline();
     std::weak_ptr<NetworkHelper> weak = weak_from_this();
     auto deliverFailure = [task, failure](std::string text) {
         if (!failure) return;
@@ -1061,6 +1085,7 @@ std::optional<std::string> NetworkHelper::postImageSync(const std::string& url, 
                                                "image/jpeg"));
     auto request = pf::HttpRequest::multipart(url, std::move(parts));
     request.timeout = kTimeout;
+    request.totalTimeout = uploadDeadline();
 
     // Performed on this (background) thread: waiting for a completion posted to the
     // shared pool could starve it when every worker is itself uploading.
@@ -1148,6 +1173,7 @@ RequestTaskPtr NetworkHelper::requestUploadFile(const std::shared_ptr<FileUpload
                                                FileUploadParam::getFileMineTypeString(param->mineType())));
     auto request = pf::HttpRequest::multipart(call->url, std::move(parts));
     request.timeout = kTimeout;
+    request.totalTimeout = uploadDeadline();
     KVR_TRACE("upload " + call->url + " " + param->fileName());
 
     pf::HttpClient::Progress onProgress;
@@ -1183,7 +1209,7 @@ RequestTaskPtr NetworkHelper::requestUploadFile(const std::shared_ptr<FileUpload
                 return;
             }
             if (NSDictionaryCategory::getNSStringValueWithKey(reply, "rtnCode") != kCodeSuccess) {
-                call->deliverFailure(NSDictionaryCategory::getNSStringValueWithKey(reply, "msg"));
+                call->deliverFailure(replyMessageOf(reply));
                 return;
             }
             auto biz = reply.find("bizData");

@@ -1,5 +1,7 @@
 #include "BaseDatas/Model/CoursewareModels.h"
 
+#include <algorithm>
+
 #include "BaseDatas/Model/CoursewareItemModel.h"
 #include "BaseDatas/Model/CoursewareModel.h"
 
@@ -13,6 +15,16 @@ const ModelSchema& CoursewareModels::schema() {
         {"pictures", &M::pictures_, kOptional},
     }));
     return s;
+}
+
+std::size_t CoursewareModels::keptPageCount(const std::shared_ptr<CoursewareModel>& list) {
+    return list ? std::min(list->coursewares().size(), kMaxListPages) : 0;
+}
+
+std::uint64_t CoursewareModels::photoBaseWithWhiteBoardCount(const std::shared_ptr<CoursewareModels>& lists,
+                                                             std::uint64_t whiteBoardCount) {
+    if (!lists) return whiteBoardCount;
+    return keptPageCount(lists->assistant()) + keptPageCount(lists->teacher()) + whiteBoardCount;
 }
 
 std::shared_ptr<CoursewareModels> CoursewareModels::createWithRecordedFiles(const std::vector<RecordedFile>& files) {

@@ -4,6 +4,8 @@
 // from the recorded files of a lesson (online play information or the replay-file
 // records on the device).
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,15 @@ public:
     static constexpr std::int64_t kTeacherPage = 1;
     static constexpr std::int64_t kPicturePage = 2;
     static constexpr std::int64_t kAssistantPage = 9;
+    // Pages kept of one list, on the board and in the replay's page ids alike: the
+    // classroom asks for the lists 10,000 pages at a time.
+    static constexpr std::size_t kMaxListPages = 10000;
+    // The pages of `list` that are kept.
+    static std::size_t keptPageCount(const std::shared_ptr<CoursewareModel>& list);
+    // The id of the first photo page: the kept assistant and teacher pages, then the white
+    // boards.
+    static std::uint64_t photoBaseWithWhiteBoardCount(const std::shared_ptr<CoursewareModels>& lists,
+                                                      std::uint64_t whiteBoardCount);
 
     // A recorded file reduced to what the page lists need.
     struct RecordedFile {

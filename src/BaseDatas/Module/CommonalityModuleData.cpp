@@ -1,5 +1,6 @@
 #include "BaseDatas/Module/CommonalityModuleData.h"
 
+#include <algorithm>
 #include <set>
 #include <optional>
 
@@ -55,12 +56,15 @@ using List = std::vector<std::shared_ptr<T>>;
 // A reply of the wrong shape: the request fails with the engine's read-data text.
 ResultList brokenReply() { return {false}; }
 
-// The reply's "items": absent gives none; none for a broken reply (anything but a list).
+// The reply's "items": absent gives none; none for a broken reply (anything but a list,
+// or a list without a single object, which read as empty would wipe the stored rows).
 std::optional<json> itemsOf(const json& bizData) {
     if (!bizData.is_object()) return std::nullopt;
     auto it = bizData.find("items");
     if (it == bizData.end() || it->is_null()) return json::array();
     if (!it->is_array()) return std::nullopt;
+    if (!it->empty() && std::none_of(it->begin(), it->end(), [](const json& e) { return e.is_object(); }))
+        return std::nullopt;
     return *it;
 }
 

@@ -71,9 +71,14 @@ bool ModuleReply::eachItem(const json& bizData, const std::function<bool(const j
     auto items = bizData.find("items");
     if (items == bizData.end() || items->is_null()) return true;
     if (!items->is_array()) return false;
-    for (const auto& item : *items)
+    // A list with no object at all ([1, "a", null]) is no list of rows: read as an empty
+    // one it would wipe what is stored. A stray element among rows is only dropped.
+    bool anyObject = items->empty();
+    for (const auto& item : *items) {
+        anyObject = anyObject || item.is_object();
         if (!visit(item)) return false;
-    return true;
+    }
+    return anyObject;
 }
 
 }  // namespace kvr

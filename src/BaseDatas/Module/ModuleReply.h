@@ -34,8 +34,8 @@ struct ModuleReply {
     // does not map.
     static HandleBlock modelHandle(const ModelSchema& schema);
     // The elements of "items" that map, in order: an empty list for a missing (or null)
-    // "items", no result for an "items" that is present but not a list. Elements that do
-    // not map are dropped.
+    // "items", no result for an "items" that is present but not a list, or a list without
+    // a single object. Elements that do not map are dropped.
     static std::optional<std::vector<ModelPtr>> itemsOf(const nlohmann::json& bizData, const ModelSchema& schema);
     // The JSON form of a parameter object as request fields ({} for none).
     static nlohmann::json fieldsOf(const std::shared_ptr<BaseModel>& model);
@@ -125,8 +125,8 @@ private:
     // The data object, or an empty object for a null marker.
     static const nlohmann::json& dataOrEmpty(const nlohmann::json& bizData);
     // Visits the elements of the data object's "items" list (none when there is none)
-    // until `visit` gives false; false when it stopped early or "items" is there (not the
-    // null marker) and is not a list.
+    // until `visit` gives false; false when it stopped early, "items" is there (not the
+    // null marker) and is not a list, or the list is not empty and holds no object.
     static bool eachItem(const nlohmann::json& bizData, const std::function<bool(const nlohmann::json&)>& visit);
 };
 

@@ -60,9 +60,11 @@ void PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWh
     const std::shared_ptr<CoursewareModels>& lists, const std::string& courseId, std::uint64_t whiteBoardCount) {
     if (!lists) return;
     std::uint64_t pageId = 0;
+    // Only the pages the board keeps, so that ids mean the same pages on the board.
     auto saveList = [&](const std::shared_ptr<CoursewareModel>& list, std::uint64_t type) {
-        if (!list) return;
-        for (auto& item : list->coursewares()) {
+        const std::size_t kept = CoursewareModels::keptPageCount(list);
+        for (std::size_t i = 0; i < kept; ++i) {
+            const auto& item = list->coursewares()[i];
             // An empty slot still takes its page id, so later pages keep the board's numbering.
             if (item)
                 savePlaybackFileAndDownUrl(PlaybackFileModel::createWithCoursewareItemModelCourseIdPlaybackFileTypePageId(
@@ -72,7 +74,7 @@ void PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWh
     };
     saveList(lists->assistant(), CoursewareModels::kAssistantPage);
     saveList(lists->teacher(), CoursewareModels::kTeacherPage);
-    pageId += whiteBoardCount;
+    pageId = CoursewareModels::photoBaseWithWhiteBoardCount(lists, whiteBoardCount);
     saveList(lists->pictures(), CoursewareModels::kPicturePage);
 }
 

@@ -297,8 +297,8 @@ void UserModuleData::requestUserLeverStartSuccessFailure(StartBlock start, Level
     json fields = json::object();
     NSMutableDictionaryCategory::setKeyValue(fields, "phone", optionalText(user->phone()));
     auto handle = [](const json& bizData) -> ResultList {
-        // A level is a whole number (or its decimal text); "gold" or 1e300 is a broken reply,
-        // not level 0 or the largest integer.
+        // A level is a whole number (or its decimal text); "gold", 1e300 or -7 is a broken
+        // reply, not level 0, the largest integer or a level below every row.
         const json* level = NSDictionaryCategory::ContainsKey(bizData, "level") ? &bizData.at("level") : nullptr;
         std::optional<std::int64_t> value;
         if (level && level->is_number_integer() && !level->is_number_unsigned())
@@ -307,7 +307,8 @@ void UserModuleData::requestUserLeverStartSuccessFailure(StartBlock start, Level
             value = static_cast<std::int64_t>(level->get<std::uint64_t>());
         else if (level && level->is_string())
             value = pf::Text::wholeInteger(level->get_ref<const std::string&>());
-        if (!value) return {false, std::string(ModuleReply::kParseFailed)};
+        // Levels are never negative (-99 stands for "signed out" on the device).
+        if (!value || *value < 0) return {false, std::string(ModuleReply::kParseFailed)};
         return {true, *value};
     };
     auto onSuccess = [this, success](const ResultList& results) {

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -16,6 +18,7 @@
 #include <deque>
 #include <limits>
 #include <list>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -131,6 +134,10 @@ struct HttpTask::State {
     curl_off_t lastUp = 0, lastDown = 0;
     bool idleExpired = false;
     bool tooLarge = false;
+    // The length the answer's Content-Length fields give, and whether two of them disagree:
+    // a body framed two ways is no answer.
+    std::optional<std::uint64_t> contentLength;
+    bool conflictingLength = false;
     std::FILE* bodyFile = nullptr;
 
     ~State() { release(); }
@@ -191,6 +198,24 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Every length in a Content-Length value ("5" or "5, 5") equals the one seen before.
+// False for a value that is not a list of lengths.
+bool agreesWithLength(HttpTaskState& s, const std::string& value) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string item = trimmed(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::uint64_t length = 0;
+        const char* end = item.data() + item.size();
+        auto [ptr, ec] = std::from_chars(item.data(), end, length);
+        if (item.empty() || ec != std::errc() || ptr != end) return false;
+        if (s.contentLength && *s.contentLength != length) return false;
+        s.contentLength = length;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<HttpTaskState*>(user);
     touch(*state);
@@ -198,10 +223,17 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line (after an interim answer): the fields start again.
         state->response.headers = HttpHeaders();
+        state->contentLength.reset();
         return size * count;
     }
     auto colon = line.find(':');
-    if (colon != std::string::npos) state->response.headers.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    if (colon == std::string::npos) return size * count;
+    std::string name = trimmed(line.substr(0, colon)), value = trimmed(line.substr(colon + 1));
+    if (strcasecmp(name.c_str(), "Content-Length") == 0 && !agreesWithLength(*state, value)) {
+        state->conflictingLength = true;
+        return 0;  // ends the transfer
+    }
+    state->response.headers.add(std::move(name), std::move(value));
     return size * count;
 }
 
@@ -364,6 +396,7 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
     if (s.easy) curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
     if (s.bodyFile && std::fflush(s.bodyFile) != 0 && code == CURLE_OK) code = CURLE_WRITE_ERROR;
     if (s.tooLarge) code = CURLE_FILESIZE_EXCEEDED;
+    if (s.conflictingLength) code = CURLE_WEIRD_SERVER_REPLY;
     if (s.idleExpired) code = CURLE_OPERATION_TIMEDOUT;
     s.response.error = kindOf(code);
     if (code == CURLE_OK) {
@@ -371,7 +404,9 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
     } else {
         s.response.statusCode = 0;
         s.response.body.clear();
-        if (code == CURLE_FILESIZE_EXCEEDED || s.idleExpired || !s.errorBuffer[0])
+        if (s.conflictingLength && !s.idleExpired)
+            s.response.errorText = "conflicting Content-Length fields";
+        else if (code == CURLE_FILESIZE_EXCEEDED || s.idleExpired || !s.errorBuffer[0])
             s.response.errorText = curl_easy_strerror(code);
         else
             s.response.errorText = s.errorBuffer;

@@ -9,7 +9,12 @@ namespace {
 bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+thread_local std::uint64_t tRunSteps = 0;
+void countRunSteps(std::size_t n = 1) { tRunSteps += n; }
+
 }  // namespace
+
+std::uint64_t AttributedString::runSteps() { return tRunSteps; }
 
 // ---- TextAttributes
 
@@ -77,7 +82,7 @@ bool TextAttributes::sameValue(const TextAttributes& o, AttributeKey key) const 
 
 AttributedString::AttributedString(const std::string& utf8, const TextAttributes& attributes)
     : text_(pf::Text::toUTF16(utf8)) {
-    if (!text_.empty()) runs_.push_back({text_.size(), attributes});
+    if (!text_.empty()) runs_.push_back({0, text_.size(), attributes});
 }
 
 std::string AttributedString::string() const { return pf::Text::fromUTF16(text_); }
@@ -92,32 +97,34 @@ TextRange AttributedString::clampRange(TextRange range) const {
     return {start, end - start};
 }
 
+std::size_t AttributedString::runIndexAt(std::size_t index) const {
+    if (index >= text_.size()) return runs_.size();
+    countRunSteps();
+    auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                  [](std::size_t i, const Run& run) { return i < run.start; });
+    return static_cast<std::size_t>(after - runs_.begin()) - 1;
+}
+
 TextAttributes AttributedString::attributesAtIndexEffectiveRange(std::size_t index, TextRange* effective) const {
-    std::size_t pos = 0;
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        if (index < pos + runs_[r].length) {
-            if (effective) *effective = {pos, runs_[r].length};
-            return runs_[r].attributes;
-        }
-        pos += runs_[r].length;
+    const std::size_t r = runIndexAt(index);
+    if (r == runs_.size()) {
+        if (effective) *effective = {text_.size(), 0};
+        return {};
     }
-    if (effective) *effective = {text_.size(), 0};
-    return {};
+    if (effective) *effective = {runs_[r].start, runs_[r].length};
+    return runs_[r].attributes;
 }
 
 void AttributedString::enumerateAttributesInRangeUsingBlock(
     TextRange range, const std::function<void(const TextAttributes&, TextRange, bool& stop)>& block) const {
     range = clampRange(range);
-    std::size_t pos = 0;
     bool stop = false;
-    for (const Run& run : runs_) {
-        std::size_t a = std::max(pos, range.location), b = std::min(pos + run.length, range.end());
-        if (a < b) {
-            block(run.attributes, {a, b - a}, stop);
-            if (stop) return;
-        }
-        pos += run.length;
-        if (pos >= range.end()) break;
+    for (std::size_t r = runIndexAt(range.location); r < runs_.size() && runs_[r].start < range.end(); ++r) {
+        countRunSteps();
+        const Run& run = runs_[r];
+        std::size_t a = std::max(run.start, range.location), b = std::min(run.start + run.length, range.end());
+        block(run.attributes, {a, b - a}, stop);
+        if (stop) return;
     }
 }
 
@@ -150,7 +157,7 @@ AttributedString AttributedString::attributedSubstringFromRange(TextRange range)
     AttributedString out;
     out.text_ = text_.substr(range.location, range.length);
     enumerateAttributesInRangeUsingBlock(range, [&](const TextAttributes& a, TextRange r, bool&) {
-        out.runs_.push_back({r.length, a});
+        out.runs_.push_back({r.location - range.location, r.length, a});
     });
     return out;
 }
@@ -163,57 +170,60 @@ bool AttributedString::operator==(const AttributedString& o) const {
 }
 
 std::size_t AttributedString::splitAt(std::size_t index) {
-    std::size_t pos = 0;
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        if (pos == index) return r;
-        if (index < pos + runs_[r].length) {
-            Run tail{pos + runs_[r].length - index, runs_[r].attributes};
-            runs_[r].length = index - pos;
-            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(tail));
-            return r + 1;
-        }
-        pos += runs_[r].length;
-    }
-    return runs_.size();
+    const std::size_t r = runIndexAt(index);
+    if (r == runs_.size() || runs_[r].start == index) return r;
+    countRunSteps();
+    Run& run = runs_[r];
+    Run tail{index, run.start + run.length - index, run.attributes};
+    run.length = index - run.start;
+    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(tail));
+    return r + 1;
 }
 
-void AttributedString::coalesce() {
-    std::vector<Run> out;
-    out.reserve(runs_.size());
-    for (Run& run : runs_) {
-        if (run.length == 0) continue;
-        if (!out.empty() && out.back().attributes == run.attributes)
-            out.back().length += run.length;
-        else
-            out.push_back(std::move(run));
+void AttributedString::coalesce(std::size_t first, std::size_t last) {
+    // Equal neighbours can only meet at the edges of what changed and inside it.
+    const std::size_t lo = first > 0 ? first - 1 : 0, hi = std::min(last + 1, runs_.size());
+    if (hi <= lo + 1) return;
+    std::size_t kept = lo;
+    for (std::size_t r = lo + 1; r < hi; ++r) {
+        countRunSteps();
+        if (runs_[kept].attributes == runs_[r].attributes) {
+            runs_[kept].length += runs_[r].length;
+        } else if (++kept != r) {
+            runs_[kept] = std::move(runs_[r]);
+        }
     }
-    runs_ = std::move(out);
+    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(kept) + 1, runs_.begin() + static_cast<std::ptrdiff_t>(hi));
 }
 
 // ---- MutableAttributedString
 
-void MutableAttributedString::addAttributesRange(const TextAttributes& attributes, TextRange range) {
+void MutableAttributedString::changeAttributesRange(TextRange range,
+                                                    const std::function<void(TextAttributes&)>& change) {
     range = clampRange(range);
     if (range.length == 0) return;
-    std::size_t first = splitAt(range.location), last = splitAt(range.end());
-    for (std::size_t r = first; r < last; ++r) runs_[r].attributes.merge(attributes);
-    coalesce();
+    const std::size_t first = splitAt(range.location), last = splitAt(range.end());
+    for (std::size_t r = first; r < last; ++r) {
+        countRunSteps();
+        change(runs_[r].attributes);
+    }
+    coalesce(first, last);
+}
+
+void MutableAttributedString::addAttributesRange(const TextAttributes& attributes, TextRange range) {
+    changeAttributesRange(range, [&](TextAttributes& a) { a.merge(attributes); });
 }
 
 void MutableAttributedString::setAttributesRange(const TextAttributes& attributes, TextRange range) {
-    range = clampRange(range);
-    if (range.length == 0) return;
-    std::size_t first = splitAt(range.location), last = splitAt(range.end());
-    for (std::size_t r = first; r < last; ++r) runs_[r].attributes = attributes;
-    coalesce();
+    changeAttributesRange(range, [&](TextAttributes& a) { a = attributes; });
 }
 
 void MutableAttributedString::removeAttributeRange(AttributeKey key, TextRange range) {
-    range = clampRange(range);
-    if (range.length == 0) return;
-    std::size_t first = splitAt(range.location), last = splitAt(range.end());
-    for (std::size_t r = first; r < last; ++r) runs_[r].attributes.remove(key);
-    coalesce();
+    changeAttributesRange(range, [&](TextAttributes& a) { a.remove(key); });
+}
+
+void MutableAttributedString::fillAttributesFrom(const TextAttributes& defaults) {
+    changeAttributesRange({0, length()}, [&](TextAttributes& a) { a.fillFrom(defaults); });
 }
 
 void MutableAttributedString::addCustomAttributeValueRange(const std::string& name, const std::string& value,
@@ -235,11 +245,26 @@ void MutableAttributedString::replaceCharactersInRangeWithAttributedString(TextR
     range = clampRange(range);
     // Copy first: `s` may be this very string.
     AttributedString insert = s;
-    std::size_t first = splitAt(range.location), last = splitAt(range.end());
-    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(first), runs_.begin() + static_cast<std::ptrdiff_t>(last));
-    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(first), insert.runs_.begin(), insert.runs_.end());
+    const std::size_t first = splitAt(range.location), last = splitAt(range.end());
+    const std::size_t added = insert.runs_.size();
+    countRunSteps(last - first + added);
+    for (Run& run : insert.runs_) run.start += range.location;
+    if (last - first == added) {
+        std::move(insert.runs_.begin(), insert.runs_.end(), runs_.begin() + static_cast<std::ptrdiff_t>(first));
+    } else {
+        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(first), runs_.begin() + static_cast<std::ptrdiff_t>(last));
+        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(insert.runs_.begin()),
+                     std::make_move_iterator(insert.runs_.end()));
+    }
     text_.replace(range.location, range.length, insert.utf16());
-    coalesce();
+    // Runs after the edit move by the change in length.
+    if (insert.length() != range.length) {
+        for (std::size_t r = first + added; r < runs_.size(); ++r) {
+            countRunSteps();
+            runs_[r].start = runs_[r].start + insert.length() - range.length;
+        }
+    }
+    coalesce(first, first + added);
 }
 
 void MutableAttributedString::insertAttributedStringAtIndex(const AttributedString& s, std::size_t index) {

@@ -2,6 +2,7 @@
 // Attributed text: a string with attributes over UTF-16 ranges, as the phone's text system keeps it.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -128,18 +129,29 @@ public:
     // A range clipped to the text, widened so that it never cuts a surrogate pair.
     TextRange clampRange(TextRange range) const;
 
+    // Runs looked at, split, joined or moved by this thread's attributed strings so far: a
+    // measure of their work that tests compare between inputs of different sizes.
+    static std::uint64_t runSteps();
+
 protected:
     friend class MutableAttributedString;
     struct Run {
+        std::size_t start;
         std::size_t length;
         TextAttributes attributes;
     };
+    // The run holding `index` (a binary search); runs_.size() at or past the end.
+    std::size_t runIndexAt(std::size_t index) const;
     // Ensures a run boundary at `index` (<= length) and returns the run starting there.
     std::size_t splitAt(std::size_t index);
-    void coalesce();
+    // Joins equal neighbours among the runs first - 1 .. last: an edit of runs
+    // first .. last - 1 can make no others equal, so an edit costs what it touched.
+    void coalesce(std::size_t first, std::size_t last);
 
     std::u16string text_;
-    std::vector<Run> runs_;  // lengths sum to text_.size(); no empty runs
+    // In order, each starting where the one before ends; lengths sum to text_.size(); no
+    // empty runs and no two equal neighbours.
+    std::vector<Run> runs_;
 };
 
 class MutableAttributedString : public AttributedString {
@@ -154,6 +166,8 @@ public:
     // The range gets exactly `attributes`.
     void setAttributesRange(const TextAttributes& attributes, TextRange range);
     void removeAttributeRange(AttributeKey key, TextRange range);
+    // Every run takes the attributes of `defaults` it lacks (one pass).
+    void fillAttributesFrom(const TextAttributes& defaults);
     void addCustomAttributeValueRange(const std::string& name, const std::string& value, TextRange range);
 
     // New text takes the attributes of the first replaced character (or of the one before
@@ -164,6 +178,9 @@ public:
     void appendAttributedString(const AttributedString& s);
     void deleteCharactersInRange(TextRange range);
     void setAttributedString(const AttributedString& s) { AttributedString::operator=(s); }
+
+private:
+    void changeAttributesRange(TextRange range, const std::function<void(TextAttributes&)>& change);
 };
 
 }  // namespace ui

@@ -343,12 +343,8 @@ void TextLayout::Impl::build(const AttributedString& source) {
     MutableAttributedString filled(source);
     TextAttributes defaults = container.defaults;
     if (!defaults.font) defaults.font = TextLayout::defaultFont();
-    source.enumerateAttributesInRangeUsingBlock({0, source.length()}, [&](const TextAttributes& a, TextRange r, bool&) {
-        TextAttributes full = a;
-        full.fillFrom(defaults);
-        filled.setAttributesRange(full, r);
-    });
-    text = filled;
+    filled.fillAttributesFrom(defaults);
+    text = std::move(filled);
     style = text.length() ? text.attributesAtIndexEffectiveRange(0).paragraphStyle.value_or(ParagraphStyle{})
                           : defaults.paragraphStyle.value_or(ParagraphStyle{});
     if (text.length() == 0) return;

@@ -4,9 +4,13 @@
 #include <charconv>
 
 #include "BaseDatas/Model/CoursewareItemModel.h"
+#include "BaseDatas/Model/CoursewareModels.h"
 #include "TAVCourse/Models/CourseWare.h"
 
 namespace kvr {
+
+static_assert(CourseWarePageModel::kMaxListPages == CoursewareModels::kMaxListPages,
+              "the board keeps the pages the classroom counts");
 
 namespace {
 

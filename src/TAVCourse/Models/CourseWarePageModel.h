@@ -30,8 +30,9 @@ public:
     static constexpr std::int64_t kKindAssistant = 4;
     // A received photo id may leave at most this many empty pages before it.
     static constexpr std::size_t kPhotoPaddingLimit = 16;
-    // Pages kept of one courseware list or of the photos.
-    static constexpr std::size_t kMaxListPages = 1000;
+    // Pages kept of one courseware list or of the photos (the classroom's count and the
+    // replay's page ids keep as many).
+    static constexpr std::size_t kMaxListPages = 10000;
 
     struct Location {
         std::int64_t kind = 0;

@@ -358,9 +358,9 @@ void CourseViewControllerCore::getData() {
                 return;
             }
             self.loadingView_->addSpeedTimer(0.41);
-            const std::size_t assistantPages = lists ? count(lists->assistant()) : 0;
-            DoodleMainManager::shareDoodleMainManager()->setCoursewareCount(teacherPages + assistantPages +
-                                                                            kCourseCoreWhiteBoardCount);
+            // The board's own count of the pages before the photos.
+            DoodleMainManager::shareDoodleMainManager()->setCoursewareCount(
+                CoursewareModels::photoBaseWithWhiteBoardCount(lists, kCourseCoreWhiteBoardCount));
             // The teacher's tablet records the lesson, so its pages become replay files.
             if (self.isPad() && self.viewerIs(kRoleTeacher))
                 PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(
@@ -465,6 +465,9 @@ void CourseViewControllerCore::reloadCourseWares() {
                 return list ? list->coursewares() : CourseWarePageModel::Items{};
             };
             if (auto board = self.courseWareView_; board && lists) {
+                // The photos' ids follow the pages the board now holds.
+                DoodleMainManager::shareDoodleMainManager()->setCoursewareCount(
+                    CoursewareModels::photoBaseWithWhiteBoardCount(lists, kCourseCoreWhiteBoardCount));
                 board->resetTeacherDataAndAssistantAndCamera(items(lists->teacher()), items(lists->assistant()),
                                                              items(lists->pictures()));
                 board->synchData();

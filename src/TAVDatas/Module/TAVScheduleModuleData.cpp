@@ -1,6 +1,7 @@
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -306,8 +307,14 @@ void TAVScheduleModuleData::requestSyncPicToServerPicUrlCourseWareCountStartSucc
     setText(fields, "picUrl", picUrl);
     auto handle = [courseId, picUrl, courseWareCount](const json& bizData) -> ResultList {
         if (!pf::Json::hasKey(bizData, "picCount")) return {false, std::string(ModuleReply::kParseFailed)};
-        std::int64_t page = NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "picCount") +
-                            static_cast<std::int64_t>(courseWareCount) - 1;
+        // The server's count plus the board's pages before the photos; a page past the
+        // 64-bit limits is a broken reply, not a wrapped number.
+        const std::int64_t picCount = NSDictionaryCategory::getNSIntegerValueWithKey(bizData, "picCount");
+        std::int64_t page = 0;
+        if (courseWareCount > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+            __builtin_add_overflow(picCount, static_cast<std::int64_t>(courseWareCount), &page) ||
+            __builtin_sub_overflow(page, std::int64_t{1}, &page))
+            return {false, std::string(ModuleReply::kParseFailed)};
         const std::uint64_t pageId = page < 0 ? 0 : static_cast<std::uint64_t>(page);
         auto record = PlaybackFileModel::create();
         record->setCourseId(courseId);

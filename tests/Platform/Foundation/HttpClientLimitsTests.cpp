@@ -16,6 +16,7 @@
 
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/RawReplyServer.h"
 #include "Platform/Testing/Testing.h"
 
 using pf::HttpClient;
@@ -103,6 +104,45 @@ TEST(HttpClientLimits, SilenceOrTheTotalLimitEndsATransfer) {
         request.timeout = 5;
         request.totalTimeout = 0.6;
         EXPECT_EQ(roundTrip(request).error, HttpErrorKind::Timeout);
+    }
+}
+
+TEST(HttpClientLimits, HeadersTrickledAByteAtATimeMeetTheTotalLimit) {
+    // A byte every 50 ms is never silent for the 1 s time-out; the whole head would take 4 s.
+    pf::testing::RawReplyServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX-Pad: " + std::string(60, 'p') +
+                                           "\r\n\r\nok",
+                                       std::chrono::milliseconds(50));
+    auto request = HttpRequest::get(server.baseUrl() + "/");
+    request.timeout = 1;
+    request.totalTimeout = 0.5;
+    auto r = roundTrip(request);
+    EXPECT_EQ(r.error, HttpErrorKind::Timeout) << r.errorText;
+}
+
+TEST(HttpClientLimits, ConflictingContentLengthsFail) {
+    struct Case {
+        std::string head;
+        bool ok;
+    } cases[] = {
+        {"Content-Length: 5\r\nContent-Length: 6", false},
+        {"Content-Length: 6\r\nContent-Length: 5", false},
+        {"Content-Length: 5, 6", false},
+        {"Content-Length: 5\r\ncontent-length: 05", true},
+        {"Content-Length: 5, 5", true},
+        {"Content-Length: 5", true},
+    };
+    for (const auto& c : cases) {
+        pf::testing::RawReplyServer server("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n" + c.head +
+                                           "\r\nConnection: close\r\n\r\nhello!");
+        auto r = roundTrip(HttpRequest::get(server.baseUrl() + "/"));
+        EXPECT_EQ(r.ok(), c.ok) << c.head << ": " << r.errorText;
+        if (c.ok) {
+            EXPECT_EQ(r.body, "hello");
+        } else {
+            EXPECT_EQ(r.error, HttpErrorKind::Other) << c.head;
+            EXPECT_EQ(r.statusCode, 0) << c.head;
+            EXPECT_TRUE(r.body.empty()) << c.head;
+        }
     }
 }
 

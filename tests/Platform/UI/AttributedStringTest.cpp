@@ -184,3 +184,34 @@ TEST(AttributedString, AttachmentsAndCustomAttributesCompareByIdentityAndValue) 
     copy.addAttributesRange(other, {1, 1});
     EXPECT_FALSE(copy == s);  // an equal-looking but different object
 }
+
+// Work per edit must not grow with the runs already there: a text built, restyled and read
+// back piece by piece (as the face replacement and text layout do) costs in proportion to
+// its size. Four times the pieces may cost about four times the run steps, not sixteen.
+TEST(AttributedString, PieceByPieceWorkGrowsLinearly) {
+    auto work = [](std::size_t pieces) {
+        const std::uint64_t before = AttributedString::runSteps();
+        MutableAttributedString s;
+        for (std::size_t i = 0; i < pieces; ++i)
+            s.appendAttributedString(AttributedString("ab", colored(i % 2 ? kRed : kBlue)));
+        // Restyles each run where it stands, front to back.
+        TextAttributes underline;
+        underline.underlineStyle = UnderlineStyle::Single;
+        for (std::size_t i = 0; i < pieces; ++i) s.addAttributesRange(underline, {2 * i, 2});
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < s.length(); ++i) {
+            TextRange effective;
+            (void)s.attributesAtIndexEffectiveRange(i, &effective);
+            seen += effective.length > 0;
+        }
+        for (std::size_t i = 0; i < pieces; ++i) (void)s.attributedSubstringFromRange({2 * i, 2});
+        // Typing at the end.
+        for (std::size_t i = 0; i < pieces; ++i) s.replaceCharactersInRangeWithString({s.length(), 0}, "c");
+        EXPECT_EQ(seen, 2 * pieces);
+        EXPECT_EQ(s.length(), 3 * pieces);
+        return AttributedString::runSteps() - before;
+    };
+    const std::uint64_t small = work(500), large = work(2000);
+    EXPECT_GT(small, 0u);
+    EXPECT_LT(large, small * 6) << small << " steps for 500 pieces, " << large << " for 2000";
+}

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BaseDatas/Model/CoursewareItemModel.h"
+#include "BaseDatas/Model/CoursewareModel.h"
+#include "BaseDatas/Model/CoursewareModels.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "CourseHandle/DoodleMainManager.h"
@@ -82,6 +85,27 @@ TEST(BoardPageIds, TheFourListsShareOneIdSpace) {
     ASSERT_TRUE(pages.configData());
     EXPECT_EQ(pages.nowPage(), -1);
     EXPECT_EQ(pages.getNowPageForDoodle(), 0);
+}
+
+// The classroom counts the pages before the photos for the server's photo ids; the board
+// must keep every page it counts, and no more.
+TEST(BoardPageIds, TheBoardKeepsThePagesTheClassroomCounts) {
+    for (int teacher : {1500, 10005}) {
+        SCOPED_TRACE(teacher);
+        auto lists = kvr::CoursewareModels::create();
+        auto list = kvr::CoursewareModel::create();
+        list->setCoursewares(boardPagesItems("t", teacher));
+        lists->setTeacher(list);
+        auto assistant = kvr::CoursewareModel::create();
+        assistant->setCoursewares(boardPagesItems("a", 1));
+        lists->setAssistant(assistant);
+        kvr::CourseWarePageModel pages;
+        pages.resetTeacherDataAndAssistantAndCamera(list->coursewares(), assistant->coursewares(), {});
+        const int kept = std::min(teacher, 10000);
+        EXPECT_EQ(pages.imageArray().size(), static_cast<std::size_t>(kept));
+        EXPECT_EQ(pages.photoBase(), 1 + kept + 10);
+        EXPECT_EQ(static_cast<std::uint64_t>(pages.photoBase()), kvr::CoursewareModels::photoBaseWithWhiteBoardCount(lists, 10));
+    }
 }
 
 TEST(BoardPageIds, ARememberedIndexIsClampedWhenAReloadShortensTheList) {
