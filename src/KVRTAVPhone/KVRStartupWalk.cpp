@@ -114,6 +114,28 @@ bool KVRStartupWalk::finish(Step step, const std::function<void(const Step&)>& o
     return steps_.back().reached;
 }
 
+bool KVRStartupWalk::showsFirstInstallGuide() {
+    auto guide = Driver::screenOfClass("FirstInstallPageView");
+    return guide && guide->isViewLoaded();
+}
+
+bool KVRStartupWalk::passFirstInstallGuide(double seconds, bool* shown) {
+    if (shown) *shown = false;
+    return Driver::runUntil(
+        [&] {
+            auto guide = Driver::screenOfClass("FirstInstallPageView");
+            if (!guide || !guide->isViewLoaded()) return !guide;
+            if (shown) *shown = true;
+            if (auto enter = Driver::visibleViewWithTag(FirstInstallPageView::kFirstInstallEnterTag)) {
+                Driver::tap(*enter);
+            } else {
+                Driver::swipeLeft(*guide->view());
+            }
+            return false;
+        },
+        seconds);
+}
+
 bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
     steps_.clear();
     const double wait = options_.stepTimeoutSeconds;
@@ -123,22 +145,9 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         return finish(std::move(s), onStep);
     };
 
-    // The guide (first launch of a version) comes first: one swipe a page, then the enter
-    // area of the last page, once that page is on the screen.
+    // The guide (first launch of a version) comes first.
     bool guideShown = false;
-    bool guideGone = Driver::runUntil(
-        [&] {
-            auto guide = Driver::screenOfClass("FirstInstallPageView");
-            if (!guide || !guide->isViewLoaded()) return !guide;
-            guideShown = true;
-            if (auto enter = Driver::visibleViewWithTag(FirstInstallPageView::kFirstInstallEnterTag)) {
-                Driver::tap(*enter);
-            } else {
-                Driver::swipeLeft(*guide->view());
-            }
-            return false;
-        },
-        wait);
+    bool guideGone = passFirstInstallGuide(wait, &guideShown);
     if (!step("引导页", "guide", guideGone, !guideGone ? "引导页未结束" : guideShown ? "已划过" : "未显示")) return false;
 
     // Then the launch ad, which ends on its own (its countdown or a missing picture).
