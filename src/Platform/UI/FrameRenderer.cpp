@@ -48,14 +48,6 @@ bool frameBoxesMeet(const PixelBox& a, const PixelBox& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-AffineTransform framePlacement(const Layer::State& s) {
-    Float ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
-    Float ay = s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height;
-    return AffineTransform::makeTranslation(-ax, -ay)
-        .concat(s.transform)
-        .concat(AffineTransform::makeTranslation(s.position.x, s.position.y));
-}
-
 // What one layer showed in a frame: everything that decides its pixels, and where they lie.
 struct FrameRecord {
     std::uint64_t serial = 0;
@@ -85,6 +77,14 @@ struct FrameRecord {
 
 }  // namespace
 
+AffineTransform layerPlacement(const Layer::State& s) {
+    Float ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
+    Float ay = s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height;
+    return AffineTransform::makeTranslation(-ax, -ay)
+        .concat(s.transform)
+        .concat(AffineTransform::makeTranslation(s.position.x, s.position.y));
+}
+
 struct FrameRenderer::Impl : RenderCull {
     std::unique_ptr<GraphicsContext> ctx;
     cairo_matrix_t base{};
@@ -112,7 +112,7 @@ struct FrameRenderer::Impl : RenderCull {
         FrameRecord& r = records.back();
         r.serial = layer.serial();
         r.state = s;
-        r.toDevice = framePlacement(s).concat(parentToDevice);
+        r.toDevice = layerPlacement(s).concat(parentToDevice);
         r.clip = clip;
         r.contents = layer.contents();
         r.pattern = layer.backgroundPatternImage();

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "Platform/UI/Geometry.h"
+#include "Platform/UI/Layer.h"
 
 namespace ui {
 
 class GraphicsContext;
-class Layer;
+
+// Maps a layer's coordinates into its superlayer's, for the state drawn (what renderLayer
+// applies to a placed layer).
+AffineTransform layerPlacement(const Layer::State& s);
 
 // A rectangle of device pixels, [x0, x1) × [y0, y1).
 struct PixelBox {

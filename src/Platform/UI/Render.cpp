@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Platform/UI/BezierPath.h"
+#include "Platform/UI/FrameRenderer.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Layer.h"
@@ -16,14 +17,6 @@ namespace ui {
 namespace {
 
 thread_local const RenderCull* gRenderCull = nullptr;
-
-AffineTransform placement(const Layer::State& s) {
-    Float ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
-    Float ay = s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height;
-    return AffineTransform::makeTranslation(-ax, -ay)
-        .concat(s.transform)
-        .concat(AffineTransform::makeTranslation(s.position.x, s.position.y));
-}
 
 void addShape(GraphicsContext& ctx, const Rect& r, Float radius, unsigned corners) {
     if (radius <= 0) {
@@ -106,7 +99,7 @@ void renderLayer(GraphicsContext& ctx, const Layer& layer, bool applyGeometry) {
     if (s.opacity <= 0) return;
     cairo_t* cr = ctx.cairo();
     ctx.saveGState();
-    if (applyGeometry) ctx.concatCTM(placement(s));
+    if (applyGeometry) ctx.concatCTM(layerPlacement(s));
     auto mask = layer.mask();
     bool grouped = s.opacity < 1 || mask;
     if (grouped) cairo_push_group(cr);
