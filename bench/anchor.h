@@ -68,6 +68,14 @@ inline double medianOf(std::vector<double>& values) {
     return *middle;
 }
 
+// The timing below which `fraction` of them lie (0 when empty); reorders them.
+inline double percentileOf(std::vector<double>& values, double fraction) {
+    if (values.empty()) return 0;
+    auto at = values.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(values.size() - 1) * fraction);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
 // For operations that mostly wait on other threads or sockets, where the machine's load
 // swings within a second: each iteration times one `anchor` call and then one `op` call,
 // so both meet the same load. Register with UseManualTime; the iteration time is op's.

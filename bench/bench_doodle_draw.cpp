@@ -1,8 +1,18 @@
-// links: DataTransfer CourseHandle BaseDatas PlatformUI PlatformFoundation
+// links: DataTransfer CourseHandle BaseDatas PlatformUI PlatformFoundation kvr::cairo
 // The whiteboard layer's drawing pass over 2000 received strokes, and the redraw of the
-// small region a growing stroke invalidates at each finger move.
+// small region a growing stroke invalidates at each finger move. On a 1024x768 board at
+// scale 2 with a 4-point pen:
+// - BM_StrokeMove: each move of a 500-point stroke over a page of 100 strokes (the point
+//   added, the region asked for, the layer drawn there into the kept screen), p50 and p99,
+//   against BM_StrokeMoveAnchor (Cairo stroking only the new segment, clipped to its region,
+//   on a kept surface) timed move by move alongside: vs_cairo_p99 (goal <= 3) and _p50.
+// - BM_StrokeFirstMove/N: the touch that starts a stroke and its first move on a page of N
+//   strokes already shown (goal under 2 ms at any N).
 #include <benchmark/benchmark.h>
 
+#include <cairo.h>
+
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -12,6 +22,7 @@
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleDrawView.h"
 #include "Platform/UI/GraphicsContext.h"
+#include "anchor.h"
 
 namespace {
 
@@ -75,5 +86,131 @@ void BM_DoodleDirtyRectWhileGrowing(benchmark::State& state) {
     state.counters["moves"] = benchmark::Counter(200, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DoodleDirtyRectWhileGrowing)->Unit(benchmark::kMillisecond);
+
+constexpr double kStrokeBenchScale = 2;
+constexpr double kStrokeBenchPen = 4.096;  // the default brush, 4/1000 of the board's width
+
+ui::Point strokeBenchPoint(int i) { return {200 + i * 1.2, 380 + 120 * std::sin(i * 0.02)}; }
+
+std::shared_ptr<kvr::DrawPointModelList> strokeBenchStart(kvr::DoodleDrawView& layer, ui::Point start) {
+    auto stroke = kvr::DrawPointModelList::createDrawPointModelListWithStartPoint(start);
+    stroke->setDrawType(4);
+    stroke->setLineWidth(kStrokeBenchPen);
+    stroke->setLineColor(ui::Color::fromRGB(0xFF0000));
+    stroke->setPageId(0);
+    layer.addShownStroke(stroke);
+    return stroke;
+}
+
+// Cairo alone: the new segment stroked with the pen, clipped to the region it asks for.
+struct StrokeBenchCairo {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kBenchW * kStrokeBenchScale),
+                                                          int(kBenchH * kStrokeBenchScale));
+    cairo_t* cr = cairo_create(surface);
+    StrokeBenchCairo() {
+        cairo_scale(cr, kStrokeBenchScale, kStrokeBenchScale);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, kStrokeBenchPen);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+    }
+    ~StrokeBenchCairo() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    void segment(ui::Point a, ui::Point b) {
+        const ui::Rect r = kvr::DoodleDrawView::brushRectForFirstPointSecondPointLineWidth(a, b, kStrokeBenchPen);
+        cairo_save(cr);
+        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+        cairo_clip(cr);
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        cairo_surface_flush(surface);
+    }
+};
+
+double strokeBenchMicros(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_StrokeMove(benchmark::State& state) {
+    std::vector<double> moves, anchors;
+    StrokeBenchCairo cairo;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto layer = benchLayerWithStrokes(100, 20);
+        auto screen = ui::GraphicsContext::createBitmap({kBenchW, kBenchH}, kStrokeBenchScale);
+        layer->drawRect(*screen, layer->bounds());
+        ui::Rect dirty;
+        layer->setRedrawObserver([&](const ui::Rect& r) { dirty = r; });
+        auto stroke = strokeBenchStart(*layer, strokeBenchPoint(0));
+        layer->beginDrawWithPointAndPointList(strokeBenchPoint(0), stroke);
+        layer->drawRect(*screen, dirty);
+        state.ResumeTiming();
+        for (int i = 1; i <= 500; ++i) {
+            const ui::Point p = strokeBenchPoint(i);
+            auto start = std::chrono::steady_clock::now();
+            cairo.segment(strokeBenchPoint(i - 1), p);
+            anchors.push_back(strokeBenchMicros(start));
+            start = std::chrono::steady_clock::now();
+            stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
+            layer->moveDrawWithPointAndPointList(p, stroke);
+            layer->drawRect(*screen, dirty);
+            moves.push_back(strokeBenchMicros(start));
+        }
+    }
+    const double p50 = bench::percentileOf(moves, 0.5), p99 = bench::percentileOf(moves, 0.99);
+    const double a50 = bench::percentileOf(anchors, 0.5), a99 = bench::percentileOf(anchors, 0.99);
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    state.counters["anchor_p50_us"] = a50;
+    state.counters["anchor_p99_us"] = a99;
+    if (a50 > 0) state.counters["vs_cairo_p50"] = p50 / a50;
+    if (a99 > 0) state.counters["vs_cairo_p99"] = p99 / a99;
+}
+BENCHMARK(BM_StrokeMove)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_StrokeMoveAnchor(benchmark::State& state) {
+    std::vector<double> anchors;
+    StrokeBenchCairo cairo;
+    for (auto _ : state) {
+        for (int i = 1; i <= 500; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            cairo.segment(strokeBenchPoint(i - 1), strokeBenchPoint(i));
+            anchors.push_back(strokeBenchMicros(start));
+        }
+    }
+    state.counters["p50_us"] = bench::percentileOf(anchors, 0.5);
+    state.counters["p99_us"] = bench::percentileOf(anchors, 0.99);
+}
+BENCHMARK(BM_StrokeMoveAnchor)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_StrokeFirstMove(benchmark::State& state) {
+    auto layer = benchLayerWithStrokes(static_cast<int>(state.range(0)), 20);
+    auto screen = ui::GraphicsContext::createBitmap({kBenchW, kBenchH}, kStrokeBenchScale);
+    layer->drawRect(*screen, layer->bounds());  // the page as shown before the touch
+    ui::Rect dirty;
+    layer->setRedrawObserver([&](const ui::Rect& r) { dirty = r; });
+    std::vector<double> firsts;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto stroke = strokeBenchStart(*layer, strokeBenchPoint(0));
+        layer->beginDrawWithPointAndPointList(strokeBenchPoint(0), stroke);
+        layer->drawRect(*screen, dirty);
+        const ui::Point p = strokeBenchPoint(1);
+        stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
+        layer->moveDrawWithPointAndPointList(p, stroke);
+        layer->drawRect(*screen, dirty);
+        firsts.push_back(strokeBenchMicros(start));
+        state.PauseTiming();
+        layer->allPoints()->startPoints().pop_back();  // the page as it was
+        state.ResumeTiming();
+    }
+    state.counters["p50_us"] = bench::percentileOf(firsts, 0.5);
+    state.counters["worst_us"] = bench::percentileOf(firsts, 1.0);
+}
+BENCHMARK(BM_StrokeFirstMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -1,10 +1,17 @@
 // links: Sandbox PlatformMedia
-// The media path: one 320x240 test-card frame through the VP8 encoder and decoder, one
-// Opus frame both ways, a datagram round trip through the loopback media relay, and four
+// The media path: one 320x240 test-card frame through the VP8 encoder and decoder (against
+// libvpx and libyuv called directly with the same settings, BM_VideoEncodeDecodeAnchor;
+// counter vs_libvpx, goal <= 1.2), one Opus frame both ways, a datagram round trip through the loopback media relay, and four
 // participants in one lesson through the relay, each decoding and drawing the other three.
 
 #include <benchmark/benchmark.h>
+#include <libyuv/convert.h>
+#include <libyuv/convert_argb.h>
 #include <sqlite3.h>
+#include <vpx/vp8cx.h>
+#include <vpx/vp8dx.h>
+#include <vpx/vpx_decoder.h>
+#include <vpx/vpx_encoder.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -30,27 +37,102 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/View.h"
+#include "anchor.h"
 #include "sandbox/lib/MediaRelay.h"
 
 namespace {
 
-void BM_MediaVideoEncodeDecode(benchmark::State& state) {
-    auto encoder = pf::Vp8Encoder::create(320, 240, 15, 400);
-    auto decoder = pf::Vp8Decoder::create();
+std::vector<ui::Bitmap> videoBenchFrames() {
     std::vector<ui::Bitmap> frames;
     for (int i = 0; i < 15; ++i) frames.push_back(pf::mediaTestCard(320, 240, "小明", i / 15.0));
-    std::size_t i = 0, bytes = 0;
-    for (auto _ : state) {
+    return frames;
+}
+
+// The engine's coders: a frame in, its picture out.
+struct VideoBenchCoders {
+    std::unique_ptr<pf::Vp8Encoder> encoder = pf::Vp8Encoder::create(320, 240, 15, 400);
+    std::unique_ptr<pf::Vp8Decoder> decoder = pf::Vp8Decoder::create();
+    std::size_t bytes = 0;
+    void operator()(const ui::Bitmap& frame) {
         bool key = false;
-        auto data = encoder->encode(frames[i++ % frames.size()], false, &key);
+        auto data = encoder->encode(frame, false, &key);
         bytes += data.size();
-        auto picture = decoder->decode(data.data(), data.size());
+        auto picture = decoder->decodePicture(data.data(), data.size());
         benchmark::DoNotOptimize(picture);
     }
-    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+};
+
+// libvpx and libyuv called directly, with the engine's settings: real-time CBR at 400
+// kbit/s, a key frame a second, speed 8, one thread.
+struct VideoBenchRawCoders {
+    vpx_codec_ctx_t encoder{}, decoder{};
+    vpx_image_t image{};
+    std::vector<std::uint32_t> picture = std::vector<std::uint32_t>(320 * 240);
+    vpx_codec_pts_t pts = 0;
+    VideoBenchRawCoders() {
+        vpx_codec_enc_cfg_t cfg;
+        vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0);
+        cfg.g_w = 320;
+        cfg.g_h = 240;
+        cfg.g_timebase = {1, 15};
+        cfg.rc_target_bitrate = 400;
+        cfg.rc_end_usage = VPX_CBR;
+        cfg.g_lag_in_frames = 0;
+        cfg.g_error_resilient = VPX_ERROR_RESILIENT_DEFAULT;
+        cfg.g_threads = 1;
+        cfg.kf_mode = VPX_KF_AUTO;
+        cfg.kf_max_dist = 15;
+        cfg.rc_dropframe_thresh = 0;
+        vpx_codec_enc_init(&encoder, vpx_codec_vp8_cx(), &cfg, 0);
+        vpx_codec_control(&encoder, VP8E_SET_CPUUSED, 8);
+        vpx_img_alloc(&image, VPX_IMG_FMT_I420, 320, 240, 16);
+        vpx_codec_dec_cfg_t dcfg{};
+        dcfg.threads = 1;
+        vpx_codec_dec_init(&decoder, vpx_codec_vp8_dx(), &dcfg, 0);
+    }
+    ~VideoBenchRawCoders() {
+        vpx_codec_destroy(&encoder);
+        vpx_codec_destroy(&decoder);
+        vpx_img_free(&image);
+    }
+    void operator()(const ui::Bitmap& frame) {
+        libyuv::ARGBToI420(reinterpret_cast<const std::uint8_t*>(frame.pixels.data()), 320 * 4, image.planes[0],
+                           image.stride[0], image.planes[1], image.stride[1], image.planes[2], image.stride[2], 320,
+                           240);
+        vpx_codec_encode(&encoder, &image, pts++, 1, 0, VPX_DL_REALTIME);
+        vpx_codec_iter_t iter = nullptr;
+        while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&encoder, &iter)) {
+            if (pkt->kind != VPX_CODEC_CX_FRAME_PKT) continue;
+            vpx_codec_decode(&decoder, static_cast<const std::uint8_t*>(pkt->data.frame.buf),
+                             static_cast<unsigned>(pkt->data.frame.sz), nullptr, 0);
+            vpx_codec_iter_t out = nullptr;
+            while (vpx_image_t* img = vpx_codec_get_frame(&decoder, &out))
+                libyuv::I420ToARGB(img->planes[0], img->stride[0], img->planes[1], img->stride[1], img->planes[2],
+                                   img->stride[2], reinterpret_cast<std::uint8_t*>(picture.data()), 320 * 4, 320,
+                                   240);
+        }
+        benchmark::DoNotOptimize(picture.data());
+    }
+};
+
+void BM_VideoEncodeDecode(benchmark::State& state) {
+    const auto frames = videoBenchFrames();
+    VideoBenchCoders coders;
+    VideoBenchRawCoders raw;
+    std::size_t i = 0, j = 0;
+    bench::loopInterleavedWithRatio(
+        state, "vs_libvpx", [&] { raw(frames[j++ % frames.size()]); }, [&] { coders(frames[i++ % frames.size()]); });
+    state.counters["bytes_per_frame"] = static_cast<double>(coders.bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_MediaVideoEncodeDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoEncodeDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_VideoEncodeDecodeAnchor(benchmark::State& state) {
+    const auto frames = videoBenchFrames();
+    VideoBenchRawCoders raw;
+    std::size_t i = 0;
+    for (auto _ : state) raw(frames[i++ % frames.size()]);
+}
+BENCHMARK(BM_VideoEncodeDecodeAnchor)->Unit(benchmark::kMillisecond);
 
 void BM_MediaAudioEncodeDecode(benchmark::State& state) {
     auto encoder = pf::OpusVoiceEncoder::create();

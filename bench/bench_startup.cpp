@@ -1,8 +1,11 @@
 // links: PlatformFoundation
-// Cold start of the client to the first frame of the sign-in screen (`kvr --first-frame`,
-// headless, a fresh home each time, so the first-install path), against the process start
-// and exit of `kvr --version` as the anchor (counter vs_version; the goal is the first frame
-// within 100 ms, see first_frame_ms).
+// Cold start of the client to its first frame (`kvr --first-frame`, headless), against the
+// process start and exit of `kvr --version` (BM_ColdStartAnchor; counter vs_version, goal
+// <= 1.5). BM_ColdStart/1 starts on a fresh home each time: the first frame is the
+// first-install guide's, which the client then passes as a person does (a swipe a page, a
+// tap on the enter area) to the sign-in screen, whose first frame ends the run (counter
+// to_sign_in_ms). BM_ColdStart/0 is a later launch on the same home, straight to the
+// sign-in screen. The time is read from the client's first line, as it is printed.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,40 +35,73 @@ std::string clientPath() {
     return ec ? std::string("kvr") : (self.parent_path().parent_path() / "kvr").string();
 }
 
-// Runs the client with its output dropped; true when it exits with 0.
-bool runClient(const std::vector<std::string>& args) {
+std::vector<std::string> environmentWithoutDisplay() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
+            env.emplace_back(*e);
+    return env;
+}
+
+struct ClientRun {
+    bool ok = false;
+    double firstFrameNanos = 0;  // from the spawn to the first line, as it arrived
+    double lastLineNanos = 0;    // to the last line
+};
+
+// Runs the client headless (no display, as CI and a terminal have it), reading its output
+// as it comes; ok when it exits with 0.
+ClientRun runClient(const std::vector<std::string>& args) {
+    ClientRun result;
     std::vector<char*> argv;
     std::string path = clientPath();
     argv.push_back(path.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    // No display: the headless path, as CI and a terminal have it.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
-            env.emplace_back(*e);
+    auto env = environmentWithoutDisplay();
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    pid_t pid = -1;
+    const auto start = bench::Clock::now();
     int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        return result;
+    }
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+        const double now = bench::nanosSince(start);
+        for (ssize_t i = 0; i < n; ++i)
+            if (buffer[i] == '\n') {
+                if (result.firstFrameNanos == 0) result.firstFrameNanos = now;
+                result.lastLineNanos = now;
+            }
+    }
+    close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (result.firstFrameNanos == 0) result.firstFrameNanos = bench::nanosSince(start);
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
 }
 
-void BM_ColdStartToSignInFirstFrame(benchmark::State& state) {
-    const fs::path root = fs::temp_directory_path() / ("kvr-bench-startup-" + std::to_string(getpid()));
-    fs::create_directories(root);
-    const std::string config = (root / "client.json").string();
-    {
+struct StartupBenchHome {
+    fs::path root = fs::temp_directory_path() / ("kvr-bench-startup-" + std::to_string(getpid()));
+    std::string config = (root / "client.json").string();
+    StartupBenchHome() {
+        fs::create_directories(root);
         // Nothing listens on port 9: requests of the launch fail at once and change nothing drawn.
         std::ofstream out(config);
         const std::string none = "http://127.0.0.1:9/";
@@ -72,22 +109,48 @@ void BM_ColdStartToSignInFirstFrame(benchmark::State& state) {
             << R"(", "fileBaseUrl": ")" << none << R"(", "classAppBaseUrl": ")" << none << R"(", "ipBaseUrl": ")"
             << none << R"("}}})";
     }
-    if (!runClient({"--version"})) {
+    ~StartupBenchHome() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+void BM_ColdStart(benchmark::State& state) {
+    const bool fresh = state.range(0) != 0;
+    StartupBenchHome home;
+    if (!runClient({"--version"}).ok) {
         state.SkipWithError("kvr is not built beside the benchmarks");
+        return;
+    }
+    const fs::path kept = home.root / "home-kept";
+    if (!fresh && !runClient({"--home", kept.string(), "--config", home.config, "--first-frame"}).ok) {
+        state.SkipWithError("the client did not reach the sign-in screen");
         return;
     }
     int run = 0;
     bool ok = true;
+    double toSignIn = 0;
     bench::loopInterleavedWithRatio(
         state, "vs_version", [] { runClient({"--version"}); },
         [&] {
-            const fs::path home = root / ("home" + std::to_string(run++));
-            ok = runClient({"--home", home.string(), "--config", config, "--first-frame"}) && ok;
+            const fs::path where = fresh ? home.root / ("home" + std::to_string(run++)) : kept;
+            const ClientRun r = runClient({"--home", where.string(), "--config", home.config, "--first-frame"});
+            ok = r.ok && ok;
+            toSignIn += r.lastLineNanos;
+            return r.firstFrameNanos;
         });
     if (!ok) state.SkipWithError("the client did not reach the sign-in screen");
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    if (state.iterations() > 0) state.counters["to_sign_in_ms"] = toSignIn * 1e-6 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ColdStartToSignInFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColdStart)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ColdStartAnchor(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = bench::Clock::now();
+        if (!runClient({"--version"}).ok) state.SkipWithError("kvr is not built beside the benchmarks");
+        state.SetIterationTime(bench::nanosSince(start) * 1e-9);
+    }
+}
+BENCHMARK(BM_ColdStartAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -2,13 +2,20 @@
 // Scrolling a 10,000-row table with cell reuse: one frame is an offset step, the layout
 // pass that re-tiles the rows and a render of the screen; once for the platform's table
 // alone and once for a list screen of the base classes (refresh ends installed) inside a
-// navigation stack.
+// navigation stack. BM_TableScreenScrollFrame is that list screen's frame as the window
+// shell draws it (into its kept frame, where the screen changed; goal under 2 ms), against
+// BM_TableScreenScrollFrameAnchor: the same screen drawn whole into a kept context.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
+
+#include "anchor.h"
 
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Platform/UI/FrameRenderer.h"
+#include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/TableView.h"
@@ -120,5 +127,35 @@ void BM_BaseListScreenScrollLayoutAndRender(benchmark::State& state) {
     state.counters["visible_cells"] = static_cast<double>(f.screen->tableView()->visibleCells().size());
 }
 BENCHMARK(BM_BaseListScreenScrollLayoutAndRender)->Unit(benchmark::kMillisecond);
+
+void BM_TableScreenScrollFrame(benchmark::State& state) {
+    ScreenFixture f;
+    ui::FrameRenderer renderer;
+    const std::vector<const ui::Layer*> roots = {f.nav->view()->layer().get()};
+    const Rect screen(0, 0, 375, 667);
+    renderer.drawFrame(roots, screen, 2);
+    auto kept = ui::GraphicsContext::createBitmap(screen.size, 2, true);
+    const double anchor = bench::nanosPerCall([&] {
+        kept->clearRect(screen);
+        ui::renderLayer(*kept, *f.nav->view()->layer(), true);
+    });
+    bench::loopWithRatio(state, "vs_kept_context", anchor, [&] {
+        f.step();
+        f.nav->view()->layoutIfNeeded();
+        benchmark::DoNotOptimize(renderer.drawFrame(roots, screen, 2).data());
+    });
+}
+BENCHMARK(BM_TableScreenScrollFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TableScreenScrollFrameAnchor(benchmark::State& state) {
+    ScreenFixture f;
+    const Rect screen(0, 0, 375, 667);
+    auto kept = ui::GraphicsContext::createBitmap(screen.size, 2, true);
+    for (auto _ : state) {
+        kept->clearRect(screen);
+        ui::renderLayer(*kept, *f.nav->view()->layer(), true);
+    }
+}
+BENCHMARK(BM_TableScreenScrollFrameAnchor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,6 +37,12 @@ pkg_check_modules(KVR_VPX REQUIRED IMPORTED_TARGET vpx)
 add_library(kvr::vpx ALIAS PkgConfig::KVR_VPX)
 pkg_check_modules(KVR_OPUS REQUIRED IMPORTED_TARGET opus)
 add_library(kvr::opus ALIAS PkgConfig::KVR_OPUS)
+# Colour conversion of video frames (Debian's package has no pkg-config file).
+find_path(KVR_YUV_INCLUDE libyuv.h REQUIRED)
+find_library(KVR_YUV_LIBRARY yuv REQUIRED)
+add_library(kvr::yuv INTERFACE IMPORTED)
+set_target_properties(kvr::yuv PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${KVR_YUV_INCLUDE}"
+                                          INTERFACE_LINK_LIBRARIES "${KVR_YUV_LIBRARY}")
 # Animated launch-ad pictures.
 pkg_check_modules(KVR_GIF REQUIRED IMPORTED_TARGET libgif)
 add_library(kvr::gif ALIAS PkgConfig::KVR_GIF)

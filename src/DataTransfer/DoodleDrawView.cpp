@@ -79,6 +79,12 @@ namespace {
 
 bool doodleClears(const DrawPointModelList& stroke) { return stroke.isErasureStatus() && !stroke.lineColor(); }
 
+// Drawn as a round-capped, round-joined polyline through its points.
+bool doodleIsPolyline(const DrawPointModelList& stroke) {
+    return doodleHas(stroke, DoodleAction::kTypeEraser) || doodleHas(stroke, DoodleAction::kTypePen) ||
+           doodleHas(stroke, DoodleAction::kTypeLine);
+}
+
 // Whole device pixels under a transform of a scale and a translation only (none else).
 std::optional<ui::Rect> doodlePixelArea(const ui::AffineTransform& m, const ui::Rect& rect) {
     if (m.b != 0 || m.c != 0 || !(m.a > 0) || m.a != m.d) return std::nullopt;
@@ -103,10 +109,14 @@ DoodleDrawView::KeptMark DoodleDrawView::keptMarkOf(const Stroke& stroke) {
 }
 
 bool DoodleDrawView::KeptMark::matches(const Stroke& other) const {
+    // Read in place: a page's every stroke is compared on each move of a finger.
     if (other != stroke) return false;
-    const KeptMark now = keptMarkOf(other);
-    return now.points == points && now.last.x == last.x && now.last.y == last.y && now.start.x == start.x &&
-           now.start.y == start.y && now.lineWidth == lineWidth && now.lineColor == lineColor;
+    const auto& now = other->points();
+    if (now.size() != points) return false;
+    const ui::Point end = now.empty() ? other->startPoint() : now.back()->point();
+    const ui::Point first = other->startPoint();
+    return end.x == last.x && end.y == last.y && first.x == start.x && first.y == start.y &&
+           other->lineWidth() == lineWidth && other->lineColor() == lineColor;
 }
 
 void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
@@ -120,23 +130,27 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
     const double scale = ctx.getCTM().a;
     const ui::Rect whole = bounds();
 
-    // A part of the layer redrawn while a stroke grows: the strokes that did not change come
-    // from a kept picture of them and only the changed ones are stroked again, so a move
-    // of a finger costs one copy of the area and the segments near it.
+    // The strokes that did not change come from a kept picture of them and only the changed
+    // ones are stroked again: a move of a finger costs copies of the area and the segments
+    // near it, and the first move of a stroke on a page just shown draws no other stroke.
     std::size_t from = 0;
-    if (pixelArea && !area.containsRect(whole) && strokes.size() > 1 && whole.origin.x == 0 && whole.origin.y == 0) {
+    if (pixelArea && strokes.size() > 1 && whole.origin.x == 0 && whole.origin.y == 0) {
         std::size_t same = 0;
         const bool fits = kept_ && keptScale_ == scale && keptSize_.width == whole.size.width &&
                           keptSize_.height == whole.size.height && keptMarks_.size() <= strokes.size();
         if (fits)
             while (same < keptMarks_.size() && keptMarks_[same].matches(strokes[same])) ++same;
-        if (!fits || same < keptMarks_.size() || strokes.size() - same > kKeptStrokesRedrawn) {
+        // A clearing eraser among the strokes drawn again would make every stroke be drawn
+        // again (see below): it goes into the kept picture instead.
+        const bool clearsAfter =
+            same + 1 < strokes.size() &&
+            std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(same), strokes.end() - 1,
+                        [](const Stroke& s) { return s && doodleClears(*s); });
+        if (!fits || same < keptMarks_.size() || strokes.size() - same > kKeptStrokesRedrawn || clearsAfter) {
             keepStrokes({strokes.begin(), strokes.end() - 1}, scale);
             same = kept_ ? strokes.size() - 1 : 0;
         }
         from = same;
-    } else if (area.containsRect(whole)) {
-        kept_.reset();  // a whole redraw: no move is under way
     }
     // A clearing eraser drawn again over the kept picture would clear what lies under the
     // layer: then everything is drawn again in a backing of the layer's own.
@@ -144,9 +158,21 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
                                       [](const Stroke& s) { return s && doodleClears(*s); });
     if (clearing) from = 0;
 
+    // A growing pen or eraser, the one stroke left over the kept picture, comes from a picture
+    // of its own, stroked again only where it grew: a move costs its new segment's stroke
+    // and two copies of the area, not every segment of the stroke inside the area.
+    const bool fromGrowing = pixelArea && from > 0 && from + 1 == strokes.size() && !clearing && strokes[from] &&
+                             doodleIsPolyline(*strokes[from]);
+    if (fromGrowing) growStroke(strokes[from], scale);
+
     ctx.saveGState();
     ctx.clipToRect(area);
     if (from > 0) ctx.drawImageInRect(*kept_, ui::Rect(0, 0, keptSize_.width, keptSize_.height));
+    if (fromGrowing) {
+        ctx.drawContextAtPoint(*growing_.picture, {0, 0});
+        ctx.restoreGState();
+        return;
+    }
     // The layer's own backing: an eraser clears the strokes, not what lies under the layer.
     // Without a clearing eraser the strokes go straight onto the context (a backing costs
     // a whole composite on every move of a finger).
@@ -174,11 +200,57 @@ void DoodleDrawView::keepStrokes(const DrawModelList::StrokeList& strokes, doubl
     for (const auto& stroke : strokes) keptMarks_.push_back(keptMarkOf(stroke));
 }
 
+void DoodleDrawView::growStroke(const Stroke& stroke, double scale) {
+    auto& g = growing_;
+    const ui::Rect whole = bounds();
+    if (!g.picture || g.scale != scale || g.size != whole.size) {
+        g = GrowingPicture{};
+        g.picture = ui::GraphicsContext::createBitmap(whole.size, scale);
+        g.picture->setLineCap(ui::LineCap::Round);
+        g.picture->setLineJoin(ui::LineJoin::Round);
+        g.scale = scale;
+        g.size = whole.size;
+    }
+    const auto& points = stroke->points();
+    // Grown since (points added, none changed) or another stroke: then drawn whole.
+    const KeptMark& m = g.mark;
+    const bool grown = m.stroke == stroke && m.points <= points.size() && m.start == stroke->startPoint() &&
+                       m.lineWidth == stroke->lineWidth() && m.lineColor == stroke->lineColor() &&
+                       (m.points == 0 || points[m.points - 1]->point() == m.last);
+    std::size_t first = 0;
+    if (!grown) {
+        if (g.written) g.picture->clearRect(*g.written);
+        g.written.reset();
+    } else {
+        if (m.points == points.size()) return;
+        first = m.points;
+    }
+    // Where the new segments' ink reaches: from the point before them, half the pen and two
+    // pixels of anti-aliasing out.
+    ui::Point p = first == 0 ? stroke->startPoint() : points[first - 1]->point();
+    double minX = p.x, minY = p.y, maxX = p.x, maxY = p.y;
+    for (std::size_t i = first; i < points.size(); ++i) {
+        p = points[i]->point();
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    const double margin = std::max(stroke->lineWidth(), 1.0) / 2 + 2;
+    const ui::Rect reach(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin);
+    const auto box = doodlePixelArea(g.picture->getCTM(), reach);
+    if (!box) return;
+    g.picture->saveGState();
+    g.picture->clipToRect(*box);
+    g.picture->clearRect(*box);
+    drawStroke(*g.picture, *stroke, *box);
+    g.picture->restoreGState();
+    g.written = g.written ? g.written->unionWith(*box) : *box;
+    g.mark = keptMarkOf(stroke);
+}
+
 void DoodleDrawView::drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area) {
     const ui::Point start = stroke.startPoint();
     const auto& points = stroke.points();
-    const bool polyline = doodleHas(stroke, DoodleAction::kTypeEraser) || doodleHas(stroke, DoodleAction::kTypePen) ||
-                          doodleHas(stroke, DoodleAction::kTypeLine);
+    const bool polyline = doodleIsPolyline(stroke);
     // How far the ink reaches from the path: half the pen for a round-capped polyline (and
     // two pixels of anti-aliasing), the pen and an arrow's head for the shapes.
     const double pen = std::max(stroke.lineWidth(), 1.0);
@@ -258,6 +330,7 @@ void DoodleDrawView::redrawAll() {
     // Strokes may have moved or changed in place (a rescale, a restore): nothing kept holds.
     kept_.reset();
     keptMarks_.clear();
+    growing_.mark.stroke.reset();
     setNeedsDisplay();
     if (redrawObserver_) redrawObserver_(bounds());
 }

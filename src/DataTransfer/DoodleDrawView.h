@@ -132,7 +132,17 @@ private:
     // Strokes drawn again over the kept picture before it is drawn anew.
     static constexpr std::size_t kKeptStrokesRedrawn = 8;
 
+    // A picture of the growing stroke alone, brought up to date only where it grew since.
+    struct GrowingPicture {
+        std::unique_ptr<ui::GraphicsContext> picture;
+        double scale = 0;
+        ui::Size size;
+        KeptMark mark;                    // the stroke as last drawn into the picture
+        std::optional<ui::Rect> written;  // where the picture may hold ink
+    };
+
     static KeptMark keptMarkOf(const Stroke& stroke);
+    void growStroke(const Stroke& stroke, double scale);
     static void drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area);
     void keepStrokes(const DrawModelList::StrokeList& strokes, double scale);
     static void storeStroke(Store& store, std::uint64_t roleType, const Stroke& stroke);
@@ -156,6 +166,7 @@ private:
     std::vector<KeptMark> keptMarks_;
     double keptScale_ = 0;
     ui::Size keptSize_;
+    GrowingPicture growing_;
 };
 
 }  // namespace kvr

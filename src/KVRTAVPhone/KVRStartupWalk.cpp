@@ -136,6 +136,33 @@ bool KVRStartupWalk::finish(Step step, const std::function<void(const Step&)>& o
     return steps_.back().reached;
 }
 
+bool KVRStartupWalk::showsFirstInstallGuide() {
+    auto guide = Driver::screenOfClass("FirstInstallPageView");
+    return guide && guide->isViewLoaded();
+}
+
+bool KVRStartupWalk::passFirstInstallGuide(double seconds, bool* shown, const std::function<void()>& beforeEnter) {
+    if (shown) *shown = false;
+    bool entered = false;
+    return Driver::runUntil(
+        [&] {
+            auto guide = Driver::screenOfClass("FirstInstallPageView");
+            if (!guide || !guide->isViewLoaded()) return !guide;
+            if (shown) *shown = true;
+            // One swipe a page, each once the page before has come to rest.
+            if (!startupWalkSettled(*guide->view())) return false;
+            if (auto enter = Driver::visibleViewWithTag(FirstInstallPageView::kFirstInstallEnterTag)) {
+                if (!entered && beforeEnter) beforeEnter();
+                entered = true;
+                Driver::tap(*enter);
+            } else {
+                Driver::swipeLeft(*guide->view());
+            }
+            return false;
+        },
+        seconds);
+}
+
 bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
     steps_.clear();
     const double wait = options_.stepTimeoutSeconds;
@@ -149,26 +176,10 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         return finish(Step{name, reached, std::move(detail), std::move(shot)}, onStep);
     };
 
-    // The guide (first launch of a version) comes first: one swipe a page, each once the
-    // page before has come to rest, then the enter area of the last page. Its picture is
-    // that last page.
+    // The guide (first launch of a version) comes first. Its picture is its last page.
     bool guideShown = false;
     std::string guidePicture;
-    bool guideGone = Driver::runUntil(
-        [&] {
-            auto guide = Driver::screenOfClass("FirstInstallPageView");
-            if (!guide || !guide->isViewLoaded()) return !guide;
-            guideShown = true;
-            if (!startupWalkSettled(*guide->view())) return false;
-            if (auto enter = Driver::visibleViewWithTag(FirstInstallPageView::kFirstInstallEnterTag)) {
-                if (guidePicture.empty()) guidePicture = picture("guide");
-                Driver::tap(*enter);
-            } else {
-                Driver::swipeLeft(*guide->view());
-            }
-            return false;
-        },
-        wait);
+    bool guideGone = passFirstInstallGuide(wait, &guideShown, [&] { guidePicture = picture("guide"); });
     if (!stepShown("引导页", guidePicture, guideGone, !guideGone ? "引导页未结束" : guideShown ? "已划过" : "未显示"))
         return false;
 

@@ -55,6 +55,15 @@ public:
 
     explicit KVRStartupWalk(Options options) : options_(std::move(options)) {}
 
+    // The first-install guide (first launch of a version) passed as a person does: one swipe
+    // a page, then a tap on the enter area of the last page, once that page is on the
+    // screen. True once no guide shows (within `seconds`); `shown` tells whether one did;
+    // `beforeEnter` runs once, just before the tap on the enter area.
+    static bool passFirstInstallGuide(double seconds, bool* shown = nullptr,
+                                      const std::function<void()>& beforeEnter = {});
+    // The guide's screen is up and loaded.
+    static bool showsFirstInstallGuide();
+
     // Walks every step, stopping at the first that fails; true when all reached their
     // screen. `onStep` hears each step as it ends.
     bool run(const std::function<void(const Step&)>& onStep = {});

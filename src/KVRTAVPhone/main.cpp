@@ -6,8 +6,9 @@
 // window is closed. Headless (no display, or --headless) it walks the start-up as a person
 // would (KVRStartupWalk) with the account of the configuration ("run.phone",
 // "run.password"), a PNG of each step under --screens, then prints the course home's
-// summary; 0 only when every step reached its screen. --first-frame stops at the first
-// frame of the sign-in screen and prints the time to it; --job is the job without screens
+// summary; 0 only when every step reached its screen. --first-frame prints the time to the
+// first frame (the guide's on a fresh home, passed then as a person does) and stops at the
+// first frame of the sign-in screen; --job is the job without screens
 // (sign in through the service clients, then the summary). The summary ends with the time
 // from the process's start to the summary. --account picks another sample account of
 // "run.accounts" by the start of its name or by its phone (a teacher or an assistant on the
@@ -126,20 +127,35 @@ int runJob() {
     return printSummary(*run, run->run());
 }
 
-// Launches headless and stops once the sign-in screen has drawn its first frame.
+// Launches headless and prints the time to the first frame of the first screen shown (the
+// first-install guide on a fresh home, else the sign-in screen); past a guide, passed as a
+// person does, it stops once the sign-in screen has drawn its first frame too.
 int runToFirstFrame() {
     auto delegate = kvr::KVRAppLaunch::launch();
-    if (!kvr::KVRScreenDriver::runUntil([&] { return kvr::KVRAppLaunch::showsSignInRoot(*delegate); }, 10)) {
-        std::fprintf(stderr, "kvr: the sign-in screen did not come\n");
+    auto firstFrame = [&](const char* what) {
+        auto window = delegate->window();
+        if (!window || !ui::renderToImage(*window)) {
+            std::fprintf(stderr, "kvr: the first frame could not be drawn\n");
+            return false;
+        }
+        std::printf("%s: %.1f ms\n", what, millisecondsSinceStart());
+        std::fflush(stdout);
+        return true;
+    };
+    auto signIn = [&] { return kvr::KVRAppLaunch::showsSignInRoot(*delegate); };
+    if (!kvr::KVRScreenDriver::runUntil([&] { return signIn() || kvr::KVRStartupWalk::showsFirstInstallGuide(); }, 10)) {
+        std::fprintf(stderr, "kvr: neither the guide nor the sign-in screen came\n");
         return 1;
     }
-    auto window = delegate->window();
-    if (!window || !ui::renderToImage(*window)) {
-        std::fprintf(stderr, "kvr: the first frame could not be drawn\n");
-        return 1;
+    if (!signIn()) {
+        if (!firstFrame("首帧 (引导页)")) return 1;
+        if (!kvr::KVRStartupWalk::passFirstInstallGuide(10) || !kvr::KVRScreenDriver::runUntil(signIn, 10)) {
+            std::fprintf(stderr, "kvr: the sign-in screen did not come after the guide\n");
+            return 1;
+        }
+        return firstFrame("登录页首帧") ? 0 : 1;
     }
-    std::printf("首帧: %.1f ms\n", millisecondsSinceStart());
-    return 0;
+    return firstFrame("首帧") ? 0 : 1;
 }
 
 // The sample account named by --account: the first of "run.accounts" ("name phone role")

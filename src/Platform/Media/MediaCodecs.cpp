@@ -9,66 +9,31 @@
 #include <vpx/vpx_decoder.h>
 #include <vpx/vpx_encoder.h>
 
+#include <atomic>
+
+#include <libyuv/convert.h>
+#include <libyuv/convert_argb.h>
+
 namespace pf {
 
 namespace {
 
-std::uint8_t mediaClamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
-
-// BT.601, studio range, the colour form VP8 carries.
+// BT.601, studio range, the colour form VP8 carries. libyuv's "ARGB" is Cairo's layout
+// (native-endian 32-bit words on a little-endian machine).
 void mediaArgbToI420(const ui::Bitmap& in, vpx_image_t& out) {
-    const int w = in.width, h = in.height;
-    for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = in.pixels.data() + static_cast<std::size_t>(y) * w;
-        std::uint8_t* yRow = out.planes[VPX_PLANE_Y] + static_cast<std::ptrdiff_t>(y) * out.stride[VPX_PLANE_Y];
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t p = row[x];
-            int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            yRow[x] = mediaClamp8(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
-        }
-    }
-    for (int y = 0; y < h; y += 2) {
-        std::uint8_t* uRow = out.planes[VPX_PLANE_U] + static_cast<std::ptrdiff_t>(y / 2) * out.stride[VPX_PLANE_U];
-        std::uint8_t* vRow = out.planes[VPX_PLANE_V] + static_cast<std::ptrdiff_t>(y / 2) * out.stride[VPX_PLANE_V];
-        for (int x = 0; x < w; x += 2) {
-            int r = 0, g = 0, b = 0, n = 0;
-            for (int dy = 0; dy < 2 && y + dy < h; ++dy)
-                for (int dx = 0; dx < 2 && x + dx < w; ++dx) {
-                    std::uint32_t p = in.pixels[static_cast<std::size_t>(y + dy) * w + x + dx];
-                    r += (p >> 16) & 0xff;
-                    g += (p >> 8) & 0xff;
-                    b += p & 0xff;
-                    ++n;
-                }
-            r /= n;
-            g /= n;
-            b /= n;
-            uRow[x / 2] = mediaClamp8(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
-            vRow[x / 2] = mediaClamp8(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
-        }
-    }
+    libyuv::ARGBToI420(reinterpret_cast<const std::uint8_t*>(in.pixels.data()), in.width * 4,
+                       out.planes[VPX_PLANE_Y], out.stride[VPX_PLANE_Y], out.planes[VPX_PLANE_U],
+                       out.stride[VPX_PLANE_U], out.planes[VPX_PLANE_V], out.stride[VPX_PLANE_V], in.width,
+                       in.height);
 }
 
-ui::Bitmap mediaI420ToArgb(const vpx_image_t& img) {
-    ui::Bitmap out;
+void mediaI420ToArgb(const vpx_image_t& img, ui::Bitmap& out) {
     out.width = static_cast<int>(img.d_w);
     out.height = static_cast<int>(img.d_h);
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y) {
-        const std::uint8_t* yRow = img.planes[VPX_PLANE_Y] + static_cast<std::ptrdiff_t>(y) * img.stride[VPX_PLANE_Y];
-        const std::uint8_t* uRow = img.planes[VPX_PLANE_U] + static_cast<std::ptrdiff_t>(y / 2) * img.stride[VPX_PLANE_U];
-        const std::uint8_t* vRow = img.planes[VPX_PLANE_V] + static_cast<std::ptrdiff_t>(y / 2) * img.stride[VPX_PLANE_V];
-        std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(y) * out.width;
-        for (int x = 0; x < out.width; ++x) {
-            int c = yRow[x] - 16, d = uRow[x / 2] - 128, e = vRow[x / 2] - 128;
-            int r = mediaClamp8((298 * c + 409 * e + 128) >> 8);
-            int g = mediaClamp8((298 * c - 100 * d - 208 * e + 128) >> 8);
-            int b = mediaClamp8((298 * c + 516 * d + 128) >> 8);
-            row[x] = 0xff000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
-                     static_cast<std::uint32_t>(b);
-        }
-    }
-    return out;
+    libyuv::I420ToARGB(img.planes[VPX_PLANE_Y], img.stride[VPX_PLANE_Y], img.planes[VPX_PLANE_U],
+                       img.stride[VPX_PLANE_U], img.planes[VPX_PLANE_V], img.stride[VPX_PLANE_V],
+                       reinterpret_cast<std::uint8_t*>(out.pixels.data()), out.width * 4, out.width, out.height);
 }
 
 }  // namespace
@@ -147,6 +112,8 @@ std::vector<std::uint8_t> Vp8Encoder::encode(const ui::Bitmap& frame, bool force
 struct Vp8Decoder::Impl {
     vpx_codec_ctx_t codec{};
     bool ready = false;
+    // Pictures handed out; one no one else holds any more is written again.
+    std::vector<std::shared_ptr<ui::Bitmap>> pool;
     ~Impl() {
         if (ready) vpx_codec_destroy(&codec);
     }
@@ -164,25 +131,52 @@ std::unique_ptr<Vp8Decoder> Vp8Decoder::create() {
     return dec;
 }
 
-std::optional<ui::Bitmap> Vp8Decoder::decode(const std::uint8_t* data, std::size_t size) {
-    if (!data || size == 0 || size > 4u * 1024 * 1024) return std::nullopt;
+const vpx_image_t* Vp8Decoder::decodeImage(const std::uint8_t* data, std::size_t size) {
+    if (!data || size == 0 || size > 4u * 1024 * 1024) return nullptr;
     // The picture's size is read from the frame header before anything is allocated.
     vpx_codec_stream_info_t info{};
     info.sz = sizeof info;
     if (vpx_codec_peek_stream_info(vpx_codec_vp8_dx(), data, static_cast<unsigned>(size), &info) == VPX_CODEC_OK &&
         info.is_kf && (info.w > static_cast<unsigned>(kMaxWidth) || info.h > static_cast<unsigned>(kMaxHeight)))
-        return std::nullopt;
+        return nullptr;
     if (vpx_codec_decode(&impl_->codec, data, static_cast<unsigned>(size), nullptr, 0) != VPX_CODEC_OK)
-        return std::nullopt;
+        return nullptr;
     vpx_codec_iter_t iter = nullptr;
-    std::optional<ui::Bitmap> out;
+    const vpx_image_t* shown = nullptr;
     while (vpx_image_t* img = vpx_codec_get_frame(&impl_->codec, &iter)) {
         if (img->fmt != VPX_IMG_FMT_I420 || img->d_w == 0 || img->d_h == 0 ||
             img->d_w > static_cast<unsigned>(kMaxWidth) || img->d_h > static_cast<unsigned>(kMaxHeight))
             continue;
-        out = mediaI420ToArgb(*img);
+        shown = img;
     }
+    return shown;
+}
+
+std::optional<ui::Bitmap> Vp8Decoder::decode(const std::uint8_t* data, std::size_t size) {
+    const vpx_image_t* img = decodeImage(data, size);
+    if (!img) return std::nullopt;
+    ui::Bitmap out;
+    mediaI420ToArgb(*img, out);
     return out;
+}
+
+std::shared_ptr<const ui::Bitmap> Vp8Decoder::decodePicture(const std::uint8_t* data, std::size_t size) {
+    const vpx_image_t* img = decodeImage(data, size);
+    if (!img) return nullptr;
+    std::shared_ptr<ui::Bitmap> free;
+    for (auto& kept : impl_->pool)
+        if (kept.use_count() == 1) {
+            // The last holder let go on another thread: its reads come before our writes.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            free = kept;
+            break;
+        }
+    if (!free) {
+        free = std::make_shared<ui::Bitmap>();
+        if (impl_->pool.size() < kPooledPictures) impl_->pool.push_back(free);
+    }
+    mediaI420ToArgb(*img, *free);
+    return free;
 }
 
 // ---- Opus -----------------------------------------------------------------------------

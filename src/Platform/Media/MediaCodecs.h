@@ -10,6 +10,8 @@
 
 #include "Platform/UI/Image.h"
 
+struct vpx_image;
+
 namespace pf {
 
 class Vp8Encoder {
@@ -37,9 +39,14 @@ public:
     ~Vp8Decoder();
     // The picture of one frame; none when it does not decode or is larger than the limit.
     std::optional<ui::Bitmap> decode(const std::uint8_t* data, std::size_t size);
+    // The same in a bitmap the decoder writes again once no one else holds it, so a stream
+    // of frames reuses a few blocks of memory; nullptr when it does not decode.
+    std::shared_ptr<const ui::Bitmap> decodePicture(const std::uint8_t* data, std::size_t size);
 
 private:
+    static constexpr std::size_t kPooledPictures = 4;
     Vp8Decoder();
+    const vpx_image* decodeImage(const std::uint8_t* data, std::size_t size);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

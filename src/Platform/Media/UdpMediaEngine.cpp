@@ -855,13 +855,13 @@ private:
         if (peer.needKeyFrame && !peer.frameIsKey) return;
         if (!peer.video) peer.video = Vp8Decoder::create();
         if (!peer.video) return;
-        auto picture = peer.video->decode(frame.data(), frame.size());
+        auto picture = peer.video->decodePicture(frame.data(), frame.size());
         if (!picture) {
             peer.needKeyFrame = true;
             return;
         }
         peer.needKeyFrame = false;
-        auto image = ui::Image::imageWithBitmap(std::move(*picture));
+        auto image = std::make_shared<ui::Image>(std::move(picture), 1);
         if (!image) return;
         const bool first = !peer.firstDecoded;
         peer.firstDecoded = true;

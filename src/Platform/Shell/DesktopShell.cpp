@@ -21,6 +21,7 @@
 #include "Platform/Shell/ShellInput.h"
 #include "Platform/UI/AnimationEngine.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/FrameRenderer.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Render.h"
@@ -75,6 +76,8 @@ struct DesktopShell::Impl {
     ShellInput input;
     std::unique_ptr<ShellAudioOutput> audio;
     std::uint64_t frames = 0;
+    FrameRenderer frameRenderer;
+    std::vector<const Layer*> roots;
 
     ~Impl() {
         // No one may push to SDL's queue once it is gone.
@@ -164,22 +167,34 @@ struct DesktopShell::Impl {
     void draw() {
         View::layoutAllWindows();
         Rect screen = Screen::mainScreen().bounds();
-        auto ctx = GraphicsContext::createBitmap(screen.size, scale, true);
-        ctx->translateCTM(-screen.origin.x, -screen.origin.y);
-        for (auto& w : Application::shared().windows()) renderLayer(*ctx, *w->layer(), true);
-        cairo_surface_t* surface = cairo_get_target(ctx->cairo());
-        cairo_surface_flush(surface);
-        int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        roots.clear();
+        for (auto& w : Application::shared().windows()) roots.push_back(w->layer().get());
+        const auto& drawn = frameRenderer.drawFrame(roots, screen, scale);
+        roots.clear();
+        const int w = frameRenderer.pixelWidth(), h = frameRenderer.pixelHeight();
         KeptBySDL kept;
+        bool fresh = false;
         if (!texture || w != textureWidth || h != textureHeight) {
             if (texture) SDL_DestroyTexture(texture);
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
             textureWidth = w;
             textureHeight = h;
+            fresh = true;
         }
-        if (texture)
-            SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface),
-                              cairo_image_surface_get_stride(surface));
+        // Only what changed goes to the texture.
+        const std::uint8_t* pixels = frameRenderer.pixels();
+        const int stride = frameRenderer.stride();
+        if (texture && pixels) {
+            if (fresh) {
+                SDL_UpdateTexture(texture, nullptr, pixels, stride);
+            } else {
+                for (const auto& box : drawn) {
+                    SDL_Rect r{box.x0, box.y0, box.width(), box.height()};
+                    SDL_UpdateTexture(texture, &r, pixels + static_cast<std::ptrdiff_t>(box.y0) * stride + box.x0 * 4,
+                                      stride);
+                }
+            }
+        }
         present();
         ++frames;
     }

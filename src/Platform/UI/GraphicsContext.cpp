@@ -479,6 +479,20 @@ void GraphicsContext::drawTiledImage(const Image& image, const Rect& rect) {
     cairo_surface_destroy(surface);
 }
 
+void GraphicsContext::drawContextAtPoint(const GraphicsContext& source, Point origin) {
+    if (&source == this || source.pixelWidth() <= 0 || source.pixelHeight() <= 0) return;
+    PathKeeper keep(cr_);
+    cairo_surface_flush(source.impl_->surface);
+    const DrawState& s = impl_->top();
+    cairo_save(cr_);
+    cairo_translate(cr_, origin.x, origin.y);
+    cairo_scale(cr_, 1 / source.scale_, 1 / source.scale_);
+    cairo_set_source_surface(cr_, source.impl_->surface, 0, 0);
+    cairo_set_operator(cr_, cairoOperator(s.blend));
+    cairo_paint_with_alpha(cr_, s.alpha);
+    cairo_restore(cr_);
+}
+
 // --- image contexts ---
 
 namespace {

@@ -132,6 +132,9 @@ public:
     void drawImageInRect(const Image& image, const Rect& rect, std::optional<Color> tint = std::nullopt);
     // Repeats the image over the rect, from the rect's origin.
     void drawTiledImage(const Image& image, const Rect& rect);
+    // Paints another context's pixels (kept by a view between draws) with its top-left at
+    // `origin`, one of its points on one of ours, under the clip, alpha and blend mode.
+    void drawContextAtPoint(const GraphicsContext& source, Point origin);
 
     // For drawing text with Pango and other Cairo work.
     cairo_t* cairo() const { return cr_; }

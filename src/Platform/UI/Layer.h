@@ -76,6 +76,7 @@ public:
         Color fillColor = Color::black();
         Color strokeColor = Color::clear();
         Float lineWidth = 1;
+        bool operator==(const State&) const = default;
     };
 
     static std::shared_ptr<Layer> create() { return make<Layer>(); }
@@ -160,9 +161,17 @@ public:
     // The view this layer backs, or nullptr.
     View* delegateView() const { return view_; }
 
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    void setNeedsDisplay() {
+        needsDisplay_ = true;
+        ++displayRequests_;
+    }
     bool needsDisplay() const { return needsDisplay_; }
     void displayIfNeeded() { needsDisplay_ = false; }
+    // How often the layer was asked to display again, ever: a frame renderer compares it
+    // with what it saw, as the flag is cleared by whoever draws first.
+    std::uint64_t displayRequests() const { return displayRequests_; }
+    // Unique per layer made in this process (creation order).
+    std::uint64_t serial() const { return serial_; }
 
     // Conversions between layers of one tree.
     Point convertPointToLayer(Point p, const Layer* layer) const;
@@ -231,6 +240,7 @@ private:
     unsigned maskedCorners_ = RectCornerAllCorners;
     bool masksToBounds_ = false;
     bool needsDisplay_ = false;
+    std::uint64_t displayRequests_ = 0;
     std::shared_ptr<Image> backgroundPattern_;
     std::shared_ptr<Image> contents_;
     ContentMode contentsGravity_ = ContentMode::ScaleToFill;

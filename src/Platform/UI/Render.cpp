@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Platform/UI/BezierPath.h"
+#include "Platform/UI/FrameRenderer.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Layer.h"
@@ -15,13 +16,7 @@ namespace ui {
 
 namespace {
 
-AffineTransform placement(const Layer::State& s) {
-    Float ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
-    Float ay = s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height;
-    return AffineTransform::makeTranslation(-ax, -ay)
-        .concat(s.transform)
-        .concat(AffineTransform::makeTranslation(s.position.x, s.position.y));
-}
+thread_local const RenderCull* gRenderCull = nullptr;
 
 void addShape(GraphicsContext& ctx, const Rect& r, Float radius, unsigned corners) {
     if (radius <= 0) {
@@ -35,14 +30,15 @@ void drawBody(GraphicsContext& ctx, const Layer& layer, const Layer::State& s) {
     Rect b = s.bounds.standardized();
     Float radius = std::min<Float>(s.cornerRadius, std::min(b.width(), b.height()) / 2);
     unsigned corners = layer.maskedCorners();
+    const bool body = !gRenderCull || !gRenderCull->skipsBody(layer);
 
-    if (s.backgroundColor.a > 0) {
+    if (body && s.backgroundColor.a > 0) {
         ctx.beginPath();
         addShape(ctx, b, radius, corners);
         ctx.setFillColor(s.backgroundColor);
         ctx.fillPath();
     }
-    if (auto pattern = layer.backgroundPatternImage()) {
+    if (auto pattern = body ? layer.backgroundPatternImage() : nullptr) {
         ctx.saveGState();
         ctx.beginPath();
         addShape(ctx, b, radius, corners);
@@ -57,18 +53,31 @@ void drawBody(GraphicsContext& ctx, const Layer& layer, const Layer::State& s) {
         addShape(ctx, b, radius, corners);
         ctx.clip();
     }
-    ctx.saveGState();
-    ctx.beginPath();
-    const_cast<Layer&>(layer).drawInContext(ctx, s);
+    if (body) {
+        ctx.saveGState();
+        ctx.beginPath();
+        const_cast<Layer&>(layer).drawInContext(ctx, s);
+        ctx.restoreGState();
+    }
+
+    // Drawn by z position, then in order; without a z position set, in order as they are
+    // (no copy of the list a frame).
+    const auto& subs = layer.sublayers();
+    const bool ordered = std::all_of(subs.begin(), subs.end(), [](const auto& l) { return l->zPosition() == 0; });
+    if (ordered) {
+        for (std::size_t i = 0; i < subs.size(); ++i) {
+            auto sub = subs[i];  // held: a drawRect may change the list
+            renderLayer(ctx, *sub, true);
+        }
+    } else {
+        auto sorted = subs;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& x, const auto& y) { return x->zPosition() < y->zPosition(); });
+        for (const auto& sub : sorted) renderLayer(ctx, *sub, true);
+    }
     ctx.restoreGState();
 
-    auto subs = layer.sublayers();
-    std::stable_sort(subs.begin(), subs.end(),
-                     [](const auto& x, const auto& y) { return x->zPosition() < y->zPosition(); });
-    for (const auto& sub : subs) renderLayer(ctx, *sub, true);
-    ctx.restoreGState();
-
-    if (s.borderWidth > 0 && s.borderColor.a > 0) {
+    if (body && s.borderWidth > 0 && s.borderColor.a > 0) {
         // The border lies inside the bounds, over the content and the sublayers.
         Float w = std::min<Float>(s.borderWidth, std::min(b.width(), b.height()) / 2);
         ctx.beginPath();
@@ -81,13 +90,16 @@ void drawBody(GraphicsContext& ctx, const Layer& layer, const Layer::State& s) {
 
 }  // namespace
 
+void setRenderCull(const RenderCull* cull) { gRenderCull = cull; }
+
 void renderLayer(GraphicsContext& ctx, const Layer& layer, bool applyGeometry) {
+    if (gRenderCull && gRenderCull->skipsTree(layer)) return;
     Layer::State s = layer.presentationState();
     if (applyGeometry && s.hidden) return;
     if (s.opacity <= 0) return;
     cairo_t* cr = ctx.cairo();
     ctx.saveGState();
-    if (applyGeometry) ctx.concatCTM(placement(s));
+    if (applyGeometry) ctx.concatCTM(layerPlacement(s));
     auto mask = layer.mask();
     bool grouped = s.opacity < 1 || mask;
     if (grouped) cairo_push_group(cr);

@@ -25,4 +25,17 @@ std::shared_ptr<Image> renderToImage(View& view, Float scale = 0, bool opaque = 
 // position and transform place it in its superlayer's space; without, it draws in its own.
 void renderLayer(GraphicsContext& ctx, const Layer& layer, bool applyGeometry);
 
+// While part of a kept frame is drawn again, the frame renderer tells renderLayer which
+// layers lie outside that part, so they are not drawn at all.
+class RenderCull {
+public:
+    virtual ~RenderCull() = default;
+    // Nothing of the layer or its sublayers reaches the part drawn.
+    virtual bool skipsTree(const Layer& layer) const = 0;
+    // The layer's own drawing (background, contents, drawRect, border) does not reach it.
+    virtual bool skipsBody(const Layer& layer) const = 0;
+};
+// For the calling thread; nullptr (the default) draws everything.
+void setRenderCull(const RenderCull* cull);
+
 }  // namespace ui

@@ -7,6 +7,7 @@ namespace ui {
 
 void ShapeLayer::setPath(const BezierPath* path) {
     path_ = path ? std::make_shared<const BezierPath>(*path) : nullptr;
+    setNeedsDisplay();
 }
 
 namespace {

@@ -15,7 +15,8 @@ class ShapeLayer : public Layer {
 public:
     static std::shared_ptr<ShapeLayer> create() { return make<ShapeLayer>(); }
 
-    // The path is copied, as the layer keeps its own.
+    // The path is copied, as the layer keeps its own. Setters of what is not in the layer's
+    // state ask for a display, so a frame renderer sees the change.
     std::shared_ptr<const BezierPath> path() const { return path_; }
     void setPath(const BezierPath* path);
     void setPath(const std::shared_ptr<BezierPath>& path) { setPath(path.get()); }
@@ -31,17 +32,35 @@ public:
     Float strokeEnd() const { return modelState().strokeEnd; }
     void setStrokeEnd(Float v) { mutableModelState().strokeEnd = v; }
     FillRule fillRule() const { return fillRule_; }
-    void setFillRule(FillRule r) { fillRule_ = r; }
+    void setFillRule(FillRule r) {
+        fillRule_ = r;
+        setNeedsDisplay();
+    }
     LineCap lineCap() const { return lineCap_; }
-    void setLineCap(LineCap c) { lineCap_ = c; }
+    void setLineCap(LineCap c) {
+        lineCap_ = c;
+        setNeedsDisplay();
+    }
     LineJoin lineJoin() const { return lineJoin_; }
-    void setLineJoin(LineJoin j) { lineJoin_ = j; }
+    void setLineJoin(LineJoin j) {
+        lineJoin_ = j;
+        setNeedsDisplay();
+    }
     Float miterLimit() const { return miterLimit_; }
-    void setMiterLimit(Float m) { miterLimit_ = m; }
+    void setMiterLimit(Float m) {
+        miterLimit_ = m;
+        setNeedsDisplay();
+    }
     const std::vector<Float>& lineDashPattern() const { return dashPattern_; }
-    void setLineDashPattern(const std::vector<Float>& p) { dashPattern_ = p; }
+    void setLineDashPattern(const std::vector<Float>& p) {
+        dashPattern_ = p;
+        setNeedsDisplay();
+    }
     Float lineDashPhase() const { return dashPhase_; }
-    void setLineDashPhase(Float p) { dashPhase_ = p; }
+    void setLineDashPhase(Float p) {
+        dashPhase_ = p;
+        setNeedsDisplay();
+    }
 
     void drawInContext(GraphicsContext& ctx, const State& state) override;
 

@@ -11,7 +11,7 @@ using ui::Color;
 using ui::ImageView;
 using ui::Rect;
 
-std::shared_ptr<ui::Image> solid(Color c, ui::Size size = {4, 4}) {
+std::shared_ptr<ui::Image> imageViewSolid(Color c, ui::Size size = {4, 4}) {
     auto ctx = ui::GraphicsContext::createBitmap(size, 1);
     ctx->setFillColor(c);
     ctx->fillRect(Rect(0, 0, size.width, size.height));
@@ -19,7 +19,7 @@ std::shared_ptr<ui::Image> solid(Color c, ui::Size size = {4, 4}) {
 }
 
 TEST(ImageView, SizesToItsImageAndTakesNoTouches) {
-    auto iv = ImageView::createWithImage(solid(Color::red(), {12, 7}));
+    auto iv = ImageView::createWithImage(imageViewSolid(Color::red(), {12, 7}));
     EXPECT_EQ(iv->frame(), Rect(0, 0, 12, 7));
     EXPECT_EQ(iv->intrinsicContentSize(), (ui::Size{12, 7}));
     EXPECT_FALSE(iv->isUserInteractionEnabled());
@@ -28,7 +28,7 @@ TEST(ImageView, SizesToItsImageAndTakesNoTouches) {
 }
 
 TEST(ImageView, HighlightedAndTemplateImages) {
-    auto red = solid(Color::red()), blue = solid(Color::blue());
+    auto red = imageViewSolid(Color::red()), blue = imageViewSolid(Color::blue());
     auto iv = ImageView::createWithImage(red, blue);
     EXPECT_EQ(iv->displayedImage(), red);
     iv->setHighlighted(true);
@@ -41,8 +41,8 @@ TEST(ImageView, HighlightedAndTemplateImages) {
 
 TEST(ImageView, FrameAnimationStepsOnTheClockAndStops) {
     pf::testing::VirtualClockScope clock;
-    auto still = solid(Color::black());
-    std::vector<std::shared_ptr<ui::Image>> frames = {solid(Color::red()), solid(Color::green()), solid(Color::blue())};
+    auto still = imageViewSolid(Color::black());
+    std::vector<std::shared_ptr<ui::Image>> frames = {imageViewSolid(Color::red()), imageViewSolid(Color::green()), imageViewSolid(Color::blue())};
     auto iv = ImageView::createWithImage(still);
     iv->setAnimationImages(frames);
     iv->setAnimationDuration(0.3);
@@ -79,7 +79,7 @@ TEST(ImageView, AnimationTimerDoesNotKeepTheViewAlive) {
     std::weak_ptr<ImageView> weak;
     {
         auto iv = ImageView::create(Rect(0, 0, 4, 4));
-        iv->setAnimationImages({solid(Color::red()), solid(Color::blue())});
+        iv->setAnimationImages({imageViewSolid(Color::red()), imageViewSolid(Color::blue())});
         iv->startAnimating();
         weak = iv;
     }

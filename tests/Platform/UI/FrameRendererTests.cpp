@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Platform/Testing/Pixels.h"
+#include "Platform/UI/BezierPath.h"
+#include "Platform/UI/FrameRenderer.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/ShapeLayer.h"
+#include "Platform/UI/View.h"
+
+namespace {
+
+// A screen of a few views, drawn frame after frame by one kept renderer.
+struct KeptFrames {
+    std::shared_ptr<ui::View> root = ui::View::create({0, 0, 200, 150});
+    std::shared_ptr<ui::View> panel = ui::View::create({20, 20, 80, 60});
+    std::shared_ptr<ui::ImageView> picture = ui::ImageView::create();
+    std::shared_ptr<ui::Label> label = ui::Label::create();
+    std::shared_ptr<ui::View> far = ui::View::create({150, 100, 30, 30});
+    ui::FrameRenderer renderer;
+    static constexpr ui::Float kScale = 2;
+
+    KeptFrames() {
+        root->setBackgroundColor(ui::Color::whiteColor());
+        panel->setBackgroundColor(ui::Color::fromRGB(0x3366CC));
+        panel->setClipsToBounds(true);
+        picture->setFrame({5, 5, 30, 20});
+        picture->setImage(pf::testing::solidImage(ui::Color::fromRGB(0xFF0000), {30, 20}));
+        label->setFrame({110, 10, 80, 20});
+        label->setText("Frame");
+        far->setBackgroundColor(ui::Color::fromRGB(0x00AA00));
+        root->addSubview(panel);
+        panel->addSubview(picture);
+        root->addSubview(label);
+        root->addSubview(far);
+    }
+
+    const std::vector<ui::PixelBox>& draw() {
+        root->layoutIfNeeded();
+        return renderer.drawFrame({root->layer().get()}, {0, 0, 200, 150}, kScale);
+    }
+
+    // The kept pixels equal a whole drawing of the screen as it is now.
+    ::testing::AssertionResult matchesWholeDrawing() const {
+        auto whole = ui::GraphicsContext::createBitmap({200, 150}, kScale, true);
+        ui::renderLayer(*whole, *root->layer(), true);
+        const auto expected = whole->makeBitmap();
+        if (renderer.pixelWidth() != expected.width || renderer.pixelHeight() != expected.height)
+            return ::testing::AssertionFailure() << "size";
+        int differing = 0;
+        for (int y = 0; y < expected.height; ++y) {
+            const auto* kept = reinterpret_cast<const std::uint32_t*>(renderer.pixels() + y * renderer.stride());
+            for (int x = 0; x < expected.width; ++x)
+                if (kept[x] != expected.pixels[static_cast<std::size_t>(y) * expected.width + x]) ++differing;
+        }
+        if (differing) return ::testing::AssertionFailure() << differing << " pixels differ";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+bool boxesCover(const std::vector<ui::PixelBox>& boxes, const ui::Rect& points) {
+    const ui::Float s = KeptFrames::kScale;
+    for (const auto& b : boxes)
+        if (b.x0 <= points.minX() * s && b.y0 <= points.minY() * s && b.x1 >= points.maxX() * s &&
+            b.y1 >= points.maxY() * s)
+            return true;
+    return false;
+}
+
+TEST(FrameRenderer, FirstFrameIsWholeAndAnUnchangedOneDrawsNothing) {
+    KeptFrames f;
+    const auto first = f.draw();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0], (ui::PixelBox{0, 0, 400, 300}));
+    EXPECT_TRUE(f.matchesWholeDrawing());
+    EXPECT_TRUE(f.draw().empty());
+    EXPECT_TRUE(f.draw().empty());
+}
+
+TEST(FrameRenderer, EachChangeRedrawsWhereItWasAndWhereItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(KeptFrames&)> change;
+        ui::Rect mustCover;      // points that must be redrawn
+        ui::Rect mustNotReach;   // points that must be left alone
+    };
+    const ui::Rect farArea{150, 100, 30, 30};
+    const std::vector<Case> cases = {
+        {"a view moves", [](KeptFrames& f) { f.panel->setFrame({30, 40, 80, 60}); }, {20, 20, 90, 80}, farArea},
+        {"a background changes", [](KeptFrames& f) { f.panel->setBackgroundColor(ui::Color::black()); },
+         {20, 20, 80, 60}, farArea},
+        {"new opaque contents hide what lies under them",
+         [](KeptFrames& f) { f.panel->layer()->setContents(pf::testing::solidImage(ui::Color::black())); },
+         {20, 20, 80, 60}, farArea},
+        {"new contents seen through",
+         [](KeptFrames& f) { f.panel->layer()->setContents(pf::testing::solidImage(ui::Color{1, 0, 0, 0.5})); },
+         {20, 20, 80, 60}, farArea},
+        {"a label's text", [](KeptFrames& f) { f.label->setText("Other"); }, {110, 10, 80, 20}, farArea},
+        {"an image view's picture",
+         [](KeptFrames& f) { f.picture->setImage(pf::testing::solidImage(ui::Color::fromRGB(0x00FF00), {30, 20})); },
+         {25, 25, 30, 20}, farArea},
+        {"hidden", [](KeptFrames& f) { f.picture->setHidden(true); }, {25, 25, 30, 20}, farArea},
+        {"removed", [](KeptFrames& f) { f.label->removeFromSuperview(); }, {110, 10, 80, 20}, farArea},
+        {"added",
+         [](KeptFrames& f) {
+             auto v = ui::View::create({60, 110, 20, 20});
+             v->setBackgroundColor(ui::Color::fromRGB(0xFF00FF));
+             f.root->addSubview(v);
+         },
+         {60, 110, 20, 20}, farArea},
+        {"brought to the front", [](KeptFrames& f) { f.root->bringSubviewToFront(f.panel); }, {20, 20, 80, 60},
+         farArea},
+        {"a parent's alpha reaches its subviews", [](KeptFrames& f) { f.panel->setAlpha(0.5); }, {25, 25, 30, 20},
+         farArea},
+        {"a scroll of the parent's bounds moves the subviews",
+         [](KeptFrames& f) { f.panel->setBounds({0, 8, 80, 60}); }, {20, 20, 80, 60}, farArea},
+        {"the far view alone", [](KeptFrames& f) { f.far->setBackgroundColor(ui::Color::black()); }, farArea,
+         {20, 20, 80, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptFrames f;
+        f.draw();
+        c.change(f);
+        const auto boxes = f.draw();
+        EXPECT_TRUE(boxesCover(boxes, c.mustCover));
+        for (const auto& b : boxes)
+            EXPECT_FALSE(b.x0 < c.mustNotReach.maxX() * 2 && c.mustNotReach.minX() * 2 < b.x1 &&
+                         b.y0 < c.mustNotReach.maxY() * 2 && c.mustNotReach.minY() * 2 < b.y1)
+                << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
+        EXPECT_TRUE(f.matchesWholeDrawing());
+        EXPECT_TRUE(f.draw().empty());
+    }
+}
+
+TEST(FrameRenderer, AShapeLayersPathChangeIsSeen) {
+    KeptFrames f;
+    auto shape = ui::ShapeLayer::create();
+    shape->setFrame({0, 0, 200, 150});
+    shape->setPath(ui::BezierPath::bezierPathWithRect({10, 100, 40, 40}));
+    shape->setFillColor(ui::Color::black());
+    f.root->layer()->addSublayer(shape);
+    f.draw();
+    shape->setPath(ui::BezierPath::bezierPathWithRect({60, 100, 40, 40}));
+    EXPECT_FALSE(f.draw().empty());
+    EXPECT_TRUE(f.matchesWholeDrawing());
+}
+
+TEST(FrameRenderer, ANewSizeOrScaleDrawsWhole) {
+    KeptFrames f;
+    f.draw();
+    const auto& boxes = f.renderer.drawFrame({f.root->layer().get()}, {0, 0, 200, 150}, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], (ui::PixelBox{0, 0, 200, 150}));
+    f.renderer.invalidate();
+    EXPECT_EQ(f.renderer.drawFrame({f.root->layer().get()}, {0, 0, 200, 150}, 1).size(), 1u);
+}
+
+}  // namespace
