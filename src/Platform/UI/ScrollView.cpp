@@ -47,9 +47,38 @@ void ScrollView::init() {
 // --- offsets ---
 
 void ScrollView::setContentSize(Size size) {
-    if (contentSize_ == size) return;
-    contentSize_ = size;
-    setNeedsLayout();
+    if (contentSize_ != size) {
+        contentSize_ = size;
+        setNeedsLayout();
+    }
+    keepOffsetWithinContent();
+}
+
+void ScrollView::setFrame(const Rect& frame) {
+    Size old = bounds().size;
+    View::setFrame(frame);
+    if (bounds().size != old) keepOffsetWithinContent();
+}
+
+void ScrollView::setBounds(const Rect& b) {
+    Size old = bounds().size;
+    View::setBounds(b);
+    if (b.size != old) keepOffsetWithinContent();
+}
+
+// Only the far end moves with the content and the view's size. A finger on the content
+// and a fling keep theirs: both spring back inside on their own. A running offset
+// animation is retargeted instead, so it does not carry the offset out again.
+void ScrollView::keepOffsetWithinContent() {
+    if (tracking_ || dragging_ || motion_ == Motion::Fling) return;
+    Point hi = maximumContentOffset();
+    if (motion_ == Motion::Animation) {
+        animTo_ = {std::min(animTo_.x, hi.x), std::min(animTo_.y, hi.y)};
+        return;
+    }
+    Point o = contentOffset();
+    Point kept{std::min(o.x, hi.x), std::min(o.y, hi.y)};
+    if (kept != o) setContentOffset(kept);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& insets) {
@@ -69,9 +98,8 @@ void ScrollView::setContentOffset(Point offset) {
 
 void ScrollView::setContentOffsetAnimated(Point offset, bool animated) {
     if (!animated) {
-        if (motion_ == Motion::Animation) {
-            motion_ = Motion::None;
-        }
+        // A jump ends a running offset animation: its next steps would undo the jump.
+        if (motion_ == Motion::Animation) stopScrolling();
         setContentOffset(offset);
         return;
     }
