@@ -4,10 +4,12 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/other/ADScrollView.h"
 
 namespace {
@@ -122,6 +124,24 @@ TEST(ADScrollView, LeftToItsTimerItKeepsShowingBannersPastTheRecentringJump) {
     auto cell = cv->cellForItemAtIndexPath(*under);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->frame(), shown);
+}
+
+TEST(ADScrollView, AFlickFromTheLastPageTurnsToTheNextBannerAfterTheJump) {
+    pf::testing::VirtualClockScope clock;
+    auto window = ui::Window::create(ui::Rect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    auto view = ADScrollView::initWithFrame(ui::Rect(0, 0, 320, 160));
+    view->reloadCollectionViewWithNewList(banners(3));
+    window->addSubview(view);
+    auto cv = view->collectionView();
+    cv->setContentOffset({59 * 320, 0});
+    ASSERT_EQ(view->currentPageIndex(), 2);
+    // The drag's end jumps to page 32 (the same banner); the flick turns one page from there.
+    pf::testing::drag(*window, {250, 80}, {100, 80}, 10, 0.15);
+    pf::testing::runFor(1);
+    EXPECT_EQ(cv->contentOffset().x, 33 * 320);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    view->removeFromSuperview();
 }
 
 TEST(ADScrollView, TimerDoesNotKeepTheCarouselAlive) {

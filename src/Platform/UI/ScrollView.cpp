@@ -258,6 +258,10 @@ void ScrollView::handlePan() {
             decelerate = outside || std::hypot(v.x, v.y) > kFlingThreshold;
         }
         if (auto d = delegate()) d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
+        // A delegate that jumped the content (an endless strip re-centring) takes the
+        // drag's start along, so the page turn counts from where the content now is.
+        Point jumped = contentOffset();
+        dragStartOffset_ = {dragStartOffset_.x + jumped.x - here.x, dragStartOffset_.y + jumped.y - here.y};
         if (!decelerate) break;
         decelerating_ = true;
         if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
