@@ -68,7 +68,9 @@ void ScrollView::setBounds(const Rect& b) {
 
 // Only the far end moves with the content and the view's size. A finger on the content
 // and a fling keep theirs: both spring back inside on their own. A running offset
-// animation is retargeted instead, so it does not carry the offset out again.
+// animation is retargeted instead, so it does not carry the offset out again. The move
+// follows the content and is no scroll: the delegate is not told (screens that close the
+// keyboard on any scroll keep it while a search list refills).
 void ScrollView::keepOffsetWithinContent() {
     if (tracking_ || dragging_ || motion_ == Motion::Fling) return;
     Point hi = maximumContentOffset();
@@ -78,7 +80,7 @@ void ScrollView::keepOffsetWithinContent() {
     }
     Point o = contentOffset();
     Point kept{std::min(o.x, hi.x), std::min(o.y, hi.y)};
-    if (kept != o) setContentOffset(kept);
+    if (kept != o) moveContentOffset(kept);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& insets) {
@@ -88,12 +90,17 @@ void ScrollView::setContentInset(const EdgeInsets& insets) {
 }
 
 void ScrollView::setContentOffset(Point offset) {
+    if (moveContentOffset(offset))
+        if (auto d = delegate()) d->scrollViewDidScroll(*this);
+}
+
+bool ScrollView::moveContentOffset(Point offset) {
     Rect b = bounds();
-    if (b.origin == offset) return;
+    if (b.origin == offset) return false;
     b.origin = offset;
     setBounds(b);
     contentOffsetDidChange();
-    if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    return true;
 }
 
 void ScrollView::setContentOffsetAnimated(Point offset, bool animated) {

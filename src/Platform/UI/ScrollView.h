@@ -147,6 +147,8 @@ private:
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     Point clampedOffset(Point offset) const;
+    // The offset change without the delegate's scroll report; false when unchanged.
+    bool moveContentOffset(Point offset);
     void keepOffsetWithinContent();
     Point rubberBandedOffset(Point offset) const;
     Point pageTarget(Point velocity) const;

@@ -109,7 +109,7 @@ TEST_F(Scroll, ShrinkingContentOrGrowingViewPullsTheOffsetBackInside) {
         scroll->setContentSize(c.content);
         scroll->setFrame(c.frame);
         EXPECT_EQ(scroll->contentOffset(), c.offset);
-        EXPECT_GT(log->scrolls, before) << "the delegate hears of the move";
+        EXPECT_EQ(log->scrolls, before) << "following the content is no scroll";
     }
     scroll->setFrame(Rect(0, 0, 320, 480));
 
