@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/other/ADScrollView.h"
 
 namespace {
@@ -92,6 +96,52 @@ TEST(ADScrollView, TicksAdvanceOnTheClockAndPauseAsTold) {
     EXPECT_FALSE(view->animationTimer());
     pf::testing::runFor(10);
     EXPECT_EQ(view->currentPageIndex(), 0);
+}
+
+TEST(ADScrollView, LeftToItsTimerItKeepsShowingBannersPastTheRecentringJump) {
+    pf::testing::VirtualClockScope clock;
+    const ui::Float w = 320;
+    auto view = ADScrollView::initWithFrameAnimationDurationAdList(ui::Rect(0, 0, w, 160), 3, {});
+    view->reloadCollectionViewWithNewList(banners(3));
+    auto cv = view->collectionView();
+    pf::testing::runFor(1);
+    // Tick 30 starts from the last page: the jump to the same banner in the middle copy
+    // takes the place of that advance, and the ticks go on from there.
+    for (int tick = 1; tick <= 40; ++tick) {
+        SCOPED_TRACE(tick);
+        pf::testing::runFor(3);
+        const ui::Float x = cv->contentOffset().x;
+        ASSERT_LE(x, cv->maximumContentOffset().x);
+        ASSERT_EQ(std::fmod(x, w), 0);
+        const auto page = static_cast<long>(x / w);
+        EXPECT_EQ(page, tick < 30 ? 30 + tick : tick + 2);
+        EXPECT_EQ(view->currentPageIndex(), page % 3);
+    }
+    // A banner's cell fills the view, not empty space.
+    const ui::Rect shown = cv->bounds();
+    auto under = cv->indexPathForItemAtPoint({shown.midX(), shown.midY()});
+    ASSERT_TRUE(under);
+    auto cell = cv->cellForItemAtIndexPath(*under);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->frame(), shown);
+}
+
+TEST(ADScrollView, AFlickFromTheLastPageTurnsToTheNextBannerAfterTheJump) {
+    pf::testing::VirtualClockScope clock;
+    auto window = ui::Window::create(ui::Rect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    auto view = ADScrollView::initWithFrame(ui::Rect(0, 0, 320, 160));
+    view->reloadCollectionViewWithNewList(banners(3));
+    window->addSubview(view);
+    auto cv = view->collectionView();
+    cv->setContentOffset({59 * 320, 0});
+    ASSERT_EQ(view->currentPageIndex(), 2);
+    // The drag's end jumps to page 32 (the same banner); the flick turns one page from there.
+    pf::testing::drag(*window, {250, 80}, {100, 80}, 10, 0.15);
+    pf::testing::runFor(1);
+    EXPECT_EQ(cv->contentOffset().x, 33 * 320);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    view->removeFromSuperview();
 }
 
 TEST(ADScrollView, TimerDoesNotKeepTheCarouselAlive) {

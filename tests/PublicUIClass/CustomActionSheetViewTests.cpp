@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "DialogTestFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
 #include "PublicUIClass/PublicView/CommonView/CustomActionSheetView.h"
 
 namespace {
@@ -37,7 +41,8 @@ TEST_F(SlideUpSheetTest, GeometryByNumberOfChoices) {
     EXPECT_EQ(sheet->separators()[0]->frame().origin.y, 50);
     ASSERT_EQ(sheet->controlsArray().size(), 6u);
     EXPECT_EQ(sheet->controlsArray()[3]->frame().origin.y, 50.5);
-    EXPECT_EQ(sheet->controlsArray()[4]->frame(), ui::Rect(5, 50, 345, 30));  // the title of the row without detail
+    EXPECT_EQ(sheet->controlsArray()[1]->frame(), ui::Rect(5, 0, 345, 30));
+    EXPECT_EQ(sheet->controlsArray()[4]->frame(), ui::Rect(5, 60, 345, 30));  // without detail: centred in its row
     EXPECT_EQ(sheet->controlsArray()[5]->frame().origin.y, 78);
     EXPECT_EQ(sheet->cancelView()->frame(), ui::Rect(0, 110, 355, 50));
     sheet->show();
@@ -49,6 +54,37 @@ TEST_F(SlideUpSheetTest, GeometryByNumberOfChoices) {
     EXPECT_EQ(none->topView()->frame().size.height, 0);
     EXPECT_EQ(none->cancelView()->frame().origin.y, 10);
     EXPECT_EQ(none->frame().size.height, 70);
+}
+
+TEST_F(SlideUpSheetTest, TitlesWithoutDetailSitInTheMiddleOfTheirRows) {
+    // The sign-in screen's "更多" sheet: two choices, no detail lines.
+    auto sheet = CustomActionSheetView::initWithButtons(
+        {SheetInfoModel::create("短信验证登录"), SheetInfoModel::create("家长登录")});
+    sheet->show();
+    pf::testing::runFor(0.3);
+    const std::string path = pf::testing::outputDirectory() + "/slide-up-sheet-more.png";
+    ASSERT_TRUE(ui::render(window, path, 1));
+    auto image = ui::Image::imageWithContentsOfFile(path);
+    ASSERT_TRUE(image);
+    const ui::Rect box = sheet->topView()->convertRectToView(sheet->topView()->bounds(), window.get());
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        // The rows of the text's ink: coloured pixels across the row's middle half.
+        int top = -1, bottom = -1;
+        const int rowTop = static_cast<int>(box.minY()) + 50 * row;
+        for (int y = rowTop + 1; y < rowTop + 49; ++y) {
+            for (int x = static_cast<int>(box.midX()) - 60; x < static_cast<int>(box.midX()) + 60; ++x) {
+                auto p = image->rgbaAtPixel(x, y);
+                if (std::min({p[0], p[1], p[2]}) < 200) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(top, 0) << "the title shows";
+        EXPECT_NEAR((top + bottom) / 2.0, rowTop + 25, 3) << top << ".." << bottom;
+    }
 }
 
 TEST_F(SlideUpSheetTest, ChoosingReportsAfterClosingStartsCancelAndBackdropDoNot) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,8 +11,10 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/DownListMenu/CustomIconAndTitleButton.h"
@@ -233,6 +236,35 @@ TEST_F(PullDownMenuTest, ReplacingTheLists) {
     EXPECT_EQ(menu->tableView()->frame().size.height, 0);
     tapHeader(2);
     EXPECT_FALSE(menu->isShow());
+}
+
+TEST_F(PullDownMenuTest, AShortListAfterALongScrolledOneShowsItsRows) {
+    tapHeader(2);
+    auto table = menu->tableView();
+    table->setContentOffset({0, table->maximumContentOffset().y});
+    window->layoutIfNeeded();
+    ASSERT_EQ(table->contentOffset().y, 160);
+    tapHeader(2);
+    tapHeader(0);
+    ASSERT_TRUE(menu->isShow());
+    EXPECT_EQ(table->contentOffset().y, 0);
+    const std::string path = pf::testing::outputDirectory() + "/pull-down-short-after-long.png";
+    ASSERT_TRUE(ui::render(window, path, 1));
+    auto image = ui::Image::imageWithContentsOfFile(path);
+    ASSERT_TRUE(image);
+    // Each of the three rows shows its text: coloured pixels on the row's white.
+    for (long r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_TRUE(row(r));
+        const ui::Rect f = row(r)->textLabel()->convertRectToView(row(r)->textLabel()->bounds(), window.get());
+        int dark = 0;
+        for (int y = static_cast<int>(f.minY()); y < static_cast<int>(f.maxY()); ++y)
+            for (int x = static_cast<int>(f.minX()); x < static_cast<int>(f.minX()) + 80; ++x) {
+                auto p = image->rgbaAtPixel(x, y);
+                dark += std::min({p[0], p[1], p[2]}) < 160;
+            }
+        EXPECT_GT(dark, 10);
+    }
 }
 
 TEST_F(PullDownMenuTest, DismissNotificationClosesOnlyAnOpenList) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Platform/Foundation/Text.h"
 #include "PublicUIClass/UIKitCategory/pinyin/NSStringPinyin.h"
 
 namespace {
@@ -22,6 +28,34 @@ TEST(NSStringPinyin, KeysOfSingleCharacters) {
     // Positions count UTF-16 units: the emoji takes two.
     EXPECT_EQ(NSStringPinyin::letterPinyinAtIndex("😀王", 2), 'W');
     EXPECT_EQ(NSStringPinyin::letterPinyinAtIndex("王", 1), '#');
+}
+
+TEST(NSStringPinyin, EveryHanCharacterOfTheRangeHasItsInitial) {
+    // The whole range through the transliterator at once, one character a line.
+    std::u16string all;
+    for (char16_t c = 0x4E00; c <= 0x9FA6; ++c) all += {c, u'\n'};
+    std::vector<std::string> readings;
+    std::string latin = pf::Text::pinyin(pf::Text::fromUTF16(all));
+    for (std::size_t start = 0, end; (end = latin.find('\n', start)) != std::string::npos; start = end + 1)
+        readings.push_back(latin.substr(start, end - start));
+    ASSERT_EQ(readings.size(), 0x9FA6 - 0x4E00 + 1u);
+    // What the transliterator has no reading for, with the initial of its reading elsewhere.
+    const std::map<char16_t, char> unread{{0x5159, 'S'}, {0x5161, 'B'}, {0x55E7, 'J'}, {0x685B, 'L'},
+                                          {0x70EA, 'G'}, {0x74E7, 'S'}, {0x74F0, 'F'}, {0x74F1, 'M'},
+                                          {0x74FC, 'L'}, {0x7505, 'L'}, {0x9FA6, 'C'}};
+    for (char16_t c = 0x4E00; c <= 0x9FA6; ++c) {
+        const std::string& reading = readings[c - 0x4E00];
+        const auto first = reading.find_first_not_of(' ');
+        char expected;
+        if (first != std::string::npos && std::isalpha(static_cast<unsigned char>(reading[first]))) {
+            expected = static_cast<char>(std::toupper(static_cast<unsigned char>(reading[first])));
+        } else {
+            auto known = unread.find(c);
+            ASSERT_NE(known, unread.end()) << std::hex << static_cast<int>(c) << " " << reading;
+            expected = known->second;
+        }
+        ASSERT_EQ(NSStringPinyin::letterForCodeUnit(c), expected) << std::hex << static_cast<int>(c);
+    }
 }
 
 TEST(NSStringPinyin, OrdersByKeysThenLength) {

@@ -92,6 +92,31 @@ TEST_F(PickerControlTest, EditingShowsTheWheelAndConfirmReportsTheRow) {
     EXPECT_EQ(observer->log, (std::vector<std::string>{"row 1", "done 1 at 4", "hidden", "row 0", "done 0 at 4", "hidden"}));
 }
 
+TEST_F(PickerControlTest, ConfirmAfterAShorterListReportsARowOfIt) {
+    control->setDataSource({"a", "b", "c", "d", "e", "f"});
+    auto wheel = control->pickerView();
+    for (bool whileShown : {false, true}) {
+        SCOPED_TRACE(whileShown);
+        observer->log.clear();
+        control->setDataSource({"a", "b", "c", "d", "e", "f"});
+        control->textField()->becomeFirstResponder();
+        wheel->userDidSelectRowInComponent(5, 0);
+        pf::testing::tap(control->doneItem());
+        if (whileShown) {
+            control->textField()->becomeFirstResponder();
+            control->setDataSource({"x", "y"});
+        } else {
+            control->setDataSource({"x", "y"});
+            control->textField()->becomeFirstResponder();
+        }
+        EXPECT_EQ(wheel->numberOfRowsInComponent(0), 2);
+        pf::testing::tap(control->doneItem());
+        // The wheel shows the last row of the new list, and that is the one reported.
+        EXPECT_EQ(wheel->selectedRowInComponent(0), 1);
+        EXPECT_EQ(observer->log, (std::vector<std::string>{"row 5", "done 5", "hidden", "done 1", "hidden"}));
+    }
+}
+
 TEST_F(PickerControlTest, CancelReportsFirstThenHides) {
     control->textField()->becomeFirstResponder();
     pf::testing::tap(control->cancelItem());

@@ -62,6 +62,43 @@ TEST(RVCycleScrollView, TwoPagesFetchTheOtherTwice) {
     EXPECT_NE(view->contentViews()[0], view->contentViews()[2]);
 }
 
+TEST(RVCycleScrollView, FewerPagesWhileOnALaterOneStayWithinTheNewCount) {
+    pf::testing::VirtualClockScope clock;
+    auto view = RVCycleScrollView::initWithFrameAnimationDuration(ui::Rect(0, 0, 320, 150), 2);
+    Pages pages;
+    view->setFetchContentViewAtIndex(pages.fetch());
+    view->setTotalPagesCount([] { return std::int64_t{5}; });
+    auto sv = view->scrollView();
+    for (int i = 0; i < 4; ++i) sv->setContentOffset({640, 0});
+    ASSERT_EQ(view->currentPageIndex(), 4);
+    std::vector<std::int64_t> taps;
+    view->setTapActionBlock([&](std::int64_t i) { taps.push_back(i); });
+
+    pages.asked.clear();
+    view->setTotalPagesCount([] { return std::int64_t{2}; });
+    for (auto asked : pages.asked) EXPECT_TRUE(asked >= 0 && asked < 2) << asked;
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_EQ(window(*view), (std::vector<long>{1, 0, 1}));
+    view->contentViewTapAction();
+    EXPECT_EQ(taps, (std::vector<std::int64_t>{0}));
+    ASSERT_TRUE(view->dotView());
+    EXPECT_EQ(view->dotView()->subviews().size(), 2u) << "one dot a page";
+    EXPECT_EQ(view->dotView()->frame(), ui::Rect(320 - 22 - 20, 150 - 16, 22, 6));
+
+    // Down to one page: no dots, and the running timer does not turn into empty space.
+    view->setTotalPagesCount([] { return std::int64_t{1}; });
+    EXPECT_FALSE(view->dotView());
+    pf::testing::runFor(10);
+    EXPECT_EQ(sv->contentOffset().x, 0);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    // And back to three pages: the strip pages again.
+    view->setTotalPagesCount([] { return std::int64_t{3}; });
+    EXPECT_EQ(sv->contentSize(), (ui::Size{960, 150}));
+    EXPECT_EQ(sv->contentOffset().x, 320);
+    pf::testing::runFor(2.5);
+    EXPECT_EQ(view->currentPageIndex(), 1);
+}
+
 TEST(RVCycleScrollView, TimerRunsOnlyWithTwoPagesOrMore) {
     pf::testing::VirtualClockScope clock;
     struct Case {

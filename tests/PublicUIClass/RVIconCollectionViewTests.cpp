@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "Platform/Testing/Testing.h"
@@ -93,6 +98,18 @@ TEST(RVIconCollectionView, PageGeometryEdges) {
         EXPECT_EQ(g.gap, c.gap);
         EXPECT_EQ(g.pagesForCount(10), c.pagesOf10) << c.bounds.width << "x" << c.bounds.height;
     }
+    // Sizes that are no number of points lay out nothing; absurdly large ones stay countable.
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    for (const auto& [bounds, item] : std::vector<std::pair<ui::Size, ui::Size>>{
+             {{nan, 100}, {75, 75}}, {{320, nan}, {75, 75}}, {{inf, 100}, {75, 75}}, {{320, inf}, {75, 75}},
+             {{320, 100}, {nan, 75}}, {{320, 100}, {75, inf}}, {{-inf, 100}, {75, 75}}}) {
+        auto g = kvr::HorizontalPageGeometry::forBounds(bounds, item);
+        EXPECT_EQ(g.perPage(), 0) << bounds.width << "x" << bounds.height << " / " << item.width;
+        EXPECT_EQ(g.pagesForCount(10), 0);
+    }
+    auto huge = kvr::HorizontalPageGeometry::forBounds({1e300, 1e300}, {1e-300, 1e-300});
+    EXPECT_GT(huge.perPage(), 0);
+    EXPECT_EQ(huge.pagesForCount(10), 1);
     auto one = kvr::HorizontalPageGeometry::forBounds({100, 100}, {75, 75});
     EXPECT_EQ(one.frameOfItem(3, {100, 100}, {75, 75}, 0).origin, (ui::Point{300, 0}));
 

@@ -156,6 +156,30 @@ TEST_F(SwipeTableTest, AfterADeleteTapsSelectRowsAgain) {
     EXPECT_EQ(rows->selected, (std::vector<long>{2}));
 }
 
+TEST_F(SwipeTableTest, ReloadWhileARowIsOpenClosesIt) {
+    swipeRow(3, kLeft);
+    ASSERT_EQ(table->editingIndexPath(), (ui::IndexPath{0, 3}));
+    rows->count = 2;
+    table->reloadData();
+    table->layoutIfNeeded();
+    pf::testing::runFor(0.5);
+    EXPECT_FALSE(table->editingIndexPath());
+    EXPECT_FALSE(table->isEditing());
+    EXPECT_FALSE(table->tapRecognizerAttached());
+    EXPECT_EQ(table->deleteButton()->frame().origin.x, W);
+    EXPECT_EQ(cellX(0), 0);
+    EXPECT_EQ(cellX(1), 0);
+    // The button no longer stands for a row of the old list.
+    EXPECT_FALSE(kvr::UIButtonNSIndexPath::indexPath(*table->deleteButton()));
+    table->deleteItem(*table->deleteButton());
+    EXPECT_TRUE(rows->deleted.empty());
+    auto cell = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(cell);
+    pf::testing::tap(*cell);
+    pf::testing::runFor(0.5);
+    EXPECT_EQ(rows->selected, (std::vector<long>{1}));
+}
+
 TEST_F(SwipeTableTest, RefreshWithoutObserversAndFooterToggles) {
     table->getNew();
     table->getOlder();

@@ -13,6 +13,9 @@ namespace {
 constexpr long kDefaultFirstYear = 1900;
 constexpr long kDefaultLastYear = 2100;
 constexpr double kDay = 86400;
+// The app speaks Chinese only, and the phone draws its own controls in the app's language
+// whatever the device's: the wheels' names are the Chinese ones unless a locale is given.
+constexpr const char* kControlsLocale = "zh_CN";
 }  // namespace
 
 // Feeds the wheels from the picker's state and hands the user's picks back.
@@ -100,13 +103,14 @@ std::string DatePicker::titleFor(Column c, long row) const {
         case Column::Year: std::snprintf(buf, sizeof buf, "%ld", firstYear() + row); return buf;
         case Column::Month: {
             // The locale's short month name, read off the 15th of that month.
-            pf::Calendar cal = pf::Calendar::gregorian("UTC", localeId_);
+            const std::string locale = localeId_.empty() ? kControlsLocale : localeId_;
+            pf::Calendar cal = pf::Calendar::gregorian("UTC", locale);
             pf::DateComponents dc;
             dc.year = 2000;
             dc.month = row + 1;
             dc.day = 15;
             auto d = cal.dateFromComponents(dc);
-            return d ? pf::DateFormatter::format(*d, "MMM", "UTC", localeId_) : std::to_string(row + 1);
+            return d ? pf::DateFormatter::format(*d, "MMM", "UTC", locale) : std::to_string(row + 1);
         }
         case Column::Day: std::snprintf(buf, sizeof buf, "%ld", row + 1); return buf;
         case Column::Hour: std::snprintf(buf, sizeof buf, "%ld", row); return buf;

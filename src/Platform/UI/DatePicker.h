@@ -37,7 +37,7 @@ public:
     long minuteInterval() const { return minuteInterval_; }
     // 1..30 and a divisor of 60; anything else is ignored.
     void setMinuteInterval(long interval);
-    // "" : the device's.
+    // Of the wheels' names; "" : the app's own language (Chinese), whatever the device's.
     const std::string& locale() const { return localeId_; }
     void setLocale(const std::string& localeId);
     const std::string& timeZone() const { return timeZoneId_; }

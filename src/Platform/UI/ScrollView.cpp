@@ -47,9 +47,40 @@ void ScrollView::init() {
 // --- offsets ---
 
 void ScrollView::setContentSize(Size size) {
-    if (contentSize_ == size) return;
-    contentSize_ = size;
-    setNeedsLayout();
+    if (contentSize_ != size) {
+        contentSize_ = size;
+        setNeedsLayout();
+    }
+    keepOffsetWithinContent();
+}
+
+void ScrollView::setFrame(const Rect& frame) {
+    Size old = bounds().size;
+    View::setFrame(frame);
+    if (bounds().size != old) keepOffsetWithinContent();
+}
+
+void ScrollView::setBounds(const Rect& b) {
+    Size old = bounds().size;
+    View::setBounds(b);
+    if (b.size != old) keepOffsetWithinContent();
+}
+
+// Only the far end moves with the content and the view's size. A finger on the content
+// and a fling keep theirs: both spring back inside on their own. A running offset
+// animation is retargeted instead, so it does not carry the offset out again. The move
+// follows the content and is no scroll: the delegate is not told (screens that close the
+// keyboard on any scroll keep it while a search list refills).
+void ScrollView::keepOffsetWithinContent() {
+    if (tracking_ || dragging_ || motion_ == Motion::Fling) return;
+    Point hi = maximumContentOffset();
+    if (motion_ == Motion::Animation) {
+        animTo_ = {std::min(animTo_.x, hi.x), std::min(animTo_.y, hi.y)};
+        return;
+    }
+    Point o = contentOffset();
+    Point kept{std::min(o.x, hi.x), std::min(o.y, hi.y)};
+    if (kept != o) moveContentOffset(kept);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& insets) {
@@ -59,19 +90,23 @@ void ScrollView::setContentInset(const EdgeInsets& insets) {
 }
 
 void ScrollView::setContentOffset(Point offset) {
+    if (moveContentOffset(offset))
+        if (auto d = delegate()) d->scrollViewDidScroll(*this);
+}
+
+bool ScrollView::moveContentOffset(Point offset) {
     Rect b = bounds();
-    if (b.origin == offset) return;
+    if (b.origin == offset) return false;
     b.origin = offset;
     setBounds(b);
     contentOffsetDidChange();
-    if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    return true;
 }
 
 void ScrollView::setContentOffsetAnimated(Point offset, bool animated) {
     if (!animated) {
-        if (motion_ == Motion::Animation) {
-            motion_ = Motion::None;
-        }
+        // A jump ends a running offset animation: its next steps would undo the jump.
+        if (motion_ == Motion::Animation) stopScrolling();
         setContentOffset(offset);
         return;
     }
@@ -230,6 +265,10 @@ void ScrollView::handlePan() {
             decelerate = outside || std::hypot(v.x, v.y) > kFlingThreshold;
         }
         if (auto d = delegate()) d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
+        // A delegate that jumped the content (an endless strip re-centring) takes the
+        // drag's start along, so the page turn counts from where the content now is.
+        Point jumped = contentOffset();
+        dragStartOffset_ = {dragStartOffset_.x + jumped.x - here.x, dragStartOffset_.y + jumped.y - here.y};
         if (!decelerate) break;
         decelerating_ = true;
         if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);

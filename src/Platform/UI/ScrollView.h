@@ -51,6 +51,9 @@ public:
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     Size contentSize() const { return contentSize_; }
+    // Also every reload's way of telling the content's size: an offset past the new end is
+    // brought back to it (a short list shown after a long scrolled one starts at its end,
+    // not in empty space). So does a view that grows.
     void setContentSize(Size size);
     Point contentOffset() const { return bounds().origin; }
     void setContentOffset(Point offset);
@@ -123,6 +126,8 @@ public:
     void touchesEndedWithEvent(const TouchSet& touches, Event* event) override;
     void touchesCancelledWithEvent(const TouchSet& touches, Event* event) override;
     bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
+    void setFrame(const Rect& frame) override;
+    void setBounds(const Rect& bounds) override;
 
 protected:
     explicit ScrollView(const Rect& frame);
@@ -142,6 +147,9 @@ private:
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     Point clampedOffset(Point offset) const;
+    // The offset change without the delegate's scroll report; false when unchanged.
+    bool moveContentOffset(Point offset);
+    void keepOffsetWithinContent();
     Point rubberBandedOffset(Point offset) const;
     Point pageTarget(Point velocity) const;
     std::shared_ptr<View> zoomingView();

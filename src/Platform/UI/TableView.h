@@ -173,7 +173,8 @@ public:
                                                                   const IndexPath& indexPath);
 
     // --- Data ---
-    void reloadData();
+    // Subclasses that keep state about rows (an open row, say) drop it here.
+    virtual void reloadData();
     void reloadSectionsWithRowAnimation(const std::vector<long>& sections, TableViewRowAnimation animation);
     void reloadRowsAtIndexPathsWithRowAnimation(const std::vector<IndexPath>& paths, TableViewRowAnimation animation);
     // The data source must already answer with the new counts; when it does not, the whole

@@ -266,6 +266,20 @@ TEST_F(Collection, SelectionReloadAndScrollToItem) {
     EXPECT_FALSE(cv->indexPathForItemAtPoint({105, 10 * 110 + 5})) << "the gap between items";
 }
 
+TEST_F(Collection, FewerItemsAfterScrollingShowFromTheTop) {
+    source->counts = {60};
+    flow->setItemSize({100, 100});
+    attach();
+    cv->setContentOffset({0, cv->maximumContentOffset().y});
+    cv->layoutIfNeeded();
+    ASSERT_GT(cv->contentOffset().y, 1000);
+    source->counts = {3};
+    cv->reloadData();
+    cv->layoutIfNeeded();
+    EXPECT_EQ(cv->contentOffset().y, 0);
+    EXPECT_EQ(cv->indexPathsForVisibleItems().size(), 3u);
+}
+
 TEST_F(Collection, CustomLayoutsPlaceItemsThroughTheBaseClass) {
     // Items down a diagonal, 60 points apart.
     struct Diagonal : ui::CollectionViewLayout {

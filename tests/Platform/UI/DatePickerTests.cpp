@@ -1,4 +1,5 @@
 #include "Platform/Foundation/Calendar.h"
+#include "Platform/Foundation/Locale.h"
 #include "Platform/UI/DatePicker.h"
 #include "Platform/UI/PickerView.h"
 #include "Platform/UI/Render.h"
@@ -130,6 +131,27 @@ TEST_F(DatePickerTest, ShowsTheChosenValuesOnTheCentreLine) {
         shown.push_back(picker->titleForRowForComponent(picker->selectedRowInComponent(c), c));
     EXPECT_EQ(shown, (std::vector<std::string>{"2026", "Mar", "9", "14", "05"}));
     EXPECT_TRUE(ui::render(*dp, pf::testing::outputDirectory() + "/date_picker.png"));
+}
+
+TEST_F(DatePickerTest, MonthNamesAreChineseUnlessALocaleIsGiven) {
+    // Whatever the device's own locale, the wheels speak the app's language.
+    pf::LocaleScope device("en_US");
+    dp->setDate(utc(2026, 3, 9, 14, 5));
+    struct Case {
+        const char* locale;
+        const char* march;
+        const char* december;
+    };
+    for (const Case& c : {Case{"", "3月", "12月"}, Case{"en_US", "Mar", "Dec"}, Case{"zh_CN", "3月", "12月"}}) {
+        SCOPED_TRACE(c.locale);
+        dp->setLocale(c.locale);
+        dp->layoutIfNeeded();
+        auto picker = dp->pickerView();
+        EXPECT_EQ(picker->titleForRowForComponent(picker->selectedRowInComponent(1), 1), c.march);
+        EXPECT_EQ(picker->titleForRowForComponent(11, 1), c.december);
+    }
+    dp->setLocale("");
+    EXPECT_TRUE(ui::render(*dp, pf::testing::outputDirectory() + "/date_picker_chinese.png"));
 }
 
 }  // namespace

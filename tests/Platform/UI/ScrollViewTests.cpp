@@ -89,6 +89,55 @@ TEST_F(Scroll, OffsetLimitsFollowContentSizeAndInsets) {
     EXPECT_EQ(log->scrolls, before + 1) << "an unchanged offset is no scroll";
 }
 
+TEST_F(Scroll, ShrinkingContentOrGrowingViewPullsTheOffsetBackInside) {
+    struct Case {
+        const char* what;
+        Size content;
+        Rect frame;
+        Point offset;
+    };
+    for (const Case& c : {Case{"shorter content", {320, 600}, Rect(0, 0, 320, 480), {0, 120}},
+                          Case{"content shorter than the view", {320, 100}, Rect(0, 0, 320, 480), {0, 0}},
+                          Case{"narrower content", {400, 2000}, Rect(0, 0, 320, 480), {80, 1500}},
+                          Case{"taller view", {320, 2000}, Rect(0, 0, 320, 1900), {0, 100}},
+                          Case{"longer content", {320, 4000}, Rect(0, 0, 320, 480), {0, 1500}}}) {
+        SCOPED_TRACE(c.what);
+        scroll->setFrame(Rect(0, 0, 320, 480));
+        scroll->setContentSize({2000, 2000});
+        scroll->setContentOffset({1000, 1500});
+        int before = log->scrolls;
+        scroll->setContentSize(c.content);
+        scroll->setFrame(c.frame);
+        EXPECT_EQ(scroll->contentOffset(), c.offset);
+        EXPECT_EQ(log->scrolls, before) << "following the content is no scroll";
+    }
+    scroll->setFrame(Rect(0, 0, 320, 480));
+
+    // An offset animation heading past the new end stops at it.
+    scroll->setContentSize({320, 2000});
+    scroll->setContentOffset({0, 0});
+    scroll->setContentOffsetAnimated({0, 1500}, true);
+    pf::testing::runFor(0.1);
+    scroll->setContentSize({320, 800});
+    pf::testing::runFor(0.5);
+    EXPECT_EQ(scroll->contentOffset().y, 320);
+
+    // A finger on the content keeps it where it is: the release springs it back.
+    scroll->setContentSize({320, 2000});
+    scroll->setContentOffset({0, 1500});
+    auto touch = pf::testing::touchDown(*window, Point{160, 400});
+    for (int i = 1; i <= 5; ++i) {
+        pf::testing::runFor(0.05);
+        pf::testing::touchMove(touch, {160, 400 - 10.0 * i});
+    }
+    scroll->setContentSize({320, 800});
+    EXPECT_GT(scroll->contentOffset().y, 320);
+    pf::testing::runFor(0.3);
+    pf::testing::touchUp(touch);
+    pf::testing::runFor(3);
+    EXPECT_EQ(scroll->contentOffset().y, 320);
+}
+
 TEST_F(Scroll, SlowDragMovesWithTheFingerAndEndsWithoutDeceleration) {
     // Slow and then still: the release carries no speed.
     auto touch = pf::testing::touchDown(*window, Point{160, 400});

@@ -449,6 +449,21 @@ TEST_F(Table, WillDisplayAndScrollToRow) {
     EXPECT_EQ(table->indexPathForCell(*cell), (IndexPath{0, 99}));
 }
 
+TEST_F(Table, ShortListAfterALongScrolledOneShowsItsRows) {
+    source->fill(0, 100);
+    attach();
+    table->scrollToRowAtIndexPathAtScrollPositionAnimated({0, 99}, ui::TableViewScrollPosition::Bottom, false);
+    ASSERT_EQ(table->contentOffset().y, 100 * 44 - 480);
+    // A list closed to no height and opened again for the next one, as pull-down menus do.
+    table->setFrame(Rect(0, 0, 320, 0));
+    source->fill(0, 3, "short ");
+    table->reloadData();
+    table->setFrame(Rect(0, 0, 320, 132));
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentOffset().y, 0);
+    for (long r = 0; r < 3; ++r) EXPECT_EQ(textAt({0, r}), "short " + std::to_string(r));
+}
+
 TEST_F(Table, RenderedRowsShowInsetSeparators) {
     auto& screen = ui::Screen::mainScreen();
     Float oldScale = screen.scale();

@@ -2,18 +2,32 @@
 
 #include <cmath>
 
+#include "Platform/Foundation/Numbers.h"
 #include "Platform/UI/CollectionView.h"
 
 namespace kvr {
 
+namespace {
+
+// Items along one side of a page. Sizes that are no finite number of points fit none,
+// and the count stays small enough for a page's product of rows and columns.
+long itemsAlong(ui::Float side, ui::Float item) {
+    if (!std::isfinite(side) || !std::isfinite(item) || side <= 0 || item <= 0) return 0;
+    constexpr long kMostAlongASide = 1L << 30;
+    const ui::Float ratio = side / item;
+    if (!(ratio < static_cast<ui::Float>(kMostAlongASide))) return kMostAlongASide;
+    return static_cast<long>(std::floor(static_cast<float>(ratio)));
+}
+
+}  // namespace
+
 HorizontalPageGeometry HorizontalPageGeometry::forBounds(ui::Size bounds, ui::Size item) {
     HorizontalPageGeometry g;
-    if (item.width <= 0 || item.height <= 0 || bounds.width <= 0 || bounds.height <= 0) return g;
-    g.rows = static_cast<long>(std::floor(static_cast<float>(bounds.height / item.height)));
-    g.columns = static_cast<long>(std::floor(static_cast<float>(bounds.width / item.width)));
+    g.rows = itemsAlong(bounds.height, item.height);
+    g.columns = itemsAlong(bounds.width, item.width);
     if (g.columns > 1) {
-        g.gap = static_cast<long>(std::trunc(bounds.width - item.width * static_cast<ui::Float>(g.columns))) /
-                (g.columns - 1);
+        const ui::Float spare = std::trunc(bounds.width - item.width * static_cast<ui::Float>(g.columns));
+        g.gap = static_cast<long>(pf::saturatingInt64(spare)) / (g.columns - 1);
     }
     return g;
 }

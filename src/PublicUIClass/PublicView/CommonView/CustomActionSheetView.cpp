@@ -51,7 +51,9 @@ void CustomActionSheetView::createButtonView(const std::vector<std::shared_ptr<S
         row->setBackgroundColor(ui::Color::clear());
         topView_->addSubview(row);
 
-        auto title = ui::Label::create(ui::Rect(5, top, s - 10, 30));
+        // A title without a detail line sits in the middle of its row, not above an empty line.
+        const bool hasDetail = buttons[i] && !buttons[i]->detailTitle().value_or("").empty();
+        auto title = ui::Label::create(ui::Rect(5, hasDetail ? top : top + (kRowHeight - 30) / 2, s - 10, 30));
         title->setBackgroundColor(ui::Color::clear());
         title->setTextColor(ThemeColorHelper::currentThemeColor());
         title->setFont(ui::Font::boldSystemFontOfSize(18));
@@ -59,7 +61,8 @@ void CustomActionSheetView::createButtonView(const std::vector<std::shared_ptr<S
         title->setText(buttons[i] ? buttons[i]->title().value_or("") : "");
         topView_->addSubview(title);
 
-        auto detail = ui::Label::create(ui::Rect(5, DialogAnimator::endY(*title, -2), s - 10, 22));
+        // 2 pt above the bottom of a title at the row's top.
+        auto detail = ui::Label::create(ui::Rect(5, top + 28, s - 10, 22));
         detail->setBackgroundColor(ui::Color::clear());
         detail->setTextAlignment(ui::TextAlignment::Center);
         detail->setTextColor(ui::Color::gray());

@@ -89,6 +89,13 @@ std::shared_ptr<ui::View> PickerViewControl::inputToolbar() {
     return inputToolbar_;
 }
 
+void PickerViewControl::setDataSource(std::vector<std::string> rows) {
+    dataSource_ = std::move(rows);
+    // "确定" then reads the wheel, which keeps its row within the new list.
+    currentSelectRow_ = 0;
+    if (pickerView_) pickerView_->reloadAllComponents();
+}
+
 void PickerViewControl::showInput() {
     auto window = textField_ ? textField_->window() : nullptr;
     if (!window) window = ui::Application::shared().keyWindow();

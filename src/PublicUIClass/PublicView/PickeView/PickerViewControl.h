@@ -50,7 +50,8 @@ public:
     long pickerViewShowType() const { return pickerViewShowType_; }
     void setPickerViewShowType(long type) { pickerViewShowType_ = type; }
     const std::vector<std::string>& dataSource() const { return dataSource_; }
-    void setDataSource(std::vector<std::string> rows) { dataSource_ = std::move(rows); }
+    // New rows: the wheel reloads now and the turn made on the old rows is forgotten.
+    void setDataSource(std::vector<std::string> rows);
     const std::optional<ui::IndexPath>& indexPath() const { return indexPath_; }
     void setIndexPath(std::optional<ui::IndexPath> indexPath) { indexPath_ = indexPath; }
     long currentSelectRow() const { return currentSelectRow_; }

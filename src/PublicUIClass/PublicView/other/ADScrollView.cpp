@@ -185,13 +185,15 @@ void ADScrollView::createDotView() {
 void ADScrollView::changeOffset() {
     const ui::Float w = frame().size.width;
     const auto n = static_cast<ui::Float>(count());
+    // The jumps stop a tick's running advance, which would otherwise carry the strip on
+    // from the end of the copies into empty space.
     ui::Float x = collectionView_->contentOffset().x;
     if (x < 2 * w) {
-        collectionView_->setContentOffset({w * (10 * n + 1), 0});
+        collectionView_->setContentOffsetAnimated({w * (10 * n + 1), 0}, false);
     }
     x = collectionView_->contentOffset().x;
     if (x > w * (20 * n - 2)) {
-        collectionView_->setContentOffset({w * (11 * n - 1), 0});
+        collectionView_->setContentOffsetAnimated({w * (11 * n - 1), 0}, false);
     }
 }
 

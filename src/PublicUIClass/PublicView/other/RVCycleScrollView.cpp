@@ -50,12 +50,24 @@ void RVCycleScrollView::setTotalPagesCount(const PageCount& count) {
     if (!count) return;
     totalPageCount_ = count();
     if (totalPageCount_ <= 0) return;
+    // A page past a smaller count no longer exists: start again at the first.
+    if (currentPageIndex_ >= totalPageCount_) currentPageIndex_ = 0;
+    // Dots made for another count would show pages that are not there.
+    if (dotView_ && static_cast<std::int64_t>(dotView_->subviews().size()) != totalPageCount_) {
+        dotView_->removeFromSuperview();
+        dotView_.reset();
+    }
     configContentViews();
     if (totalPageCount_ < 2) {
+        // A timer left running by an earlier count would turn the one page into empty space.
+        NSTimerAddition::pauseTimer(animationTimer_);
         scrollView_->setContentSize(scrollView_->frame().size);
         scrollView_->setContentOffset({0, 0});
         return;
     }
+    // Three pages again after a count of one had shrunk the strip to one.
+    const ui::Size size = scrollView_->frame().size;
+    scrollView_->setContentSize({3 * size.width, size.height});
     NSTimerAddition::resumeTimerAfterTimeInterval(animationTimer_, animationDuration_);
 }
 

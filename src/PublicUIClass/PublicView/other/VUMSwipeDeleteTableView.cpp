@@ -92,6 +92,20 @@ void VUMSwipeDeleteTableView::layoutSubviews() {
     }
 }
 
+void VUMSwipeDeleteTableView::reloadData() {
+    if (editingIndexPath_ || isEditing_) {
+        editingIndexPath_.reset();
+        isEditing_ = false;
+        detachTap();
+    }
+    if (deleteButton_) {
+        UIButtonNSIndexPath::setIndexPath(deleteButton_, std::nullopt);
+        const ui::Rect f = deleteButton_->frame();
+        deleteButton_->setFrame(ui::Rect(referenceWidth(), f.origin.y, f.size.width, f.size.height));
+    }
+    TableView::reloadData();
+}
+
 bool VUMSwipeDeleteTableView::tapRecognizerAttached() const {
     const auto& all = gestureRecognizers();
     return std::find(all.begin(), all.end(), tap_) != all.end();

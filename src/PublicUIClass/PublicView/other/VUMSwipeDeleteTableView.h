@@ -101,6 +101,8 @@ public:
     bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, ui::Touch& touch) override;
     // Keeps the open row shifted through the table's own layout passes.
     void layoutSubviews() override;
+    // The rows may be others now: an open row closes and the button forgets it.
+    void reloadData() override;
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer& recognizer,
                                                                             ui::GestureRecognizer& other) override;
 

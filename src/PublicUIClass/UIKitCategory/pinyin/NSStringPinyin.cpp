@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <utility>
 
 #include "Platform/Foundation/Text.h"
 
@@ -20,6 +21,23 @@ std::array<std::atomic<char>, kLastHan - kFirstHan + 1>& initialsTable() {
     return table;
 }
 
+// The characters of the range the transliterator has no reading for (units of measure
+// read as their Chinese prefix, and a few rare ones), with the initial of their reading:
+// the pinyin collation's where it has them, the reading of their sound otherwise.
+constexpr std::pair<char16_t, char> kUntransliterated[] = {
+    {0x5159, 'S'},  // 兙 shíkè, decagram
+    {0x5161, 'B'},  // 兡 bǎikè, hectogram
+    {0x55E7, 'J'},  // 嗧 jiālún, gallon
+    {0x685B, 'L'},  // 桛 lòng, a reel
+    {0x70EA, 'G'},  // 烪 guān
+    {0x74E7, 'S'},  // 瓧 shíwǎ
+    {0x74F0, 'F'},  // 瓰 fēnwǎ
+    {0x74F1, 'M'},  // 瓱 máowǎ
+    {0x74FC, 'L'},  // 瓼 lǐ
+    {0x7505, 'L'},  // 甅 líwǎ
+    {0x9FA6, 'C'},  // 龦 cháng
+};
+
 char initialFromTransliterator(char16_t unit) {
     std::string latin = pf::Text::pinyin(pf::Text::fromUTF16(std::u16string_view(&unit, 1)));
     for (char c : latin) {
@@ -27,6 +45,8 @@ char initialFromTransliterator(char16_t unit) {
         if (c >= 'A' && c <= 'Z') return c;
         if (c != ' ') break;
     }
+    for (const auto& [known, initial] : kUntransliterated)
+        if (known == unit) return initial;
     return '#';
 }
 
