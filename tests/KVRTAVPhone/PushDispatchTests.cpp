@@ -11,7 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TabBar.h"
 #include "PublicUIClass/UIKitCategory/Badge.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr::testing {

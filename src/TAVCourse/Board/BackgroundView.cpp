@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/BackgroundView.h"
+#include "TAVCourse/Board/BackgroundView.h"
 
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Touch.h"

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseCameraTool.h"
+#include "TAVCourse/Board/CourseCameraTool.h"
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

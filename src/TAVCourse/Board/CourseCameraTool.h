@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/CourseCameraToolItem.h"
+#include "TAVCourse/Board/CourseCameraToolItem.h"
 
 namespace ui {
 class Button;

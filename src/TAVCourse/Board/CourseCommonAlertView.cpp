@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseCommonAlertView.h"
+#include "TAVCourse/Board/CourseCommonAlertView.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "DataTransfer/LessonCommandSession.h"

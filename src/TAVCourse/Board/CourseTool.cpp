@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseTool.h"
+#include "TAVCourse/Board/CourseTool.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Views/PaintingBrushView.h"
+#include "TAVCourse/Board/PaintingBrushView.h"
 
 namespace kvr {
 

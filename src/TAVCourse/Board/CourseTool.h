@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/BackgroundView.h"
-#include "TAVCourse/Views/CourseToolPage.h"
-#include "TAVCourse/Views/CourseToolPopMenuView.h"
+#include "TAVCourse/Board/BackgroundView.h"
+#include "TAVCourse/Board/CourseToolPage.h"
+#include "TAVCourse/Board/CourseToolPopMenuView.h"
 
 namespace ui {
 class Button;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseToolPage.h"
+#include "TAVCourse/Board/CourseToolPage.h"
 
 #include <string>
 

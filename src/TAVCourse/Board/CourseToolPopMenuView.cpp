@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseToolPopMenuView.h"
+#include "TAVCourse/Board/CourseToolPopMenuView.h"
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -6,7 +6,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Views/PaintingBrushView.h"
+#include "TAVCourse/Board/PaintingBrushView.h"
 
 namespace kvr {
 

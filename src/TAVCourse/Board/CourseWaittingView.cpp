@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseWaittingView.h"
+#include "TAVCourse/Board/CourseWaittingView.h"
 
 #include <algorithm>
 #include <string>

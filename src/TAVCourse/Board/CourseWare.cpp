@@ -1,4 +1,4 @@
-#include "TAVCourse/Models/CourseWare.h"
+#include "TAVCourse/Board/CourseWare.h"
 
 #include <nlohmann/json.hpp>
 

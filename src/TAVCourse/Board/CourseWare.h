@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "TAVCourse/Cells/CourseWareCellPage.h"
+#include "TAVCourse/Board/CourseWareCellPage.h"
 
 namespace kvr {
 

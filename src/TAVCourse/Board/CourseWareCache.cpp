@@ -1,4 +1,4 @@
-#include "TAVCourse/Models/CourseWareCache.h"
+#include "TAVCourse/Board/CourseWareCache.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseWareCameraCell.h"
+#include "TAVCourse/Board/CourseWareCameraCell.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Platform/UI/Button.h"

@@ -1,13 +1,13 @@
-#include "TAVCourse/Cells/CourseWareCell.h"
+#include "TAVCourse/Board/CourseWareCell.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
-#include "TAVCourse/Cells/CourseWareCellPage.h"
-#include "TAVCourse/Cells/CourseWareImageView.h"
-#include "TAVCourse/Views/CourseWareLoadingView.h"
+#include "TAVCourse/Board/CourseWareCellPage.h"
+#include "TAVCourse/Board/CourseWareImageView.h"
+#include "TAVCourse/Board/CourseWareLoadingView.h"
 
 namespace kvr {
 

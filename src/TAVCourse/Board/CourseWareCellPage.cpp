@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseWareCellPage.h"
+#include "TAVCourse/Board/CourseWareCellPage.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseWareImageView.h"
+#include "TAVCourse/Board/CourseWareImageView.h"
 
 #include "Platform/UI/Color.h"
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseWareLoadError.h"
+#include "TAVCourse/Board/CourseWareLoadError.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Views/CourseWareLoadingView.h"
+#include "TAVCourse/Board/CourseWareLoadingView.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseWareLoadingView.h"
+#include "TAVCourse/Board/CourseWareLoadingView.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseWareMiniCell.h"
+#include "TAVCourse/Board/CourseWareMiniCell.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
@@ -9,7 +9,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "RVUtils/RVFileHelper.h"
-#include "TAVCourse/Models/CourseWare.h"
+#include "TAVCourse/Board/CourseWare.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseWareMiniTabItem.h"
+#include "TAVCourse/Board/CourseWareMiniTabItem.h"
 
 #include <algorithm>
 

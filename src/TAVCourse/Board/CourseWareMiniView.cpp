@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseWareMiniView.h"
+#include "TAVCourse/Board/CourseWareMiniView.h"
 
 #include <cmath>
 #include <iostream>
@@ -7,12 +7,12 @@
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
-#include "TAVCourse/Cells/CourseWareMiniCell.h"
-#include "TAVCourse/Models/CourseWare.h"
-#include "TAVCourse/Models/CourseWarePageModel.h"
-#include "TAVCourse/Views/CourseWareMiniTabItem.h"
-#include "TAVCourse/Views/CourseWareView.h"
-#include "TAVCourse/Views/CourseWareViewParts.h"
+#include "TAVCourse/Board/CourseWareMiniCell.h"
+#include "TAVCourse/Board/CourseWare.h"
+#include "TAVCourse/Board/CourseWarePageModel.h"
+#include "TAVCourse/Board/CourseWareMiniTabItem.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Board/CourseWareViewParts.h"
 
 namespace kvr {
 

@@ -12,7 +12,7 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/CollectionViewFlowLayout.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Cells/CourseWareCameraCell.h"
+#include "TAVCourse/Board/CourseWareCameraCell.h"
 
 namespace ui {
 class Button;

@@ -1,10 +1,10 @@
-#include "TAVCourse/Models/CourseWarePageModel.h"
+#include "TAVCourse/Board/CourseWarePageModel.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "BaseDatas/Model/CoursewareItemModel.h"
-#include "TAVCourse/Models/CourseWare.h"
+#include "TAVCourse/Board/CourseWare.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,12 +23,12 @@
 #include "Platform/UI/Label.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
 #include "RVUtils/RVFileHelper.h"
-#include "TAVCourse/Models/CourseWare.h"
-#include "TAVCourse/Models/CourseWareCache.h"
-#include "TAVCourse/Views/CourseWaittingView.h"
-#include "TAVCourse/Views/CourseWareMiniView.h"
-#include "TAVCourse/Views/CourseWareViewExamFlow.h"
-#include "TAVCourse/Views/CourseWareViewParts.h"
+#include "TAVCourse/Board/CourseWare.h"
+#include "TAVCourse/Board/CourseWareCache.h"
+#include "TAVCourse/Board/CourseWaittingView.h"
+#include "TAVCourse/Board/CourseWareMiniView.h"
+#include "TAVCourse/Quiz/CourseWareViewExamFlow.h"
+#include "TAVCourse/Board/CourseWareViewParts.h"
 
 namespace kvr {
 

@@ -15,7 +15,7 @@
 #include "BaseDatas/Module/ExamModuleData.h"
 #include "DataTransfer/DoodleMainViewHandleDelegate.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Models/CourseWarePageModel.h"
+#include "TAVCourse/Board/CourseWarePageModel.h"
 
 namespace ui {
 class Button;

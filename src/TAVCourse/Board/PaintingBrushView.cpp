@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/PaintingBrushView.h"
+#include "TAVCourse/Board/PaintingBrushView.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Platform/UI/BezierPath.h"

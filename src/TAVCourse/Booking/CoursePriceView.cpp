@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CoursePriceView.h"
+#include "TAVCourse/Booking/CoursePriceView.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseSuccessViewController.h"
+#include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
@@ -16,7 +16,7 @@
 #include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ScrollView.h"
-#include "TAVCourse/Views/CourseWebAddress.h"
+#include "TAVCourse/Common/CourseWebAddress.h"
 #include "TAVDatas/Model/AppointmentSucModel.h"
 
 namespace kvr {

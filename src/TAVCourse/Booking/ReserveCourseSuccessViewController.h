@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Base/BaseViewController/BaseViewController.h"
-#include "TAVCourse/Views/KVRActionSheetView.h"
+#include "TAVCourse/Common/KVRActionSheetView.h"
 
 namespace ui {
 class GestureRecognizer;

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseViewController.h"
+#include "TAVCourse/Booking/ReserveCourseViewController.h"
 
 #include "Base/BaseViewController/BaseWebViewController.h"
 #include "Base/Helper/BaseHelper.h"
@@ -18,9 +18,9 @@
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TextField.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseSuccessViewController.h"
-#include "TAVCourse/Views/AdBannersView.h"
-#include "TAVCourse/Views/CourseWebAddress.h"
+#include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
+#include "TAVCourse/Common/AdBannersView.h"
+#include "TAVCourse/Common/CourseWebAddress.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Model/AppointmentParam.h"
 #include "TAVDatas/Model/AppointmentSucModel.h"

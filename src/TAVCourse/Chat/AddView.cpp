@@ -1,10 +1,10 @@
-#include "TAVCourse/Views/AddView.h"
+#include "TAVCourse/Chat/AddView.h"
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Cells/AddViewCell.h"
+#include "TAVCourse/Chat/AddViewCell.h"
 
 namespace kvr {
 

@@ -9,8 +9,8 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/CollectionViewFlowLayout.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/AddViewModel.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/AddViewModel.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
 
 namespace kvr {
 

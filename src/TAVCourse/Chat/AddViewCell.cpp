@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/AddViewCell.h"
+#include "TAVCourse/Chat/AddViewCell.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Platform/UI/CollectionViewCell.h"
-#include "TAVCourse/Views/AddViewModel.h"
+#include "TAVCourse/Chat/AddViewModel.h"
 
 namespace ui {
 class ImageView;

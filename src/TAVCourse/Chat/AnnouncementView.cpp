@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/AnnouncementView.h"
+#include "TAVCourse/Chat/AnnouncementView.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Platform/UI/Button.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/Views/AnnouncementViewDelegate.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Chat/AnnouncementViewDelegate.h"
 
 namespace pf {
 class Timer;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/AnnouncementView_iPhone.h"
+#include "TAVCourse/Chat/AnnouncementView_iPhone.h"
 
 #include <limits>
 #include <map>

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/ChatItemView.h"
+#include "TAVCourse/Chat/ChatItemView.h"
 
 #include <algorithm>
 

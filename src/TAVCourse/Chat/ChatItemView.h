@@ -8,7 +8,7 @@
 
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"
-#include "TAVCourse/Views/KVRChatView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
 
 namespace ui {
 class Label;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseChatBlockCell.h"
+#include "TAVCourse/Chat/CourseChatBlockCell.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseChatCell.h"
+#include "TAVCourse/Chat/CourseChatCell.h"
 
 #include <algorithm>
 

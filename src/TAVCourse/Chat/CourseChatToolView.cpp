@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseChatToolView.h"
+#include "TAVCourse/Chat/CourseChatToolView.h"
 
 #include <map>
 
@@ -19,7 +19,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "PublicUIClass/PublicView/TextEntrySupport.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
 
 namespace kvr {
 

@@ -11,8 +11,8 @@
 
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
-#include "TAVCourse/Views/CourseChatUnreadBubbleView.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/CourseChatUnreadBubbleView.h"
 
 namespace pf {
 struct Notification;

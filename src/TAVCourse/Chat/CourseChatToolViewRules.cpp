@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
 
 #include <vector>
 

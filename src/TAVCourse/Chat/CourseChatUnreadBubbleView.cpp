@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseChatUnreadBubbleView.h"
+#include "TAVCourse/Chat/CourseChatUnreadBubbleView.h"
 
 #include <string>
 

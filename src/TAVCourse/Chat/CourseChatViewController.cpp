@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
 
 #include <algorithm>
 
@@ -28,12 +28,12 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/TextEntrySupport.h"
-#include "TAVCourse/Cells/CourseChatBlockCell.h"
-#include "TAVCourse/Cells/CourseChatWelcomeCell.h"
-#include "TAVCourse/Cells/CourseMemberCell.h"
-#include "TAVCourse/Views/AnnouncementView.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
-#include "TAVCourse/Views/CourseExpressionView.h"
+#include "TAVCourse/Chat/CourseChatBlockCell.h"
+#include "TAVCourse/Chat/CourseChatWelcomeCell.h"
+#include "TAVCourse/Members/CourseMemberCell.h"
+#include "TAVCourse/Chat/AnnouncementView.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/CourseExpressionView.h"
 
 namespace kvr {
 

@@ -19,11 +19,11 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
-#include "TAVCourse/Cells/CourseChatCell.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
-#include "TAVCourse/Views/AnnouncementViewDelegate.h"
-#include "TAVCourse/Views/CourseChatUnreadBubbleView.h"
-#include "TAVCourse/Views/CourseExpressionViewDelegate.h"
+#include "TAVCourse/Chat/CourseChatCell.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
+#include "TAVCourse/Chat/AnnouncementViewDelegate.h"
+#include "TAVCourse/Chat/CourseChatUnreadBubbleView.h"
+#include "TAVCourse/Chat/CourseExpressionViewDelegate.h"
 
 namespace pf {
 struct Notification;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseChatWelcomeCell.h"
+#include "TAVCourse/Chat/CourseChatWelcomeCell.h"
 
 #include <algorithm>
 

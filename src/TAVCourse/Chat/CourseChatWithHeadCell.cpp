@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseChatWithHeadCell.h"
+#include "TAVCourse/Chat/CourseChatWithHeadCell.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "TAVCourse/Cells/CourseMemberCell.h"
+#include "TAVCourse/Members/CourseMemberCell.h"
 
 namespace kvr {
 

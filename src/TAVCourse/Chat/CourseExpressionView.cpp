@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseExpressionView.h"
+#include "TAVCourse/Chat/CourseExpressionView.h"
 
 #include <cmath>
 #include <mutex>

@@ -10,9 +10,9 @@
 
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
-#include "TAVCourse/Views/CourseExpressionViewDelegate.h"
-#include "TAVCourse/Views/FaceKeyBoardView.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/CourseExpressionViewDelegate.h"
+#include "TAVCourse/Chat/FaceKeyBoardView.h"
 
 namespace ui {
 class PageControl;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/FaceKeyBoardView.h"
+#include "TAVCourse/Chat/FaceKeyBoardView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Screen.h"
-#include "TAVCourse/Views/CourseExpressionView.h"
+#include "TAVCourse/Chat/CourseExpressionView.h"
 
 namespace kvr {
 

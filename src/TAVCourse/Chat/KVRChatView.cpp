@@ -1,6 +1,6 @@
-#include "TAVCourse/Views/KVRChatView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
 
-#include "TAVCourse/Views/ChatItemView.h"
+#include "TAVCourse/Chat/ChatItemView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/SendAnnouncementPublisher.h"
+#include "TAVCourse/Chat/SendAnnouncementPublisher.h"
 
 #include <nlohmann/json.hpp>
 

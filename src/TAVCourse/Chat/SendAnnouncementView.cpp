@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/SendAnnouncementView.h"
+#include "TAVCourse/Chat/SendAnnouncementView.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
@@ -14,8 +14,8 @@
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/TextEntrySupport.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
-#include "TAVCourse/Views/SendAnnouncementPublisher.h"
-#include "TAVCourse/Views/ZNTextView.h"
+#include "TAVCourse/Chat/SendAnnouncementPublisher.h"
+#include "TAVCourse/Chat/ZNTextView.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
+#include "TAVCourse/Chat/SendAnnouncementViewController_iPhone.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
@@ -13,8 +13,8 @@
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/TextEntrySupport.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
-#include "TAVCourse/Views/SendAnnouncementPublisher.h"
-#include "TAVCourse/Views/ZNTextView.h"
+#include "TAVCourse/Chat/SendAnnouncementPublisher.h"
+#include "TAVCourse/Chat/ZNTextView.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/ZNTextView.h"
+#include "TAVCourse/Chat/ZNTextView.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 

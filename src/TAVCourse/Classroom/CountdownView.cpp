@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CountdownView.h"
+#include "TAVCourse/Classroom/CountdownView.h"
 
 #include <cstdio>
 

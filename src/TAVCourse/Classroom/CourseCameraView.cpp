@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseCameraView.h"
+#include "TAVCourse/Classroom/CourseCameraView.h"
 
 #include <cstdio>
 #include <mutex>

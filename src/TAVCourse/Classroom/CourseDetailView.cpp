@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseDetailView.h"
+#include "TAVCourse/Classroom/CourseDetailView.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "TAVCourse/Views/CoursePeopleView.h"
+#include "TAVCourse/Classroom/CoursePeopleView.h"
 
 namespace kvr {
 

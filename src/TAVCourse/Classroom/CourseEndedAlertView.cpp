@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseEndedAlertView.h"
+#include "TAVCourse/Classroom/CourseEndedAlertView.h"
 
 #include <cstdio>
 #include <limits>

@@ -10,7 +10,7 @@
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/CoursePowerButtonClock.h"
+#include "TAVCourse/Classroom/CoursePowerButtonClock.h"
 
 namespace pf {
 class Timer;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseFullScreenToolView.h"
+#include "TAVCourse/Classroom/CourseFullScreenToolView.h"
 
 #include <algorithm>
 #include <string>

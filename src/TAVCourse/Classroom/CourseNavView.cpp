@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseNavView.h"
+#include "TAVCourse/Classroom/CourseNavView.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CoursePeopleView.h"
+#include "TAVCourse/Classroom/CoursePeopleView.h"
 
 #include <vector>
 

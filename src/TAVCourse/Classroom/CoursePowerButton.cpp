@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CoursePowerButton.h"
+#include "TAVCourse/Classroom/CoursePowerButton.h"
 
 #include <cstdio>
 #include <limits>

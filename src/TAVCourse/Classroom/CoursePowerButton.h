@@ -16,7 +16,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
-#include "TAVCourse/Views/CoursePowerButtonClock.h"
+#include "TAVCourse/Classroom/CoursePowerButtonClock.h"
 
 namespace pf {
 class DateFormatter;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseReadyAlertView.h"
+#include "TAVCourse/Classroom/CourseReadyAlertView.h"
 
 #include <utility>
 

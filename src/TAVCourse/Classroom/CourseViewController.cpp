@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseViewController.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
 
 #include <algorithm>
 
@@ -15,10 +15,10 @@
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
-#include "TAVCourse/Views/CourseViewControllerTipsLine.h"
-#include "TAVCourse/Views/CourseWareMiniView.h"
-#include "TAVCourse/Views/KVRVideoSessionView.h"
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
+#include "TAVCourse/Board/CourseWareMiniView.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 
 namespace kvr {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
-#include "TAVCourse/Views/CourseCameraTool.h"
-#include "TAVCourse/Views/CourseCommonAlertView.h"
-#include "TAVCourse/Views/CourseEndedAlertView.h"
-#include "TAVCourse/Views/CourseExamTool.h"
-#include "TAVCourse/Views/CourseTool.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Classroom/CourseViewControllerCore.h"
+#include "TAVCourse/Board/CourseCameraTool.h"
+#include "TAVCourse/Board/CourseCommonAlertView.h"
+#include "TAVCourse/Classroom/CourseEndedAlertView.h"
+#include "TAVCourse/Quiz/CourseExamTool.h"
+#include "TAVCourse/Board/CourseTool.h"
 #include "Platform/UI/ImagePickerController.h"
 
 namespace ui {

@@ -21,9 +21,9 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
-#include "TAVCourse/ViewControllers/CourseViewController.h"
-#include "TAVCourse/Views/KVRVideoSessionView.h"
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 
 namespace kvr {

@@ -2,10 +2,10 @@
 // step with the members and the mutes.
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "DataTransfer/CourseChat.h"
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
-#include "TAVCourse/ViewControllers/CourseMemberViewController.h"
-#include "TAVCourse/ViewControllers/CourseViewController.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
+#include "TAVCourse/Members/CourseMemberViewController.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
 
 namespace kvr {
 

@@ -24,9 +24,9 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/ViewControllers/CourseViewController.h"
-#include "TAVCourse/Views/CourseReadyAlertView.h"
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
+#include "TAVCourse/Classroom/CourseReadyAlertView.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 
 namespace kvr {
 

@@ -24,9 +24,9 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/TextView.h"
-#include "TAVCourse/Views/CoursePowerButton.h"
-#include "TAVCourse/Views/CourseExpressionViewDelegate.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Classroom/CoursePowerButton.h"
+#include "TAVCourse/Chat/CourseExpressionViewDelegate.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace ui {
 class Button;

@@ -23,11 +23,11 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"
 #include "PublicUIClass/PublicView/TextEntrySupport.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
-#include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
-#include "TAVCourse/Views/CourseExpressionView.h"
-#include "TAVCourse/Views/KVRChatView.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
+#include "TAVCourse/Classroom/CourseViewControllerCore.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/CourseExpressionView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
 
 namespace kvr {
 

@@ -7,8 +7,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Classroom/CourseViewControllerCore.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace kvr {
 

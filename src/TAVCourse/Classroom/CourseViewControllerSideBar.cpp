@@ -1,6 +1,6 @@
 // The tablet's left column: the side bar with the role's rows, the class-state button and
 // the clock label, what the rows do, and how the participant rows follow the members.
-#include "TAVCourse/ViewControllers/CourseViewController.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,9 +15,9 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/Views/KVRVideoSessionView.h"
-#include "TAVCourse/Views/SidebarItem.h"
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 
 namespace kvr {
 

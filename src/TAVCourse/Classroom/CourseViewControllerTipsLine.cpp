@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseViewControllerTipsLine.h"
+#include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
 
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
+#include "TAVCourse/Classroom/CourseViewController_iPhone.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,12 +24,12 @@
 #include "Platform/UI/View.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
-#include "TAVCourse/Views/AnnouncementView_iPhone.h"
-#include "TAVCourse/Views/CountdownView.h"
-#include "TAVCourse/Views/CoursePowerButton.h"
-#include "TAVCourse/Views/KVRVideoSessionView.h"
-#include "TAVCourse/Views/SideToolViewController.h"
-#include "TAVCourse/Views/SidebarItem.h"
+#include "TAVCourse/Chat/AnnouncementView_iPhone.h"
+#include "TAVCourse/Classroom/CountdownView.h"
+#include "TAVCourse/Classroom/CoursePowerButton.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
+#include "TAVCourse/Classroom/SideToolViewController.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
 
 namespace kvr {
 

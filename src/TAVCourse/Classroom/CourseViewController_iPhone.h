@@ -9,9 +9,9 @@
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/ImagePickerController.h"
-#include "TAVCourse/ViewControllers/CourseViewControllerCore.h"
-#include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
-#include "TAVCourse/Views/KVRActionSheetView.h"
+#include "TAVCourse/Classroom/CourseViewControllerCore.h"
+#include "TAVCourse/Chat/SendAnnouncementViewController_iPhone.h"
+#include "TAVCourse/Common/KVRActionSheetView.h"
 
 namespace ui {
 class Button;

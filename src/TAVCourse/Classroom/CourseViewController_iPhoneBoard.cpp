@@ -6,8 +6,8 @@
 #include "Base/View/SystemAlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
-#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
-#include "TAVCourse/Views/SideToolViewController.h"
+#include "TAVCourse/Classroom/CourseViewController_iPhone.h"
+#include "TAVCourse/Classroom/SideToolViewController.h"
 
 namespace kvr {
 

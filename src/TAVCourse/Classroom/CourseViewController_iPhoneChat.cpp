@@ -11,12 +11,12 @@
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/NavigationController.h"
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
-#include "TAVCourse/ViewControllers/CourseMemberViewController_iPhone.h"
-#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
-#include "TAVCourse/Views/AnnouncementView_iPhone.h"
-#include "TAVCourse/Views/SideToolViewController.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
+#include "TAVCourse/Members/CourseMemberViewController_iPhone.h"
+#include "TAVCourse/Classroom/CourseViewController_iPhone.h"
+#include "TAVCourse/Chat/AnnouncementView_iPhone.h"
+#include "TAVCourse/Classroom/SideToolViewController.h"
 
 namespace kvr {
 

@@ -4,9 +4,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
-#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
-#include "TAVCourse/Views/CountdownView.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Classroom/CourseViewController_iPhone.h"
+#include "TAVCourse/Classroom/CountdownView.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/KVRVideoCommonHotView.h"
+#include "TAVCourse/Classroom/KVRVideoCommonHotView.h"
 
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"

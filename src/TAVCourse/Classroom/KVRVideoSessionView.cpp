@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/KVRVideoSessionView.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/Touch.h"
-#include "TAVCourse/Views/KVRVideoCommonHotView.h"
+#include "TAVCourse/Classroom/KVRVideoCommonHotView.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/SideTabbar.h"
+#include "TAVCourse/Classroom/SideTabbar.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/SideTabbarCell.h"
-#include "TAVCourse/Views/SideTabbarItem.h"
+#include "TAVCourse/Classroom/SideTabbarCell.h"
+#include "TAVCourse/Classroom/SideTabbarItem.h"
 
 namespace kvr {
 

@@ -1,11 +1,11 @@
-#include "TAVCourse/Views/SideTabbarCell.h"
+#include "TAVCourse/Classroom/SideTabbarCell.h"
 
 #include <algorithm>
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Views/SideTabbarItem.h"
+#include "TAVCourse/Classroom/SideTabbarItem.h"
 
 namespace kvr {
 

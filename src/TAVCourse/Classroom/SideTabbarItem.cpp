@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/SideTabbarItem.h"
+#include "TAVCourse/Classroom/SideTabbarItem.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "TAVCourse/Views/SideToolViewController.h"
+#include "TAVCourse/Classroom/SideToolViewController.h"
 
 #include "Platform/UI/Color.h"
-#include "TAVCourse/Cells/SideToolCell_iPhone.h"
-#include "TAVCourse/Views/SidebarItem.h"
+#include "TAVCourse/Classroom/SideToolCell_iPhone.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
 
 namespace kvr {
 

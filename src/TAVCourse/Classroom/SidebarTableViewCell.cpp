@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/SidebarTableViewCell.h"
+#include "TAVCourse/Classroom/SidebarTableViewCell.h"
 
 #include <vector>
 

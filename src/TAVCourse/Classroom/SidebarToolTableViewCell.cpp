@@ -1,8 +1,8 @@
-#include "TAVCourse/Cells/SidebarToolTableViewCell.h"
+#include "TAVCourse/Classroom/SidebarToolTableViewCell.h"
 
 #include "Platform/UI/Color.h"
 #include "Platform/UI/ImageView.h"
-#include "TAVCourse/Views/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
 
 namespace kvr {
 

@@ -1,10 +1,10 @@
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/UI/Color.h"
-#include "TAVCourse/Cells/SidebarTableViewCell.h"
-#include "TAVCourse/Cells/SidebarToolTableViewCell.h"
-#include "TAVCourse/Views/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarTableViewCell.h"
+#include "TAVCourse/Classroom/SidebarToolTableViewCell.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
 
 namespace kvr {
 

@@ -10,7 +10,7 @@
 
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
-#include "TAVCourse/Views/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
 
 namespace kvr {
 

@@ -1,9 +1,9 @@
-#include "TAVCourse/Views/AdBannersView.h"
+#include "TAVCourse/Common/AdBannersView.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "PublicUIClass/PublicView/other/ADScrollView.h"
-#include "TAVCourse/Views/CourseWebAddress.h"
+#include "TAVCourse/Common/CourseWebAddress.h"
 
 namespace kvr {
 

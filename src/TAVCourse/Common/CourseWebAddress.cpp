@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseWebAddress.h"
+#include "TAVCourse/Common/CourseWebAddress.h"
 
 #include "Platform/Foundation/Url.h"
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/KVRActionSheetView.h"
+#include "TAVCourse/Common/KVRActionSheetView.h"
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/BaseCourseHomePageMainViewController.h"
+#include "TAVCourse/Home/BaseCourseHomePageMainViewController.h"
 
 #include <algorithm>
 #include <map>
@@ -22,9 +22,9 @@
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
-#include "TAVCourse/Cells/CourseHomeCellStyle.h"
-#include "TAVCourse/Cells/CourseTitleIntroductionCell.h"
-#include "TAVCourse/Views/AdBannersView.h"
+#include "TAVCourse/Home/CourseHomeCellStyle.h"
+#include "TAVCourse/Home/CourseTitleIntroductionCell.h"
+#include "TAVCourse/Common/AdBannersView.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"

@@ -11,9 +11,9 @@
 
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Platform/UI/TableView.h"
-#include "TAVCourse/Cells/PreviewCourseCell.h"
-#include "TAVCourse/Cells/RecenetCourseHaveMoreCell.h"
-#include "TAVCourse/Cells/RecentCourseCell.h"
+#include "TAVCourse/Home/PreviewCourseCell.h"
+#include "TAVCourse/Home/RecenetCourseHaveMoreCell.h"
+#include "TAVCourse/Home/RecentCourseCell.h"
 
 namespace pf {
 struct Notification;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseHomeCellStyle.h"
+#include "TAVCourse/Home/CourseHomeCellStyle.h"
 
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Base/UICategory/UIColorCategory.h"

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseHomeHandOver.h"
+#include "TAVCourse/Home/CourseHomeHandOver.h"
 
 #include "Base/BaseRoute.h"
 #include "Base/Helper/BaseHelper.h"
@@ -7,8 +7,8 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ViewController.h"
-#include "TAVCourse/Cells/CourseHomeCellStyle.h"
-#include "TAVCourse/Views/AdBannersView.h"
+#include "TAVCourse/Home/CourseHomeCellStyle.h"
+#include "TAVCourse/Common/AdBannersView.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseHomePageMainSplitViewControllerForPad.h"
+#include "TAVCourse/Home/CourseHomePageMainSplitViewControllerForPad.h"
 
 #include "Base/BaseRoute.h"
 #include "Base/BaseViewController/BaseNavigationController.h"
@@ -11,9 +11,9 @@
 #include "Platform/UI/Screen.h"
 #include "PublicUIClass/PublicView/BannersComboViewHelper.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
-#include "TAVCourse/Cells/CourseHomeCellStyle.h"
-#include "TAVCourse/ViewControllers/CourseHomeHandOver.h"
-#include "TAVCourse/ViewControllers/DefaultLogoViewControllerForPad.h"
+#include "TAVCourse/Home/CourseHomeCellStyle.h"
+#include "TAVCourse/Home/CourseHomeHandOver.h"
+#include "TAVCourse/Home/DefaultLogoViewControllerForPad.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

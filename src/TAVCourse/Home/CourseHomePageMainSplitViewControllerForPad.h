@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Base/BaseViewController/BaseSplitViewController.h"
-#include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPad.h"
+#include "TAVCourse/Home/CourseHomePageMainViewControllerForPad.h"
 
 namespace kvr {
 

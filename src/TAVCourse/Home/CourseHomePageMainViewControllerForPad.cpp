@@ -1,10 +1,10 @@
-#include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPad.h"
+#include "TAVCourse/Home/CourseHomePageMainViewControllerForPad.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
-#include "TAVCourse/ViewControllers/CourseHomeHandOver.h"
+#include "TAVCourse/Home/CourseHomeHandOver.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
-#include "TAVCourse/ViewControllers/BaseCourseHomePageMainViewController.h"
+#include "TAVCourse/Home/BaseCourseHomePageMainViewController.h"
 
 namespace kvr {
 

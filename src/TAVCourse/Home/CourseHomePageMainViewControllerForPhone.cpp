@@ -1,10 +1,10 @@
-#include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPhone.h"
+#include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
 
 #include "Base/BaseViewController/BaseWebViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/PublicView/BannersComboViewHelper.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
-#include "TAVCourse/ViewControllers/CourseHomeHandOver.h"
+#include "TAVCourse/Home/CourseHomeHandOver.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

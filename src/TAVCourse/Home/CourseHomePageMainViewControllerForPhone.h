@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "TAVCourse/ViewControllers/BaseCourseHomePageMainViewController.h"
+#include "TAVCourse/Home/BaseCourseHomePageMainViewController.h"
 
 namespace kvr {
 

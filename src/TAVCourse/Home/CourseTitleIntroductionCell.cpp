@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseTitleIntroductionCell.h"
+#include "TAVCourse/Home/CourseTitleIntroductionCell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
-#include "TAVCourse/Cells/CourseHomeCellStyle.h"
+#include "TAVCourse/Home/CourseHomeCellStyle.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

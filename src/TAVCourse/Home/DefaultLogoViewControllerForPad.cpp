@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/DefaultLogoViewControllerForPad.h"
+#include "TAVCourse/Home/DefaultLogoViewControllerForPad.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageCategory.h"
@@ -7,7 +7,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "TAVCourse/Cells/CourseHomeCellStyle.h"
+#include "TAVCourse/Home/CourseHomeCellStyle.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/PreviewCourseCell.h"
+#include "TAVCourse/Home/PreviewCourseCell.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
-#include "TAVCourse/Views/CourseWebAddress.h"
+#include "TAVCourse/Common/CourseWebAddress.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

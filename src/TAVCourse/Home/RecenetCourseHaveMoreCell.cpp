@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/RecenetCourseHaveMoreCell.h"
+#include "TAVCourse/Home/RecenetCourseHaveMoreCell.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Cells/CourseHomeCellStyle.h"
+#include "TAVCourse/Home/CourseHomeCellStyle.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/RecentCourseCell.h"
+#include "TAVCourse/Home/RecentCourseCell.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
-#include "TAVCourse/Cells/CourseHomeCellStyle.h"
+#include "TAVCourse/Home/CourseHomeCellStyle.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 
 namespace kvr {

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseMemberCell.h"
+#include "TAVCourse/Members/CourseMemberCell.h"
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"

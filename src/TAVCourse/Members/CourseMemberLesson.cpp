@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
 
 #include <nlohmann/json.hpp>
 

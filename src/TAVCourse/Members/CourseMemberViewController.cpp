@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseMemberViewController.h"
+#include "TAVCourse/Members/CourseMemberViewController.h"
 
 #include <cstdio>
 

@@ -11,8 +11,8 @@
 #include "Platform/UI/SearchBar.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
-#include "TAVCourse/Cells/CourseMemberCell.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
+#include "TAVCourse/Members/CourseMemberCell.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
 
 namespace ui {
 class Button;

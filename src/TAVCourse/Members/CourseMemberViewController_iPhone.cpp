@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CourseMemberViewController_iPhone.h"
+#include "TAVCourse/Members/CourseMemberViewController_iPhone.h"
 
 #include <any>
 
@@ -18,7 +18,7 @@
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/Cells/CourseMemberCell.h"
+#include "TAVCourse/Members/CourseMemberCell.h"
 
 namespace kvr {
 

@@ -13,7 +13,7 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/CollectionViewFlowLayout.h"
 #include "Platform/UI/SearchBar.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
 
 namespace ui {
 class Button;

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/BaseSketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/BaseSketchDetailViewController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +12,7 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/Views/CourseTableFootView.h"
+#include "TAVCourse/PackageDetail/CourseTableFootView.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"

@@ -13,8 +13,8 @@
 
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Platform/UI/TableView.h"
-#include "TAVCourse/Cells/SketchDetailCouserCell.h"
-#include "TAVCourse/Cells/SketchDetailMemberCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailCouserCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailMemberCell.h"
 
 namespace kvr {
 

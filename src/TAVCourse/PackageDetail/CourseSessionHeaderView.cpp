@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseSessionHeaderView.h"
+#include "TAVCourse/PackageDetail/CourseSessionHeaderView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseTableFootView.h"
+#include "TAVCourse/PackageDetail/CourseTableFootView.h"
 
 #include <algorithm>
 

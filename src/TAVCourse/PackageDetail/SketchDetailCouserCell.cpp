@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/SketchDetailCouserCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailCouserCell.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/RealLineView.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
-#include "TAVCourse/Cells/SketchDetailProgressCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 
 namespace kvr {

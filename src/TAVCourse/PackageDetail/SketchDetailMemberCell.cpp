@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/SketchDetailMemberCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailMemberCell.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "PublicUIClass/RealLineView.h"
-#include "TAVCourse/Cells/SketchDetailProgressCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

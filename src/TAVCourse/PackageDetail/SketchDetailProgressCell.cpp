@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/SketchDetailProgressCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/RealLineView.h"
-#include "TAVCourse/Views/StudyProgressView.h"
+#include "TAVCourse/PackageDetail/StudyProgressView.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Label.h"
@@ -6,8 +6,8 @@
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "RVUtils/RVStaticHelper.h"
-#include "TAVCourse/Cells/SketchDetailProgressCell.h"
-#include "TAVCourse/Views/CourseSessionHeaderView.h"
+#include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
+#include "TAVCourse/PackageDetail/CourseSessionHeaderView.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

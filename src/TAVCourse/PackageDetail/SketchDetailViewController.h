@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "TAVCourse/ViewControllers/BaseSketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/BaseSketchDetailViewController.h"
 
 namespace kvr {
 

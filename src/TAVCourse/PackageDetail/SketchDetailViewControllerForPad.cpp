@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/SketchDetailViewControllerForPad.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"
 
 #include <algorithm>
 
@@ -12,11 +12,11 @@
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/RealLineView.h"
-#include "TAVCourse/Cells/SketchDetailProgressCell.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
-#include "TAVCourse/Views/CourseSessionHeaderView.h"
-#include "TAVCourse/Views/CourseTableFootView.h"
-#include "TAVCourse/Views/StudyProgressView.h"
+#include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/CourseSessionHeaderView.h"
+#include "TAVCourse/PackageDetail/CourseTableFootView.h"
+#include "TAVCourse/PackageDetail/StudyProgressView.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "TAVCourse/ViewControllers/BaseSketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/BaseSketchDetailViewController.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/StudyProgressView.h"
+#include "TAVCourse/PackageDetail/StudyProgressView.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "TAVCourse/Views/CourseExamAnswerChart.h"
+#include "TAVCourse/Quiz/CourseExamAnswerChart.h"
 
 #include <limits>
 
 #include "BaseDatas/Model/ExamResultItem.h"
 #include "Platform/UI/TableViewCell.h"
-#include "TAVCourse/Cells/CourseExamAnswerChartCell.h"
-#include "TAVCourse/Models/CourseExamChartModel.h"
+#include "TAVCourse/Quiz/CourseExamAnswerChartCell.h"
+#include "TAVCourse/Quiz/CourseExamChartModel.h"
 
 namespace kvr {
 

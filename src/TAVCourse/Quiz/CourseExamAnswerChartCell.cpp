@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseExamAnswerChartCell.h"
+#include "TAVCourse/Quiz/CourseExamAnswerChartCell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseExamAnswerPeopleListView.h"
+#include "TAVCourse/Quiz/CourseExamAnswerPeopleListView.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableViewCell.h"
-#include "TAVCourse/Cells/CourseExamAnswerStudentCell.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamAnswerStudentCell.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
 
 namespace kvr {
 

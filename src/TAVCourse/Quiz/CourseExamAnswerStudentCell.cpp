@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseExamAnswerStudentCell.h"
+#include "TAVCourse/Quiz/CourseExamAnswerStudentCell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
 #include "BaseDatas/Model/ExamRankUser.h"
-#include "TAVCourse/Cells/CourseMemberCell.h"
+#include "TAVCourse/Members/CourseMemberCell.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
 
 namespace kvr {
 

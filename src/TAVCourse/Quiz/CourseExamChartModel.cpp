@@ -1,4 +1,4 @@
-#include "TAVCourse/Models/CourseExamChartModel.h"
+#include "TAVCourse/Quiz/CourseExamChartModel.h"
 
 #include <cmath>
 

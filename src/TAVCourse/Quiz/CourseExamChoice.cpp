@@ -1,10 +1,10 @@
-#include "TAVCourse/Views/CourseExamChoice.h"
+#include "TAVCourse/Quiz/CourseExamChoice.h"
 
 #include "BaseDatas/Model/ExamResultModel.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
-#include "TAVCourse/Views/CourseExamAnswerChart.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamAnswerChart.h"
 
 namespace kvr {
 

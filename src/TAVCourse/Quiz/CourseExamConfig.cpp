@@ -1,4 +1,4 @@
-#include "TAVCourse/Models/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
 
 #include "BaseDatas/Model/ReplyExamModel.h"
 #include "Platform/Foundation/Device.h"

@@ -1,9 +1,9 @@
-#include "TAVCourse/Views/CourseExamJudge.h"
+#include "TAVCourse/Quiz/CourseExamJudge.h"
 
 #include "BaseDatas/Model/ExamResultModel.h"
 #include "Platform/UI/Screen.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
-#include "TAVCourse/Views/CourseExamAnswerChart.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamAnswerChart.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseExamMainView.h"
+#include "TAVCourse/Quiz/CourseExamMainView.h"
 
 #include <cstdio>
 #include <limits>
@@ -10,10 +10,10 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
-#include "TAVCourse/Views/CourseExamAnswerPeopleListView.h"
-#include "TAVCourse/Views/CourseExamChoice.h"
-#include "TAVCourse/Views/CourseExamJudge.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamAnswerPeopleListView.h"
+#include "TAVCourse/Quiz/CourseExamChoice.h"
+#include "TAVCourse/Quiz/CourseExamJudge.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseExamOperationButtons.h"
+#include "TAVCourse/Quiz/CourseExamOperationButtons.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
 
 namespace kvr {
 

@@ -1,9 +1,9 @@
-#include "TAVCourse/Views/CourseExamOperationResult.h"
+#include "TAVCourse/Quiz/CourseExamOperationResult.h"
 
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
 
 namespace kvr {
 

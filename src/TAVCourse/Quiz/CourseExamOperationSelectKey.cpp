@@ -1,10 +1,10 @@
-#include "TAVCourse/Views/CourseExamOperationSelectKey.h"
+#include "TAVCourse/Quiz/CourseExamOperationSelectKey.h"
 
 #include "Base/UICategory/UIImageCategory.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
 
 namespace kvr {
 

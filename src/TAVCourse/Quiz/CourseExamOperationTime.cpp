@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseExamOperationTime.h"
+#include "TAVCourse/Quiz/CourseExamOperationTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseExamOperationView.h"
+#include "TAVCourse/Quiz/CourseExamOperationView.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
-#include "TAVCourse/Views/CourseExamOperationResult.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamOperationResult.h"
 
 namespace kvr {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/CourseExamOperationButtons.h"
-#include "TAVCourse/Views/CourseExamOperationSelectKey.h"
-#include "TAVCourse/Views/CourseExamOperationTime.h"
+#include "TAVCourse/Quiz/CourseExamOperationButtons.h"
+#include "TAVCourse/Quiz/CourseExamOperationSelectKey.h"
+#include "TAVCourse/Quiz/CourseExamOperationTime.h"
 
 namespace ui {
 class Label;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseExamTool.h"
+#include "TAVCourse/Quiz/CourseExamTool.h"
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "TAVCourse/Models/CourseExamToolItem.h"
+#include "TAVCourse/Quiz/CourseExamToolItem.h"
 
 namespace ui {
 class Button;

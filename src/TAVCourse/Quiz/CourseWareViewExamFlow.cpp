@@ -1,4 +1,4 @@
-#include "TAVCourse/Views/CourseWareViewExamFlow.h"
+#include "TAVCourse/Quiz/CourseWareViewExamFlow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,9 +16,9 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
-#include "TAVCourse/Models/CourseWare.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
+#include "TAVCourse/Board/CourseWare.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace kvr {
 

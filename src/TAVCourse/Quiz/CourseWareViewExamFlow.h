@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "TAVCourse/Views/CourseWareViewParts.h"
+#include "TAVCourse/Board/CourseWareViewParts.h"
 
 namespace ui {
 class View;

@@ -1,4 +1,4 @@
-#include "TAVCourse/Cells/CourseChatForFullScreenCell.h"
+#include "TAVCourse/Replay/CourseChatForFullScreenCell.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TAVCourse/ViewControllers/CoursePlayerViewController.h"
+#include "TAVCourse/Replay/CoursePlayerViewController.h"
 
 namespace kvr {
 
