@@ -21,7 +21,7 @@
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace {
 

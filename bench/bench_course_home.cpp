@@ -17,7 +17,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
-#include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPhone.h"
+#include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

@@ -12,7 +12,7 @@
 #include "Platform/UI/ExternalURL.h"
 #include "Platform/UI/TabBar.h"
 #include "PublicUIClass/UIKitCategory/Badge.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr::testing {

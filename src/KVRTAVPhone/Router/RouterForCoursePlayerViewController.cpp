@@ -1,7 +1,7 @@
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 
 #include "Platform/UI/ViewController.h"
-#include "TAVCourse/ViewControllers/CoursePlayerViewController.h"
+#include "TAVCourse/Replay/CoursePlayerViewController.h"
 
 namespace kvr {
 

@@ -2,7 +2,7 @@
 
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/UI/ViewController.h"
-#include "TAVCourse/ViewControllers/CourseViewController.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 
 namespace kvr {

@@ -2,7 +2,7 @@
 
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
-#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
+#include "TAVCourse/Classroom/CourseViewController_iPhone.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 
 namespace kvr {

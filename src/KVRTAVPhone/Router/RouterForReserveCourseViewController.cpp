@@ -1,7 +1,7 @@
 #include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
 
 #include "KVRTAVPhone/Router/KVRRoutes.h"
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseViewController.h"
+#include "TAVCourse/Booking/ReserveCourseViewController.h"
 
 namespace kvr {
 

@@ -1,7 +1,7 @@
 #include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
 
 #include "KVRTAVPhone/Router/KVRRoutes.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

@@ -4,7 +4,7 @@
 
 #include "KVRTAVPhone/Router/KVRRoutes.h"
 #include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewControllerForPad.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"
 
 namespace kvr {
 

@@ -23,9 +23,9 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Cells/CourseWareCell.h"
-#include "TAVCourse/Cells/CourseWareImageView.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Board/CourseWareCell.h"
+#include "TAVCourse/Board/CourseWareImageView.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace boardtest {
 namespace {

@@ -28,14 +28,14 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Touch.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Cells/CourseWareCell.h"
-#include "TAVCourse/Models/CourseWare.h"
-#include "TAVCourse/Models/CourseWareCache.h"
-#include "TAVCourse/Models/CourseWarePageModel.h"
-#include "TAVCourse/Views/CourseExamMainView.h"
-#include "TAVCourse/Views/CourseExamOperationView.h"
-#include "TAVCourse/Views/CourseWareView.h"
-#include "TAVCourse/Views/CourseWareViewExamFlow.h"
+#include "TAVCourse/Board/CourseWareCell.h"
+#include "TAVCourse/Board/CourseWare.h"
+#include "TAVCourse/Board/CourseWareCache.h"
+#include "TAVCourse/Board/CourseWarePageModel.h"
+#include "TAVCourse/Quiz/CourseExamMainView.h"
+#include "TAVCourse/Quiz/CourseExamOperationView.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Quiz/CourseWareViewExamFlow.h"
 
 namespace boardtest {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BaseDatas/Model/CoursewareItemModel.h"
-#include "TAVCourse/Models/CourseWarePageModel.h"
+#include "TAVCourse/Board/CourseWarePageModel.h"
 
 namespace boardtest {
 

@@ -20,7 +20,7 @@
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/Label.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
-#include "TAVCourse/Views/CourseViewControllerTipsLine.h"
+#include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
 
 namespace boardphotostest {
 

@@ -10,8 +10,8 @@
 #include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/SendOperator.h"
 #include "TAVCourse/ClassOrders/ClassOrdersFixture.h"
-#include "TAVCourse/Views/CourseCommonAlertView.h"
-#include "TAVCourse/Views/CourseWaittingView.h"
+#include "TAVCourse/Board/CourseCommonAlertView.h"
+#include "TAVCourse/Board/CourseWaittingView.h"
 
 namespace classorderstest {
 namespace {

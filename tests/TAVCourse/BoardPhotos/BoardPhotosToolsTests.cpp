@@ -4,7 +4,7 @@
 #include "Base/View/SystemAlertView.h"
 #include "BoardPhotosFixture.h"
 #include "Platform/UI/Button.h"
-#include "TAVCourse/Views/CourseTool.h"
+#include "TAVCourse/Board/CourseTool.h"
 
 namespace boardphotostest {
 namespace {

@@ -13,13 +13,13 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
-#include "TAVCourse/Cells/CourseWareCell.h"
-#include "TAVCourse/Cells/CourseWareCellPage.h"
-#include "TAVCourse/Cells/CourseWareImageView.h"
-#include "TAVCourse/Views/CourseTool.h"
-#include "TAVCourse/Views/CourseWaittingView.h"
-#include "TAVCourse/Views/CourseWareLoadingView.h"
-#include "TAVCourse/Views/PaintingBrushView.h"
+#include "TAVCourse/Board/CourseWareCell.h"
+#include "TAVCourse/Board/CourseWareCellPage.h"
+#include "TAVCourse/Board/CourseWareImageView.h"
+#include "TAVCourse/Board/CourseTool.h"
+#include "TAVCourse/Board/CourseWaittingView.h"
+#include "TAVCourse/Board/CourseWareLoadingView.h"
+#include "TAVCourse/Board/PaintingBrushView.h"
 
 namespace boardtoolstest {
 namespace {

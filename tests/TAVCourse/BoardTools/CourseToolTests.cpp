@@ -11,8 +11,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Views/CourseTool.h"
-#include "TAVCourse/Views/PaintingBrushView.h"
+#include "TAVCourse/Board/CourseTool.h"
+#include "TAVCourse/Board/PaintingBrushView.h"
 
 namespace boardtoolstest {
 namespace {

@@ -12,9 +12,9 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/PickerView.h"
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseSuccessViewController.h"
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseViewController.h"
-#include "TAVCourse/Views/AdBannersView.h"
+#include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
+#include "TAVCourse/Booking/ReserveCourseViewController.h"
+#include "TAVCourse/Common/AdBannersView.h"
 #include "TAVDatas/Model/AppointmentSucModel.h"
 #include "TAVDatas/Model/CommonGradeAndSubject.h"
 

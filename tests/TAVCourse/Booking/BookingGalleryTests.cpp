@@ -12,9 +12,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/TableView.h"
-#include "TAVCourse/Cells/PreviewCourseCell.h"
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseSuccessViewController.h"
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseViewController.h"
+#include "TAVCourse/Home/PreviewCourseCell.h"
+#include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
+#include "TAVCourse/Booking/ReserveCourseViewController.h"
 #include "TAVDatas/Model/AppointmentSucModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

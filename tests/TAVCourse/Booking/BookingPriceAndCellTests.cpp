@@ -15,8 +15,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Cells/PreviewCourseCell.h"
-#include "TAVCourse/Views/CoursePriceView.h"
+#include "TAVCourse/Home/PreviewCourseCell.h"
+#include "TAVCourse/Booking/CoursePriceView.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace {

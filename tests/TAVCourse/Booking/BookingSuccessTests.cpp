@@ -15,8 +15,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/MenuController.h"
 #include "Platform/UI/PhotoAlbum.h"
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseSuccessViewController.h"
-#include "TAVCourse/ViewControllers/CourseBooking/ReserveCourseViewController.h"
+#include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
+#include "TAVCourse/Booking/ReserveCourseViewController.h"
 #include "TAVDatas/Model/AppointmentSucModel.h"
 
 namespace {

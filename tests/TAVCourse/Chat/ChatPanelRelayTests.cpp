@@ -11,9 +11,9 @@
 #include "Platform/Signalling/SignalClient.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
-#include "TAVCourse/Views/ChatItemView.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
+#include "TAVCourse/Chat/ChatItemView.h"
 #include "sandbox/lib/SignalRelay.h"
 
 namespace chatrelaytest {

@@ -10,12 +10,12 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Render.h"
-#include "TAVCourse/Cells/CourseChatCell.h"
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/Views/ChatItemView.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
-#include "TAVCourse/Views/CourseChatUnreadBubbleView.h"
-#include "TAVCourse/Views/KVRChatView.h"
+#include "TAVCourse/Chat/CourseChatCell.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Chat/ChatItemView.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/CourseChatUnreadBubbleView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
 
 namespace chattest {
 namespace {

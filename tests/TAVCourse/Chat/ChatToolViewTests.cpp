@@ -13,9 +13,9 @@
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/TableView.h"
-#include "TAVCourse/Views/CourseChatToolView.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
-#include "TAVCourse/Views/CourseChatUnreadBubbleView.h"
+#include "TAVCourse/Chat/CourseChatToolView.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/CourseChatUnreadBubbleView.h"
 
 namespace chattooltest {
 namespace {

@@ -31,12 +31,12 @@
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
-#include "TAVCourse/Cells/AddViewCell.h"
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/Views/AddView.h"
-#include "TAVCourse/Views/AnnouncementView.h"
-#include "TAVCourse/Views/AnnouncementView_iPhone.h"
-#include "TAVCourse/Views/CourseExpressionView.h"
+#include "TAVCourse/Chat/AddViewCell.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Chat/AddView.h"
+#include "TAVCourse/Chat/AnnouncementView.h"
+#include "TAVCourse/Chat/AnnouncementView_iPhone.h"
+#include "TAVCourse/Chat/CourseExpressionView.h"
 
 namespace chatpanelstest {
 namespace {

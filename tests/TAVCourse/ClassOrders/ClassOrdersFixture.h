@@ -25,9 +25,9 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/ViewControllers/CourseViewController.h"
-#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
+#include "TAVCourse/Classroom/CourseViewController_iPhone.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace classorderstest {
 

@@ -8,9 +8,9 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
-#include "TAVCourse/Views/CountdownView.h"
-#include "TAVCourse/Views/CourseViewControllerTipsLine.h"
-#include "TAVCourse/Views/CourseWaittingView.h"
+#include "TAVCourse/Classroom/CountdownView.h"
+#include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
+#include "TAVCourse/Board/CourseWaittingView.h"
 
 namespace classorderstest {
 namespace {

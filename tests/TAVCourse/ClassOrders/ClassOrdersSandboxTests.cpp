@@ -8,9 +8,9 @@
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
-#include "TAVCourse/Views/CountdownView.h"
-#include "TAVCourse/Views/CourseEndedAlertView.h"
-#include "TAVCourse/Views/CourseViewControllerTipsLine.h"
+#include "TAVCourse/Classroom/CountdownView.h"
+#include "TAVCourse/Classroom/CourseEndedAlertView.h"
+#include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
 
 namespace classroomtest {
 namespace {

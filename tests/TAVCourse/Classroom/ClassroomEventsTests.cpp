@@ -11,9 +11,9 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
-#include "TAVCourse/Views/CourseWaittingView.h"
-#include "TAVCourse/Views/CourseWareView.h"
-#include "TAVCourse/Views/KVRVideoSessionView.h"
+#include "TAVCourse/Board/CourseWaittingView.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
 
 namespace classroomtest {
 namespace {

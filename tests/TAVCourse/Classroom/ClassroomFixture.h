@@ -29,8 +29,8 @@
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/ViewControllers/CourseViewController.h"
-#include "TAVCourse/ViewControllers/CourseViewController_iPhone.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
+#include "TAVCourse/Classroom/CourseViewController_iPhone.h"
 #include "sandbox/lib/MediaRelay.h"
 #include "sandbox/lib/SignalRelay.h"
 

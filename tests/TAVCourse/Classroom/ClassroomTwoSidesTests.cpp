@@ -7,8 +7,8 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Render.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
-#include "TAVCourse/Views/CourseWaittingView.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Board/CourseWaittingView.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace classroomtest {
 namespace {

@@ -11,8 +11,8 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Render.h"
 #include "TAVCourse/ClassroomChat/ClassroomChatSupport.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
-#include "TAVCourse/Views/KVRChatView.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/KVRChatView.h"
 
 namespace classroomchattest {
 namespace {

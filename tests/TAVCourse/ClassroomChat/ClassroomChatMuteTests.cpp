@@ -13,10 +13,10 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
 #include "TAVCourse/ClassroomChat/ClassroomChatSupport.h"
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
-#include "TAVCourse/Views/CourseChatToolViewRules.h"
-#include "TAVCourse/Views/KVRChatView.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Chat/SendAnnouncementViewController_iPhone.h"
+#include "TAVCourse/Chat/CourseChatToolViewRules.h"
+#include "TAVCourse/Chat/KVRChatView.h"
 
 namespace classroomchattest {
 namespace {

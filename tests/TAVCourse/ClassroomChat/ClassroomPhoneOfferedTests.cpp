@@ -19,9 +19,9 @@
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "TAVCourse/ClassroomChat/ClassroomChatSupport.h"
-#include "TAVCourse/Views/AnnouncementView_iPhone.h"
-#include "TAVCourse/Views/CourseWareView.h"
-#include "TAVCourse/Views/KVRChatView.h"
+#include "TAVCourse/Chat/AnnouncementView_iPhone.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
 
 namespace classroomchattest {
 namespace {

@@ -13,8 +13,8 @@
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "TAVCourse/ClassOrders/ClassOrdersFixture.h"
-#include "TAVCourse/ViewControllers/CourseChatViewController.h"
-#include "TAVCourse/Views/CourseEndedAlertView.h"
+#include "TAVCourse/Chat/CourseChatViewController.h"
+#include "TAVCourse/Classroom/CourseEndedAlertView.h"
 
 namespace classroomleavetest {
 namespace {

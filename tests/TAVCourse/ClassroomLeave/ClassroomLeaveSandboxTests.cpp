@@ -7,7 +7,7 @@
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
-#include "TAVCourse/Views/CourseEndedAlertView.h"
+#include "TAVCourse/Classroom/CourseEndedAlertView.h"
 
 namespace classroomtest {
 namespace {

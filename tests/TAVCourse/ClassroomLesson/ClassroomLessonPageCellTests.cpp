@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Cells/CourseWareCell.h"
-#include "TAVCourse/Cells/CourseWareCellPage.h"
-#include "TAVCourse/Cells/CourseWareImageView.h"
+#include "TAVCourse/Board/CourseWareCell.h"
+#include "TAVCourse/Board/CourseWareCellPage.h"
+#include "TAVCourse/Board/CourseWareImageView.h"
 
 namespace {
 

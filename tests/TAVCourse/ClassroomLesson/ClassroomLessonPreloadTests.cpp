@@ -12,8 +12,8 @@
 #include "BaseDatas/Model/CoursewareModel.h"
 #include "BaseDatas/Model/CoursewareModels.h"
 #include "Platform/Testing/PictureServer.h"
-#include "TAVCourse/Cells/CourseWareCell.h"
-#include "TAVCourse/Cells/CourseWareCellPage.h"
+#include "TAVCourse/Board/CourseWareCell.h"
+#include "TAVCourse/Board/CourseWareCellPage.h"
 #include "TAVCourse/ClassOrders/ClassOrdersFixture.h"
 
 namespace classorderstest {

@@ -22,13 +22,13 @@
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
-#include "TAVCourse/Views/CountdownView.h"
-#include "TAVCourse/Views/CoursePowerButton.h"
-#include "TAVCourse/Views/CourseWareView.h"
-#include "TAVCourse/Views/KVRVideoCommonHotView.h"
-#include "TAVCourse/Views/KVRVideoSessionView.h"
-#include "TAVCourse/Views/SideToolViewController.h"
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Classroom/CountdownView.h"
+#include "TAVCourse/Classroom/CoursePowerButton.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Classroom/KVRVideoCommonHotView.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
+#include "TAVCourse/Classroom/SideToolViewController.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 
 namespace classroomtest {
 namespace {

@@ -8,8 +8,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Views/CourseFullScreenToolView.h"
-#include "TAVCourse/Views/CourseNavView.h"
+#include "TAVCourse/Classroom/CourseFullScreenToolView.h"
+#include "TAVCourse/Classroom/CourseNavView.h"
 
 namespace classroomviewstest {
 namespace {

@@ -9,8 +9,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "TAVCourse/Views/CourseDetailView.h"
-#include "TAVCourse/Views/CoursePeopleView.h"
+#include "TAVCourse/Classroom/CourseDetailView.h"
+#include "TAVCourse/Classroom/CoursePeopleView.h"
 
 namespace classroomviewstest {
 namespace {

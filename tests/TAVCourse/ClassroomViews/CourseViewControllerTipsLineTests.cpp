@@ -4,7 +4,7 @@
 #include "ClassroomViewsFixture.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/CourseViewControllerTipsLine.h"
+#include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
 
 namespace classroomviewstest {
 namespace {

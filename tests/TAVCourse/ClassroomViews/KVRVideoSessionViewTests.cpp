@@ -8,8 +8,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/View.h"
-#include "TAVCourse/Views/KVRVideoCommonHotView.h"
-#include "TAVCourse/Views/KVRVideoSessionView.h"
+#include "TAVCourse/Classroom/KVRVideoCommonHotView.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
 
 namespace classroomviewstest {
 namespace {

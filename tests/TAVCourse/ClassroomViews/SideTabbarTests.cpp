@@ -6,9 +6,9 @@
 #include "ClassroomViewsFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Views/SideTabbar.h"
-#include "TAVCourse/Views/SideTabbarCell.h"
-#include "TAVCourse/Views/SideTabbarItem.h"
+#include "TAVCourse/Classroom/SideTabbar.h"
+#include "TAVCourse/Classroom/SideTabbarCell.h"
+#include "TAVCourse/Classroom/SideTabbarItem.h"
 
 namespace classroomviewstest {
 namespace {

@@ -24,8 +24,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/Views/CourseEndedAlertView.h"
-#include "TAVCourse/Views/CoursePowerButton.h"
+#include "TAVCourse/Classroom/CourseEndedAlertView.h"
+#include "TAVCourse/Classroom/CoursePowerButton.h"
 
 namespace clocktest {
 

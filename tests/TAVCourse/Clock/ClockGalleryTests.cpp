@@ -10,8 +10,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Render.h"
-#include "TAVCourse/Views/CountdownView.h"
-#include "TAVCourse/Views/CourseReadyAlertView.h"
+#include "TAVCourse/Classroom/CountdownView.h"
+#include "TAVCourse/Classroom/CourseReadyAlertView.h"
 
 namespace clocktest {
 namespace {

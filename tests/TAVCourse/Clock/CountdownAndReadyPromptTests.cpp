@@ -1,8 +1,8 @@
 // The phone start badge and the tablet ready prompt, fed by the lesson clock.
 
 #include "ClockFixture.h"
-#include "TAVCourse/Views/CountdownView.h"
-#include "TAVCourse/Views/CourseReadyAlertView.h"
+#include "TAVCourse/Classroom/CountdownView.h"
+#include "TAVCourse/Classroom/CourseReadyAlertView.h"
 
 namespace clocktest {
 namespace {

@@ -16,8 +16,8 @@
 #include "Platform/UI/Render.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
 #include "PublicUIClass/PublicView/other/ADScrollView.h"
-#include "TAVCourse/ViewControllers/CourseHomePageMainViewControllerForPhone.h"
-#include "TAVCourse/Views/AdBannersView.h"
+#include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
+#include "TAVCourse/Common/AdBannersView.h"
 
 namespace kvr::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TAVCourse/ViewControllers/BaseCourseHomePageMainViewController.h"
+#include "TAVCourse/Home/BaseCourseHomePageMainViewController.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 
 namespace kvr {

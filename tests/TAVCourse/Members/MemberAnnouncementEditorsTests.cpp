@@ -12,9 +12,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
-#include "TAVCourse/Views/SendAnnouncementView.h"
-#include "TAVCourse/Views/ZNTextView.h"
+#include "TAVCourse/Chat/SendAnnouncementViewController_iPhone.h"
+#include "TAVCourse/Chat/SendAnnouncementView.h"
+#include "TAVCourse/Chat/ZNTextView.h"
 
 namespace membertest {
 namespace {

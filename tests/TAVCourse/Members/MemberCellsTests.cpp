@@ -5,7 +5,7 @@
 #include "MemberFixture.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Cells/CourseMemberCell.h"
+#include "TAVCourse/Members/CourseMemberCell.h"
 
 namespace membertest {
 namespace {

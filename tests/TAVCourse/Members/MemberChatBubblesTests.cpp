@@ -4,7 +4,7 @@
 #include "DataTransfer/CourseChat.h"
 #include "MemberFixture.h"
 #include "Platform/Testing/TestingSupport.h"
-#include "TAVCourse/Views/KVRChatView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
 
 namespace membertest {
 namespace {

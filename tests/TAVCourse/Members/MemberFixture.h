@@ -21,7 +21,7 @@
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/ViewControllers/CourseMemberLesson.h"
+#include "TAVCourse/Members/CourseMemberLesson.h"
 
 namespace membertest {
 

@@ -9,12 +9,12 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Render.h"
-#include "TAVCourse/ViewControllers/CourseMemberViewController.h"
-#include "TAVCourse/ViewControllers/CourseMemberViewController_iPhone.h"
-#include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
-#include "TAVCourse/Views/KVRChatView.h"
-#include "TAVCourse/Views/SendAnnouncementView.h"
-#include "TAVCourse/Views/ZNTextView.h"
+#include "TAVCourse/Members/CourseMemberViewController.h"
+#include "TAVCourse/Members/CourseMemberViewController_iPhone.h"
+#include "TAVCourse/Chat/SendAnnouncementViewController_iPhone.h"
+#include "TAVCourse/Chat/KVRChatView.h"
+#include "TAVCourse/Chat/SendAnnouncementView.h"
+#include "TAVCourse/Chat/ZNTextView.h"
 
 namespace membertest {
 namespace {

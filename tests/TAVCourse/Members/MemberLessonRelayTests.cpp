@@ -21,9 +21,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/ViewControllers/CourseMemberViewController.h"
-#include "TAVCourse/ViewControllers/SendAnnouncementViewController_iPhone.h"
-#include "TAVCourse/Views/ZNTextView.h"
+#include "TAVCourse/Members/CourseMemberViewController.h"
+#include "TAVCourse/Chat/SendAnnouncementViewController_iPhone.h"
+#include "TAVCourse/Chat/ZNTextView.h"
 #include "sandbox/lib/SignalRelay.h"
 
 namespace membertest {

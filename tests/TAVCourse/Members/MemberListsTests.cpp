@@ -8,8 +8,8 @@
 #include "Platform/UI/MenuController.h"
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/ViewControllers/CourseMemberViewController.h"
-#include "TAVCourse/ViewControllers/CourseMemberViewController_iPhone.h"
+#include "TAVCourse/Members/CourseMemberViewController.h"
+#include "TAVCourse/Members/CourseMemberViewController_iPhone.h"
 
 namespace membertest {
 namespace {

@@ -9,8 +9,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Render.h"
-#include "TAVCourse/Cells/CourseWareCameraCell.h"
-#include "TAVCourse/Views/CourseWareMiniTabItem.h"
+#include "TAVCourse/Board/CourseWareCameraCell.h"
+#include "TAVCourse/Board/CourseWareMiniTabItem.h"
 
 namespace ministriptest {
 namespace {

@@ -16,9 +16,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "RVUtils/RVFileHelper.h"
-#include "TAVCourse/Cells/CourseWareCameraCell.h"
-#include "TAVCourse/Views/CourseWareMiniTabItem.h"
-#include "TAVCourse/Views/CourseWareView.h"
+#include "TAVCourse/Board/CourseWareCameraCell.h"
+#include "TAVCourse/Board/CourseWareMiniTabItem.h"
+#include "TAVCourse/Board/CourseWareView.h"
 
 namespace ministriptest {
 namespace {

@@ -18,9 +18,9 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/Window.h"
-#include "TAVCourse/Cells/CourseWareMiniCell.h"
-#include "TAVCourse/Models/CourseWare.h"
-#include "TAVCourse/Views/CourseWareMiniView.h"
+#include "TAVCourse/Board/CourseWareMiniCell.h"
+#include "TAVCourse/Board/CourseWare.h"
+#include "TAVCourse/Board/CourseWareMiniView.h"
 
 namespace ministriptest {
 

@@ -15,14 +15,14 @@
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "TAVCourse/Cells/SideToolCell_iPhone.h"
-#include "TAVCourse/Cells/SidebarTableViewCell.h"
-#include "TAVCourse/Cells/SidebarToolTableViewCell.h"
-#include "TAVCourse/Views/CourseCameraTool.h"
-#include "TAVCourse/Views/CourseCommonAlertView.h"
-#include "TAVCourse/Views/SideToolViewController.h"
-#include "TAVCourse/Views/SidebarItem.h"
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Classroom/SideToolCell_iPhone.h"
+#include "TAVCourse/Classroom/SidebarTableViewCell.h"
+#include "TAVCourse/Classroom/SidebarToolTableViewCell.h"
+#include "TAVCourse/Board/CourseCameraTool.h"
+#include "TAVCourse/Board/CourseCommonAlertView.h"
+#include "TAVCourse/Classroom/SideToolViewController.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 
 namespace overlaytest {
 namespace {

@@ -15,12 +15,12 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
-#include "TAVCourse/Views/CourseCameraTool.h"
-#include "TAVCourse/Views/CourseCameraView.h"
-#include "TAVCourse/Views/CourseCommonAlertView.h"
-#include "TAVCourse/Views/SideToolViewController.h"
-#include "TAVCourse/Views/SidebarItem.h"
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Board/CourseCameraTool.h"
+#include "TAVCourse/Classroom/CourseCameraView.h"
+#include "TAVCourse/Board/CourseCommonAlertView.h"
+#include "TAVCourse/Classroom/SideToolViewController.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 #include "Platform/Testing/TestingSupport.h"
 
 namespace overlaytest {

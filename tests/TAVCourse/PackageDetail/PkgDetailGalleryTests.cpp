@@ -13,12 +13,12 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ShapeLayer.h"
 #include "Platform/UI/Render.h"
-#include "TAVCourse/Cells/SketchDetailProgressCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
 #include "TAVCourse/PackageDetail/PkgDetailSandboxFixture.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewControllerForPad.h"
-#include "TAVCourse/Views/CourseTableFootView.h"
-#include "TAVCourse/Views/StudyProgressView.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"
+#include "TAVCourse/PackageDetail/CourseTableFootView.h"
+#include "TAVCourse/PackageDetail/StudyProgressView.h"
 #include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
 
 namespace kvr {

@@ -12,13 +12,13 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
 #include "PublicUIClass/RealLineView.h"
-#include "TAVCourse/Cells/SketchDetailCouserCell.h"
-#include "TAVCourse/Cells/SketchDetailMemberCell.h"
-#include "TAVCourse/Cells/SketchDetailProgressCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailCouserCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailMemberCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
 #include "TAVCourse/PackageDetail/PkgDetailSupport.h"
-#include "TAVCourse/Views/CourseSessionHeaderView.h"
-#include "TAVCourse/Views/CourseTableFootView.h"
-#include "TAVCourse/Views/StudyProgressView.h"
+#include "TAVCourse/PackageDetail/CourseSessionHeaderView.h"
+#include "TAVCourse/PackageDetail/CourseTableFootView.h"
+#include "TAVCourse/PackageDetail/StudyProgressView.h"
 
 namespace kvr {
 namespace {

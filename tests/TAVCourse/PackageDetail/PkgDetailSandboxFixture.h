@@ -10,7 +10,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/TableView.h"
 #include "TAVCourse/PackageDetail/PkgDetailSupport.h"
-#include "TAVCourse/ViewControllers/BaseSketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/BaseSketchDetailViewController.h"
 
 namespace kvr::pkgtest {
 

@@ -17,13 +17,13 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "TAVCourse/Cells/SketchDetailCouserCell.h"
-#include "TAVCourse/Cells/SketchDetailMemberCell.h"
-#include "TAVCourse/Cells/SketchDetailProgressCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailCouserCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailMemberCell.h"
+#include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
 #include "TAVCourse/PackageDetail/PkgDetailSandboxFixture.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewControllerForPad.h"
-#include "TAVCourse/Views/StudyProgressView.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"
+#include "TAVCourse/PackageDetail/StudyProgressView.h"
 
 namespace kvr {
 namespace {

@@ -14,8 +14,8 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "TAVCourse/PackageDetail/PkgDetailSupport.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewController.h"
-#include "TAVCourse/ViewControllers/SketchDetailViewControllerForPad.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewController.h"
+#include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"
 
 namespace kvr {
 namespace {

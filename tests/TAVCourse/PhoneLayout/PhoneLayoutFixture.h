@@ -10,8 +10,8 @@
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Screen.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
-#include "TAVCourse/Views/CourseWareView.h"
-#include "TAVCourse/Views/SideToolViewController.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Classroom/SideToolViewController.h"
 
 namespace phonelayouttest {
 

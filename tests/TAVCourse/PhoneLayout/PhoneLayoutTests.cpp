@@ -15,12 +15,12 @@
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 #include "TAVCourse/PhoneLayout/PhoneLayoutFixture.h"
-#include "TAVCourse/Views/AnnouncementView_iPhone.h"
-#include "TAVCourse/Views/CoursePowerButton.h"
-#include "TAVCourse/Views/CountdownView.h"
-#include "TAVCourse/Views/KVRChatView.h"
-#include "TAVCourse/Views/KVRVideoSessionView.h"
-#include "TAVCourse/Views/SidebarItem.h"
+#include "TAVCourse/Chat/AnnouncementView_iPhone.h"
+#include "TAVCourse/Classroom/CoursePowerButton.h"
+#include "TAVCourse/Classroom/CountdownView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
 
 namespace phonelayouttest {
 namespace {

@@ -18,9 +18,9 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "QuizViewsFixture.h"
-#include "TAVCourse/Cells/CourseExamAnswerStudentCell.h"
-#include "TAVCourse/Views/CourseExamAnswerPeopleListView.h"
-#include "TAVCourse/Views/CourseExamMainView.h"
+#include "TAVCourse/Quiz/CourseExamAnswerStudentCell.h"
+#include "TAVCourse/Quiz/CourseExamAnswerPeopleListView.h"
+#include "TAVCourse/Quiz/CourseExamMainView.h"
 
 namespace quiztest {
 namespace {

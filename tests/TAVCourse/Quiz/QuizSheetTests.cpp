@@ -8,11 +8,11 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "QuizViewsFixture.h"
-#include "TAVCourse/Models/CourseExamConfig.h"
-#include "TAVCourse/Views/CourseExamOperationResult.h"
-#include "TAVCourse/Views/CourseExamOperationTime.h"
-#include "TAVCourse/Views/CourseExamOperationView.h"
-#include "TAVCourse/Views/CourseExamTool.h"
+#include "TAVCourse/Quiz/CourseExamConfig.h"
+#include "TAVCourse/Quiz/CourseExamOperationResult.h"
+#include "TAVCourse/Quiz/CourseExamOperationTime.h"
+#include "TAVCourse/Quiz/CourseExamOperationView.h"
+#include "TAVCourse/Quiz/CourseExamTool.h"
 
 namespace quiztest {
 namespace {

@@ -6,10 +6,10 @@
 #include "BaseDatas/Model/ParticipantModel.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
-#include "TAVCourse/Cells/SidebarTableViewCell.h"
+#include "TAVCourse/Classroom/SidebarTableViewCell.h"
 #include "TAVCourse/ClassOrders/ClassOrdersFixture.h"
-#include "TAVCourse/Views/SidebarItem.h"
-#include "TAVCourse/Views/SidebarViewController.h"
+#include "TAVCourse/Classroom/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarViewController.h"
 
 namespace classorderstest {
 namespace {

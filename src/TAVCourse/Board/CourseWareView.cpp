@@ -1,0 +1,851 @@
+#include "TAVCourse/Board/CourseWareView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Base/Helper/BaseHelper.h"
+#include "BaseDatas/ApplicationService/LogService.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/MyCourseModel.h"
+#include "BaseDatas/Model/ParticipantDisplayModel.h"
+#include "BaseDatas/Model/ParticipantModel.h"
+#include "BaseDatas/Model/UserModel.h"
+#include "CourseHandle/DoodleMainManager.h"
+#include "DataTransfer/DoodleDrawView.h"
+#include "DataTransfer/DoodleMainView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageDownloader.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
+#include "RVUtils/RVFileHelper.h"
+#include "TAVCourse/Board/CourseWare.h"
+#include "TAVCourse/Board/CourseWareCache.h"
+#include "TAVCourse/Board/CourseWaittingView.h"
+#include "TAVCourse/Board/CourseWareMiniView.h"
+#include "TAVCourse/Quiz/CourseWareViewExamFlow.h"
+#include "TAVCourse/Board/CourseWareViewParts.h"
+
+namespace kvr {
+
+namespace {
+
+constexpr std::uint64_t kCourseWareViewLogLevelError = 4;
+constexpr std::uint64_t kCourseWareViewLogModule = 2;
+constexpr double kCourseWareViewCounterWidth = 100;
+constexpr double kCourseWareViewCounterHeight = 24;
+constexpr double kCourseWareViewBackSide = 44;
+
+std::shared_ptr<ui::Label> courseWareViewCounterLabel(const ui::Rect& frame, const std::string& text,
+                                                      ui::TextAlignment alignment) {
+    auto label = ui::Label::create(frame);
+    label->setText(text);
+    label->setFont(ui::Font::systemFontOfSize(16));
+    label->setTextColor(ui::Color::fromHex("BBBBBB"));
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+// The board's own page view until the page cells are plugged in: the page picture (a web
+// address through the image service, a local file only for pages made on this device),
+// or white paper.
+std::shared_ptr<ui::View> courseWareViewPlainPage(const std::shared_ptr<CourseWare>& page, ui::Size size,
+                                                  std::function<void(const std::string&)> loaded) {
+    auto view = ui::ImageView::create(ui::Rect(0, 0, size.width, size.height));
+    view->setBackgroundColor(ui::Color::white(1));
+    view->setContentMode(ui::ContentMode::ScaleAspectFit);
+    if (!page || page->url().empty()) return view;
+    if (page->isLocal()) {
+        auto image = ui::Image::imageWithContentsOfFile(page->url());
+        view->setImage(image);
+        if (loaded) loaded(image ? "" : "no file");
+    } else if (CourseWare::isRemoteAddress(page->url())) {
+        ui::ImageDownloader::setImageWithURLPlaceholderImageOptionsCompleted(
+            view, page->url(), nullptr, 0,
+            [loaded](const std::shared_ptr<ui::Image>& image, const std::string& error, ui::ImageCacheType,
+                     const std::string&) {
+                if (loaded) loaded(image ? "" : (error.empty() ? "no picture" : error));
+            });
+    }
+    return view;
+}
+
+}  // namespace
+
+std::shared_ptr<CourseWareView> CourseWareView::initCourseModel(const std::shared_ptr<MyCourseModel>& course,
+                                                                Environment env) {
+    const std::string id = course ? course->courseId().value_or("") : std::string();
+    return ui::make<CourseWareView>(id, false, course, std::move(env));
+}
+
+std::shared_ptr<CourseWareView> CourseWareView::initCourseId(const std::string& courseId, Environment env) {
+    return initCourseIdIsPlayback(courseId, false, std::move(env));
+}
+
+std::shared_ptr<CourseWareView> CourseWareView::initCourseIdIsPlayback(const std::string& courseId, bool isPlayBack,
+                                                                       Environment env) {
+    return ui::make<CourseWareView>(courseId, isPlayBack, nullptr, std::move(env));
+}
+
+CourseWareView::CourseWareView(std::string courseId, bool isPlayBack, std::shared_ptr<MyCourseModel> course,
+                               Environment env)
+    : View(ui::Rect()),
+      courseId_(std::move(courseId)),
+      isPlayBack_(isPlayBack),
+      courseModel_(std::move(course)),
+      env_(std::move(env)),
+      board_(env_.board ? env_.board : DoodleMainManager::shareDoodleMainManager()),
+      pages_(board_->whiteBoardCount()) {}
+
+CourseWareView::~CourseWareView() {
+    if (board_->courseId() == courseId_) board_->setCourseId("");
+    std::cout << "dealloc" << std::endl;
+}
+
+void CourseWareView::init() {
+    View::init();
+    setBackgroundColor(ui::Color::clear());
+    board_->setPageId(0);
+    board_->setCourseId(courseId_);
+    examFlow_ = CourseWareViewExamFlow::create(std::static_pointer_cast<CourseWareView>(sharedView()));
+    std::weak_ptr<CourseWareView> weak = std::static_pointer_cast<CourseWareView>(sharedView());
+    pages_.setPageTypeObserver([weak](std::int64_t kind) {
+        auto self = weak.lock();
+        if (self && self->courseWareMiniView_) self->courseWareMiniView_->setPageType(kind);
+    });
+    initUI();
+    board_->setDoodleMainView(drawMainView_);
+}
+
+std::shared_ptr<UserModel> CourseWareView::currentUser() const {
+    return env_.currentUser ? env_.currentUser() : VNTGlobal::sharedVNTGlobal()->userModel();
+}
+
+std::string CourseWareView::cacheIdentity() const {
+    auto user = currentUser();
+    return user ? user->getUserId() : std::string("0");
+}
+
+bool CourseWareView::userIsTeacher() const {
+    auto user = currentUser();
+    return user && user->role() == 1;
+}
+
+bool CourseWareView::userIsAssistant() const {
+    auto user = currentUser();
+    return user && user->role() == 3;
+}
+
+void CourseWareView::initUI() {
+    const ui::Rect all = bounds();
+    const auto fill = ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight;
+    pageHost_ = ui::View::create(all);
+    pageHost_->setAutoresizingMask(fill);
+    pageHost_->setClipsToBounds(true);
+    addSubview(pageHost_);
+
+    const auto user = currentUser();
+    drawMainView_ = DoodleMainView::initWithRoleCourseId(userIsTeacher(), courseId_, board_, user && user->role() == 4);
+    drawMainView_->setFrame(all);
+    drawMainView_->setAutoresizingMask(fill);
+    drawMainView_->setHandleDelegate(std::static_pointer_cast<CourseWareView>(sharedView()));
+    addSubview(drawMainView_);
+
+    errorContainer_ = ui::View::create(all);
+    errorContainer_->setAutoresizingMask(fill);
+    errorContainer_->setBackgroundColor(ui::Color::rgb255(80, 81, 76));
+    errorContainer_->setHidden(true);
+    addSubview(errorContainer_);
+
+    std::weak_ptr<CourseWareView> weak = std::static_pointer_cast<CourseWareView>(sharedView());
+    glassView_ = ui::Button::create(all);
+    glassView_->setAutoresizingMask(fill);
+    glassView_->setBackgroundColor(ui::Color::white(1, 0));
+    glassView_->setHidden(true);
+    glassView_->addTargetActionForControlEvents(
+        [weak](ui::Control&) {
+            if (auto self = weak.lock()) self->glassViewAction();
+        },
+        ui::ControlEventTouchUpInside);
+    addSubview(glassView_);
+
+    backButton_ = ui::Button::create(ui::Rect(all.size.width - kCourseWareViewBackSide, 0, kCourseWareViewBackSide,
+                                              kCourseWareViewBackSide));
+    backButton_->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin);
+    backButton_->setImageForState(BaseHelper::themeImageWithImageName("normal_screen_back"), ui::ControlStateNormal);
+    backButton_->setHidden(true);
+    backButton_->addTargetActionForControlEvents(
+        [weak](ui::Control&) {
+            if (auto self = weak.lock()) self->goBack();
+        },
+        ui::ControlEventTouchUpInside);
+    addSubview(backButton_);
+
+    auto& makeStrip = CourseWareViewParts::shared().makeMiniStrip;
+    auto board = std::static_pointer_cast<CourseWareView>(sharedView());
+    courseWareMiniView_ = makeStrip ? makeStrip(board) : CourseWareMiniView::makeMiniStripForBoard(board);
+
+    pageControl_ = ui::View::create(ui::Rect((all.size.width - kCourseWareViewCounterWidth) / 2,
+                                             all.size.height - 5 - kCourseWareViewCounterHeight,
+                                             kCourseWareViewCounterWidth, kCourseWareViewCounterHeight));
+    pageControl_->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin |
+                                      ui::ViewAutoresizingFlexibleTopMargin);
+    pageControl_->setHidden(true);
+    nowPageLabel_ = courseWareViewCounterLabel(ui::Rect(5, 0, 40, kCourseWareViewCounterHeight), "-",
+                                               ui::TextAlignment::Right);
+    auto separator = courseWareViewCounterLabel(ui::Rect(45, 0, 15, kCourseWareViewCounterHeight), "/",
+                                                ui::TextAlignment::Center);
+    allPageLabel_ = courseWareViewCounterLabel(ui::Rect(60, 0, 40, kCourseWareViewCounterHeight), "-",
+                                               ui::TextAlignment::Left);
+    pageControl_->addSubview(nowPageLabel_);
+    pageControl_->addSubview(separator);
+    pageControl_->addSubview(allPageLabel_);
+    addSubview(pageControl_);
+
+    waittingContainer_ = CourseWaittingView::initWithCourseModelIsPlayback(courseModel_, isPlayBack_);
+    waittingContainer_->setFrame(all);
+    waittingContainer_->setAutoresizingMask(fill);
+    waittingContainer_->setBackgroundColor(ui::Color::white(1));
+    waittingContainer_->setClipsToBounds(true);
+    waittingContainer_->setHidden(true);
+    addSubview(waittingContainer_);
+
+    launchView_ = ui::View::create(all);
+    launchView_->setAutoresizingMask(fill);
+    launchView_->setBackgroundColor(isPlayBack_ ? ui::Color::white(1) : ui::Color::rgb255(80, 81, 76));
+    auto mark = ui::ImageView::create(all);
+    mark->setAutoresizingMask(fill);
+    mark->setContentMode(ui::ContentMode::Center);
+    mark->setImage(BaseHelper::themeImageWithImageName(isPlayBack_ ? "course_loading" : "courseLaunch"));
+    launchView_->addSubview(mark);
+    addSubview(launchView_);
+    bringSubviewToFront(launchView_);
+}
+
+void CourseWareView::layoutSubviews() {
+    View::layoutSubviews();
+    if (!currentCell_) return;
+    // A page is drawn for the size it was made at: a board that changed size (a layout
+    // solved after the page arrived, a rotation) makes its page again at the new size.
+    const ui::Size size = pageHost_->bounds().size;
+    if (size.width > 0 && size.height > 0 && (size.width != pageCellSize_.width || size.height != pageCellSize_.height))
+        showPageCell();
+    else
+        currentCell_->setFrame(pageHost_->bounds());
+}
+
+// --- Configuration ---
+
+void CourseWareView::setCanEdit(bool on) {
+    canEdit_ = on;
+    glassView_->setHidden(on);
+}
+
+void CourseWareView::setIsFullScreen(bool on) {
+    isFullScreen_ = on;
+    examFlow_->setFullScreen(on);
+}
+
+ExamModuleData::OnlineUsers CourseWareView::getDictionaryUserArray() const {
+    ExamModuleData::OnlineUsers users;
+    for (const auto& member : userArray_) {
+        if (!member || !member->displayModel()) continue;
+        const auto& who = member->displayModel();
+        users[UserModel::getUserIdentityRole(who->uid().value_or(""), std::uint64_t(who->role()))] = member;
+    }
+    return users;
+}
+
+void CourseWareView::setUserArrayAndNewUserAndIsLeave(std::vector<std::shared_ptr<ParticipantModel>> users,
+                                                      const std::shared_ptr<ParticipantModel>& user, bool isLeave) {
+    userArray_ = std::move(users);
+    if (!userDictionaryBuilt_) {
+        userDictionaryBuilt_ = true;
+        userDictionary_ = getDictionaryUserArray();
+    }
+    if (user && user->displayModel()) {
+        const auto& who = user->displayModel();
+        const std::string key = UserModel::getUserIdentityRole(who->uid().value_or(""), std::uint64_t(who->role()));
+        // A member who left no longer counts in the quiz totals.
+        if (isLeave)
+            userDictionary_.erase(key);
+        else
+            userDictionary_.emplace(key, user);
+    }
+    // The whiteboard keeps its own copy: hand it the current one.
+    drawMainView_->setOnlineUsers(userDictionary_);
+}
+
+void CourseWareView::setReadyToSatrt(bool ready) {
+    if (!ready) return;
+    // The fade is held by the cover's layer, which the board holds: capturing the board
+    // strongly would keep both alive when the board goes before the fade ends.
+    std::weak_ptr<CourseWareView> weak = std::static_pointer_cast<CourseWareView>(sharedView());
+    NSObjectRVPerformBlockAfterDelay::performBlockAfterDelay(
+        nullptr,
+        [weak] {
+            auto self = weak.lock();
+            auto cover = self ? self->launchView_ : nullptr;
+            if (!cover) return;
+            std::weak_ptr<ui::View> weakCover = cover;
+            ui::View::animateWithDurationAnimationsCompletion(
+                kLaunchFadeDuration, [cover] { cover->setAlpha(0); },
+                [weak, weakCover](bool) {
+                    auto c = weakCover.lock();
+                    if (!c) return;
+                    c->removeFromSuperview();
+                    if (auto self = weak.lock(); self && self->launchView_ == c) self->launchView_.reset();
+                });
+        },
+        kLaunchFadeDelay);
+}
+
+// --- Loading the lists ---
+
+void CourseWareView::resetTeacherDataAndAssistantAndCamera(const CourseWarePageModel::Items& teacher,
+                                                           const CourseWarePageModel::Items& assistant,
+                                                           const CourseWarePageModel::Items& camera) {
+    pages_.resetTeacherDataAndAssistantAndCamera(teacher, assistant, camera);
+    resetData(teacher);
+}
+
+void CourseWareView::resetData(const CourseWarePageModel::Items& teacher) {
+    pages_.resetData(teacher);
+    configData();
+    // The page now shown is the page strokes and page syncs name, before any turn.
+    if (pages_.nowPageIsValid() && !isPlayBack_) {
+        const std::int32_t shown = pages_.getNowPageForDoodle();
+        if (board_->pageId() != shown) drawMainView_->setPageId(shown);
+    }
+    if (courseWareMiniView_)
+        courseWareMiniView_->loadDataAndDoodlePage(pages_.dataSource(), pages_.getNowPageForDoodleWithPage(0));
+    reloadData();
+    setPageUI(pages_.nowPage());
+}
+
+void CourseWareView::configData() {
+    if (!pages_.configData()) changeToPage(0);
+}
+
+std::shared_ptr<CourseWare> CourseWareView::currentPage() const {
+    if (!pages_.nowPageIsValid()) return nullptr;
+    return pages_.dataSource()[std::size_t(pages_.nowPage())];
+}
+
+bool CourseWareView::hasCourseData() const {
+    auto& p = const_cast<CourseWarePageModel&>(pages_);
+    return !p.imageArray().empty() || !p.assistantArray().empty();
+}
+
+// --- Showing pages ---
+
+void CourseWareView::showPageCell() {
+    if (currentCell_) currentCell_->removeFromSuperview();
+    currentCell_.reset();
+    auto page = currentPage();
+    if (!page) return;
+    if (page->needSetCleanCommand()) {
+        page->setNeedSetCleanCommand(false);
+        recordCleanCommandWithPage(pages_.getNowPageForDoodle());
+    }
+    std::weak_ptr<CourseWareView> weak = std::static_pointer_cast<CourseWareView>(sharedView());
+    const bool reportLoads = !isPlayBack_;
+    auto loaded = [weak, reportLoads](const std::string& error) {
+        auto self = weak.lock();
+        if (!self || !reportLoads) return;
+        if (error.empty())
+            self->hideErrorView();
+        else
+            self->showErrorView();
+    };
+    const ui::Size size = pageHost_->bounds().size;
+    pageCellSize_ = size;
+    auto& make = CourseWareViewParts::shared().makePageCell;
+    currentCell_ = make ? make(page, size, pages_.getNowPageForDoodle(), isPlayBack_, loaded)
+                        : courseWareViewPlainPage(page, size, loaded);
+    if (!currentCell_) return;
+    currentCell_->setFrame(pageHost_->bounds());
+    pageHost_->addSubview(currentCell_);
+    drawMainView_->setDoodleSize(size);
+}
+
+void CourseWareView::setPageUI(std::int64_t index) {
+    const auto count = static_cast<std::int32_t>(pages_.dataSource().size());
+    nowPageLabel_->setText(std::to_string(index + 1));
+    allPageLabel_->setText(std::to_string(count));
+    tellDelegate([&](CourseWareViewDelegate& d) {
+        d.courseWareViewChangeToPageAndAllPage(static_cast<std::int32_t>(index), count);
+    });
+}
+
+void CourseWareView::setPage(std::int64_t index) {
+    drawMainView_->cleanImage();
+    // The page asked for must be one of the kind's pages.
+    if (index < 0 || std::size_t(index) >= pages_.dataSource().size()) return;
+    pages_.setNowPageIndex(index);
+    setPageUI(index);
+    showPageCell();
+    const std::int32_t id = pages_.getNowPageForDoodle();
+    if (id == lastDoodlePage_) {
+        drawMainView_->restoreCacheData();
+        return;
+    }
+    if (canSendData_ && (userIsTeacher() || userIsAssistant()) && id != receiveDoodlePage_) {
+        std::weak_ptr<DoodleMainView> view = drawMainView_;
+        // On the main queue, with the id of this turn: every turn is sent on its own.
+        NSObjectRVPerformBlockAfterDelay::performBlockAfterDelay(
+            nullptr,
+            [view, id] {
+                if (auto v = view.lock()) v->tellSelectPage(id);
+            },
+            kPageTurnSendDelay);
+        CourseWareCache::setCacheCourseIdAndPage(courseId_, id, cacheIdentity());
+    }
+    lastDoodlePage_ = id;
+    drawMainView_->setPageId(id);
+    // The page's own strokes come back with it, on the board that turned as on a follower.
+    drawMainView_->restoreCacheData();
+}
+
+void CourseWareView::updateSelectItemWithPage(std::int64_t index) {
+    offSetPoint_ = ui::Point();
+    setPage(index);
+    if (courseWareMiniView_ && pages_.nowPageIsValid())
+        courseWareMiniView_->selectItemAtIndexAndDoodlePage(index, pages_.getNowPageForDoodleWithPage(index));
+}
+
+void CourseWareView::prevPage() {
+    if (pages_.nowPage() > 0) {
+        receiveDoodlePage_ = -1;
+        updateSelectItemWithPage(pages_.nowPage() - 1);
+    } else {
+        BaseHelper::showProgressHudWithText("已经是第一页");
+    }
+}
+
+void CourseWareView::nextPage() {
+    if (pages_.nowPageIsValid() && std::size_t(pages_.nowPage() + 1) < pages_.dataSource().size()) {
+        receiveDoodlePage_ = -1;
+        updateSelectItemWithPage(pages_.nowPage() + 1);
+    } else {
+        BaseHelper::showProgressHudWithText("已经是最后一页");
+    }
+}
+
+void CourseWareView::reloadData() {
+    showPageCell();
+    std::weak_ptr<DoodleMainView> view = drawMainView_;
+    NSObjectRVPerformBlockAfterDelay::performBlockAfterDelay(
+        nullptr,
+        [view] {
+            if (auto v = view.lock()) v->restoreCacheData();
+        },
+        0.25);
+}
+
+void CourseWareView::reloadCell() {
+    if (!pages_.nowPageIsValid()) return;
+    setDataDoodleImageHiddenAndPage(isEraser_ || !userIsTeacher(), -1);
+    showPageCell();
+    if (courseWareMiniView_) courseWareMiniView_->reloadCellDoodleWithPage(pages_.getNowPageForDoodle());
+}
+
+void CourseWareView::setDataDoodleImageHiddenAndPage(bool hidden, std::int64_t index) {
+    const auto& list = pages_.dataSource();
+    if (list.empty()) return;
+    if (index < 0) {
+        for (auto& page : list) page->setHiddenDoodleImage(hidden);
+    } else if (std::size_t(index) < list.size()) {
+        list[std::size_t(index)]->setHiddenDoodleImage(hidden);
+    }
+}
+
+// --- Kinds ---
+
+void CourseWareView::afterKindSwitch() {
+    configData();
+    reloadData();
+    if (courseWareMiniView_)
+        courseWareMiniView_->loadDataAndDoodlePage(pages_.dataSource(), pages_.getNowPageForDoodleWithPage(0));
+    updateSelectItemWithPage(pages_.nowPage());
+    const std::int64_t kind = pages_.pageType();
+    tellDelegate([kind](CourseWareViewDelegate& d) { d.changePageWithType(kind); });
+}
+
+void CourseWareView::changeToDefault() {
+    pages_.setPageType(CourseWarePageModel::kKindTeacher);
+    backButton_->setHidden(true);
+    afterKindSwitch();
+}
+
+void CourseWareView::changeToAssistant() {
+    pages_.setPageType(CourseWarePageModel::kKindAssistant);
+    backButton_->setHidden(true);
+    afterKindSwitch();
+}
+
+void CourseWareView::changeToPaper(bool on) {
+    pages_.setPageType(on ? CourseWarePageModel::kKindPaper : pages_.lastPageType());
+    const auto user = currentUser();
+    const bool student = user && user->role() == 4;
+    backButton_->setHidden(isFullScreen_ || !on || isPlayBack_ || (isMultiCourse_ && student));
+    afterKindSwitch();
+}
+
+void CourseWareView::changeToCamera(bool on) {
+    if (pages_.cameraArray().empty()) return;
+    pages_.setPageType(on ? CourseWarePageModel::kKindPhoto : pages_.lastPageType());
+    const auto user = currentUser();
+    const bool student = user && user->role() == 4;
+    backButton_->setHidden(isFullScreen_ || !on || isPlayBack_ || (isMultiCourse_ && student));
+    afterKindSwitch();
+}
+
+void CourseWareView::goBack() {
+    if (pages_.lastPageType() == CourseWarePageModel::kKindTeacher)
+        changeToDefault();
+    else if (pages_.lastPageType() == CourseWarePageModel::kKindAssistant)
+        changeToAssistant();
+}
+
+void CourseWareView::changeToPage(std::int64_t pageId) {
+    const auto a = std::int64_t(pages_.assistantArray().size()), t = std::int64_t(pages_.imageArray().size());
+    const auto p = std::int64_t(pages_.paperArray().size()), c = std::int64_t(pages_.cameraArray().size());
+    if (pageId < 0) return;
+    if (pageId < a) {
+        pages_.setRememberedIndex(CourseWarePageModel::kKindAssistant, pageId);
+        changeToAssistant();
+    } else if (pageId < a + t) {
+        pages_.setRememberedIndex(CourseWarePageModel::kKindTeacher, pageId - a);
+        changeToDefault();
+    } else if (pageId < a + t + p) {
+        pages_.setRememberedIndex(CourseWarePageModel::kKindPaper, pageId - a - t);
+        changeToPaper(true);
+    } else if (pageId - a - t - p < c) {
+        pages_.setRememberedIndex(CourseWarePageModel::kKindPhoto, pageId - a - t - p);
+        changeToCamera(true);
+    }
+}
+
+void CourseWareView::changeToDefaultPageForTeacher() {
+    const auto first = static_cast<std::int32_t>(pages_.assistantArray().size());
+    if (board_->pageId() != first) changeToPage(first);
+}
+
+void CourseWareView::changeToDefaultPageForOthers() {
+    const auto first = static_cast<std::int32_t>(pages_.assistantArray().size());
+    if (board_->pageId() == first) return;
+    board_->setPageId(first);
+    lastDoodlePage_ = first;
+    changeToPage(first);
+}
+
+void CourseWareView::reloadDataAndSetFullScreen(bool fullScreen) {
+    isFullScreen_ = fullScreen;
+    const auto kind = pages_.pageType();
+    if (fullScreen || kind == CourseWarePageModel::kKindTeacher || kind == CourseWarePageModel::kKindAssistant)
+        backButton_->setHidden(true);
+    else if (kind == CourseWarePageModel::kKindPaper || kind == CourseWarePageModel::kKindPhoto)
+        backButton_->setHidden(false);
+    reloadData();
+}
+
+// --- Following ---
+
+void CourseWareView::receivePageId(std::int32_t pageId) {
+    auto where = pages_.locate(pageId);
+    if (!where || pageId == lastDoodlePage_) return;
+    receiveDoodlePage_ = pageId;
+    drawMainView_->setPageId(pageId);
+    std::cout << "receivePageId [行号:" << __LINE__ << "] 收到pageID:" << pageId << std::endl;
+    pages_.setRememberedIndex(where->kind, where->index);
+    pages_.setNowPageIndex(where->index);
+    switch (where->kind) {
+        case CourseWarePageModel::kKindAssistant: changeToAssistant(); break;
+        case CourseWarePageModel::kKindTeacher: changeToDefault(); break;
+        case CourseWarePageModel::kKindPaper: changeToPaper(true); break;
+        default: changeToCamera(true); break;
+    }
+}
+
+void CourseWareView::recieveScroll(float fraction) {
+    // The page cells have no scrollable height of their own: the position is kept.
+    offSetPoint_ = ui::Point{0, 0};
+    (void)fraction;
+}
+
+void CourseWareView::setImageContentOffset(ui::Point offset) {
+    offSetPoint_ = offset;
+    drawMainView_->setContentOffsetWithAnimated(offset, true);
+    CourseWareCache::setCacheCourseIdAndOffsetPoint(courseId_, offset, cacheIdentity());
+}
+
+void CourseWareView::recieveState(std::int32_t order) {
+    tellDelegate([order](CourseWareViewDelegate& d) { d.receiveOrderAndUserUri(order, std::nullopt); });
+}
+
+void CourseWareView::recieveStateAndUserUri(std::int32_t order, const std::string& account) {
+    tellDelegate([&](CourseWareViewDelegate& d) { d.receiveOrderAndUserUri(order, account); });
+}
+
+// --- Sending ---
+
+void CourseWareView::sendSelectPage() { drawMainView_->tellSelectPage(board_->pageId()); }
+void CourseWareView::sendSelectPageNoSendCmd() { drawMainView_->tellSelectPageNoSendCmd(board_->pageId()); }
+void CourseWareView::sendPageAndUrlsToUserUri(const std::string& account) {
+    drawMainView_->sendPageAndImagesUserUri(getCameraImageUrls(), account);
+}
+void CourseWareView::sendScrollOffSet() { drawMainView_->tellScrollOffSet(); }
+void CourseWareView::sendOrder(std::int64_t order) { drawMainView_->tellState(static_cast<std::int32_t>(order)); }
+void CourseWareView::sendOrderWithLoginUri(std::int64_t order) {
+    drawMainView_->tellStateAndUserUri(static_cast<std::int32_t>(order), ParticipantDisplayModel::getDiaplayNameJson());
+}
+void CourseWareView::recordCleanCommandWithPage(std::int64_t pageId) {
+    drawMainView_->recordCleanCommandWithPage(static_cast<std::int32_t>(pageId));
+}
+
+void CourseWareView::setEraserStatus(bool on) {
+    isEraser_ = on;
+    drawMainView_->setEraserEnabled(on);
+}
+
+bool CourseWareView::courseWareMiniViewIsShow() const {
+    auto strip = courseWareMiniView_ ? courseWareMiniView_->view() : nullptr;
+    return strip && !strip->isHidden();
+}
+
+void CourseWareView::showCourseWareMiniView() {
+    auto strip = courseWareMiniView_ ? courseWareMiniView_->view() : nullptr;
+    if (!strip) return;
+    strip->setAlpha(1);
+    strip->setHidden(false);
+    tellDelegate([](CourseWareViewDelegate& d) { d.toggleCourseWareMiniViewIsShow(true); });
+}
+
+void CourseWareView::hideCourseWareMiniView() {
+    auto strip = courseWareMiniView_ ? courseWareMiniView_->view() : nullptr;
+    if (!strip) return;
+    std::weak_ptr<ui::View> weakStrip = strip;
+    std::weak_ptr<CourseWareView> weak = sharedAs<CourseWareView>();
+    ui::View::animateWithDurationAnimationsCompletion(
+        0.5, [weakStrip] { if (auto s = weakStrip.lock()) s->setAlpha(0); },
+        [weakStrip, weak](bool) {
+            if (auto s = weakStrip.lock()) {
+                s->setHidden(true);
+                s->setAlpha(1);
+            }
+            if (auto self = weak.lock())
+                self->tellDelegate([](CourseWareViewDelegate& d) { d.toggleCourseWareMiniViewIsShow(false); });
+        });
+}
+
+void CourseWareView::toggleCourseWareMiniView() {
+    if (courseWareMiniViewIsShow())
+        hideCourseWareMiniView();
+    else
+        showCourseWareMiniView();
+}
+
+void CourseWareView::setWaitHidden(bool hidden) { waittingContainer_->setHidden(hidden); }
+void CourseWareView::showWaitWithTips(const std::string& text) { waittingContainer_->setTips(text); }
+
+void CourseWareView::showWaitToClass(const std::shared_ptr<ui::Label>& label) {
+    if (label) {
+        label->setText("加载中..");
+        waittingContainer_->setTimeLabel(label);
+    }
+    showWaitToClass();
+}
+
+void CourseWareView::showErrorView() {
+    auto page = currentPage();
+    LogService::saveLocalLogWithLevelModuleKeywordText(kCourseWareViewLogLevelError, kCourseWareViewLogModule,
+                                                       "showErrorView", page ? page->toJsonText() : "{}");
+    errorContainer_->setHidden(false);
+}
+
+void CourseWareView::hideErrorView() { errorContainer_->setHidden(true); }
+
+void CourseWareView::glassViewAction() {
+    if (!errorContainer_->isHidden()) {
+        hideErrorView();
+        showPageCell();
+    }
+    tellDelegate([](CourseWareViewDelegate& d) { d.courseWareViewClick(); });
+}
+
+// --- State cache ---
+
+void CourseWareView::loadCacheData() {
+    auto record = CourseWareCache::initWithCourseId(courseId_, cacheIdentity());
+    if (record->page() < 0) {
+        changeToDefaultPageForTeacher();
+    } else {
+        receiveDoodlePage_ = record->page();
+        changeToPage(record->page());
+    }
+    synchData();
+}
+
+// --- Photos ---
+
+void CourseWareView::hasImageURL(const std::string& url) {
+    if (!CourseWare::isRemoteAddress(url)) return;
+    UpdateUIForHasImageURL(url);
+    drawMainView_->sendImageUrl(url);
+}
+
+void CourseWareView::UpdateUIForHasImageURL(const std::string& url) {
+    if (!CourseWare::isRemoteAddress(url)) return;
+    pages_.setPageType(CourseWarePageModel::kKindPhoto);
+    if (!pages_.appendPhoto(url, false)) return;
+    pages_.configData();
+    const auto last = std::int64_t(pages_.cameraArray().size()) - 1;
+    pages_.setNowPageIndex(last);
+    pages_.setRememberedIndex(CourseWarePageModel::kKindPhoto, last);
+    reloadData();
+    if (courseWareMiniView_)
+        courseWareMiniView_->loadDataAndDoodlePage(pages_.dataSource(), pages_.getNowPageForDoodleWithPage(last));
+    updateSelectItemWithPage(last);
+    if (isMultiCourse_ && (userIsTeacher() || userIsAssistant())) backButton_->setHidden(false);
+    CourseWareCache::setCacheCourseIdAndUrls(courseId_, getCameraImageUrls(), cacheIdentity());
+}
+
+void CourseWareView::hasImageFromCamera(const std::shared_ptr<ui::Image>& image) {
+    if (!image) return;
+    const auto data = image->pngData();
+    if (data.empty()) return;
+    // Named by the index the new photo takes, so no earlier photo's file is overwritten.
+    const std::string folder = RVFileHelper::tempPath() + "doodle/2/";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + std::to_string(pages_.cameraArray().size()) + ".png";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
+    if (!out) return;
+    pages_.setPageType(CourseWarePageModel::kKindPhoto);
+    if (!pages_.appendPhoto(path, true)) return;
+    pages_.configData();
+    const auto last = std::int64_t(pages_.cameraArray().size()) - 1;
+    pages_.setNowPageIndex(last);
+    pages_.setRememberedIndex(CourseWarePageModel::kKindPhoto, last);
+    reloadData();
+    if (courseWareMiniView_)
+        courseWareMiniView_->loadDataAndDoodlePage(pages_.dataSource(), pages_.getNowPageForDoodleWithPage(last));
+    updateSelectItemWithPage(last);
+    CourseWareCache::setCacheCourseIdAndUrls(courseId_, getCameraImageUrls(), cacheIdentity());
+}
+
+void CourseWareView::receieveImageUrlAndPageId(const std::string& url, std::int32_t pageId) {
+    using Placement = CourseWarePageModel::PhotoPlacement;
+    if (!CourseWare::isRemoteAddress(url)) return;
+    if (pageId >= pages_.photoBase()) {
+        if (pages_.placePhoto(pageId, url) == Placement::Refused) return;
+    } else {
+        // No id to place it by: appended, unless it is the last photo again.
+        const auto& photos = pages_.cameraArray();
+        if (!photos.empty() && photos.back()->url() == url) return;
+        if (!pages_.appendPhoto(url, false)) return;
+    }
+    if (pageId > 0) receivePageId(pageId);
+}
+
+void CourseWareView::hideDoodleImage() { setDataDoodleImageHiddenAndPage(true, pages_.nowPage()); }
+void CourseWareView::showDoodleImage() { setDataDoodleImageHiddenAndPage(false, pages_.nowPage()); }
+
+void CourseWareView::drawWithStatus(std::int32_t status) {
+    if (status == 0) std::cout << "drawWithStatus [行号:" << __LINE__ << "] 开始涂鸦" << std::endl;
+    if (status == 1) std::cout << "drawWithStatus [行号:" << __LINE__ << "] 结束涂鸦" << std::endl;
+}
+
+void CourseWareView::reloadDoodleImage() {
+    if (!pages_.nowPageIsValid()) return;
+    if (userIsTeacher() && isEraser_) drawMainView_->restoreCacheData();
+    if (courseWareMiniView_) courseWareMiniView_->reloadCellDoodleWithPage(pages_.getNowPageForDoodle());
+}
+
+std::string CourseWareView::doodleFilePathOfPage(std::int32_t pageId) {
+    return RVFileHelper::tempPath() + "doodle/1/" + std::to_string(pageId) + ".png";
+}
+
+void CourseWareView::cleanImages(std::int32_t pageId) {
+    // A clear names its page: that page's file and strokes go; the live layer only when
+    // it is the page shown. A received clear names no page (0): the shown one.
+    const std::int32_t shown = board_->pageId();
+    const std::int32_t page = pageId > 0 ? pageId : shown;
+    RVFileHelper::DeleteFile(doodleFilePathOfPage(page));
+    if (page == shown) {
+        drawMainView_->cleanLocalDrawData();
+    } else {
+        drawMainView_->teaImageView()->removeCacheDataWithRoleTypePageId(-1, page);
+    }
+    reloadCell();
+}
+
+void CourseWareView::cleanAllImagesAndLocalData() {
+    deleteDoodleFileWithAll(true);
+    drawMainView_->removeAllCacheData();
+    reloadCell();
+}
+
+void CourseWareView::deleteDoodleFileWithAll(bool all) {
+    if (all)
+        RVFileHelper::DeleteFolderWithPath(RVFileHelper::tempPath() + "doodle/");
+    else
+        RVFileHelper::DeleteFile(doodleFilePathOfPage(pages_.getNowPageForDoodle()));
+}
+
+void CourseWareView::deleteDoodle() { drawMainView_->clearButtonClick(); }
+
+void CourseWareView::changePageIdLocalCoursewareUrl(std::int32_t pageId, const std::string& path) {
+    if (path.empty() || path[0] != '/') return;
+    auto where = pages_.locate(pageId);
+    if (!where || where->kind == CourseWarePageModel::kKindPaper) return;
+    auto& page = pages_.listOfKind(where->kind)[std::size_t(where->index)];
+    std::cout << "下完一张课件，将其在线url改为本地url ===" << std::endl;
+    std::cout << "== 在线url:" << page->url() << "  ===" << std::endl;
+    page->setUrl(path);
+    page->setIsLocal(true);
+    std::cout << "== 本地url:" << path << "  ===" << std::endl;
+}
+
+void CourseWareView::handleDelegateRecieveImageFromStudentWithImageUrlAndAccount(const std::string& url,
+                                                                               const std::string& account) {
+    tellDelegate([&](CourseWareViewDelegate& d) { d.courseWareViewRecieveImageUrlFromStudentAndAccount(url, account); });
+}
+
+void CourseWareView::handleDelegateTeacherConfirmRecieveImageOrNotWithRecievedAndAccount(bool accepted,
+                                                                                       const std::string& account) {
+    tellDelegate([&](CourseWareViewDelegate& d) { d.courseWareViewRecieveTeacherConfirmImageOrNotAndAccount(accepted, account); });
+}
+
+// --- Quiz: the controller does the work ---
+
+void CourseWareView::createCourseExamInView(std::uint64_t type, const std::shared_ptr<ui::View>& parent) {
+    examFlow_->createCourseExamInView(type, parent);
+}
+void CourseWareView::checkCourseExamNotCompleteWithShowInView(const std::shared_ptr<ui::View>& parent) {
+    examFlow_->checkCourseExamNotCompleteWithShowInView(parent);
+}
+void CourseWareView::examPublishForUser(const std::string& account) { examFlow_->examPublishForUser(account); }
+void CourseWareView::finishCourseExam() { examFlow_->finishCourseExam(); }
+bool CourseWareView::examCancel() { return examFlow_->examCancel(); }
+void CourseWareView::receiveTeacherExam(const std::shared_ptr<PublishExamModel>& exam) {
+    examFlow_->receiveTeacherExam(exam);
+}
+void CourseWareView::receiveStudentAnswer(const std::shared_ptr<ReplyExamModel>& reply) {
+    examFlow_->receiveStudentAnswer(reply);
+}
+void CourseWareView::receiveExamResult(const std::shared_ptr<ExamResultModel>& result) {
+    examFlow_->receiveExamResult(result);
+}
+void CourseWareView::receiveExitExamCmdWithExamOrderPageId(std::uint64_t examOrder, std::uint64_t pageId) {
+    examFlow_->receiveExitExamCmdWithExamOrderPageId(examOrder, pageId);
+}
+
+}  // namespace kvr

@@ -1,0 +1,135 @@
+#include "TAVCourse/Chat/ChatItemView.h"
+
+#include <algorithm>
+
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/UserModel.h"
+#include "DataTransfer/CourseChat.h"
+#include "Platform/Foundation/Device.h"
+#include "Platform/Foundation/Text.h"
+#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Label.h"
+#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+
+namespace kvr {
+
+namespace {
+
+constexpr double kChatItemViewLineSpacing = 5;
+
+}  // namespace
+
+ChatItemView::ChatItemView(const ui::Rect& frame, double limitWidth)
+    : KVRChatViewRow(static_cast<ui::Float>(limitWidth)), limitWidth_(limitWidth) {
+    setFrame(frame);
+}
+
+std::shared_ptr<ChatItemView> ChatItemView::initWithFrameWithLimitWidth(const ui::Rect& frame, double limitWidth) {
+    ui::Rect f = frame;
+    if (f.origin.x + f.size.width > limitWidth) f.size.width = std::max<ui::Float>(0, limitWidth - f.origin.x);
+    return ui::make<ChatItemView>(f, limitWidth);
+}
+
+void ChatItemView::init() {
+    // The plain row's own views are not wanted here.
+    ui::View::init();
+    setClipsToBounds(true);
+    const bool pad = pf::Device::idiom() == pf::DeviceIdiom::Pad;
+    leftSeperator_ = rightSeperator_ = pad ? 8 : 5;
+    upDownSepertor_ = 5;
+    nickNameFont_ = ui::Font::systemFontOfSize(pad ? 16 : 13);
+    descFont_ = nickNameFont_;
+
+    bgView_ = ui::View::create();
+    bgView_->setBackgroundColor(ui::Color{0, 0, 0, 0.5});
+    bgView_->layer()->setCornerRadius(6);
+    bgView_->setClipsToBounds(true);
+    addSubview(bgView_);
+    nickNameLb_ = ui::Label::create();
+    nickNameLb_->setFont(nickNameFont_);
+    nickNameLb_->setTextAlignment(ui::TextAlignment::Left);
+    nickNameLb_->setNumberOfLines(1);
+    bgView_->addSubview(nickNameLb_);
+    descLabel_ = Glyphet::create();
+    descLabel_->setLineSpacing(kChatItemViewLineSpacing);
+    descLabel_->setNumberOfLines(0);
+    descLabel_->setTextAlignment(ui::TextAlignment::Left);
+    bgView_->addSubview(descLabel_);
+}
+
+void ChatItemView::setIsPlayback(bool playback) {
+    isPlayback_ = playback;
+    KVRChatViewRow::setIsPlayback(playback);
+}
+
+ChatItemView::Author ChatItemView::authorOf(const CourseChat& chat, bool isPlayback) {
+    auto global = VNTGlobal::sharedVNTGlobal();
+    auto user = global->userModel();
+    const std::string name = chat.displayName().value_or("");
+    const bool hasName = !pf::Text::isBlank(name);
+    std::string label;
+    if (!isPlayback && user && user->uid() && chat.userid() == *user->uid())
+        label = "我";
+    else if (chat.role() == 1)
+        label = "老师";
+    else if (chat.role() == 3)
+        label = "辅导员";
+    else if (chat.role() == 4)
+        label = (isPlayback || global->getIsParent()) && hasName ? name : "学生";
+    else if (chat.role() == 2)
+        label = "家长";
+    else
+        // A role without a label of its own still names its author.
+        label = hasName ? name : "家长";
+    // The colour follows the label text.
+    ui::Color color = ui::Color::rgb255(144, 195, 31);
+    if (label == "我") color = ui::Color::rgb255(170, 170, 170);
+    else if (label == "辅导员") color = ui::Color::rgb255(176, 167, 213);
+    else if (label == "老师") color = ui::Color::rgb255(250, 149, 41);
+    return {label, color};
+}
+
+void ChatItemView::setModel(const std::shared_ptr<CourseChat>& chat) {
+    if (!chat) return;
+    model_ = chat;
+    nickNameLb_->setText("");
+    const Author author = authorOf(*chat, isPlayback_);
+    const std::string head = author.label + ":";
+    const std::string whole = head + chat->content();
+    ui::MutableAttributedString text(whole);
+    text.addAttributesRange({.font = descFont_, .foregroundColor = ui::Color::whiteColor()},
+                            {0, pf::Text::length(whole)});
+    text.addAttributesRange({.foregroundColor = author.color}, {0, pf::Text::length(head)});
+    descLabel_->setText(RichTextLabel::Text{ui::AttributedString(text)});
+    setNeedsLayout();
+}
+
+ui::Size ChatItemView::getNickNameSize() const {
+    const std::string text = nickNameLb_->text();
+    if (text.empty()) return {0, 0};
+    const ui::Size s = nickNameLb_->sizeThatFits({100, 100000});
+    return {std::min<ui::Float>(s.width, 100), s.height};
+}
+
+ui::Size ChatItemView::getDescSize() const {
+    const ui::Size name = getNickNameSize();
+    const double width = std::max<double>(0, limitWidth_ - 10 - leftSeperator_ - name.width - 5 - rightSeperator_);
+    const ui::Size text = Glyphet::sizeForLabelWidthWithEmojiTextTextFontLineSpacingTextInsets(
+        static_cast<ui::Float>(width), descLabel_->emojiText(), descLabel_->font(), kChatItemViewLineSpacing, {});
+    return {text.width + leftSeperator_ + name.width + rightSeperator_ + 5, text.height + 2 * upDownSepertor_};
+}
+
+void ChatItemView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const ui::Rect b = bounds();
+    bgView_->setFrame({0, 0, std::max<ui::Float>(0, b.size.width - 5), b.size.height});
+    const ui::Size name = getNickNameSize();
+    nickNameLb_->setFrame({static_cast<ui::Float>(leftSeperator_), static_cast<ui::Float>(upDownSepertor_), name.width,
+                           name.height});
+    const double x = leftSeperator_ + name.width;
+    descLabel_->setFrame({static_cast<ui::Float>(x), static_cast<ui::Float>(upDownSepertor_),
+                          static_cast<ui::Float>(std::max<double>(0, b.size.width - (x + rightSeperator_))),
+                          static_cast<ui::Float>(std::max<double>(0, b.size.height - 2 * upDownSepertor_))});
+}
+
+}  // namespace kvr
