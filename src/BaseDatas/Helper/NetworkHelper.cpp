@@ -530,5 +530,4 @@ std::optional<std::string> NetworkHelper::uncompressZippedData(const std::string
     return std::string(out->begin(), out->end());
 }
 
-
 }  // namespace kvr

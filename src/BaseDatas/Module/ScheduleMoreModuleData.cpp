@@ -1,7 +1,5 @@
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
 
-#include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
@@ -10,7 +8,6 @@
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Helper/UserLevelHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
-#include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/ClassTimeParam.h"
 #include "BaseDatas/Model/Comment4CourseParam.h"
 #include "BaseDatas/Model/CommentListParam.h"
@@ -22,10 +19,6 @@
 #include "BaseDatas/Model/CourseOTMParams.h"
 #include "BaseDatas/Model/CourseOTMSyncInfoModel.h"
 #include "BaseDatas/Model/CourseStatusModel.h"
-#include "BaseDatas/Model/CourseTimeModel.h"
-#include "BaseDatas/Model/CourseVideoModel.h"
-#include "BaseDatas/Model/CoursewareModels.h"
-#include "BaseDatas/Model/CoursewareParam.h"
 #include "BaseDatas/Model/CreateOTMCourseParams.h"
 #include "BaseDatas/Model/HotCourseOTMParams.h"
 #include "BaseDatas/Model/ImageModel.h"
@@ -45,24 +38,16 @@
 #include "BaseDatas/Model/VideoReplayModel.h"
 #include "BaseDatas/Model/VideoReplayStaticParam.h"
 #include "BaseDatas/Module/ModuleReply.h"
-#include "BaseDatas/Module/PlaybackFileModule.h"
-#include "Platform/Foundation/AppFolders.h"
-#include "Platform/Foundation/Device.h"
+#include "BaseDatas/Module/ScheduleMoreModuleDataInternal.h"
 #include "Platform/Foundation/DispatchQueue.h"
-#include "Platform/Foundation/FileManager.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 #include "RVUtils/NSCategory/NSMutableDictionaryCategory.h"
-#include "Platform/Foundation/Json.h"
 
 namespace kvr {
 
 using nlohmann::json;
 
-namespace {
-
-constexpr const char* kOfflineSaveFailed = "保存离线课程数据失败";
-constexpr std::uint64_t kReplayReportId = 5001011;
-constexpr const char* kReplayReportKeyword = "用户点击回放";
+namespace schedulemore {
 
 ResultList readDataError() { return {false, std::string(NetworkText::kReadDataError)}; }
 
@@ -70,25 +55,23 @@ void setField(json& fields, const std::string& key, const std::optional<json>& v
     NSMutableDictionaryCategory::setKeyValue(fields, key, value);
 }
 
+HandleBlock valueHandle(std::string key, const char* missingText) {
+    return ModuleReply::valueHandle(std::move(key), std::string(missingText));
+}
+
+}  // namespace schedulemore
+
+namespace {
+
+constexpr std::uint64_t kReplayReportId = 5001011;
+constexpr const char* kReplayReportKeyword = "用户点击回放";
+
 std::optional<json> textValue(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return json(*text);
 }
 
-// The reply value under `key`; fails ("读取数据异常" or the given text) without it.
-HandleBlock valueHandle(std::string key, const char* missingText = NetworkText::kReadDataError) {
-    return ModuleReply::valueHandle(std::move(key), std::string(missingText));
-}
-
 HandleBlock alertHandle() { return ModuleReply::alertHandle(std::string(NetworkText::kReadDataError)); }
-
-// The data object itself, whenever there is one.
-HandleBlock dataObjectHandle() {
-    return [](const json& bizData) -> ResultList {
-        if (!bizData.is_object()) return readDataError();
-        return {true, bizData};
-    };
-}
 
 template <class T>
 using List = std::vector<std::shared_ptr<T>>;
@@ -132,17 +115,6 @@ void filterByLevel(List<Course>& list) {
         if (CourseOTMModel::isFreePrice(course->price())) kept.push_back(course);
     list.swap(kept);
 }
-
-std::mutex& requesterMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-ScheduleMoreModuleData::PlayInfoRequester& playInfoRequester() {
-    static ScheduleMoreModuleData::PlayInfoRequester requester;
-    return requester;
-}
-
-constexpr const char* kArchiveEntryKey = "json";
 
 }  // namespace
 
@@ -429,172 +401,6 @@ void ScheduleMoreModuleData::requestSaveClassTime(const std::shared_ptr<ClassTim
             ModuleReply::deliver<json>(std::move(success)), std::move(failure));
 }
 
-// ---- Classroom services -----------------------------------------------------------------
-
-void ScheduleMoreModuleData::requestCommintClassStateStates(const std::string& courseId, std::int64_t states,
-                                                            StartBlock start, ValueBlock success,
-                                                            FailureBlock failure) {
-    json fields = json::object();
-    setField(fields, "courseId", courseId);
-    fields["status"] = states;
-    request(getRequstPath("classStatus"), fields, valueHandle("result"), start,
-            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
-}
-
-void ScheduleMoreModuleData::requestCourseWareWithParam(const std::shared_ptr<CoursewareParam>& param,
-                                                        StartBlock start, ModelBlock<CoursewareModels> success,
-                                                        FailureBlock failure) {
-    json fields = ModuleReply::fieldsOf(param);
-    fields["sign"] = getSingKeyValue();
-    request(getRequstPath("coursewares"), fields,
-            ModuleReply::modelHandle<CoursewareModels>(NetworkText::kReadDataError), start,
-            ModuleReply::deliver<std::shared_ptr<CoursewareModels>>(std::move(success)), std::move(failure));
-}
-
-void ScheduleMoreModuleData::requestCourseTimeWithCourseId(const std::string& courseId, StartBlock start,
-                                                           ModelBlock<CourseTimeModel> success, FailureBlock failure) {
-    json fields = json::object();
-    setField(fields, "courseId", courseId);
-    fields["sign"] = getSingKeyValue();
-    request(getRequstPath("classtime"), fields, ModuleReply::modelHandle<CourseTimeModel>(NetworkText::kReadDataError),
-            start, ModuleReply::deliver<std::shared_ptr<CourseTimeModel>>(std::move(success)), std::move(failure));
-}
-
-void ScheduleMoreModuleData::requestCourseNoticeWithCourseId(const std::string& courseId, StartBlock start,
-                                                             ValueBlock success, FailureBlock failure) {
-    json fields = json::object();
-    setField(fields, "courseId", courseId);
-    fields["sign"] = getSingKeyValue();
-    request(getRequstPath("meetingNotice"), fields, dataObjectHandle(), start,
-            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
-}
-
-namespace {
-
-SuccessBlock statusResult(ScheduleMoreModuleData::StatusResultBlock success) {
-    if (!success) return nullptr;
-    return [success](const ResultList& results) {
-        json data = ModuleReply::resultAt<json>(results, 0);
-        json result = data.is_object() && data.contains("result") ? data["result"] : json();
-        success(NSDictionaryCategory::getNSIntegerValueWithKey(data, "status"), result);
-    };
-}
-
-// Quiz replies: "result" is required; without "status" it is the failure text.
-HandleBlock quizHandle() {
-    return [](const json& bizData) -> ResultList {
-        const bool hasStatus = NSDictionaryCategory::ContainsKey(bizData, "status");
-        if (!NSDictionaryCategory::ContainsKey(bizData, "result")) return readDataError();
-        if (hasStatus) return {true, bizData["result"]};
-        return {false, NSDictionaryCategory::getNSStringValueWithKey(bizData, "result")};
-    };
-}
-
-}  // namespace
-
-void ScheduleMoreModuleData::sendCourseNoticeWithCourseIdContent(const std::string& courseId,
-                                                                 const std::string& content, StartBlock start,
-                                                                 StatusResultBlock success, FailureBlock failure) {
-    json fields = json::object();
-    setField(fields, "courseId", courseId);
-    setField(fields, "content", content);
-    request(getRequstPath("sendMeetingNotice"), fields, dataObjectHandle(), start, statusResult(std::move(success)),
-            std::move(failure));
-}
-
-void ScheduleMoreModuleData::requestDisableSendMsgWithCourseIDTypeDisableUsers(
-    const std::string& courseId, std::int64_t type, const std::optional<std::string>& disableUsers, StartBlock start,
-    StatusResultBlock success, FailureBlock failure) {
-    json fields = json::object();
-    setField(fields, "courseId", courseId);
-    fields["type"] = type;
-    if (type == 2) {
-        // Muting no listed member is no request at all.
-        if (!disableUsers || disableUsers->empty()) return;
-        fields["disableUsers"] = *disableUsers;
-    }
-    request(getRequstPath("disableSendMsg"), fields, dataObjectHandle(), start, statusResult(std::move(success)),
-            std::move(failure));
-}
-
-void ScheduleMoreModuleData::requestPublishTestWithParam(const std::shared_ptr<BaseModel>& param, StartBlock start,
-                                                         ValueBlock success, FailureBlock failure) {
-    request(getRequstPath("postTest"), ModuleReply::fieldsOf(param), quizHandle(), start,
-            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
-}
-
-void ScheduleMoreModuleData::requsetRoportTestResultWithParam(const std::shared_ptr<BaseModel>& param,
-                                                              StartBlock start, ValueBlock success,
-                                                              FailureBlock failure) {
-    request(getRequstPath("reportTest"), ModuleReply::fieldsOf(param), quizHandle(), start,
-            ModuleReply::deliver<json>(std::move(success)), std::move(failure));
-}
-
-void ScheduleMoreModuleData::reqeustCourseVideoInfoWithCourseIdVideoUrl(const std::string& courseId,
-                                                                        const std::string& videoUrl,
-                                                                        StartBlock start,
-                                                                        ModelBlock<CourseVideoModel> success,
-                                                                        FailureBlock failure) {
-    json fields = json::object();
-    setField(fields, "courseId", courseId);
-    request(getRequstPath("downloadVideo"), fields,
-            [courseId, videoUrl](const json& bizData) -> ResultList {
-                auto video = BaseModel::modelWithJson<CourseVideoModel>(bizData);
-                if (!video) return {false, std::string(ModuleReply::kParseFailed)};
-                video->setCreateDate(pf::Date::now());
-                video->setCourseId(courseId);
-                video->setVideoURL(videoUrl);
-                if (auto user = VNTGlobal::sharedVNTGlobal()->userModel()) video->setUserId(user->getUserId());
-                return {true, video};
-            },
-            start, ModuleReply::deliver<std::shared_ptr<CourseVideoModel>>(std::move(success)), std::move(failure));
-}
-
-void ScheduleMoreModuleData::setPlayInfoRequester(PlayInfoRequester requester) {
-    std::lock_guard<std::mutex> lock(requesterMutex());
-    playInfoRequester() = std::move(requester);
-}
-
-void ScheduleMoreModuleData::requestOfflinePlaybackFilesWithCourseIdSuccessFailure(
-    const std::string& courseId, ListBlock<PlaybackFileModel> success, FailureBlock failure) {
-    PlayInfoRequester requestPlayInfo;
-    {
-        std::lock_guard<std::mutex> lock(requesterMutex());
-        requestPlayInfo = playInfoRequester();
-    }
-    auto fail = [failure](const std::string& message) {
-        if (failure) failure(message);
-    };
-    if (!requestPlayInfo) {
-        pf::DispatchQueue::main()->async([fail] { fail(NetworkText::kReadDataError); });
-        return;
-    }
-    std::weak_ptr<ScheduleMoreModuleData> weakSelf = sharedScheduleMoreModuleData();
-    requestPlayInfo(
-        courseId,
-        [weakSelf, courseId, success, fail](const std::shared_ptr<AgoraPlayInfoModel>& info) {
-            auto self = weakSelf.lock();
-            if (!self || !info) return;
-            self->reqeustCourseVideoInfoWithCourseIdVideoUrl(
-                courseId, "", nullptr,
-                [courseId, info, success, fail](const std::shared_ptr<CourseVideoModel>& video) {
-                    video->setVideoURL(info->getAudioWebUrl());
-                    video->setSize(info->playbackFilesTotalSize());
-                    video->setCoverUrl(BaseHelper::getThumImageUrlWithType(info->getCoverUrl(), 4));
-                    if (!PlaybackFileModule::insertCourseVideoToDb(video)) {
-                        fail(kOfflineSaveFailed);
-                        return;
-                    }
-                    auto files = PlaybackFileModule::getOfflinePlaybackFilModelListWithCourseId(courseId);
-                    if (success) success(files);
-                },
-                fail);
-        },
-        fail);
-}
-
-bool ScheduleMoreModuleData::canEnterTheClassRoom(std::int64_t value) const { return value == 2 || value == 4; }
-
 // ---- Listings, topics -------------------------------------------------------------------
 
 void ScheduleMoreModuleData::requestPriceArrayStartSuccessFailure(StartBlock start, ValueBlock success,
@@ -738,103 +544,6 @@ void ScheduleMoreModuleData::requestTeacherCommentList(const std::shared_ptr<Tea
     request(getRequstPath("teacherComments"), ModuleReply::fieldsOf(param),
             ModuleReply::modelHandle<TeacherCommentModel>(ModuleReply::kParseFailed), start, std::move(delivered),
             std::move(failure));
-}
-
-// ---- Notice read marks ------------------------------------------------------------------
-
-std::vector<std::shared_ptr<NoticeInfoModel>> ScheduleMoreModuleData::getUnReadNoticeModels() const {
-    return NoticeInfoModelDataAdapter::getUnReadNoticeModels();
-}
-
-void ScheduleMoreModuleData::remarkNoticeModelsHadReaded() const { NoticeInfoModelDataAdapter::updateAllIsRead(); }
-
-// ---- Listing caches ---------------------------------------------------------------------
-
-std::optional<std::string> ScheduleMoreModuleData::cacheNameOfStyle(std::int64_t style) {
-    switch (style) {
-        case 1: return "TopicInfo.txt";
-        case 2: return "NoticeInfo.txt";
-        case 3: return "AllCourseList_more.txt";
-        case 4: return "AllCourseList_subject.txt";
-        case 5: return "AllCourseList_topic.txt";
-        case 6: return "SeriesCourseList_more.txt";
-        case 7: return "Home_VideoReplay.txt";
-        default: return std::nullopt;
-    }
-}
-
-std::string ScheduleMoreModuleData::documentsPath() const { return pf::AppFolders::caches(); }
-
-std::optional<std::string> ScheduleMoreModuleData::documentsPath(const std::string& name) const {
-    const std::string fileName = pf::Device::appVersion() + "_" + name;
-    if (!pf::FileManager::isSafeFileName(fileName)) return std::nullopt;
-    return pf::FileManager::appendingPathComponent(documentsPath(), fileName);
-}
-
-void ScheduleMoreModuleData::saveCache(const std::string& name, const std::optional<CacheList>& data) const {
-    if (!data) return;
-    auto path = documentsPath(name);
-    if (!path) return;
-    json archive = json::array();
-    for (const auto& model : *data)
-        if (model) archive.push_back(json{{kArchiveEntryKey, model->toJSONString()}});
-    const std::string text = archive.dump();
-    pf::FileManager::createDirectoryAtPath(documentsPath(), true);
-    pf::FileManager::writeAtomically(*path, std::vector<std::uint8_t>(text.begin(), text.end()));
-}
-
-std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::readCache(const std::string& name,
-                                                                                   const ModelSchema& schema) const {
-    auto path = documentsPath(name);
-    if (!path) return std::nullopt;
-    auto bytes = pf::FileManager::contentsAtPath(*path);
-    if (!bytes) return std::nullopt;
-    json archive = pf::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())).value_or(json(json::value_t::discarded));
-    if (!archive.is_array()) return std::nullopt;
-    CacheList list;
-    for (const auto& entry : archive) {
-        if (!entry.is_object() || !entry.contains(kArchiveEntryKey) || !entry[kArchiveEntryKey].is_string())
-            return std::nullopt;
-        ModelPtr model = schema.make();
-        if (!model->fillWithJsonText(entry[kArchiveEntryKey].get<std::string>())) return std::nullopt;
-        list.push_back(model);
-    }
-    return list;
-}
-
-void ScheduleMoreModuleData::saveRecommendCourseToDisk(const std::optional<CacheList>& data) const {
-    saveCache("RecommendCourse.txt", data);
-}
-void ScheduleMoreModuleData::saveAllSearchCourseToDisk(const std::optional<CacheList>& data) const {
-    saveCache("AllCourseList.txt", data);
-}
-void ScheduleMoreModuleData::saveAdvisementToDisk(const std::optional<CacheList>& data) const {
-    saveCache("Advisement.txt", data);
-}
-std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::getRecommendCourseFromDisk(
-    const ModelSchema& schema) const {
-    return readCache("RecommendCourse.txt", schema);
-}
-std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::getAllSearchCourseFromDisk(
-    const ModelSchema& schema) const {
-    return readCache("AllCourseList.txt", schema);
-}
-std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::getAdvisementFromDisk(
-    const ModelSchema& schema) const {
-    return readCache("Advisement.txt", schema);
-}
-
-void ScheduleMoreModuleData::saveDataToDiskWithStyleData(std::int64_t style,
-                                                         const std::optional<CacheList>& data) const {
-    if (!data) return;
-    if (auto name = cacheNameOfStyle(style)) saveCache(*name, data);
-}
-
-std::optional<ScheduleMoreModuleData::CacheList> ScheduleMoreModuleData::getDataFromDiskWithStyle(
-    std::int64_t style, const ModelSchema& schema) const {
-    auto name = cacheNameOfStyle(style);
-    if (!name) return std::nullopt;
-    return readCache(*name, schema);
 }
 
 }  // namespace kvr
