@@ -143,7 +143,7 @@ void ReplyShape::putTime(json& object, const std::string& key, std::int64_t mill
         object[key] = 0;
         leaveOut(object, key);
     } else {
-        object[key] = varied && seconds ? millis / 1000 : millis;
+        object[key] = seconds() ? millis / 1000 : millis;
     }
 }
 

@@ -78,8 +78,11 @@ enum class Sign { None, Fixed };
 struct ReplyShape {
     bool varied = false;
     bool nullForUnset = false;  // varied: an optional field without a value is null, else left out
-    bool seconds = false;       // varied: times in seconds since 1970, else milliseconds
-    bool serverClock = true;    // varied: false leaves the server's clock out
+
+    // The varied form takes turns: one turn writes nulls, milliseconds and the server's clock,
+    // the next leaves fields out, writes seconds and leaves the server's clock out.
+    bool seconds() const { return varied && !nullForUnset; }
+    bool serverClock() const { return !varied || nullForUnset; }
 
     // A plain number: decimal text in the varied form.
     nlohmann::json number(std::int64_t value) const;

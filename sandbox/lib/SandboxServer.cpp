@@ -83,8 +83,6 @@ struct SandboxServer::Impl {
         }
         shape.varied = true;
         shape.nullForUnset = turn % 2 == 1;
-        shape.seconds = turn % 2 == 0;
-        shape.serverClock = turn % 2 == 1;
         return shape;
     }
 

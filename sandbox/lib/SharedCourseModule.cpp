@@ -81,7 +81,7 @@ void classtime(EndpointCall& call) {
     call.shape.putTime(times, "startTime", intField(row, "startTime"));
     call.shape.putTime(times, "endTime", intField(row, "endTime"));
     call.shape.putTime(times, "sysTime", sharedCourseNowMillis());
-    if (!call.shape.serverClock) call.shape.leaveOut(times, "sysTime");
+    if (!call.shape.serverClock()) call.shape.leaveOut(times, "sysTime");
     call.succeed(times);
 }
 

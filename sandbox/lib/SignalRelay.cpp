@@ -232,12 +232,13 @@ struct SignalRelay::Impl {
                             {"code", kRelayJoinBadName}});
                 return;
             }
-            if (!inChannel(conn, name) && !mayJoin(conn->account, name)) {
+            const bool member = inChannel(conn, name);
+            if (!member && !mayJoin(conn->account, name)) {
                 send(conn, {{"ev", "joinFail"}, {"channel", name}, {"code", kRelayJoinRefused}});
                 return;
             }
             auto& members = channels[name];
-            if (std::find(members.begin(), members.end(), conn) == members.end()) {
+            if (!member) {
                 for (RelayConn* other : members)
                     send(other, {{"ev", "memberJoined"}, {"channel", name}, {"account", conn->account}, {"uid", conn->uid}});
                 members.push_back(conn);
@@ -280,12 +281,11 @@ struct SignalRelay::Impl {
                 return;
             }
             if (toChannel) {
-                auto found = channels.find(name);
-                if (found == channels.end() ||
-                    std::find(found->second.begin(), found->second.end(), conn) == found->second.end()) {
+                if (!inChannel(conn, name)) {
                     send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendNotInChannel}});
                     return;
                 }
+                auto found = channels.find(name);
                 // Everyone in the channel hears it, the sender too, stamped with the sender.
                 json delivered = {{"ev", "channelMsg"}, {"channel", name}, {"from", conn->account},
                                   {"uid", conn->uid},   {"text", *text}};

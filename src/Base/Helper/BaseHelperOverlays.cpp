@@ -13,6 +13,8 @@
 #include "Platform/UI/Window.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
+#include <functional>
+
 namespace kvr {
 
 namespace {
@@ -26,14 +28,19 @@ const char* const kDefaultErrorText = "获取数据失败";
 // The keyboard toast's host: the topmost window on screen, the keyboard's while it is up.
 // A hidden window, or the keyboard's once it is going away, would take the toast off the
 // screen with it.
+// The topmost window that `accept` takes, else the last one.
+std::shared_ptr<ui::Window> topWindowWhere(const std::function<bool(const ui::Window&)>& accept) {
+    auto windows = ui::Application::shared().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (accept(**it)) return *it;
+    return windows.empty() ? nullptr : windows.back();
+}
+
 std::shared_ptr<ui::Window> keyboardToastWindow() {
     const bool keyboardUp = ui::Keyboard::shared().isVisible();
-    auto windows = ui::Application::shared().windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if ((*it)->isHidden() || (!keyboardUp && (*it)->windowLevel() == ui::WindowLevelKeyboard)) continue;
-        return *it;
-    }
-    return windows.empty() ? nullptr : windows.back();
+    return topWindowWhere([keyboardUp](const ui::Window& w) {
+        return !w.isHidden() && (keyboardUp || w.windowLevel() != ui::WindowLevelKeyboard);
+    });
 }
 }  // namespace
 
@@ -96,10 +103,7 @@ void BaseHelper::showMultiLineProgressHub(const std::string& text) {
 void BaseHelper::hideProgressHud() { ProgressHUD::hideHUDForViewAnimated(progressShowToWindow(), true); }
 
 std::shared_ptr<ui::Window> BaseHelper::progressShowToWindow() {
-    auto windows = ui::Application::shared().windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if ((*it)->windowLevel() == ui::WindowLevelNormal) return *it;
-    return windows.empty() ? nullptr : windows.back();
+    return topWindowWhere([](const ui::Window& w) { return w.windowLevel() == ui::WindowLevelNormal; });
 }
 
 void BaseHelper::showProgressHudOnKeyBorderWithText(const std::string& text) {

@@ -63,8 +63,7 @@ std::optional<json> itemsOf(const json& bizData) {
     auto it = bizData.find("items");
     if (it == bizData.end() || it->is_null()) return json::array();
     if (!it->is_array()) return std::nullopt;
-    if (!it->empty() && std::none_of(it->begin(), it->end(), [](const json& e) { return e.is_object(); }))
-        return std::nullopt;
+    if (!ModuleReply::isRowList(*it)) return std::nullopt;
     return *it;
 }
 

@@ -1,5 +1,6 @@
 #include "BaseDatas/Module/ModuleReply.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/DispatchQueue.h"
@@ -71,14 +72,15 @@ bool ModuleReply::eachItem(const json& bizData, const std::function<bool(const j
     auto items = bizData.find("items");
     if (items == bizData.end() || items->is_null()) return true;
     if (!items->is_array()) return false;
-    // A list with no object at all ([1, "a", null]) is no list of rows: read as an empty
-    // one it would wipe what is stored. A stray element among rows is only dropped.
-    bool anyObject = items->empty();
-    for (const auto& item : *items) {
-        anyObject = anyObject || item.is_object();
+    // A stray element among rows is only dropped.
+    if (!isRowList(*items)) return false;
+    for (const auto& item : *items)
         if (!visit(item)) return false;
-    }
-    return anyObject;
+    return true;
+}
+
+bool ModuleReply::isRowList(const json& items) {
+    return items.empty() || std::any_of(items.begin(), items.end(), [](const json& e) { return e.is_object(); });
 }
 
 }  // namespace kvr

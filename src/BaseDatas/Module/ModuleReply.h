@@ -128,6 +128,11 @@ private:
     // until `visit` gives false; false when it stopped early, "items" is there (not the
     // null marker) and is not a list, or the list is not empty and holds no object.
     static bool eachItem(const nlohmann::json& bizData, const std::function<bool(const nlohmann::json&)>& visit);
+
+public:
+    // A list of rows: empty, or holding at least one object. A list with no object at all
+    // ([1, "a", null]) is no list of rows: read as an empty one it would wipe what is stored.
+    static bool isRowList(const nlohmann::json& items);
 };
 
 }  // namespace kvr

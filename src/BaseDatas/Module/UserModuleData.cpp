@@ -316,8 +316,12 @@ void UserModuleData::requestUserLeverStartSuccessFailure(StartBlock start, Level
         auto current = currentUser();
         if (current && current->level() != level) {
             current->setLevel(level);
-            saveSelectedUserToDisk(current);
-            updateCurrentUserInArray(current);
+            {
+                // One write of the keychain file for the user and the list.
+                pf::SecureStore::Batch batch(pf::SecureStore::shared());
+                saveSelectedUserToDisk(current);
+                updateCurrentUserInArray(current);
+            }
             pf::NotificationCenter::defaultCenter().postNotificationName(kUserLevelChangeNotification);
         }
         if (success) success(level);
@@ -377,8 +381,12 @@ void UserModuleData::requestUserDetailInfoStartSuccessFailure(StartBlock start, 
         auto detail = ModuleReply::resultAt<std::shared_ptr<UserDetailInfoModel>>(results, 0);
         if (auto user = currentUser()) {
             user->setDetailInfoValue(detail);
-            saveSelectedUserToDisk(user);
-            updateCurrentUserInArray(user);
+            {
+                // One write of the keychain file for the user and the list.
+                pf::SecureStore::Batch batch(pf::SecureStore::shared());
+                saveSelectedUserToDisk(user);
+                updateCurrentUserInArray(user);
+            }
         }
         if (success) success(detail);
     };
@@ -487,8 +495,12 @@ void UserModuleData::requestSaveUserInfoStartSuccessFailure(const std::shared_pt
                         break;
                     default: break;
                 }
-                saveSelectedUserToDisk(user);
-                updateCurrentUserInArray(user);
+                {
+                    // One write of the keychain file for the user and the list.
+                    pf::SecureStore::Batch batch(pf::SecureStore::shared());
+                    saveSelectedUserToDisk(user);
+                    updateCurrentUserInArray(user);
+                }
             }
             pf::NotificationCenter::defaultCenter().postNotificationName(kEditUserInfoSuccessNotification,
                                                                          std::int64_t(edit->type()));
@@ -520,10 +532,14 @@ void UserModuleData::requestBindUserAccountStartSuccessFailure(const std::shared
             user->setPhone(bind->phone());
             user->setAccess_token(ModuleReply::resultAt<std::string>(results, 0));
             user->setValidToken(ModuleReply::resultAt<std::string>(results, 1));
-            saveSelectedUserToDisk(user);
-            auto session = VNTGlobal::sharedVNTGlobal();
-            session->replaceUsersWithUserModel(user);
-            saveLoginUserToDisk(session->users());
+            {
+                // One write of the keychain file for the user and the list.
+                pf::SecureStore::Batch batch(pf::SecureStore::shared());
+                saveSelectedUserToDisk(user);
+                auto session = VNTGlobal::sharedVNTGlobal();
+                session->replaceUsersWithUserModel(user);
+                saveLoginUserToDisk(session->users());
+            }
         }
         if (success) success(kBindSucceeded);
     };
@@ -536,10 +552,14 @@ void UserModuleData::requestCompleteUserInfoWithParamStartSuccessFailure(
     auto onSuccess = [this, param, success](const ResultList& results) {
         if (auto user = currentUser()) {
             user->setCompleteUserInfoValue(param);
-            saveSelectedUserToDisk(user);
-            auto session = VNTGlobal::sharedVNTGlobal();
-            session->replaceUsersWithUserModel(user);
-            saveLoginUserToDisk(session->users());
+            {
+                // One write of the keychain file for the user and the list.
+                pf::SecureStore::Batch batch(pf::SecureStore::shared());
+                saveSelectedUserToDisk(user);
+                auto session = VNTGlobal::sharedVNTGlobal();
+                session->replaceUsersWithUserModel(user);
+                saveLoginUserToDisk(session->users());
+            }
         }
         if (success) success(ModuleReply::resultAt<json>(results, 0));
     };

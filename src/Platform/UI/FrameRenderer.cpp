@@ -124,14 +124,14 @@ struct FrameRenderer::Impl : RenderCull {
         r.gravity = layer.contentsGravity();
         r.contentsScale = layer.contentsScale();
         const Rect b = s.bounds.standardized();
-        if (!dynamic_cast<const ShapeLayer*>(&layer)) {
+        if (!layer.drawsOutsideBounds()) {
             // A layer draws in its bounds, its contents where the gravity puts them.
             Rect extent = b;
             if (r.contents && !r.masks)
                 extent = extent.unionWith(contentRectForMode(r.gravity, r.contents->size(), b));
             r.own = frameBoxMeet(frameBoxOf(r.toDevice.apply(extent), screen), clip);
         } else {
-            r.own = clip;  // a shape's path may reach past its bounds
+            r.own = clip;  // e.g. a shape's path
         }
         const AffineTransform toDevice = r.toDevice;
         const bool upright = toDevice.b == 0 && toDevice.c == 0;

@@ -215,6 +215,8 @@ public:
     // Draws this layer's own content (contents image and, for a view's layer, drawRect) in
     // its bounds' coordinates. Subclasses (shape, gradient...) draw their own.
     virtual void drawInContext(GraphicsContext& ctx, const State& state);
+    // Whether its own drawing may reach past its bounds (a shape's path may).
+    virtual bool drawsOutsideBounds() const { return false; }
     // Draws the layer and its sublayers in this layer's coordinate space (what a snapshot uses).
     void renderInContext(GraphicsContext& ctx) const;
 

@@ -54,16 +54,9 @@ void ScrollView::setContentSize(Size size) {
     keepOffsetWithinContent();
 }
 
-void ScrollView::setFrame(const Rect& frame) {
-    Size old = bounds().size;
-    View::setFrame(frame);
-    if (bounds().size != old) keepOffsetWithinContent();
-}
-
-void ScrollView::setBounds(const Rect& b) {
-    Size old = bounds().size;
-    View::setBounds(b);
-    if (b.size != old) keepOffsetWithinContent();
+void ScrollView::boundsSizeChanged(Size oldSize) {
+    View::boundsSizeChanged(oldSize);
+    keepOffsetWithinContent();
 }
 
 // Only the far end moves with the content and the view's size. A finger on the content

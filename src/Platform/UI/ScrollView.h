@@ -126,11 +126,11 @@ public:
     void touchesEndedWithEvent(const TouchSet& touches, Event* event) override;
     void touchesCancelledWithEvent(const TouchSet& touches, Event* event) override;
     bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
-    void setFrame(const Rect& frame) override;
-    void setBounds(const Rect& bounds) override;
 
 protected:
     explicit ScrollView(const Rect& frame);
+    // A new size pulls an offset past the end back inside.
+    void boundsSizeChanged(Size oldSize) override;
     void init() override;
     // Runs after every offset change, before the delegate hears of it (tables re-tile here).
     virtual void contentOffsetDidChange() {}

@@ -63,6 +63,7 @@ public:
     }
 
     void drawInContext(GraphicsContext& ctx, const State& state) override;
+    bool drawsOutsideBounds() const override { return true; }
 
 protected:
     ShapeLayer() = default;

@@ -291,11 +291,15 @@ protected:
     // For views backed by a special layer (shape, gradient...).
     View(const Rect& frame, std::shared_ptr<Layer> layer);
 
+protected:
+    // Called by setFrame and setBounds when the bounds' size changed: flags layout and
+    // resizes the subviews. Overrides call it first.
+    virtual void boundsSizeChanged(Size oldSize);
+
 private:
     friend class Layer;
     void insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index);
     void detachFromSuperview();
-    void boundsSizeChanged(Size oldSize);
     void applyAutoresizing(Size oldSuperSize, Size newSuperSize);
     AffineTransform transformToRoot() const;
     const View* rootView() const;

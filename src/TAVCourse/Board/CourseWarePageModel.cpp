@@ -9,9 +9,6 @@
 
 namespace kvr {
 
-static_assert(CourseWarePageModel::kMaxListPages == CoursewareModels::kMaxListPages,
-              "the board keeps the pages the classroom counts");
-
 namespace {
 
 // A whole decimal number that fits an int32, else none.

@@ -7,6 +7,8 @@
 //
 // The board view owns one and forwards to it; nothing here touches a view.
 
+#include "BaseDatas/Model/CoursewareModels.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,9 +32,9 @@ public:
     static constexpr std::int64_t kKindAssistant = 4;
     // A received photo id may leave at most this many empty pages before it.
     static constexpr std::size_t kPhotoPaddingLimit = 16;
-    // Pages kept of one courseware list or of the photos (the classroom's count and the
-    // replay's page ids keep as many).
-    static constexpr std::size_t kMaxListPages = 10000;
+    // Pages kept of one courseware list or of the photos: the classroom's count and the
+    // replay's page ids keep as many.
+    static constexpr std::size_t kMaxListPages = CoursewareModels::kMaxListPages;
 
     struct Location {
         std::int64_t kind = 0;

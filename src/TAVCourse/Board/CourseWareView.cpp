@@ -386,23 +386,21 @@ void CourseWareView::setPage(std::int64_t index) {
     setPageUI(index);
     showPageCell();
     const std::int32_t id = pages_.getNowPageForDoodle();
-    if (id == lastDoodlePage_) {
-        drawMainView_->restoreCacheData();
-        return;
+    if (id != lastDoodlePage_) {
+        if (canSendData_ && (userIsTeacher() || userIsAssistant()) && id != receiveDoodlePage_) {
+            std::weak_ptr<DoodleMainView> view = drawMainView_;
+            // On the main queue, with the id of this turn: every turn is sent on its own.
+            NSObjectRVPerformBlockAfterDelay::performBlockAfterDelay(
+                nullptr,
+                [view, id] {
+                    if (auto v = view.lock()) v->tellSelectPage(id);
+                },
+                kPageTurnSendDelay);
+            CourseWareCache::setCacheCourseIdAndPage(courseId_, id, cacheIdentity());
+        }
+        lastDoodlePage_ = id;
+        drawMainView_->setPageId(id);
     }
-    if (canSendData_ && (userIsTeacher() || userIsAssistant()) && id != receiveDoodlePage_) {
-        std::weak_ptr<DoodleMainView> view = drawMainView_;
-        // On the main queue, with the id of this turn: every turn is sent on its own.
-        NSObjectRVPerformBlockAfterDelay::performBlockAfterDelay(
-            nullptr,
-            [view, id] {
-                if (auto v = view.lock()) v->tellSelectPage(id);
-            },
-            kPageTurnSendDelay);
-        CourseWareCache::setCacheCourseIdAndPage(courseId_, id, cacheIdentity());
-    }
-    lastDoodlePage_ = id;
-    drawMainView_->setPageId(id);
     // The page's own strokes come back with it, on the board that turned as on a follower.
     drawMainView_->restoreCacheData();
 }
