@@ -46,3 +46,15 @@ set_target_properties(kvr::yuv PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${KVR_Y
 # Animated launch-ad pictures.
 pkg_check_modules(KVR_GIF REQUIRED IMPORTED_TARGET libgif)
 add_library(kvr::gif ALIAS PkgConfig::KVR_GIF)
+
+# Media files: demux, decode, remux and thumbnails.
+pkg_check_modules(KVR_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+add_library(kvr::ffmpeg ALIAS PkgConfig::KVR_FFMPEG)
+# Photo library: capture dates and scaled thumbnail decoding.
+pkg_check_modules(KVR_EXIF REQUIRED IMPORTED_TARGET libexif)
+add_library(kvr::exif ALIAS PkgConfig::KVR_EXIF)
+pkg_check_modules(KVR_TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+add_library(kvr::turbojpeg ALIAS PkgConfig::KVR_TURBOJPEG)
+# The web view's engine.
+pkg_check_modules(KVR_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+add_library(kvr::webkit ALIAS PkgConfig::KVR_WEBKIT)
