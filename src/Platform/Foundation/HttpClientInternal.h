@@ -1,0 +1,86 @@
+// The request engine's own types, shared by the client, the transfer set-up and the
+// engine loop. Not for use outside this folder.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Foundation/HttpClient.h"
+
+namespace pf {
+
+// ---------------------------------------------------------------------------------
+// One transfer: the request, the curl handle and what has arrived so far.
+
+struct HttpTask::State {
+    HttpRequest request;
+    std::string caFile;
+    HttpClient::Completion completion;
+    HttpClient::Progress progress;
+    std::shared_ptr<DispatchQueue> queue;
+    bool completesOnTransferThread = false;
+    // Ended before reaching the multi handle (its response says why): delivered as it is.
+    bool settled = false;
+
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false};
+
+    // Owned by the transfer thread (or the sync caller) while running.
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    curl_mime* mime = nullptr;
+    HttpResponse response;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    std::int64_t lastSent = -1;
+    // Idle time-out: the last moment a byte moved, and the two ways a transfer is cut short.
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    curl_off_t lastUp = 0, lastDown = 0;
+    bool idleExpired = false;
+    bool tooLarge = false;
+    // The length the answer's Content-Length fields give, and whether two of them disagree:
+    // a body framed two ways is no answer.
+    std::optional<std::uint64_t> contentLength;
+    bool conflictingLength = false;
+    std::FILE* bodyFile = nullptr;
+
+    ~State() { release(); }
+    void release() {
+        if (bodyFile) std::fclose(bodyFile);
+        bodyFile = nullptr;
+        if (mime) curl_mime_free(mime);
+        mime = nullptr;
+        if (headerList) curl_slist_free_all(headerList);
+        headerList = nullptr;
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+    }
+};
+
+namespace http_detail {
+
+using HttpTaskState = HttpTask::State;
+
+void globalInit();
+// Whole milliseconds of the idle time-out (at least one).
+std::chrono::milliseconds idleLimit(const HttpTaskState& s);
+bool idleTooLong(HttpTaskState& s);
+// Builds the curl handle of a transfer. False (with the response's error set) when a
+// part of the request cannot be used.
+bool prepare(HttpTaskState& s, CURL* easy = nullptr);
+void finishResponse(HttpTaskState& s, CURLcode code);
+// Delivers the one completion of a transfer.
+void deliver(const std::shared_ptr<HttpTaskState>& s);
+
+// The process's engine: takes a transfer to run, or wakes its driver.
+void engineAdd(std::shared_ptr<HttpTaskState> s);
+void engineWake();
+
+}  // namespace http_detail
+}  // namespace pf

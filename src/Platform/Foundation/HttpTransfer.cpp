@@ -1,0 +1,308 @@
+// Setting up one transfer's curl handle, reading what arrives, and ending it.
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/HttpClientInternal.h"
+#include "Platform/Foundation/RunLoop.h"
+
+namespace pf::http_detail {
+
+void globalInit() {
+    static std::once_flag flag;
+    std::call_once(flag, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trimmed(std::string s) {
+    auto notSpace = [](unsigned char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+void touch(HttpTaskState& s) { s.lastActivity = std::chrono::steady_clock::now(); }
+
+// Whole milliseconds of the idle time-out (at least one).
+std::chrono::milliseconds idleLimit(const HttpTaskState& s) {
+    return std::chrono::milliseconds(static_cast<long long>(std::max(0.001, s.request.timeout) * 1000.0));
+}
+
+bool idleTooLong(HttpTaskState& s) {
+    if (s.idleExpired) return true;
+    if (std::chrono::steady_clock::now() - s.lastActivity > idleLimit(s)) s.idleExpired = true;
+    return s.idleExpired;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<HttpTaskState*>(user);
+    const size_t n = size * count;
+    touch(*state);
+    if (state->bodyFile) return std::fwrite(data, 1, n, state->bodyFile);
+    if (n > state->request.maxBodyBytes - std::min(state->request.maxBodyBytes, state->response.body.size())) {
+        state->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    state->response.body.append(data, n);
+    return n;
+}
+
+// Every length in a Content-Length value ("5" or "5, 5") equals the one seen before.
+// False for a value that is not a list of lengths.
+bool agreesWithLength(HttpTaskState& s, const std::string& value) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string item = trimmed(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::uint64_t length = 0;
+        const char* end = item.data() + item.size();
+        auto [ptr, ec] = std::from_chars(item.data(), end, length);
+        if (item.empty() || ec != std::errc() || ptr != end) return false;
+        if (s.contentLength && *s.contentLength != length) return false;
+        s.contentLength = length;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<HttpTaskState*>(user);
+    touch(*state);
+    std::string line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line (after an interim answer): the fields start again.
+        state->response.headers = HttpHeaders();
+        state->contentLength.reset();
+        return size * count;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string::npos) return size * count;
+    std::string name = trimmed(line.substr(0, colon)), value = trimmed(line.substr(colon + 1));
+    if (strcasecmp(name.c_str(), "Content-Length") == 0 && !agreesWithLength(*state, value)) {
+        state->conflictingLength = true;
+        return 0;  // ends the transfer
+    }
+    state->response.headers.add(std::move(name), std::move(value));
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+    auto* state = static_cast<HttpTaskState*>(user);
+    if (state->cancelled.load()) return 1;  // aborts the transfer
+    if (ulNow != state->lastUp || dlNow != state->lastDown) {
+        state->lastUp = ulNow;
+        state->lastDown = dlNow;
+        touch(*state);
+    }
+    if (idleTooLong(*state)) return 1;
+    if (state->progress && ulNow != state->lastSent && (ulNow > 0 || ulTotal > 0)) {
+        state->lastSent = ulNow;
+        auto progress = state->progress;
+        auto sent = static_cast<std::int64_t>(ulNow);
+        auto total = static_cast<std::int64_t>(ulTotal);
+        if (state->queue)
+            state->queue->async([progress, sent, total] { progress(sent, total); });
+        else
+            progress(sent, total);
+    }
+    return 0;
+}
+
+HttpErrorKind kindOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK: return HttpErrorKind::None;
+        case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::Timeout;
+        case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Cancelled;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return HttpErrorKind::CannotConnect;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_USE_SSL_FAILED: return HttpErrorKind::TlsFailure;
+        default: return HttpErrorKind::Other;
+    }
+}
+
+// Builds the curl handle of a transfer. False (with the response's error set) when a
+// part of the request cannot be used.
+bool prepare(HttpTaskState& s, CURL* easy) {
+    globalInit();
+    s.easy = easy ? easy : curl_easy_init();
+    if (!s.easy) {
+        s.response.error = HttpErrorKind::Other;
+        s.response.errorText = "cannot create a transfer";
+        return false;
+    }
+    const HttpRequest& r = s.request;
+    CURL* e = s.easy;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Verification is always on; a trusted CA file only adds to what is trusted.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
+    // Loopback servers are never reached through a proxy.
+    static const std::string noProxy = [] {
+        std::string v = "localhost,127.0.0.1,::1";
+        if (const char* env = std::getenv("no_proxy"); env && *env) v += std::string(",") + env;
+        return v;
+    }();
+    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+
+    // Connecting has the time-out of its own; after that only silence ends a transfer
+    // (checked by the progress callback and the transfer loop), unless a total is set.
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(idleLimit(s).count()));
+    if (r.totalTimeout > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, r.totalTimeout) * 1000.0));
+    if (!r.bodyFilePath.empty()) {
+        s.bodyFile = std::fopen(r.bodyFilePath.c_str(), "wb");
+        if (!s.bodyFile) {
+            s.response.error = HttpErrorKind::Other;
+            s.response.errorText = "cannot write the body file";
+            return false;
+        }
+    } else if (r.maxBodyBytes <= static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())) {
+        // Refused before the first byte when the server announces the length.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+    }
+    touch(s);
+
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &s);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &s);
+
+    std::string method = r.method;
+    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (method.empty()) method = "GET";
+
+    if (!r.formParts.empty()) {
+        s.mime = curl_mime_init(e);
+        for (const auto& p : r.formParts) {
+            curl_mimepart* part = curl_mime_addpart(s.mime);
+            curl_mime_name(part, p.name.c_str());
+            if (!p.filePath.empty()) {
+                if (curl_mime_filedata(part, p.filePath.c_str()) != CURLE_OK) {
+                    s.response.error = HttpErrorKind::Other;
+                    s.response.errorText = "cannot read the file of form part \"" + p.name + "\"";
+                    return false;
+                }
+            } else {
+                curl_mime_data(part, p.value.data(), p.value.size());
+            }
+            // curl_mime_filedata sets the file's own name; an explicit one wins.
+            if (!p.fileName.empty()) curl_mime_filename(part, p.fileName.c_str());
+            if (!p.mimeType.empty()) curl_mime_type(part, p.mimeType.c_str());
+        }
+        curl_easy_setopt(e, CURLOPT_MIMEPOST, s.mime);
+        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    bool hasContentType = r.headers.has("Content-Type");
+    for (const auto& [name, value] : r.headers.fields())
+        s.headerList = curl_slist_append(s.headerList, (name + ": " + value).c_str());
+    // curl would otherwise label a raw body as a form.
+    if (!hasContentType && r.formParts.empty() && method != "GET" && method != "HEAD")
+        s.headerList = curl_slist_append(s.headerList, "Content-Type:");
+    // No waiting for "100 Continue" before large bodies.
+    s.headerList = curl_slist_append(s.headerList, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.headerList);
+    return true;
+}
+
+void finishResponse(HttpTaskState& s, CURLcode code) {
+    if (s.cancelled.load()) {
+        s.response.error = HttpErrorKind::Cancelled;
+        s.response.errorText = "cancelled";
+        s.response.statusCode = 0;
+        return;
+    }
+    long status = 0;
+    if (s.easy) curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (s.bodyFile && std::fflush(s.bodyFile) != 0 && code == CURLE_OK) code = CURLE_WRITE_ERROR;
+    if (s.tooLarge) code = CURLE_FILESIZE_EXCEEDED;
+    if (s.conflictingLength) code = CURLE_WEIRD_SERVER_REPLY;
+    if (s.idleExpired) code = CURLE_OPERATION_TIMEDOUT;
+    s.response.error = kindOf(code);
+    if (code == CURLE_OK) {
+        s.response.statusCode = static_cast<int>(status);
+    } else {
+        s.response.statusCode = 0;
+        s.response.body.clear();
+        if (s.conflictingLength && !s.idleExpired)
+            s.response.errorText = "conflicting Content-Length fields";
+        else if (code == CURLE_FILESIZE_EXCEEDED || s.idleExpired || !s.errorBuffer[0])
+            s.response.errorText = curl_easy_strerror(code);
+        else
+            s.response.errorText = s.errorBuffer;
+    }
+}
+
+constexpr std::size_t kMainThreadCompletionBytes = 64u << 10;
+
+// Delivers the one completion of a transfer.
+void deliver(const std::shared_ptr<HttpTaskState>& s) {
+    if (s->finished.exchange(true)) return;
+    auto completion = std::move(s->completion);
+    s->completion = nullptr;
+    s->progress = nullptr;
+    HttpResponse response = std::move(s->response);
+    s->release();
+    s->request = HttpRequest();  // a large body need not wait for the task handle to go
+    if (!completion) return;
+    if (s->completesOnTransferThread) {
+        // The driving thread must outlive whatever a completion does wrong.
+        auto run = [](const HttpClient::Completion& done, const HttpResponse& r) {
+            try {
+                done(r);
+            } catch (...) {
+            }
+        };
+        // Reading a large body (a parse, a copy) would stall the main thread: it goes to
+        // a worker instead. A small one costs less than the hand-over.
+        if (response.body.size() > kMainThreadCompletionBytes && RunLoop::isMainThread()) {
+            DispatchQueue::global()->async(
+                [run, completion = std::move(completion), response = std::move(response)] { run(completion, response); });
+            return;
+        }
+        run(completion, response);
+        return;
+    }
+    auto queue = s->queue ? s->queue : DispatchQueue::main();
+    queue->async([completion = std::move(completion), response = std::move(response)] { completion(response); });
+}
+
+}  // namespace pf::http_detail

@@ -1,0 +1,484 @@
+// The media engine's own thread: the relay socket, sending and receiving the members'
+// audio and video, and the reports made of them.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <set>
+#include <thread>
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Permissions.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Timer.h"
+#include "Platform/Media/MediaCodecs.h"
+#include "Platform/Media/MediaEngine.h"
+#include "Platform/Media/MediaTestCard.h"
+#include "Platform/Media/MediaWire.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/View.h"
+
+#include "Platform/Media/UdpMediaEngine.h"
+
+namespace pf {
+
+bool UdpMediaEngine::startThread() {
+    if (thread_.joinable()) return true;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    const auto colon = options_.relayAddress.rfind(':');
+    if (colon == std::string::npos) return false;
+    const std::string host = options_.relayAddress.substr(0, colon);
+    int port = 0;
+    for (char c : options_.relayAddress.substr(colon + 1)) {
+        if (c < '0' || c > '9' || port > 65535) return false;
+        port = port * 10 + (c - '0');
+    }
+    if (port <= 0 || port > 65535 || inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return false;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) return false;
+    // Connected: the kernel passes only the relay's datagrams to this socket.
+    if (::connect(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(socket_);
+        socket_ = -1;
+        return false;
+    }
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    stopping_ = false;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void UdpMediaEngine::stopThread() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake();
+    thread_.join();
+    if (io_.state == IoState::Joined) send(packet(MediaPacketType::Leave));
+    io_.recorder.reset();
+    ::close(socket_);
+    ::close(wakeFd_);
+    socket_ = wakeFd_ = -1;
+}
+
+void UdpMediaEngine::command(std::function<void()> task) {
+    if (!thread_.joinable()) {
+        // No thread yet: nothing runs concurrently with the engine state.
+        task();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        commands_.push_back(std::move(task));
+    }
+    wake();
+}
+
+void UdpMediaEngine::wake() {
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void UdpMediaEngine::emit(std::function<void(MediaEngineDelegate&)> call) {
+    std::weak_ptr<UdpMediaEngine> weak = weak_from_this();
+    runOnMain([weak, call = std::move(call)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto d = self->delegate_.lock()) call(*d);
+    });
+}
+
+void UdpMediaEngine::run() {
+    while (true) {
+        std::deque<std::function<void()>> tasks;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+            tasks.swap(commands_);
+        }
+        for (auto& task : tasks) task();
+        pollfd fds[2] = {{socket_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        ::poll(fds, 2, 10);
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t value;
+            [[maybe_unused]] auto n = ::read(wakeFd_, &value, sizeof value);
+        }
+        receiveAll();
+        tick();
+    }
+}
+
+MediaPacket UdpMediaEngine::packet(MediaPacketType type) {
+    MediaPacket p;
+    p.type = type;
+    p.session = io_.session;
+    p.sequence = ++io_.sequence;
+    return p;
+}
+
+void UdpMediaEngine::send(const MediaPacket& p) {
+    auto bytes = MediaWire::encode(p);
+    if (!bytes.empty()) [[maybe_unused]] auto n = ::send(socket_, bytes.data(), bytes.size(), MSG_DONTWAIT);
+}
+
+void UdpMediaEngine::sendJoin() {
+    MediaPacket p = packet(MediaPacketType::Join);
+    p.session = 0;
+    p.uid = io_.uid;
+    p.channel = io_.channel;
+    p.key = io_.key;
+    send(p);
+    io_.lastJoinSent = Clock::monotonic();
+}
+
+void UdpMediaEngine::sendState() {
+    if (io_.state != IoState::Joined) return;
+    MediaPacket p = packet(MediaPacketType::State);
+    p.audioMuted = io_.audioMuted;
+    p.videoMuted = io_.videoMuted;
+    send(p);
+}
+
+void UdpMediaEngine::sendVideo(const ui::Bitmap& frame) {
+    if (io_.state != IoState::Joined || io_.videoMuted) return;
+    if (!encoder_ || encoder_->width() != frame.width || encoder_->height() != frame.height) {
+        encoder_ = Vp8Encoder::create(frame.width, frame.height, kMediaFramesPerSecond, kMediaVideoKbps);
+        io_.forceKeyFrame = true;
+        if (!encoder_) return;
+    }
+    bool key = false;
+    auto data = encoder_->encode(frame, io_.forceKeyFrame, &key);
+    if (data.empty()) return;
+    io_.forceKeyFrame = false;
+    const std::size_t count = (data.size() + MediaWire::kMaxChunkBytes - 1) / MediaWire::kMaxChunkBytes;
+    if (count > MediaWire::kMaxFragments) {
+        io_.forceKeyFrame = true;
+        return;
+    }
+    const std::uint32_t id = ++io_.frameId;
+    for (std::size_t i = 0; i < count; ++i) {
+        MediaPacket p = packet(MediaPacketType::Media);
+        p.chunk.kind = MediaKind::Video;
+        p.chunk.keyFrame = key;
+        p.chunk.frameId = id;
+        p.chunk.fragmentIndex = static_cast<std::uint16_t>(i);
+        p.chunk.fragmentCount = static_cast<std::uint16_t>(count);
+        p.chunk.timestampMs = static_cast<std::uint32_t>((Clock::monotonic() - io_.joinStarted) * 1000);
+        const std::size_t from = i * MediaWire::kMaxChunkBytes;
+        const std::size_t to = std::min(data.size(), from + MediaWire::kMaxChunkBytes);
+        p.chunk.data.assign(data.begin() + static_cast<std::ptrdiff_t>(from),
+                            data.begin() + static_cast<std::ptrdiff_t>(to));
+        send(p);
+    }
+}
+
+void UdpMediaEngine::tick() {
+    const double now = Clock::monotonic();
+    if (io_.state == IoState::Joining || io_.state == IoState::Lost) {
+        if (now - io_.lastJoinSent >= options_.keepaliveInterval) sendJoin();
+        const double since = io_.state == IoState::Lost ? io_.lastHeard : io_.joinStarted;
+        if (!io_.lostReported && now - since >= options_.lostAfter) {
+            io_.lostReported = true;
+            emit([](MediaEngineDelegate& d) { d.mediaEngineConnectionDidLost(); });
+        }
+        return;
+    }
+    if (io_.state != IoState::Joined) return;
+    if (now - io_.lastKeepalive >= options_.keepaliveInterval) {
+        send(packet(MediaPacketType::Keepalive));
+        io_.lastKeepalive = now;
+    }
+    if (now - io_.lastHeard >= options_.lostAfter) {
+        // The relay no longer answers: ask to join again until it does.
+        io_.state = IoState::Lost;
+        io_.lostReported = true;
+        emit([](MediaEngineDelegate& d) { d.mediaEngineConnectionDidLost(); });
+        sendJoin();
+        return;
+    }
+    sendAudio(now);
+    reportVolumes(now);
+    reportQuality(now);
+}
+
+void UdpMediaEngine::sendAudio(double now) {
+    if (!opusEncoder_) opusEncoder_ = OpusVoiceEncoder::create();
+    if (!opusEncoder_) return;
+    const auto due = static_cast<std::uint64_t>((now - io_.audioStarted) / 0.02);
+    // After a stall the clock is not made up for: at most a few frames at once.
+    if (due > io_.audioFrames + 5) io_.audioFrames = due - 5;
+    std::int16_t samples[kMediaAudioFrameSamples];
+    while (io_.audioFrames < due) {
+        ++io_.audioFrames;
+        const bool silent = io_.audioMuted || !io_.microphone;
+        if (silent) continue;
+        const double f = io_.source.toneFrequency, a = std::clamp(io_.source.toneAmplitude, 0.0, 1.0);
+        for (int i = 0; i < kMediaAudioFrameSamples; ++i) {
+            samples[i] = static_cast<std::int16_t>(f > 0 ? std::lround(std::sin(io_.phase) * a * 32767) : 0);
+            io_.phase += 2 * std::numbers::pi * f / kMediaAudioRate;
+            if (io_.phase > 2 * std::numbers::pi) io_.phase -= 2 * std::numbers::pi;
+        }
+        io_.localVolumeSum += mediaVolumeOf(samples, kMediaAudioFrameSamples);
+        ++io_.localVolumeCount;
+        auto data = opusEncoder_->encode(samples);
+        if (data.empty()) continue;
+        MediaPacket p = packet(MediaPacketType::Media);
+        p.chunk.kind = MediaKind::Audio;
+        p.chunk.frameId = static_cast<std::uint32_t>(io_.audioFrames);
+        p.chunk.timestampMs = static_cast<std::uint32_t>(io_.audioFrames * 20);
+        p.chunk.data = std::move(data);
+        send(p);
+    }
+}
+
+void UdpMediaEngine::reportVolumes(double now) {
+    if (io_.volumeInterval <= 0 || now - io_.lastVolume < io_.volumeInterval) return;
+    io_.lastVolume = now;
+    std::vector<MediaSpeakerVolume> speakers;
+    int total = 0;
+    auto add = [&](std::uint64_t uid, long sum, int count) {
+        const int volume = count ? static_cast<int>(sum / count) : 0;
+        speakers.push_back({uid, volume});
+        total = std::max(total, volume);
+    };
+    add(0, io_.localVolumeSum, io_.localVolumeCount);
+    io_.localVolumeSum = io_.localVolumeCount = 0;
+    for (auto& [uid, peer] : io_.peers) {
+        add(uid, peer.volumeSum, peer.volumeCount);
+        peer.volumeSum = peer.volumeCount = 0;
+    }
+    emit([speakers, total](MediaEngineDelegate& d) { d.mediaEngineReportAudioVolumeIndication(speakers, total); });
+}
+
+void UdpMediaEngine::reportQuality(double now) {
+    if (now - io_.lastQuality < kMediaQualityPeriod) return;
+    io_.lastQuality = now;
+    for (auto& [uid, peer] : io_.peers) {
+        const std::uint64_t all = peer.received + peer.lost;
+        if (all == 0) continue;
+        const double share = static_cast<double>(peer.lost) / static_cast<double>(all);
+        const int quality = mediaQualityOfLoss(share);
+        const auto lostPercent = static_cast<std::uint16_t>(std::lround(share * 100));
+        peer.received = peer.lost = 0;
+        const std::uint32_t who = uid;
+        emit([who, quality, lostPercent](MediaEngineDelegate& d) {
+            d.mediaEngineAudioQualityOfUid(who, quality, 0, lostPercent);
+        });
+    }
+}
+
+void UdpMediaEngine::receiveAll() {
+    std::uint8_t buffer[2048];
+    for (int i = 0; i < kMediaMaxDatagramsPerPass; ++i) {
+        const ssize_t n = ::recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0) return;
+        auto p = MediaWire::parse(buffer, static_cast<std::size_t>(n));
+        if (p) handle(*p);
+    }
+}
+
+void UdpMediaEngine::handle(MediaPacket& p) {
+    const double now = Clock::monotonic();
+    switch (p.type) {
+        case MediaPacketType::JoinAccepted: {
+            if (io_.state != IoState::Joining && io_.state != IoState::Lost) return;
+            if (p.uid != io_.uid || p.session == 0) return;
+            const bool rejoin = io_.everJoined;
+            io_.state = IoState::Joined;
+            io_.everJoined = true;
+            io_.session = p.session;
+            io_.lastHeard = io_.lastKeepalive = now;
+            io_.audioStarted = now;
+            io_.audioFrames = 0;
+            io_.lastVolume = io_.lastQuality = now;
+            io_.lostReported = false;
+            io_.forceKeyFrame = true;
+            io_.peers.clear();
+            sendState();
+            const std::string channel = io_.channel;
+            const std::uint64_t uid = io_.uid;
+            const auto elapsed = static_cast<std::int64_t>((now - io_.joinStarted) * 1000);
+            std::weak_ptr<UdpMediaEngine> weak = weak_from_this();
+            runOnMain([weak, rejoin, channel, uid, elapsed] {
+                auto self = weak.lock();
+                if (!self || !self->inChannel_) return;
+                auto d = self->delegate_.lock();
+                if (rejoin) {
+                    if (d) d->mediaEngineDidRejoinChannel(channel, uid, elapsed);
+                } else if (self->joinSuccess_) {
+                    auto done = std::move(self->joinSuccess_);
+                    self->joinSuccess_ = nullptr;
+                    done(channel, uid, elapsed);
+                } else if (d) {
+                    d->mediaEngineDidJoinChannel(channel, uid, elapsed);
+                }
+            });
+            if (!rejoin && !io_.microphone)
+                emit([](MediaEngineDelegate& d) { d.mediaEngineDidOccurError(kMediaErrorAudioDeviceStart); });
+            return;
+        }
+        case MediaPacketType::JoinRefused: {
+            if (io_.state != IoState::Joining && io_.state != IoState::Lost) return;
+            io_.state = IoState::Idle;
+            const int code = p.code == kMediaErrorChannelKeyExpired ? kMediaErrorChannelKeyExpired
+                                                                    : kMediaErrorChannelKeyInvalid;
+            std::weak_ptr<UdpMediaEngine> weak = weak_from_this();
+            runOnMain([weak, code] {
+                auto self = weak.lock();
+                if (!self) return;
+                self->inChannel_ = false;
+                self->joinSuccess_ = nullptr;
+                self->updateCapture();
+                if (auto d = self->delegate_.lock()) d->mediaEngineDidOccurError(code);
+            });
+            return;
+        }
+        default:
+            break;
+    }
+    // Everything else belongs to the current session only.
+    if (io_.state != IoState::Joined || p.session != io_.session) return;
+    io_.lastHeard = now;
+    const std::uint32_t uid = p.uid;
+    switch (p.type) {
+        case MediaPacketType::KeepaliveAck:
+            return;
+        case MediaPacketType::PeerJoined: {
+            if (uid == io_.uid || io_.peers.count(uid) || io_.peers.size() >= kMediaMaxPeers) return;
+            IoPeer& peer = io_.peers[uid];
+            peer.audioMuted = p.audioMuted;
+            peer.videoMuted = p.videoMuted;
+            // The newcomer needs a key frame to start from.
+            io_.forceKeyFrame = true;
+            const auto elapsed = static_cast<std::int64_t>((now - io_.joinStarted) * 1000);
+            const bool audioMuted = p.audioMuted, videoMuted = p.videoMuted;
+            emit([uid, elapsed, audioMuted, videoMuted](MediaEngineDelegate& d) {
+                d.mediaEngineDidJoinedOfUid(uid, elapsed);
+                if (audioMuted) d.mediaEngineDidAudioMuted(true, uid);
+                if (videoMuted) d.mediaEngineDidVideoMuted(true, uid);
+            });
+            return;
+        }
+        case MediaPacketType::PeerLeft: {
+            if (!io_.peers.erase(uid)) return;
+            const std::uint64_t reason = p.reason == kMediaOfflineQuit ? kMediaOfflineQuit : kMediaOfflineDropped;
+            emit([uid, reason](MediaEngineDelegate& d) { d.mediaEngineDidOfflineOfUid(uid, reason); });
+            return;
+        }
+        case MediaPacketType::PeerState: {
+            auto found = io_.peers.find(uid);
+            if (found == io_.peers.end()) return;
+            IoPeer& peer = found->second;
+            if (peer.audioMuted != p.audioMuted) {
+                peer.audioMuted = p.audioMuted;
+                const bool muted = p.audioMuted;
+                emit([uid, muted](MediaEngineDelegate& d) { d.mediaEngineDidAudioMuted(muted, uid); });
+            }
+            if (peer.videoMuted != p.videoMuted) {
+                peer.videoMuted = p.videoMuted;
+                const bool muted = p.videoMuted;
+                emit([uid, muted](MediaEngineDelegate& d) { d.mediaEngineDidVideoMuted(muted, uid); });
+            }
+            return;
+        }
+        case MediaPacketType::MediaFrom: {
+            auto found = io_.peers.find(uid);
+            if (found == io_.peers.end()) return;
+            IoPeer& peer = found->second;
+            // The member's own sequence, as the relay passed it on: old or repeated ones
+            // are dropped, gaps counted as lost (a jump is a new start, not a loss).
+            if (peer.hasSequence) {
+                const std::int64_t ahead = mediaAhead(p.sequence, peer.lastSequence);
+                if (ahead <= 0) return;
+                if (ahead > 1 && ahead < 1000) peer.lost += static_cast<std::uint64_t>(ahead - 1);
+            }
+            peer.hasSequence = true;
+            peer.lastSequence = p.sequence;
+            if (p.chunk.kind == MediaKind::Audio) {
+                ++peer.received;
+                receiveAudio(uid, peer, p.chunk);
+            } else {
+                receiveVideo(uid, peer, p.chunk);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void UdpMediaEngine::receiveAudio(std::uint32_t uid, IoPeer& peer, const MediaChunk& chunk) {
+    // A member muted here is neither played nor measured.
+    if (io_.silenced.count(uid)) return;
+    if (!peer.audio) peer.audio = OpusVoiceDecoder::create();
+    if (!peer.audio) return;
+    auto samples = peer.audio->decode(chunk.data.data(), chunk.data.size());
+    if (samples.empty()) return;
+    peer.volumeSum += mediaVolumeOf(samples.data(), samples.size());
+    ++peer.volumeCount;
+    if (io_.playing && io_.sink) io_.sink(samples.data(), samples.size());
+    if (io_.recorder) io_.recorder->write(samples.data(), samples.size());
+}
+
+void UdpMediaEngine::receiveVideo(std::uint32_t uid, IoPeer& peer, const MediaChunk& chunk) {
+    if (io_.hidden.count(uid)) return;
+    if (!peer.hasFrame || chunk.frameId != peer.frameId) {
+        if (peer.hasFrame && mediaAhead(chunk.frameId, peer.frameId) <= 0) return;
+        // A newer frame starts; an unfinished older one is lost, and with it the chain.
+        if (peer.hasFrame && peer.fragmentsLeft > 0) peer.needKeyFrame = true;
+        peer.hasFrame = true;
+        peer.frameId = chunk.frameId;
+        peer.frameIsKey = chunk.keyFrame;
+        peer.fragments.assign(chunk.fragmentCount, {});
+        peer.fragmentsLeft = chunk.fragmentCount;
+    }
+    if (chunk.fragmentCount != peer.fragments.size() || chunk.keyFrame != peer.frameIsKey) return;
+    auto& slot = peer.fragments[chunk.fragmentIndex];
+    if (!slot.empty() || peer.fragmentsLeft == 0) return;
+    slot = chunk.data;
+    if (--peer.fragmentsLeft > 0) return;
+    std::vector<std::uint8_t> frame;
+    for (auto& f : peer.fragments) frame.insert(frame.end(), f.begin(), f.end());
+    peer.fragments.clear();
+    if (peer.needKeyFrame && !peer.frameIsKey) return;
+    if (!peer.video) peer.video = Vp8Decoder::create();
+    if (!peer.video) return;
+    auto picture = peer.video->decodePicture(frame.data(), frame.size());
+    if (!picture) {
+        peer.needKeyFrame = true;
+        return;
+    }
+    peer.needKeyFrame = false;
+    auto image = std::make_shared<ui::Image>(std::move(picture), 1);
+    if (!image) return;
+    const bool first = !peer.firstDecoded;
+    peer.firstDecoded = true;
+    const auto elapsed = static_cast<std::int64_t>((Clock::monotonic() - io_.joinStarted) * 1000);
+    std::weak_ptr<UdpMediaEngine> weak = weak_from_this();
+    runOnMain([weak, uid, image, first, elapsed] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (first)
+            if (auto d = self->delegate_.lock()) d->mediaEngineFirstRemoteVideoDecoded(uid, image->size(), elapsed);
+        self->showRemoteFrame(uid, image);
+    });
+}
+
+}  // namespace pf
