@@ -3,6 +3,7 @@
 #include "Base/BaseRoute.h"
 #include "Base/ScreenClassRegistry.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
+#include "HomeWork/BaseHomeWorkViewController.h"
 #include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForCourseCalendarListViewController.h"
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
@@ -82,6 +83,8 @@ void KVRRoutes::registerAll() {
     ScreenClassRegistry::registerClass("ReserveCourseViewController", "BaseViewController",
                                        plainFactory<ReserveCourseViewController>());
     ScreenClassRegistry::registerClass("ReserveCourseSuccessViewController", "BaseViewController");
+    ScreenClassRegistry::registerClass("BaseHomeWorkViewController", "BaseViewController",
+                                       plainFactory<BaseHomeWorkViewController>());
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
