@@ -106,6 +106,8 @@ public:
     // The serial queues; tests wait on them. Null for a path-only instance.
     const std::shared_ptr<pf::DispatchQueue>& doodleRecordQueue() const { return doodleRecordQueue_; }
     const std::shared_ptr<pf::DispatchQueue>& imRecordQueue() const { return imRecordQueue_; }
+    const std::shared_ptr<pf::DispatchQueue>& doodleReadQueue() const { return doodleReadQueue_; }
+    const std::shared_ptr<pf::DispatchQueue>& imReadQueue() const { return imReadQueue_; }
 
     static std::int64_t getNearTsIndexOfDataWithTsDataSource(std::uint64_t ts,
                                                              const std::vector<PlaybackDoodleIndexRecord>& records) {

@@ -15,6 +15,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Media/AudioOutputDevice.h"
 #include "Platform/Media/MediaEngine.h"
 #include "Platform/Shell/FrameScheduler.h"
 #include "Platform/Shell/ShellAudioOutput.h"
@@ -75,6 +76,8 @@ struct DesktopShell::Impl {
     FrameScheduler scheduler{1.0 / 60};
     ShellInput input;
     std::unique_ptr<ShellAudioOutput> audio;
+    // The device a replay's player may still hold after the shell closed its sound.
+    std::shared_ptr<std::atomic<const ShellAudioOutput*>> audioForPlayers;
     std::uint64_t frames = 0;
     FrameRenderer frameRenderer;
     std::vector<const Layer*> roots;
@@ -84,6 +87,8 @@ struct DesktopShell::Impl {
         pf::RunLoop::main().setWakeHandler({});
         input.cancelTouches();
         if (audio) {
+            pf::AudioOutputDevice::setShared(nullptr);
+            if (audioForPlayers) audioForPlayers->store(nullptr);
             pf::MediaEngine::setSharedPlaybackSink({});
             audio.reset();
         }
@@ -317,6 +322,17 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
     // goes on silent.
     impl->audio = ShellAudioOutput::open();
     if (impl->audio) pf::MediaEngine::setSharedPlaybackSink(impl->audio->sink());
+    // A replay's audio plays through the same device and takes its clock from it.
+    if (const ShellAudioOutput* out = impl->audio.get()) {
+        impl->audioForPlayers = std::make_shared<std::atomic<const ShellAudioOutput*>>(out);
+        pf::AudioOutputDevice::setShared(pf::AudioOutputDevice::withSink(
+            out->sink(),
+            [alive = impl->audioForPlayers]() -> std::size_t {
+                const ShellAudioOutput* device = alive->load();
+                return device ? device->ring().size() : 0;
+            },
+            out->ring().capacity()));
+    }
     Impl* raw = impl.get();
     pf::RunLoop::main().setWakeHandler([raw] { raw->wake(); });
     return std::unique_ptr<DesktopShell>(new DesktopShell(std::move(impl)));

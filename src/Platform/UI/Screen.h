@@ -18,6 +18,9 @@ public:
     Float nativeScale() const { return nativeScale_ > 0 ? nativeScale_ : scale_; }
     UserInterfaceIdiom idiom() const { return idiom_; }
     bool isPad() const { return idiom_ == UserInterfaceIdiom::Pad; }
+    // The display's brightness, 0..1 (a setting outside is limited to it).
+    Float brightness() const { return brightness_; }
+    void setBrightness(Float level) { brightness_ = level < 0 ? 0 : level > 1 ? 1 : level; }
 
     void setBounds(const Rect& bounds) { bounds_ = bounds; }
     void setScale(Float scale) { scale_ = scale; }
@@ -33,6 +36,7 @@ private:
     Float scale_ = 2;
     Float nativeScale_ = 0;
     UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
+    Float brightness_ = 0.5;
 };
 
 }  // namespace ui

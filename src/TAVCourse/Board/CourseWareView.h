@@ -213,6 +213,8 @@ public:
 
     // --- For the owner and tests ---
     const std::shared_ptr<DoodleMainView>& drawMainView() const { return drawMainView_; }
+    // The page counter ("1 / 5") over the board.
+    const std::shared_ptr<ui::View>& getPageControl() const { return pageControl_; }
     const std::shared_ptr<DoodleMainManager>& board() const { return board_; }
     std::shared_ptr<UserModel> currentUser() const;
     // The user identity the lesson's board state is kept under.

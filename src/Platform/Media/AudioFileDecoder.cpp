@@ -1,0 +1,216 @@
+#include "Platform/Media/AudioFileDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+namespace pf {
+
+namespace {
+
+// Audio of an hour's lesson is a few tens of megabytes; a packet larger than this is not
+// one of a voice track.
+constexpr int kAudioDecoderMaxPacketBytes = 1 << 20;
+// A stream whose packets keep failing to decode is treated as ended, not retried forever.
+constexpr int kAudioDecoderMaxBadPackets = 64;
+
+std::string audioDecoderError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+struct AudioFileDecoder::Impl {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwrContext* resampler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    bool drained = false;
+    int badPackets = 0;
+
+    ~Impl() {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        swr_free(&resampler);
+        avcodec_free_context(&codec);
+        if (format) avformat_close_input(&format);
+    }
+};
+
+AudioFileDecoder::AudioFileDecoder() : impl_(std::make_unique<Impl>()) {}
+AudioFileDecoder::~AudioFileDecoder() = default;
+
+std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const std::string& pathOrUrl, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<AudioFileDecoder> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (pathOrUrl.empty()) return fail("no source");
+    // Broken replay audio is reported through `error`, not the library's console lines.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    std::unique_ptr<AudioFileDecoder> d(new AudioFileDecoder());
+    Impl& m = *d->impl_;
+    AVDictionary* options = nullptr;
+    // No container may pull in other sources (playlists, concat lists, ...) of its own.
+    av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
+    av_dict_set(&options, "rw_timeout", "15000000", 0);
+    int rc = avformat_open_input(&m.format, pathOrUrl.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) return fail("open: " + audioDecoderError(rc));
+    if ((rc = avformat_find_stream_info(m.format, nullptr)) < 0) return fail("probe: " + audioDecoderError(rc));
+    const AVCodec* codec = nullptr;
+    m.stream = av_find_best_stream(m.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (m.stream < 0 || !codec) return fail("no audio stream");
+    AVStream* stream = m.format->streams[m.stream];
+    m.codec = avcodec_alloc_context3(codec);
+    if (!m.codec || avcodec_parameters_to_context(m.codec, stream->codecpar) < 0) return fail("codec parameters");
+    if ((rc = avcodec_open2(m.codec, codec, nullptr)) < 0) return fail("codec: " + audioDecoderError(rc));
+    if (m.codec->sample_rate <= 0 || m.codec->ch_layout.nb_channels <= 0) return fail("no sample format");
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    if (swr_alloc_set_opts2(&m.resampler, &mono, AV_SAMPLE_FMT_S16, kSampleRate, &m.codec->ch_layout,
+                            m.codec->sample_fmt, m.codec->sample_rate, 0, nullptr) < 0 ||
+        swr_init(m.resampler) < 0)
+        return fail("resampler");
+    m.packet = av_packet_alloc();
+    m.frame = av_frame_alloc();
+    if (!m.packet || !m.frame) return fail("memory");
+    if (m.format->duration > 0 && m.format->duration != AV_NOPTS_VALUE) {
+        // Microseconds to samples without overflow for any length a container can state.
+        d->durationSamples_ = av_rescale(m.format->duration, kSampleRate, AV_TIME_BASE);
+    } else if (stream->duration > 0) {
+        d->durationSamples_ = av_rescale_q(stream->duration, stream->time_base, AVRational{1, kSampleRate});
+    }
+    return d;
+}
+
+bool AudioFileDecoder::decodeMore() {
+    Impl& m = *impl_;
+    while (true) {
+        int rc = avcodec_receive_frame(m.codec, m.frame);
+        if (rc == 0) {
+            const int room = swr_get_out_samples(m.resampler, m.frame->nb_samples);
+            if (room <= 0) {
+                av_frame_unref(m.frame);
+                continue;
+            }
+            std::vector<std::int16_t> samples(static_cast<std::size_t>(room));
+            std::uint8_t* outs[1] = {reinterpret_cast<std::uint8_t*>(samples.data())};
+            const int got = swr_convert(m.resampler, outs, room, const_cast<const std::uint8_t**>(m.frame->extended_data),
+                                        m.frame->nb_samples);
+            av_frame_unref(m.frame);
+            if (got <= 0) continue;
+            samples.resize(static_cast<std::size_t>(got));
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_));
+            pendingAt_ = 0;
+            pending_.insert(pending_.end(), samples.begin(), samples.end());
+            return true;
+        }
+        if (rc == AVERROR_EOF) return false;
+        if (rc != AVERROR(EAGAIN)) {
+            if (++m.badPackets > kAudioDecoderMaxBadPackets) return false;
+        }
+        if (m.drained) {
+            // Nothing more will come out of a drained decoder.
+            if (rc == AVERROR(EAGAIN)) return false;
+            continue;
+        }
+        rc = av_read_frame(m.format, m.packet);
+        if (rc < 0) {
+            m.drained = true;
+            avcodec_send_packet(m.codec, nullptr);
+            continue;
+        }
+        if (m.packet->stream_index == m.stream && m.packet->size <= kAudioDecoderMaxPacketBytes) {
+            if (avcodec_send_packet(m.codec, m.packet) < 0 && ++m.badPackets > kAudioDecoderMaxBadPackets) {
+                av_packet_unref(m.packet);
+                return false;
+            }
+        }
+        av_packet_unref(m.packet);
+    }
+}
+
+std::size_t AudioFileDecoder::read(std::vector<std::int16_t>& out, std::size_t count) {
+    std::size_t given = 0;
+    while (given < count && !atEnd_) {
+        if (pendingAt_ >= pending_.size()) {
+            if (!decodeMore()) {
+                atEnd_ = true;
+                break;
+            }
+        }
+        std::size_t available = pending_.size() - pendingAt_;
+        if (skip_ > 0) {
+            const std::size_t dropped = static_cast<std::size_t>(std::min<std::int64_t>(skip_, static_cast<std::int64_t>(available)));
+            pendingAt_ += dropped;
+            skip_ -= static_cast<std::int64_t>(dropped);
+            continue;
+        }
+        const std::size_t n = std::min(available, count - given);
+        out.insert(out.end(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_),
+                   pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_ + n));
+        pendingAt_ += n;
+        given += n;
+        position_ += static_cast<std::int64_t>(n);
+    }
+    return given;
+}
+
+bool AudioFileDecoder::seekToSample(std::int64_t sample) {
+    Impl& m = *impl_;
+    sample = std::max<std::int64_t>(0, sample);
+    AVStream* stream = m.format->streams[m.stream];
+    const std::int64_t target = av_rescale_q(sample, AVRational{1, kSampleRate}, stream->time_base);
+    if (av_seek_frame(m.format, m.stream, target, AVSEEK_FLAG_BACKWARD) < 0) {
+        if (av_seek_frame(m.format, m.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    }
+    avcodec_flush_buffers(m.codec);
+    swr_init(m.resampler);
+    pending_.clear();
+    pendingAt_ = 0;
+    m.drained = false;
+    m.badPackets = 0;
+    atEnd_ = false;
+    // Decode from the key point the demuxer found and drop up to the asked sample, so the
+    // next sample read is exactly that one whatever the packet boundaries.
+    std::int64_t landed = 0;
+    while (true) {
+        const int rc = av_read_frame(m.format, m.packet);
+        if (rc < 0) {
+            m.drained = true;
+            avcodec_send_packet(m.codec, nullptr);
+            landed = sample;
+            break;
+        }
+        if (m.packet->stream_index != m.stream) {
+            av_packet_unref(m.packet);
+            continue;
+        }
+        const std::int64_t pts = m.packet->pts != AV_NOPTS_VALUE ? m.packet->pts : m.packet->dts;
+        landed = pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(pts, stream->time_base, AVRational{1, kSampleRate});
+        if (stream->start_time != AV_NOPTS_VALUE)
+            landed -= av_rescale_q(stream->start_time, stream->time_base, AVRational{1, kSampleRate});
+        if (m.packet->size <= kAudioDecoderMaxPacketBytes) avcodec_send_packet(m.codec, m.packet);
+        av_packet_unref(m.packet);
+        break;
+    }
+    landed = std::clamp<std::int64_t>(landed, 0, sample);
+    skip_ = sample - landed;
+    position_ = sample;
+    return true;
+}
+
+}  // namespace pf

@@ -1,0 +1,248 @@
+// The replay's timeline: the audio's clock drives the board and chat reads; page changes
+// fetch their page's file; a seek rebuilds the board page and the chat at its time.
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "Base/Playback/KVRToastView.h"
+#include "BaseDatas/Model/PlaybackFileModel.h"
+#include "CourseHandle/DoodleAction.h"
+#include "CourseHandle/DoodleMainManager.h"
+#include "DataTransfer/DataTransferSelector.h"
+#include "DataTransfer/DoodleDrawView.h"
+#include "DataTransfer/DoodleMainView.h"
+#include "DataTransfer/PlaybackManager.h"
+#include "Platform/Media/AudioPlayer.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Slider.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
+#include "TAVCourse/Replay/CoursePlayerFiles.h"
+#include "TAVCourse/Replay/CoursePlayerViewController.h"
+
+namespace kvr {
+
+namespace {
+
+std::int64_t timelineWholeSeconds(const pf::MediaTime& t) { return t.isValid() ? t.value / t.timescale : 0; }
+
+std::int64_t timelineMillis(const pf::MediaTime& t) {
+    if (!t.isValid() || t.value < 0) return 0;
+    // value * 1000 stays inside 64 bits for any time a player reports (at most 1e9 s).
+    return t.value / t.timescale * 1000 + t.value % t.timescale * 1000 / t.timescale;
+}
+
+}  // namespace
+
+bool CoursePlayerViewController::buttonShowsPlaying() const { return buttonState_ && !buttonState_->isSelected(); }
+
+void CoursePlayerViewController::setButtonPlaying(bool playing) {
+    if (buttonState_) buttonState_->setSelected(!playing);
+}
+
+void CoursePlayerViewController::drawStrokes(const std::vector<std::shared_ptr<DoodleAction>>& strokes) {
+    if (!courseWareView_ || strokes.empty()) return;
+    if (auto main = courseWareView_->drawMainView())
+        if (auto layer = main->teaImageView()) layer->playBackDrawWithModel(strokes);
+}
+
+bool CoursePlayerViewController::isWhiteBoardPage(std::int64_t pageId) const {
+    auto board = courseWareView_ ? courseWareView_->board() : nullptr;
+    return board && board->isWhiteBoardWithCoursesCountPageId(totalCourseCount_, pageId);
+}
+
+std::uint64_t CoursePlayerViewController::currentMs() const {
+    return player_ ? static_cast<std::uint64_t>(timelineMillis(player_->currentTime())) : 0;
+}
+
+void CoursePlayerViewController::monitoringPlayback() {
+    if (!player_) return;
+    if (needRemoveTimeObserver_) player_->removeTimeObserver(playbackTimeObserver_);
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    playbackTimeObserver_ = player_->addPeriodicTimeObserverForInterval(kSyncInterval, [weak](pf::MediaTime t) {
+        auto self = weak.lock();
+        if (!self || self->closed_) return;
+        self->needRemoveTimeObserver_ = true;
+        const std::int64_t second = timelineWholeSeconds(t);
+        self->sliderVideo_->setValueAnimated(static_cast<float>(second), true);
+        self->labelTimeAll_->setText(self->totalTime_);
+        if (!self->buttonShowsPlaying()) return;
+        self->labelTimeNow_->setText(convertTime(static_cast<double>(second)));
+        self->playbackDataByIntervalWithTimeStamp(timelineMillis(t));
+    });
+    needRemoveTimeObserver_ = true;
+}
+
+void CoursePlayerViewController::playbackDataByIntervalWithTimeStamp(std::int64_t ms) {
+    if (!playbackManager_ || ms < 0) return;
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    playbackManager_->asyncGetDoodleDataListBetweenLastTsWithCurrentTsCompleteBlock(
+        static_cast<std::uint64_t>(ms), [weak](const PlaybackManager::DoodleModels& models) {
+            auto self = weak.lock();
+            // Answers of reads queued before a seek would draw over the rebuilt page.
+            if (!self || self->closed_ || self->isSeekingPlayback_) return;
+            self->receiveCourseList(models);
+        });
+    playbackManager_->asyncGetIMDataListBetweenLastTsWithCurrentTsCompleteBlock(
+        static_cast<std::uint64_t>(ms), [weak](const PlaybackManager::Chats& chats) {
+            auto self = weak.lock();
+            if (!self || self->closed_) return;
+            self->receiveChatList(chats);
+        });
+}
+
+void CoursePlayerViewController::receiveCourseList(const std::vector<std::shared_ptr<PlaybackDoodleBaseModel>>& list) {
+    for (auto& model : list)
+        if (model) receiveCourseModel(model);
+}
+
+void CoursePlayerViewController::receiveCourseModel(const std::shared_ptr<PlaybackDoodleBaseModel>& model) {
+    if (!model || model->cmdType <= 0) return;
+    if (model->cmdType == 1) {
+        auto stroke = std::dynamic_pointer_cast<PlaybackDoodleModel>(model);
+        if (stroke && stroke->doodleAction) drawStrokes({stroke->doodleAction});
+        return;
+    }
+    auto command = std::dynamic_pointer_cast<PlaybackDoodleCommandModel>(model);
+    if (!command) return;
+    if (command->actionKey == "data_name_select") {
+        courseWareView_->receivePageId(static_cast<std::int32_t>(command->pageId));
+        playCurrentPage(command);
+        playNearPages(static_cast<std::uint64_t>(command->pageId));
+        return;
+    }
+    if (command->data) DataTransferSelector::restoreDoodleViewWithData(*command->data);
+}
+
+void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackDoodleCommandModel>& record) {
+    if (!record || !playbackManager_) return;
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    const auto ts = static_cast<std::uint64_t>(std::max<std::int64_t>(0, record->ts));
+    auto drawAtRecord = [weak, ts] {
+        auto self = weak.lock();
+        if (!self || !self->playbackManager_) return;
+        self->playbackManager_->asyncGetOnePageDoodleListSeekTsCompleteBlock(
+            ts, [weak](const PlaybackManager::Strokes& strokes, std::uint64_t) {
+                if (auto later = weak.lock()) later->drawStrokes(strokes);
+            });
+    };
+    if (isWhiteBoardPage(record->pageId)) {
+        drawAtRecord();
+        return;
+    }
+    auto file = record->pageId >= 0 ? files()->seekFile(courseId_, static_cast<std::uint64_t>(record->pageId)) : nullptr;
+    if (!file) return;
+    files()->fastDownload(
+        {file},
+        [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->showToastView();
+            if (self->player_) self->player_->pause();
+        },
+        [weak, record, file, drawAtRecord](bool success, const std::string&) {
+            auto self = weak.lock();
+            if (!self || self->closed_) return;
+            self->dismissToastView();
+            if (!success) {
+                self->setButtonPlaying(true);
+                self->replayCommandModel_ = record;
+                self->showReplayView(4);
+                return;
+            }
+            self->courseWareView_->changePageIdLocalCoursewareUrl(
+                static_cast<std::int32_t>(record->pageId),
+                CoursePlayerFiles::localPath(self->courseId_, file->fileName().value_or("")));
+            drawAtRecord();
+            if (self->buttonShowsPlaying() && self->player_) self->player_->play();
+        });
+}
+
+void CoursePlayerViewController::playNearPages(std::uint64_t pageId) {
+    auto near = files()->nearFiles(courseId_, pageId);
+    if (near.empty()) return;
+    files()->asyncDownload(near, [](bool success, const std::string& message) {
+        if (!success) std::fprintf(stderr, "下载前后两页课件失败：%s\n", message.c_str());
+    });
+}
+
+void CoursePlayerViewController::receiveChatList(const std::vector<std::shared_ptr<CourseChat>>& list) {
+    for (auto& chat : list)
+        if (chat && chatView_) chatView_->setModel(chat);
+}
+
+void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
+    if (!playbackManager_) return;
+    if (auto main = courseWareView_->drawMainView()) main->cleanLocalDrawData();
+    chatView_->cleanCache();
+    isSeekingPlayback_ = true;
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    playbackManager_->asyncGetOnePageDoodleListSeekTsCompleteBlock(
+        ms, [weak, ms](const PlaybackManager::Strokes& strokes, std::uint64_t pageId) {
+            auto self = weak.lock();
+            if (!self || self->closed_) return;
+            const auto page = static_cast<std::int64_t>(pageId);
+            if (self->isWhiteBoardPage(page)) {
+                self->isSeekingPlayback_ = false;
+                self->courseWareView_->receivePageId(static_cast<std::int32_t>(page));
+                self->drawStrokes(strokes);
+                if (self->buttonShowsPlaying() && self->player_) self->player_->play();
+                return;
+            }
+            auto file = self->files()->seekFile(self->courseId_, pageId);
+            if (!file) {
+                self->isSeekingPlayback_ = false;
+                return;
+            }
+            self->files()->fastDownload(
+                {file},
+                [weak] {
+                    auto later = weak.lock();
+                    if (!later) return;
+                    later->showToastView();
+                    if (later->player_) later->player_->pause();
+                },
+                [weak, ms, page, file, strokes](bool success, const std::string&) {
+                    auto later = weak.lock();
+                    if (!later || later->closed_) return;
+                    later->dismissToastView();
+                    later->isSeekingPlayback_ = false;
+                    if (!success) {
+                        later->replayTimeStamp_ = ms;
+                        later->showReplayView(3);
+                        later->setButtonPlaying(true);
+                        return;
+                    }
+                    later->courseWareView_->changePageIdLocalCoursewareUrl(
+                        static_cast<std::int32_t>(page),
+                        CoursePlayerFiles::localPath(later->courseId_, file->fileName().value_or("")));
+                    later->courseWareView_->receivePageId(static_cast<std::int32_t>(page));
+                    later->drawStrokes(strokes);
+                    if (later->buttonShowsPlaying() && later->player_) later->player_->play();
+                });
+            self->playNearPages(pageId);
+        });
+    playbackManager_->resetIMIndexState();
+    playbackManager_->asyncGetImDataWithSeekTsCompleteBlock(ms, [weak](const std::shared_ptr<CourseChat>& chat) {
+        auto self = weak.lock();
+        if (!self || self->closed_ || !chat) return;
+        self->receiveChatList({chat});
+    });
+}
+
+void CoursePlayerViewController::moviePlayDidEnd() {
+    if (!player_) return;
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    player_->seekToTime(pf::MediaTime{0, 48000}, [weak](bool finished) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->sliderVideo_->setValueAnimated(0, true);
+        self->setButtonPlaying(false);
+        self->buttonState_->setSelected(true);
+        if (finished) self->isPlayEnd_ = true;
+    });
+}
+
+}  // namespace kvr
