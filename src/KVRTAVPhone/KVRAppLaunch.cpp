@@ -6,6 +6,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 
 namespace kvr {
@@ -14,6 +15,7 @@ std::shared_ptr<AppDelegate> KVRAppLaunch::launch() {
     // Before the process entry, as the route class's load does.
     TAVScheduleModuleData::installSharedCourseHooks();
     KVRRoutes::registerAll();
+    KVRWebViewBridge::install();
     auto delegate = AppDelegate::create();
     auto& application = ui::Application::shared();
     delegate->applicationDidFinishLaunchingWithOptions(application);

@@ -46,6 +46,7 @@
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
+#include "Platform/Web/WebEngine.h"
 
 namespace {
 
@@ -314,6 +315,12 @@ int main(int argc, char** argv) {
         std::printf("无窗口运行 (%s)\n", why.c_str());
         leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs));
     }
+    // Web pages run in the real engine on the window's display.
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        ui::WebEngine::setProxyURL(pf::Config::shared().string("web.proxy"));
+        std::string engineWhy;
+        if (!ui::WebEngine::start(display, &engineWhy)) std::printf("网页引擎未启动 (%s)\n", engineWhy.c_str());
+    }
     // The window opens signed in as a tablet account, whose home lists the lesson to enter.
     if (!signInTabletAccount(tabletAccount, tabletRole)) leave(1);
     launchWithLinks(shellOptions->openURLs);
@@ -321,5 +328,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     shell->run();
     shell.reset();
+    ui::WebEngine::shutdown();
     leave(0);
 }

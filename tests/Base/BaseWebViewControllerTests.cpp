@@ -25,7 +25,7 @@ class WebScreenTest : public basetest::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        pf::Config::shared().mergeText(R"({"web": {"serviceHosts": ["kivora.example"]}})");
+        pf::Config::shared().mergeText(R"({"web": {"trustedHosts": ["kivora.example"]}})");
         pages["https://m.kivora.example/a"] = "<title>课程详情</title>";
         pages["https://m.kivora.example/b"] = "<title>第二页</title>";
         pages["https://m.kivora.example/blank"] = "<title>   </title>";
@@ -278,10 +278,10 @@ TEST_F(WebScreenTest, CookiesAndCacheGoWithTheScreenUnlessKept) {
     }
 }
 
-TEST_F(WebScreenTest, BridgeListensOnlyToTheServiceHosts) {
+TEST_F(WebScreenTest, BridgeListensOnlyToTheTrustedHosts) {
     std::vector<std::string> heard;
-    kvr::KVRWebViewHandler::setBridgeHandler(
-        [&](kvr::KVRWebViewHandler&, const std::string& message) { heard.push_back(message); });
+    kvr::KVRWebViewHandler::setCommandRunner(
+        [&](kvr::KVRWebViewHandler&, const nlohmann::json& command) { heard.push_back(command.dump()); });
     pages["https://evil.example/a"] = "<title>x</title>";
     pages["https://kivora.example.evil.example/a"] = "<title>x</title>";
 
@@ -292,7 +292,7 @@ TEST_F(WebScreenTest, BridgeListensOnlyToTheServiceHosts) {
     EXPECT_TRUE(pf::testing::postScriptMessage(*web, "KVRJsHandler", "kvrapp://e30="));
     web->loadRequest(ui::URLRequest::requestWithURL("kvrapp://eyJrZXkiOiJjbG9zZSJ9"));
     pf::testing::runFor(1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"kvrapp://e30=", "kvrapp://eyJrZXkiOiJjbG9zZSJ9"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"{}", R"({"key":"close"})"}));
     EXPECT_EQ(web->URL(), "https://m.kivora.example/a");  // the bridge address is never loaded
 
     pages["https://evil.example\\@m.kivora.example/a"] = "<title>x</title>";
@@ -308,5 +308,5 @@ TEST_F(WebScreenTest, BridgeListensOnlyToTheServiceHosts) {
         pf::testing::runFor(1);
         EXPECT_TRUE(heard.empty()) << foreign;
     }
-    kvr::KVRWebViewHandler::setBridgeHandler(nullptr);
+    kvr::KVRWebViewHandler::setCommandRunner(nullptr);
 }

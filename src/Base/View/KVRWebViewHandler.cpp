@@ -3,9 +3,16 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Url.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/ViewController.h"
 #include "Platform/Web/UserContentController.h"
 #include "Platform/Web/WebView.h"
 #include "Platform/Web/WebViewConfiguration.h"
@@ -14,14 +21,30 @@ namespace kvr {
 
 namespace {
 
-KVRWebViewHandler::BridgeHandler& bridgeHandler() {
-    static KVRWebViewHandler::BridgeHandler handler;
-    return handler;
+KVRWebViewHandler::CommandRunner& commandRunner() {
+    static KVRWebViewHandler::CommandRunner runner;
+    return runner;
 }
+
+const char* const kBridgePrefix = "kvrapp://";
 
 std::string schemeOf(const std::string& url) {
     auto colon = url.find(':');
     return colon == std::string::npos ? std::string() : pf::Text::lowercase(url.substr(0, colon));
+}
+
+// Where pages may lead: web pages and the empty page. The bridge's own addresses are
+// taken apart before this.
+bool isPageAddress(const std::string& url) {
+    if (url == "about:blank") return true;
+    auto parsed = pf::Url::parse(url);
+    return parsed && parsed->isWeb();
+}
+
+// The host of an address for a log line (never the rest, which may carry data).
+std::string hostForLog(const std::string& url) {
+    auto parsed = pf::Url::parse(url);
+    return parsed && !parsed->host.empty() ? parsed->host : "(none)";
 }
 
 }  // namespace
@@ -33,14 +56,27 @@ public:
     explicit KVRWebViewScriptForwarder(std::weak_ptr<KVRWebViewHandler> owner) : owner_(std::move(owner)) {}
     void userContentControllerDidReceiveScriptMessage(ui::UserContentController&,
                                                       const ui::ScriptMessage& message) override {
-        if (auto owner = owner_.lock()) owner->receiveBridgeMessage(message.bodyString());
+        auto owner = owner_.lock();
+        // Only a text can be a bridge text.
+        if (!owner || !message.body().is_string()) return;
+        owner->receiveBridgeMessage(message.body().get<std::string>(), message.frameURL);
     }
 
 private:
     std::weak_ptr<KVRWebViewHandler> owner_;
 };
 
-void KVRWebViewHandler::setBridgeHandler(BridgeHandler handler) { bridgeHandler() = std::move(handler); }
+void KVRWebViewHandler::setCommandRunner(CommandRunner runner) { commandRunner() = std::move(runner); }
+
+void KVRWebViewHandler::setDelegate(const std::shared_ptr<KVRWebViewDelegate>& delegate) {
+    delegate_ = delegate;
+    persentViewController_ = std::dynamic_pointer_cast<ui::ViewController>(delegate);
+}
+
+const nlohmann::json& KVRWebViewHandler::jsonDic() const {
+    static const nlohmann::json none = nullptr;
+    return jsonDic_ ? *jsonDic_ : none;
+}
 
 std::shared_ptr<KVRWebViewHandler> KVRWebViewHandler::initWithFrameConfiguration(
     const ui::Rect& frame, std::shared_ptr<ui::WebViewConfiguration> configuration) {
@@ -62,7 +98,56 @@ KVRWebViewHandler::~KVRWebViewHandler() = default;
 
 void KVRWebViewHandler::loadRequest(const ui::URLRequest& request) {
     currentRequest_ = request;
+    appLoadPending_ = true;
+    hideFailure();
     webView_->loadRequest(request);
+}
+
+void KVRWebViewHandler::retryLoad() {
+    if (currentRequest_) loadRequest(*currentRequest_);
+}
+
+bool KVRWebViewHandler::isShowingFailure() const { return failureView_ && failureView_->superview(); }
+
+void KVRWebViewHandler::showFailure(const ui::WebError& error) {
+    if (error.code == ui::URLErrorCancelled) return;
+    if (!failureView_) {
+        ui::Rect bounds = webView_->bounds();
+        failureView_ = ui::View::create(bounds);
+        failureView_->setBackgroundColor(ui::Color::rgb255(247, 247, 247));
+        failureView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
+        auto label = ui::Label::create({0, bounds.size.height / 2 - 40, bounds.size.width, 24});
+        label->setText("加载失败");
+        label->setTextAlignment(ui::TextAlignment::Center);
+        label->setFont(ui::Font::systemFontOfSize(16));
+        label->setTextColor(ui::Color::rgb255(102, 102, 102));
+        label->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleTopMargin |
+                                   ui::ViewAutoresizingFlexibleBottomMargin);
+        failureView_->addSubview(label);
+        auto retry = ui::Button::create({bounds.size.width / 2 - 60, bounds.size.height / 2, 120, 36});
+        retry->setTitleForState("重新加载", ui::ControlStateNormal);
+        retry->setTitleColorForState(ui::Color::rgb255(228, 127, 17), ui::ControlStateNormal);
+        retry->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
+        retry->layer()->setBorderWidth(1);
+        retry->layer()->setBorderColor(ui::Color::rgb255(228, 127, 17));
+        retry->layer()->setCornerRadius(4);
+        retry->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin |
+                                   ui::ViewAutoresizingFlexibleTopMargin | ui::ViewAutoresizingFlexibleBottomMargin);
+        retry->setTag(1);
+        std::weak_ptr<KVRWebViewHandler> weak = sharedAs<KVRWebViewHandler>();
+        retry->addTargetActionForControlEvents(
+            [weak](ui::Control&) {
+                if (auto self = weak.lock()) self->retryLoad();
+            },
+            ui::ControlEventTouchUpInside);
+        failureView_->addSubview(retry);
+    }
+    failureView_->setFrame(webView_->bounds());
+    if (!failureView_->superview()) webView_->addSubview(failureView_);
+}
+
+void KVRWebViewHandler::hideFailure() {
+    if (failureView_) failureView_->removeFromSuperview();
 }
 
 bool KVRWebViewHandler::canGoBack() const { return webView_->canGoBack(); }
@@ -88,29 +173,67 @@ void KVRWebViewHandler::invokeDealloc() {
     registered_ = false;
 }
 
-bool KVRWebViewHandler::isServiceHostURL(const std::string& url) {
+bool KVRWebViewHandler::isTrustedHostURL(const std::string& url) {
     // Over https only: a page sent in the clear could be anyone's.
     auto parsed = pf::Url::parse(url);
-    if (!parsed || !parsed->isHttps()) return false;
-    for (const std::string& configured : pf::Config::shared().strings("web.serviceHosts")) {
+    if (!parsed) return false;
+    if (!parsed->isHttps() && !(parsed->scheme == "http" && pf::Config::shared().boolean("web.trustedHostsOverHttp")))
+        return false;
+    for (const std::string& configured : pf::Config::shared().strings("web.trustedHosts")) {
         const std::string host = pf::Text::lowercase(configured);
         if (!host.empty() && parsed->hostIsOrIsUnder(host)) return true;
     }
     return false;
 }
 
-void KVRWebViewHandler::receiveBridgeMessage(const std::string& message) {
-    // A page of another host gets no way into the app.
-    if (!bridgeEnabled_ || !bridgeHandler()) return;
+bool KVRWebViewHandler::analyzeComandWithResquestJsContent(const ui::URLRequest* request, const std::string& text,
+                                                           const std::string& senderURL) {
+    const std::string& message = request ? request->url : text;
+    if (message.rfind(kBridgePrefix, 0) != 0) return true;
+    receiveBridgeMessage(message, senderURL);
+    return false;
+}
+
+void KVRWebViewHandler::receiveBridgeMessage(const std::string& message, const std::string& senderURL) {
+    const std::string sender = senderURL.empty() ? webView_->URL() : senderURL;
+    if (message.rfind(kBridgePrefix, 0) != 0) return;
+    // A page of another host gets no way into the app: its calls are refused, and the
+    // log tells only where they came from.
+    if (!isTrustedHostURL(sender) || !isTrustedHostURL(webView_->URL())) {
+        std::fprintf(stderr, "web: a bridge call from a page of %s was refused\n", hostForLog(sender).c_str());
+        return;
+    }
+    if (message.size() > kMaxBridgeTextBytes) return;
+    auto decoded =
+        pf::Base64::decodeToString(std::string_view(message).substr(std::char_traits<char>::length(kBridgePrefix)));
+    if (!decoded) return;
+    // Not UTF-8, not JSON, too deep or not an object: dropped without a word.
+    auto command = pf::Json::parse(*decoded, nullptr, kMaxBridgeDepth);
+    if (!command || !command->is_object()) return;
     auto keep = sharedAs<KVRWebViewHandler>();
-    bridgeHandler()(*this, message);
+    detailAction(*command);
+}
+
+void KVRWebViewHandler::detailAction(const nlohmann::json& command) {
+    photoImages_.clear();
+    jsonDic_ = std::make_shared<nlohmann::json>(command);
+    if (commandRunner()) commandRunner()(*this, command);
 }
 
 void KVRWebViewHandler::webViewDecidePolicyForNavigationActionDecisionHandler(
     ui::WebView&, const ui::NavigationAction& action, std::function<void(ui::NavigationActionPolicy)> decisionHandler) {
+    const bool appLoad = appLoadPending_;
+    appLoadPending_ = false;
     if (schemeOf(action.request.url) == kBridgeScheme) {
         decisionHandler(ui::NavigationActionPolicy::Cancel);
-        receiveBridgeMessage(action.request.url);
+        analyzeComandWithResquestJsContent(&action.request, "");
+        return;
+    }
+    // The app's own loads go where the app says; a page leads only to web pages.
+    if (!appLoad && !isPageAddress(action.request.url)) {
+        std::fprintf(stderr, "web: a page's navigation to a %s address was refused\n",
+                     schemeOf(action.request.url).c_str());
+        decisionHandler(ui::NavigationActionPolicy::Cancel);
         return;
     }
     decisionHandler(ui::NavigationActionPolicy::Allow);
@@ -125,7 +248,8 @@ void KVRWebViewHandler::webViewDidStartProvisionalNavigation(ui::WebView& webVie
 
 void KVRWebViewHandler::webViewDidCommitNavigation(ui::WebView& webView, const ui::Navigation* navigation) {
     auto keep = sharedAs<KVRWebViewHandler>();
-    bridgeEnabled_ = isServiceHostURL(webView.URL());
+    bridgeEnabled_ = isTrustedHostURL(webView.URL());
+    hideFailure();
     if (auto d = delegate()) d->webViewDidStartLoadWkwebViewDidCommitNavigation(webView, navigation);
 }
 
@@ -137,6 +261,7 @@ void KVRWebViewHandler::webViewDidFinishNavigation(ui::WebView& webView, const u
 void KVRWebViewHandler::webViewDidFailNavigationWithError(ui::WebView& webView, const ui::Navigation* navigation,
                                                           const ui::WebError& error) {
     auto keep = sharedAs<KVRWebViewHandler>();
+    showFailure(error);
     if (auto d = delegate()) d->webViewDidFailLoadWithWKWebViewNavigationWithError(webView, navigation, error);
 }
 
@@ -144,6 +269,7 @@ void KVRWebViewHandler::webViewDidFailProvisionalNavigationWithError(ui::WebView
                                                                      const ui::Navigation* navigation,
                                                                      const ui::WebError& error) {
     auto keep = sharedAs<KVRWebViewHandler>();
+    showFailure(error);
     if (auto d = delegate()) d->webViewDidFailProvisionalNavigationWithError(webView, navigation, error);
 }
 

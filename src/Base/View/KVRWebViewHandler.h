@@ -1,8 +1,11 @@
 #pragma once
 // The web container: one page in a web view, the delegate that hears its navigations, and
 // the entry of the page-to-app bridge (script message "KVRJsHandler", or a navigation to
-// a "kvrapp://" address). The bridge only listens to pages of the service's own hosts
-// (setting "web.serviceHosts"); any other page's messages are dropped.
+// a "kvrapp://" address). A bridge text is "kvrapp://" and the Base64 of a JSON command
+// object. The bridge only runs commands of pages of the service's own hosts (setting
+// "web.trustedHosts"); any other page's calls are refused and logged without their
+// content. Pages may only lead to web addresses; a page that fails to load shows the
+// container's failure view with a retry button.
 
 #include <functional>
 #include <memory>
@@ -11,11 +14,15 @@
 #include <string>
 
 #include "Platform/UI/Geometry.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Object.h"
 #include "Platform/Web/NavigationDelegate.h"
 #include "Platform/Web/URLRequest.h"
 
 namespace ui {
+class Button;
+class View;
+class ViewController;
 class WebView;
 class WebViewConfiguration;
 }  // namespace ui
@@ -56,10 +63,14 @@ public:
     static constexpr const char* kScriptMessageName = "KVRJsHandler";
     static constexpr const char* kBridgeScheme = "kvrapp";
 
-    // What the bridge's commands run on: the container and the message text
-    // ("kvrapp://" + Base64 of the command object). Set by the application.
-    using BridgeHandler = std::function<void(KVRWebViewHandler& handler, const std::string& message)>;
-    static void setBridgeHandler(BridgeHandler handler);
+    // Bridge texts longer than this, or nesting deeper than the depth, are dropped.
+    static constexpr std::size_t kMaxBridgeTextBytes = 256 * 1024;
+    static constexpr int kMaxBridgeDepth = 16;
+
+    // Runs one decoded command object of a trusted page (the commands live with the
+    // screens that can run them). Set by the application.
+    using CommandRunner = std::function<void(KVRWebViewHandler& handler, const nlohmann::json& command)>;
+    static void setCommandRunner(CommandRunner runner);
 
     // A new web view of the frame, with the configuration or a new one.
     static std::shared_ptr<KVRWebViewHandler> initWithFrameConfiguration(
@@ -68,8 +79,9 @@ public:
 
     const std::shared_ptr<ui::WebView>& myWebView() const { return webView_; }
     std::shared_ptr<KVRWebViewDelegate> delegate() const { return delegate_.lock(); }
-    // Also the screen the bridge presents on.
-    void setDelegate(const std::shared_ptr<KVRWebViewDelegate>& delegate) { delegate_ = delegate; }
+    // Also the screen the bridge presents on, when the delegate is a screen.
+    void setDelegate(const std::shared_ptr<KVRWebViewDelegate>& delegate);
+    std::shared_ptr<ui::ViewController> persentViewController() const { return persentViewController_.lock(); }
     const std::optional<ui::URLRequest>& currentRequest() const { return currentRequest_; }
 
     void loadRequest(const ui::URLRequest& request);
@@ -77,14 +89,33 @@ public:
     void goBack();
     // A blank script is ignored; the callback hears a result without error only.
     void evaluateJavaScriptCallback(const std::string& script, std::function<void(const nlohmann::json&)> callback);
+    void stringByEvaluatingJavaScriptFromString(const std::string& script) { evaluateJavaScriptCallback(script, nullptr); }
     // Lets go of the script-message registration so container and page can be released.
     void invokeDealloc();
 
+    // --- The bridge ---
+    // True when the text is not a bridge text (nothing happens); false for a bridge text,
+    // whether its command ran or was dropped. With a request its address is the text.
+    // `senderURL`: the address of the page that sent it (empty: the page shown).
+    bool analyzeComandWithResquestJsContent(const ui::URLRequest* request, const std::string& text,
+                                            const std::string& senderURL = "");
+    // Runs one command object: the pending photos start anew and the object is kept.
+    void detailAction(const nlohmann::json& command);
+    const nlohmann::json& jsonDic() const;
+    std::vector<std::shared_ptr<ui::Image>>& photoImages() { return photoImages_; }
     // Whether the page shown now may use the bridge.
     bool isBridgeEnabled() const { return bridgeEnabled_; }
-    // Whether an https address lies on one of the service's own hosts (or their sub-domains),
-    // its host read as a browser reads it.
-    static bool isServiceHostURL(const std::string& url);
+    // Whether an address lies on one of the trusted hosts (or their sub-domains), its host
+    // read as a browser reads it; over https only, unless "web.trustedHostsOverHttp" is
+    // set (the loopback sandbox).
+    static bool isTrustedHostURL(const std::string& url);
+
+    // --- The failure view ---
+    // Shown over the page after a failed load (not after a cancelled one).
+    const std::shared_ptr<ui::View>& failureView() const { return failureView_; }
+    bool isShowingFailure() const;
+    // Loads the last request again.
+    void retryLoad();
 
     // --- ui::NavigationDelegate ---
     void webViewDecidePolicyForNavigationActionDecisionHandler(
@@ -104,13 +135,21 @@ protected:
 
 private:
     friend class KVRWebViewScriptForwarder;
-    void receiveBridgeMessage(const std::string& message);
+    void receiveBridgeMessage(const std::string& message, const std::string& senderURL);
+    void showFailure(const ui::WebError& error);
+    void hideFailure();
 
     ui::Rect frame_;
     std::shared_ptr<ui::WebViewConfiguration> configuration_;
     std::shared_ptr<ui::WebView> webView_;
     std::weak_ptr<KVRWebViewDelegate> delegate_;
+    std::weak_ptr<ui::ViewController> persentViewController_;
     std::optional<ui::URLRequest> currentRequest_;
+    // The app's own load waits for its decision; pages may only lead to web addresses.
+    bool appLoadPending_ = false;
+    std::shared_ptr<nlohmann::json> jsonDic_;
+    std::vector<std::shared_ptr<ui::Image>> photoImages_;
+    std::shared_ptr<ui::View> failureView_;
     bool bridgeEnabled_ = false;
     bool registered_ = false;
 };

@@ -20,6 +20,8 @@ struct ScriptMessage {
     std::string name;
     std::shared_ptr<const nlohmann::json> bodyValue;  // never null
     std::weak_ptr<WebView> webView;
+    // The address of the page that posted it.
+    std::string frameURL;
 
     const nlohmann::json& body() const { return *bodyValue; }
     // A string body as it is; any other body as JSON text.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,9 @@
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/Resources.h"
 #include "Platform/Foundation/Url.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Touch.h"
+#include "Platform/Web/WebEngine.h"
 
 namespace ui {
 
@@ -161,25 +165,221 @@ std::vector<std::string> webPageScripts(const std::string& html) {
     return scripts;
 }
 
+// Hears the engine on the main queue and passes it on to the view, while the view lives.
+class WebView::EngineLink : public EnginePageClient {
+public:
+    explicit EngineLink(std::weak_ptr<WebView> view) : view_(std::move(view)) {}
+
+    void engineDecidePolicy(const std::string& url, NavigationType type,
+                            std::function<void(bool allow)> answer) override {
+        auto view = view_.lock();
+        if (!view) return answer(false);
+        auto nav = view->requested_ ? view->requested_ : std::make_shared<Navigation>(view->nextId_++,
+                                                                                       URLRequest::requestWithURL(url), type);
+        view->requested_.reset();
+        auto delegate = view->delegate_.lock();
+        if (!delegate) {
+            view->deciding_ = nav;
+            return answer(true);
+        }
+        NavigationAction action{URLRequest::requestWithURL(url), type};
+        if (nav->request().url == url) action.request = nav->request();
+        std::weak_ptr<WebView> weak = view;
+        delegate->webViewDecidePolicyForNavigationActionDecisionHandler(
+            *view, action, [weak, nav, answer = std::move(answer)](NavigationActionPolicy policy) {
+                bool allow = policy == NavigationActionPolicy::Allow;
+                if (auto v = weak.lock(); v && allow) v->deciding_ = nav;
+                answer(allow);
+            });
+    }
+    void engineLoadStarted(const std::string& url) override {
+        auto view = view_.lock();
+        if (!view) return;
+        auto nav = view->deciding_ ? view->deciding_
+                                   : std::make_shared<Navigation>(view->nextId_++, URLRequest::requestWithURL(url),
+                                                                  NavigationType::Other);
+        view->deciding_.reset();
+        view->current_nav_ = nav;
+        view->loading_ = true;
+        view->progress_ = 0.1;
+        if (auto d = view->delegate_.lock()) d->webViewDidStartProvisionalNavigation(*view, nav.get());
+    }
+    void engineLoadCommitted(const std::string& url) override {
+        auto view = view_.lock();
+        if (!view || !view->current_nav_) return;
+        view->url_ = url;
+        auto nav = view->current_nav_;
+        if (auto d = view->delegate_.lock()) d->webViewDidCommitNavigation(*view, nav.get());
+    }
+    void engineLoadFinished(const std::string& url) override {
+        auto view = view_.lock();
+        if (!view || !view->current_nav_) return;
+        view->url_ = url;
+        auto nav = std::move(view->current_nav_);
+        view->current_nav_.reset();
+        view->loading_ = false;
+        view->progress_ = 1;
+        if (auto d = view->delegate_.lock()) d->webViewDidFinishNavigation(*view, nav.get());
+    }
+    void engineLoadFailed(const std::string&, const WebError& error, bool provisional) override {
+        auto view = view_.lock();
+        if (!view) return;
+        auto nav = view->current_nav_;
+        view->current_nav_.reset();
+        view->loading_ = false;
+        view->progress_ = 0;
+        auto d = view->delegate_.lock();
+        if (!d) return;
+        if (provisional)
+            d->webViewDidFailProvisionalNavigationWithError(*view, nav.get(), error);
+        else
+            d->webViewDidFailNavigationWithError(*view, nav.get(), error);
+    }
+    void engineScriptMessage(const std::string& name, const nlohmann::json& body, const std::string& pageURL) override {
+        auto view = view_.lock();
+        if (!view) return;
+        ScriptMessage message;
+        message.name = name;
+        message.bodyValue = std::make_shared<const nlohmann::json>(body);
+        message.webView = view;
+        message.frameURL = pageURL;
+        view->configuration_->userContentController()->deliver(message);
+    }
+    void engineStateChanged(const std::string& url, const std::string& title, bool canGoBack, bool canGoForward,
+                            double progress) override {
+        auto view = view_.lock();
+        if (!view) return;
+        if (!url.empty()) view->url_ = url;
+        view->title_ = title;
+        view->canGoBack_ = canGoBack;
+        view->canGoForward_ = canGoForward;
+        if (view->loading_) view->progress_ = progress;
+    }
+    void engineDrew(std::shared_ptr<Image> picture) override {
+        auto view = view_.lock();
+        if (!view) return;
+        view->picture_ = std::move(picture);
+        ++view->pictures_;
+        view->setNeedsDisplay();
+    }
+
+private:
+    std::weak_ptr<WebView> view_;
+};
+
 WebView::WebView(const Rect& frame, std::shared_ptr<WebViewConfiguration> configuration)
     : View(frame), configuration_(configuration ? std::move(configuration) : WebViewConfiguration::create()) {
     setBackgroundColor(Color::whiteColor());
 }
 
+void WebView::init() {
+    View::init();
+    if (!WebEngine::isUsedByNewPages()) return;
+    link_ = std::make_shared<EngineLink>(sharedAs<WebView>());
+    Size size = bounds().size;
+    engine_ = EnginePage::create(link_, static_cast<int>(size.width), static_cast<int>(size.height));
+}
+
 WebView::~WebView() {
     if (pending_ && pending_->cancel) pending_->cancel();
+    if (engine_) engine_->close();
+}
+
+void WebView::syncEngineContent() {
+    auto controller = configuration_->userContentController();
+    engine_->setScriptMessageNames(controller->scriptMessageHandlerNames());
+    std::vector<std::pair<std::string, bool>> scripts;
+    for (auto& script : controller->userScripts())
+        scripts.emplace_back(script.source, script.injectionTime == UserScriptInjectionTime::AtDocumentStart);
+    engine_->setUserScripts(scripts);
+}
+
+NavigationPtr WebView::engineNavigation(const URLRequest& request, NavigationType type) {
+    auto nav = std::make_shared<Navigation>(nextId_++, request, type);
+    requested_ = nav;
+    syncEngineContent();
+    return nav;
 }
 
 NavigationPtr WebView::loadRequest(const URLRequest& request) {
+    if (engine_) {
+        auto nav = engineNavigation(request, NavigationType::Other);
+        std::vector<std::pair<std::string, std::string>> headers;
+        for (auto& field : request.headers.fields()) headers.emplace_back(field.first, field.second);
+        engine_->load(request.url, headers);
+        return nav;
+    }
     return start(request, NavigationType::Other, -1, false, std::nullopt);
 }
 
 NavigationPtr WebView::loadHTMLStringBaseURL(const std::string& html, const std::string& baseURL) {
+    if (engine_) {
+        auto nav = engineNavigation(URLRequest::requestWithURL(baseURL.empty() ? "about:blank" : baseURL),
+                                    NavigationType::Other);
+        engine_->loadHTML(html, baseURL);
+        return nav;
+    }
     return start(URLRequest::requestWithURL(baseURL.empty() ? "about:blank" : baseURL), NavigationType::Other, -1,
                  false, html);
 }
 
+void WebView::insertText(const std::string& text) {
+    if (engine_ && !text.empty()) engine_->insertText(text);
+}
+
+void WebView::insertNewline() {
+    if (engine_) engine_->pressKey(0xff0d);  // the return key
+}
+
+void WebView::scrollPageBy(Point delta) {
+    if (engine_) engine_->scrollBy(delta.x, delta.y);
+}
+
+void WebView::tapAtPoint(Point point) {
+    if (engine_) engine_->click(point.x, point.y);
+}
+
+void WebView::drawRect(GraphicsContext& ctx, const Rect& rect) {
+    View::drawRect(ctx, rect);
+    if (picture_) ctx.drawImageInRect(*picture_, Rect({0, 0}, picture_->size()));
+}
+
+void WebView::touchesBeganWithEvent(const TouchSet& touches, Event* event) {
+    if (!engine_ || touches.empty()) return View::touchesBeganWithEvent(touches, event);
+    touchStart_ = touchLast_ = (*touches.begin())->locationInView(this);
+    touchMoved_ = false;
+}
+
+void WebView::touchesMovedWithEvent(const TouchSet& touches, Event* event) {
+    if (!engine_ || touches.empty() || !touchLast_) return View::touchesMovedWithEvent(touches, event);
+    Point now = (*touches.begin())->locationInView(this);
+    Point delta{touchLast_->x - now.x, touchLast_->y - now.y};
+    if (std::abs(now.x - touchStart_->x) > 8 || std::abs(now.y - touchStart_->y) > 8) touchMoved_ = true;
+    if (touchMoved_) {
+        // The page follows the finger.
+        scrollPageBy(delta);
+        touchLast_ = now;
+    }
+}
+
+void WebView::touchesEndedWithEvent(const TouchSet& touches, Event* event) {
+    if (!engine_ || touches.empty() || !touchStart_) return View::touchesEndedWithEvent(touches, event);
+    if (!touchMoved_) tapAtPoint(*touchStart_);
+    touchStart_.reset();
+    touchLast_.reset();
+}
+
+void WebView::boundsSizeChanged(Size oldSize) {
+    View::boundsSizeChanged(oldSize);
+    if (engine_) engine_->resize(static_cast<int>(bounds().size.width), static_cast<int>(bounds().size.height));
+}
+
 NavigationPtr WebView::reload() {
+    if (engine_) {
+        auto nav = engineNavigation(URLRequest::requestWithURL(url_), NavigationType::Reload);
+        engine_->reload();
+        return nav;
+    }
     if (current_ < 0) return nullptr;
     auto& item = history_[current_];
     return start(URLRequest::requestWithURLCachePolicyTimeoutInterval(
@@ -191,6 +391,10 @@ NavigationPtr WebView::reloadFromOrigin() { return reload(); }
 
 NavigationPtr WebView::goBack() {
     if (!canGoBack()) return nullptr;
+    if (engine_) {
+        engine_->goBack();
+        return nullptr;
+    }
     auto& item = history_[current_ - 1];
     return start(URLRequest::requestWithURLCachePolicyTimeoutInterval(
                      item.url, URLRequestCachePolicy::ReturnCacheDataElseLoad, 60),
@@ -199,6 +403,10 @@ NavigationPtr WebView::goBack() {
 
 NavigationPtr WebView::goForward() {
     if (!canGoForward()) return nullptr;
+    if (engine_) {
+        engine_->goForward();
+        return nullptr;
+    }
     auto& item = history_[current_ + 1];
     return start(URLRequest::requestWithURLCachePolicyTimeoutInterval(
                      item.url, URLRequestCachePolicy::ReturnCacheDataElseLoad, 60),
@@ -206,6 +414,7 @@ NavigationPtr WebView::goForward() {
 }
 
 void WebView::stopLoading() {
+    if (engine_) engine_->stop();
     if (!pending_) return;
     if (pending_->cancel) pending_->cancel();
     pending_.reset();
@@ -421,6 +630,13 @@ void WebView::evaluateJavaScriptCompletionHandler(const std::string& script, Eva
     std::string body = trimmed(script);
     if (body.empty()) return;
     evaluatedScripts_.push_back(script);
+    if (engine_) {
+        engine_->evaluate(script, [completion = std::move(completion)](const nlohmann::json& result,
+                                                                       const std::optional<WebError>& error) {
+            if (completion) completion(result, error);
+        });
+        return;
+    }
     std::optional<WebError> error;
     auto result = std::make_shared<nlohmann::json>(nullptr);
     if (auto e = scriptErrors_.find(script); e != scriptErrors_.end()) {
@@ -458,6 +674,7 @@ bool postScriptMessage(ui::WebView& webView, const std::string& name, const nloh
     message.name = name;
     message.bodyValue = std::make_shared<const nlohmann::json>(body);
     message.webView = webView.sharedAs<ui::WebView>();
+    message.frameURL = webView.URL();
     auto controller = webView.configuration()->userContentController();
     return controller->deliver(message);
 }

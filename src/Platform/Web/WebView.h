@@ -1,9 +1,13 @@
 #pragma once
-// The web view stand-in. It loads pages (over the HTTP client, from a file inside the app's
-// folders, or from a string), walks its back/forward list and tells its navigation
-// delegate about each step, in the order start → commit → finish (or a failure). It never
-// runs a page's code: the scripts of a page and those evaluated by the app are recorded,
-// and an evaluation answers what a test set for it ("document.title" answers the title).
+// The web view. While the web engine runs (WebEngine.h) a web view is a real page: laid
+// out, run and drawn by the engine, taking taps and typing, its navigations decided by the
+// navigation delegate and its script messages delivered to the configuration's handlers.
+// Without the engine it is a stand-in: it loads pages (over the HTTP client, from a file
+// inside the app's folders, or from a string), walks its back/forward list and tells its
+// navigation delegate about each step, in the order start → commit → finish (or a
+// failure), but never runs a page's code: the scripts of a page and those evaluated by the
+// app are recorded, and an evaluation answers what a test set for it ("document.title"
+// answers the title).
 
 #include <functional>
 #include <map>
@@ -62,6 +66,26 @@ public:
     }
     ~WebView() override;
 
+    // Whether the real engine shows this page (decided when the view is made).
+    bool usesEngine() const { return engine_ != nullptr; }
+    // The engine's last picture of the page (nullptr before the first, or without it).
+    const std::shared_ptr<Image>& pagePicture() const { return picture_; }
+    // How many pictures the engine has delivered.
+    long pagePictureCount() const { return pictures_; }
+    // Typing into the page's focused field, and the return key (engine only).
+    void insertText(const std::string& text);
+    void insertNewline();
+    // Scrolls the page by points (engine only).
+    void scrollPageBy(Point delta);
+    // A tap at a point of the view (engine only).
+    void tapAtPoint(Point point);
+
+    void drawRect(GraphicsContext& ctx, const Rect& rect) override;
+    void touchesBeganWithEvent(const TouchSet& touches, Event* event) override;
+    void touchesMovedWithEvent(const TouchSet& touches, Event* event) override;
+    void touchesEndedWithEvent(const TouchSet& touches, Event* event) override;
+    void boundsSizeChanged(Size oldSize) override;
+
     const std::shared_ptr<WebViewConfiguration>& configuration() const { return configuration_; }
     // Held weakly.
     void setNavigationDelegate(const std::shared_ptr<NavigationDelegate>& delegate) { delegate_ = delegate; }
@@ -78,8 +102,10 @@ public:
     // Drops the load in progress without telling the delegate.
     void stopLoading();
 
-    bool canGoBack() const { return current_ > 0; }
-    bool canGoForward() const { return current_ >= 0 && current_ + 1 < static_cast<long>(history_.size()); }
+    bool canGoBack() const { return engine_ ? canGoBack_ : current_ > 0; }
+    bool canGoForward() const {
+        return engine_ ? canGoForward_ : current_ >= 0 && current_ + 1 < static_cast<long>(history_.size());
+    }
     NavigationPtr goBack();
     NavigationPtr goForward();
     const std::vector<BackForwardListItem>& backForwardList() const { return history_; }
@@ -107,8 +133,13 @@ public:
 
 protected:
     WebView(const Rect& frame, std::shared_ptr<WebViewConfiguration> configuration);
+    void init() override;
 
 private:
+    class EngineLink;
+    friend class EngineLink;
+    void syncEngineContent();
+    NavigationPtr engineNavigation(const URLRequest& request, NavigationType type);
     struct Pending {
         NavigationPtr navigation;
         long historyIndex = -1;  // the item walked to (back/forward), or -1 for a new one
@@ -138,6 +169,16 @@ private:
     std::vector<std::string> evaluatedScripts_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>> scriptResults_;
     std::map<std::string, WebError> scriptErrors_;
+
+    // The engine's side.
+    std::shared_ptr<EngineLink> link_;
+    std::shared_ptr<class EnginePage> engine_;
+    NavigationPtr requested_, deciding_, current_nav_;
+    bool canGoBack_ = false, canGoForward_ = false;
+    std::shared_ptr<Image> picture_;
+    long pictures_ = 0;
+    std::optional<Point> touchStart_, touchLast_;
+    bool touchMoved_ = false;
 };
 
 using WebViewPtr = std::shared_ptr<WebView>;

@@ -1,0 +1,201 @@
+// The web view over the real engine, on a virtual X display of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/UI/Render.h"
+#include "Platform/Web/WebView.h"
+#include "Platform/Web/WebViewConfiguration.h"
+#include "Platform/Web/WebEngineTesting.h"
+
+namespace {
+
+class EngineRecorder : public ui::NavigationDelegate {
+public:
+    std::vector<std::string> log;
+    std::vector<std::string> decided;
+    std::function<bool(const std::string&)> allow;
+    int finished = 0, failed = 0;
+    ui::WebError lastError;
+
+    void webViewDecidePolicyForNavigationActionDecisionHandler(
+        ui::WebView&, const ui::NavigationAction& action,
+        std::function<void(ui::NavigationActionPolicy)> handler) override {
+        decided.push_back(action.request.url);
+        bool ok = !allow || allow(action.request.url);
+        handler(ok ? ui::NavigationActionPolicy::Allow : ui::NavigationActionPolicy::Cancel);
+    }
+    void webViewDidStartProvisionalNavigation(ui::WebView&, const ui::Navigation*) override { log.push_back("start"); }
+    void webViewDidCommitNavigation(ui::WebView&, const ui::Navigation*) override { log.push_back("commit"); }
+    void webViewDidFinishNavigation(ui::WebView&, const ui::Navigation*) override {
+        log.push_back("finish");
+        ++finished;
+    }
+    void webViewDidFailNavigationWithError(ui::WebView&, const ui::Navigation*, const ui::WebError& e) override {
+        log.push_back("fail");
+        lastError = e;
+        ++failed;
+    }
+    void webViewDidFailProvisionalNavigationWithError(ui::WebView&, const ui::Navigation*,
+                                                      const ui::WebError& e) override {
+        log.push_back("failProvisional");
+        lastError = e;
+        ++failed;
+    }
+};
+
+class EngineMessages : public ui::ScriptMessageHandler {
+public:
+    std::vector<std::pair<std::string, std::string>> got;  // body, page address
+    void userContentControllerDidReceiveScriptMessage(ui::UserContentController&,
+                                                      const ui::ScriptMessage& m) override {
+        got.emplace_back(m.bodyString(), m.frameURL);
+    }
+};
+
+const char* kEnginePage = R"(<!doctype html><html><head><title>Engine page</title>
+<style>body{margin:0} #box{position:absolute;left:0;top:0;width:200px;height:100px;background:rgb(0,128,255)}
+#far{position:absolute;top:3000px}</style></head>
+<body><div id="box"></div><input id="field" style="position:absolute;left:10px;top:150px;width:200px">
+<div id="far">far</div>
+<script>
+document.getElementById('box').addEventListener('click', function() {
+  this.style.background = 'rgb(255,0,0)';
+  window.webkit.messageHandlers.KVRJsHandler.postMessage('clicked');
+});
+window.webkit.messageHandlers.KVRJsHandler.postMessage('loaded');
+</script></body></html>)";
+
+class WebEngineViewTest : public pf::testing::WebEngineTest {
+protected:
+    void SetUp() override {
+        WebEngineTest::SetUp();
+        if (IsSkipped()) return;
+        server = pf::HttpServer::create();
+        server->get("/page", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+            res.setBody(kEnginePage, "text/html");
+        });
+        server->get("/other", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+            res.setBody("<title>Other</title><a id=a href='/page'>x</a><a id=f href='file:///etc/passwd'>f</a>",
+                        "text/html");
+        });
+        ASSERT_TRUE(server->start());
+        web = ui::WebView::create(ui::Rect(0, 0, 320, 480));
+        ASSERT_TRUE(web->usesEngine());
+        web->setNavigationDelegate(delegate);
+        web->configuration()->userContentController()->addScriptMessageHandlerName(messages, "KVRJsHandler");
+    }
+    void load(const std::string& path) {
+        int before = delegate->finished + delegate->failed;
+        web->loadRequest(ui::URLRequest::requestWithURL(server->baseUrl() + path));
+        ASSERT_TRUE(waitFor([&] { return delegate->finished + delegate->failed > before; }));
+    }
+    bool hasMessage(const std::string& body) const {
+        for (auto& [b, page] : messages->got)
+            if (b == body) return true;
+        return false;
+    }
+    std::array<std::uint8_t, 4> pixel(int x, int y) const {
+        return web->pagePicture() ? web->pagePicture()->rgbaAtPixel(x, y) : std::array<std::uint8_t, 4>{};
+    }
+
+    std::shared_ptr<pf::HttpServer> server;
+    std::shared_ptr<EngineRecorder> delegate = std::make_shared<EngineRecorder>();
+    std::shared_ptr<EngineMessages> messages = std::make_shared<EngineMessages>();
+    std::shared_ptr<ui::WebView> web;
+};
+
+TEST_F(WebEngineViewTest, RunsThePageDrawsItAndTakesATap) {
+    load("/page");
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"start", "commit", "finish"}));
+    ASSERT_EQ(delegate->decided.size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return web->title() == "Engine page"; }));
+    // The page's own script ran and its message came through the engine, with its address.
+    ASSERT_TRUE(waitFor([&] { return hasMessage("loaded"); }));
+    EXPECT_EQ(messages->got[0].second, server->baseUrl() + "/page");
+    // Drawn: the blue box in the top-left corner, white beside it.
+    const std::array<std::uint8_t, 4> blue{0, 128, 255, 255}, red{255, 0, 0, 255};
+    EXPECT_TRUE(waitFor([&] { return pixel(100, 50) == blue; }));
+    EXPECT_EQ(pixel(100, 50), blue);
+    EXPECT_EQ(pixel(300, 50), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
+    ui::render(*web, pf::testing::outputDirectory() + "/web_engine_page.png");
+
+    web->tapAtPoint({50, 50});
+    ASSERT_TRUE(waitFor([&] { return hasMessage("clicked"); }));
+    EXPECT_TRUE(waitFor([&] { return pixel(100, 50) == red; }));
+}
+
+TEST_F(WebEngineViewTest, EvaluatesScriptsAndTypesIntoTheFocusedField) {
+    load("/page");
+    nlohmann::json result;
+    std::optional<ui::WebError> error;
+    bool done = false;
+    web->evaluateJavaScriptCompletionHandler("({n: 1 + 2, t: document.title})",
+                                             [&](const nlohmann::json& r, const std::optional<ui::WebError>& e) {
+                                                 result = r, error = e, done = true;
+                                             });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(result, (nlohmann::json{{"n", 3}, {"t", "Engine page"}}));
+
+    done = false;
+    web->evaluateJavaScriptCompletionHandler("throw new Error('no')",
+                                             [&](const nlohmann::json&, const std::optional<ui::WebError>& e) {
+                                                 error = e, done = true;
+                                             });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(error);
+
+    done = false;
+    web->evaluateJavaScriptCompletionHandler("document.getElementById('field').focus(); 1",
+                                             [&](const nlohmann::json&, const std::optional<ui::WebError>&) {
+                                                 done = true;
+                                             });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    web->insertText("你好 kivora");
+    std::string typed;
+    ASSERT_TRUE(waitFor([&] {
+        web->evaluateJavaScriptCompletionHandler("document.getElementById('field').value",
+                                                 [&](const nlohmann::json& r, const std::optional<ui::WebError>&) {
+                                                     if (r.is_string()) typed = r.get<std::string>();
+                                                 });
+        pf::testing::runFor(0.05);
+        return typed == "你好 kivora";
+    }));
+}
+
+TEST_F(WebEngineViewTest, TheDelegateDecidesEveryNavigationAndFailuresAreTold) {
+    load("/other");
+    ASSERT_TRUE(waitFor([&] { return web->title() == "Other"; }));
+    // The page's link is put to the delegate, refused here, and the page stays.
+    delegate->allow = [](const std::string& url) { return url.find("/page") == std::string::npos; };
+    auto clickLink = [&](const std::string& id) {
+        bool done = false;
+        web->evaluateJavaScriptCompletionHandler("document.getElementById('" + id + "').click(); 1",
+                                                 [&](const nlohmann::json&, const std::optional<ui::WebError>&) {
+                                                     done = true;
+                                                 });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+    };
+    clickLink("a");
+    ASSERT_TRUE(waitFor([&] { return delegate->decided.back() == server->baseUrl() + "/page"; }));
+    // A page cannot open a file either.
+    clickLink("f");
+    pf::testing::runFor(0.5);
+    EXPECT_EQ(web->URL(), server->baseUrl() + "/other");
+    EXPECT_EQ(delegate->finished, 1);
+
+    // Nothing listens there: the failure reaches the delegate.
+    auto closed = pf::HttpServer::create();
+    ASSERT_TRUE(closed->start());
+    std::string gone = closed->baseUrl() + "/none";
+    closed->stop();
+    web->loadRequest(ui::URLRequest::requestWithURL(gone));
+    ASSERT_TRUE(waitFor([&] { return delegate->failed > 0; }));
+    EXPECT_EQ(delegate->log.back(), "failProvisional");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The web container and its bridge in the real engine, against the sandbox's sample pages
+// on their own host names (the engine reaches them through the sandbox as its proxy).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Base/BaseViewController/BaseWebViewController.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/UserModel.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Device.h"
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/Pixels.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Window.h"
+#include "Platform/Web/WebEngineTesting.h"
+#include "Platform/Web/WebView.h"
+#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "sandbox/lib/SandboxWebPages.h"
+
+namespace {
+
+using kvr::sandbox::SandboxWebPages;
+
+class ContainerWindowDelegate : public ui::ApplicationDelegate {
+public:
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+};
+
+class WebContainerEngineTest : public pf::testing::WebEngineTest {
+protected:
+    static void SetUpTestSuite() {
+        pages = SandboxWebPages::create();
+        ASSERT_TRUE(pages->start());
+        // Before the engine's first page: every page goes through the sandbox.
+        ui::WebEngine::setProxyURL(pages->proxyURL());
+    }
+    static void TearDownTestSuite() { pages.reset(); }
+
+    void SetUp() override {
+        WebEngineTest::SetUp();
+        if (IsSkipped()) return;
+        pf::Config::shared().mergeText(pages->clientConfigText());
+        kvr::KVRWebViewBridge::install();
+        ui::Application::shared().reset();
+        ui::Screen::mainScreen().configureAsPhone();
+        pf::Device::setIdiom(pf::DeviceIdiom::Phone);
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+        appDelegate->window_ = window;
+        ui::Application::shared().setDelegate(appDelegate);
+        auto user = kvr::UserModel::create();
+        user->setUid("S1004");
+        user->setRole(4);
+        user->setName("林小雨");
+        user->setSchoolCode("SC01");
+        user->setAccess_token("token-of-the-sample-student");
+        kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(user);
+    }
+    void TearDown() override {
+        if (window) window->setRootViewController(nullptr);
+        pf::testing::runFor(0.5);
+        kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+        kvr::KVRWebViewHandler::setCommandRunner(nullptr);
+        ui::Application::shared().setDelegate(nullptr);
+        ui::Application::shared().reset();
+        pf::Device::resetOverrides();
+        WebEngineTest::TearDown();
+    }
+
+    // A home screen with the web screen pushed over it, once the page has loaded.
+    std::shared_ptr<kvr::BaseWebViewController> open(const std::string& url) {
+        auto home = ui::ViewController::create();
+        nav = ui::NavigationController::initWithRootViewController(home);
+        window->setRootViewController(nav);
+        auto web = kvr::BaseWebViewController::create();
+        web->setTitle("网页");
+        web->setWebViewType(1);
+        web->setUrlString(url);
+        nav->pushViewControllerAnimated(web, false);
+        pf::testing::runFor(0.1);
+        EXPECT_TRUE(waitFor([&] {
+            if (!web->webViewHandler()) return false;
+            auto view = web->webViewHandler()->myWebView();
+            return !view->isLoading() && view->estimatedProgress() == 1;
+        }));
+        return web;
+    }
+    // A script's text result in the page.
+    std::string pageText(const std::shared_ptr<kvr::BaseWebViewController>& web, const std::string& script) {
+        std::string out;
+        bool done = false;
+        web->webViewHandler()->myWebView()->evaluateJavaScriptCompletionHandler(
+            script, [&](const nlohmann::json& r, const std::optional<ui::WebError>&) {
+                out = r.is_string() ? r.get<std::string>() : r.dump();
+                done = true;
+            });
+        waitFor([&] { return done; }, 10);
+        return out;
+    }
+    void run(const std::shared_ptr<kvr::BaseWebViewController>& web, const std::string& script) {
+        web->webViewHandler()->myWebView()->evaluateJavaScriptCompletionHandler(script, nullptr);
+    }
+
+    static inline std::shared_ptr<SandboxWebPages> pages;
+    std::shared_ptr<ContainerWindowDelegate> appDelegate = std::make_shared<ContainerWindowDelegate>();
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> nav;
+};
+
+TEST_F(WebContainerEngineTest, TheTrustedActivityPageGetsTheUserOpensAPageAndClosesTheScreen) {
+    auto web = open(SandboxWebPages::pageURL(SandboxWebPages::kTrustedHost, "activity.html"));
+    auto view = web->webViewHandler()->myWebView();
+    ASSERT_TRUE(view->usesEngine());
+    EXPECT_TRUE(web->webViewHandler()->isBridgeEnabled());
+    EXPECT_TRUE(waitFor([&] { return web->navigationItem()->title() == "暑期活动"; }))
+        << web->navigationItem()->title() << " / " << view->title();
+    // The page asked for the user as it loaded, and got the signed-in student.
+    ASSERT_TRUE(waitFor([&] { return pageText(web, "document.getElementById('user').dataset.uid || ''") == "S1004"; }));
+    EXPECT_EQ(pageText(web, "document.getElementById('user').textContent"), "林小雨 S1004");
+    // Drawn into the screen: the orange banner across the top.
+    ASSERT_TRUE(waitFor([&] {
+        auto p = view->pagePicture();
+        return p && p->rgbaAtPixel(180, 60) == std::array<std::uint8_t, 4>{228, 127, 17, 255};
+    }));
+    ui::render(*window, pf::testing::outputDirectory() + "/web_container_activity_phone.png");
+
+    // "活动规则": the plain page opens in the same container, and going back returns.
+    run(web, "openRules()");
+    ASSERT_TRUE(waitFor([&] { return view->title() == "活动规则" && !view->isLoading(); }));
+    EXPECT_TRUE(web->webViewHandler()->canGoBack());
+    ui::render(*window, pf::testing::outputDirectory() + "/web_container_rules_phone.png");
+    // "关闭" closes the web screen.
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    run(web, "closePage()");
+    ASSERT_TRUE(waitFor([&] { return nav->viewControllers().size() == 1u; }));
+}
+
+TEST_F(WebContainerEngineTest, AnUntrustedPagesCallsAreRefused) {
+    auto web = open(SandboxWebPages::pageURL(SandboxWebPages::kUntrustedHost, "activity.html"));
+    auto view = web->webViewHandler()->myWebView();
+    ASSERT_TRUE(waitFor([&] { return view->title() == "暑期活动"; }));
+    EXPECT_FALSE(web->webViewHandler()->isBridgeEnabled());
+    run(web, "askUserInfo(); openRules(); closePage()");
+    pf::testing::runFor(1.5);
+    EXPECT_EQ(pageText(web, "document.getElementById('user').textContent"), "");
+    EXPECT_EQ(view->title(), "暑期活动");
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+}  // namespace
