@@ -29,6 +29,7 @@
 #include "TAVLoginPhone/SelectedSchoolViewController.h"
 #include "TAVLoginPhone/SetupPasswordViewControllerFor_iPhone.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
+#include "TAVUCenter/UCenterScreens.h"
 
 namespace kvr {
 
@@ -82,6 +83,7 @@ void KVRRoutes::registerAll() {
     ScreenClassRegistry::registerClass("ReserveCourseViewController", "BaseViewController",
                                        plainFactory<ReserveCourseViewController>());
     ScreenClassRegistry::registerClass("ReserveCourseSuccessViewController", "BaseViewController");
+    UCenterScreens::registerClasses();
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");

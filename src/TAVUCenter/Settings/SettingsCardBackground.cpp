@@ -1,0 +1,78 @@
+#include "TAVUCenter/Settings/SettingsCardBackground.h"
+
+#include <algorithm>
+
+#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Helper/BaseHelper.h"
+#include "Base/Helper/ThemeColorHelper.h"
+#include "Platform/UI/BezierPath.h"
+#include "Platform/UI/Label.h"
+#include "UserInformation/Cells/DetailedInformationCell.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/ShapeLayer.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+
+namespace kvr {
+
+unsigned SettingsCardBackground::roundedCornersForRow(long row, long rows) {
+    if (rows <= 1) return ui::RectCornerAllCorners;
+    if (row == 0) return ui::RectCornerTopLeft | ui::RectCornerTopRight;
+    if (row == rows - 1) return ui::RectCornerBottomLeft | ui::RectCornerBottomRight;
+    return 0;
+}
+
+void SettingsCardBackground::applyToCell(ui::TableView& tableView, ui::TableViewCell& cell,
+                                         const ui::IndexPath& indexPath) {
+    if (!isPadDevice()) return;
+    cell.setBackgroundColor(ui::Color::clear());
+    const long rows = tableView.numberOfRowsInSection(indexPath.section);
+    const ui::Rect bounds = cell.bounds();
+    auto shape = ui::ShapeLayer::create();
+    shape->setFrame(bounds);
+    shape->setPath(ui::BezierPath::bezierPathWithRoundedRectByRoundingCornersCornerRadii(
+        bounds, roundedCornersForRow(indexPath.row, rows), ui::Size(5, 5)));
+    shape->setFillColor(ui::Color::rgba(1, 1, 1, 0.8));
+    auto background = ui::View::create(bounds);
+    background->setBackgroundColor(ui::Color::clear());
+    background->layer()->insertSublayerAtIndex(shape, 0);
+    if (indexPath.row < rows - 1) {
+        auto line = BaseHelper::drawOnePointLineWithOriginWidth(ui::Point(15, bounds.size.height),
+                                                                bounds.size.width - 15);
+        line->setBackgroundColor(tableView.separatorColor());
+        background->addSubview(line);
+    }
+    cell.setBackgroundView(background);
+}
+
+std::shared_ptr<ui::TableView> SettingsCardBackground::makeTable(ui::Float height) {
+    const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
+    const bool pad = isPadDevice();
+    auto table = ui::TableView::create(pad ? ui::Rect{30, 0, W - 490, height} : ui::Rect{0, 0, W, height},
+                                       ui::TableViewStyle::Grouped);
+    table->setBackgroundColor(ThemeColorHelper::baseBackgroundColor());
+    table->setSeparatorColor(ui::Color::fromHex("dddddd"));
+    if (pad) table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    return table;
+}
+
+bool SettingsCardBackground::isLargePhone() {
+    if (isPadDevice()) return false;
+    const auto& screen = ui::Screen::mainScreen();
+    const ui::Size size = screen.bounds().size;
+    const ui::Float longer = std::max(size.width, size.height);
+    return longer == 736 || (longer == 667 && screen.nativeScale() < screen.scale());
+}
+
+void SettingsCardBackground::fitDetailLabel(ui::TableView& tableView, ui::TableViewCell& cell,
+                                            ui::Float rightMargin) {
+    auto* row = dynamic_cast<DetailedInformationCell*>(&cell);
+    if (!row) return;
+    auto frame = row->detailLabel()->frame();
+    frame.origin.x = row->titleLabel()->frame().maxX() + 10;
+    frame.size.width = std::max<ui::Float>(0, tableView.frame().size.width - frame.origin.x - rightMargin);
+    row->detailLabel()->setFrame(frame);
+}
+
+}  // namespace kvr

@@ -1,0 +1,33 @@
+#pragma once
+// What the settings screens share: a tablet draws each group of the grouped table as a
+// white card (rounded by the row's place in its group, lines between rows), and the
+// screens' tables are framed alike on both kinds.
+
+#include <memory>
+
+#include "Platform/UI/Geometry.h"
+
+namespace ui {
+class TableView;
+class TableViewCell;
+struct IndexPath;
+}  // namespace ui
+
+namespace kvr {
+
+struct SettingsCardBackground {
+    // Gives the cell the card background of its row (tablets only; phones keep theirs).
+    static void applyToCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath);
+    // The corners a row of `rows` rounds: all for an only row, top for the first, bottom
+    // for the last, none between.
+    static unsigned roundedCornersForRow(long row, long rows);
+    // The settings table: (0, 0, screen width, height) on a phone, (30, 0, screen width
+    // − 490, height) without separators on a tablet.
+    static std::shared_ptr<ui::TableView> makeTable(ui::Float height);
+    // A Plus-size phone: the longer side 736 pt, or 667 pt zoomed (native scale below the scale).
+    static bool isLargePhone();
+    // The detail label's width from 10 pt after the title to `rightMargin` of the table.
+    static void fitDetailLabel(ui::TableView& tableView, ui::TableViewCell& cell, ui::Float rightMargin);
+};
+
+}  // namespace kvr
