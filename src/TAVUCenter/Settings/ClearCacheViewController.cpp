@@ -164,13 +164,16 @@ ui::TableViewCellPtr ClearCacheViewController::tableViewCellForRowAtIndexPath(ui
         std::dynamic_pointer_cast<CustomInfoCell>(tableView.dequeueReusableCellWithIdentifier(kClearCacheCellId));
     if (!cell) cell = CustomInfoCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle::Subtitle, kClearCacheCellId);
     const auto& row = sectionArray_.at(ip.row);
+    // A reused cell drops the size still being measured for the row it showed before.
+    cell->setTag(1 + ip.row);
     cell->titleLabel()->setText(row->title);
     cell->setInfoCellAccessoryType(row->isSelected ? 1 : 2);
     if (row->title == "回放数据") {
         std::weak_ptr<CustomInfoCell> weakCell = cell;
         PlaybackFileModule::getCanDeleteFilesSizeCompleteBlock([weakCell](std::int64_t bytes) {
             pf::DispatchQueue::main()->async([weakCell, bytes] {
-                if (auto c = weakCell.lock()) c->subTitleLabel()->setText(replaySizeText(bytes));
+                auto c = weakCell.lock();
+                if (c && c->tag() == 1) c->subTitleLabel()->setText(replaySizeText(bytes));
             });
         });
     } else {

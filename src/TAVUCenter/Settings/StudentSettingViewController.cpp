@@ -132,6 +132,9 @@ ui::TableViewCellPtr StudentSettingViewController::tableViewCellForRowAtIndexPat
         }
     }
     const auto& model = sectionArray_.at(ip.section).at(ip.row);
+    // A reused cell drops the size still being measured for the row it showed before.
+    const long rowTag = 1 + ip.section * 100 + ip.row;
+    cell->setTag(rowTag);
     cell->titleLabel()->setText(model->title);
     cell->iconImgView()->setHidden(true);
     cell->detailLabel()->setHidden(false);
@@ -147,10 +150,11 @@ ui::TableViewCellPtr StudentSettingViewController::tableViewCellForRowAtIndexPat
         return cell;
     }
     std::weak_ptr<DetailedInformationCell> weakCell = cell;
-    PlaybackFileModule::getCanDeleteFilesSizeCompleteBlock([weakCell](std::int64_t replayBytes) {
+    PlaybackFileModule::getCanDeleteFilesSizeCompleteBlock([weakCell, rowTag](std::int64_t replayBytes) {
         const auto total = replayBytes + static_cast<std::int64_t>(ui::ImageCache::sharedImageCache().getSize());
-        pf::DispatchQueue::main()->async([weakCell, total] {
-            if (auto c = weakCell.lock()) c->detailLabel()->setText(cacheSizeText(total));
+        pf::DispatchQueue::main()->async([weakCell, total, rowTag] {
+            auto c = weakCell.lock();
+            if (c && c->tag() == rowTag) c->detailLabel()->setText(cacheSizeText(total));
         });
     });
     return cell;
