@@ -8,6 +8,7 @@
 #include "TAVUCenter/Settings/PermissionViewController.h"
 #include "TAVUCenter/Settings/StudentSettingViewController.h"
 #include "TAVUCenter/UCenterMainViewControllerForPhone.h"
+#include "UserInformation/Account/ChangePasswordViewController.h"
 
 namespace kvr {
 
@@ -35,6 +36,8 @@ void UCenterScreens::registerClasses() {
                                        ucenterFactory<AboutOrbiViewController>());
     ScreenClassRegistry::registerClass("IntroductionWebViewController", "BaseWebViewController",
                                        ucenterFactory<IntroductionWebViewController>());
+    ScreenClassRegistry::registerClass("ChangePasswordViewController", "BaseViewController",
+                                       ucenterFactory<ChangePasswordViewController>());
 }
 
 }  // namespace kvr

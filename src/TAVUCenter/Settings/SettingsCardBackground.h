@@ -18,9 +18,6 @@ namespace kvr {
 struct SettingsCardBackground {
     // Gives the cell the card background of its row (tablets only; phones keep theirs).
     static void applyToCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath);
-    // The corners a row of `rows` rounds: all for an only row, top for the first, bottom
-    // for the last, none between.
-    static unsigned roundedCornersForRow(long row, long rows);
     // The settings table: (0, 0, screen width, height) on a phone, (30, 0, screen width
     // − 490, height) without separators on a tablet.
     static std::shared_ptr<ui::TableView> makeTable(ui::Float height);
