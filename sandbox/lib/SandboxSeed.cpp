@@ -54,7 +54,7 @@ const std::vector<SampleAccount>& sampleAccounts() {
         {"student01", "13800000004", {{"40001", 4}}, "", 0},
         {"multi01", "13800000005", {{"10002", 1}, {"20002", 2}}, "", 0},
         // A student and a parent: a phone can switch between them.
-        {"multi02", "13800000006", {{"40003", 4}, {"20003", 2}}, "", 0},
+        {"multi02", "13800000006", {{"20003", 2}, {"40003", 4}}, "", 0},
         {"", "", {{"40002", 4}}, "wx-sample-openid-40002", 1},
     };
     return accounts;

@@ -371,6 +371,8 @@ void findPassword(EndpointCall& call) {
 void accountByPhoneEndpoint(EndpointCall& call) {
     const std::string phone = textField(call.fields, "phone");
     if (!smsCodeValid(call, phone, textField(call.fields, "verifyCode"))) return;
+    // A binding of this number may follow, for as long as the code lives.
+    call.ctx.store.execute("INSERT INTO smsChecked(phone, checkedAt) VALUES(?, ?)", json::array({phone, pf::Clock::now()}));
     call.succeed({{"isExist", accountByPhone(call.ctx.store, phone).is_null() ? 0 : 1}});
 }
 
@@ -493,6 +495,13 @@ void bindPhone(EndpointCall& call) {
     json other = accountByPhone(store, phone);
     if (!other.is_null() && other["id"].get<std::int64_t>() != call.user->accountId) {
         call.fail(kCodeRefused, "该手机号已绑定其他账号");
+        return;
+    }
+    // Only a number whose SMS code was checked a short while ago.
+    if (store.queryOne("SELECT 1 AS ok FROM smsChecked WHERE phone = ? AND checkedAt >= ?",
+                       json::array({phone, pf::Clock::now() - kSmsLifetimeSeconds}))
+            .is_null()) {
+        call.fail(kCodeRefused, "请先验证手机号");
         return;
     }
     const std::string hash = passwordHash(password);

@@ -8,6 +8,7 @@
 #include "TAVUCenter/Settings/PermissionViewController.h"
 #include "TAVUCenter/Settings/StudentSettingViewController.h"
 #include "TAVUCenter/UCenterMainViewControllerForPhone.h"
+#include "UserInformation/Account/BlindPhoneNumberViewController.h"
 #include "UserInformation/Account/ChangePasswordViewController.h"
 
 namespace kvr {
@@ -38,6 +39,10 @@ void UCenterScreens::registerClasses() {
                                        ucenterFactory<IntroductionWebViewController>());
     ScreenClassRegistry::registerClass("ChangePasswordViewController", "BaseViewController",
                                        ucenterFactory<ChangePasswordViewController>());
+    ScreenClassRegistry::registerClass("BlindPhoneNumberViewController", "BaseViewController",
+                                       ucenterFactory<BlindPhoneNumberViewController>());
+    ScreenClassRegistry::registerClass("SettingPasswordViewController", "BaseViewController",
+                                       ucenterFactory<SettingPasswordViewController>());
 }
 
 }  // namespace kvr

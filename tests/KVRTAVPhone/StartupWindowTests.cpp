@@ -110,16 +110,21 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     // From the root it goes on to the course home with the sample week, uncovered, from
     // there to the calendar, and back on the home into the lesson in progress.
     ASSERT_GE(walk.steps().size(), 4u);
-    const auto& home = walk.steps()[walk.steps().size() - 3];
-    EXPECT_EQ(walk.steps()[walk.steps().size() - 4].name, "主界面");
+    const auto& home = walk.steps()[walk.steps().size() - 4];
+    EXPECT_EQ(walk.steps()[walk.steps().size() - 5].name, "主界面");
     EXPECT_EQ(home.name, "课程首页");
     EXPECT_EQ(home.detail, "5 节课, 2 个课程包");
     char homePicture[32];
-    std::snprintf(homePicture, sizeof homePicture, "%02zu-course-home.png", walk.steps().size() - 2);
+    std::snprintf(homePicture, sizeof homePicture, "%02zu-course-home.png", walk.steps().size() - 3);
     EXPECT_EQ(std::filesystem::path(home.picture).filename(), homePicture);
-    const auto& calendar = walk.steps()[walk.steps().size() - 2];
+    const auto& calendar = walk.steps()[walk.steps().size() - 3];
     EXPECT_EQ(calendar.name, "课程日历");
     EXPECT_EQ(calendar.detail.rfind("今天 ", 0), 0u) << calendar.detail;
+    // Then the user centre with the student's header, and its picture.
+    const auto& centre = walk.steps()[walk.steps().size() - 2];
+    EXPECT_EQ(centre.name, "个人中心");
+    EXPECT_EQ(centre.detail, "小明");
+    EXPECT_FALSE(centre.picture.empty());
     EXPECT_EQ(walk.steps().back().name, "进入课堂");
     EXPECT_EQ(walk.steps().back().detail.rfind("CR1004 二元一次方程组, ", 0), 0u) << walk.steps().back().detail;
     EXPECT_GE(walk.classroomMembers(), 1u);
