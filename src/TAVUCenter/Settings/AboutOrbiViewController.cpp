@@ -198,31 +198,14 @@ long AboutOrbiViewController::numberOfSectionsInTableView(ui::TableView&) {
 }
 
 long AboutOrbiViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    return section >= 0 && section < static_cast<long>(sectionArray_.size())
-               ? static_cast<long>(sectionArray_[section].size())
-               : 0;
+    return SettingsCardBackground::rowsInSection(sectionArray_, section);
 }
 
 ui::TableViewCellPtr AboutOrbiViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                             const ui::IndexPath& ip) {
     const bool pad = isPadDevice();
-    auto cell =
-        std::dynamic_pointer_cast<DetailedInformationCell>(tableView.dequeueReusableCellWithIdentifier(kAboutCellId));
-    if (!cell) {
-        cell = DetailedInformationCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle::Subtitle, kAboutCellId);
-        auto title = cell->titleLabel()->frame();
-        title.origin.x = pad ? 20 : 15;
-        cell->titleLabel()->setFrame(title);
-        if (pad) {
-            cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
-            auto arrow = cell->arrowImgView()->frame();
-            arrow.origin.x = tableView.frame().size.width - 30;
-            cell->arrowImgView()->setFrame(arrow);
-            cell->arrowImgView()->setHidden(false);
-        } else {
-            cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-        }
-    }
+    auto cell = SettingsCardBackground::settingCell(tableView, kAboutCellId);
+    if (pad) cell->arrowImgView()->setHidden(false);
     const auto& model = sectionArray_.at(ip.section).at(ip.row);
     cell->titleLabel()->setText(model->title);
     cell->detailLabel()->setText(model->detailText);

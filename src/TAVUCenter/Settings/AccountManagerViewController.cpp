@@ -214,9 +214,7 @@ long AccountManagerViewController::numberOfSectionsInTableView(ui::TableView&) {
 }
 
 long AccountManagerViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    return section >= 0 && section < static_cast<long>(sectionArray_.size())
-               ? static_cast<long>(sectionArray_[section].size())
-               : 0;
+    return SettingsCardBackground::rowsInSection(sectionArray_, section);
 }
 
 ui::TableViewCellPtr AccountManagerViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,

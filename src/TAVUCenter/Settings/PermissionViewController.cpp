@@ -48,9 +48,7 @@ long PermissionViewController::numberOfSectionsInTableView(ui::TableView&) {
 }
 
 long PermissionViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    return section >= 0 && section < static_cast<long>(sectionArray_.size())
-               ? static_cast<long>(sectionArray_[section].size())
-               : 0;
+    return SettingsCardBackground::rowsInSection(sectionArray_, section);
 }
 
 ui::TableViewCellPtr PermissionViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,

@@ -51,4 +51,29 @@ void SettingsCardBackground::fitDetailLabel(ui::TableView& tableView, ui::TableV
     row->detailLabel()->setFrame(frame);
 }
 
+std::shared_ptr<DetailedInformationCell> SettingsCardBackground::settingCell(ui::TableView& tableView,
+                                                                           const std::string& identifier) {
+    auto cell = std::dynamic_pointer_cast<DetailedInformationCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+    if (cell) return cell;
+    const bool pad = isPadDevice();
+    cell = DetailedInformationCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle::Subtitle, identifier);
+    auto title = cell->titleLabel()->frame();
+    title.origin.x = pad ? 20 : 15;
+    cell->titleLabel()->setFrame(title);
+    if (pad) {
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+        auto arrow = cell->arrowImgView()->frame();
+        arrow.origin.x = tableView.frame().size.width - 30;
+        cell->arrowImgView()->setFrame(arrow);
+    } else {
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    }
+    return cell;
+}
+
+long SettingsCardBackground::rowsInSection(const Sections& sections, long section) {
+    return section >= 0 && section < static_cast<long>(sections.size()) ? static_cast<long>(sections[section].size())
+                                                                         : 0;
+}
+
 }  // namespace kvr

@@ -4,6 +4,10 @@
 // screens' tables are framed alike on both kinds.
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "UserInformation/Cells/DetailedInformationCellModel.h"
 
 #include "Platform/UI/Geometry.h"
 
@@ -15,7 +19,10 @@ struct IndexPath;
 
 namespace kvr {
 
+class DetailedInformationCell;
+
 struct SettingsCardBackground {
+    using Sections = std::vector<std::vector<DetailedInformationCellModelPtr>>;
     // Gives the cell the card background of its row (tablets only; phones keep theirs).
     static void applyToCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath);
     // The settings table: (0, 0, screen width, height) on a phone, (30, 0, screen width
@@ -25,6 +32,11 @@ struct SettingsCardBackground {
     static bool isLargePhone();
     // The detail label's width from 10 pt after the title to `rightMargin` of the table.
     static void fitDetailLabel(ui::TableView& tableView, ui::TableViewCell& cell, ui::Float rightMargin);
+    // A reused or new settings row: the title from x 15 (20 on a tablet); a phone row with
+    // the disclosure indicator, a tablet row with its own arrow 30 pt inside the table.
+    static std::shared_ptr<DetailedInformationCell> settingCell(ui::TableView& tableView, const std::string& identifier);
+    // The rows of a section, 0 outside the list.
+    static long rowsInSection(const Sections& sections, long section);
 };
 
 }  // namespace kvr

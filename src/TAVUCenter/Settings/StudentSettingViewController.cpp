@@ -107,30 +107,13 @@ long StudentSettingViewController::numberOfSectionsInTableView(ui::TableView&) {
 }
 
 long StudentSettingViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    return section >= 0 && section < static_cast<long>(sectionArray_.size())
-               ? static_cast<long>(sectionArray_[section].size())
-               : 0;
+    return SettingsCardBackground::rowsInSection(sectionArray_, section);
 }
 
 ui::TableViewCellPtr StudentSettingViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                                  const ui::IndexPath& ip) {
     const bool pad = isPadDevice();
-    auto cell =
-        std::dynamic_pointer_cast<DetailedInformationCell>(tableView.dequeueReusableCellWithIdentifier(kSettingCellId));
-    if (!cell) {
-        cell = DetailedInformationCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle::Subtitle, kSettingCellId);
-        auto title = cell->titleLabel()->frame();
-        title.origin.x = pad ? 20 : 15;
-        cell->titleLabel()->setFrame(title);
-        if (pad) {
-            cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
-            auto arrow = cell->arrowImgView()->frame();
-            arrow.origin.x = tableView.frame().size.width - 30;
-            cell->arrowImgView()->setFrame(arrow);
-        } else {
-            cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-        }
-    }
+    auto cell = SettingsCardBackground::settingCell(tableView, kSettingCellId);
     const auto& model = sectionArray_.at(ip.section).at(ip.row);
     // A reused cell drops the size still being measured for the row it showed before.
     const long rowTag = 1 + ip.section * 100 + ip.row;

@@ -16,13 +16,7 @@ const std::shared_ptr<ClearButtonTextField>& ChangeNickNameViewController::nickN
         nickNameField_ = makeField(48);
         nickNameField_->setText(nickName_);
         nickNameField_->setClearDelegate(sharedAs<ChangeNickNameViewController>());
-        std::weak_ptr<ChangeNickNameViewController> weak = sharedAs<ChangeNickNameViewController>();
-        nickNameField_->addTargetActionForControlEvents(
-            [weak](ui::Control& c) {
-                auto self = weak.lock();
-                if (auto field = dynamic_cast<ui::TextField*>(&c); self && field) self->textFielDidChange(*field);
-            },
-            ui::ControlEventEditingChanged);
+        reportEditsOf(*nickNameField_);
     }
     return nickNameField_;
 }

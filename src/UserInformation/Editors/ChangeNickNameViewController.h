@@ -28,7 +28,7 @@ public:
     const std::shared_ptr<ui::Label>& limitLabel();
 
     void viewDidLoad() override;
-    void textFielDidChange(ui::TextField& field);
+    void textFielDidChange(ui::TextField& field) override;
     void clearButtonClick() override;
     void clearButtonClickTextField(ClearButtonTextField& textField) override;
     void requestSaveUserInfo();

@@ -30,13 +30,7 @@ const std::shared_ptr<ClearButtonTextField>& ChangePhoneViewController::phoneFie
         phoneField_->setPlaceholder("请输入联系手机号");
         phoneField_->setClearDelegate(sharedAs<ChangePhoneViewController>());
         phoneField_->setDelegate(sharedAs<ChangePhoneViewController>());
-        std::weak_ptr<ChangePhoneViewController> weak = sharedAs<ChangePhoneViewController>();
-        phoneField_->addTargetActionForControlEvents(
-            [weak](ui::Control& c) {
-                auto self = weak.lock();
-                if (auto field = dynamic_cast<ui::TextField*>(&c); self && field) self->textFielDidChange(*field);
-            },
-            ui::ControlEventEditingChanged);
+        reportEditsOf(*phoneField_);
     }
     return phoneField_;
 }

@@ -28,13 +28,7 @@ const std::shared_ptr<ClearButtonTextField>& ChangeQQViewController::QQField() {
         QQField_->setKeyboardType(ui::KeyboardType::NumberPad);
         QQField_->setDelegate(sharedAs<ChangeQQViewController>());
         QQField_->setClearDelegate(sharedAs<ChangeQQViewController>());
-        std::weak_ptr<ChangeQQViewController> weak = sharedAs<ChangeQQViewController>();
-        QQField_->addTargetActionForControlEvents(
-            [weak](ui::Control& c) {
-                auto self = weak.lock();
-                if (auto field = dynamic_cast<ui::TextField*>(&c); self && field) self->textFielDidChange(*field);
-            },
-            ui::ControlEventEditingChanged);
+        reportEditsOf(*QQField_);
     }
     return QQField_;
 }

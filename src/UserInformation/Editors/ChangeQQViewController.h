@@ -31,7 +31,7 @@ public:
     void viewDidLoad() override;
     bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& textField, ui::TextRange range,
                                                                  const std::string& string) override;
-    void textFielDidChange(ui::TextField& field);
+    void textFielDidChange(ui::TextField& field) override;
     void clearButtonClick() override;
     void requestSaveUserInfo();
 

@@ -41,6 +41,16 @@ void ProfileFieldEditor::addDoneItem(std::function<void(ProfileFieldEditor&)> ac
         });
 }
 
+void ProfileFieldEditor::reportEditsOf(ClearButtonTextField& field) {
+    std::weak_ptr<ProfileFieldEditor> weak = sharedAs<ProfileFieldEditor>();
+    field.addTargetActionForControlEvents(
+        [weak](ui::Control& c) {
+            auto self = weak.lock();
+            if (auto f = dynamic_cast<ui::TextField*>(&c); self && f) self->textFielDidChange(*f);
+        },
+        ui::ControlEventEditingChanged);
+}
+
 void ProfileFieldEditor::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     if (auto field = editedField()) field->resignFirstResponder();

@@ -47,6 +47,9 @@ protected:
     void sendSave(const std::shared_ptr<EditUserParams>& params, const std::string& handedBack,
                   std::function<void(ProfileFieldEditor&)> onFailure = nullptr);
     virtual ui::TextField* editedField() const = 0;
+    // Every editing change of the field reaches the editor's own handler.
+    virtual void textFielDidChange(ui::TextField& field) = 0;
+    void reportEditsOf(ClearButtonTextField& field);
 
 private:
     FinishBlock finishBlock_;
