@@ -272,8 +272,8 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
             // to be content. The selected tab's title is drawn dark in the bar.
             EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, int(size.height) - 3), Pixel{0xf5, 0xf5, 0xf5, 255}));
             EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, 40), Pixel{0xf7, 0xf7, 0xf7, 255}));
-            // (The course home draws its own lists; its gallery checks them.)
-            for (int y = 80; tab != 0 && y < int(size.height) - 60; y += 37)
+            // (The course home and the user centre draw their own rows; their galleries check them.)
+            for (int y = 80; tab == 1 && y < int(size.height) - 60; y += 37)
                 EXPECT_TRUE(nearPixel(image->rgbaAtPixel(int(size.width) / 2, y), Pixel{0xf7, 0xf7, 0xf7, 255})) << y;
             auto item = tabs()->tabBar()->items()[std::size_t(tab)];
             auto tabScreen = tabs()->viewControllers()[std::size_t(tab)]->childViewControllers()[0];
