@@ -20,6 +20,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/PublicView/SelectRolesView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVUCenter/Cells/ChangeAccountCell.h"
 #include "TAVUCenter/Settings/SettingsCardBackground.h"
@@ -44,14 +45,9 @@ void AccountManagerViewController::setUploadQueuesStopper(std::function<void()> 
     uploadQueuesStopper() = std::move(stopper);
 }
 
+// The sign-in's role chooser names the roles the same way.
 std::string AccountManagerViewController::rolesNameWithRolesType(std::uint64_t role) {
-    switch (role) {
-        case 1: return "老师";
-        case 2: return "家长";
-        case 3: return "辅导员";
-        case 8: return "教育机构";
-        default: return "学生";
-    }
+    return SelectRolesView::rolesNameWithRolesType(role);
 }
 
 void AccountManagerViewController::viewDidLoad() {
