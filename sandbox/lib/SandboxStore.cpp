@@ -41,6 +41,7 @@ CREATE TABLE accessTokens(
   token TEXT PRIMARY KEY, uid TEXT NOT NULL, expiresAt REAL NOT NULL,
   revoked INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE smsCodes(phone TEXT NOT NULL, purpose INTEGER NOT NULL, sentAt REAL NOT NULL);
+CREATE TABLE smsChecked(phone TEXT NOT NULL, checkedAt REAL NOT NULL);
 CREATE TABLE feedback(
   id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT, content TEXT, contact TEXT,
   images TEXT, createTime REAL);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Text.h"
 #include "SandboxEndpoints.h"
 #include "SandboxStore.h"
 
@@ -370,6 +371,8 @@ void findPassword(EndpointCall& call) {
 void accountByPhoneEndpoint(EndpointCall& call) {
     const std::string phone = textField(call.fields, "phone");
     if (!smsCodeValid(call, phone, textField(call.fields, "verifyCode"))) return;
+    // A binding of this number may follow, for as long as the code lives.
+    call.ctx.store.execute("INSERT INTO smsChecked(phone, checkedAt) VALUES(?, ?)", json::array({phone, pf::Clock::now()}));
     call.succeed({{"isExist", accountByPhone(call.ctx.store, phone).is_null() ? 0 : 1}});
 }
 
@@ -393,7 +396,43 @@ void changePassword(EndpointCall& call) {
     call.succeed({{"alert", "密码修改成功"}});
 }
 
+// What the service refuses in a profile field; empty when the value is fine.
+std::string profileFieldProblem(const json& fields) {
+    auto text = [&](const char* key) { return textField(fields, key); };
+    auto digitsOnly = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    switch (intField(fields, "type", 0)) {
+        case 2: {
+            const std::string name = text("nickname");
+            const auto units = pf::Text::toUTF16(name).size();
+            if (units > 20) return "昵称不能超过20个字符";
+            for (char16_t u : pf::Text::toUTF16(name))
+                if ((u >= 0xD800 && u <= 0xDFFF) || (u < 0x20 && u != '\t' && u != '\n' && u != '\r'))
+                    return "昵称不能包含表情";
+            return "";
+        }
+        case 4: {
+            const auto sex = intField(fields, "sex", 0);
+            return sex == 1 || sex == 2 ? "" : "性别不正确";
+        }
+        case 5:
+            return validPhone(text("phone")) ? "" : "手机号格式不正确";
+        case 6: {
+            std::string qq = text("qq");
+            if (!qq.empty() && (qq[0] == '-' || qq[0] == '+')) qq = qq.substr(1);
+            return digitsOnly(qq) && text("qq").size() >= 5 && text("qq").size() <= 12 ? "" : "QQ号码格式不正确";
+        }
+        default:
+            return "";
+    }
+}
+
 void changeProfile(EndpointCall& call) {
+    if (const std::string problem = profileFieldProblem(call.fields); !problem.empty()) {
+        call.fail(kCodeRefused, problem);
+        return;
+    }
     bool changed = true;
     switch (intField(call.fields, "type", 0)) {
         case 1:
@@ -456,6 +495,13 @@ void bindPhone(EndpointCall& call) {
     json other = accountByPhone(store, phone);
     if (!other.is_null() && other["id"].get<std::int64_t>() != call.user->accountId) {
         call.fail(kCodeRefused, "该手机号已绑定其他账号");
+        return;
+    }
+    // Only a number whose SMS code was checked a short while ago.
+    if (store.queryOne("SELECT 1 AS ok FROM smsChecked WHERE phone = ? AND checkedAt >= ?",
+                       json::array({phone, pf::Clock::now() - kSmsLifetimeSeconds}))
+            .is_null()) {
+        call.fail(kCodeRefused, "请先验证手机号");
         return;
     }
     const std::string hash = passwordHash(password);

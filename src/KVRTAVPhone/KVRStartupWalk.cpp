@@ -24,6 +24,7 @@
 #include "TAVCourse/Home/BaseCourseHomePageMainViewController.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "CourseCalendar/Classes/Views/Views/CourseCalendarListInfoView.h"
+#include "TAVUCenter/UCenterMainViewControllerForPhone.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -317,6 +318,22 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
                       : "今天 " + std::to_string(calendar->courseCalendarListInfoView()->dataCourseSources().size()) +
                             " 节课";
     if (!step("课程日历", "calendar", month, detail)) return false;
+
+    // The user centre, the third tab: the signed-in user's header and menu.
+    auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(Driver::screenOfClass("BaseTabBarViewController"));
+    if (tabs) tabs->setSelectedIndex(2);
+    std::shared_ptr<UCenterMainViewControllerForPhone> centre;
+    const bool shown = Driver::runUntil(
+        [&] {
+            centre = std::dynamic_pointer_cast<UCenterMainViewControllerForPhone>(
+                Driver::screenOfClass("UCenterMainViewControllerForPhone"));
+            return centre && centre->view()->window() != nullptr && !centre->dataSource().empty() &&
+                   !centre->dataSource()[0].empty() && !centre->dataSource()[0][0].title.empty();
+        },
+        wait);
+    if (!step("个人中心", "user-centre", shown, shown ? centre->dataSource()[0][0].title : "个人中心没有出现"))
+        return false;
+    if (tabs) tabs->setSelectedIndex(0);
     return enterLessonInProgress(onStep);
 }
 

@@ -110,16 +110,21 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     // From the root it goes on to the course home with the sample week, uncovered, from
     // there to the calendar, and back on the home into the lesson in progress.
     ASSERT_GE(walk.steps().size(), 4u);
-    const auto& home = walk.steps()[walk.steps().size() - 3];
-    EXPECT_EQ(walk.steps()[walk.steps().size() - 4].name, "主界面");
+    const auto& home = walk.steps()[walk.steps().size() - 4];
+    EXPECT_EQ(walk.steps()[walk.steps().size() - 5].name, "主界面");
     EXPECT_EQ(home.name, "课程首页");
     EXPECT_EQ(home.detail, "5 节课, 2 个课程包");
     char homePicture[32];
-    std::snprintf(homePicture, sizeof homePicture, "%02zu-course-home.png", walk.steps().size() - 2);
+    std::snprintf(homePicture, sizeof homePicture, "%02zu-course-home.png", walk.steps().size() - 3);
     EXPECT_EQ(std::filesystem::path(home.picture).filename(), homePicture);
-    const auto& calendar = walk.steps()[walk.steps().size() - 2];
+    const auto& calendar = walk.steps()[walk.steps().size() - 3];
     EXPECT_EQ(calendar.name, "课程日历");
     EXPECT_EQ(calendar.detail.rfind("今天 ", 0), 0u) << calendar.detail;
+    // Then the user centre with the student's header, and its picture.
+    const auto& centre = walk.steps()[walk.steps().size() - 2];
+    EXPECT_EQ(centre.name, "个人中心");
+    EXPECT_EQ(centre.detail, "小明");
+    EXPECT_FALSE(centre.picture.empty());
     EXPECT_EQ(walk.steps().back().name, "进入课堂");
     EXPECT_EQ(walk.steps().back().detail.rfind("CR1004 二元一次方程组, ", 0), 0u) << walk.steps().back().detail;
     EXPECT_GE(walk.classroomMembers(), 1u);
@@ -267,8 +272,8 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
             // to be content. The selected tab's title is drawn dark in the bar.
             EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, int(size.height) - 3), Pixel{0xf5, 0xf5, 0xf5, 255}));
             EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, 40), Pixel{0xf7, 0xf7, 0xf7, 255}));
-            // (The course home draws its own lists; its gallery checks them.)
-            for (int y = 80; tab != 0 && y < int(size.height) - 60; y += 37)
+            // (The course home and the user centre draw their own rows; their galleries check them.)
+            for (int y = 80; tab == 1 && y < int(size.height) - 60; y += 37)
                 EXPECT_TRUE(nearPixel(image->rgbaAtPixel(int(size.width) / 2, y), Pixel{0xf7, 0xf7, 0xf7, 255})) << y;
             auto item = tabs()->tabBar()->items()[std::size_t(tab)];
             auto tabScreen = tabs()->viewControllers()[std::size_t(tab)]->childViewControllers()[0];

@@ -104,6 +104,11 @@ TEST_F(SandboxTest, BindPhoneGivesTheSocialAccountAPasswordAndNewTokens) {
 
     bind["openId"] = social.openId;
     bind["phone"] = "13655556666";
+    // Only a number whose SMS code was checked.
+    EXPECT_EQ(app("user/bindPhone", plain(bind), token).msg(), "请先验证手机号");
+    requestSmsCode("13655556666", 0);
+    json check = {{"phone", "13655556666"}, {"verifyCode", kSmsCode}};
+    ASSERT_EQ(app("user/getAccountByPhone", plain(check)).biz()["isExist"], 0);
     Reply bound = app("user/bindPhone", plain(bind), token);
     ASSERT_EQ(bound.code(), "0000000") << bound.raw;
     EXPECT_EQ(bound.biz()["success"], 1);

@@ -30,6 +30,7 @@
 #include "TAVLoginPhone/SelectedSchoolViewController.h"
 #include "TAVLoginPhone/SetupPasswordViewControllerFor_iPhone.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
+#include "TAVUCenter/UCenterScreens.h"
 
 namespace kvr {
 
@@ -85,6 +86,7 @@ void KVRRoutes::registerAll() {
     ScreenClassRegistry::registerClass("ReserveCourseSuccessViewController", "BaseViewController");
     ScreenClassRegistry::registerClass("BaseHomeWorkViewController", "BaseViewController",
                                        plainFactory<BaseHomeWorkViewController>());
+    UCenterScreens::registerClasses();
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
