@@ -83,7 +83,8 @@ std::string stringWithMD5(std::string_view text) { return pf::Crypto::md5Hex(tex
 ZNFileManager::ZNFileManager() {
     auto& defaults = pf::UserDefaults::standardUserDefaults();
     if (!defaults.hasKey("udid")) defaults.setStringForKey(pf::Device::identifierForVendor(), "udid");
-    defaults.setIntegerForKey(4294967295LL, "crc");
+    // The defaults write their file on every change; this value never changes.
+    if (defaults.integerForKey("crc") != 4294967295LL) defaults.setIntegerForKey(4294967295LL, "crc");
 }
 
 std::int64_t ZNFileManager::blockSizeForFileSize(std::int64_t size) {
@@ -201,7 +202,10 @@ std::string ZNFileManager::writeLogTo(const std::string& text, const std::string
     std::string path = logFilePath(fileName);
     if (!pf::FileManager::isSafeFileName(fileName + ".txt")) return path;
     pf::FileManager::createDirectoryAtPath(pf::AppFolders::documents(), true);
-    pf::FileManager::writeAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    // Through a temporary file that then takes the name; a log needs no sync to disk.
+    std::string temporary = path + ".tmp";
+    if (pf::FileManager::createFileAtPath(temporary, std::vector<std::uint8_t>(text.begin(), text.end())))
+        pf::FileManager::moveItemAtPath(temporary, path);
     return path;
 }
 

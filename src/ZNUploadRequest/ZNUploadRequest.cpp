@@ -141,6 +141,13 @@ std::vector<std::pair<std::int64_t, const nlohmann::json*>> mapEntries(const nlo
     return entries;
 }
 
+// The defaults write their file on every change: a value already stored is not written again.
+void storeSent(const nlohmann::json& value) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    if (defaults.hasKey("sent") && defaults.objectForKey("sent") == value) return;
+    defaults.setObjectForKey(value, "sent");
+}
+
 }  // namespace
 
 bool UploadParameters::has(const std::string& key) const {
@@ -473,12 +480,11 @@ void ZNUploadRequest::uploadBlock(std::int64_t index) {
 void ZNUploadRequest::handleBlockReply(std::uint64_t generation, std::int64_t i, const pf::HttpResponse& response) {
     if (generation != generation_ || paused_) return;
     task_.reset();
-    auto& defaults = pf::UserDefaults::standardUserDefaults();
     if (!response.ok() || response.statusCode != 200) {
         auto error = transportError(response);
         previousBytesSent_ = static_cast<std::int64_t>(totalBytesSent_);
         error_ = error;
-        defaults.setStringForKey(std::to_string(previousBytesSent_), "sent");
+        storeSent(std::to_string(previousBytesSent_));
         filestatus_ = kStateStopped;
         std::string coded = "文件上传网络错误! 错误代码: " + std::to_string(error.code) + "\n错误原因 --------> " +
                             error.message;
@@ -541,11 +547,11 @@ void ZNUploadRequest::handleBlockReply(std::uint64_t generation, std::int64_t i,
             refusedIndex_ = -1;
             if (i + 1 == blockCount_) {
                 furl_ = textOf(biz, "furl");
-                defaults.setIntegerForKey(0, "sent");
+                storeSent(0);
                 uploadEntireFileToCloud();
             } else {
                 uploadBlock(i + 1);
-                defaults.setIntegerForKey(0, "sent");
+                storeSent(0);
             }
             break;
         case 2:
@@ -630,7 +636,7 @@ void ZNUploadRequest::didSendBodyData(std::int64_t bytesSent, std::int64_t total
     if (status_ == 2) {
         previousBytesSent_ = ZNFileManager::getPreviousBytesSent(range_);
         totalProgress_ = (double(index_) * double(blockSize_) + double(previousBytesSent_) + sent) / size;
-        pf::UserDefaults::standardUserDefaults().setIntegerForKey(previousBytesSent_, "sent");
+        storeSent(previousBytesSent_);
     }
     if (totalProgress_ > 1) totalProgress_ = 1;
     totalBytesSent_ = sent;
@@ -642,8 +648,7 @@ void ZNUploadRequest::didSendBodyData(std::int64_t bytesSent, std::int64_t total
 
 void ZNUploadRequest::pauseUpload() {
     filestatus_ = kStateStopped;
-    pf::UserDefaults::standardUserDefaults().setStringForKey(
-        std::to_string(static_cast<std::int64_t>(totalBytesSent_)), "sent");
+    storeSent(std::to_string(static_cast<std::int64_t>(totalBytesSent_)));
     paused_ = true;
     // The transport cannot hold a transfer: the block in flight is stopped, and the service
     // keeps what reached it, so a resume sends only the rest.
