@@ -148,6 +148,15 @@ void storeSent(const nlohmann::json& value) {
     defaults.setObjectForKey(value, "sent");
 }
 
+// The entry under the highest key of a block map, with its key; none for an empty map.
+std::pair<std::int64_t, const nlohmann::json*> highestEntry(
+    const std::vector<std::pair<std::int64_t, const nlohmann::json*>>& entries) {
+    std::pair<std::int64_t, const nlohmann::json*> best{0, nullptr};
+    for (const auto& [key, value] : entries)
+        if (!best.second || key > best.first) best = {key, value};
+    return best;
+}
+
 }  // namespace
 
 bool UploadParameters::has(const std::string& key) const {
@@ -343,17 +352,20 @@ bool ZNUploadRequest::takeEntry(const nlohmann::json& entry, std::int64_t fallba
     return true;
 }
 
+bool ZNUploadRequest::endedByTransport(const pf::HttpResponse& response, const std::string& logPrefix) {
+    if (response.ok() && response.statusCode == 200) return false;
+    auto error = transportError(response);
+    log(logPrefix + error.message);
+    filestatus_ = kStateStopped;
+    error_ = error;
+    finishWith(error_);
+    return true;
+}
+
 void ZNUploadRequest::handleInfoReply(std::uint64_t generation, const pf::HttpResponse& response) {
     if (generation != generation_ || paused_) return;
     task_.reset();
-    if (!response.ok() || response.statusCode != 200) {
-        auto error = transportError(response);
-        log("文件信息网络错误! 错误原因 --------> " + error.message);
-        filestatus_ = kStateStopped;
-        error_ = error;
-        finishWith(error_);
-        return;
-    }
+    if (endedByTransport(response, "文件信息网络错误! 错误原因 --------> ")) return;
     auto decoded = decode(response);
     if (!decoded.object) return fail("服务器返回数据有错误");
     if (const auto* error = pf::Json::find(*decoded.object, "error")) {
@@ -368,13 +380,7 @@ void ZNUploadRequest::handleInfoReply(std::uint64_t generation, const pf::HttpRe
     }
     const auto& biz = *decoded.bizData;
     auto entries = mapEntries(biz);
-    std::int64_t highest = 0;
-    const nlohmann::json* entry = nullptr;
-    for (const auto& [key, value] : entries)
-        if (!entry || key > highest) {
-            highest = key;
-            entry = value;
-        }
+    const nlohmann::json* entry = highestEntry(entries).second;
     static const nlohmann::json kNoEntry;
     if (!takeEntry(entry ? *entry : kNoEntry, 0)) return fail("服务器返回数据有错误");
     log("self.status ---> " + std::to_string(status_) + "\n self.range ---> " + range_ + "\n self.crc ---> " + crc_ +
@@ -530,13 +536,7 @@ void ZNUploadRequest::handleBlockReply(std::uint64_t generation, std::int64_t i,
         if (!lastEntry) status_ = 0;
         return retry(listedLast);
     }
-    std::int64_t highest = 0;
-    const nlohmann::json* entry = nullptr;
-    for (const auto& [key, value] : entries)
-        if (!entry || key > highest) {
-            highest = key;
-            entry = value;
-        }
+    const auto [highest, entry] = highestEntry(entries);
     if (!takeEntry(*entry, highest)) return fail("服务器返回数据有错误");
     const std::int64_t entryIndex = index_;
     index_ = entryIndex + 1;
@@ -586,14 +586,7 @@ void ZNUploadRequest::uploadEntireFileToCloud() {
 void ZNUploadRequest::handleCloudReply(std::uint64_t generation, const pf::HttpResponse& response) {
     if (generation != generation_ || paused_) return;
     task_.reset();
-    if (!response.ok() || response.statusCode != 200) {
-        auto error = transportError(response);
-        log("上传金山云网络错误! 错误原因 --------> " + error.message);
-        filestatus_ = kStateStopped;
-        error_ = error;
-        finishWith(error_);
-        return;
-    }
+    if (endedByTransport(response, "上传金山云网络错误! 错误原因 --------> ")) return;
     auto decoded = decode(response);
     if (!decoded.object) return fail("请求上传金山失败，请重新上传");
     if (pf::Json::find(*decoded.object, "error")) return fail("请求上传金山失败，请重新上传");

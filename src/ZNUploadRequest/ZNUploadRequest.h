@@ -145,6 +145,8 @@ private:
     void handleBlockReply(std::uint64_t generation, std::int64_t index, const pf::HttpResponse& reply);
     void uploadEntireFileToCloud();
     void handleCloudReply(std::uint64_t generation, const pf::HttpResponse& reply);
+    // Ends the upload on a reply that did not arrive; false when it did.
+    bool endedByTransport(const pf::HttpResponse& response, const std::string& logPrefix);
     void log(const std::string& message);
     void logToFileOnly(const std::string& message);
     void fail(const std::string& message);

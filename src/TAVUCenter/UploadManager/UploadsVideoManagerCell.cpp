@@ -199,78 +199,67 @@ void UploadsVideoManagerCell::styleButton(const std::string& title, const char* 
     downloadActionBtn_->setHidden(false);
 }
 
-void UploadsVideoManagerCell::setUIStateForPauseWithModel(const VideoUploadModel& model) {
+void UploadsVideoManagerCell::showTransfer(const VideoUploadModel& model, const std::string& state,
+                                           const ui::Color& stateColour) {
     progressView_->setHidden(false);
     progressView_->setProgress(model.progress());
     progressSizeLabel_->setText(transferText(model.uploadSize(), model.fileSize()));
-    downloadStateLabel_->setHidden(false);
-    downloadStateLabel_->setText(failureText_.empty() ? "已暂停" : failureText_);
-    downloadStateLabel_->setTextColor(failureText_.empty() ? ThemeColorHelper::barTitleTextColor()
-                                                           : ui::Color::rgb255(250, 72, 72));
+    downloadStateLabel_->setText(state);
+    downloadStateLabel_->setTextColor(stateColour);
     statusSyncFailLabel_->setHidden(true);
-    styleButton("继续", nullptr);
-    downloadActionBtn_->setEnabled(true);
-    downloadActionBtn_->setSelected(true);
     playprogressTimeLabel_->setHidden(true);
 }
 
-void UploadsVideoManagerCell::setUIStateForUploadWithModel(const VideoUploadModel& model) {
-    progressView_->setHidden(false);
-    progressView_->setProgress(model.progress());
-    progressSizeLabel_->setText(transferText(model.uploadSize(), model.fileSize()));
-    downloadStateLabel_->setHidden(true);
-    downloadStateLabel_->setText("上传中...");
-    downloadStateLabel_->setTextColor(grey888());
-    statusSyncFailLabel_->setHidden(true);
-    styleButton("暂停", "888888");
-    downloadActionBtn_->setEnabled(true);
-    downloadActionBtn_->setSelected(false);
-    playprogressTimeLabel_->setHidden(true);
-}
-
-void UploadsVideoManagerCell::setUIStateForSucWithModel(const VideoUploadModel& model) {
+void UploadsVideoManagerCell::showTotal(const VideoUploadModel& model, const char* warning) {
     progressView_->setHidden(true);
     progressSizeLabel_->setText(totalText(model.fileSize()));
     playprogressTimeLabel_->setText(durationText(model.duration()));
     playprogressTimeLabel_->setHidden(true);
     downloadStateLabel_->setHidden(true);
-    statusSyncFailLabel_->setHidden(true);
+    statusSyncFailLabel_->setHidden(warning == nullptr);
+    if (warning) statusSyncFailLabel_->setTitleForState(warning, ui::ControlStateNormal);
+}
+
+void UploadsVideoManagerCell::setUIStateForPauseWithModel(const VideoUploadModel& model) {
+    // A failed transfer says why in place of "已暂停".
+    if (failureText_.empty())
+        showTransfer(model, "已暂停", ThemeColorHelper::barTitleTextColor());
+    else
+        showTransfer(model, failureText_, ui::Color::rgb255(250, 72, 72));
+    downloadStateLabel_->setHidden(false);
+    styleButton("继续", nullptr);
+    downloadActionBtn_->setEnabled(true);
+    downloadActionBtn_->setSelected(true);
+}
+
+void UploadsVideoManagerCell::setUIStateForUploadWithModel(const VideoUploadModel& model) {
+    showTransfer(model, "上传中...", grey888());
+    downloadStateLabel_->setHidden(true);
+    styleButton("暂停", "888888");
+    downloadActionBtn_->setEnabled(true);
+    downloadActionBtn_->setSelected(false);
+}
+
+void UploadsVideoManagerCell::setUIStateForSucWithModel(const VideoUploadModel& model) {
+    showTotal(model, nullptr);
     downloadActionBtn_->setHidden(true);
 }
 
 void UploadsVideoManagerCell::setUIStateForNeedRestoreWithModel(const VideoUploadModel& model) {
-    progressView_->setHidden(false);
-    progressView_->setProgress(model.progress());
-    progressSizeLabel_->setText(transferText(model.uploadSize(), model.fileSize()));
+    showTransfer(model, "修复中", ThemeColorHelper::barTitleTextColor());
     downloadStateLabel_->setHidden(false);
-    downloadStateLabel_->setText("修复中");
-    downloadStateLabel_->setTextColor(ThemeColorHelper::barTitleTextColor());
-    statusSyncFailLabel_->setHidden(true);
     styleButton("修复中", "888888");
     downloadActionBtn_->setEnabled(false);
-    playprogressTimeLabel_->setHidden(true);
 }
 
 void UploadsVideoManagerCell::setUIStateForNeedSyncStatusWithModel(const VideoUploadModel& model) {
-    progressView_->setHidden(true);
-    progressSizeLabel_->setText(totalText(model.fileSize()));
-    playprogressTimeLabel_->setText(durationText(model.duration()));
-    playprogressTimeLabel_->setHidden(true);
-    downloadStateLabel_->setHidden(true);
-    statusSyncFailLabel_->setHidden(false);
-    statusSyncFailLabel_->setTitleForState(" 状态同步失败", ui::ControlStateNormal);
+    showTotal(model, " 状态同步失败");
     styleButton("重试", "333333");
     downloadActionBtn_->setEnabled(true);
 }
 
 void UploadsVideoManagerCell::setUIStateForNeedEndStatusWithModel(const VideoUploadModel& model) {
-    progressView_->setHidden(true);
-    progressSizeLabel_->setText(totalText(model.fileSize()));
-    playprogressTimeLabel_->setText(durationText(model.duration()));
-    playprogressTimeLabel_->setHidden(true);
-    downloadStateLabel_->setHidden(true);
-    statusSyncFailLabel_->setHidden(false);
-    statusSyncFailLabel_->setTitleForState(" 未点击下课", ui::ControlStateNormal);
+    showTotal(model, " 未点击下课");
     styleButton("立即处理", "333333");
     downloadActionBtn_->setFrame(UploadRowLayout::forPane(paneWidth()).wideButton);
     downloadActionBtn_->setEnabled(true);

@@ -64,6 +64,10 @@ private:
     void setUIStateForNeedSyncStatusWithModel(const VideoUploadModel& model);
     void setUIStateForNeedEndStatusWithModel(const VideoUploadModel& model);
     void styleButton(const std::string& title, const char* colour);
+    // The bar and the sent bytes, with the state text (shown or not by the caller).
+    void showTransfer(const VideoUploadModel& model, const std::string& state, const ui::Color& stateColour);
+    // The total size only, with a warning beside it or none.
+    void showTotal(const VideoUploadModel& model, const char* warning);
 
     std::shared_ptr<ui::ImageView> imgView_;
     std::shared_ptr<ui::Label> titleView_;
