@@ -96,7 +96,7 @@ std::int64_t ZNFileManager::blockCountForFileSize(std::int64_t size) {
     return size / blockSizeForFileSize(size) + 1;
 }
 
-std::int64_t ZNFileManager::getFileSize(const std::string& path) const {
+std::int64_t ZNFileManager::fileSizeAt(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     return static_cast<std::int64_t>(st.st_size);

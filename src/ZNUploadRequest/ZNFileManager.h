@@ -36,7 +36,9 @@ public:
     // Size over block size, plus one: an exact multiple ends with an empty block.
     static std::int64_t blockCountForFileSize(std::int64_t size);
 
-    std::int64_t getFileSize(const std::string& path) const;
+    std::int64_t getFileSize(const std::string& path) const { return fileSizeAt(path); }
+    // A regular file's size; 0 for none.
+    static std::int64_t fileSizeAt(const std::string& path);
     std::optional<std::string> getFileOwner(const std::string& path) const;
     // Whole seconds since 1970; 0 when the file cannot be read.
     std::int64_t getFileCreateDate(const std::string& path) const;

@@ -268,68 +268,82 @@ std::string ZNUploadRequest::queryAddress(const std::string& base,
 
 void ZNUploadRequest::uploadWithParameters(std::shared_ptr<UploadParameters> parameters, ProgressBlock progress,
                                            CompletionBlock completion) {
-    parameters_ = parameters ? std::move(parameters) : std::make_shared<UploadParameters>();
-    tempProgress_ = progress;
-    tempCompletion_ = completion;
-    uploadProgressBlock_ = std::move(progress);
-    uploadCompletionBlock_ = std::move(completion);
-    uploadInfo();
+    // An explicit start also ends an earlier pause.
+    paused_ = false;
+    auto self = shared_from_this();
+    // The fields and callbacks are taken on the main queue, where every later step reads them.
+    uploadInfo([self, parameters = std::move(parameters), progress = std::move(progress),
+                completion = std::move(completion)] {
+        self->parameters_ = parameters ? parameters : std::make_shared<UploadParameters>();
+        self->tempProgress_ = progress;
+        self->tempCompletion_ = completion;
+        self->uploadProgressBlock_ = progress;
+        self->uploadCompletionBlock_ = completion;
+    });
 }
 
-void ZNUploadRequest::uploadInfo() {
-    ended_ = false;
-    paused_ = false;
-    const std::uint64_t generation = ++generation_;
-    fileSize_ = files_.getFileSize(sourcePath_);
-    if (sourcePath_.empty() || fileSize_ == 0) {
-        if (logOpen) std::fprintf(stderr, "上传的文件不能为空!\n");
-        // Ends with a failure rather than silently, so that a queue waiting on it moves on.
-        filestatus_ = kStateStopped;
-        error_ = ZNUploadError{0, "上传的文件不能为空!"};
-        auto self = shared_from_this();
-        pf::DispatchQueue::main()->async([self] { self->finishWith(self->error_); });
-        return;
-    }
-    // The whole-file checksum runs on the calling thread; the rest on the main queue.
-    fcrc_ = files_.getFileFCRC(sourcePath_);
+void ZNUploadRequest::uploadInfo(std::function<void()> onMain) {
+    // The whole-file checksum runs on the calling thread; everything that touches the
+    // request's state runs on the main queue.
+    const std::int64_t size = ZNFileManager::fileSizeAt(sourcePath_);
+    const std::string fcrc = size > 0 ? std::to_string(CCCrc32::crc32WithFileAtPath(sourcePath_)) : "";
     auto self = shared_from_this();
-    auto announce = [self, generation] {
-        if (generation != self->generation_ || self->paused_) return;
-        urlString = ZNUploadAddresses::fileInformation(self->testEnvironment);
-        self->blockSize_ = ZNFileManager::blockSizeForFileSize(self->fileSize_);
-        self->blockCount_ = ZNFileManager::blockCountForFileSize(self->fileSize_);
-        self->fid_ = ZNFileManager::fidForCrc(self->fcrc_);
-        std::vector<std::pair<std::string, std::string>> fields = {
-            {"fid", self->fid_},
-            {"fcrc", self->fcrc_},
-            {"fileExt", self->files_.getFileExtension(self->sourcePath_)},
-            {"fileSize", std::to_string(self->fileSize_)},
-            {"createDate", std::to_string(self->files_.getFileCreateDate(self->sourcePath_))},
-            {"lastModifyDate", std::to_string(self->files_.getFileMofidyDate(self->sourcePath_))},
-            {"blockCount", std::to_string(self->blockCount_)},
-            {"blockSize", std::to_string(self->blockSize_)},
-        };
-        std::string first = "第一次访问服务器的请求参数是 ----> " + fieldsText(fields);
-        self->logPath_ = ZNFileManager::writeLogTo(first, self->fid_);
-        if (self->logOpen) std::fprintf(stderr, "%s\n", first.c_str());
-        if (self->logBlock_) self->logBlock_(first, self->fid_);
-
-        pf::HttpRequest request;
-        request.method = "POST";
-        request.timeout = kTimeOut;
-        request.maxBodyBytes = kMaxReplyBytes;
-        request.body = std::string("--") + ZNFileBoundary + "--" + ZNNewLine;
-        request.url = self->queryAddress(urlString, fields);
-        self->log("请求获取文件参数的访问地址  -----------> " + request.url);
-        self->task_ = pf::HttpClient::shared()->send(
-            std::move(request),
-            [self, generation](const pf::HttpResponse& response) { self->handleInfoReply(generation, response); });
+    auto announce = [self, size, fcrc, onMain] {
+        if (onMain) onMain();
+        if (self->paused_) return;
+        self->ended_ = false;
+        const std::uint64_t generation = ++self->generation_;
+        self->fileSize_ = size;
+        self->fcrc_ = fcrc;
+        if (self->sourcePath_.empty() || size == 0) {
+            if (self->logOpen) std::fprintf(stderr, "上传的文件不能为空!\n");
+            // Ends with a failure rather than silently, so that a queue waiting on it moves on.
+            self->filestatus_ = kStateStopped;
+            self->error_ = ZNUploadError{0, "上传的文件不能为空!"};
+            self->finishWith(self->error_);
+            return;
+        }
+        self->announceFile(generation);
     };
     if (pf::RunLoop::isMainThread())
         announce();
     else
         pf::DispatchQueue::main()->async(announce);
 }
+
+void ZNUploadRequest::announceFile(std::uint64_t generation) {
+    auto self = shared_from_this();
+    urlString = ZNUploadAddresses::fileInformation(testEnvironment);
+    blockSize_ = ZNFileManager::blockSizeForFileSize(fileSize_);
+    blockCount_ = ZNFileManager::blockCountForFileSize(fileSize_);
+    fid_ = ZNFileManager::fidForCrc(fcrc_);
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"fid", fid_},
+        {"fcrc", fcrc_},
+        {"fileExt", files_.getFileExtension(sourcePath_)},
+        {"fileSize", std::to_string(fileSize_)},
+        {"createDate", std::to_string(files_.getFileCreateDate(sourcePath_))},
+        {"lastModifyDate", std::to_string(files_.getFileMofidyDate(sourcePath_))},
+        {"blockCount", std::to_string(blockCount_)},
+        {"blockSize", std::to_string(blockSize_)},
+    };
+    std::string first = "第一次访问服务器的请求参数是 ----> " + fieldsText(fields);
+    logPath_ = ZNFileManager::writeLogTo(first, fid_);
+    if (logOpen) std::fprintf(stderr, "%s\n", first.c_str());
+    if (logBlock_) logBlock_(first, fid_);
+
+    pf::HttpRequest request;
+    request.method = "POST";
+    request.timeout = kTimeOut;
+    request.maxBodyBytes = kMaxReplyBytes;
+    request.body = std::string("--") + ZNFileBoundary + "--" + ZNNewLine;
+    request.url = queryAddress(urlString, fields);
+    log("请求获取文件参数的访问地址  -----------> " + request.url);
+    task_ = pf::HttpClient::shared()->send(
+        std::move(request),
+        [self, generation](const pf::HttpResponse& response) { self->handleInfoReply(generation, response); });
+}
+
 
 bool ZNUploadRequest::takeEntry(const nlohmann::json& entry, std::int64_t fallbackIndex) {
     status_ = 0;
@@ -664,7 +678,10 @@ void ZNUploadRequest::resumeUploadWithLogOpen(bool logOpenFlag, bool testEnviron
     }
     if (!paused_ || filestatus_ == kStateFinished) return;
     filestatus_ = kStateUploading;
-    uploadInfo();
+    paused_ = false;
+    // The checksum of a large recording takes a while: off the main queue.
+    auto self = shared_from_this();
+    pf::DispatchQueue::global()->async([self] { self->uploadInfo(); });
 }
 
 }  // namespace kvr

@@ -6,6 +6,7 @@
 // service stands. Replies and progress arrive on the main queue; pause, resume and bind
 // belong there too.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,7 +140,10 @@ public:
 private:
     explicit ZNUploadRequest(std::string sourcePath);
 
-    void uploadInfo();
+    // Checksums the file on the calling thread, then runs `onMain` and announces the file
+    // on the main queue.
+    void uploadInfo(std::function<void()> onMain = nullptr);
+    void announceFile(std::uint64_t generation);
     void handleInfoReply(std::uint64_t generation, const pf::HttpResponse& reply);
     void uploadBlock(std::int64_t index);
     void handleBlockReply(std::uint64_t generation, std::int64_t index, const pf::HttpResponse& reply);
@@ -186,7 +190,7 @@ private:
     std::int64_t lastSentBytes_ = 0;
     int refusals_ = 0;
     std::int64_t refusedIndex_ = -1;
-    bool paused_ = false;
+    std::atomic<bool> paused_{false};
     bool ended_ = false;
     // Replies of an earlier run (before a pause) are dropped by this count.
     std::uint64_t generation_ = 0;
