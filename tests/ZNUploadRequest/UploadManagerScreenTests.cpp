@@ -89,5 +89,35 @@ TEST_F(UploadManagerScreen, PauseAndContinueARecordingFromItsRow) {
     EXPECT_EQ(uploadtest::readWholeFile(state->storedPath), data);
 }
 
+TEST_F(UploadManagerScreen, DeletingFinishedRecordsRemovesThemAndTheirFolder) {
+    auto data = CommonalityModuleData::sharedCommonalityModuleData();
+    for (const char* id : {"CR81", "CR82"}) {
+        auto row = VideoUploadModel::create();
+        row->setCourseId(id);
+        row->setStatus(std::string(id) == "CR81" ? kVideoUploadDone : kVideoUploadSentNotReported);
+        row->setFileSize(1000);
+        ASSERT_TRUE(data->insertVideoModelToDb(row));
+        pf::FileManager::createDirectoryAtPath(documents_ + "/PlaybackData/" + id, true);
+    }
+    window = ui::Window::create();
+    window->makeKeyAndVisible();
+    screen = UploadVideoManagerViewController::create();
+    window->setRootViewController(BaseNavigationController::initWithRootViewController(screen));
+    pf::testing::runFor(0.5);
+    ASSERT_EQ(screen->finishedDataSource().size(), 2u);
+    EXPECT_FALSE(screen->tableViewCanEditRowAtIndexPath(*screen->tableView(), ui::IndexPath::indexPathForRowInSection(0, 0)));
+    ASSERT_TRUE(screen->tableViewCanEditRowAtIndexPath(*screen->tableView(), ui::IndexPath::indexPathForRowInSection(0, 1)));
+    for (int left = 1; left >= 0; --left) {
+        auto id = screen->finishedDataSource()[0]->courseId();
+        screen->tableViewCommitEditingStyleForRowAtIndexPath(*screen->tableView(), ui::TableViewCellEditingStyle::Delete,
+                                                             ui::IndexPath::indexPathForRowInSection(0, 1));
+        pf::testing::runFor(0.5);
+        EXPECT_EQ(screen->finishedDataSource().size(), std::size_t(left));
+        EXPECT_FALSE(data->getModelByCourseId(id));
+        EXPECT_FALSE(pf::FileManager::fileExistsAtPath(documents_ + "/PlaybackData/" + id));
+    }
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(1), 0);
+}
+
 }  // namespace
 }  // namespace kvr
