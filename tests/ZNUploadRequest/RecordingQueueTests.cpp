@@ -3,31 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BaseDatas/DbFixture.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
-#include "UploadTestSupport.h"
+#include "QueueFixture.h"
 
 namespace kvr {
 namespace {
 
-class RecordingQueueTest : public testing::DbFixture {
+class RecordingQueueTest : public uploadtest::QueueFixture {
 protected:
-    void SetUp() override {
-        DbFixture::SetUp();
-        signIn("10001", 1);
-        service = sandbox::LargeFileService::create(pf::testing::freshDirectory("queue-service"));
-        ASSERT_TRUE(service->start());
-        uploadtest::useService(*service);
-        FileUploadManager::shareFileUploadManager().reset();
-    }
-    void TearDown() override {
-        FileUploadManager::shareFileUploadManager().reset();
-        service->stop();
-        DbFixture::TearDown();
-    }
-
     std::shared_ptr<VideoUploadModel> recording(const std::string& courseId, std::int64_t size) {
         std::string relative = "video/10001/new/" + courseId + ".mp4";
         pf::FileManager::createDirectoryAtPath(documents_ + "/video/10001/new", true);
@@ -42,7 +27,6 @@ protected:
         return CommonalityModuleData::sharedCommonalityModuleData()->getModelByCourseId(courseId)->status();
     }
 
-    std::shared_ptr<sandbox::LargeFileService> service;
 };
 
 TEST_F(RecordingQueueTest, ThreeRecordingsGoOneAfterAnother) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "Base/BaseViewController/BaseNavigationController.h"
-#include "BaseDatas/DbFixture.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
@@ -13,33 +12,22 @@
 #include "Platform/UI/Window.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
 #include "TAVUCenter/UploadManager/UploadsVideoManagerCell.h"
-#include "UploadTestSupport.h"
+#include "QueueFixture.h"
 
 namespace kvr {
 namespace {
 
-class UploadManagerScreen : public testing::DbFixture {
+class UploadManagerScreen : public uploadtest::QueueFixture {
 protected:
-    void SetUp() override {
-        DbFixture::SetUp();
-        signIn("10001", 1);
-        service = sandbox::LargeFileService::create(pf::testing::freshDirectory("manager-service"));
-        ASSERT_TRUE(service->start());
-        uploadtest::useService(*service);
-        FileUploadManager::shareFileUploadManager().reset();
-    }
     void TearDown() override {
-        FileUploadManager::shareFileUploadManager().reset();
         if (window) window->setHidden(true);
-        service->stop();
-        DbFixture::TearDown();
+        QueueFixture::TearDown();
     }
     std::shared_ptr<UploadsVideoManagerCell> firstRow() {
         return std::dynamic_pointer_cast<UploadsVideoManagerCell>(
             screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 0)));
     }
 
-    std::shared_ptr<sandbox::LargeFileService> service;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<UploadVideoManagerViewController> screen;
 };
