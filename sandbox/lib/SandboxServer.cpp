@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "LargeFileService.h"
 #include "SandboxEndpoints.h"
 #include "SandboxStore.h"
 
@@ -60,6 +61,8 @@ struct SandboxServer::Impl {
     SandboxStore store;
     std::unique_ptr<SandboxContext> ctx;
     std::shared_ptr<pf::HttpServer> http;
+    // The file server's resumable large-file service, on a port of its own.
+    std::shared_ptr<LargeFileService> largeFiles;
     EndpointTable endpoints = allEndpoints();
 
     mutable std::mutex mutex;  // faults, log, lifetime, stopping
@@ -351,6 +354,11 @@ bool SandboxServer::start(int port, std::string* error) {
         d.http->stop();
         return false;
     }
+    d.largeFiles = LargeFileService::create((root / "large_files").string());
+    if (!d.largeFiles->start(0, error)) {
+        d.http->stop();
+        return false;
+    }
     return true;
 }
 
@@ -362,6 +370,7 @@ void SandboxServer::stop() {
     }
     d.wake.notify_all();
     if (d.http) d.http->stop();
+    if (d.largeFiles) d.largeFiles->stop();
 }
 
 bool SandboxServer::isRunning() const { return impl_->http && impl_->http->isRunning(); }
@@ -377,8 +386,13 @@ std::string SandboxServer::clientConfigText() const {
                     {"reportBaseUrl", base},
                     {"fileBaseUrl", base},
                     {"ipBaseUrl", base}};
-    return json{{"server", {{"test", servers}}}}.dump();
+    json config = {{"server", {{"test", servers}}}};
+    if (impl_->largeFiles && impl_->largeFiles->isRunning())
+        config.update(json::parse(impl_->largeFiles->clientConfigText()));
+    return config.dump();
 }
+
+std::shared_ptr<LargeFileService> SandboxServer::largeFileService() const { return impl_->largeFiles; }
 
 void SandboxServer::setFilesPublicBase(std::string base) {
     std::lock_guard<std::mutex> lock(impl_->mutex);

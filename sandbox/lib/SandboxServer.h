@@ -19,6 +19,7 @@ class HttpServer;
 
 namespace kvr::sandbox {
 
+class LargeFileService;
 class SandboxStore;
 struct SandboxContext;
 
@@ -128,6 +129,9 @@ public:
     void setFilesPublicBase(std::string base);
 
     const std::string& dataDirectory() const;
+    // The resumable large-file service started beside the servers (its addresses are in
+    // clientConfigText); none before start().
+    std::shared_ptr<LargeFileService> largeFileService() const;
 
     struct Impl;
 

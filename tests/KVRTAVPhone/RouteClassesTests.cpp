@@ -18,6 +18,7 @@
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SearchSchoolViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
+#include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
 
 namespace {
@@ -115,6 +116,13 @@ TEST_F(RouteClasses, SchoolAndPackageRoutesPushTheirScreenWithTheKeys) {
     EXPECT_EQ(sketch->sketchId(), "sk-1");
     EXPECT_TRUE(ScreenClassRegistry::isKindOfClass(*sketch, "BaseSketchDetailViewController"));
     EXPECT_EQ(nav->viewControllers().size(), 4u);
+}
+
+TEST_F(RouteClasses, TheUploadManagerIsPushed) {
+    route(caller, "UploadVideoManagerViewController");
+    auto manager = top<kvr::UploadVideoManagerViewController>();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->title(), "上传管理");
 }
 
 TEST_F(RouteClasses, MissingKeysReadAsEmptyFalseAndZero) {

@@ -16,6 +16,7 @@
 #include "KVRTAVPhone/Router/RouterForSelectedSchoolViewController.h"
 #include "KVRTAVPhone/Router/RouterForSketchDetailViewController.h"
 #include "KVRTAVPhone/Router/RouterForSketchDetailViewControllerForPad.h"
+#include "KVRTAVPhone/Router/RouterForUploadVideoManagerViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
 #include "TAVCourse/Booking/ReserveCourseViewController.h"
@@ -29,6 +30,7 @@
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SelectedSchoolViewController.h"
 #include "TAVLoginPhone/SetupPasswordViewControllerFor_iPhone.h"
+#include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
 #include "TAVUCenter/UCenterScreens.h"
 
@@ -87,6 +89,8 @@ void KVRRoutes::registerAll() {
     ScreenClassRegistry::registerClass("BaseHomeWorkViewController", "BaseViewController",
                                        plainFactory<BaseHomeWorkViewController>());
     UCenterScreens::registerClasses();
+    ScreenClassRegistry::registerClass("UploadVideoManagerViewController", "BaseViewController",
+                                       plainFactory<UploadVideoManagerViewController>());
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
@@ -100,6 +104,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForMyDetailedInformationViewController>("MyDetailedInformationViewController");
     registerRoute<RouterForCourseCalendarListViewController>("CourseCalendarListViewController");
     registerRoute<RouterForReserveCourseViewController>("ReserveCourseViewController");
+    registerRoute<RouterForUploadVideoManagerViewController>("UploadVideoManagerViewController");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {
