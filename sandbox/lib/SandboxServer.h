@@ -129,6 +129,11 @@ public:
 
     const std::string& dataDirectory() const;
 
+    // The sample course videos under "/static/video/" (SampleVideos.h): the body bytes
+    // and the requests served so far (HEAD requests send no bytes).
+    std::uint64_t sampleVideoBytesServed() const;
+    std::uint64_t sampleVideoRequests() const;
+
     struct Impl;
 
 private:

@@ -18,6 +18,7 @@
 #include "Platform/Media/MediaEngine.h"
 #include "Platform/Shell/FrameScheduler.h"
 #include "Platform/Shell/ShellAudioOutput.h"
+#include "Platform/Media/VideoPlayer.h"
 #include "Platform/Shell/ShellInput.h"
 #include "Platform/UI/AnimationEngine.h"
 #include "Platform/UI/Application.h"
@@ -85,6 +86,7 @@ struct DesktopShell::Impl {
         input.cancelTouches();
         if (audio) {
             pf::MediaEngine::setSharedPlaybackSink({});
+            pf::MediaPlayer::setSharedAudioDevice(nullptr);
             audio.reset();
         }
         if (texture) SDL_DestroyTexture(texture);
@@ -317,6 +319,18 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
     // goes on silent.
     impl->audio = ShellAudioOutput::open();
     if (impl->audio) pf::MediaEngine::setSharedPlaybackSink(impl->audio->sink());
+    // Course videos play on the same device, their clock its played sound.
+    if (impl->audio) {
+        auto device = std::make_shared<pf::MediaAudioDevice>();
+        const ShellAudioRing* ring = &impl->audio->ring();
+        device->push = [sink = impl->audio->sink(), ring](const std::int16_t* samples, std::size_t count) {
+            const std::size_t n = std::min(count, ring->capacity() - std::min(ring->capacity(), ring->size()));
+            sink(samples, n);
+            return n;
+        };
+        device->queued = [ring] { return ring->size(); };
+        pf::MediaPlayer::setSharedAudioDevice(device);
+    }
     Impl* raw = impl.get();
     pf::RunLoop::main().setWakeHandler([raw] { raw->wake(); });
     return std::unique_ptr<DesktopShell>(new DesktopShell(std::move(impl)));
