@@ -107,6 +107,7 @@ public:
 
     std::int64_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
         if (size == 0) return 0;
+        if (failed_) return -1;
         if (length_ >= 0 && offset >= static_cast<std::uint64_t>(length_)) return 0;
         if (!current_ || offset != readPosition_ || exhausted()) {
             drop();
@@ -119,6 +120,8 @@ public:
         });
         takeInfo(*reading);
         if (cancelled_ || reading->cancelled) return -1;
+        // A request the delegate failed fails the asset: its bytes will not come.
+        if (reading->failed) failed_ = true;
         if (reading->bytes.empty()) return reading->failed ? -1 : 0;
         const std::size_t n = std::min(size, reading->bytes.size());
         std::copy_n(reading->bytes.begin(), n, out);
@@ -136,6 +139,7 @@ public:
             return cancelled_ || reading->infoSet || reading->finished || reading->cancelled;
         });
         takeInfo(*reading);
+        if (reading->failed) failed_ = true;
         return length_;
     }
 
@@ -219,6 +223,7 @@ private:
     bool infoKnown_ = false;
     std::int64_t length_ = -1;
     std::atomic<bool> cancelled_{false};
+    bool failed_ = false;
 };
 
 }  // namespace

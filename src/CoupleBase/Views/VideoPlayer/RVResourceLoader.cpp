@@ -94,6 +94,15 @@ void RVResourceLoader::requestTaskDidReceiveResponse() {
     if (auto d = delegate.lock(); d && requestTask_) d->loaderFileLength(*this, requestTask_->fileLength);
 }
 
+void RVResourceLoader::requestTaskDidFailWithError(const std::string& error) {
+    // A lost network leaves the player waiting for the download to go on; a video the
+    // server refuses will never come, so the player's reads fail and the item with them.
+    if (!requestTask_ || !requestTask_->refused()) return;
+    auto waiting = std::move(requestList_);
+    requestList_.clear();
+    for (const auto& request : waiting) request->finishLoadingWithError(error);
+}
+
 void RVResourceLoader::suspendLoading() {
     if (requestTask_) requestTask_->suspendLoading();
 }

@@ -35,6 +35,7 @@ public:
 
     void requestTaskDidUpdateCache() override;
     void requestTaskDidReceiveResponse() override;
+    void requestTaskDidFailWithError(const std::string& error) override;
 
     void suspendLoading();
     void continueLoading();

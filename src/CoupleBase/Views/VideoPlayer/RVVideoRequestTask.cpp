@@ -74,6 +74,7 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         return;
     }
     if (!partial && !whole) {
+        refused_ = true;
         if (d) d->requestTaskDidFailWithError("HTTP " + std::to_string(response.statusCode));
         return;
     }

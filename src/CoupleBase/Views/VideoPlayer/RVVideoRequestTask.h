@@ -42,6 +42,8 @@ public:
     void suspendLoading();
     void continueLoading();
     bool cancel() const { return cancel_; }
+    // The server refused the video (an error status, not video bytes); the network did not fail.
+    bool refused() const { return refused_; }
     void setCancel(bool cancel);
 
 private:
@@ -51,6 +53,7 @@ private:
     void finished(bool complete);
 
     bool cancel_ = false;
+    bool refused_ = false;
     bool suspended_ = false;
     bool answered_ = false;
     std::uint64_t generation_ = 0;
