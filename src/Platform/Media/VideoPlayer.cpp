@@ -1,6 +1,7 @@
 #include "Platform/Media/VideoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <thread>
@@ -60,7 +61,8 @@ struct MediaPlayerItem::Pipeline {
     bool ended = false;
     bool failed = false;
     MediaFileInfo info;
-    double decodedUntil = 0;
+    double decodedUntil = 0;  // what both streams have decoded up to
+    double videoUntil = 0, audioUntil = 0;
     double playedUntil = 0;  // the player's clock at its last tick
 
     bool full() const {
@@ -109,7 +111,7 @@ void playerItemRun(const std::shared_ptr<MediaPlayerItem::Pipeline>& p, std::wea
             const bool ok = reader->seek(target);
             lock.lock();
             p->produced = generation;
-            p->decodedUntil = target;
+            p->decodedUntil = p->videoUntil = p->audioUntil = target;
             p->playedUntil = target;
             if (!ok) p->ended = true;
             continue;
@@ -124,11 +126,13 @@ void playerItemRun(const std::shared_ptr<MediaPlayerItem::Pipeline>& p, std::wea
         if (p->seekPending || generation != p->produced) continue;
         switch (step) {
         case MediaFileReader::Step::Video:
-            p->decodedUntil = std::max(p->decodedUntil, frame.time);
+            p->videoUntil = std::max(p->videoUntil, frame.time);
+            p->decodedUntil = p->info.hasAudio ? std::min(p->videoUntil, p->audioUntil) : p->videoUntil;
             p->video.push_back(std::move(frame));
             break;
         case MediaFileReader::Step::Audio:
-            p->decodedUntil = std::max(p->decodedUntil, chunk.time);
+            p->audioUntil = std::max(p->audioUntil, chunk.time);
+            p->decodedUntil = p->info.hasVideo ? std::min(p->videoUntil, p->audioUntil) : p->audioUntil;
             p->audioSamples += chunk.samples.size();
             p->audio.push_back(std::move(chunk));
             break;
@@ -243,6 +247,7 @@ struct MediaPlayer::Driver {
     std::uint64_t devicePlayedBefore = 0;  // pushed minus queued at the last tick
     std::uint64_t devicePushed = 0;
     double reportedLoaded = -1;
+    bool readyTold = false;  // the time observers heard the start position
 };
 
 void MediaPlayer::setSharedAudioDevice(std::shared_ptr<MediaAudioDevice> device) {
@@ -356,7 +361,9 @@ void MediaPlayer::fireTimeObservers(bool force) {
     auto self = shared_from_this();
     for (std::size_t i = 0; i < timeObservers_.size(); ++i) {
         auto& entry = timeObservers_[i];
-        if (!force && std::abs(clock_ - entry.lastFired) + 1e-9 < entry.interval) continue;
+        // Periodic calls land on the interval's multiples, as the position passes them.
+        if (!force && std::floor(clock_ / entry.interval + 1e-9) == std::floor(entry.lastFired / entry.interval + 1e-9))
+            continue;
         entry.lastFired = clock_;
         auto observer = entry.observer;
         if (observer) observer(clock_);
@@ -482,6 +489,11 @@ void MediaPlayer::tick() {
     if (std::abs(loadedUntil - d.reportedLoaded) >= 0.25) {
         d.reportedLoaded = loadedUntil;
         item_->changed("loadedTimeRanges");
+    }
+    if (!d.readyTold && item_->status() == MediaPlayerItemStatus::ReadyToPlay) {
+        // Observers hear the position once the item can play, as they do at every start.
+        d.readyTold = true;
+        fireTimeObservers(true);
     }
     if (seekDone) {
         fireTimeObservers(true);

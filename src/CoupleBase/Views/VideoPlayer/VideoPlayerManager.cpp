@@ -203,7 +203,11 @@ void VideoPlayerManager::outputDeviceChanged() {
 
 void VideoPlayerManager::playbackFinished() { setState(kStateFinished); }
 
-std::int64_t VideoPlayerManager::currentDuration() const { return static_cast<std::int64_t>(duration_ * progress_); }
+// The product of a position divided by the duration and the duration again: a hair under
+// the whole second it was must still read as that second.
+std::int64_t VideoPlayerManager::currentDuration() const {
+    return static_cast<std::int64_t>(duration_ * progress_ + 1e-6);
+}
 
 void VideoPlayerManager::addObserver(const void* owner, Observer observer) {
     observers_.emplace_back(owner, std::move(observer));
