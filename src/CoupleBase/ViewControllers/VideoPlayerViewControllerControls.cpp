@@ -42,34 +42,30 @@ void VideoPlayerViewController::cancelHide() {
     hideTimer_.reset();
 }
 
-void VideoPlayerViewController::hiddenViewIfNotTouchAfterAMoment() {
-    if (!navigationView_ || !toolsView_) return;
-    auto nav = navigationView_;
-    auto tools = toolsView_;
-    const ui::Float H = heightForSelf();
-    ui::View::animateWithDurationAnimations(0.25, [nav, tools, H] {
+namespace {
+
+// The bars in a 0.25 s animation: on screen at y = 0 and H - height, or just off it.
+void videoPlayerMoveBars(const std::shared_ptr<ui::View>& nav, const std::shared_ptr<ui::View>& tools, ui::Float H,
+                         bool shown) {
+    if (!nav || !tools) return;
+    ui::View::animateWithDurationAnimations(0.25, [nav, tools, H, shown] {
         auto a = nav->frame();
-        a.origin.y = -a.size.height;
+        a.origin.y = shown ? 0 : -a.size.height;
         nav->setFrame(a);
         auto b = tools->frame();
-        b.origin.y = H;
+        b.origin.y = shown ? H - b.size.height : H;
         tools->setFrame(b);
     });
 }
 
+}  // namespace
+
+void VideoPlayerViewController::hiddenViewIfNotTouchAfterAMoment() {
+    videoPlayerMoveBars(navigationView_, toolsView_, heightForSelf(), false);
+}
+
 void VideoPlayerViewController::showViewIfNeed() {
-    if (!navigationView_ || !toolsView_) return;
-    auto nav = navigationView_;
-    auto tools = toolsView_;
-    const ui::Float H = heightForSelf();
-    ui::View::animateWithDurationAnimations(0.25, [nav, tools, H] {
-        auto a = nav->frame();
-        a.origin.y = 0;
-        nav->setFrame(a);
-        auto b = tools->frame();
-        b.origin.y = H - b.size.height;
-        tools->setFrame(b);
-    });
+    videoPlayerMoveBars(navigationView_, toolsView_, heightForSelf(), true);
 }
 
 void VideoPlayerViewController::singleTapAction(ui::GestureRecognizer&) {
