@@ -114,13 +114,21 @@ TEST_F(VideoPlayerScreenTest, PanAndBarSeekAndTheBarsHide) {
         EXPECT_EQ(screen->determineCameraDirectionIfNeeded(c.translation), c.direction)
             << c.translation.x << "," << c.translation.y;
 
+    // A pan to the right: one second for every 20 points past where it began (the pan
+    // begins 20 points out), and the seek goes there when the finger lifts.
+    const std::int64_t before = screen->toolsView()->currentTime();
+    pf::testing::drag(screen->recognizerView(), {100, 100}, {200, 100}, 10, 0.2);
+    EXPECT_FALSE(screen->controllView()->superview());
+    EXPECT_FALSE(screen->dragging());
+    play(0.3);
+    EXPECT_NEAR(manager()->avPlayer()->currentTime(), static_cast<double>(before + 4) + 0.3, 0.3);
+
     // The seek of a pan's end goes where the bar shows, and the position is stored.
     screen->toolsView()->setCurrentTime(3);
     screen->seekToTime();
     play(0.3);
     EXPECT_NEAR(manager()->avPlayer()->currentTime(), 3.3, 0.2);
     EXPECT_EQ(kvr::PlayHistoryManager::readDurationWithUrlStr(path_), 3);
-    EXPECT_FALSE(screen->dragging());
 
     // The progress bar's thumb dragged to its right end: the end of the video.
     auto slider = screen->toolsView()->slider();
