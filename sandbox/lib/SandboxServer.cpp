@@ -1,6 +1,7 @@
 #include "SandboxServer.h"
 
 #include "SamplePictures.h"
+#include "SampleVideos.h"
 
 #include <atomic>
 #include <chrono>
@@ -74,6 +75,7 @@ struct SandboxServer::Impl {
     std::deque<RequestRecord> log;
     std::map<std::string, std::uint64_t> replyTurns;  // per endpoint, in the varied form
     std::atomic<int> inFlight{0};
+    SampleVideoCounter videoCounter;
 
     // The shape of the next reply of `endpoint`: in the varied form its replies alternate.
     ReplyShape nextShape(const std::string& endpoint) {
@@ -281,6 +283,10 @@ struct SandboxServer::Impl {
                       const std::string file = req.path.substr(req.path.find_last_of('/') + 1);
                       serveSamplePage(file.substr(0, file.size() - 5), res);
                   });
+        http->get("/static/video/[A-Za-z0-9-]{1,40}\\.mp4",
+                  [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+                      serveSampleVideo(req, res, videoCounter);
+                  });
         http->get("/h5/intro.html", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
             res.setBody(
                 "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>功能介绍</title></head>"
@@ -374,6 +380,9 @@ void SandboxServer::stop() {
 }
 
 bool SandboxServer::isRunning() const { return impl_->http && impl_->http->isRunning(); }
+
+std::uint64_t SandboxServer::sampleVideoBytesServed() const { return impl_->videoCounter.bytes; }
+std::uint64_t SandboxServer::sampleVideoRequests() const { return impl_->videoCounter.requests; }
 
 int SandboxServer::port() const { return impl_->http ? impl_->http->port() : 0; }
 

@@ -133,6 +133,11 @@ public:
     // clientConfigText); none before start().
     std::shared_ptr<LargeFileService> largeFileService() const;
 
+    // The sample course videos under "/static/video/" (SampleVideos.h): the body bytes
+    // and the requests served so far (HEAD requests send no bytes).
+    std::uint64_t sampleVideoBytesServed() const;
+    std::uint64_t sampleVideoRequests() const;
+
     struct Impl;
 
 private:

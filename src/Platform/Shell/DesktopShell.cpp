@@ -19,6 +19,7 @@
 #include "Platform/Media/MediaEngine.h"
 #include "Platform/Shell/FrameScheduler.h"
 #include "Platform/Shell/ShellAudioOutput.h"
+#include "Platform/Media/VideoPlayer.h"
 #include "Platform/Shell/ShellInput.h"
 #include "Platform/UI/AnimationEngine.h"
 #include "Platform/UI/Application.h"
@@ -90,6 +91,7 @@ struct DesktopShell::Impl {
             pf::AudioOutputDevice::setShared(nullptr);
             if (audioForPlayers) audioForPlayers->store(nullptr);
             pf::MediaEngine::setSharedPlaybackSink({});
+            pf::MediaPlayer::setSharedAudioDevice(nullptr);
             audio.reset();
         }
         if (texture) SDL_DestroyTexture(texture);
@@ -332,6 +334,18 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
                 return device ? device->ring().size() : 0;
             },
             out->ring().capacity()));
+    }
+    // Course videos play on the same device, their clock its played sound.
+    if (impl->audio) {
+        auto device = std::make_shared<pf::MediaAudioDevice>();
+        const ShellAudioRing* ring = &impl->audio->ring();
+        device->push = [sink = impl->audio->sink(), ring](const std::int16_t* samples, std::size_t count) {
+            const std::size_t n = std::min(count, ring->capacity() - std::min(ring->capacity(), ring->size()));
+            sink(samples, n);
+            return n;
+        };
+        device->queued = [ring] { return ring->size(); };
+        pf::MediaPlayer::setSharedAudioDevice(device);
     }
     Impl* raw = impl.get();
     pf::RunLoop::main().setWakeHandler([raw] { raw->wake(); });

@@ -1,0 +1,297 @@
+#include "SampleVideos.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
+
+#include "Platform/Foundation/HttpServer.h"
+
+namespace kvr::sandbox {
+
+namespace {
+
+struct SampleEncoder {
+    AVCodecContext* ctx = nullptr;
+    AVStream* stream = nullptr;
+    ~SampleEncoder() { avcodec_free_context(&ctx); }
+};
+
+// Sends what the encoder gives to the muxer; false on a muxer failure.
+bool sampleDrain(SampleEncoder& enc, AVFormatContext* out, AVPacket* packet) {
+    for (;;) {
+        const int r = avcodec_receive_packet(enc.ctx, packet);
+        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+        if (r < 0) return false;
+        // Every frame lasts one frame time, the last one too (its track would end early otherwise).
+        if (enc.ctx->codec_type == AVMEDIA_TYPE_VIDEO && packet->duration <= 0) packet->duration = 1;
+        av_packet_rescale_ts(packet, enc.ctx->time_base, enc.stream->time_base);
+        packet->stream_index = enc.stream->index;
+        if (av_interleaved_write_frame(out, packet) < 0) return false;
+    }
+}
+
+// Colour bars that slide by one bar width a second, and a white square that crosses the
+// picture: every frame differs from the one before.
+void samplePattern(AVFrame* frame, int index, int fps) {
+    static const std::uint8_t bars[8][3] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145, 54, 34},
+                                            {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128}};
+    const int w = frame->width, h = frame->height;
+    const int barWidth = std::max(1, w / 8);
+    const int shift = index * barWidth / std::max(1, fps);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = frame->data[0] + y * frame->linesize[0];
+        for (int x = 0; x < w; ++x) row[x] = bars[((x + shift) / barWidth) % 8][0];
+    }
+    for (int y = 0; y < h / 2; ++y) {
+        std::uint8_t* u = frame->data[1] + y * frame->linesize[1];
+        std::uint8_t* v = frame->data[2] + y * frame->linesize[2];
+        for (int x = 0; x < w / 2; ++x) {
+            const auto& bar = bars[((2 * x + shift) / barWidth) % 8];
+            u[x] = bar[1];
+            v[x] = bar[2];
+        }
+    }
+    const int side = std::max(4, h / 6);
+    const int sx = (index * 4) % std::max(1, w - side);
+    const int sy = (h - side) / 2;
+    for (int y = sy; y < sy + side; ++y)
+        for (int x = sx; x < sx + side; ++x) frame->data[0][y * frame->linesize[0] + x] = 250;
+}
+
+bool sampleOpenVideo(const SampleVideoSpec& spec, AVFormatContext* out, SampleEncoder& enc, std::string* error) {
+    const AVCodec* codec = spec.h264 ? avcodec_find_encoder_by_name("libx264") : nullptr;
+    if (!codec) codec = avcodec_find_encoder(spec.h264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG4);
+    if (!codec) {
+        *error = spec.h264 ? "no H.264 encoder" : "no MPEG-4 encoder";
+        return false;
+    }
+    enc.ctx = avcodec_alloc_context3(codec);
+    enc.ctx->width = spec.width;
+    enc.ctx->height = spec.height;
+    enc.ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+    enc.ctx->time_base = AVRational{1, spec.framesPerSecond};
+    enc.ctx->framerate = AVRational{spec.framesPerSecond, 1};
+    enc.ctx->gop_size = spec.keyFrameInterval;
+    enc.ctx->max_b_frames = 0;
+    enc.ctx->bit_rate = static_cast<std::int64_t>(spec.width) * spec.height * 2;
+    enc.ctx->thread_count = 1;
+    if (out->oformat->flags & AVFMT_GLOBALHEADER) enc.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* opts = nullptr;
+    if (spec.h264) {
+        av_dict_set(&opts, "preset", "veryfast", 0);
+        av_dict_set(&opts, "tune", "zerolatency", 0);
+        av_dict_set(&opts, "profile", "main", 0);
+    }
+    const int r = avcodec_open2(enc.ctx, codec, &opts);
+    av_dict_free(&opts);
+    if (r < 0) {
+        *error = "the video encoder refused the settings";
+        return false;
+    }
+    enc.stream = avformat_new_stream(out, nullptr);
+    avcodec_parameters_from_context(enc.stream->codecpar, enc.ctx);
+    enc.stream->time_base = enc.ctx->time_base;
+    return true;
+}
+
+bool sampleOpenAudio(AVFormatContext* out, SampleEncoder& enc, std::string* error) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec) {
+        *error = "no AAC encoder";
+        return false;
+    }
+    enc.ctx = avcodec_alloc_context3(codec);
+    enc.ctx->sample_rate = 48000;
+    enc.ctx->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    av_channel_layout_copy(&enc.ctx->ch_layout, &mono);
+    enc.ctx->bit_rate = 64000;
+    enc.ctx->time_base = AVRational{1, 48000};
+    if (out->oformat->flags & AVFMT_GLOBALHEADER) enc.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(enc.ctx, codec, nullptr) < 0) {
+        *error = "the audio encoder refused the settings";
+        return false;
+    }
+    enc.stream = avformat_new_stream(out, nullptr);
+    avcodec_parameters_from_context(enc.stream->codecpar, enc.ctx);
+    enc.stream->time_base = enc.ctx->time_base;
+    return true;
+}
+
+}  // namespace
+
+std::string makeSampleVideo(const SampleVideoSpec& spec, std::string* errorOut) {
+    av_log_set_level(AV_LOG_QUIET);
+    std::string error;
+    std::string* err = errorOut ? errorOut : &error;
+    static std::atomic<int> serial{0};
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kvr-sample-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".mp4");
+    AVFormatContext* out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str()) < 0 || !out) {
+        *err = "no MPEG-4 muxer";
+        return {};
+    }
+    struct Closer {
+        AVFormatContext* out;
+        std::filesystem::path path;
+        ~Closer() {
+            if (out->pb) avio_closep(&out->pb);
+            avformat_free_context(out);
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+    } closer{out, path};
+    SampleEncoder video, audio;
+    if (!sampleOpenVideo(spec, out, video, err)) return {};
+    if (spec.audio && !sampleOpenAudio(out, audio, err)) return {};
+    // The index goes first, so a player that streams the file can start before its end.
+    AVDictionary* muxOptions = nullptr;
+    av_dict_set(&muxOptions, "movflags", "faststart", 0);
+    const bool opened = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+                        avformat_write_header(out, &muxOptions) >= 0;
+    av_dict_free(&muxOptions);
+    if (!opened) {
+        *err = "cannot write the sample";
+        return {};
+    }
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = spec.width;
+    frame->height = spec.height;
+    av_frame_get_buffer(frame, 0);
+    AVFrame* sound = nullptr;
+    if (spec.audio) {
+        sound = av_frame_alloc();
+        sound->format = AV_SAMPLE_FMT_FLTP;
+        sound->sample_rate = 48000;
+        av_channel_layout_copy(&sound->ch_layout, &audio.ctx->ch_layout);
+        sound->nb_samples = audio.ctx->frame_size > 0 ? audio.ctx->frame_size : 1024;
+        av_frame_get_buffer(sound, 0);
+    }
+    const int frames = static_cast<int>(std::lround(spec.seconds * spec.framesPerSecond));
+    const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(spec.seconds * 48000));
+    std::int64_t samples = 0;
+    bool ok = true;
+    for (int i = 0; ok && i < frames; ++i) {
+        av_frame_make_writable(frame);
+        samplePattern(frame, i, spec.framesPerSecond);
+        frame->pts = i;
+        ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
+        // The sound up to this frame's end.
+        const std::int64_t until = std::min<std::int64_t>(totalSamples, (static_cast<std::int64_t>(i) + 1) * 48000 /
+                                                                            spec.framesPerSecond);
+        while (ok && sound && samples + sound->nb_samples <= until) {
+            av_frame_make_writable(sound);
+            auto* data = reinterpret_cast<float*>(sound->data[0]);
+            for (int s = 0; s < sound->nb_samples; ++s)
+                data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
+            sound->pts = samples;
+            samples += sound->nb_samples;
+            ok = avcodec_send_frame(audio.ctx, sound) >= 0 && sampleDrain(audio, out, packet);
+        }
+    }
+    if (ok) ok = avcodec_send_frame(video.ctx, nullptr) >= 0 && sampleDrain(video, out, packet);
+    if (ok && sound) ok = avcodec_send_frame(audio.ctx, nullptr) >= 0 && sampleDrain(audio, out, packet);
+    if (ok) ok = av_write_trailer(out) >= 0;
+    av_frame_free(&sound);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avio_closep(&out->pb);
+    if (!ok) {
+        *err = "encoding the sample failed";
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const std::string* sampleVideoBytes(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> made;
+    SampleVideoSpec spec;
+    if (name == "sample.mp4") {
+    } else if (name == "sample-long.mp4") {
+        spec.seconds = 12;
+    } else if (name == "sample-720p.mp4") {
+        spec.width = 1280;
+        spec.height = 720;
+        spec.seconds = 5;
+    } else if (name == "sample-mpeg4.mp4") {
+        spec.h264 = false;
+        spec.seconds = 2;
+    } else {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = made.find(name);
+    if (found == made.end()) {
+        std::string bytes = makeSampleVideo(spec);
+        if (bytes.empty()) return nullptr;
+        found = made.emplace(name, std::move(bytes)).first;
+    }
+    return &found->second;
+}
+
+namespace {
+
+// The bytes a single "bytes=a-b", "bytes=a-" or "bytes=-n" range gives of `size`.
+std::uint64_t sampleRangeBytes(const std::string& range, std::uint64_t size) {
+    const std::string prefix = "bytes=";
+    if (range.rfind(prefix, 0) != 0 || range.find(',') != std::string::npos) return size;
+    const std::string spec = range.substr(prefix.size());
+    const auto dash = spec.find('-');
+    if (dash == std::string::npos) return size;
+    auto number = [](const std::string& text, std::uint64_t& value) {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() && end == text.data() + text.size();
+    };
+    std::uint64_t first = 0, last = 0;
+    const std::string a = spec.substr(0, dash), b = spec.substr(dash + 1);
+    if (a.empty()) {
+        if (!number(b, last)) return size;
+        return std::min(last, size);
+    }
+    if (!number(a, first) || first >= size) return 0;
+    if (b.empty() || !number(b, last) || last >= size) last = size - 1;
+    return last >= first ? last - first + 1 : 0;
+}
+
+}  // namespace
+
+void serveSampleVideo(const pf::HttpServerRequest& request, pf::HttpServerResponse& response,
+                      SampleVideoCounter& counter) {
+    const std::string name = request.path.substr(request.path.find_last_of('/') + 1);
+    const std::string* bytes = sampleVideoBytes(name);
+    if (!bytes) {
+        response.status = 404;
+        response.setBody("no such video", "text/plain");
+        return;
+    }
+    counter.requests += 1;
+    response.headers.set("Accept-Ranges", "bytes");
+    response.setBody(*bytes, "video/mp4");
+    if (request.method == "HEAD") return;
+    const std::string range = request.header("Range");
+    counter.bytes += range.empty() ? bytes->size() : sampleRangeBytes(range, bytes->size());
+}
+
+}  // namespace kvr::sandbox

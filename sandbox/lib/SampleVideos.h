@@ -1,0 +1,45 @@
+#pragma once
+// The sample course videos: MPEG-4 files of a moving test pattern and a tone, made with
+// FFmpeg's encoders when first asked for, and served with Range support under
+// "/static/video/<name>", counting the bytes sent.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace pf {
+struct HttpServerRequest;
+struct HttpServerResponse;
+}  // namespace pf
+
+namespace kvr::sandbox {
+
+struct SampleVideoSpec {
+    int width = 320;
+    int height = 240;
+    double seconds = 3;
+    int framesPerSecond = 25;
+    bool h264 = true;  // else MPEG-4 part 2
+    bool audio = true;  // AAC, a 440 Hz tone
+    int keyFrameInterval = 25;
+};
+
+// The file's bytes; empty, with the reason in `error`, when an encoder is missing.
+std::string makeSampleVideo(const SampleVideoSpec& spec, std::string* error = nullptr);
+
+// The served names: "sample.mp4" (320 x 240, 3 s), "sample-long.mp4" (320 x 240, 12 s),
+// "sample-720p.mp4" (1280 x 720, 5 s) and "sample-mpeg4.mp4" (MPEG-4 video, 2 s). Made once a
+// process; nullptr for another name.
+const std::string* sampleVideoBytes(const std::string& name);
+
+// Bytes of sample videos sent by one server.
+struct SampleVideoCounter {
+    std::atomic<std::uint64_t> bytes{0};
+    std::atomic<std::uint64_t> requests{0};
+};
+
+// GET and HEAD of "/static/video/<name>"; a Range gives 206 with that part.
+void serveSampleVideo(const pf::HttpServerRequest& request, pf::HttpServerResponse& response,
+                      SampleVideoCounter& counter);
+
+}  // namespace kvr::sandbox

@@ -1,0 +1,18 @@
+#pragma once
+// The last play position of each video, per signed-in user, in whole seconds.
+
+#include <cstdint>
+#include <string>
+
+namespace kvr {
+
+class PlayHistoryManager {
+public:
+    // 0 when nothing is stored.
+    static std::int64_t readDurationWithUrlStr(const std::string& url);
+    // Stores positions above 0; 0 or less leaves the stored one.
+    static void saveDurationWithUrlStrDuration(const std::string& url, std::int64_t seconds);
+    static std::string keyWithUrlStr(const std::string& url);
+};
+
+}  // namespace kvr

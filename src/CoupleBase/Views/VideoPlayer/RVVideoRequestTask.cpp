@@ -1,0 +1,114 @@
+#include "CoupleBase/Views/VideoPlayer/RVVideoRequestTask.h"
+
+#include <cstdio>
+
+#include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
+#include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/HttpClient.h"
+#include "Platform/Foundation/Url.h"
+#include "Platform/Media/MediaFileSupport.h"
+
+namespace kvr {
+
+std::shared_ptr<RVVideoRequestTask> RVVideoRequestTask::create() {
+    RVVideoFileHandle::createTempFile();
+    return std::shared_ptr<RVVideoRequestTask>(new RVVideoRequestTask());
+}
+
+RVVideoRequestTask::~RVVideoRequestTask() {
+    if (http_) http_->cancel();
+}
+
+void RVVideoRequestTask::start() { requestFrom(requestOffset + cacheLength); }
+
+void RVVideoRequestTask::suspendLoading() {
+    suspended_ = true;
+    ++generation_;
+    if (http_) http_->cancel();
+}
+
+void RVVideoRequestTask::continueLoading() {
+    if (answered_ && cacheLength == fileLength) return;
+    suspended_ = false;
+    std::fprintf(stderr, "%s[行号:%d] 断点继续请求数据:%llu\n", "continueLoading", __LINE__,
+                 static_cast<unsigned long long>(requestOffset + cacheLength));
+    requestFrom(requestOffset + cacheLength);
+}
+
+void RVVideoRequestTask::setCancel(bool cancel) {
+    cancel_ = cancel;
+    if (!cancel) return;
+    ++generation_;
+    if (http_) http_->cancel();
+}
+
+void RVVideoRequestTask::requestFrom(std::uint64_t position) {
+    if (cancel_) return;
+    const std::uint64_t generation = ++generation_;
+    if (http_) http_->cancel();
+    auto request = pf::HttpRequest::get(NSURLVideo::originalSchemeURL(requestURL));
+    request.timeout = 30;
+    request.maxBodyBytes = kBlockBytes + 4096;
+    request.setRange(static_cast<std::int64_t>(position), static_cast<std::int64_t>(position + kBlockBytes - 1));
+    std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
+    http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position](const pf::HttpResponse& r) {
+        if (auto self = weak.lock()) self->received(r, generation, position);
+    });
+}
+
+void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position) {
+    if (cancel_ || generation != generation_) return;
+    http_.reset();
+    auto d = delegate.lock();
+    if (!response.ok()) {
+        if (d) d->requestTaskDidFailWithError(response.errorText.empty() ? "download failed" : response.errorText);
+        return;
+    }
+    // Only bytes of the video at the asked position are kept: a reply that starts elsewhere
+    // or is an error page would corrupt the working file.
+    const bool partial = response.statusCode == 206;
+    const bool whole = response.statusCode == 200 && position == 0;
+    if (response.statusCode == 416 && answered_) {
+        finished(cacheLength == fileLength);
+        return;
+    }
+    if (!partial && !whole) {
+        refused_ = true;
+        if (d) d->requestTaskDidFailWithError("HTTP " + std::to_string(response.statusCode));
+        return;
+    }
+    if (!answered_) {
+        answered_ = true;
+        const std::int64_t total = pf::mediaContentRangeTotal(response.header("Content-Range"));
+        if (total > 0) fileLength = static_cast<std::uint64_t>(total);
+        else if (whole) fileLength = response.body.size();
+        if (d) d->requestTaskDidReceiveResponse();
+        if (cancel_ || generation != generation_) return;
+    }
+    if (!response.body.empty()) {
+        RVVideoFileHandle::writeTempFileData({response.body.begin(), response.body.end()});
+        cacheLength += response.body.size();
+        if (auto again = delegate.lock()) again->requestTaskDidUpdateCache();
+        if (cancel_ || generation != generation_) return;
+    }
+    const bool atEnd = whole || response.body.empty() || (fileLength > 0 && requestOffset + cacheLength >= fileLength);
+    if (atEnd) {
+        finished(cacheLength == fileLength);
+        return;
+    }
+    if (!suspended_) requestFrom(requestOffset + cacheLength);
+}
+
+void RVVideoRequestTask::finished(bool complete) {
+    bool cached = false;
+    if (complete) {
+        std::string name;
+        if (auto url = pf::Url::parse(requestURL)) name = pf::FileManager::lastPathComponent(url->path);
+        RVVideoFileHandle::copyTempFileToCacheDirectoryWithSaveFileName(name);
+        cached = true;
+    }
+    if (auto d = delegate.lock()) d->requestTaskDidFinishLoadingWithCache(cached);
+}
+
+}  // namespace kvr

@@ -1,0 +1,110 @@
+#include "Platform/Media/MediaFileSupport.h"
+
+extern "C" {
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+}
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "Platform/Foundation/HttpClient.h"
+#include <charconv>
+#include "Platform/Media/MediaFile.h"
+
+namespace pf {
+
+bool mediaFilePictureFits(long width, long height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= MediaFileReader::maxFramePixels();
+}
+
+void mediaFileQuietLogs() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        // A container that lies about a sample's size cannot make FFmpeg ask for gigabytes.
+        av_max_alloc(256u << 20);
+    });
+}
+
+std::int64_t mediaContentRangeTotal(const std::string& value) {
+    const auto slash = value.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= value.size()) return -1;
+    std::int64_t total = -1;
+    const char* first = value.data() + slash + 1;
+    const char* last = value.data() + value.size();
+    auto [end, ec] = std::from_chars(first, last, total);
+    if (ec != std::errc() || end != last || total < 0) return -1;
+    return total;
+}
+
+namespace {
+
+class MediaHttpBytes final : public MediaByteSource {
+public:
+    explicit MediaHttpBytes(std::string url) : url_(std::move(url)) {}
+
+    std::int64_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
+        if (cancelled_) return -1;
+        if (length_ >= 0 && offset >= static_cast<std::uint64_t>(length_)) return 0;
+        if (offset < blockStart_ || offset >= blockStart_ + block_.size()) {
+            if (!fetch(offset)) return -1;
+            if (block_.empty()) return 0;
+        }
+        const std::size_t at = static_cast<std::size_t>(offset - blockStart_);
+        const std::size_t n = std::min(size, block_.size() - at);
+        std::memcpy(out, block_.data() + at, n);
+        return static_cast<std::int64_t>(n);
+    }
+
+    std::int64_t length() override {
+        if (length_ < 0 && !fetched_) fetch(0);
+        return length_;
+    }
+    void cancel() override { cancelled_ = true; }
+
+private:
+    static constexpr std::uint64_t kBlock = 256 * 1024;
+
+    bool fetch(std::uint64_t offset) {
+        fetched_ = true;
+        auto request = HttpRequest::get(url_);
+        request.timeout = 15;
+        request.maxBodyBytes = kBlock + 1024;
+        request.setRange(static_cast<std::int64_t>(offset), static_cast<std::int64_t>(offset + kBlock - 1));
+        const HttpResponse response = HttpClient::shared()->sendSync(request);
+        if (!response.ok()) return false;
+        if (response.statusCode == 416) {
+            block_.clear();
+            blockStart_ = offset;
+            return true;
+        }
+        if (response.statusCode != 206 && !(response.statusCode == 200 && offset == 0)) return false;
+        if (const std::int64_t total = mediaContentRangeTotal(response.header("Content-Range")); total >= 0) {
+            length_ = total;
+        } else if (response.statusCode == 200) {
+            length_ = static_cast<std::int64_t>(response.body.size());
+        }
+        block_.assign(response.body.begin(), response.body.end());
+        blockStart_ = offset;
+        return true;
+    }
+
+    std::string url_;
+    std::vector<std::uint8_t> block_;
+    std::uint64_t blockStart_ = 0;
+    std::int64_t length_ = -1;
+    bool fetched_ = false;
+    std::atomic<bool> cancelled_{false};
+};
+
+}  // namespace
+
+std::shared_ptr<MediaByteSource> mediaHttpByteSource(const std::string& url) {
+    return std::make_shared<MediaHttpBytes>(url);
+}
+
+}  // namespace pf

@@ -1,0 +1,107 @@
+// The streaming cache as the player's resource loader, against the sandbox's sample videos:
+// a streamed video plays, is kept once watched to its end, and plays again with no byte
+// from the network; seeking back within what was fetched fetches nothing; the folders,
+// names and schemes of course videos; play history.
+
+#include <gtest/gtest.h>
+
+#include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
+#include "CoupleBase/Views/VideoPlayer/PlayHistoryManager.h"
+#include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
+#include "PlayerFixture.h"
+#include "Platform/Foundation/FileManager.h"
+
+namespace {
+
+using kvr::NSStringVideo;
+using kvr::NSURLVideo;
+using kvr::RVVideoFileHandle;
+using kvr::VideoPlayerManager;
+
+class StreamingCacheTest : public kvr::testing::PlayerFixture {};
+
+TEST_F(StreamingCacheTest, SecondPlayOfAWatchedVideoReadsNothingFromTheNetwork) {
+    const std::string url = videoUrl();
+    auto first = VideoPlayerManager::initWithURL(url);
+    ASSERT_TRUE(first->resourceLoader());
+    ASSERT_TRUE(untilState(first, VideoPlayerManager::kStatePlaying));
+    EXPECT_NEAR(first->duration(), 3.0, 0.1);
+    EXPECT_GT(first->fileLength(), 0u);
+    ASSERT_TRUE(untilState(first, VideoPlayerManager::kStateFinished));
+    EXPECT_DOUBLE_EQ(first->cacheProgress(), 1.0);
+    EXPECT_TRUE(first->completeCachePart());
+    const std::uint64_t served = server_->sampleVideoBytesServed();
+    EXPECT_EQ(served, first->fileLength());
+    // The hand-over to the cache folder runs in the background.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(url).has_value(); }));
+    first->stop();
+    EXPECT_EQ(first->state(), VideoPlayerManager::kStateStopped);
+    EXPECT_EQ(first->duration(), 0);
+
+    auto second = VideoPlayerManager::initWithURL(url);
+    EXPECT_FALSE(second->resourceLoader());
+    EXPECT_FALSE(second->completeCachePart());
+    EXPECT_TRUE(second->currentItemCacheState());
+    ASSERT_TRUE(untilState(second, VideoPlayerManager::kStateFinished));
+    EXPECT_EQ(server_->sampleVideoBytesServed(), served);
+}
+
+TEST_F(StreamingCacheTest, SeekBackWithinTheFetchedBytesFetchesNothing) {
+    auto manager = VideoPlayerManager::initWithURL(videoUrl("sample-long.mp4"));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+    playFor(manager, 1.5);
+    // Let the download run until it holds the whole video (it runs ahead of playback).
+    ASSERT_TRUE(pf::testing::runUntil([&] { return manager->cacheProgress() >= 1.0; }));
+    const std::uint64_t served = server_->sampleVideoBytesServed();
+    bool done = false;
+    manager->seekToTimeCompletionHandler(0.5, [&](bool finished) { done = finished; });
+    for (int i = 0; i < 200 && !done; ++i) {
+        pf::testing::runUntil([&] { return done; }, 0.05);
+        pf::testing::runFor(0.02);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(manager->state(), VideoPlayerManager::kStatePlaying);
+    playFor(manager, 0.5);
+    EXPECT_EQ(server_->sampleVideoBytesServed(), served);
+    EXPECT_TRUE(manager->completeCachePart());
+}
+
+TEST_F(StreamingCacheTest, SeekBeforeTheDurationIsKnownIsIgnored) {
+    auto manager = VideoPlayerManager::initWithURL(videoUrl());
+    bool called = false;
+    manager->seekToTimeCompletionHandler(1, [&](bool) { called = true; });
+    pf::testing::runFor(0.2);
+    EXPECT_FALSE(called);
+    manager->stop();
+    manager->stop();
+    EXPECT_EQ(manager->state(), VideoPlayerManager::kStateStopped);
+}
+
+TEST_F(StreamingCacheTest, BrokenStreamEndsInTheFailedState) {
+    // A name the sandbox does not serve: the reply is an error page, not video bytes.
+    auto manager = VideoPlayerManager::initWithURL(videoUrl("missing.mp4"));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStateFailed));
+}
+
+TEST(VideoFiles, NamesAndSchemes) {
+    EXPECT_EQ(NSStringVideo::fileNameWithURLString("http://a.example/v/abc.mp4?t=1"), "abc.mp4?t=1");
+    EXPECT_EQ(NSURLVideo::originalSchemeURL("streaming://a.example:8080/v/abc.mp4?t=1"), "http://a.example:8080/v/abc.mp4?t=1");
+    EXPECT_EQ(NSURLVideo::originalSchemeURL("https://a.example/v/abc.mp4"), "http://a.example/v/abc.mp4");
+    EXPECT_EQ(NSURLVideo::customSchemeURL("https://a.example/v/abc.mp4"), "streaming://a.example/v/abc.mp4");
+    // A name that would leave the folders names no file.
+    EXPECT_FALSE(NSStringVideo::isUsableFileName(NSStringVideo::fileNameWithURLString("http://a.example/v/..")));
+    EXPECT_FALSE(RVVideoFileHandle::fileExistsWithURLString("http://a.example/v/.."));
+}
+
+class PlayHistoryTest : public kvr::testing::PlayerFixture {};
+
+TEST_F(PlayHistoryTest, PositionsArePerVideoNameAndNeverZeroed) {
+    const std::string url = "http://a.example/v/lesson1.mp4";
+    EXPECT_EQ(kvr::PlayHistoryManager::readDurationWithUrlStr(url), 0);
+    kvr::PlayHistoryManager::saveDurationWithUrlStrDuration(url, 42);
+    kvr::PlayHistoryManager::saveDurationWithUrlStrDuration(url, 0);
+    EXPECT_EQ(kvr::PlayHistoryManager::readDurationWithUrlStr(url), 42);
+    EXPECT_EQ(kvr::PlayHistoryManager::readDurationWithUrlStr("http://b.example/other/lesson1.mp4"), 42);
+}
+
+}  // namespace
