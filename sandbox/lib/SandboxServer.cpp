@@ -1,5 +1,6 @@
 #include "SandboxServer.h"
 
+#include "ObjectStorage.h"
 #include "SamplePictures.h"
 
 #include <atomic>
@@ -60,6 +61,7 @@ struct SandboxServer::Impl {
     SandboxStore store;
     std::unique_ptr<SandboxContext> ctx;
     std::shared_ptr<pf::HttpServer> http;
+    std::unique_ptr<ObjectStorage> storage;
     EndpointTable endpoints = allEndpoints();
 
     mutable std::mutex mutex;  // faults, log, lifetime, stopping
@@ -250,6 +252,7 @@ struct SandboxServer::Impl {
     }
 
     void routes() {
+        if (storage) storage->routes(*http);
         http->post(std::string(kApiPath) + "(.+)",
                    [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                        handleApp(req, res, req.path.substr(std::string(kApiPath).size()));
@@ -326,6 +329,9 @@ bool SandboxServer::start(int port, std::string* error) {
         return false;
     }
     if (!d.store.createFresh((root / "sandbox.db").string(), error)) return false;
+    d.storage = std::make_unique<ObjectStorage>((root / "objects").string(),
+                                                d.config.secret("cloudStorage.accessKey").value_or(""),
+                                                d.config.secret("cloudStorage.secretKey").value_or(""));
 
     d.http = pf::HttpServer::create();
     std::weak_ptr<pf::HttpServer> http = d.http;
@@ -377,7 +383,20 @@ std::string SandboxServer::clientConfigText() const {
                     {"reportBaseUrl", base},
                     {"fileBaseUrl", base},
                     {"ipBaseUrl", base}};
-    return json{{"server", {{"test", servers}}}}.dump();
+    return json{{"server", {{"test", servers}}}, {"cloudStorage", {{"endpoint", baseUrl()}}}}.dump();
+}
+
+std::vector<std::string> SandboxServer::storedObjectKeys() const {
+    return impl_->storage ? impl_->storage->keys() : std::vector<std::string>{};
+}
+
+bool SandboxServer::storeObject(const std::string& key, const std::string& bytes) {
+    return impl_->storage && impl_->storage->put(key, bytes);
+}
+
+std::optional<std::string> SandboxServer::storedObject(const std::string& key) const {
+    if (!impl_->storage) return std::nullopt;
+    return impl_->storage->object(key);
 }
 
 void SandboxServer::setFilesPublicBase(std::string base) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,12 @@ public:
     std::vector<std::string> reportRows(const std::string& kind) const;
     // Uploaded files kept by the file server (server-chosen names under the data folder).
     std::vector<std::string> storedFiles() const;
+    // Keys of the objects the cloud storage ("/kvr2/<key>") holds, and one object's bytes.
+    std::vector<std::string> storedObjectKeys() const;
+    std::optional<std::string> storedObject(const std::string& key) const;
+    // Puts an object into the storage as a finished upload would (for benchmarks and
+    // tests that need stored files without a teacher).
+    bool storeObject(const std::string& key, const std::string& bytes);
     // The address prefix the file server gives uploaded files ("https://files.example");
     // empty (the default): its own base URL. For clients that fetch only from https hosts.
     void setFilesPublicBase(std::string base);
