@@ -1,7 +1,8 @@
 #pragma once
 // A loopback stand-in of the service's servers for tests and `make run`: the app server
-// ("v1.0.3/rest/..."), the report server ("rest/report/...") and the file server
-// ("rest/v1/uploadFile"), all on one port of 127.0.0.1, over the sandbox's own
+// ("v1.0.3/rest/..."), the report server ("rest/report/..."), the file server
+// ("rest/v1/uploadFile") and the cloud object storage ("kvr2/..."), all on one port of
+// 127.0.0.1, over the sandbox's own
 // database of sample accounts. Keys and secrets come from the same configuration file
 // the client reads.
 

@@ -155,32 +155,28 @@ std::size_t KVRVideoUploadManager::uploadCount() const {
     return uploadArray_.size();
 }
 
+std::shared_ptr<KVRVideoUploadModel> KVRVideoUploadManager::bindJob(const std::shared_ptr<VideoUploadModel>& row,
+                                                                    KVRUploadProgressBlock progress,
+                                                                    KVRUploadCompleteBlock completion) {
+    auto job = addUploadModel(row);
+    if (!job) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    job->videoUploadModel = row;
+    job->progressBlock = std::move(progress);
+    job->completeBlock = std::move(completion);
+    return job;
+}
+
 void KVRVideoUploadManager::uploadProgressCompletion(const std::shared_ptr<VideoUploadModel>& row,
                                                      KVRUploadProgressBlock progress,
                                                      KVRUploadCompleteBlock completion) {
-    auto job = addUploadModel(row);
-    if (!job) return;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
-        job->videoUploadModel = row;
-        job->progressBlock = std::move(progress);
-        job->completeBlock = std::move(completion);
-    }
-    uploadFiles(job);
+    if (auto job = bindJob(row, std::move(progress), std::move(completion))) uploadFiles(job);
 }
 
 void KVRVideoUploadManager::bindUploadProgressCompletion(const std::shared_ptr<VideoUploadModel>& row,
                                                          KVRUploadProgressBlock progress,
                                                          KVRUploadCompleteBlock completion) {
-    auto job = addUploadModel(row);
-    if (!job) return;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
-        job->videoUploadModel = row;
-        job->progressBlock = std::move(progress);
-        job->completeBlock = std::move(completion);
-    }
-    if (operationQueueMain()->operationCount() == 0) next();
+    if (bindJob(row, std::move(progress), std::move(completion)) && operationQueueMain()->operationCount() == 0) next();
 }
 
 void KVRVideoUploadManager::pause() { operationQueueMain()->cancelAllOperations(); }

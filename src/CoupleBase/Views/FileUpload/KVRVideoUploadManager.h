@@ -127,6 +127,9 @@ public:
 private:
     KVRVideoUploadManager() = default;
     std::shared_ptr<KVRVideoUploadModel> findJob(const std::string& courseId) const;  // under mutex_
+    // The row's job, found or made, with the row and the callbacks stored on it.
+    std::shared_ptr<KVRVideoUploadModel> bindJob(const std::shared_ptr<VideoUploadModel>& row,
+                                                 KVRUploadProgressBlock progress, KVRUploadCompleteBlock completion);
     void fileProgress(const std::shared_ptr<KVRVideoUploadModel>& job, const std::shared_ptr<PlaybackFileModel>& file,
                       double fraction, double rate);
     void fileComplete(const std::shared_ptr<KVRVideoUploadModel>& job, bool success, const std::string& message);
