@@ -185,7 +185,6 @@ void KVRVideoDownloadManager::resume(const std::string& courseId) {
 
 void KVRVideoDownloadManager::resumeProgressCompletion(const std::string& courseId, ProgressBlock progress,
                                                        CompleteBlock completion) {
-    if (getDictValueWithCourseId(courseId)) return;
     if (auto job = getDownloadModel(courseId)) {
         {
             std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -195,6 +194,7 @@ void KVRVideoDownloadManager::resumeProgressCompletion(const std::string& course
         resume(courseId);
         return;
     }
+    if (getDictValueWithCourseId(courseId)) return;
     cancel();
     downLoadProgressCompletion(courseId, std::move(progress), std::move(completion));
 }
