@@ -1,6 +1,7 @@
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"
 
 #include <charconv>
+#include <chrono>
 #include <iostream>
 
 #include "Base/Helper/KS3Client.h"
@@ -59,7 +60,13 @@ void KVRVideoDownloadOperation::start() {
     }
     download();
     std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [&] { return state_.load() || response_.has_value() || needFinish_.load(); });
+    // The operation's thread waits for the transfer and reports the speed once a second.
+    const auto ended = [&] { return state_.load() || response_.has_value() || needFinish_.load(); };
+    while (!wake_.wait_for(lock, std::chrono::duration<double>(kSpeedInterval), ended)) {
+        lock.unlock();
+        tellSpeed();
+        lock.lock();
+    }
     if (state_) return;
     if (needFinish_ || !response_) {
         lock.unlock();
@@ -140,7 +147,6 @@ void KVRVideoDownloadOperation::download() {
     }
     // A cancel that came while the request was being made.
     if (needFinish_) task->cancel();
-    scheduleSpeedReport();
 }
 
 std::int64_t KVRVideoDownloadOperation::checkServerFileSize(const std::string& url) {
@@ -187,16 +193,6 @@ bool KVRVideoDownloadOperation::finishMove() {
     if (pf::FileManager::fileExistsAtPath(filePath_)) pf::FileManager::removeItemAtPath(filePath_);
     if (!pf::FileManager::moveItemAtPath(filePathTemp_, filePath_)) return false;
     return lengthOf(filePath_) == fileSize_;
-}
-
-void KVRVideoDownloadOperation::scheduleSpeedReport() {
-    std::weak_ptr<KVRVideoDownloadOperation> weak = shared_from_this();
-    pf::DispatchQueue::global()->after(kSpeedInterval, [weak] {
-        auto self = weak.lock();
-        if (!self || self->state_) return;
-        self->tellSpeed();
-        self->scheduleSpeedReport();
-    });
 }
 
 void KVRVideoDownloadOperation::tellSpeed() {

@@ -61,7 +61,6 @@ private:
     std::int64_t checkServerFileSize(const std::string& url);
     bool finishMove();
     void tellSpeed();
-    void scheduleSpeedReport();
     void finish();
     void reportEnd(bool success, const std::string& message);
 
