@@ -76,12 +76,12 @@ TEST_F(ReplayDownloadOperation, LocalCopiesAndServerAnswers) {
         bool success;
         std::string message;
         int gets;
-        std::string range;  // of the (last) GET
+        std::string range;  // of the (last) GET; none from the start
         bool finalAfter;
     };
     const Case cases[] = {
         // Fetched whole into the temporary file and renamed.
-        {"doodle_index", "", "", true, "", 1, "bytes=0-", true},
+        {"doodle_index", "", "", true, "", 1, "", true},
         // Already whole: no transfer at all.
         {"im_index", body, "", true, KVRVideoDownloadOperation::kAlreadyComplete, 0, "", true},
         // A whole temporary file is only renamed.
@@ -89,14 +89,14 @@ TEST_F(ReplayDownloadOperation, LocalCopiesAndServerAnswers) {
         // What an earlier transfer left goes on from its end.
         {"doodle_body_1", "", body.substr(0, 1000), true, "", 1, "bytes=1000-", true},
         // Longer than the server's file: fetched again from the start.
-        {"doodle_body_2", body + "xx", "", true, "", 1, "bytes=0-", true},
+        {"doodle_body_2", body + "xx", "", true, "", 1, "", true},
         // A cut final copy is no copy.
-        {"doodle_body_3", body.substr(0, 5), "", true, "", 1, "bytes=0-", true},
+        {"doodle_body_3", body.substr(0, 5), "", true, "", 1, "", true},
         // More bytes than announced: refused, never renamed.
-        {"bloated_a", "", "", false, KVRVideoDownloadOperation::kFailed, 1, "bytes=0-", false},
+        {"bloated_a", "", "", false, KVRVideoDownloadOperation::kFailed, 1, "", false},
         // No answer to the size question: no length to trust.
-        {"nohead_a", "", "", false, KVRVideoDownloadOperation::kWrongSize, 1, "bytes=0-", false},
-        {"missing_a", "", "", false, KVRVideoDownloadOperation::kFailed, 1, "bytes=0-", false},
+        {"nohead_a", "", "", false, KVRVideoDownloadOperation::kWrongSize, 1, "", false},
+        {"missing_a", "", "", false, KVRVideoDownloadOperation::kFailed, 1, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -126,7 +126,9 @@ void KVRVideoDownloadOperation::download() {
     }
     startOffset_ = offset;
     pf::HttpRequest request = pf::HttpRequest::get(url);
-    request.setRange(offset);
+    // From the start the whole body is asked for plainly: the same answer, without the
+    // server's slower path for ranged ones.
+    if (offset > 0) request.setRange(offset);
     request.bodyFilePath = filePathTemp_;
     request.appendToBodyFile = offset > 0;
     // More than announced is no longer this file.
