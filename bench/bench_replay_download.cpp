@@ -1,6 +1,6 @@
 // links: CoupleBase TAVDatas BaseDatas Base RVUtils Sandbox PlatformFoundation kvr::curl
 // Downloading a lesson's replay files from the sandbox's cloud storage through the
-// replay-file download manager (size question, ranged GET into a temporary file, the
+// replay-file download manager (size question, GET into a temporary file, the
 // rename, main-queue callbacks) beside plain libcurl GETs of the same files from the
 // same loopback server into files, the two timed in turn in the same program. The
 // counter "vs_curl" is the median time of a lesson over the median of the plain GETs
