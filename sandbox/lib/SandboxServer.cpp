@@ -1,5 +1,6 @@
 #include "SandboxServer.h"
 
+#include "ObjectStorage.h"
 #include "SamplePictures.h"
 #include "SampleVideos.h"
 
@@ -64,6 +65,7 @@ struct SandboxServer::Impl {
     std::shared_ptr<pf::HttpServer> http;
     // The file server's resumable large-file service, on a port of its own.
     std::shared_ptr<LargeFileService> largeFiles;
+    std::unique_ptr<ObjectStorage> storage;
     EndpointTable endpoints = allEndpoints();
 
     mutable std::mutex mutex;  // faults, log, lifetime, stopping
@@ -255,6 +257,7 @@ struct SandboxServer::Impl {
     }
 
     void routes() {
+        if (storage) storage->routes(*http);
         http->post(std::string(kApiPath) + "(.+)",
                    [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                        handleApp(req, res, req.path.substr(std::string(kApiPath).size()));
@@ -335,6 +338,9 @@ bool SandboxServer::start(int port, std::string* error) {
         return false;
     }
     if (!d.store.createFresh((root / "sandbox.db").string(), error)) return false;
+    d.storage = std::make_unique<ObjectStorage>((root / "objects").string(),
+                                                d.config.secret("cloudStorage.accessKey").value_or(""),
+                                                d.config.secret("cloudStorage.secretKey").value_or(""));
 
     d.http = pf::HttpServer::create();
     std::weak_ptr<pf::HttpServer> http = d.http;
@@ -395,10 +401,23 @@ std::string SandboxServer::clientConfigText() const {
                     {"reportBaseUrl", base},
                     {"fileBaseUrl", base},
                     {"ipBaseUrl", base}};
-    json config = {{"server", {{"test", servers}}}};
+    json config = {{"server", {{"test", servers}}}, {"cloudStorage", {{"endpoint", baseUrl()}}}};
     if (impl_->largeFiles && impl_->largeFiles->isRunning())
         config.update(json::parse(impl_->largeFiles->clientConfigText()));
     return config.dump();
+}
+
+std::vector<std::string> SandboxServer::storedObjectKeys() const {
+    return impl_->storage ? impl_->storage->keys() : std::vector<std::string>{};
+}
+
+bool SandboxServer::storeObject(const std::string& key, const std::string& bytes) {
+    return impl_->storage && impl_->storage->put(key, bytes);
+}
+
+std::optional<std::string> SandboxServer::storedObject(const std::string& key) const {
+    if (!impl_->storage) return std::nullopt;
+    return impl_->storage->object(key);
 }
 
 std::shared_ptr<LargeFileService> SandboxServer::largeFileService() const { return impl_->largeFiles; }

@@ -1,7 +1,8 @@
 #pragma once
 // A loopback stand-in of the service's servers for tests and `make run`: the app server
-// ("v1.0.3/rest/..."), the report server ("rest/report/...") and the file server
-// ("rest/v1/uploadFile"), all on one port of 127.0.0.1, over the sandbox's own
+// ("v1.0.3/rest/..."), the report server ("rest/report/..."), the file server
+// ("rest/v1/uploadFile") and the cloud object storage ("kvr2/..."), all on one port of
+// 127.0.0.1, over the sandbox's own
 // database of sample accounts. Keys and secrets come from the same configuration file
 // the client reads.
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,12 @@ public:
     std::vector<std::string> reportRows(const std::string& kind) const;
     // Uploaded files kept by the file server (server-chosen names under the data folder).
     std::vector<std::string> storedFiles() const;
+    // Keys of the objects the cloud storage ("/kvr2/<key>") holds, and one object's bytes.
+    std::vector<std::string> storedObjectKeys() const;
+    std::optional<std::string> storedObject(const std::string& key) const;
+    // Puts an object into the storage as a finished upload would (for benchmarks and
+    // tests that need stored files without a teacher).
+    bool storeObject(const std::string& key, const std::string& bytes);
     // The address prefix the file server gives uploaded files ("https://files.example");
     // empty (the default): its own base URL. For clients that fetch only from https hosts.
     void setFilesPublicBase(std::string base);

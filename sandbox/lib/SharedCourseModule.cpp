@@ -129,6 +129,12 @@ void downloadVideo(EndpointCall& call) {
     json row = call.ctx.store.queryOne("SELECT title, subjectId, subjectName, coverUrl, size FROM sharedVideos "
                                        "WHERE courseId = ?",
                                        json::array({lesson["courseId"]}));
+    // A lesson held through the sandbox has a replay once its teacher reported the files.
+    if (row.is_null())
+        row = call.ctx.store.queryOne("SELECT l.title, '' AS subjectId, l.subjectName, l.teaHeadImg AS coverUrl, "
+                                      "SUM(f.size) AS size FROM tavLessons l JOIN tavPlayFiles f ON f.courseId = "
+                                      "l.courseId WHERE l.courseId = ? GROUP BY l.courseId",
+                                      json::array({lesson["courseId"]}));
     if (row.is_null()) return call.fail(kCodeRefused, "该课程暂无回放");
     call.succeed(row);
 }

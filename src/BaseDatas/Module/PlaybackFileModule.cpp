@@ -1,7 +1,15 @@
 #include "BaseDatas/Module/PlaybackFileModule.h"
 
+#include <algorithm>
+#include <mutex>
+
+#include "Base/PlaybackManagerBase.h"
 #include "BaseDatas/Adapter/CourseVideoDataAdapter.h"
-#include "BaseDatas/DAL/SQLiteMapper.h"
+#include "BaseDatas/Adapter/PlaybackFileAdapter.h"
+#include "BaseDatas/Adapter/VideoUploadDataAdapter.h"
+#include "BaseDatas/Model/AgoraPlayInfoItemModel.h"
+#include "BaseDatas/Module/CommonalityModuleData.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/CoursewareModel.h"
@@ -102,7 +110,7 @@ void PlaybackFileModule::savePlaybackFileAndDownUrl(const std::shared_ptr<Playba
 bool PlaybackFileModule::saveToDBWithPlaybackFileModel(const std::shared_ptr<PlaybackFileModel>& record) {
     if (!record) return false;
     record->setCreateTime(pf::Date::now());
-    return SQLiteMapper::save(*record);
+    return PlaybackFileAdapter::saveToDBWithPlaybackFileModel(record);
 }
 
 bool PlaybackFileModule::insertCourseVideoToDb(const std::shared_ptr<CourseVideoModel>& video) {
@@ -110,9 +118,12 @@ bool PlaybackFileModule::insertCourseVideoToDb(const std::shared_ptr<CourseVideo
 }
 
 PlaybackFileModule::RecordList PlaybackFileModule::getModelListWithCourseId(const std::string& courseId) {
-    if (NSStringCategory::isNullOrEmpty(courseId)) return {};
-    return SQLiteMapper::searchAs<PlaybackFileModel>(DbCondition::columnsEqual({{"courseId", courseId}}),
-                                                     "pageId ASC");
+    return PlaybackFileAdapter::getModelListWithCourseId(courseId);
+}
+
+std::shared_ptr<PlaybackFileModel> PlaybackFileModule::getModelWithCourseIdFileName(const std::string& courseId,
+                                                                                    const std::string& fileName) {
+    return PlaybackFileAdapter::getModelWithCourseIdFileName(courseId, fileName);
 }
 
 std::vector<PlaybackFileModule::RecordList> PlaybackFileModule::getPlaybackFilModelListGroupWithCourseId(
@@ -125,62 +136,141 @@ std::vector<PlaybackFileModule::RecordList> PlaybackFileModule::getPlaybackFilMo
     return groups;
 }
 
+namespace {
+
+// The groups of one lesson, kept from the first cached query until cleared.
+struct GroupCache {
+    std::mutex mutex;
+    std::optional<std::vector<PlaybackFileModule::RecordList>> groups;
+};
+
+GroupCache& groupCache() {
+    static GroupCache& cache = *new GroupCache();
+    return cache;
+}
+
+void append(PlaybackFileModule::RecordList& to, const PlaybackFileModule::RecordList& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+// Calls `each` with the position of every picture of the page.
+template <typename Each>
+void forPagePictures(const PlaybackFileModule::RecordList& pictures, std::uint64_t pageId, Each each) {
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i]->pageId() == pageId) each(i);
+}
+
+void appendNeighbours(PlaybackFileModule::RecordList& to, const PlaybackFileModule::RecordList& pictures,
+                      std::size_t i) {
+    if (i > 0) to.push_back(pictures[i - 1]);
+    if (i + 1 < pictures.size()) to.push_back(pictures[i + 1]);
+}
+
+}  // namespace
+
+std::vector<PlaybackFileModule::RecordList> PlaybackFileModule::getPlaybackFilModelListGroupWithCourseIdCache(
+    const std::string& courseId, bool cache) {
+    if (!cache) return getPlaybackFilModelListGroupWithCourseId(courseId);
+    auto& kept = groupCache();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (!kept.groups) kept.groups = getPlaybackFilModelListGroupWithCourseId(courseId);
+    return *kept.groups;
+}
+
+void PlaybackFileModule::clearPlaybackFilesCache() {
+    auto& kept = groupCache();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    kept.groups.reset();
+}
+
 PlaybackFileModule::RecordList PlaybackFileModule::getOfflinePlaybackFilModelListWithCourseId(
     const std::string& courseId) {
     RecordList all;
-    for (auto& group : getPlaybackFilModelListGroupWithCourseId(courseId)) all.insert(all.end(), group.begin(), group.end());
+    for (auto& group : getPlaybackFilModelListGroupWithCourseId(courseId)) append(all, group);
     return all;
+}
+
+PlaybackFileModule::RecordList PlaybackFileModule::getOfflineCourseWaresWithCourseId(const std::string& courseId) {
+    auto base = PlaybackManagerBase::initPathWithCourseId(courseId);
+    RecordList pages;
+    const auto groups = getPlaybackFilModelListGroupWithCourseId(courseId);
+    for (const auto& stored : groups[0]) {
+        // A copy, so the stored row and any shared record keep their address.
+        auto page = std::make_shared<PlaybackFileModel>(*stored);
+        page->setUrl(base->getFullPathWithFileName(page->fileName().value_or("")));
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+PlaybackFileModule::RecordList PlaybackFileModule::getSeekPlaybackFilModelListWithCourseIdPageId(
+    const std::string& courseId, std::uint64_t pageId) {
+    const auto groups = getPlaybackFilModelListGroupWithCourseId(courseId);
+    RecordList list;
+    append(list, groups[1]);
+    append(list, groups[2]);
+    const auto& pictures = groups[0];
+    if (pictures.size() <= 2) {
+        append(list, pictures);
+        return list;
+    }
+    forPagePictures(pictures, pageId, [&](std::size_t i) {
+        list.push_back(pictures[i]);
+        appendNeighbours(list, pictures, i);
+    });
+    return list;
+}
+
+PlaybackFileModule::RecordList PlaybackFileModule::getOnlinePlaybackFilModelListWithCourseId(
+    const std::string& courseId) {
+    return getSeekPlaybackFilModelListWithCourseIdPageId(courseId, 0);
+}
+
+std::shared_ptr<PlaybackFileModel> PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache(
+    const std::string& courseId, std::uint64_t pageId, bool cache) {
+    const auto groups = getPlaybackFilModelListGroupWithCourseIdCache(courseId, cache);
+    for (const auto& picture : groups[0])
+        if (picture->pageId() == pageId) return picture;
+    return nullptr;
+}
+
+PlaybackFileModule::RecordList PlaybackFileModule::getNearPlaybackFilModelsWithCourseIdPageId(
+    const std::string& courseId, std::uint64_t pageId) {
+    const auto pictures = getPlaybackFilModelListGroupWithCourseId(courseId)[0];
+    RecordList near;
+    forPagePictures(pictures, pageId, [&](std::size_t i) { appendNeighbours(near, pictures, i); });
+    return near;
+}
+
+std::vector<std::shared_ptr<AgoraPlayInfoItemModel>> PlaybackFileModule::getUpdateForServerPlaybackFilesWithCourseId(
+    const std::string& courseId) {
+    std::vector<std::shared_ptr<AgoraPlayInfoItemModel>> items;
+    for (const auto& record : getModelListWithCourseId(courseId)) {
+        auto item = std::make_shared<AgoraPlayInfoItemModel>();
+        item->setPageId(static_cast<std::int64_t>(record->pageId()));
+        item->setType(record->type());
+        item->setUrl(record->url());
+        item->setSize(record->size());
+        items.push_back(item);
+    }
+    return items;
 }
 
 // ---- The lesson's replay folder ----
 
-namespace {
-constexpr const char* kPlaybackFolder = "PlaybackData";
-}
-
-bool PlaybackFileModule::isSafePathName(const std::string& name) { return pf::FileManager::isSafeFileName(name); }
+bool PlaybackFileModule::isSafePathName(const std::string& name) { return PlaybackManagerBase::isSafeName(name); }
 
 std::string PlaybackFileModule::playbackFolderWithCourseId(const std::string& courseId) {
-    if (!isSafePathName(courseId)) return "";
-    return pf::FileManager::appendingPathComponent(
-        pf::FileManager::appendingPathComponent(pf::AppFolders::documents(), kPlaybackFolder), courseId);
+    return PlaybackManagerBase::initPathWithCourseId(courseId)->playbackFolderPath();
 }
 
 bool PlaybackFileModule::removeUploadFilesWithCourseId(const std::string& courseId) {
     std::string folder = playbackFolderWithCourseId(courseId);
     if (folder.empty()) return false;
-    if (!pf::FileManager::fileExistsAtPath(folder)) return true;
-    return pf::FileManager::removeItemAtPath(folder);
+    bool removed = !pf::FileManager::fileExistsAtPath(folder) || pf::FileManager::removeItemAtPath(folder);
+    PlaybackFileAdapter::removeWithCourseId(courseId);
+    return removed;
 }
-
-namespace {
-
-// Kind and page of a replay file from its local name (PlaybackFileModel's naming).
-void playbackFileKindFromName(const std::string& name, PlaybackFileModel& record) {
-    static const std::string body = "doodle_body_";
-    const std::string stem = name.substr(0, name.find('.'));
-    if (stem.rfind(body, 0) == 0) {
-        record.setType(3);
-        const std::string page = stem.substr(body.size());
-        if (!page.empty() && page.size() < 10 && page.find_first_not_of("0123456789") == std::string::npos)
-            record.setPageId(std::stoull(page));
-    } else if (stem == "doodle_index") {
-        record.setType(4);
-    } else if (stem == "im_body") {
-        record.setType(5);
-    } else if (stem == "im_index") {
-        record.setType(6);
-    } else if (stem.rfind("voice", 0) == 0) {
-        record.setType(7);
-    } else if (stem == "ver") {
-        record.setType(8);
-    } else if (!stem.empty() && stem.size() < 10 && stem.find_first_not_of("0123456789") == std::string::npos) {
-        record.setType(1);
-        record.setPageId(std::stoull(stem));
-    }
-}
-
-}  // namespace
 
 PlaybackFileModule::RecordList PlaybackFileModule::getWillUploadFilesWithCourseId(const std::string& courseId) {
     RecordList out;
@@ -208,12 +298,159 @@ PlaybackFileModule::RecordList PlaybackFileModule::getWillUploadFilesWithCourseI
         auto fresh = PlaybackFileModel::create();
         fresh->setCourseId(courseId);
         fresh->setFileName(name);
-        playbackFileKindFromName(name, *fresh);
+        fresh->setType(PlaybackManagerBase::getPlaybackFileTypeWithFileName(name));
+        fresh->setPageId(PlaybackManagerBase::getDoodleBodyPageIdWithFileName(name));
         fresh->setSize(size);
         fresh->setUploadBuffer(0);
         out.push_back(fresh);
     }
     return out;
+}
+
+}  // namespace kvr
+
+// ---- Downloaded lessons ----
+
+namespace kvr {
+
+namespace {
+
+constexpr std::int64_t kVideoDownloading = 1;
+constexpr std::int64_t kVideoPaused = 2;
+constexpr std::int64_t kVideoDone = 3;
+constexpr std::int64_t kVideoWaiting = 5;
+constexpr std::int64_t kUploadReported = 3;
+
+std::optional<std::string> subjectFilter(const std::string& subjectName) {
+    if (subjectName.empty()) return std::nullopt;
+    return subjectName;
+}
+
+std::uint64_t folderSizeOfLessons(const std::vector<std::string>& courseIds) {
+    std::uint64_t total = 0;
+    for (const auto& id : courseIds) {
+        const std::string folder = PlaybackFileModule::playbackFolderWithCourseId(id);
+        if (!folder.empty()) total += pf::FileManager::folderSizeAtPath(folder);
+    }
+    return total;
+}
+
+}  // namespace
+
+bool PlaybackFileModule::courseVideoDownTaskExistsAtDbWithCourseId(const std::string& courseId) {
+    return CourseVideoDataAdapter::isExistVideoWithCourseId(courseId);
+}
+
+bool PlaybackFileModule::updateCourseVideoToDb(const std::shared_ptr<CourseVideoModel>& video) {
+    return CourseVideoDataAdapter::updateVideo(video);
+}
+
+bool PlaybackFileModule::isExistUnReadCourseVideo() { return CourseVideoDataAdapter::isExistUnReadCourseVideo(); }
+
+bool PlaybackFileModule::markAllCourseVideoIsRead() { return CourseVideoDataAdapter::markAllCourseVideoIsRead(); }
+
+std::shared_ptr<CourseVideoModel> PlaybackFileModule::getCourseVideoModelByCourseId(const std::string& courseId) {
+    return CourseVideoDataAdapter::getCourseVideoModelByCourseId(courseId);
+}
+
+std::vector<std::string> PlaybackFileModule::getVideoSubjectFromDb() {
+    std::vector<std::string> subjects{CourseVideoDataAdapter::kAllSubjects};
+    for (auto& name : CourseVideoDataAdapter::getCourseNameList()) subjects.push_back(std::move(name));
+    return subjects;
+}
+
+std::vector<std::shared_ptr<CourseVideoModel>> PlaybackFileModule::getCourseVideoListFromDbWithStatusSubjectName(
+    std::int64_t status, const std::string& subjectName) {
+    return CourseVideoDataAdapter::getListByStatusSubjectName(status, subjectFilter(subjectName));
+}
+
+std::vector<std::vector<std::shared_ptr<CourseVideoModel>>>
+PlaybackFileModule::getCourseVideoListFromDbWithSubjectNameAndDate(const std::string& subjectName,
+                                                                   const std::optional<pf::Date>& date) {
+    std::vector<std::shared_ptr<CourseVideoModel>> others, done;
+    for (auto& row : CourseVideoDataAdapter::getListWithCourseNameAndDate(subjectFilter(subjectName), date))
+        (row->status() == kVideoDone ? done : others).push_back(row);
+    // Rows without a completion date go last.
+    std::stable_sort(done.begin(), done.end(), [](const auto& a, const auto& b) {
+        if (!a->complateDate() || !b->complateDate()) return a->complateDate().has_value() && !b->complateDate();
+        return b->complateDate()->timeIntervalSince1970 < a->complateDate()->timeIntervalSince1970;
+    });
+    return {others, done};
+}
+
+void PlaybackFileModule::repairCourseVideoAtDb() {
+    pf::DispatchQueue::global()->async([] {
+        for (std::int64_t status : {kVideoDownloading, kVideoWaiting})
+            for (auto& row : CourseVideoDataAdapter::getListByStatusSubjectName(status, std::nullopt)) {
+                row->setStatus(kVideoPaused);
+                CourseVideoDataAdapter::updateVideo(row);
+            }
+    });
+}
+
+void PlaybackFileModule::deleteCourseVideoWithCourseId(const std::string& courseId) {
+    CourseVideoDataAdapter::removeVideoWithId(courseId);
+    removeUploadFilesWithCourseId(courseId);
+}
+
+void PlaybackFileModule::deleteUploadVideoWithCourseId(const std::string& courseId) {
+    VideoUploadDataAdapter::removeVideoWithId(courseId);
+    removeUploadFilesWithCourseId(courseId);
+}
+
+void PlaybackFileModule::insertDbCourseVideoForTest() {
+    const char* subjects[] = {"语文", "数学", "物理", "政治", "语文", "数学"};
+    for (int i = 0; i < 6; ++i) {
+        auto row = std::make_shared<CourseVideoModel>();
+        const std::string id = std::to_string(100 + i);
+        row->setCourseId(id);
+        row->setTitle("示例课程" + id);
+        row->setSubjectName(std::string(subjects[i]));
+        row->setVideoURL("http://127.0.0.1/sample/" + id + ".aac");
+        row->setStatus(0);
+        row->setCreateDate(pf::Date::now());
+        insertCourseVideoToDb(row);
+    }
+}
+
+// ---- Replay caches ----
+
+std::uint64_t PlaybackFileModule::getAllPlaybackFilesSize() {
+    return pf::FileManager::folderSizeAtPath(PlaybackManagerBase::getFolderPath());
+}
+
+void PlaybackFileModule::getUnUploadFilesSizeCompleteBlock(std::function<void(std::uint64_t)> complete) {
+    if (!complete) return;
+    pf::DispatchQueue::global()->async(
+        [complete] { complete(folderSizeOfLessons(PlaybackFileAdapter::getUnUploadCourseIds())); });
+}
+
+std::vector<std::string> PlaybackFileModule::getCanDeletePlaybackCacheCourseIds() {
+    std::vector<std::string> needed;
+    for (const auto& row : CommonalityModuleData::sharedCommonalityModuleData()->loadVideoUploadListUnlessStatus(
+             kUploadReported))
+        if (row) needed.push_back(row->courseId());
+    std::vector<std::string> deletable;
+    const auto names = pf::FileManager::contentsOfDirectoryAtPath(PlaybackManagerBase::getFolderPath());
+    if (!names) return deletable;
+    for (const auto& name : *names) {
+        if (name.size() >= 9 && name.compare(name.size() - 9, 9, ".DS_Store") == 0) continue;
+        if (std::find(needed.begin(), needed.end(), name) == needed.end()) deletable.push_back(name);
+    }
+    return deletable;
+}
+
+void PlaybackFileModule::getCanDeleteFilesSizeCompleteBlock(std::function<void(std::uint64_t)> complete) {
+    if (!complete) return;
+    pf::DispatchQueue::global()->async([complete] { complete(folderSizeOfLessons(getCanDeletePlaybackCacheCourseIds())); });
+}
+
+void PlaybackFileModule::removeCanDeleteFilesCompleteBlock(std::function<void()> complete) {
+    pf::DispatchQueue::global()->async([complete] {
+        // The upload row goes with the files.
+        for (const auto& id : getCanDeletePlaybackCacheCourseIds()) deleteUploadVideoWithCourseId(id);
+        if (complete) pf::DispatchQueue::main()->async(complete);
+    });
 }
 
 }  // namespace kvr

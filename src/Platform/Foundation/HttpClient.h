@@ -9,6 +9,7 @@
 // also when it fails, times out or is cancelled (error Cancelled). Cancelling a request
 // that has already finished does nothing.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,15 @@ struct HttpRequest {
     // When set, the body is written to this file (created or truncated) instead of
     // memory, with no size limit; the response's body stays empty.
     std::string bodyFilePath;
+    // With bodyFilePath: a partial answer (206) is appended to the file as it stands;
+    // any other answer still replaces it. For resuming a download with setRange.
+    bool appendToBodyFile = false;
+    // With bodyFilePath: a body growing past this many bytes fails (error Other) instead
+    // of filling the disk; 0: no limit.
+    std::uint64_t maxBodyFileBytes = 0;
+    // When set, counts the body bytes as they arrive (readable from any thread while
+    // the transfer runs), for progress reports of downloads.
+    std::shared_ptr<std::atomic<std::int64_t>> bodyBytesReceived;
 
     static HttpRequest get(std::string url);
     static HttpRequest post(std::string url, std::string body, const std::string& contentType);

@@ -49,6 +49,8 @@ struct HttpTask::State {
     std::optional<std::uint64_t> contentLength;
     bool conflictingLength = false;
     std::FILE* bodyFile = nullptr;
+    bool bodyStarted = false;
+    std::uint64_t bodyFileWritten = 0;
 
     ~State() { release(); }
     void release() {

@@ -1,6 +1,7 @@
 // Setting up one transfer's curl handle, reading what arrives, and ending it.
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +48,25 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<HttpTaskState*>(user);
     const size_t n = size * count;
     touch(*state);
-    if (state->bodyFile) return std::fwrite(data, 1, n, state->bodyFile);
+    if (state->request.bodyBytesReceived) state->request.bodyBytesReceived->fetch_add(static_cast<std::int64_t>(n));
+    if (state->bodyFile) {
+        if (!state->bodyStarted) {
+            state->bodyStarted = true;
+            long status = 0;
+            curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
+            // A server that ignored the range sends the whole body: it replaces the file.
+            if (state->request.appendToBodyFile && status != 206 &&
+                (std::fflush(state->bodyFile) != 0 || ftruncate(fileno(state->bodyFile), 0) != 0))
+                return 0;
+        }
+        const std::uint64_t limit = state->request.maxBodyFileBytes;
+        if (limit && n > limit - std::min<std::uint64_t>(limit, state->bodyFileWritten)) {
+            state->tooLarge = true;
+            return 0;
+        }
+        state->bodyFileWritten += n;
+        return std::fwrite(data, 1, n, state->bodyFile);
+    }
     if (n > state->request.maxBodyBytes - std::min(state->request.maxBodyBytes, state->response.body.size())) {
         state->tooLarge = true;
         return 0;  // ends the transfer with a write error
@@ -177,7 +196,7 @@ bool prepare(HttpTaskState& s, CURL* easy) {
     if (r.totalTimeout > 0)
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, r.totalTimeout) * 1000.0));
     if (!r.bodyFilePath.empty()) {
-        s.bodyFile = std::fopen(r.bodyFilePath.c_str(), "wb");
+        s.bodyFile = std::fopen(r.bodyFilePath.c_str(), r.appendToBodyFile ? "ab" : "wb");
         if (!s.bodyFile) {
             s.response.error = HttpErrorKind::Other;
             s.response.errorText = "cannot write the body file";

@@ -1,0 +1,426 @@
+#include "CoupleBase/Views/FileUpload/KVRVideoUploadManager.h"
+
+#include <algorithm>
+
+#include "Base/Helper/KS3Upload.h"
+#include "Base/PlaybackManagerBase.h"
+#include "BaseDatas/ApplicationService/LogService.h"
+#include "BaseDatas/Model/PlaybackFileModel.h"
+#include "BaseDatas/Model/SyncPlayBackParam.h"
+#include "BaseDatas/Model/VideoUploadModel.h"
+#include "BaseDatas/Module/CommonalityModuleData.h"
+#include "BaseDatas/Module/PlaybackFileModule.h"
+#include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/FileManager.h"
+#include "TAVDatas/Module/TAVScheduleModuleData.h"
+
+namespace kvr {
+
+namespace {
+
+constexpr std::uint64_t kLogUpload = 8;
+constexpr const char* kFinishCourse = "cn.brelo.FinishCourse";
+
+void toMain(std::function<void()> task) { pf::DispatchQueue::main()->async(std::move(task)); }
+
+// The storage client answers on the queue that started it: one of its own, so the
+// operation's thread may wait for it.
+std::shared_ptr<pf::DispatchQueue> storageQueue() {
+    static std::shared_ptr<pf::DispatchQueue> queue = pf::DispatchQueue::serial("KVR.replayUpload.storage");
+    return queue;
+}
+
+bool saveRow(const std::shared_ptr<VideoUploadModel>& row) {
+    return CommonalityModuleData::sharedCommonalityModuleData()->updateVideoModelToDb(row);
+}
+
+}  // namespace
+
+// ---- The job ----
+
+void KVRVideoUploadModel::setFiles(RecordList files) {
+    files_ = std::move(files);
+    for (const auto& f : files_) {
+        if (!f) continue;
+        sizeAll_ += static_cast<std::uint64_t>(std::max<std::int64_t>(0, f->size()));
+        sizeNow += static_cast<std::uint64_t>(std::clamp<std::int64_t>(f->uploadBuffer(), 0, std::max<std::int64_t>(0, f->size())));
+    }
+}
+
+// ---- One file ----
+
+std::shared_ptr<KVRVideoUploadOperation> KVRVideoUploadOperation::uploadProgressCompletion(
+    const std::shared_ptr<PlaybackFileModel>& record, KVRUploadProgressBlock progress, KVRUploadCompleteBlock complete) {
+    std::shared_ptr<KVRVideoUploadOperation> op(new KVRVideoUploadOperation());
+    op->playbackFileModel_ = record;
+    op->progressBlock_ = std::move(progress);
+    op->completeBlock_ = std::move(complete);
+    if (record) {
+        auto base = PlaybackManagerBase::initPathWithCourseId(record->courseId().value_or(""));
+        const std::string name = record->fileName().value_or("");
+        op->filePath_ = base->getFullPathWithFileName(name);
+        op->fileKey_ = base->getUploadFileNameKey(name);
+    }
+    return op;
+}
+
+void KVRVideoUploadOperation::start() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (cancelled_) return;
+    }
+    upload();
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [&] { return state_ || cancelled_; });
+}
+
+void KVRVideoUploadOperation::upload() {
+    auto record = playbackFileModel_;
+    if (!record || filePath_.empty() || fileKey_.empty()) {
+        if (completeBlock_) completeBlock_(false, "文件不存在");
+        finish();
+        return;
+    }
+    // An empty file (a lesson without chat lines) has nothing to store; the reader takes
+    // a missing file as empty.
+    if (pf::FileManager::fileExistsAtPath(filePath_) && pf::FileManager::fileSizeAtPath(filePath_) == 0 &&
+        record->size() == 0) {
+        record->setUploadBuffer(0);
+        updatePlayBackFileModel(record);
+        if (completeBlock_) completeBlock_(true, "");
+        finish();
+        return;
+    }
+    std::weak_ptr<KVRVideoUploadOperation> weak = shared_from_this();
+    auto upload = KS3Upload::initWithPathAndKeyAndProgressAndComplete(
+        filePath_, fileKey_,
+        [weak](std::int64_t sent, std::int64_t total, double rate) {
+            auto self = weak.lock();
+            if (!self || total <= 0 || !self->progressBlock_) return;
+            self->progressBlock_(static_cast<float>(sent) / static_cast<float>(total), rate);
+        },
+        [weak, record](bool success, const std::optional<std::string>& address, const std::string& info) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (success) {
+                record->setUrl(address);
+                record->setUploadBuffer(record->size());
+                updatePlayBackFileModel(record);
+            }
+            if (self->completeBlock_) self->completeBlock_(success, info);
+            self->finish();
+        });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (cancelled_) return;
+        ks3Upload_ = upload;
+    }
+    storageQueue()->async([upload] { upload->upload(); });
+}
+
+void KVRVideoUploadOperation::finish() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_ = true;
+    ks3Upload_.reset();
+    wake_.notify_all();
+}
+
+void KVRVideoUploadOperation::cancleUpload() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A running file goes on to its end and reports; only what is queued behind it stops.
+    if (!ks3Upload_) cancelled_ = true;
+    wake_.notify_all();
+}
+
+void KVRVideoUploadOperation::updatePlayBackFileModel(const std::shared_ptr<PlaybackFileModel>& record) {
+    PlaybackFileModule::saveToDBWithPlaybackFileModel(record);
+}
+
+// ---- The manager ----
+
+std::shared_ptr<KVRVideoUploadManager> KVRVideoUploadManager::shareVideoUploadManager() {
+    static std::shared_ptr<KVRVideoUploadManager> shared(new KVRVideoUploadManager());
+    return shared;
+}
+
+std::shared_ptr<KVROperationQueue> KVRVideoUploadManager::operationQueueMain() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!queue_) queue_ = KVROperationQueue::create("KVR.replayUpload");
+    return queue_;
+}
+
+std::size_t KVRVideoUploadManager::uploadCount() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return uploadArray_.size();
+}
+
+std::shared_ptr<KVRVideoUploadModel> KVRVideoUploadManager::bindJob(const std::shared_ptr<VideoUploadModel>& row,
+                                                                    KVRUploadProgressBlock progress,
+                                                                    KVRUploadCompleteBlock completion) {
+    auto job = addUploadModel(row);
+    if (!job) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    job->videoUploadModel = row;
+    job->progressBlock = std::move(progress);
+    job->completeBlock = std::move(completion);
+    return job;
+}
+
+void KVRVideoUploadManager::uploadProgressCompletion(const std::shared_ptr<VideoUploadModel>& row,
+                                                     KVRUploadProgressBlock progress,
+                                                     KVRUploadCompleteBlock completion) {
+    if (auto job = bindJob(row, std::move(progress), std::move(completion))) uploadFiles(job);
+}
+
+void KVRVideoUploadManager::bindUploadProgressCompletion(const std::shared_ptr<VideoUploadModel>& row,
+                                                         KVRUploadProgressBlock progress,
+                                                         KVRUploadCompleteBlock completion) {
+    if (bindJob(row, std::move(progress), std::move(completion)) && operationQueueMain()->operationCount() == 0) next();
+}
+
+void KVRVideoUploadManager::pause() { operationQueueMain()->cancelAllOperations(); }
+
+void KVRVideoUploadManager::cancel() {
+    operationQueueMain()->cancelAllOperations();
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    uploadArray_.clear();
+}
+
+void KVRVideoUploadManager::next() {
+    std::shared_ptr<KVRVideoUploadModel> waiting;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        for (const auto& job : uploadArray_)
+            if (job->sizeNow < job->sizeAll() && !job->files().empty()) {
+                waiting = job;
+                break;
+            }
+        if (!waiting) {
+            uploadArray_.clear();
+            return;
+        }
+    }
+    uploadFiles(waiting);
+}
+
+void KVRVideoUploadManager::uploadFiles(const std::shared_ptr<KVRVideoUploadModel>& job) {
+    if (!job) return;
+    auto queue = operationQueueMain();
+    if (queue->operationCount() > 0) return;
+    if (job->files().empty()) {
+        uploadComplete(job->videoUploadModel);
+        KVRUploadCompleteBlock completion;
+        {
+            std::lock_guard<std::recursive_mutex> lock(mutex_);
+            completion = job->completeBlock;
+        }
+        if (completion) toMain([completion] { completion(true, kNothingToUpload); });
+        return;
+    }
+    uploadStatusAndModel(kUploading, job->videoUploadModel);
+    auto self = shared_from_this();
+    for (const auto& file : job->files()) {
+        if (!file) continue;
+        queue->addOperation(KVRVideoUploadOperation::uploadProgressCompletion(
+            file, [self, job, file](double fraction, double rate) { self->fileProgress(job, file, fraction, rate); },
+            [self, job](bool success, const std::string& message) { self->fileComplete(job, success, message); }));
+    }
+}
+
+void KVRVideoUploadManager::fileProgress(const std::shared_ptr<KVRVideoUploadModel>& job,
+                                         const std::shared_ptr<PlaybackFileModel>& file, double fraction, double rate) {
+    KVRUploadProgressBlock progress;
+    double lesson = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        const auto credit = static_cast<std::int64_t>(static_cast<double>(std::max<std::int64_t>(0, file->size())) *
+                                                      std::clamp(fraction, 0.0, 1.0));
+        if (credit < file->uploadBuffer()) return;
+        job->sizeNow += static_cast<std::uint64_t>(credit - file->uploadBuffer());
+        file->setUploadBuffer(credit);
+        lesson = job->sizeAll() ? std::min(1.0, static_cast<double>(job->sizeNow) / static_cast<double>(job->sizeAll())) : 0;
+        if (auto row = job->videoUploadModel) row->setUploadSize(static_cast<std::int64_t>(static_cast<double>(row->fileSize()) * lesson));
+        progress = job->progressBlock;
+    }
+    if (progress) toMain([progress, lesson, rate] { progress(lesson, rate); });
+}
+
+void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadModel>& job, bool success,
+                                         const std::string& message) {
+    KVRUploadCompleteBlock completion;
+    std::shared_ptr<VideoUploadModel> row;
+    bool whole = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        row = job->videoUploadModel;
+        if (success) {
+            // The operation has set the file's uploadBuffer to its size before reporting, so
+            // the lesson's count is the sum of the files' credits (the part the progress
+            // reports had not given included).
+            std::uint64_t counted = 0;
+            for (const auto& f : job->files())
+                counted += static_cast<std::uint64_t>(
+                    std::clamp<std::int64_t>(f->uploadBuffer(), 0, std::max<std::int64_t>(0, f->size())));
+            job->sizeNow = std::max(job->sizeNow, counted);
+            whole = job->sizeNow >= job->sizeAll();
+            if (whole) {
+                completion = job->completeBlock;
+                if (row) row->setUploadSize(row->fileSize());
+            }
+        } else {
+            // One failure report per lesson.
+            completion.swap(job->completeBlock);
+        }
+    }
+    if (!success) {
+        if (completion) toMain([completion, message] { completion(false, message); });
+        uploadFail(row);
+        operationQueueMain()->cancelAllOperations();
+        return;
+    }
+    if (!whole) return;
+    uploadComplete(row);
+    if (completion) toMain([completion, message] { completion(true, message); });
+    next();
+}
+
+void KVRVideoUploadManager::requestVideoStatusAndRefresh(const std::shared_ptr<VideoUploadModel>& row, bool refresh) {
+    if (!row) return;
+    auto param = std::make_shared<SyncPlayBackParam>();
+    const std::string courseId = row->courseId();
+    param->setCourseId(courseId);
+    param->setCourseDataUrl(PlaybackFileModule::getUpdateForServerPlaybackFilesWithCourseId(courseId));
+    const nlohmann::json fields = param->toDictionary();
+    TAVScheduleModuleData::sharedTAVScheduleModuleData()->syncAgoraPlayBackUrlWithParamStartSuccessFailure(
+        param,
+        [courseId, fields] {
+            LogService::saveLocalLogWithLevelReportIdModuleKeywordTextExtendDic(
+                1, 0, kLogUpload, courseId, "视频文件上传成功 开始跟服务端同步状态..", fields);
+        },
+        [row, refresh, courseId](const std::string&) {
+            row->setStatus(kReported);
+            saveRow(row);
+            if (refresh) pf::NotificationCenter::defaultCenter().postNotificationName(kStatusChange, true);
+            LogService::saveLocalLogWithLevelModuleKeywordText(0, kLogUpload, courseId, "视频文件上传成功 跟服务端同步状态成功");
+        },
+        [courseId](const std::string&) {
+            LogService::saveLocalLogWithLevelModuleKeywordText(4, kLogUpload, courseId, "视频文件上传成功 跟服务端同步状态失败");
+        });
+}
+
+void KVRVideoUploadManager::handleNeedEndVideoStartEnd(const std::shared_ptr<VideoUploadModel>& row,
+                                                       std::function<void()> start, KVRUploadCompleteBlock end) {
+    if (!row) return;
+    const std::string courseId = row->courseId();
+    auto finish = [end](bool ok, const std::string& message) {
+        if (end) end(ok, message);
+    };
+    std::weak_ptr<KVRVideoUploadManager> weak = shared_from_this();
+    TAVScheduleModuleData::sharedTAVScheduleModuleData()->isUploadedPlaybackFilesWithCourseIdSuccessFailure(
+        courseId,
+        [weak, row, courseId, start, finish](bool uploaded) {
+            if (uploaded) {
+                LogService::saveLocalLogWithLevelModuleKeywordText(4, kLogUpload, courseId,
+                                                                   "视频上传 立即处理 检测到已下课并上传回放数据成功");
+                if (CommonalityModuleData::sharedCommonalityModuleData()->deleteVideoModelFromDb(courseId)) {
+                    LogService::saveLocalLogWithLevelModuleKeywordText(4, kLogUpload, courseId, "视频上传 立即处理 删除本地记录成功");
+                    finish(false, "处理成功");
+                    pf::NotificationCenter::defaultCenter().postNotificationName(kStatusChange, true);
+                } else {
+                    LogService::saveLocalLogWithLevelModuleKeywordText(4, kLogUpload, courseId, "视频上传 立即处理 删除本地记录失败");
+                    finish(false, "处理失败");
+                }
+                return;
+            }
+            LogService::saveLocalLogWithLevelModuleKeywordText(4, kLogUpload, courseId, "视频上传 立即处理 强制下课并上传视频数据");
+            ScheduleMoreModuleData::sharedScheduleMoreModuleData()->requestCommintClassStateStates(
+                courseId, 2, start,
+                [weak, row, courseId, finish](const nlohmann::json&) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    std::int64_t more = 0;
+                    for (const auto& f : PlaybackFileModule::getWillUploadFilesWithCourseId(courseId))
+                        more += std::max<std::int64_t>(0, f->size());
+                    row->setFileSize(row->fileSize() + more);
+                    row->setStatus(kUploading);
+                    saveRow(row);
+                    self->uploadProgressCompletion(row, nullptr, nullptr);
+                    pf::NotificationCenter::defaultCenter().postNotificationName(kFinishCourse);
+                    finish(true, "");
+                },
+                [finish](const std::string& message) { finish(false, message); });
+        },
+        [finish](const std::string& message) { finish(false, message); });
+}
+
+void KVRVideoUploadManager::registerVideoFileObserver(std::function<void(bool)> observer) {
+    removeVideoFileObserver();
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    observer_ = pf::NotificationCenter::defaultCenter().addObserver(
+        kStatusChange, [observer](const pf::Notification& n) {
+            const bool flag = n.objectAs<bool>(false);
+            if (observer) toMain([observer, flag] { observer(flag); });
+        });
+}
+
+void KVRVideoUploadManager::removeVideoFileObserver() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (observer_) pf::NotificationCenter::defaultCenter().removeObserver(observer_);
+    observer_ = 0;
+}
+
+std::shared_ptr<KVRVideoUploadModel> KVRVideoUploadManager::findJob(const std::string& courseId) const {
+    for (const auto& job : uploadArray_)
+        if (job->identifier == courseId) return job;
+    return nullptr;
+}
+
+std::shared_ptr<KVRVideoUploadModel> KVRVideoUploadManager::getUploadModel(const std::string& courseId) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return findJob(courseId);
+}
+
+std::shared_ptr<KVRVideoUploadModel> KVRVideoUploadManager::addUploadModel(const std::shared_ptr<VideoUploadModel>& row) {
+    if (!row) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (auto job = findJob(row->courseId())) return job;
+    auto job = setUploadModel(row);
+    uploadArray_.push_back(job);
+    return job;
+}
+
+std::shared_ptr<KVRVideoUploadModel> KVRVideoUploadManager::setUploadModel(const std::shared_ptr<VideoUploadModel>& row) {
+    if (!row) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (auto job = findJob(row->courseId())) return job;
+    auto job = std::make_shared<KVRVideoUploadModel>();
+    job->identifier = row->courseId();
+    job->videoUploadModel = row;
+    job->setFiles(PlaybackFileModule::getWillUploadFilesWithCourseId(row->courseId()));
+    return job;
+}
+
+void KVRVideoUploadManager::uploadStatusAndModel(std::int64_t status, const std::shared_ptr<VideoUploadModel>& row) {
+    if (!row) return;
+    row->setStatus(status);
+    saveRow(row);
+    pf::NotificationCenter::defaultCenter().postNotificationName(kStatusChange, true);
+}
+
+void KVRVideoUploadManager::uploadFail(const std::shared_ptr<VideoUploadModel>& row) {
+    if (!row) return;
+    row->setStatus(kFailed);
+    saveRow(row);
+}
+
+void KVRVideoUploadManager::uploadComplete(const std::shared_ptr<VideoUploadModel>& row) {
+    if (!row) return;
+    row->setStatus(kStored);
+    saveRow(row);
+    LogService::saveLocalLogWithLevelModuleKeywordText(0, kLogUpload, row->courseId(),
+                                                       "视频文件上传成功 " + row->toJSONString());
+    requestVideoStatusAndRefresh(row, true);
+}
+
+}  // namespace kvr

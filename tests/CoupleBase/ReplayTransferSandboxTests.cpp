@@ -1,0 +1,172 @@
+// A recorded lesson's replay files through the sandbox: the teacher's tablet stores them
+// in the cloud storage and reports them; the student's phone then downloads the lesson.
+
+#include "Base/PlaybackManagerBase.h"
+#include "BaseDatas/Model/PlaybackFileModel.h"
+#include "BaseDatas/Model/VideoUploadModel.h"
+#include "BaseDatas/Module/CommonalityModuleData.h"
+#include "BaseDatas/Module/PlaybackFileModule.h"
+#include "BaseDatas/SandboxClientFixture.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoDownloadManager.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoUploadManager.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "TAVDatas/Module/TAVScheduleModuleData.h"
+
+namespace kvr::testing {
+namespace {
+
+constexpr const char* kLesson = "CR1004";
+
+class ReplayTransferSandbox : public SandboxClientFixture {
+protected:
+    void SetUp() override {
+        before_ = pf::Config::shared().text();
+        pf::Config::shared().setString("cloudStorage.accessKey", "AKLTsandboxReplay01");
+        pf::Config::shared().setString("cloudStorage.secretKey", "replay-secret-0123456789abcdefghijABCDEF");
+        SandboxClientFixture::SetUp();
+        // As the app's launch does: the offline list rides on the course client's play info.
+        TAVScheduleModuleData::installSharedCourseHooks();
+    }
+    void TearDown() override {
+        KVRVideoUploadManager::shareVideoUploadManager()->cancel();
+        KVRVideoDownloadManager::shareVideoDownloadManager()->cancelAll();
+        SandboxClientFixture::TearDown();
+        pf::Config::shared().loadText(before_);
+    }
+    std::string folder() { return PlaybackManagerBase::initPathWithCourseId(kLesson)->playbackFolderPath(); }
+    // What the lesson recorder leaves after class; one file spans several storage parts.
+    std::map<std::string, std::string> recordLesson() {
+        std::map<std::string, std::string> files;
+        auto bytes = [](std::size_t n, char seed) {
+            std::string s(n, '\0');
+            for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(seed + i * 13 + i / 509);
+            return s;
+        };
+        files["doodle_index"] = bytes(2400, 'a');
+        files["doodle_body_0"] = bytes(11 * 1024 * 1024 + 17, 'b');
+        files["doodle_body_1"] = bytes(9000, 'c');
+        files["im_index"] = bytes(320, 'd');
+        files["im_body"] = bytes(5100, 'e');
+        files["ver"] = std::string("\x02\0\0\0", 4);
+        pf::FileManager::createDirectoryAtPath(folder(), true);
+        for (const auto& [name, body] : files)
+            EXPECT_TRUE(pf::FileManager::createFileAtPath(folder() + "/" + name,
+                                                          std::vector<std::uint8_t>(body.begin(), body.end())));
+        return files;
+    }
+    std::string before_;
+};
+
+TEST_F(ReplayTransferSandbox, TeacherUploadsAndReportsThenStudentDownloads) {
+    ASSERT_TRUE(signIn("teacher01"));
+    const auto files = recordLesson();
+    auto row = std::make_shared<VideoUploadModel>();
+    row->setCourseId(kLesson);
+    row->setStatus(0);
+    auto commonality = CommonalityModuleData::sharedCommonalityModuleData();
+    ASSERT_TRUE(commonality->insertVideoModelToDb(row));
+
+    int completions = 0;
+    bool success = false;
+    std::vector<double> fractions;
+    std::atomic<int> changes{0};
+    auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        KVRVideoUploadManager::kStatusChange, [&](const pf::Notification&) { ++changes; });
+    auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
+    uploads->uploadProgressCompletion(
+        row, [&](double f, double) { fractions.push_back(f); },
+        [&](bool ok, const std::string&) {
+            ++completions;
+            success = ok;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return completions > 0; }, 60));
+    EXPECT_TRUE(success);
+    // Reported: the server now lists the stored files.
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        auto stored = commonality->getModelByCourseId(kLesson);
+        return stored && stored->status() == KVRVideoUploadManager::kReported;
+    }));
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_GE(changes.load(), 2);
+    ASSERT_FALSE(fractions.empty());
+    for (double f : fractions) EXPECT_LE(f, 1.0);
+
+    for (const auto& [name, body] : files) {
+        auto object = server_->storedObject(std::string("PlaybackData/") + kLesson + "/" + name);
+        ASSERT_TRUE(object) << name;
+        EXPECT_TRUE(*object == body) << name;
+        auto record = PlaybackFileModule::getModelWithCourseIdFileName(kLesson, name);
+        ASSERT_TRUE(record) << name;
+        EXPECT_EQ(record->uploadBuffer(), record->size());
+        EXPECT_NE(record->url().value_or("").find("/kvr2/PlaybackData/CR1004/" + name), std::string::npos);
+    }
+    EXPECT_TRUE(PlaybackFileModule::getWillUploadFilesWithCourseId(kLesson).empty());
+    const auto reports = server_->requestsTo("course/syncPlaybackUrl");
+    ASSERT_EQ(reports.size(), 1u);
+
+    // The signed way to the same object gives the same bytes.
+    ASSERT_TRUE(pf::FileManager::removeItemAtPath(folder()));
+    int viaStorage = 0;
+    auto signedFetch = KVRVideoDownloadOperation::downloadProgressCompletion(
+        PlaybackFileModule::getModelWithCourseIdFileName(kLesson, "im_body"), nullptr,
+        [&](bool ok, const std::string& m) { viaStorage += ok ? 1 : 100; EXPECT_TRUE(ok) << m; });
+    signedFetch->downloadByKS3();
+    EXPECT_EQ(viaStorage, 1);
+    auto fetched = pf::FileManager::contentsAtPath(folder() + "/im_body");
+    ASSERT_TRUE(fetched);
+    EXPECT_TRUE(std::string(fetched->begin(), fetched->end()) == files.at("im_body"));
+
+    // The student's phone holds nothing of the lesson yet.
+    ASSERT_TRUE(pf::FileManager::removeItemAtPath(folder()));
+    ASSERT_TRUE(signIn("student01"));
+    int downloaded = 0;
+    bool downloadOk = false;
+    std::string message;
+    KVRVideoDownloadManager::shareVideoDownloadManager()->downLoadProgressCompletion(
+        kLesson, nullptr, [&](bool ok, const std::string& m) {
+            ++downloaded;
+            downloadOk = ok;
+            message = m;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return downloaded > 0; }, 60));
+    EXPECT_TRUE(downloadOk) << message;
+    for (const auto& [name, body] : files) {
+        auto bytes = pf::FileManager::contentsAtPath(folder() + "/" + name);
+        ASSERT_TRUE(bytes) << name;
+        EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == body) << name;
+    }
+    auto video = PlaybackFileModule::getCourseVideoModelByCourseId(kLesson);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->status(), KVRVideoDownloadManager::kStatusDone);
+}
+
+TEST_F(ReplayTransferSandbox, AStorageRefusalStopsTheLessonOnce) {
+    ASSERT_TRUE(signIn("teacher01"));
+    recordLesson();
+    // A key pair the storage does not know: every signature is refused.
+    pf::Config::shared().setString("cloudStorage.secretKey", "not-the-storage-secret-0123456789abcdef");
+    auto row = std::make_shared<VideoUploadModel>();
+    row->setCourseId(kLesson);
+    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    int completions = 0;
+    bool success = true;
+    KVRVideoUploadManager::shareVideoUploadManager()->uploadProgressCompletion(
+        row, nullptr, [&](bool ok, const std::string&) {
+            ++completions;
+            success = ok;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return completions > 0; }, 30));
+    pf::testing::runUntil([&] { return KVRVideoUploadManager::shareVideoUploadManager()->operationQueueMain()->operationCount() == 0; });
+    pf::testing::drainMain();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(success);
+    EXPECT_EQ(CommonalityModuleData::sharedCommonalityModuleData()->getModelByCourseId(kLesson)->status(),
+              KVRVideoUploadManager::kFailed);
+    EXPECT_TRUE(server_->storedObjectKeys().empty());
+    EXPECT_TRUE(server_->requestsTo("course/syncPlaybackUrl").empty());
+}
+
+}  // namespace
+}  // namespace kvr::testing

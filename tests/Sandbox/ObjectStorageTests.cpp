@@ -1,0 +1,122 @@
+// The sandbox's cloud storage: signed multipart uploads into bucket "kvr2", and plain
+// whole or ranged reads of what was stored.
+
+#include "SandboxFixture.h"
+
+namespace sandboxtest {
+namespace {
+
+constexpr const char* kAccess = "AKLTstorageFixture1";
+constexpr const char* kStorageSecret = "storage-fixture-secret-0123456789abcdef";
+
+class ObjectStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kvr::sandbox::SandboxOptions options;
+        options.dataDirectory = pf::testing::freshDirectory("sandbox-storage");
+        auto config = json::parse(fixtureConfig());
+        config["cloudStorage"] = {{"accessKey", kAccess}, {"secretKey", kStorageSecret}};
+        options.configText = config.dump();
+        server_ = kvr::sandbox::SandboxServer::create(options);
+        std::string error;
+        ASSERT_TRUE(server_->start(0, &error)) << error;
+    }
+    void TearDown() override { server_->stop(); }
+
+    // A request signed as the storage client signs it.
+    pf::HttpResponse send(const std::string& method, const std::string& key, const std::string& query,
+                          const std::string& resourceQuery, std::string body = "", const std::string& secret = kStorageSecret,
+                          const std::string& md5Header = "") {
+        pf::HttpRequest r;
+        r.method = method;
+        const std::string path = "/kvr2/" + key;
+        r.url = server_->baseUrl() + path + query;
+        r.body = std::move(body);
+        const std::string date = "Wed, 16 Dec 2026 10:00:00 GMT";
+        const std::string type = method == "PUT" ? "binary/octet-stream" : "";
+        const std::string acl = resourceQuery == "?uploads" ? "public-read" : "";
+        r.headers.set("Date", date);
+        if (!type.empty()) r.headers.set("Content-Type", type);
+        if (!acl.empty()) r.headers.set("x-kss-acl", acl);
+        if (!md5Header.empty()) r.headers.set("Content-MD5", md5Header);
+        const std::string toSign = method + "\n" + md5Header + "\n" + type + "\n" + date + "\n" +
+                                   (acl.empty() ? "" : "x-kss-acl:" + acl + "\n") + path + resourceQuery;
+        r.headers.set("Authorization", std::string("KSS ") + kAccess + ":" +
+                                           pf::Base64::encode(pf::Crypto::hmacSha1(secret, toSign)));
+        return pf::HttpClient::create()->sendSync(r);
+    }
+    static std::string between(const std::string& xml, const std::string& tag) {
+        auto a = xml.find("<" + tag + ">");
+        auto b = xml.find("</" + tag + ">");
+        return a == std::string::npos || b == std::string::npos ? "" : xml.substr(a + tag.size() + 2, b - a - tag.size() - 2);
+    }
+    std::string initiate(const std::string& key) {
+        auto answer = send("POST", key, "?uploads", "?uploads");
+        EXPECT_EQ(answer.statusCode, 200);
+        return between(answer.body, "UploadId");
+    }
+    pf::HttpResponse part(const std::string& key, const std::string& id, int n, const std::string& bytes) {
+        const std::string q = "?partNumber=" + std::to_string(n) + "&uploadId=" + id;
+        return send("PUT", key, q, q, bytes, kStorageSecret, pf::Base64::encode(pf::Crypto::md5(bytes)));
+    }
+
+    std::shared_ptr<kvr::sandbox::SandboxServer> server_;
+};
+
+TEST_F(ObjectStorageTest, AMultipartUploadIsStoredAndReadWholeOrByRange) {
+    const std::string key = "PlaybackData/CR1004/doodle_body_0";
+    const std::string id = initiate(key);
+    ASSERT_FALSE(id.empty());
+    const std::string one(6000, 'a'), two = "tail-bytes";
+    auto p1 = part(key, id, 1, one);
+    auto p2 = part(key, id, 2, two);
+    ASSERT_EQ(p1.statusCode, 200);
+    ASSERT_EQ(p2.statusCode, 200);
+    auto listed = send("GET", key, "?uploadId=" + id, "?uploadId=" + id);
+    EXPECT_NE(listed.body.find("<PartNumber>2</PartNumber>"), std::string::npos);
+    const std::string xml = "<CompleteMultipartUpload><Part><PartNumber>1</PartNumber><ETag>" + p1.header("ETag") +
+                            "</ETag></Part><Part><PartNumber>2</PartNumber><ETag>" + p2.header("ETag") +
+                            "</ETag></Part></CompleteMultipartUpload>";
+    ASSERT_EQ(send("POST", key, "?uploadId=" + id, "?uploadId=" + id, xml).statusCode, 200);
+    EXPECT_EQ(server_->storedObject(key), one + two);
+
+    // Public reads: whole, HEAD for the length, and a range from an offset on.
+    auto whole = pf::HttpClient::create()->sendSync(pf::HttpRequest::get(server_->baseUrl() + "/kvr2/" + key));
+    EXPECT_EQ(whole.statusCode, 200);
+    EXPECT_TRUE(whole.body == one + two);
+    auto head = pf::HttpRequest::get(server_->baseUrl() + "/kvr2/" + key);
+    head.method = "HEAD";
+    EXPECT_EQ(pf::HttpClient::create()->sendSync(head).header("Content-Length"), std::to_string(one.size() + two.size()));
+    auto ranged = pf::HttpRequest::get(server_->baseUrl() + "/kvr2/" + key);
+    ranged.setRange(6000);
+    auto rest = pf::HttpClient::create()->sendSync(ranged);
+    EXPECT_EQ(rest.statusCode, 206);
+    EXPECT_EQ(rest.body, two);
+    EXPECT_EQ(pf::HttpClient::create()->sendSync(pf::HttpRequest::get(server_->baseUrl() + "/kvr2/none")).statusCode, 404);
+}
+
+TEST_F(ObjectStorageTest, UnsignedOrDamagedUploadsAreRefused) {
+    const std::string key = "PlaybackData/CR1004/ver";
+    EXPECT_EQ(send("POST", key, "?uploads", "?uploads", "", "another-secret").statusCode, 403);
+    const std::string id = initiate(key);
+    // A part whose digest does not match its bytes, and one of a foreign upload.
+    EXPECT_EQ(send("PUT", key, "?partNumber=1&uploadId=" + id, "?partNumber=1&uploadId=" + id, "abcd", kStorageSecret,
+                   pf::Base64::encode(pf::Crypto::md5("abce")))
+                  .statusCode,
+              400);
+    EXPECT_EQ(part(key, "upload-999", 1, "abcd").statusCode, 404);
+    EXPECT_EQ(part("PlaybackData/other", id, 1, "abcd").statusCode, 404);
+    auto p1 = part(key, id, 1, "abcd");
+    ASSERT_EQ(p1.statusCode, 200);
+    // Completing with another part's tag, or with no part, stores nothing.
+    const std::string wrong = "<CompleteMultipartUpload><Part><PartNumber>1</PartNumber><ETag>\"x\"</ETag></Part>"
+                              "</CompleteMultipartUpload>";
+    EXPECT_EQ(send("POST", key, "?uploadId=" + id, "?uploadId=" + id, wrong).statusCode, 400);
+    EXPECT_EQ(send("POST", key, "?uploadId=" + id, "?uploadId=" + id, "<CompleteMultipartUpload/>").statusCode, 400);
+    EXPECT_EQ(send("DELETE", key, "?uploadId=" + id, "?uploadId=" + id).statusCode, 204);
+    EXPECT_EQ(part(key, id, 2, "efgh").statusCode, 404);
+    EXPECT_TRUE(server_->storedObjectKeys().empty());
+}
+
+}  // namespace
+}  // namespace sandboxtest
