@@ -3,7 +3,8 @@
 // small region a growing stroke invalidates at each finger move. On a 1024x768 board at
 // scale 2 with a 4-point pen:
 // - BM_StrokeMove: each move of a 500-point stroke over a page of 100 strokes (the point
-//   added, the region asked for, the layer drawn there into the kept screen), p50 and p99,
+//   added, the region asked for, the frame drawn into the window's kept surface over the
+//   page's picture, as the window shell draws it), p50 and p99,
 //   against BM_StrokeMoveAnchor (Cairo stroking only the new segment, clipped to its region,
 //   on a kept surface) timed move by move alongside: vs_cairo_p99 (goal <= 3) and _p50.
 // - BM_StrokeFirstMove/N: the touch that starts a stroke and its first move on a page of N
@@ -21,7 +22,9 @@
 #include "CourseHandle/DoodleAction.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleDrawView.h"
+#include "Platform/UI/FrameRenderer.h"
 #include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/ImageView.h"
 #include "anchor.h"
 
 namespace {
@@ -135,19 +138,50 @@ double strokeBenchMicros(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The board as shown: the page's picture under the drawing layer, drawn into the window's
+// kept frame by the frame renderer, as the window shell draws each frame.
+struct StrokeBenchBoard {
+    std::shared_ptr<ui::View> root = ui::View::create(ui::Rect(0, 0, kBenchW, kBenchH));
+    std::shared_ptr<kvr::DoodleDrawView> layer = benchLayerWithStrokes(100, 20);
+    ui::FrameRenderer renderer;
+    std::vector<const ui::Layer*> roots{root->layer().get()};
+    double drawnPixels = 0;
+    StrokeBenchBoard() {
+        root->setBackgroundColor(ui::Color::whiteColor());
+        auto page = ui::GraphicsContext::createBitmap({kBenchW, kBenchH}, kStrokeBenchScale, true);
+        page->setFillColor(ui::Color::whiteColor());
+        page->fillRect(ui::Rect(0, 0, kBenchW, kBenchH));
+        page->setStrokeColor(ui::Color::fromRGB(0x3366AA));
+        page->setLineWidth(2);
+        for (int row = 1; row < 24; ++row) {
+            page->beginPath();
+            page->moveToPoint(40, row * 32.0);
+            page->addLineToPoint(kBenchW - 40, row * 32.0);
+            page->strokePath();
+        }
+        root->addSubview(ui::ImageView::createWithImage(page->makeImage()));
+        root->subviews().front()->setFrame(root->bounds());
+        root->addSubview(layer);
+        root->layoutIfNeeded();
+        frame();
+    }
+    void frame() {
+        for (const auto& box : renderer.drawFrame(roots, root->bounds(), kStrokeBenchScale))
+            drawnPixels += static_cast<double>(box.width()) * box.height();
+    }
+};
+
 void BM_StrokeMove(benchmark::State& state) {
     std::vector<double> moves, anchors;
     StrokeBenchCairo cairo;
+    double drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto layer = benchLayerWithStrokes(100, 20);
-        auto screen = ui::GraphicsContext::createBitmap({kBenchW, kBenchH}, kStrokeBenchScale);
-        layer->drawRect(*screen, layer->bounds());
-        ui::Rect dirty;
-        layer->setRedrawObserver([&](const ui::Rect& r) { dirty = r; });
-        auto stroke = strokeBenchStart(*layer, strokeBenchPoint(0));
-        layer->beginDrawWithPointAndPointList(strokeBenchPoint(0), stroke);
-        layer->drawRect(*screen, dirty);
+        StrokeBenchBoard board;
+        auto stroke = strokeBenchStart(*board.layer, strokeBenchPoint(0));
+        board.layer->beginDrawWithPointAndPointList(strokeBenchPoint(0), stroke);
+        board.frame();
+        board.drawnPixels = 0;
         state.ResumeTiming();
         for (int i = 1; i <= 500; ++i) {
             const ui::Point p = strokeBenchPoint(i);
@@ -156,10 +190,11 @@ void BM_StrokeMove(benchmark::State& state) {
             anchors.push_back(strokeBenchMicros(start));
             start = std::chrono::steady_clock::now();
             stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
-            layer->moveDrawWithPointAndPointList(p, stroke);
-            layer->drawRect(*screen, dirty);
+            board.layer->moveDrawWithPointAndPointList(p, stroke);
+            board.frame();
             moves.push_back(strokeBenchMicros(start));
         }
+        drawn += board.drawnPixels;
     }
     const double p50 = bench::percentileOf(moves, 0.5), p99 = bench::percentileOf(moves, 0.99);
     const double a50 = bench::percentileOf(anchors, 0.5), a99 = bench::percentileOf(anchors, 0.99);
@@ -169,6 +204,7 @@ void BM_StrokeMove(benchmark::State& state) {
     state.counters["anchor_p99_us"] = a99;
     if (a50 > 0) state.counters["vs_cairo_p50"] = p50 / a50;
     if (a99 > 0) state.counters["vs_cairo_p99"] = p99 / a99;
+    if (!moves.empty()) state.counters["pixels_per_move"] = drawn / static_cast<double>(moves.size());
 }
 BENCHMARK(BM_StrokeMove)->Unit(benchmark::kMillisecond)->Iterations(4);
 

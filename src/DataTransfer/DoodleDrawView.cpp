@@ -140,6 +140,17 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
                           keptSize_.height == whole.size.height && keptMarks_.size() <= strokes.size();
         if (fits)
             while (same < keptMarks_.size() && keptMarks_[same].matches(strokes[same])) ++same;
+        // Strokes that came after the kept ones and that no touch is growing join the kept
+        // picture where they lie on it (drawn in order onto it, as a new picture would have
+        // them): the first stroke begun on a page just shown then grows alone over it.
+        if (fits && same == keptMarks_.size() && same + 1 < strokes.size()) {
+            const auto touched = touched_.lock();
+            if (!touched || std::find(strokes.begin() + static_cast<std::ptrdiff_t>(same), strokes.end() - 1, touched) ==
+                                strokes.end() - 1) {
+                addKeptStrokes(strokes, same, strokes.size() - 1);
+                same = strokes.size() - 1;
+            }
+        }
         // A clearing eraser among the strokes drawn again would make every stroke be drawn
         // again (see below): it goes into the kept picture instead.
         const bool clearsAfter =
@@ -167,7 +178,7 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
 
     ctx.saveGState();
     ctx.clipToRect(area);
-    if (from > 0) ctx.drawImageInRect(*kept_, ui::Rect(0, 0, keptSize_.width, keptSize_.height));
+    if (from > 0) ctx.drawContextAtPoint(*kept_, {0, 0});
     if (fromGrowing) {
         ctx.drawContextAtPoint(*growing_.picture, {0, 0});
         ctx.restoreGState();
@@ -194,10 +205,18 @@ void DoodleDrawView::keepStrokes(const DrawModelList::StrokeList& strokes, doubl
     picture->setLineJoin(ui::LineJoin::Round);
     // Its own transparent backing: a clearing eraser clears the strokes under it only.
     for (const auto& stroke : strokes) drawStroke(*picture, *stroke, whole);
-    kept_ = picture->makeImage();
+    kept_ = std::move(picture);
     keptScale_ = scale;
     keptSize_ = whole.size;
     for (const auto& stroke : strokes) keptMarks_.push_back(keptMarkOf(stroke));
+}
+
+void DoodleDrawView::addKeptStrokes(const DrawModelList::StrokeList& strokes, std::size_t from, std::size_t to) {
+    const ui::Rect whole(0, 0, keptSize_.width, keptSize_.height);
+    for (std::size_t i = from; i < to; ++i) {
+        if (strokes[i]) drawStroke(*kept_, *strokes[i], whole);
+        keptMarks_.push_back(keptMarkOf(strokes[i]));
+    }
 }
 
 void DoodleDrawView::growStroke(const Stroke& stroke, double scale) {
@@ -358,6 +377,7 @@ double DoodleDrawView::distanceOfPointWithPoint(ui::Point a, ui::Point b) {
 }
 
 void DoodleDrawView::beginDrawWithPointAndPointList(ui::Point, const Stroke& stroke) {
+    if (stroke) touched_ = stroke;
     if (!stroke || !doodleHas(*stroke, DoodleAction::kTypePen)) return;
     redrawRect(brushRectForFirstPointSecondPointLineWidth(stroke->startPoint(), stroke->startPoint(),
                                                           stroke->lineWidth()));
@@ -365,6 +385,7 @@ void DoodleDrawView::beginDrawWithPointAndPointList(ui::Point, const Stroke& str
 
 void DoodleDrawView::moveDrawWithPointAndPointList(ui::Point point, const Stroke& stroke) {
     if (!stroke) return;
+    touched_ = stroke;
     if (doodleHas(*stroke, DoodleAction::kTypeEraser) && stroke->isErasureStatus()) stroke->setLineColor(eraserColor());
     growthRegion(point, stroke);
 }

@@ -145,6 +145,7 @@ private:
     void growStroke(const Stroke& stroke, double scale);
     static void drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area);
     void keepStrokes(const DrawModelList::StrokeList& strokes, double scale);
+    void addKeptStrokes(const DrawModelList::StrokeList& strokes, std::size_t from, std::size_t to);
     static void storeStroke(Store& store, std::uint64_t roleType, const Stroke& stroke);
     void redrawRect(const ui::Rect& rect);
     void redrawAll();
@@ -162,11 +163,13 @@ private:
     double origalCanveWidth_ = 0;
     std::function<void(const ui::Rect&)> redrawObserver_;
     // A picture of all shown strokes but the growing one, at the layer's size (main queue).
-    std::shared_ptr<ui::Image> kept_;
+    std::unique_ptr<ui::GraphicsContext> kept_;
     std::vector<KeptMark> keptMarks_;
     double keptScale_ = 0;
     ui::Size keptSize_;
     GrowingPicture growing_;
+    // The stroke a touch grows now (the last one begun or moved here).
+    std::weak_ptr<DrawPointModelList> touched_;
 };
 
 }  // namespace kvr

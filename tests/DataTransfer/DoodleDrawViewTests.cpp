@@ -13,6 +13,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/UI/FrameRenderer.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
@@ -411,6 +412,63 @@ TEST_F(DoodleLayer, AStrokeDrawnMoveByMoveEndsAsTheWholeDrawing) {
         layer_->drawViewProDoodleAction(doodleRecord(4 | 128, 3, 0.01, wave));
         layer_->drawViewProDoodleAction(doodleRecord(2 | 4 | 64, 3, 0.04, {{0, -0.4}, {0, 0.4}}));
     }
+}
+
+// The window's frames while a stroke grows: each move redraws only the region it asks for,
+// and the kept frame ends as one whole drawing of the page.
+TEST_F(DoodleLayer, AWindowsFramesRedrawOnlyTheRegionsAsked) {
+    std::vector<kvr::PositionObject> wave;
+    for (int i = 0; i <= 30; ++i) wave.push_back({-0.45 + i * 0.03, 0.2 * std::sin(i * 0.4)});
+    layer_->drawViewProDoodleAction(doodleRecord(4 | 128, 3, 0.01, wave));
+    auto page = ui::View::create(ui::Rect(0, 0, 420, 330));
+    page->setBackgroundColor(ui::Color::whiteColor());
+    layer_->setFrame(ui::Rect(10, 20, 400, 300));
+    page->addSubview(layer_);
+    page->layoutIfNeeded();
+    constexpr double kScale = 2;
+    ui::FrameRenderer renderer;
+    const std::vector<const ui::Layer*> roots{page->layer().get()};
+    renderer.drawFrame(roots, page->bounds(), kScale);
+
+    auto stroke = kvr::DrawPointModelList::createDrawPointModelListWithStartPoint({60, 200});
+    stroke->setLineWidth(6);
+    stroke->setDrawType(4);
+    stroke->setLineColor(ui::Color::fromRGB(0xFF0000));
+    layer_->addShownStroke(stroke);
+    layer_->beginDrawWithPointAndPointList({60, 200}, stroke);
+    renderer.drawFrame(roots, page->bounds(), kScale);
+    for (int i = 1; i <= 60; ++i) {
+        const ui::Point p{60 + i * 4.5, 200 - 90 * std::sin(i * 0.08)};
+        stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
+        redraws_.clear();
+        layer_->moveDrawWithPointAndPointList(p, stroke);
+        ASSERT_EQ(redraws_.size(), 1u);
+        const ui::Rect asked = redraws_[0].offsetBy(10, 20);
+        for (const auto& box : renderer.drawFrame(roots, page->bounds(), kScale)) {
+            EXPECT_GE(box.x0, std::floor(asked.minX() * kScale) - 1);
+            EXPECT_GE(box.y0, std::floor(asked.minY() * kScale) - 1);
+            EXPECT_LE(box.x1, std::ceil(asked.maxX() * kScale) + 1);
+            EXPECT_LE(box.y1, std::ceil(asked.maxY() * kScale) + 1);
+        }
+    }
+
+    auto whole = ui::GraphicsContext::createBitmap(page->bounds().size, kScale, true);
+    ui::renderLayer(*whole, *page->layer(), true);
+    const auto expected = whole->makeBitmap();
+    ASSERT_EQ(renderer.pixelWidth(), expected.width);
+    int differing = 0;
+    for (int y = 0; y < expected.height; ++y) {
+        const auto* kept = reinterpret_cast<const std::uint32_t*>(renderer.pixels() + y * renderer.stride());
+        for (int x = 0; x < expected.width; ++x) {
+            const std::uint32_t want = expected.pixels[static_cast<std::size_t>(y) * expected.width + x];
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(int((kept[x] >> (8 * c)) & 0xFF) - int((want >> (8 * c)) & 0xFF)) > kDoodleEdgeTolerance) {
+                    ++differing;
+                    break;
+                }
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -56,6 +57,8 @@ struct FrameRecord {
     PixelBox clip, own, tree;
     std::shared_ptr<Image> contents, pattern;  // held, so a new picture never reuses an address
     std::uint64_t displayRequests = 0;
+    // The part of its bounds asked to display again since the last frame, when only a part was.
+    std::optional<Rect> dirty;
     std::uint64_t parent = 0;
     Float alpha = 1;
     // Where its contents alone cover every pixel, if a picture without transparency may
@@ -67,11 +70,11 @@ struct FrameRecord {
     ContentMode gravity = ContentMode::ScaleToFill;
     Float contentsScale = 1;
 
-    bool sameLook(const FrameRecord& o) const {
+    // All but the requests to display again.
+    bool samePlaceAndLook(const FrameRecord& o) const {
         return state == o.state && toDevice == o.toDevice && clip == o.clip && own == o.own && contents == o.contents &&
-               pattern == o.pattern && displayRequests == o.displayRequests && parent == o.parent &&
-               alpha == o.alpha && masks == o.masks && corners == o.corners && gravity == o.gravity &&
-               contentsScale == o.contentsScale;
+               pattern == o.pattern && parent == o.parent && alpha == o.alpha && masks == o.masks &&
+               corners == o.corners && gravity == o.gravity && contentsScale == o.contentsScale;
     }
 };
 
@@ -117,6 +120,11 @@ struct FrameRenderer::Impl : RenderCull {
         r.contents = layer.contents();
         r.pattern = layer.backgroundPatternImage();
         r.displayRequests = layer.displayRequests();
+        if (const std::size_t* before = lookup(previousAt, r.serial);
+            before && previous[*before].displayRequests != r.displayRequests) {
+            if (!layer.drawsOutsideBounds()) r.dirty = layer.displayRectSince(previous[*before].displayRequests);
+            layer.takeDisplayRect();
+        }
         r.parent = parent;
         r.alpha = alpha;
         r.masks = layer.masksToBounds();
@@ -199,7 +207,14 @@ struct FrameRenderer::Impl : RenderCull {
             const bool reordered = any && *found < latest;
             if (!any || *found > latest) latest = *found;
             any = true;
-            if (!reordered && r.sameLook(p)) continue;
+            if (!reordered && r.samePlaceAndLook(p)) {
+                if (r.displayRequests == p.displayRequests) continue;
+                // Asked to display a part again: that part, where the layer shows.
+                if (r.dirty) {
+                    addDamage(frameBoxMeet(frameBoxOf(r.toDevice.apply(*r.dirty), screen), r.own));
+                    continue;
+                }
+            }
             addDamage(r.own);
             addDamage(p.own);
         }

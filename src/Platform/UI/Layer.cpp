@@ -200,6 +200,20 @@ Layer::State Layer::presentationState() const {
 
 void Layer::setPresentationHook(std::function<void(const Layer&, State&)> hook) { presentationHook() = std::move(hook); }
 
+void Layer::setNeedsDisplayInRect(const Rect& rect) {
+    needsDisplay_ = true;
+    ++displayRequests_;
+    drawsDirtyRects_ = true;
+    const Rect r = rect.standardized();
+    const bool usable = std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+                        std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
+    if (!usable) {
+        dirtyWhole_ = true;
+    } else if (!dirtyWhole_) {
+        dirty_ = dirty_ ? dirty_->unionWith(r) : r;
+    }
+}
+
 void Layer::drawInContext(GraphicsContext& ctx, const State& state) {
     if (contents_) {
         ctx.drawImageInRect(*contents_, contentRectForMode(contentsGravity_, contents_->size(), state.bounds));
@@ -208,8 +222,15 @@ void Layer::drawInContext(GraphicsContext& ctx, const State& state) {
         GraphicsContextScope scope(ctx);
         // A view's own drawing lands in its backing store: nothing outside its bounds.
         ctx.clipToRect(state.bounds);
-        view_->drawRect(ctx, state.bounds);
         needsDisplay_ = false;
+        // A view that asks for parts is handed the part drawn now: all of what the clip
+        // lets through, which holds the parts asked and whatever else this frame redraws.
+        Rect rect = state.bounds;
+        if (drawsDirtyRects_) {
+            rect = state.bounds.standardized().intersection(ctx.clipBoundingBox());
+            if (rect.isEmpty()) return;
+        }
+        view_->drawRect(ctx, rect);
     }
 }
 

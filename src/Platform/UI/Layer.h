@@ -164,7 +164,27 @@ public:
     void setNeedsDisplay() {
         needsDisplay_ = true;
         ++displayRequests_;
+        dirtyWhole_ = true;
     }
+    // Asks for a part of the bounds only: the frames draw the union of the parts asked since
+    // the last frame (the whole layer once setNeedsDisplay was asked too).
+    void setNeedsDisplayInRect(const Rect& rect);
+    // The part asked to display again after the request numbered `seen` (what a frame
+    // renderer last saw); none when the whole layer was asked, or when a part asked since
+    // then was already handed on to another.
+    std::optional<Rect> displayRectSince(std::uint64_t seen) const {
+        if (dirtyWhole_ || !dirty_ || seen < dirtySince_) return std::nullopt;
+        return dirty_;
+    }
+    // Forgets the parts asked so far: a frame has drawn them.
+    void takeDisplayRect() const {
+        dirtySince_ = displayRequests_;
+        dirty_.reset();
+        dirtyWhole_ = false;
+    }
+    // Whether its view was ever asked to display a part only: its drawRect is then given
+    // the part of the bounds being drawn, not the whole bounds.
+    bool drawsDirtyRects() const { return drawsDirtyRects_; }
     bool needsDisplay() const { return needsDisplay_; }
     void displayIfNeeded() { needsDisplay_ = false; }
     // How often the layer was asked to display again, ever: a frame renderer compares it
@@ -242,7 +262,12 @@ private:
     unsigned maskedCorners_ = RectCornerAllCorners;
     bool masksToBounds_ = false;
     bool needsDisplay_ = false;
+    bool drawsDirtyRects_ = false;
     std::uint64_t displayRequests_ = 0;
+    // The parts asked to display since request dirtySince_ (in the bounds' coordinates).
+    mutable std::uint64_t dirtySince_ = 0;
+    mutable std::optional<Rect> dirty_;
+    mutable bool dirtyWhole_ = false;
     std::shared_ptr<Image> backgroundPattern_;
     std::shared_ptr<Image> contents_;
     ContentMode contentsGravity_ = ContentMode::ScaleToFill;

@@ -489,7 +489,7 @@ void View::layoutAllWindows() {
 void View::drawRect(GraphicsContext&, const Rect&) {}
 
 void View::setNeedsDisplay() { layer_->setNeedsDisplay(); }
-void View::setNeedsDisplayInRect(const Rect&) { layer_->setNeedsDisplay(); }
+void View::setNeedsDisplayInRect(const Rect& rect) { layer_->setNeedsDisplayInRect(rect); }
 
 bool View::drawViewHierarchyInRectAfterScreenUpdates(const Rect& rect, bool) {
     GraphicsContext* ctx = graphicsGetCurrentContext();

@@ -154,6 +154,76 @@ TEST(FrameRenderer, AShapeLayersPathChangeIsSeen) {
     EXPECT_TRUE(f.matchesWholeDrawing());
 }
 
+// Dots drawn where they were put; each new dot asks for its own square only.
+class DotsView : public ui::View {
+public:
+    static std::shared_ptr<DotsView> create(const ui::Rect& frame) { return ui::make<DotsView>(frame); }
+    explicit DotsView(const ui::Rect& frame) : View(frame) {}
+    void addDot(ui::Point p) {
+        dots.push_back(p);
+        setNeedsDisplayInRect({p.x - 4, p.y - 4, 8, 8});
+    }
+    void drawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) override {
+        asked.push_back(rect);
+        ctx.setFillColor(ui::Color::fromRGB(0xAA2200));
+        for (const auto& p : dots) ctx.fillEllipseInRect({p.x - 3, p.y - 3, 6, 6});
+    }
+    std::vector<ui::Point> dots;
+    std::vector<ui::Rect> asked;
+};
+
+bool boxesWithin(const std::vector<ui::PixelBox>& boxes, const ui::Rect& points) {
+    const ui::Float s = KeptFrames::kScale;
+    for (const auto& b : boxes)
+        if (b.x0 < points.minX() * s - 1 || b.y0 < points.minY() * s - 1 || b.x1 > points.maxX() * s + 1 ||
+            b.y1 > points.maxY() * s + 1)
+            return false;
+    return !boxes.empty();
+}
+
+TEST(FrameRenderer, APartAskedToDisplayIsAllThatIsRedrawn) {
+    KeptFrames f;
+    auto dots = DotsView::create({0, 0, 200, 150});
+    f.root->addSubview(dots);
+    f.draw();
+    ASSERT_FALSE(dots->asked.empty());
+    EXPECT_EQ(dots->asked.back(), dots->bounds());
+
+    // Two parts asked before a frame: one frame draws their union, and the view is handed
+    // the part drawn, not its bounds.
+    dots->asked.clear();
+    dots->addDot({60, 110});
+    dots->addDot({70, 120});
+    const auto boxes = f.draw();
+    EXPECT_TRUE(boxesCover(boxes, {56, 106, 18, 18}));
+    EXPECT_TRUE(boxesWithin(boxes, {56, 106, 18, 18}));
+    ASSERT_FALSE(dots->asked.empty());
+    for (const auto& r : dots->asked) EXPECT_TRUE(ui::Rect(55, 105, 20, 20).containsRect(r));
+    EXPECT_TRUE(f.matchesWholeDrawing());
+    EXPECT_TRUE(f.draw().empty());
+
+    // A whole request among the parts draws the whole layer.
+    dots->addDot({20, 20});
+    dots->setNeedsDisplay();
+    EXPECT_TRUE(boxesCover(f.draw(), {0, 0, 200, 150}));
+    EXPECT_TRUE(f.matchesWholeDrawing());
+
+    // A part another renderer drew already is not known to this one: it draws the whole layer.
+    ui::FrameRenderer other;
+    other.drawFrame({f.root->layer().get()}, {0, 0, 200, 150}, KeptFrames::kScale);
+    dots->addDot({180, 20});
+    other.drawFrame({f.root->layer().get()}, {0, 0, 200, 150}, KeptFrames::kScale);
+    dots->addDot({180, 40});
+    EXPECT_TRUE(boxesCover(f.draw(), {0, 0, 200, 150}));
+    EXPECT_TRUE(f.matchesWholeDrawing());
+
+    // A part moved along with its layer is drawn where the layer now is.
+    dots->setFrame({10, 0, 190, 150});
+    dots->addDot({100, 100});
+    f.draw();
+    EXPECT_TRUE(f.matchesWholeDrawing());
+}
+
 TEST(FrameRenderer, ANewSizeOrScaleDrawsWhole) {
     KeptFrames f;
     f.draw();
