@@ -103,21 +103,29 @@ std::shared_ptr<ui::Image> UIImageAdv::Adv_filterGaussianBlur(const std::shared_
     for (int y = 0; y < h; ++y)
         blurLine(&in[static_cast<std::size_t>(y) * w * 4], w, 4, &across[static_cast<std::size_t>(y) * outW * 4],
                  int(outW), 4, kernel, reach, reach);
-    std::vector<float> column(static_cast<std::size_t>(outH) * 4);
+    // Down the columns, a whole row at a time.
     ui::Bitmap out;
     out.width = int(outW);
     out.height = int(outH);
     out.pixels.assign(static_cast<std::size_t>(outW * outH), 0);
-    for (int x = 0; x < outW; ++x) {
-        blurLine(&across[static_cast<std::size_t>(x) * 4], h, int(outW) * 4, column.data(), int(outH), 4, kernel,
-                 reach, reach);
-        for (int y = 0; y < outH; ++y) {
-            const float* c = &column[static_cast<std::size_t>(y) * 4];
+    const std::size_t rowFloats = static_cast<std::size_t>(outW) * 4;
+    std::vector<float> row(rowFloats);
+    for (int y = 0; y < outH; ++y) {
+        std::fill(row.begin(), row.end(), 0.0f);
+        const int first = std::max(0, y - 2 * reach), last = std::min(h - 1, y);
+        for (int s = first; s <= last; ++s) {
+            const float weight = kernel[static_cast<std::size_t>(s - y + 2 * reach)];
+            const float* line = &across[static_cast<std::size_t>(s) * rowFloats];
+            for (std::size_t i = 0; i < rowFloats; ++i) row[i] += weight * line[i];
+        }
+        std::uint32_t* target = &out.pixels[static_cast<std::size_t>(y) * outW];
+        for (int x = 0; x < outW; ++x) {
+            const float* c = &row[static_cast<std::size_t>(x) * 4];
             const std::uint32_t a = toByte(c[0]);
             // Premultiplied: no channel above its alpha.
             const std::uint32_t r = std::min(toByte(c[1]), a), g = std::min(toByte(c[2]), a),
                                 b = std::min(toByte(c[3]), a);
-            out.pixels[static_cast<std::size_t>(y) * outW + x] = (a << 24) | (r << 16) | (g << 8) | b;
+            target[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
     return ui::Image::imageWithBitmap(std::move(out), 1);
