@@ -78,16 +78,4 @@ void UIImageViewAdv::Adv_setImageWithURLStrPlaceholderImage(const std::shared_pt
     if (auto picture = ui::Image::imageWithContentsOfFile(url)) view->setImage(picture);
 }
 
-double UIViewAdv::Adv_getEndXwith(const ui::View& view, double extra) {
-    return view.frame().origin.x + view.frame().size.width + extra;
-}
-
-double UIViewAdv::Adv_getEndYwith(const ui::View& view, double extra) {
-    return view.frame().origin.y + view.frame().size.height + extra;
-}
-
-double UIViewAdv::Adv_getXWithTargetViewWidthExtraX(const ui::View& view, double width, double extra) {
-    return view.frame().origin.x - width - extra;
-}
-
 }  // namespace kvr

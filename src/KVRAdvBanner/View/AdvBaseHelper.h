@@ -35,13 +35,4 @@ public:
                                                        const std::string& url, std::shared_ptr<ui::Image> placeholder);
 };
 
-// View helpers the carousel uses.
-class UIViewAdv {
-public:
-    UIViewAdv() = delete;
-    static double Adv_getEndXwith(const ui::View& view, double extra);
-    static double Adv_getEndYwith(const ui::View& view, double extra);
-    static double Adv_getXWithTargetViewWidthExtraX(const ui::View& view, double width, double extra);
-};
-
 }  // namespace kvr
