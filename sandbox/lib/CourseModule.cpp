@@ -385,8 +385,16 @@ void postEvaluate(EndpointCall& call) {
     }
     json items = call.fields.contains("expItems") && call.fields["expItems"].is_array() ? call.fields["expItems"]
                                                                                           : json::array();
+    // Each member appraises a lesson once.
+    if (!call.ctx.store
+             .queryOne("SELECT courseId FROM tavEvaluations WHERE courseId = ? AND fromUid = ?",
+                       json::array({lesson["courseId"], call.user->uid}))
+             .is_null()) {
+        call.fail(kCodeBadRequest, "本节课已评价");
+        return;
+    }
     call.ctx.store.execute(
-        "INSERT OR REPLACE INTO tavEvaluations(courseId, fromUid, targetUid, evaluate, exp, expItems, ts) "
+        "INSERT INTO tavEvaluations(courseId, fromUid, targetUid, evaluate, exp, expItems, ts) "
         "VALUES(?, ?, ?, ?, ?, ?, ?)",
         json::array({lesson["courseId"], call.user->uid, byTeacher ? lesson["stuId"] : lesson["teaId"],
                      textField(call.fields, "evaluate"), exp, items.dump(), nowMillis()}));

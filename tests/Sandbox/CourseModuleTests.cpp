@@ -127,6 +127,11 @@ TEST_F(CourseModule, BoardPhotosCountUpAndRatingsReadBack) {
     ASSERT_EQ(r.code(), "0000000") << r.raw;
     EXPECT_EQ(r.biz()["exp"], 2);
     EXPECT_EQ(r.biz()["evaluate"], "还行");
+    // A lesson is appraised once: a second appraisal is refused and the first one stays.
+    EXPECT_NE(course("postEvaluate", {{"courseId", "CR1002"}, {"exp", 3}, {"evaluate", "改了"}}, token).code(),
+              "0000000");
+    r = course("getEvaluateByStudent", {{"courseId", "CR1002"}}, token);
+    EXPECT_EQ(r.biz()["exp"], 2);
 
     r = course("getPlayInfo", {{"courseId", "CR1001"}}, token);
     ASSERT_EQ(r.code(), "0000000") << r.raw;

@@ -141,6 +141,27 @@ TEST_F(WebContainerEngineTest, TheTrustedActivityPageGetsTheUserOpensAPageAndClo
     ASSERT_TRUE(waitFor([&] { return nav->viewControllers().size() == 1u; }));
 }
 
+TEST_F(WebContainerEngineTest, TheActivityPageOnATablet) {
+    ui::Screen::mainScreen().configureAsPad();
+    pf::Device::setIdiom(pf::DeviceIdiom::Pad);
+    window = ui::Window::create();
+    window->makeKeyAndVisible();
+    appDelegate->window_ = window;
+    auto web = open(SandboxWebPages::pageURL(SandboxWebPages::kTrustedHost, "activity.html"));
+    auto view = web->webViewHandler()->myWebView();
+    ASSERT_TRUE(waitFor([&] { return pageText(web, "document.getElementById('user').dataset.uid || ''") == "S1004"; }));
+    ASSERT_TRUE(waitFor([&] {
+        auto p = view->pagePicture();
+        return p && p->pixelWidth() == int(view->bounds().size.width) &&
+               p->rgbaAtPixel(500, 60) == std::array<std::uint8_t, 4>{228, 127, 17, 255};
+    }));
+    // A picture drawn after the answer arrived.
+    const long drawn = view->pagePictureCount();
+    ASSERT_TRUE(waitFor([&] { return view->pagePictureCount() >= drawn + 2; }));
+    ui::render(*window, pf::testing::outputDirectory() + "/web_container_activity_pad.png");
+    ui::Screen::mainScreen().configureAsPhone();
+}
+
 TEST_F(WebContainerEngineTest, AnUntrustedPagesCallsAreRefused) {
     auto web = open(SandboxWebPages::pageURL(SandboxWebPages::kUntrustedHost, "activity.html"));
     auto view = web->webViewHandler()->myWebView();

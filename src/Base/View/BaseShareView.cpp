@@ -9,7 +9,8 @@ namespace kvr {
 namespace {
 
 constexpr ui::Float kPhoneWidth = 375, kPhoneHeight = 180;
-constexpr ui::Float kPadWidth = 540, kPadHeight = 200;
+// The tablet layout fills the share panel's card.
+constexpr ui::Float kPadWidth = 350, kPadHeight = 249;
 constexpr ui::Float kButtonSide = 50;
 
 struct Slot {

@@ -629,7 +629,6 @@ void WebView::fail(const NavigationPtr& nav, const WebError& error, bool provisi
 void WebView::evaluateJavaScriptCompletionHandler(const std::string& script, EvaluationHandler completion) {
     std::string body = trimmed(script);
     if (body.empty()) return;
-    evaluatedScripts_.push_back(script);
     if (engine_) {
         engine_->evaluate(script, [completion = std::move(completion)](const nlohmann::json& result,
                                                                        const std::optional<WebError>& error) {
@@ -637,6 +636,7 @@ void WebView::evaluateJavaScriptCompletionHandler(const std::string& script, Eva
         });
         return;
     }
+    evaluatedScripts_.push_back(script);
     std::optional<WebError> error;
     auto result = std::make_shared<nlohmann::json>(nullptr);
     if (auto e = scriptErrors_.find(script); e != scriptErrors_.end()) {

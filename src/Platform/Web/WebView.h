@@ -121,7 +121,8 @@ public:
     const std::vector<std::string>& pageScripts() const { return pageScripts_; }
 
     // --- Scripts from the app ---
-    // Recorded and answered on the main queue, never run. A blank script is ignored.
+    // With the engine: run in the page, answered on the main queue. Without: recorded and
+    // answered on the main queue, never run. A blank script is ignored.
     void evaluateJavaScriptCompletionHandler(const std::string& script, EvaluationHandler completion = nullptr);
     const std::vector<std::string>& evaluatedScripts() const { return evaluatedScripts_; }
     void setJavaScriptResultForScript(const std::string& script, const nlohmann::json& result);
