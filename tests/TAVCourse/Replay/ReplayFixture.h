@@ -21,6 +21,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/AudioPlayer.h"
+#include "Platform/Testing/AudioTestingSupport.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Image.h"
@@ -96,30 +97,6 @@ inline json replayStroke(std::int64_t page, double x) {
               {"type", 4 + 2048},
               // Board positions run from -0.5 to 0.5 around the page's centre.
               {"pointsArr", json::array({{{"x", x - 0.5}, {"y", -0.2}}, {{"x", x - 0.25}, {"y", 0.15}}})}}}};
-}
-
-inline std::vector<std::uint8_t> replayWav(double seconds) {
-    const auto samples = static_cast<std::size_t>(seconds * 48000);
-    std::vector<std::uint8_t> out;
-    auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
-    put(static_cast<std::uint32_t>(36 + samples * 2), 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(48000, 4);
-    put(96000, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(static_cast<std::uint32_t>(samples * 2), 4);
-    out.resize(out.size() + samples * 2, 0);
-    return out;
 }
 
 class ReplayTest : public ::testing::Test {
@@ -205,7 +182,7 @@ protected:
             ASSERT_TRUE(pf::FileManager::writeAtomically(writer->verFilePath(), bytes));
         }
         ASSERT_TRUE(pf::FileManager::createFileAtPath(writer->getAudioPathWithUrl(kReplayAudioUrl),
-                                                      replayWav(kReplaySeconds)));
+                                                      pf::testing::pcmWav(static_cast<std::size_t>(kReplaySeconds * 48000))));
         // The courseware page's picture.
         auto page = ui::Image::imageWithBitmap(ui::Bitmap{400, 300, std::vector<std::uint32_t>(400 * 300, 0xfff4f1e8u)});
         ASSERT_TRUE(page);

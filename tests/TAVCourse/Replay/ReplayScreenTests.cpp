@@ -197,6 +197,24 @@ TEST_F(Replay, BrokenAudioEndsInTheErrorOverlay) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return screen->rePlayView() != nullptr; }));
     EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
     EXPECT_FALSE(screen->player());
+    window->setRootViewController(nullptr);
+    screen->close();
+    pf::testing::runFor(3);
+
+    // No audio in the folder, and an address that is no web address: nothing is opened.
+    ASSERT_TRUE(pf::FileManager::removeItemAtPath(reader->getAudioPathWithUrl(kReplayAudioUrl)));
+    for (const char* address : {"/etc/hosts", "file:///etc/hosts", "ftp://files.invalid/voice.mp3"}) {
+        files->video->setVideoURL(std::string(address));
+        screen = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, true);
+        window->setRootViewController(screen);
+        pf::testing::runFor(0.5);
+        ASSERT_TRUE(screen->rePlayView()) << address;
+        EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
+        EXPECT_FALSE(screen->player()) << address;
+        window->setRootViewController(nullptr);
+        screen->close();
+        pf::testing::runFor(3);
+    }
 }
 
 TEST_F(Replay, PansDecideOnceAndSeekWithTheTip) {
