@@ -54,6 +54,8 @@ CoursePlayerViewController::~CoursePlayerViewController() {
     DorezAzaZoridad::shareInstance()->setIsCoursePlay(false);
     if (chatView_) chatView_->stop();
     if (toastView_) toastView_->dismissImmediately();
+    // Its retry would reach a screen that is gone.
+    if (rePlayView_) rePlayView_->dismissImmediately();
     if (player_) player_->invalidate();
     pf::NotificationCenter::defaultCenter().removeObserver(this);
 }
