@@ -1,6 +1,7 @@
 #include "DataTransfer/PlaybackManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 
@@ -196,6 +197,17 @@ const std::vector<PlaybackDoodleIndexRecord>& PlaybackManager::doodleIndexPacket
         auto file = PlaybackRecordFormat::readFile(doodelIndexFilePath(), PlaybackRecordFormat::kMaxIndexFileBytes);
         doodleIndexPacketDataList_ = file ? PlaybackRecordFormat::decodeDoodleIndex(*file)
                                           : std::vector<PlaybackDoodleIndexRecord>{};
+        const auto& records = *doodleIndexPacketDataList_;
+        // The index cap keeps the count far inside 32 bits.
+        selectAtOrBefore_.assign(records.size(), -1);
+        std::int32_t lastSelect = -1;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const auto at = static_cast<std::int32_t>(i);
+            if (records[i].cmdType == kSelect) lastSelect = at;
+            selectAtOrBefore_[i] = lastSelect;
+            pageRecords_[records[i].pageId].push_back(at);
+            if (records[i].cmdType == kClean) pageCleans_[records[i].pageId].push_back(at);
+        }
     }
     return *doodleIndexPacketDataList_;
 }
@@ -203,15 +215,13 @@ const std::vector<PlaybackDoodleIndexRecord>& PlaybackManager::doodleIndexPacket
 void PlaybackManager::findCurrentPagIdWithTs(std::uint64_t ts) {
     const auto& records = doodleIndexPacketDataList();
     const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
-    if (i < 0) return;
-    currentPageId_ = records[static_cast<std::size_t>(i)].pageId;
-    for (std::int64_t j = i; j >= 0; --j) {
-        const auto& r = records[static_cast<std::size_t>(j)];
-        if (r.cmdType == kSelect) {
-            currentPageId_ = r.pageId;
-            break;
-        }
+    // Before the first record the board is on its first page.
+    if (i < 0) {
+        currentPageId_ = 0;
+        return;
     }
+    const std::int32_t select = selectAtOrBefore_[static_cast<std::size_t>(i)];
+    currentPageId_ = records[static_cast<std::size_t>(select >= 0 ? select : i)].pageId;
 }
 
 std::shared_ptr<PlaybackDoodleBaseModel> PlaybackManager::getDoodleDataWithDoodleIndexDataCurIndex(
@@ -277,20 +287,29 @@ PlaybackManager::Strokes PlaybackManager::getOnePageDoodleListSeekTsLastDoodleIn
     const auto& records = doodleIndexPacketDataList();
     if (records.empty()) return {};
     if (ts == 0) lastDoodleIndex_ = -1;  // resetReadDataStatus
+    findCurrentPagIdWithTs(ts);
     const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
     if (i < 0) return {};
-    findCurrentPagIdWithTs(ts);
     pageId = currentPageId_;
-    Strokes strokes;
-    for (std::int64_t j = i; j >= 0; --j) {
-        const auto& r = records[static_cast<std::size_t>(j)];
-        if (r.pageId != pageId) continue;
-        if (r.cmdType == kClean) break;
-        if (r.cmdType != kStroke) continue;
-        auto model = std::dynamic_pointer_cast<PlaybackDoodleModel>(getDoodleDataWithDoodleIndexDataCurIndex(r, j));
-        if (model && model->doodleAction) strokes.push_back(model->doodleAction);
+    const auto page = static_cast<std::uint16_t>(pageId);
+    const auto at = static_cast<std::int32_t>(i);
+    // The page's latest clear at or before the record, then its strokes after that clear.
+    std::int32_t from = -1;
+    if (auto cleans = pageCleans_.find(page); cleans != pageCleans_.end()) {
+        auto after = std::upper_bound(cleans->second.begin(), cleans->second.end(), at);
+        if (after != cleans->second.begin()) from = *std::prev(after);
     }
-    std::reverse(strokes.begin(), strokes.end());
+    Strokes strokes;
+    if (auto own = pageRecords_.find(page); own != pageRecords_.end()) {
+        auto first = std::upper_bound(own->second.begin(), own->second.end(), from);
+        auto end = std::upper_bound(own->second.begin(), own->second.end(), at);
+        for (auto j = first; j != end; ++j) {
+            const auto& r = records[static_cast<std::size_t>(*j)];
+            if (r.cmdType != kStroke) continue;
+            auto model = std::dynamic_pointer_cast<PlaybackDoodleModel>(getDoodleDataWithDoodleIndexDataCurIndex(r, *j));
+            if (model && model->doodleAction) strokes.push_back(model->doodleAction);
+        }
+    }
     last = i;
     return strokes;
 }

@@ -157,6 +157,11 @@ private:
     std::atomic<std::int64_t> lastIMIndex_{-1};
     bool isStart_ = false;
     std::optional<std::vector<PlaybackDoodleIndexRecord>> doodleIndexPacketDataList_;
+    // Made with the board index, so a seek reads only its page since that page's last
+    // clear: per record the last page turn at or before it, and per page its records and
+    // its clears, in index order.
+    std::vector<std::int32_t> selectAtOrBefore_;
+    std::map<std::uint16_t, std::vector<std::int32_t>> pageRecords_, pageCleans_;
     std::optional<std::vector<PlaybackIMIndexRecord>> imIndexPacketDataList_;
     std::set<std::string> isHandleReInClassRomeForCleanCommandDic_;
     std::atomic<std::uint64_t> currentPageId_{0};

@@ -147,6 +147,22 @@ TEST_F(Reading, SeekShowsTheCurrentPageBackToItsLatestClear) {
     EXPECT_EQ(next[1]->cmdType, 1);
 }
 
+TEST_F(Reading, ARewindBeforeTheFirstRecordFollowsTheFirstPageAgain) {
+    auto r = readerOf({{500, playbackStrokeEnvelope(0, 0.0), 0, 1},
+                       {1000, playbackPageEnvelope("data_name_select", 1), 1, 3},
+                       {1500, playbackStrokeEnvelope(1, 0.25), 1, 1}});
+    EXPECT_EQ(readSince(r, 9000).size(), 3u);
+    EXPECT_EQ(r->currentPageId(), 1u);
+    // The end of play rewinds to 0: page 0's strokes come again as their times pass.
+    auto rewound = seek(r, 0);
+    EXPECT_TRUE(rewound.first.empty());
+    EXPECT_EQ(rewound.second, 0u);
+    EXPECT_EQ(r->currentPageId(), 0u);
+    auto again = readSince(r, 600);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]->pageId, 0);
+}
+
 TEST_F(Reading, ChatByTime) {
     auto r = readerOf({}, {{2000, playbackChatLine("one")}, {4000, playbackChatLine("two")}});
     struct Case {

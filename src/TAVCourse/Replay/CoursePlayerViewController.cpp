@@ -18,6 +18,7 @@
 #include "Platform/Media/AudioPlayer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ImageDownloader.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
@@ -53,6 +54,8 @@ CoursePlayerViewController::~CoursePlayerViewController() {
     DorezAzaZoridad::shareInstance()->setIsCoursePlay(false);
     if (chatView_) chatView_->stop();
     if (toastView_) toastView_->dismissImmediately();
+    // Its retry would reach a screen that is gone.
+    if (rePlayView_) rePlayView_->dismissImmediately();
     if (player_) player_->invalidate();
     pf::NotificationCenter::defaultCenter().removeObserver(this);
 }
@@ -232,8 +235,15 @@ bool CoursePlayerViewController::checkPlaybackVersion() {
 void CoursePlayerViewController::initPlayer() {
     clearVideo();
     std::string source = audioUrlString_;
-    if (playbackManager_ && playbackManager_->voiceIsExistWithUrl(audioUrlString_))
+    if (playbackManager_ && playbackManager_->voiceIsExistWithUrl(audioUrlString_)) {
         source = playbackManager_->getAudioPathWithUrl(audioUrlString_);
+    } else if (!ui::ImageDownloader::isLoadableURL(audioUrlString_)) {
+        // Streamed only from a web address, as every download is: never a path or another
+        // scheme a reply names.
+        std::fprintf(stderr, "回放音频地址无效\n");
+        showReplayView(2);
+        return;
+    }
     player_ = pf::AudioPlayer::playerWithPathOrUrl(source);
     std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
     player_->setStatusObserver([weak] {

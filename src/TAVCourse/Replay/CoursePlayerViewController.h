@@ -194,6 +194,7 @@ private:
     bool buttonShowsPlaying() const;
     void setButtonPlaying(bool playing);
     void seekPlayerTo(double seconds, std::function<void(bool)> done);
+    std::function<void()> pageFetchBegin();
     std::uint64_t currentMs() const;
     bool isPad() const;
     std::shared_ptr<CoursePlayerFiles> files() const;

@@ -136,12 +136,7 @@ void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackD
     if (!file) return;
     files()->fastDownload(
         {file},
-        [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->showToastView();
-            if (self->player_) self->player_->pause();
-        },
+        pageFetchBegin(),
         [weak, record, file, drawAtRecord](bool success, const std::string&) {
             auto self = weak.lock();
             if (!self || self->closed_) return;
@@ -158,6 +153,17 @@ void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackD
             drawAtRecord();
             if (self->buttonShowsPlaying() && self->player_) self->player_->play();
         });
+}
+
+std::function<void()> CoursePlayerViewController::pageFetchBegin() {
+    // A page that must really be transferred holds the audio until it is in place.
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    return [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->showToastView();
+        if (self->player_) self->player_->pause();
+    };
 }
 
 void CoursePlayerViewController::playNearPages(std::uint64_t pageId) {
@@ -198,12 +204,7 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
             }
             self->files()->fastDownload(
                 {file},
-                [weak] {
-                    auto later = weak.lock();
-                    if (!later) return;
-                    later->showToastView();
-                    if (later->player_) later->player_->pause();
-                },
+                self->pageFetchBegin(),
                 [weak, ms, page, file, strokes](bool success, const std::string&) {
                     auto later = weak.lock();
                     if (!later || later->closed_) return;
@@ -240,7 +241,6 @@ void CoursePlayerViewController::moviePlayDidEnd() {
         if (!self) return;
         self->sliderVideo_->setValueAnimated(0, true);
         self->setButtonPlaying(false);
-        self->buttonState_->setSelected(true);
         if (finished) self->isPlayEnd_ = true;
     });
 }

@@ -13,35 +13,10 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/AudioOutputDevice.h"
 #include "Platform/Media/AudioPlayer.h"
+#include "Platform/Testing/AudioTestingSupport.h"
 #include "Platform/Testing/Testing.h"
 
 namespace {
-
-// A 16-bit mono PCM WAV; `claimedSamples` lets the header promise more than the file holds.
-std::vector<std::uint8_t> audioPlayerWav(std::size_t samples, int rate, std::size_t claimedSamples = 0) {
-    if (claimedSamples == 0) claimedSamples = samples;
-    std::vector<std::uint8_t> out;
-    auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const auto dataBytes = static_cast<std::uint32_t>(claimedSamples * 2);
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(static_cast<std::uint32_t>(rate), 4);
-    put(static_cast<std::uint32_t>(rate * 2), 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(dataBytes, 4);
-    for (std::size_t i = 0; i < samples; ++i) put(static_cast<std::uint32_t>((i % 100) * 100), 2);
-    return out;
-}
 
 class AudioPlayerTest : public ::testing::Test {
 protected:
@@ -69,7 +44,7 @@ protected:
 };
 
 TEST_F(AudioPlayerTest, TheClockIsWhatTheDevicePlayedAndStandsStillWhenPaused) {
-    open(file("voice.mp3", audioPlayerWav(48000 * 3, 48000)));
+    open(file("voice.mp3", pf::testing::pcmWav(48000 * 3, 48000)));
     ASSERT_EQ(player->status(), pf::AudioPlayerItemStatus::ReadyToPlay);
     EXPECT_EQ(player->duration().value, 48000 * 3);
     EXPECT_DOUBLE_EQ(player->loadedSeconds(), 3);
@@ -96,7 +71,7 @@ TEST_F(AudioPlayerTest, TheClockIsWhatTheDevicePlayedAndStandsStillWhenPaused) {
 
 TEST_F(AudioPlayerTest, ASeekLandsOnItsSampleAndTheEndIsReportedOnce) {
     // Not a multiple of any packet size, so the seek must cut inside one.
-    open(file("voice.mp3", audioPlayerWav(48000 * 3 + 123, 48000)));
+    open(file("voice.mp3", pf::testing::pcmWav(48000 * 3 + 123, 48000)));
     int ends = 0;
     player->setDidPlayToEnd([&] { ++ends; });
     bool sought = false;
@@ -119,7 +94,7 @@ TEST_F(AudioPlayerTest, ASeekLandsOnItsSampleAndTheEndIsReportedOnce) {
 }
 
 TEST_F(AudioPlayerTest, OtherRatesArePlayedAtTheDevicesRate) {
-    open(file("voice.aac", audioPlayerWav(16000 * 2, 16000)));
+    open(file("voice.aac", pf::testing::pcmWav(16000 * 2, 16000)));
     ASSERT_EQ(player->status(), pf::AudioPlayerItemStatus::ReadyToPlay);
     EXPECT_EQ(player->duration().value, 48000 * 2);
     player->play();
@@ -139,7 +114,7 @@ TEST_F(AudioPlayerTest, BrokenAudioFailsOrEndsWhereItsDataEnds) {
     EXPECT_EQ(player->status(), pf::AudioPlayerItemStatus::Failed);
 
     // The header promises ten seconds; one is there.
-    open(file("cut.mp3", audioPlayerWav(48000, 48000, 48000 * 10)));
+    open(file("cut.mp3", pf::testing::pcmWav(48000, 48000, 48000 * 10)));
     ASSERT_EQ(player->status(), pf::AudioPlayerItemStatus::ReadyToPlay);
     int ends = 0;
     player->setDidPlayToEnd([&] { ++ends; });
@@ -150,7 +125,7 @@ TEST_F(AudioPlayerTest, BrokenAudioFailsOrEndsWhereItsDataEnds) {
 }
 
 TEST_F(AudioPlayerTest, ADeviceThatPlaysNothingKeepsTheClockStill) {
-    const std::string path = file("voice.mp3", audioPlayerWav(48000 * 2, 48000));
+    const std::string path = file("voice.mp3", pf::testing::pcmWav(48000 * 2, 48000));
     std::size_t pushed = 0;
     // A stuck device: it takes what fits and never plays it.
     auto stuck = pf::AudioOutputDevice::withSink([&](const std::int16_t*, std::size_t n) { pushed += n; },

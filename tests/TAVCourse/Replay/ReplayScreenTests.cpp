@@ -1,0 +1,310 @@
+// The replay screen over a recorded lesson: the audio's clock drives board and chat, a page
+// turn and a clear, seeks to any time, the end of play, the version check, the error
+// overlay's retries, the controls and the download button; with its pictures.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Base/Playback/KVRToastView.h"
+#include "DataTransfer/DoodleDrawView.h"
+#include "DataTransfer/DoodleMainView.h"
+#include "Platform/Testing/TestingSupport.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Slider.h"
+#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "ReplayFixture.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
+#include "TAVCourse/Replay/PlayerPanButton.h"
+
+namespace replaytest {
+namespace {
+
+using Replay = ReplayTest;
+
+std::size_t replayShownStrokes(const std::shared_ptr<kvr::CoursePlayerViewController>& screen) {
+    return screen->courseWareView()->drawMainView()->teaImageView()->shownStrokes().size();
+}
+std::int32_t replayPage(const std::shared_ptr<kvr::CoursePlayerViewController>& screen) {
+    return screen->courseWareView()->drawMainView()->teaImageView()->pageId();
+}
+
+template <class T>
+std::shared_ptr<T> replayFind(const std::shared_ptr<ui::View>& root) {
+    if (auto hit = std::dynamic_pointer_cast<T>(root)) return hit;
+    for (auto& v : root->subviews())
+        if (auto hit = replayFind<T>(v)) return hit;
+    return nullptr;
+}
+
+std::shared_ptr<ui::Button> replayButtonTitled(const std::shared_ptr<ui::View>& root, const std::string& title) {
+    if (auto b = std::dynamic_pointer_cast<ui::Button>(root); b && b->titleForState(ui::ControlStateNormal) == title)
+        return b;
+    for (auto& v : root->subviews())
+        if (auto hit = replayButtonTitled(v, title)) return hit;
+    return nullptr;
+}
+
+TEST_F(Replay, TheAudioClockBringsStrokesPageTurnsAndChatInStep) {
+    recordLesson();
+    openOffline();
+    ASSERT_EQ(screen->player()->status(), pf::AudioPlayerItemStatus::ReadyToPlay);
+    EXPECT_EQ(screen->labelTitle()->text(), "二次函数复习");
+    EXPECT_EQ(screen->totalSecond(), kReplaySeconds);
+    EXPECT_EQ(screen->labelTimeAll()->text(), "00:06");
+    EXPECT_EQ(screen->totalCourseCount(), 1u);
+    // Started once by itself: the whole file is there.
+    EXPECT_FALSE(screen->isAutoPlay());
+    EXPECT_FALSE(screen->buttonState()->isSelected());
+    EXPECT_FALSE(screen->sliderVideo()->isHidden());
+    // Only the data files, never the audio, are fetched first.
+    EXPECT_EQ(files->fetched.size(), files->data.size());
+
+    struct Step {
+        double until;
+        std::size_t strokes;
+        std::int32_t page;
+    };
+    // Virtual time runs as the silent device plays.
+    for (const Step& s : {Step{0.4, 0, 0}, Step{1.0, 1, 0}, Step{1.7, 2, 0}, Step{2.2, 0, 1}, Step{2.7, 1, 1},
+                          Step{3.2, 0, 1}, Step{3.8, 1, 1}}) {
+        pf::testing::runFor(s.until - screen->player()->currentTime().seconds());
+        settle();
+        EXPECT_EQ(replayPage(screen), s.page) << s.until;
+        EXPECT_EQ(replayShownStrokes(screen), s.strokes) << s.until;
+    }
+    EXPECT_EQ(screen->chatView()->rowsMade(), 2u);
+    EXPECT_EQ(screen->labelTimeNow()->text(), "00:03");
+    picture("replay_phone_controls_shown");
+    screen->setTools();
+    EXPECT_FALSE(screen->showTool());
+    EXPECT_TRUE(screen->viewTop()->isHidden());
+    picture("replay_phone_controls_hidden");
+}
+
+TEST_F(Replay, ASeekShowsTheBoardAsItWasAtThatMoment) {
+    recordLesson();
+    openOffline();
+    struct Case {
+        std::uint64_t ms;
+        std::int32_t page;
+        std::size_t strokes;
+    };
+    // Forwards over the turn and the clear, then back to before them.
+    for (const Case& c : {Case{3600, 1, 1}, Case{2900, 1, 1}, Case{1600, 0, 2}, Case{600, 0, 1}, Case{100, 0, 0},
+                          Case{5900, 1, 1}}) {
+        screen->dragSliderWithTimeStamp(c.ms);
+        EXPECT_TRUE(screen->isSeekingPlayback());
+        settle();
+        EXPECT_FALSE(screen->isSeekingPlayback()) << c.ms;
+        EXPECT_EQ(replayPage(screen), c.page) << c.ms;
+        EXPECT_EQ(replayShownStrokes(screen), c.strokes) << c.ms;
+    }
+}
+
+TEST_F(Replay, TheEndRewindsAndPlayRebuildsFromTheStart) {
+    recordLesson();
+    openOffline();
+    pf::testing::runFor(kReplaySeconds + 0.5);
+    settle();
+    EXPECT_TRUE(screen->isPlayEnd());
+    EXPECT_TRUE(screen->buttonState()->isSelected());
+    EXPECT_EQ(screen->sliderVideo()->value(), 0);
+    // The board keeps its last drawing until play is pressed.
+    EXPECT_EQ(replayShownStrokes(screen), 1u);
+    screen->actionPlay(screen->buttonState());
+    settle();
+    EXPECT_FALSE(screen->isPlayEnd());
+    EXPECT_EQ(replayShownStrokes(screen), 0u);
+    EXPECT_EQ(replayPage(screen), 0);
+    pf::testing::runFor(1.0);
+    settle();
+    EXPECT_EQ(replayShownStrokes(screen), 1u);
+}
+
+TEST_F(Replay, AVersionOutsideTwoToNinetyNineIsRefused) {
+    for (std::int32_t version : {1, 100, 2, 99}) {
+        SCOPED_TRACE(version);
+        recordLesson(version);
+        screen = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, true);
+        window->setRootViewController(screen);
+        pf::testing::runFor(0.5);
+        auto alert = replayFind<kvr::KVRFullAlertView>(window);
+        if (version == 2 || version == 99) {
+            EXPECT_FALSE(alert);
+            EXPECT_TRUE(screen->player());
+        } else {
+            ASSERT_TRUE(alert);
+            EXPECT_FALSE(screen->player());
+            auto back = replayButtonTitled(alert, "返回");
+            ASSERT_TRUE(back);
+            pf::testing::tap(back);
+            pf::testing::runFor(0.5);
+            EXPECT_TRUE(screen->view()->isHidden());
+        }
+        window->setRootViewController(nullptr);
+        if (alert) alert->removeFromSuperview();
+        screen.reset();
+        pf::testing::runFor(3);
+    }
+}
+
+TEST_F(Replay, FailedFetchesOpenTheErrorOverlayAndRefreshRepeatsTheStep) {
+    recordLesson();
+    files->failFetches = true;
+    screen = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, true);
+    window->setRootViewController(screen);
+    pf::testing::runFor(0.5);
+    ASSERT_TRUE(screen->rePlayView());
+    EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
+    EXPECT_FALSE(screen->rePlayView()->cancelBut()->isHidden());
+    EXPECT_FALSE(screen->player());
+    picture("replay_phone_error_overlay");
+    files->failFetches = false;
+    pf::testing::tap(screen->rePlayView()->refreshBut());
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return screen->player() && screen->player()->status() == pf::AudioPlayerItemStatus::ReadyToPlay;
+    }));
+    EXPECT_EQ(screen->rePlayView()->superview(), nullptr);
+
+    // A seek whose page cannot be fetched: status 3, and refresh repeats the seek.
+    pf::testing::drainMain();
+    screen->dragSliderWithTimeStamp(3600);
+    settle();
+    screen->dragSliderWithTimeStamp(1600);
+    files->failFetches = true;
+    settle();
+    pf::testing::drainMain();
+    ASSERT_TRUE(screen->rePlayView());
+    EXPECT_EQ(screen->rePlayView()->statusNumber(), 3u);
+    EXPECT_FALSE(screen->buttonState()->isSelected());
+    files->failFetches = false;
+    screen->refreshClick(screen->rePlayView()->refreshBut());
+    settle();
+    EXPECT_EQ(replayPage(screen), 0);
+    EXPECT_EQ(replayShownStrokes(screen), 2u);
+}
+
+TEST_F(Replay, BrokenAudioEndsInTheErrorOverlay) {
+    recordLesson();
+    auto reader = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(kReplayLesson);
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(reader->getAudioPathWithUrl(kReplayAudioUrl),
+                                                  std::vector<std::uint8_t>(3000, 0x17)));
+    screen = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, true);
+    window->setRootViewController(screen);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return screen->rePlayView() != nullptr; }));
+    EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
+    EXPECT_FALSE(screen->player());
+    window->setRootViewController(nullptr);
+    screen->close();
+    pf::testing::runFor(3);
+
+    // No audio in the folder, and an address that is no web address: nothing is opened.
+    ASSERT_TRUE(pf::FileManager::removeItemAtPath(reader->getAudioPathWithUrl(kReplayAudioUrl)));
+    for (const char* address : {"/etc/hosts", "file:///etc/hosts", "ftp://files.invalid/voice.mp3"}) {
+        files->video->setVideoURL(std::string(address));
+        screen = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, true);
+        window->setRootViewController(screen);
+        pf::testing::runFor(0.5);
+        ASSERT_TRUE(screen->rePlayView()) << address;
+        EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
+        EXPECT_FALSE(screen->player()) << address;
+        window->setRootViewController(nullptr);
+        screen->close();
+        pf::testing::runFor(3);
+    }
+}
+
+TEST_F(Replay, PansDecideOnceAndSeekWithTheTip) {
+    using C = kvr::CoursePlayerViewController;
+    const struct {
+        std::vector<ui::Point> moves;
+        std::uint64_t direction;
+    } cases[] = {
+        {{{15, 0}}, C::kPanNone},
+        {{{21, 5}}, C::kPanNone},
+        {{{21, 5}, {40, 5}}, 1},
+        {{{25, 100}}, C::kPanNone},
+        {{{-30, 1}}, 2},
+        {{{0, 30}}, 8},
+        {{{2, -30}}, 4},
+        {{{30, 0}, {-60, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t d = C::kPanNone;
+        for (auto& m : c.moves) d = C::determineCameraDirectionIfNeeded(d, m);
+        EXPECT_EQ(d, c.direction) << c.moves.back().x << "," << c.moves.back().y;
+    }
+    for (const auto& [seconds, text] : std::vector<std::pair<double, std::string>>{
+             {59.9, "00:59"}, {600, "10:00"}, {3725, "62:05"}, {0, "00:00"}})
+        EXPECT_EQ(C::convertTime(seconds), text);
+
+    recordLesson();
+    openOffline();
+    screen->setSeekTimeIsBack(-100, true);
+    EXPECT_EQ(screen->currentSecond(), 0);
+    EXPECT_EQ(screen->buttonBg()->labelTitle()->text(), "快退");
+    EXPECT_EQ(screen->buttonBg()->leftContent(), "00:00");
+    screen->setSeekTimeIsBack(100, false);
+    EXPECT_EQ(screen->currentSecond(), kReplaySeconds);
+    EXPECT_EQ(screen->buttonBg()->rightContent(), "00:06");
+    screen->setSeekTimeIsBack(-3, false);
+    EXPECT_FALSE(screen->buttonBg()->container()->isHidden());
+    EXPECT_TRUE(screen->buttonState()->isSelected());
+    picture("replay_phone_seek_tip");
+    screen->endSeekTime();
+    EXPECT_TRUE(screen->buttonBg()->container()->isHidden());
+    settle();
+    EXPECT_NEAR(screen->player()->currentTime().seconds(), 3, 0.001);
+    EXPECT_FALSE(screen->buttonState()->isSelected());
+    settle();
+    EXPECT_EQ(replayPage(screen), 1);
+}
+
+TEST_F(Replay, TheDownloadButtonIsAStudentsOnlineReplaysAndFollowsTheRow) {
+    recordLesson();
+    const struct {
+        std::uint64_t role;
+        bool offline;
+        std::optional<std::int64_t> rowStatus;
+        bool shown, enabled;
+    } cases[] = {{4, false, std::nullopt, true, true}, {4, false, 1, true, true}, {4, false, 3, true, false},
+                 {4, true, 3, false, false},          {1, false, std::nullopt, false, true},
+                 {3, false, std::nullopt, false, true}};
+    for (const auto& c : cases) {
+        signIn(c.role);
+        if (c.rowStatus) {
+            files->video->setStatus(*c.rowStatus);
+        }
+        auto saved = files->video;
+        if (!c.rowStatus) files->video = nullptr;
+        auto s = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, c.offline);
+        s->loadViewIfNeeded();
+        EXPECT_EQ(!s->buttonDownload()->isHidden(), c.shown) << c.role << c.offline;
+        if (c.shown) EXPECT_EQ(s->buttonDownload()->isEnabled(), c.enabled) << c.role;
+        if (!c.rowStatus) files->video = saved;
+        s->close();
+        pf::testing::runFor(3);
+    }
+}
+
+TEST_F(Replay, PadPictures) {
+    usePad(true);
+    recordLesson();
+    openOffline();
+    // Past the board's start cover (2 s, then its fade).
+    pf::testing::runFor(3.8);
+    settle();
+    picture("replay_pad_controls_shown");
+    screen->hideTools();
+    picture("replay_pad_controls_hidden");
+    screen->showToastView();
+    picture("replay_pad_loading");
+    screen->showReplayView(4);
+    picture("replay_pad_error_overlay");
+}
+
+}  // namespace
+}  // namespace replaytest
