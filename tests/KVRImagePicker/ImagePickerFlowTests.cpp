@@ -247,6 +247,17 @@ TEST_F(ImagePickerFlowTest, APhotoDeletedWhileOpenDisappears) {
     EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 8);
 }
 
+TEST_F(ImagePickerFlowTest, ALargeAlbumOpensOnItsLastRowNotPastIt) {
+    for (int i = 0; i < 120; ++i) addPhoto("p" + std::to_string(1000 + i) + ".jpg", "2016:03:01 10:00:00");
+    auto picker = openPicker(0);
+    auto cv = picker->firstGrid()->collectionView();
+    cv->layoutIfNeeded();
+    EXPECT_GT(cv->contentOffset().y, 0);
+    EXPECT_EQ(cv->contentOffset().y, cv->maximumContentOffset().y);
+    EXPECT_FALSE(cv->visibleCells().empty());
+    EXPECT_TRUE(cv->cellForItemAtIndexPath(ui::IndexPath::indexPathForItemInSection(119, 0)));
+}
+
 TEST_F(ImagePickerFlowTest, GalleryOfThePickerOnPhoneAndPad) {
     for (bool pad : {false, true}) {
         if (pad) usePad();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/RVImageHelper.h"
@@ -183,7 +184,9 @@ ui::TableViewCellPtr WTImagePickerController::tableViewCellForRowAtIndexPath(ui:
     const auto& group = assetsGroups_[static_cast<std::size_t>(ip.row)];
     cell->posterImgView()->setImage(group.assets.empty() ? nullptr : group.assets.back()->thumbnail());
     cell->titleLabel()->setText(group.name == ui::PhotoLibrary::kSavedPhotosName ? std::string("相机胶卷") : group.name);
-    cell->countLabel()->setText("(" + std::to_string(group.assets.size()) + ")");
+    char count[32];
+    std::snprintf(count, sizeof count, "(%zu)", group.assets.size());
+    cell->countLabel()->setText(count);
     cell->setNeedsLayout();
     return cell;
 }

@@ -30,6 +30,7 @@ public:
         c->source_ = std::move(source);
         return c;
     }
+    void setSource(Source source) { source_ = std::move(source); }
     std::size_t currentIndex() const { return currentIndex_; }
     void setCurrentIndex(std::size_t index);
     void toggleSelection();

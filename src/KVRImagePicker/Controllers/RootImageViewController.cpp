@@ -1,6 +1,7 @@
 #include "KVRImagePicker/Controllers/RootImageViewController.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "KVRImagePicker/Category/UIImageAsset.h"
@@ -76,7 +77,9 @@ ui::TableViewCellPtr RootImageViewController::tableViewCellForRowAtIndexPath(ui:
         return c && c->coverAsset == cover;
     });
     cell->nameLabel()->setText(album->name());
-    cell->countLabel()->setText("(" + std::to_string(album->assetArray().size()) + ")");
+    char countText[32];
+    std::snprintf(countText, sizeof countText, "(%zu)", album->assetArray().size());
+    cell->countLabel()->setText(countText);
     const auto chosen = album->selectedAssetArray().size();
     cell->selectedCountButton()->setHidden(chosen == 0);
     cell->selectedCountButton()->setTitleForState(std::to_string(chosen), ui::ControlStateNormal);

@@ -131,8 +131,13 @@ void SelectImagesViewController::reloadCollectionViewWithHeight(ui::Float estima
     const ui::Size s = gridScreen();
     layout()->setHeaderReferenceSize({s.width, DataManager::sharedDataManager()->isGroup() ? 50.0 : 0.0});
     collectionView()->reloadData();
-    if (estimate > s.height - 44 && isNeedSetContentOffsetY_)
-        collectionView()->setContentOffset({0, estimate - s.height + 64 + 44});
+    if (estimate > s.height - 44 && isNeedSetContentOffsetY_) {
+        // The estimate counts 10 points a row where the rows are 5 apart: for a large album
+        // it lies past the end, which would show an empty grid. The jump stops at the end.
+        collectionView()->layoutIfNeeded();
+        const ui::Float end = collectionView()->maximumContentOffset().y;
+        collectionView()->setContentOffset({0, std::min<ui::Float>(estimate - s.height + 64 + 44, end)});
+    }
 }
 
 ui::Float SelectImagesViewController::getContentOffsetY(bool grouped) const {

@@ -90,3 +90,38 @@ TEST_F(GroupAvatarTest, GalleryOnPhoneAndPad) {
 }
 
 }  // namespace
+
+// The corner-masked image view shares this file: it is the other small picture widget.
+#include "PublicUIClass/PublicView/CustomImageViewLayer.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/ShapeLayer.h"
+
+namespace {
+
+TEST_F(GroupAvatarTest, CornerOverlayPaintsOnlyOutsideTheRoundedOutline) {
+    struct Case {
+        long type;
+        ui::Point corner;  // a point in the top-left corner area
+        bool painted;
+    } cases[] = {{0, {1, 1}, true}, {1, {1, 1}, true}, {3, {1, 1}, false}, {8, {1, 1}, false}, {9, {1, 1}, true},
+                 {-1, {1, 1}, true}, {7, {1, 1}, true}};
+    for (const auto& c : cases) {
+        auto view = kvr::CustomImageViewLayer::initWithFrame({0, 0, 60, 60});
+        view->setCustomLayerType(c.type);
+        view->layoutIfNeeded();
+        view->layoutSubviews();
+        auto path = view->selectMaskPath(c.type);
+        path->setUsesEvenOddFillRule(true);
+        EXPECT_EQ(path->containsPoint(c.corner), c.painted) << c.type;
+        EXPECT_FALSE(path->containsPoint({30, 30})) << c.type;
+    }
+    auto capsule = kvr::CustomImageViewLayer::initWithFrame({0, 0, 100, 60});
+    EXPECT_EQ(capsule->maskCornerRadius(), 50);
+    capsule->setCornerOnBottom();
+    EXPECT_TRUE(capsule->layer()->mask());
+    capsule->setNoneCorner();
+    EXPECT_FALSE(capsule->layer()->mask());
+    EXPECT_FALSE(capsule->layer()->sublayers().empty());
+}
+
+}  // namespace

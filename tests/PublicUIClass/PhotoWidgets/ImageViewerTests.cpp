@@ -158,3 +158,31 @@ TEST_F(ImageViewerTest, GalleryOnPhoneAndPad) {
 }
 
 }  // namespace
+
+// The base photo browser's bar look while it shows.
+#include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "PublicUIClass/PublicViewController/BasePhotoBrowser/BasePhotoBrowser.h"
+
+namespace {
+
+TEST_F(ImageViewerTest, BasePhotoBrowserStylesTheBarsWhileItShows) {
+    kvr::WTPhotoPreviewController::Source source;
+    source.count = [] { return std::size_t{1}; };
+    source.photoAtIndex = [](std::size_t) { return ui::PhotoAssetPtr{}; };
+    source.isSelected = [](std::size_t) { return false; };
+    source.selectionChanged = [](std::size_t, bool) {};
+    auto browser = kvr::BasePhotoBrowser::create(source);
+    auto nav = ui::NavigationController::initWithRootViewController(root);
+    window->setRootViewController(nav);
+    nav->pushViewControllerAnimated(browser, false);
+    pf::testing::runFor(0.5);
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
+    EXPECT_EQ(nav->navigationBar()->barStyle(), ui::BarStyle::Black);
+    nav->popViewControllerAnimated(false);
+    pf::testing::runFor(0.5);
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default);
+}
+
+}  // namespace
