@@ -241,3 +241,61 @@ TEST_F(PhotoGridTest, GalleryOnPhoneAndPad) {
 }
 
 }  // namespace
+
+// The URL photo grid.
+#include "BaseDatas/Model/ImageModel.h"
+#include "PublicUIClass/PublicView/GirdView/GridPhotoCollectionView.h"
+
+namespace {
+
+class GridTouchTaker : public kvr::GridPhotoCollectionViewDelegate {
+public:
+    int taken = 0;
+    bool gridPhotoCollectionViewDidSelectItemAtIndexPath(kvr::GridPhotoCollectionView&, const ui::IndexPath&) override {
+        ++taken;
+        return true;
+    }
+};
+
+TEST_F(PhotoGridTest, UrlGridSizesToItsLinesAndReservesItsHeight) {
+    using G = kvr::GridPhotoCollectionView;
+    struct Case {
+        std::size_t photos;
+        ui::Size size;
+        double reserved;
+    } cases[] = {{1, {75, 80}, 90}, {2, {160, 80}, 90}, {4, {330, 80}, 90}, {5, {330, 160}, 170}, {9, {330, 240}, 250}};
+    for (const auto& c : cases) {
+        auto grid = G::initWithFrame({0, 0, 320, 10});
+        std::vector<std::shared_ptr<kvr::ImageModel>> photos;
+        for (std::size_t i = 0; i < c.photos; ++i) photos.push_back(kvr::ImageModel::create());
+        grid->setPhotoURLs(photos);
+        EXPECT_EQ(grid->frame().size, c.size) << c.photos;
+        EXPECT_EQ(G::getGridPhotoCollectionViewHeightWithPhotoUrlsArrayAndViewFrameWidth(c.photos, 320), c.reserved);
+        // An empty list keeps the last frame.
+        grid->setPhotoURLs({});
+        EXPECT_EQ(grid->frame().size, c.size);
+    }
+    EXPECT_EQ(G::getGridPhotoCollectionViewHeightWithPhotoUrlsArrayAndViewFrameWidth(0, 320), 10);
+    auto taker = std::make_shared<GridTouchTaker>();
+    auto grid = G::initWithFrame({0, 0, 320, 10});
+    grid->setGridPhotoDelegate(taker);
+    grid->setPhotoURLs({kvr::ImageModel::create(), kvr::ImageModel::create()});
+    host->view()->addSubview(grid);
+    grid->collectionView()->layoutIfNeeded();
+    grid->collectionViewDidSelectItemAtIndexPath(*grid->collectionView(), ui::IndexPath::indexPathForItemInSection(1, 0));
+    EXPECT_EQ(taker->taken, 1);
+    EXPECT_EQ(window->subviews().size(), 1u);
+}
+
+TEST(LoadImageRecord, AddressesFromARecord) {
+    auto both = kvr::LoadImage::initWithDictionary({{"avatar", "a"}, {"original", "o"}});
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->originPicURL.value_or(""), "a");
+    EXPECT_FALSE(both->thumbPicURL);
+    EXPECT_FALSE(kvr::LoadImage::initWithDictionary({{"thumb", ""}}));
+    auto thumbs = kvr::LoadImage::initWithDictionary({{"thumb", "t"}, {"avatarThumb", "at"}});
+    ASSERT_TRUE(thumbs);
+    EXPECT_EQ(thumbs->thumbPicURL.value_or(""), "at");
+}
+
+}  // namespace
