@@ -34,17 +34,17 @@ std::shared_ptr<ui::Image> wtSolidImage(const ui::Color& colour) {
     return ui::Image::imageWithBitmap(ctx->makeBitmap(), 1);
 }
 
-std::shared_ptr<ui::Button> wtBarButton(const std::string& title) {
+}  // namespace
+
+std::shared_ptr<ui::Button> WTAssetCollectionViewController::cancelBarButton() {
     auto b = ui::Button::create({0, 0, 44, 32});
-    b->setTitleForState(title, ui::ControlStateNormal);
+    b->setTitleForState(std::string("取消"), ui::ControlStateNormal);
     b->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
     b->setTitleColorForState(ui::Color::whiteColor(), ui::ControlStateNormal);
     b->setTitleColorForState(ui::Color::whiteColor(), ui::ControlStateHighlighted);
     b->setTitleEdgeInsets({0, 12, 0, -12});
     return b;
 }
-
-}  // namespace
 
 std::pair<std::size_t, ui::Float> WTAssetCollectionViewController::rowGeometryForWidth(ui::Float width) {
     const auto n = std::max<std::size_t>(1, static_cast<std::size_t>(width / kThumbnailSide));
@@ -65,7 +65,7 @@ void WTAssetCollectionViewController::setShowsCancelButton(bool on) {
         navigationItem()->setRightBarButtonItem(nullptr);
         return;
     }
-    auto button = wtBarButton("取消");
+    auto button = cancelBarButton();
     std::weak_ptr<WTAssetCollectionViewController> weak = sharedAs<WTAssetCollectionViewController>();
     button->addTargetActionForControlEvents(
         [weak](ui::Control&) {

@@ -61,6 +61,8 @@ public:
     void setLimitsMaximumNumberOfSelection(bool on) { limitsMaximum_ = on; }
     void setMaximumNumberOfSelection(std::uint64_t n) { maximum_ = n; }
     void setShowsCancelButton(bool on);
+    // The white "取消" bar button of the picker's screens.
+    static std::shared_ptr<ui::Button> cancelBarButton();
     void setShowsFooterDescription(bool on) { showsFooterDescription_ = on; }
     void setShowsHeaderButton(bool on) { showsHeaderButton_ = on; }
 

@@ -68,12 +68,7 @@ void WTImagePickerController::setShowsCancelButton(bool on) {
         navigationItem()->setRightBarButtonItem(nullptr);
         return;
     }
-    auto button = ui::Button::create({0, 0, 44, 32});
-    button->setTitleForState(std::string("取消"), ui::ControlStateNormal);
-    button->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
-    button->setTitleColorForState(ui::Color::whiteColor(), ui::ControlStateNormal);
-    button->setTitleColorForState(ui::Color::whiteColor(), ui::ControlStateHighlighted);
-    button->setTitleEdgeInsets({0, 12, 0, -12});
+    auto button = WTAssetCollectionViewController::cancelBarButton();
     std::weak_ptr<WTImagePickerController> weak = sharedAs<WTImagePickerController>();
     button->addTargetActionForControlEvents(
         [weak](ui::Control&) {
@@ -134,18 +129,19 @@ void WTImagePickerController::groupArrived(const ui::PhotoAssetGroup& group,
         }
         return;
     }
-    container_ = ui::NavigationController::initWithRootViewController(sharedAs<WTImagePickerController>());
+    auto container = ui::NavigationController::initWithRootViewController(sharedAs<WTImagePickerController>());
+    container_ = container;
     if (hasAssets) {
         assetsGroups_.push_back(group);
-        container_->pushViewControllerAnimated(gridForGroup(group), false);
+        container->pushViewControllerAnimated(gridForGroup(group), false);
     }
-    container_->navigationBar()->setBackgroundImageForBarMetrics(
+    container->navigationBar()->setBackgroundImageForBarMetrics(
         UIImageCategory::imageWithColor(ThemeColorHelper::currentThemeColor()), ui::BarMetrics::Default);
     ui::TextAttributes white;
     white.foregroundColor = ui::Color::whiteColor();
-    container_->navigationBar()->setTitleTextAttributes(white);
-    if (auto g = container_->interactivePopGestureRecognizer()) g->setEnabled(false);
-    if (presenter) presenter->presentViewControllerAnimatedCompletion(container_, true, nullptr);
+    container->navigationBar()->setTitleTextAttributes(white);
+    if (auto g = container->interactivePopGestureRecognizer()) g->setEnabled(false);
+    if (presenter) presenter->presentViewControllerAnimatedCompletion(container, true, nullptr);
 }
 
 void WTImagePickerController::viewDidLoad() {

@@ -88,7 +88,8 @@ public:
     static WTMediaInfo mediaInfoFromAsset(const ui::PhotoAssetPtr& asset);
     const std::vector<ui::PhotoAssetGroup>& assetsGroups() const { return assetsGroups_; }
     const std::shared_ptr<WTSelectedAssets>& selectedAssets() const { return selectedAssets_; }
-    const std::shared_ptr<ui::NavigationController>& container() const { return container_; }
+    // The navigation container, held by its presenter (it holds the picker).
+    std::shared_ptr<ui::NavigationController> container() const { return container_.lock(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     std::shared_ptr<WTAssetCollectionViewController> gridForGroup(const ui::PhotoAssetGroup& group);
 
@@ -121,7 +122,7 @@ private:
     std::vector<ui::PhotoAssetGroup> assetsGroups_;
     std::shared_ptr<WTSelectedAssets> selectedAssets_;
     std::shared_ptr<ui::TableView> tableView_;
-    std::shared_ptr<ui::NavigationController> container_;
+    std::weak_ptr<ui::NavigationController> container_;
     int arrivals_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "KVRImagePicker/Category/UIImageAsset.h"
 #include "KVRImagePicker/Main/DataManager.h"
+#include "KVRImagePicker/Views/SelectImageViewCell.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
@@ -100,19 +101,10 @@ ui::CollectionViewCellPtr BrowseViewController::collectionViewCellForItemAtIndex
     }
     auto data = DataManager::sharedDataManager();
     const auto position = data->selectionPosition(model);
-    auto button = cell->selectedButton();
-    button->setTag(indexPath.section);
-    button->removeTargetActionForControlEvents(this, ui::ControlEventTouchUpInside);
     std::weak_ptr<BrowseViewController> weak = sharedAs<BrowseViewController>();
-    button->addTargetActionForControlEvents(
-        this,
-        [weak](ui::Control& c) {
-            if (auto self = weak.lock()) self->selectButton(static_cast<ui::Button&>(c));
-        },
-        ui::ControlEventTouchUpInside);
-    button->setSelected(position > 0);
-    button->setTitleForState(position > 0 ? std::optional<std::string>(std::to_string(position)) : std::nullopt,
-                             ui::ControlStateSelected);
+    imagePickerSetUpSelectButton(*cell->selectedButton(), indexPath.section, position, this, [weak](ui::Button& b) {
+        if (auto self = weak.lock()) self->selectButton(b);
+    });
     return cell;
 }
 

@@ -185,19 +185,11 @@ ui::CollectionViewCellPtr SelectImagesViewController::collectionViewCellForItemA
         auto c = weakCell.lock();
         return c && c->shownAsset == asset;
     });
-    auto button = cell->selectedButton();
-    button->setTag(indexPath.section * kGridTagSection + indexPath.row);
-    button->removeTargetActionForControlEvents(this, ui::ControlEventTouchUpInside);
     std::weak_ptr<SelectImagesViewController> weak = sharedAs<SelectImagesViewController>();
-    button->addTargetActionForControlEvents(
-        this,
-        [weak](ui::Control& c) {
-            if (auto self = weak.lock()) self->OneSelectButton(static_cast<ui::Button&>(c));
-        },
-        ui::ControlEventTouchUpInside);
-    button->setSelected(position > 0);
-    button->setTitleForState(position > 0 ? std::optional<std::string>(std::to_string(position)) : std::nullopt,
-                             ui::ControlStateSelected);
+    imagePickerSetUpSelectButton(*cell->selectedButton(), indexPath.section * kGridTagSection + indexPath.row, position,
+                                 this, [weak](ui::Button& b) {
+                                     if (auto self = weak.lock()) self->OneSelectButton(b);
+                                 });
     return cell;
 }
 

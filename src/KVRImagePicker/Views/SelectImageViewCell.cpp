@@ -9,6 +9,18 @@
 
 namespace kvr {
 
+void imagePickerSetUpSelectButton(ui::Button& button, long tag, std::size_t position, const void* target,
+                                  std::function<void(ui::Button&)> action) {
+    button.setTag(tag);
+    button.removeTargetActionForControlEvents(target, ui::ControlEventTouchUpInside);
+    button.addTargetActionForControlEvents(
+        target, [action = std::move(action)](ui::Control& c) { action(static_cast<ui::Button&>(c)); },
+        ui::ControlEventTouchUpInside);
+    button.setSelected(position > 0);
+    button.setTitleForState(position > 0 ? std::optional<std::string>(std::to_string(position)) : std::nullopt,
+                            ui::ControlStateSelected);
+}
+
 long SelectImageViewCell::columnsForScreen() {
     const ui::Size s = ui::Screen::mainScreen().bounds().size;
     return ui::Screen::mainScreen().isPad() && s.width > s.height ? 7 : 4;

@@ -2,6 +2,7 @@
 // A thumbnail of the photo grid: the photo, a veil over a chosen photo and the select
 // button with the photo's place in the selection; and the day header with "全选".
 
+#include <functional>
 #include <memory>
 
 #include "Platform/UI/CollectionViewCell.h"
@@ -14,6 +15,11 @@ class Label;
 }  // namespace ui
 
 namespace kvr {
+
+// Points a photo's select button at `action` (replacing the target's earlier one) and shows
+// the photo's 1-based place in the selection (0: not chosen).
+void imagePickerSetUpSelectButton(ui::Button& button, long tag, std::size_t position, const void* target,
+                                  std::function<void(ui::Button&)> action);
 
 class SelectImageViewCell : public ui::CollectionViewCell {
 public:

@@ -52,7 +52,7 @@ void ImagePickerController::resetDevice() {
 }
 
 bool ImagePickerController::isSourceTypeAvailable(SourceType type) {
-    if (type == SourceType::PhotoLibrary) return true;
+    if (type != SourceType::Camera) return true;
     std::lock_guard guard(gImagePickerMutex);
     return imagePickerDevice().camera != nullptr || imagePickerDevice().cameraSource != nullptr;
 }

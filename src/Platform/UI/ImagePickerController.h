@@ -39,7 +39,7 @@ public:
 
 class ImagePickerController : public ViewController {
 public:
-    enum class SourceType { PhotoLibrary = 0, Camera = 1 };
+    enum class SourceType { PhotoLibrary = 0, Camera = 1, SavedPhotosAlbum = 2 };
     static constexpr const char* kMediaTypeImage = "public.image";
 
     static std::shared_ptr<ImagePickerController> create() { return make<ImagePickerController>(); }

@@ -7,6 +7,7 @@
 #include "Base/ZNPhotoBrowser/PhotoLoadingView.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         ui::Screen::mainScreen().configureAsPhone();
         ui::Screen::mainScreen().setBounds({0, 0, 375, 667});
+        ui::Application::shared().setStatusBarHidden(false);
         window = ui::Window::create();
         window->setBackgroundColor(ui::Color::whiteColor());
         window->makeKeyAndVisible();
@@ -48,6 +50,7 @@ protected:
     }
     void TearDown() override {
         pf::testing::runFor(1);
+        ui::Application::shared().setStatusBarHidden(false);
         ui::Screen::mainScreen().configureAsPhone();
     }
     std::shared_ptr<PhotoBrowserCollectionVC> openOverWindow(std::int64_t index) {

@@ -125,3 +125,32 @@ TEST_F(GroupAvatarTest, CornerOverlayPaintsOnlyOutsideTheRoundedOutline) {
 }
 
 }  // namespace
+
+// The tips image view, the last of the small picture widgets.
+#include "Platform/UI/Label.h"
+#include "PublicUIClass/PublicView/TipsImageView.h"
+
+namespace {
+
+TEST_F(GroupAvatarTest, TipsImageViewPutsItsHintNearTheBottom) {
+    auto tips = kvr::TipsImageView::initWithFrameLoadImageNameImageBundle({0, 0, 320, 300}, "emptyDataIcon.pics/emptyDataIcon_halo",
+                                                                         "Base");
+    EXPECT_TRUE(tips->image());
+    tips->setTipsText("暂无作业图片，老师还没有批改这份作业的内容");
+    EXPECT_FALSE(tips->tipsLabel()->superview());
+    tips->layoutIfNeeded();
+    tips->layoutSubviews();
+    EXPECT_EQ(tips->tipsLabel()->superview(), tips);
+    EXPECT_EQ(tips->tipsLabel()->frame(), ui::Rect(0, 230, 320, 60));
+    tips->setFrame({0, 0, 320, 500});
+    EXPECT_EQ(tips->tipsLabel()->frame(), ui::Rect(0, 230, 320, 60));
+    auto low = kvr::TipsImageView::initWithFrame({0, 0, 200, 50});
+    EXPECT_EQ(low->tipsLabel()->frame().origin.y, -20);
+    auto board = ui::View::create({0, 0, 320, 300});
+    board->setBackgroundColor(ui::Color::whiteColor());
+    board->addSubview(tips);
+    tips->setFrame({0, 0, 320, 300});
+    ASSERT_TRUE(ui::render(board, pf::testing::outputDirectory() + "/TipsImageView_phone.png"));
+}
+
+}  // namespace

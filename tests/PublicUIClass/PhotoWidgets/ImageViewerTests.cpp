@@ -186,3 +186,32 @@ TEST_F(ImageViewerTest, BasePhotoBrowserStylesTheBarsWhileItShows) {
 }
 
 }  // namespace
+
+// The side-scrolling strip opens this viewer on its pictures.
+#include "PublicUIClass/PublicView/PickeView/ZNSideScrollingImagePicker.h"
+
+namespace {
+
+TEST_F(ImageViewerTest, SideStripLaysOutItsPicturesAndOpensTheViewer) {
+    auto strip = kvr::ZNSideScrollingImagePicker::initWithFrame({0, 300, 375, 100});
+    EXPECT_EQ(strip->contentSize().width, 5);
+    root->view()->addSubview(strip);
+    strip->setupWithImageURLArray({viewerPicture(60, 100, ui::Color::red()), std::monostate{}, viewerPicture(60, 100, ui::Color::green())});
+    ASSERT_EQ(strip->imageViewArray().size(), 3u);
+    EXPECT_EQ(strip->imageViewArray()[1]->frame(), ui::Rect(70, 0, 60, 100));
+    EXPECT_EQ(strip->contentSize().width, 200);
+    EXPECT_TRUE(strip->imageViewArray()[1]->image());
+    strip->imageViewArray()[0]->setHidden(true);
+    strip->tapAction(strip->imageViewArray()[2]);
+    pf::testing::runFor(0.5);
+    BaseImageViewer* viewer = nullptr;
+    for (const auto& v : window->subviews())
+        if (auto b = std::dynamic_pointer_cast<BaseImageViewer>(v)) viewer = b.get();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->imgViews().size(), 2u);
+    EXPECT_EQ(viewer->currentView(), strip->imageViewArray()[2]);
+    viewer->backBtnClicked();
+    pf::testing::runFor(0.5);
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "../DialogTestFixture.h"
+#include "Base/View/SystemAlertView.h"
 #include "KVRImagePicker/Main/DataManager.h"
+#include "Platform/UI/Application.h"
 #include "KVRImagePicker/Main/KVRImagePickerViewController.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/Media/MediaTestCardCamera.h"
@@ -51,6 +53,12 @@ protected:
         pf::Permissions::reset();
     }
     void TearDown() override {
+        // Pickers and alerts a test opened leave with it.
+        for (const auto& w : ui::Application::shared().windows())
+            if (auto picker = std::dynamic_pointer_cast<kvr::KVRImagePickerViewController>(w->rootViewController()))
+                picker->dismiss();
+        pf::testing::runFor(0.5);
+        for (auto& a : kvr::SystemAlertView::visibleAlertViews()) a->dismissWithClickedButtonIndexAnimated(0, false);
         ui::ImagePickerController::resetDevice();
         ui::PhotoAlbum::setFolder("");
         pf::Permissions::reset();
@@ -296,6 +304,40 @@ TEST(LoadImageRecord, AddressesFromARecord) {
     auto thumbs = kvr::LoadImage::initWithDictionary({{"thumb", "t"}, {"avatarThumb", "at"}});
     ASSERT_TRUE(thumbs);
     EXPECT_EQ(thumbs->thumbPicURL.value_or(""), "at");
+}
+
+}  // namespace
+
+// The picture capture control.
+#include "PublicUIClass/PublicView/PickeView/TakePhotoControl.h"
+
+namespace {
+
+class CaptureReceiver : public kvr::TakePhotoControlDelegate {
+public:
+    int results = 0;
+    void takePhotoControlDidFinishPickingMediaWithInfo(kvr::TakePhotoControl&, const ui::ImagePickerMediaInfo& info) override {
+        if (info.originalImage) ++results;
+    }
+};
+
+TEST_F(PhotoGridTest, CaptureControlOpensOnlyWhatTheDeviceHasAndPassesThePick) {
+    ui::ImagePickerController::resetDevice();
+    auto control = kvr::TakePhotoControl::create();
+    auto receiver = std::make_shared<CaptureReceiver>();
+    control->setDelegate(receiver);
+    control->openImagePickerControllerWithSourceTypeInViewController(ui::ImagePickerController::SourceType::Camera, host);
+    pf::testing::runFor(1);
+    EXPECT_FALSE(host->presentedViewController());
+    ui::ImagePickerController::setLibraryPicture(gridPicture(40, 40));
+    control->openImagePickerControllerWithSourceTypeInViewController(ui::ImagePickerController::SourceType::SavedPhotosAlbum, host);
+    pf::testing::runFor(1);
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(host->presentedViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->pickPicture());
+    pf::testing::runFor(1);
+    EXPECT_EQ(receiver->results, 1);
+    EXPECT_FALSE(host->presentedViewController());
 }
 
 }  // namespace
