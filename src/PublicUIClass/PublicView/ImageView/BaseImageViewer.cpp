@@ -142,7 +142,8 @@ void BaseZoomingImageView::scrollViewDidZoom(ui::ScrollView& scroll) {
     const ui::Rect c = containerView_->frame();
     const ui::Float x = std::max<ui::Float>(0, (scroll.bounds().size.width - in.left - in.right - c.size.width) / 2);
     const ui::Float y = std::max<ui::Float>(0, (scroll.bounds().size.height - in.top - in.bottom - c.size.height) / 2);
-    containerView_->setFrame({x, y, c.size.width, c.size.height});
+    // Moved by its centre: the zoom is the container's transform, which a new frame would fold into its bounds.
+    containerView_->setCenter({x + c.size.width / 2, y + c.size.height / 2});
 }
 
 void BaseImageViewer::init() {
