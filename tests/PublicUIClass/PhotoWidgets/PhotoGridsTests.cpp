@@ -341,3 +341,54 @@ TEST_F(PhotoGridTest, CaptureControlOpensOnlyWhatTheDeviceHasAndPassesThePick) {
 }
 
 }  // namespace
+
+// The photo-selection view.
+#include "KVRPhotoBrowser/KVRPhotoBrowser.h"
+#include "PublicUIClass/PublicView/KVRSelectPhotosView.h"
+
+namespace {
+
+TEST_F(PhotoGridTest, SelectionViewTakesCameraShotsUpToItsMaximum) {
+    pf::installTestCardCamera();
+    pf::Permissions::setStatus(pf::PermissionKind::Camera, pf::PermissionStatus::Authorized);
+    auto holder = ui::View::create({0, 100, 375, 90});
+    host->view()->addSubview(holder);
+    auto select = kvr::KVRSelectPhotosView::initWithFrame(holder->bounds());
+    holder->addSubview(select);
+    select->setMaxWidth(330);
+    select->setMaximumOfSelected(1);
+    select->actionSheetClickedButtonAtIndex(
+        *kvr::KVRActionSheetView::initWithTitleDelegateCancelButtonTitleDestructiveButtonTitleOtherButtonTitles(
+            std::nullopt, {}, "取消", std::nullopt, {"拍照"}),
+        1);
+    pf::testing::runFor(1);
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(host->presentedViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->pickPicture());
+    pf::testing::runFor(1);
+    ASSERT_EQ(select->bigPhotos().size(), 1u);
+    EXPECT_EQ(select->photosDisplayView()->photos().size(), 1u);
+    EXPECT_EQ(select->frame().size, ui::Size(170, 90));
+    // At the maximum the add cell says so instead of offering the sheet.
+    select->photosDisplayViewDidSelectItemAtAddBtn(*select->photosDisplayView());
+    auto alerts = kvr::SystemAlertView::visibleAlertViews();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "最多只能选择1张，请删除一些已选择后再试试");
+    alerts[0]->dismissWithClickedButtonIndexAnimated(0, false);
+    select->photosDisplayView()->collectionView()->layoutIfNeeded();
+    select->photosDisplayViewDidSelectItemAtIndex(*select->photosDisplayView(), 0);
+    pf::testing::runFor(0.5);
+    bool browsing = false;
+    for (const auto& w : ui::Application::shared().windows())
+        for (const auto& v : w->subviews())
+            if (auto b = std::dynamic_pointer_cast<kvr::KVRPhotoBrowser>(v)) {
+                browsing = true;
+                b->disMiss();
+            }
+    EXPECT_TRUE(browsing);
+    pf::testing::runFor(0.5);
+    select->photosDisplayViewDeleteSelectItemAtIndex(*select->photosDisplayView(), 0);
+    EXPECT_TRUE(select->bigPhotos().empty());
+}
+
+}  // namespace
