@@ -215,3 +215,49 @@ TEST_F(ImageViewerTest, SideStripLaysOutItsPicturesAndOpensTheViewer) {
 }
 
 }  // namespace
+
+// The paged image viewer over the window.
+#include <filesystem>
+
+#include "Platform/Foundation/Permissions.h"
+#include "Platform/UI/PhotoAlbum.h"
+#include "PublicUIClass/PublicViewController/PhotoBrowser/ScrollViewImageViewController.h"
+
+namespace {
+
+TEST_F(ImageViewerTest, PagedViewerReusesPageViewsAndSavesAPressedPicture) {
+    auto pager = kvr::ScrollViewImageViewController::create();
+    for (int i = 0; i < 5; ++i) pager->photoDataSource.push_back(viewerPicture(100, 80, ui::Color::rgba(0.1 * i, 0.4, 0.7)));
+    pager->currentPageIndex = 0;
+    pager->show();
+    pf::testing::runFor(0.5);
+    ASSERT_TRUE(pager->scrollView());
+    EXPECT_EQ(pager->view()->superview(), window);
+    // The view loads after the opening animation: its first page only, until a scroll.
+    EXPECT_EQ(pager->visibleImageViews().size(), 1u);
+    // At rest on a page the pass also places the next one.
+    pager->showImages();
+    EXPECT_EQ(pager->visibleImageViews().size(), 2u);
+    pager->scrollView()->setContentOffset({375 * 3, 0});
+    pager->showImages();
+    std::set<long> tags;
+    for (const auto& v : pager->visibleImageViews()) tags.insert(v->tag());
+    EXPECT_EQ(tags, (std::set<long>{3, 4}));
+    pager->scrollView()->setContentOffset({375 * 4, 0});
+    pager->showImages();
+    EXPECT_FALSE(pager->reusedImageViews().empty());
+    const std::string album = pf::testing::freshDirectory("PagedViewerSave");
+    ui::PhotoAlbum::setFolder(album);
+    pf::Permissions::setStatus(pf::PermissionKind::PhotoAlbum, pf::PermissionStatus::Authorized);
+    pager->longPressGestureRecognized(*pager->visibleImageViews().begin());
+    EXPECT_TRUE(pager->willSaveImage());
+    EXPECT_TRUE(pager->canPerformActionWithSender("saveImage:", nullptr));
+    EXPECT_TRUE(pager->performActionWithSender("saveImage:", nullptr));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !std::filesystem::is_empty(album); }));
+    ui::PhotoAlbum::setFolder("");
+    pager->handleSingleTap();
+    pf::testing::runFor(1.5);
+    EXPECT_FALSE(pager->view()->superview());
+}
+
+}  // namespace
