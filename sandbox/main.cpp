@@ -1,7 +1,8 @@
 // kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] [--client-config FILE]
-//             [--reply-form full|varied]
+//             [--reply-form full|varied] [--seed-album DIR]
 // Serves the loopback stand-in of the service's servers until SIGTERM or SIGINT. With
-// --client-config it writes there, once listening, the settings that point a client at it.
+// --client-config it writes there, once listening, the settings that point a client at it;
+// with --seed-album it first writes the sample photo album into that folder.
 
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "Platform/Foundation/Config.h"
 #include "lib/SandboxServer.h"
 #include "lib/MediaRelay.h"
+#include "lib/SampleAlbum.h"
 #include "lib/SignalRelay.h"
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] "
-                 "[--client-config FILE] [--reply-form full|varied]\n");
+                 "[--client-config FILE] [--reply-form full|varied] [--seed-album DIR]\n");
     return 2;
 }
 
@@ -36,7 +38,7 @@ bool parseNumber(const char* text, double* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string configFile, dataDir, clientConfigFile;
+    std::string configFile, dataDir, clientConfigFile, albumDir;
     double port = 0, lifetime = 7200;
     auto replyForm = kvr::sandbox::ReplyForm::Full;
     for (int i = 1; i < argc; ++i) {
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
             clientConfigFile = value;
         } else if (arg == "--data") {
             dataDir = value;
+        } else if (arg == "--seed-album") {
+            albumDir = value;
         } else if (arg == "--port") {
             if (!parseNumber(value, &port) || port < 0 || port > 65535) return usage();
         } else if (arg == "--reply-form") {
@@ -62,6 +66,10 @@ int main(int argc, char** argv) {
         }
     }
     if (configFile.empty() || dataDir.empty()) return usage();
+    if (!albumDir.empty() && !kvr::sandbox::seedSampleAlbum(albumDir)) {
+        std::fprintf(stderr, "kvr-sandbox: the sample album cannot be written\n");
+        return 1;
+    }
 
     pf::Config config;
     std::string error;

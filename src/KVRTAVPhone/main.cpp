@@ -38,6 +38,7 @@
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
+#include "Platform/Media/MediaTestCardCamera.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Shell/ShellOptions.h"
@@ -279,6 +280,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvr: the home folder cannot be made\n");
         return 1;
     }
+    // The image picker's camera takes the media engine's test card.
+    pf::installTestCardCamera();
     if (!pf::Config::shared().loadFile(configFile, &error)) {
         std::fprintf(stderr, "kvr: %s: %s\n", configFile.c_str(), error.c_str());
         return 1;

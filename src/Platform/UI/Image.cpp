@@ -288,8 +288,21 @@ std::shared_ptr<Image> Image::cachedResourceImage(const std::string& key,
     return image;
 }
 
+bool Image::isSafeResourceName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = name.find('/', start);
+        const std::string segment = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
 std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
-    if (name.empty()) return nullptr;
+    if (!isSafeResourceName(name)) return nullptr;
     std::vector<std::string> roots = resourcesRoots();
     std::string key = name;
     for (const auto& r : roots) key += "\n" + r;

@@ -38,8 +38,12 @@ public:
     static std::shared_ptr<Image> imageWithContentsOfFile(const std::string& path);
     // Looks for the name under the resources root and in every "*.bundle" folder right under
     // it: "<name>@<screen scale>x.png", then the other scales, then "<name>.png" / ".jpg".
-    // The name may hold folders ("X.bundle/default.theme/icon"). nullptr when none exists.
+    // The name may hold folders ("X.bundle/default.theme/icon"). nullptr when none exists,
+    // and for a name that is no safe resource name.
     static std::shared_ptr<Image> imageNamed(const std::string& name);
+    // A relative path of plain segments: not empty, not absolute, no empty, "." or ".."
+    // segment, no backslash or NUL. Names from data can then never leave the resources.
+    static bool isSafeResourceName(const std::string& name);
     // Overrides where imageNamed looks (empty: back to pf::Resources::roots(), i.e. the
     // "resources.dir" setting, the generated pictures, the source resources). Empties the
     // named-image cache.

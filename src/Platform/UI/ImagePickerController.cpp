@@ -12,6 +12,7 @@ namespace ui {
 namespace {
 struct ImagePickerDevice {
     std::shared_ptr<Image> library, camera;
+    std::function<std::shared_ptr<Image>()> cameraSource;
 };
 std::mutex gImagePickerMutex;
 ImagePickerDevice& imagePickerDevice() {
@@ -40,24 +41,32 @@ void ImagePickerController::setCameraPicture(std::shared_ptr<Image> picture) {
     imagePickerDevice().camera = std::move(picture);
 }
 
+void ImagePickerController::setCameraSource(std::function<std::shared_ptr<Image>()> source) {
+    std::lock_guard guard(gImagePickerMutex);
+    imagePickerDevice().cameraSource = std::move(source);
+}
+
 void ImagePickerController::resetDevice() {
     std::lock_guard guard(gImagePickerMutex);
     imagePickerDevice() = ImagePickerDevice{};
 }
 
 bool ImagePickerController::isSourceTypeAvailable(SourceType type) {
-    if (type == SourceType::PhotoLibrary) return true;
+    if (type != SourceType::Camera) return true;
     std::lock_guard guard(gImagePickerMutex);
-    return imagePickerDevice().camera != nullptr;
+    return imagePickerDevice().camera != nullptr || imagePickerDevice().cameraSource != nullptr;
 }
 
 bool ImagePickerController::pickPicture() {
     if (answered_) return false;
     std::shared_ptr<Image> picture;
+    std::function<std::shared_ptr<Image>()> shoot;
     {
         std::lock_guard guard(gImagePickerMutex);
         picture = sourceType_ == SourceType::Camera ? imagePickerDevice().camera : imagePickerDevice().library;
+        if (sourceType_ == SourceType::Camera && !picture) shoot = imagePickerDevice().cameraSource;
     }
+    if (shoot) picture = shoot();
     if (!picture) return false;
     answered_ = true;
     // The delegate may release the picker while it answers.

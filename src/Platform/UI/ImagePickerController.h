@@ -7,6 +7,7 @@
 // unavailable until one is set for it. pickPicture() and cancel() are what a person's
 // taps on the picker do.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ public:
 
 class ImagePickerController : public ViewController {
 public:
-    enum class SourceType { PhotoLibrary = 0, Camera = 1 };
+    enum class SourceType { PhotoLibrary = 0, Camera = 1, SavedPhotosAlbum = 2 };
     static constexpr const char* kMediaTypeImage = "public.image";
 
     static std::shared_ptr<ImagePickerController> create() { return make<ImagePickerController>(); }
@@ -56,6 +57,9 @@ public:
     // The headless device: the library's picture and the camera's (none: no camera).
     static void setLibraryPicture(std::shared_ptr<Image> picture);
     static void setCameraPicture(std::shared_ptr<Image> picture);
+    // A camera that takes a new picture at each shot (the media engine's test card is
+    // injected here, as this layer cannot draw it); a set picture wins over it.
+    static void setCameraSource(std::function<std::shared_ptr<Image>()> source);
     static void resetDevice();
     static bool isSourceTypeAvailable(SourceType type);
 
