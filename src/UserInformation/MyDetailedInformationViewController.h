@@ -9,7 +9,7 @@
 
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Platform/UI/TableView.h"
-#include "TAVCourse/Common/KVRActionSheetView.h"
+#include "KVRActionSheetView/KVRActionSheetView.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
 #include "UserInformation/Cells/DetailedInformationCellModel.h"
 

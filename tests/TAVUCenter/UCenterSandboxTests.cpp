@@ -19,7 +19,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/TableViewCell.h"
-#include "TAVCourse/Common/KVRActionSheetView.h"
+#include "KVRActionSheetView/KVRActionSheetView.h"
 #include "TAVDatas/Model/StudyProgressModel.h"
 #include "TAVUCenter/Cells/ChangeAccountCell.h"
 #include "TAVUCenter/Cells/InformationMainCell.h"
@@ -163,7 +163,7 @@ TEST_F(UCenterFlows, SignOutConfirmsThenClearsTheAccount) {
     auto settings = show(StudentSettingViewController::create());
     settings->logoutAction();
     ASSERT_TRUE(settings->logoutSheet());
-    EXPECT_EQ(settings->logoutSheet()->rowTitles(), std::vector<std::string>{"退出登录"});
+    EXPECT_EQ(settings->logoutSheet()->dataSource(), std::vector<std::string>{"退出登录"});
     settings->actionSheetClickedButtonAtIndex(*settings->logoutSheet(), 0);  // cancel
     settle(1);
     EXPECT_TRUE(VNTGlobal::sharedVNTGlobal()->userModel());

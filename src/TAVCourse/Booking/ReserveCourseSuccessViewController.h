@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Base/BaseViewController/BaseViewController.h"
-#include "TAVCourse/Common/KVRActionSheetView.h"
+#include "KVRActionSheetView/KVRActionSheetView.h"
 
 namespace ui {
 class GestureRecognizer;

@@ -11,7 +11,7 @@
 #include "Platform/UI/ImagePickerController.h"
 #include "TAVCourse/Classroom/CourseViewControllerCore.h"
 #include "TAVCourse/Chat/SendAnnouncementViewController_iPhone.h"
-#include "TAVCourse/Common/KVRActionSheetView.h"
+#include "KVRActionSheetView/KVRActionSheetView.h"
 
 namespace pf {
 class Timer;

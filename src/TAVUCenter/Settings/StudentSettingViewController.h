@@ -8,7 +8,7 @@
 
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Platform/UI/TableView.h"
-#include "TAVCourse/Common/KVRActionSheetView.h"
+#include "KVRActionSheetView/KVRActionSheetView.h"
 #include "UserInformation/Cells/DetailedInformationCellModel.h"
 
 namespace kvr {

@@ -14,7 +14,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/MenuController.h"
+#include "Platform/Testing/ScrollTestingSupport.h"
 #include "Platform/UI/PhotoAlbum.h"
+#include "Platform/UI/TableView.h"
 #include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
 #include "TAVCourse/Booking/ReserveCourseViewController.h"
 #include "TAVDatas/Model/AppointmentSucModel.h"
@@ -75,11 +77,12 @@ protected:
         pf::testing::longPress(page->qrImageView(), 0.5);
         ASSERT_TRUE(page->actionSheet());
         pf::testing::runFor(1);  // the sheet slides up
-        ASSERT_EQ(page->actionSheet()->rowTitles(), std::vector<std::string>{"保存图片"});
+        ASSERT_EQ(page->actionSheet()->dataSource(), std::vector<std::string>{"保存图片"});
         if (index == 0)
-            pf::testing::tap(page->actionSheet()->sheet()->cancelButton());
+            pf::testing::tap(page->actionSheet()->tableFooterView());
         else
-            pf::testing::tap(page->actionSheet()->sheet()->rowButtons()[std::size_t(index - 1)]);
+            ASSERT_TRUE(pf::testing::tapCell(*page->actionSheet()->tableView(),
+                                             ui::IndexPath::indexPathForRowInSection(long(index - 1), 0)));
     }
 
     std::string album;
