@@ -109,17 +109,6 @@ public:
     static RecordList getWillUploadFilesWithCourseId(const std::string& courseId);
     // Deletes the lesson's replay folder and its records; false (nothing touched) for an unsafe id.
     static bool removeUploadFilesWithCourseId(const std::string& courseId);
-
-    // The cache of replay data (PlaybackFileModuleCache.cpp). Lesson folders of the replay
-    // folder without a recording-upload record in any state but done (3).
-    static std::vector<std::string> getCanDeletePlaybackCacheCourseIds();
-    // Their folders' bytes, added up and handed to `block` on a background queue.
-    static void getCanDeleteFilesSizeCompleteBlock(std::function<void(std::int64_t bytes)> block);
-    // The folders of lessons whose replay files are not all uploaded, on a background queue.
-    static void getUnUploadFilesSizeCompleteBlock(std::function<void(std::int64_t bytes)> block);
-    // Deletes each deletable lesson's folder, its replay-file records and its upload record
-    // on a background queue, then runs `block` on the main queue.
-    static void removeCanDeleteFilesCompleteBlock(std::function<void()> block);
 };
 
 }  // namespace kvr
