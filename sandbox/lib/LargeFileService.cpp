@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -179,6 +180,7 @@ struct LargeFileService::Impl {
     std::int64_t nextId = 1;
     int corruptCount = 0;
     std::int64_t storageLimit = 0;
+    std::atomic<double> blockDelay{0};
     std::int64_t used = 0;
     std::int64_t received = 0;
 
@@ -467,6 +469,8 @@ bool LargeFileService::start(int port, std::string* error) {
     server.Post("/rest/v1/large_file/upload_block",
                 [impl](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
                     impl->handleBlock(req, res, reader);
+                    if (const double delay = impl->blockDelay.load(); delay > 0)
+                        std::this_thread::sleep_for(std::chrono::duration<double>(delay));
                 });
     server.Post("/rest/v1/uploadFileForLargeFile",
                 [impl](const httplib::Request& req, httplib::Response& res) { impl->handleCloud(req, res); });
@@ -514,6 +518,8 @@ void LargeFileService::setStorageLimit(std::int64_t bytes) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->storageLimit = bytes;
 }
+
+void LargeFileService::setBlockDelay(double seconds) { impl_->blockDelay.store(seconds); }
 
 std::optional<LargeFileService::FileState> LargeFileService::fileState(const std::string& fid) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -36,6 +36,8 @@ public:
     // A disk of this many bytes for received data (0: no limit); a block that would not
     // fit is refused with "磁盘空间不足".
     void setStorageLimit(std::int64_t bytes);
+    // Each block's answer waits this long (real time) after its body was read.
+    void setBlockDelay(double seconds);
 
     struct FileState {
         std::int64_t fileSize = 0;

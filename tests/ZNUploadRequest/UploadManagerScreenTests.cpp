@@ -40,6 +40,8 @@ TEST_F(UploadManagerScreen, PauseAndContinueARecordingFromItsRow) {
     row->setFileTitle("几何");
     auto data_ = CommonalityModuleData::sharedCommonalityModuleData();
     ASSERT_TRUE(data_->insertVideoModelToDb(row));
+    // Slow blocks, so that the upload is still running when the screen looks at it.
+    service->setBlockDelay(0.4);
     auto& queue = FileUploadManager::shareFileUploadManager();
     queue.upload(row, nullptr, nullptr);
 
@@ -67,6 +69,7 @@ TEST_F(UploadManagerScreen, PauseAndContinueARecordingFromItsRow) {
     pf::testing::runFor(0.3);
     EXPECT_EQ(service->bytesReceived(), heldAtPause);
 
+    service->setBlockDelay(0);
     cell->downloadActionBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     ASSERT_TRUE(pf::testing::runUntil([&] { return screen->finishedDataSource().size() == 1; },
                                       30 * pf::testing::waitScale()));

@@ -12,14 +12,13 @@
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "CoupleBase/Views/VideoPlayer/VideoPlayerDownLoadingManager.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 namespace kvr {
 
 namespace {
-
-constexpr const char* kUnseenDownloadKey = "kExistUnReadMessageForOfflineCourse";
 
 void onMain(std::function<void()> task) { pf::DispatchQueue::main()->async(std::move(task)); }
 
@@ -28,10 +27,7 @@ void postStatusChange() {
 }
 
 // The offline-lessons list shows a dot until it is looked at.
-void raiseUnseenDownloadFlag() {
-    KeyValueService::saveWithKeyBoolVal(kUnseenDownloadKey, true);
-    onMain([] { pf::NotificationCenter::defaultCenter().postNotificationName(kUnseenDownloadKey); });
-}
+void raiseUnseenDownloadFlag() { FileDownloadMessageManager::newUnReadMessage(); }
 
 // A file under its final name counts as fetched when its size is the listed one (or
 // no size is listed): a cut copy is fetched again rather than counted.
