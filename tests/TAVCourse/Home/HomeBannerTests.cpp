@@ -58,8 +58,10 @@ TEST_F(HomeBannerTest, BannerShowsAfterALessonOfSomeMinutes) {
     auto nav = BaseNavigationController::initWithRootViewController(page);
     window->setRootViewController(nav);
     window->layoutIfNeeded();
-    // The page's own requests have no server: let them fail first.
+    // The page's own requests have no server: let them fail first (their failures come
+    // back in real time and may empty the banner area).
     pf::testing::runFor(1);
+    pf::testing::runUntil([] { return false; }, 1.0);
     AdBannersView::DataList banners;
     for (int i = 0; i < 3; ++i) {
         auto banner = AdBannersDataModel::create();
