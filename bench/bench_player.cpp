@@ -32,11 +32,11 @@ bool benchRunUntil(Done done, double seconds) {
 
 const std::string& benchSample720p() {
     static const std::string path = [] {
-        kvr::sandbox::SampleVideoSpec spec;
-        spec.width = 1280;
-        spec.height = 720;
-        spec.seconds = 5;
-        const std::string bytes = kvr::sandbox::makeSampleVideo(spec);
+        kvr::sandbox::SampleVideoShape shape;
+        shape.width = 1280;
+        shape.height = 720;
+        shape.seconds = 5;
+        const std::string bytes = kvr::sandbox::makeSampleVideo(shape);
         const auto file = std::filesystem::temp_directory_path() / ("kvr-bench-720p-" + std::to_string(::getpid()) + ".mp4");
         std::ofstream(file, std::ios::binary) << bytes;
         return file.string();

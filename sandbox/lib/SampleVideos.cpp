@@ -75,26 +75,26 @@ void samplePattern(AVFrame* frame, int index, int fps) {
         for (int x = sx; x < sx + side; ++x) frame->data[0][y * frame->linesize[0] + x] = 250;
 }
 
-bool sampleOpenVideo(const SampleVideoSpec& spec, AVFormatContext* out, SampleEncoder& enc, std::string* error) {
-    const AVCodec* codec = spec.h264 ? avcodec_find_encoder_by_name("libx264") : nullptr;
-    if (!codec) codec = avcodec_find_encoder(spec.h264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG4);
+bool sampleOpenVideo(const SampleVideoShape& shape, AVFormatContext* out, SampleEncoder& enc, std::string* error) {
+    const AVCodec* codec = shape.h264 ? avcodec_find_encoder_by_name("libx264") : nullptr;
+    if (!codec) codec = avcodec_find_encoder(shape.h264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG4);
     if (!codec) {
-        *error = spec.h264 ? "no H.264 encoder" : "no MPEG-4 encoder";
+        *error = shape.h264 ? "no H.264 encoder" : "no MPEG-4 encoder";
         return false;
     }
     enc.ctx = avcodec_alloc_context3(codec);
-    enc.ctx->width = spec.width;
-    enc.ctx->height = spec.height;
+    enc.ctx->width = shape.width;
+    enc.ctx->height = shape.height;
     enc.ctx->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc.ctx->time_base = AVRational{1, spec.framesPerSecond};
-    enc.ctx->framerate = AVRational{spec.framesPerSecond, 1};
-    enc.ctx->gop_size = spec.keyFrameInterval;
+    enc.ctx->time_base = AVRational{1, shape.framesPerSecond};
+    enc.ctx->framerate = AVRational{shape.framesPerSecond, 1};
+    enc.ctx->gop_size = shape.keyFrameInterval;
     enc.ctx->max_b_frames = 0;
-    enc.ctx->bit_rate = static_cast<std::int64_t>(spec.width) * spec.height * 2;
+    enc.ctx->bit_rate = static_cast<std::int64_t>(shape.width) * shape.height * 2;
     enc.ctx->thread_count = 1;
     if (out->oformat->flags & AVFMT_GLOBALHEADER) enc.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* opts = nullptr;
-    if (spec.h264) {
+    if (shape.h264) {
         av_dict_set(&opts, "preset", "veryfast", 0);
         av_dict_set(&opts, "tune", "zerolatency", 0);
         av_dict_set(&opts, "profile", "main", 0);
@@ -137,7 +137,7 @@ bool sampleOpenAudio(AVFormatContext* out, SampleEncoder& enc, std::string* erro
 
 }  // namespace
 
-std::string makeSampleVideo(const SampleVideoSpec& spec, std::string* errorOut) {
+std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut) {
     av_log_set_level(AV_LOG_QUIET);
     std::string error;
     std::string* err = errorOut ? errorOut : &error;
@@ -160,8 +160,8 @@ std::string makeSampleVideo(const SampleVideoSpec& spec, std::string* errorOut) 
         }
     } closer{out, path};
     SampleEncoder video, audio;
-    if (!sampleOpenVideo(spec, out, video, err)) return {};
-    if (spec.audio && !sampleOpenAudio(out, audio, err)) return {};
+    if (!sampleOpenVideo(shape, out, video, err)) return {};
+    if (shape.audio && !sampleOpenAudio(out, audio, err)) return {};
     // The index goes first, so a player that streams the file can start before its end.
     AVDictionary* muxOptions = nullptr;
     av_dict_set(&muxOptions, "movflags", "faststart", 0);
@@ -175,11 +175,11 @@ std::string makeSampleVideo(const SampleVideoSpec& spec, std::string* errorOut) 
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = spec.width;
-    frame->height = spec.height;
+    frame->width = shape.width;
+    frame->height = shape.height;
     av_frame_get_buffer(frame, 0);
     AVFrame* sound = nullptr;
-    if (spec.audio) {
+    if (shape.audio) {
         sound = av_frame_alloc();
         sound->format = AV_SAMPLE_FMT_FLTP;
         sound->sample_rate = 48000;
@@ -187,18 +187,18 @@ std::string makeSampleVideo(const SampleVideoSpec& spec, std::string* errorOut) 
         sound->nb_samples = audio.ctx->frame_size > 0 ? audio.ctx->frame_size : 1024;
         av_frame_get_buffer(sound, 0);
     }
-    const int frames = static_cast<int>(std::lround(spec.seconds * spec.framesPerSecond));
-    const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(spec.seconds * 48000));
+    const int frames = static_cast<int>(std::lround(shape.seconds * shape.framesPerSecond));
+    const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * 48000));
     std::int64_t samples = 0;
     bool ok = true;
     for (int i = 0; ok && i < frames; ++i) {
         av_frame_make_writable(frame);
-        samplePattern(frame, i, spec.framesPerSecond);
+        samplePattern(frame, i, shape.framesPerSecond);
         frame->pts = i;
         ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
         // The sound up to this frame's end.
         const std::int64_t until = std::min<std::int64_t>(totalSamples, (static_cast<std::int64_t>(i) + 1) * 48000 /
-                                                                            spec.framesPerSecond);
+                                                                            shape.framesPerSecond);
         while (ok && sound && samples + sound->nb_samples <= until) {
             av_frame_make_writable(sound);
             auto* data = reinterpret_cast<float*>(sound->data[0]);
@@ -227,24 +227,24 @@ std::string makeSampleVideo(const SampleVideoSpec& spec, std::string* errorOut) 
 const std::string* sampleVideoBytes(const std::string& name) {
     static std::mutex mutex;
     static std::map<std::string, std::string> made;
-    SampleVideoSpec spec;
+    SampleVideoShape shape;
     if (name == "sample.mp4") {
     } else if (name == "sample-long.mp4") {
-        spec.seconds = 12;
+        shape.seconds = 12;
     } else if (name == "sample-720p.mp4") {
-        spec.width = 1280;
-        spec.height = 720;
-        spec.seconds = 5;
+        shape.width = 1280;
+        shape.height = 720;
+        shape.seconds = 5;
     } else if (name == "sample-mpeg4.mp4") {
-        spec.h264 = false;
-        spec.seconds = 2;
+        shape.h264 = false;
+        shape.seconds = 2;
     } else {
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(mutex);
     auto found = made.find(name);
     if (found == made.end()) {
-        std::string bytes = makeSampleVideo(spec);
+        std::string bytes = makeSampleVideo(shape);
         if (bytes.empty()) return nullptr;
         found = made.emplace(name, std::move(bytes)).first;
     }
@@ -257,15 +257,15 @@ namespace {
 std::uint64_t sampleRangeBytes(const std::string& range, std::uint64_t size) {
     const std::string prefix = "bytes=";
     if (range.rfind(prefix, 0) != 0 || range.find(',') != std::string::npos) return size;
-    const std::string spec = range.substr(prefix.size());
-    const auto dash = spec.find('-');
+    const std::string shape = range.substr(prefix.size());
+    const auto dash = shape.find('-');
     if (dash == std::string::npos) return size;
     auto number = [](const std::string& text, std::uint64_t& value) {
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         return ec == std::errc() && end == text.data() + text.size();
     };
     std::uint64_t first = 0, last = 0;
-    const std::string a = spec.substr(0, dash), b = spec.substr(dash + 1);
+    const std::string a = shape.substr(0, dash), b = shape.substr(dash + 1);
     if (a.empty()) {
         if (!number(b, last)) return size;
         return std::min(last, size);

@@ -14,7 +14,7 @@ struct HttpServerResponse;
 
 namespace kvr::sandbox {
 
-struct SampleVideoSpec {
+struct SampleVideoShape {
     int width = 320;
     int height = 240;
     double seconds = 3;
@@ -25,7 +25,7 @@ struct SampleVideoSpec {
 };
 
 // The file's bytes; empty, with the reason in `error`, when an encoder is missing.
-std::string makeSampleVideo(const SampleVideoSpec& spec, std::string* error = nullptr);
+std::string makeSampleVideo(const SampleVideoShape& shape, std::string* error = nullptr);
 
 // The served names: "sample.mp4" (320 x 240, 3 s), "sample-long.mp4" (320 x 240, 12 s),
 // "sample-720p.mp4" (1280 x 720, 5 s) and "sample-mpeg4.mp4" (MPEG-4 video, 2 s). Made once a

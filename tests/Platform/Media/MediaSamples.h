@@ -20,14 +20,14 @@ inline const std::string& sampleVideo(int width = 160, int height = 120, double 
     auto key = std::make_tuple(width, height, seconds, h264, audio);
     auto found = made.find(key);
     if (found == made.end()) {
-        kvr::sandbox::SampleVideoSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.seconds = seconds;
-        spec.h264 = h264;
-        spec.audio = audio;
+        kvr::sandbox::SampleVideoShape shape;
+        shape.width = width;
+        shape.height = height;
+        shape.seconds = seconds;
+        shape.h264 = h264;
+        shape.audio = audio;
         std::string error;
-        std::string bytes = kvr::sandbox::makeSampleVideo(spec, &error);
+        std::string bytes = kvr::sandbox::makeSampleVideo(shape, &error);
         EXPECT_FALSE(bytes.empty()) << error;
         found = made.emplace(key, std::move(bytes)).first;
     }
