@@ -483,6 +483,10 @@ bool LargeFileService::start(int port, std::string* error) {
     impl->port = bound;
     impl->running = true;
     impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    // A stop before the listening loop has begun would be lost (the loop would then accept
+    // for ever): return only once it runs.
+    for (int i = 0; i < 5000 && !impl->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
