@@ -1,5 +1,7 @@
 #include "TAVUCenter/UCenterMainViewControllerForPhone.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/RouteHelper.h"

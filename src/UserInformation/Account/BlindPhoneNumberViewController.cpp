@@ -1,5 +1,7 @@
 #include "UserInformation/Account/BlindPhoneNumberViewController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
