@@ -49,6 +49,16 @@ protected:
     }
     const std::shared_ptr<VideoPlayerManager>& manager() { return screen_->playerManager(); }
     void play(double seconds) { playFor(manager(), seconds); }
+    // A seek pauses the player until the frame there is decoded, on the player's thread;
+    // playing on before it resumes would read the old position on a busy machine.
+    void seekSettled() {
+        auto resumed = [&] { return manager()->avPlayer()->rate() != 0; };
+        for (int i = 0; i < 500 && !resumed(); ++i) {
+            pf::testing::runUntil(resumed, 0.02);
+            pf::testing::runFor(0.01);
+        }
+        EXPECT_TRUE(resumed());
+    }
     bool ready() { return untilState(manager(), VideoPlayerManager::kStatePlaying, 5) || manager()->duration() > 0; }
 
     std::string path_;
@@ -126,6 +136,7 @@ TEST_F(VideoPlayerScreenTest, PanAndBarSeekAndTheBarsHide) {
     // The seek of a pan's end goes where the bar shows, and the position is stored.
     screen->toolsView()->setCurrentTime(3);
     screen->seekToTime();
+    seekSettled();
     play(0.3);
     EXPECT_NEAR(manager()->avPlayer()->currentTime(), 3.3, 0.2);
     EXPECT_EQ(kvr::PlayHistoryManager::readDurationWithUrlStr(path_), 3);
@@ -136,6 +147,7 @@ TEST_F(VideoPlayerScreenTest, PanAndBarSeekAndTheBarsHide) {
     const ui::Point from = thumb->convertPointToView({22, 22}, window.get());
     const ui::Point to = slider->convertPointToView({slider->bounds().size.width * 0.5f, 12}, window.get());
     pf::testing::drag(*window, from, to, 8, 0.2);
+    seekSettled();
     play(0.3);
     EXPECT_NEAR(manager()->avPlayer()->currentTime(), slider->value() + 0.3, 1.0);
     EXPECT_GT(slider->value(), 0);
