@@ -26,6 +26,7 @@
 #include "Platform/UI/TextLayout.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/Web/WebView.h"
+#include "PublicUIClass/PublicView/KVRWebViewHandlerPhotos.h"
 #include "PublicUIClass/PublicView/ShareView/ShareCustomView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
@@ -49,15 +50,6 @@ bool isScriptName(const std::string& name) {
     return !start;
 }
 
-void evaluateReply(KVRWebViewHandler& handler, const std::string& callback, std::vector<std::string> args,
-                   const std::optional<std::string>& echo) {
-    if (echo) args.push_back(*echo);
-    if (auto script = KVRWebViewBridge::replyScript(callback, args))
-        handler.stringByEvaluatingJavaScriptFromString(*script);
-    else
-        std::fprintf(stderr, "web: a reply to a callback that is not a script name was dropped\n");
-}
-
 std::string prettyText(const nlohmann::json& value) { return pf::Json::dump(value).value_or("{}"); }
 
 const nlohmann::json& paramsOf(const nlohmann::json& command) {
@@ -67,6 +59,15 @@ const nlohmann::json& paramsOf(const nlohmann::json& command) {
 }
 
 }  // namespace
+
+void KVRWebViewBridge::evaluateReply(KVRWebViewHandler& handler, const std::string& callback,
+                                     std::vector<std::string> args, const std::optional<std::string>& echo) {
+    if (echo) args.push_back(*echo);
+    if (auto script = replyScript(callback, args))
+        handler.stringByEvaluatingJavaScriptFromString(*script);
+    else
+        std::fprintf(stderr, "web: a reply to a callback that is not a script name was dropped\n");
+}
 
 void KVRWebViewBridge::install() { KVRWebViewHandler::setCommandRunner(&KVRWebViewBridge::run); }
 
@@ -125,9 +126,12 @@ void KVRWebViewBridge::run(KVRWebViewHandler& handler, const nlohmann::json& com
     const std::string& key = keyValue->get_ref<const std::string&>();
     const nlohmann::json& params = paramsOf(command);
     const std::string callback = textOf(command, "callback");
-    if (key == "camera" || key == "photoUpload" || key == "photoSave") {
-        // The photo commands are served once the web album picker is in place.
-        std::fprintf(stderr, "web: the bridge command %s is not served\n", key.c_str());
+    if (key == "camera") {
+        KVRWebViewHandlerPhotos::takePhoto(handler);
+    } else if (key == "photoUpload") {
+        KVRWebViewHandlerPhotos::chooseImage(handler);
+    } else if (key == "photoSave") {
+        KVRWebViewHandlerPhotos::saveImage(handler, textOf(params, "url"));
     } else if (key == "alert") {
         alertViewWithTitleAndMsg(handler, textOf(params, "title"), textOf(params, "msg"));
     } else if (key == "share") {

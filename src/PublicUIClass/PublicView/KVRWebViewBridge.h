@@ -3,7 +3,7 @@
 // of the app (alerts, toasts, a bar button, closing the screen, the course-package screen,
 // the signed-in user, the app's version, another page, sharing), and how each answers the
 // page with a reply script. The container decodes the bridge texts and refuses untrusted
-// pages before anything here runs; photo commands are not served yet.
+// pages before anything here runs. The photo commands are KVRWebViewHandlerPhotos'.
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +36,10 @@ public:
     // joined by dots): a page's text never becomes code. An empty name gives a bare
     // parenthesised expression that calls nothing.
     static std::optional<std::string> replyScript(const std::string& callback, const std::vector<std::string>& args);
+    // Evaluates callback(arguments...[, echo]) in the container's page; a callback that
+    // is not a script name is dropped.
+    static void evaluateReply(KVRWebViewHandler& handler, const std::string& callback, std::vector<std::string> args,
+                              const std::optional<std::string>& echo);
 
     // --- Commands ---
     static void alertViewWithTitleAndMsg(KVRWebViewHandler& handler, const std::string& title, const std::string& msg);
