@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "KVRAdvBanner/View/AdvBaseHelper.h"
 #include "KVRAdvBanner/View/UIImageAdvExtension.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
@@ -11,6 +12,8 @@
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageCache.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
 
 namespace {
 
@@ -120,6 +123,51 @@ TEST(AdvImageSizeProbeTest, AsksForARangeAndFallsBackToTheWholeFile) {
     EXPECT_EQ(ignoring.connections(), 2);
     EXPECT_EQ(UIImageAdv::Adv_downloadImageSizeWithURL(std::any(whole)), (ui::Size{37, 21}));
     EXPECT_EQ(ignoring.connections(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The module's names lead to the app's picture and view operations, with the results the
+// module's callers expect of them.
+TEST(AdvModuleHelpers, TheModulesNamesServeTheAppsOperations) {
+    ui::Screen::mainScreen().configureAsPhone();
+    // Stacking: heights 10, 20 and 30 overlap by a point each.
+    std::vector<std::shared_ptr<ui::Image>> parts;
+    for (ui::Float h : {10, 20, 30}) parts.push_back(UIImageAdv::Adv_imageWithColorFrame(ui::Color::red(), {0, 0, 8, h}));
+    auto stacked = UIImageAdv::Adv_combVerticalImages(parts);
+    ASSERT_TRUE(stacked);
+    EXPECT_EQ(stacked->size().height, 60);
+    EXPECT_FALSE(UIImageAdv::Adv_combVerticalImages({}));
+    // A ring of border 4 round a 100-point picture.
+    auto ringed = UIImageAdv::Adv_imageWithImageBorderBorderColor(
+        UIImageAdv::Adv_imageWithColorFrame(ui::Color::red(), {0, 0, 100, 100}), 4, ui::Color::blue());
+    ASSERT_TRUE(ringed);
+    EXPECT_EQ(ringed->size().width, 108);
+    // A 40-point disc at scale 2 is 80 pixels across, at scale 1.
+    ui::Screen::mainScreen().setScale(2);
+    auto disc = UIImageAdv::Adv_createRoundedRectImageSizeRadius(UIImageAdv::Adv_imageWithColor(ui::Color::red()),
+                                                                 {40, 40}, 20);
+    ASSERT_TRUE(disc);
+    EXPECT_EQ(disc->pixelWidth(), 80);
+    EXPECT_EQ(disc->size().width, 80);
+    // The tint of no colour is the picture itself; the remembered path travels with it.
+    EXPECT_EQ(UIImageAdv::Adv_changeImageColor(disc, std::nullopt), disc);
+    UIImageAdv::setAdv_pathForResource(*disc, std::string("a/b.png"));
+    EXPECT_EQ(UIImageAdv::Adv_pathForResource(*disc).value_or(""), "a/b.png");
+    // A name that names its density gets none added.
+    const std::string path = kvr::AdvBaseHelper::relativeBundlePathName("KVRAdvBanner", "notice_close@2x");
+    EXPECT_EQ(path.rfind("KVRAdvBanner.bundle/default.theme/notice_close@2x", 0), 0u) << path;
+    EXPECT_FALSE(kvr::AdvBaseHelper::themeImageWithBundleNameImageName("KVRAdvBanner", ""));
+
+    auto host = ui::View::create({0, 0, 320, 200});
+    auto view = ui::View::create({100, 10, 50, 40});
+    host->addSubview(view);
+    EXPECT_EQ(kvr::UIViewAdv::Adv_getXWithTargetViewWidthExtraX(*view, 30, 10), 60);
+    EXPECT_EQ(kvr::UIViewAdv::Adv_getEndXwith(*view, 5), 155);
+    kvr::UIViewAdv::Adv_setUIViewMiddle(*view);
+    EXPECT_EQ(view->frame().origin.y, 80);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "Base/Helper/BaseHelper.h"
+#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/UICategory/UIViewCategory.h"
 #include "KVRAdvBanner/View/UIImageAdvExtension.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/GraphicsContext.h"
@@ -52,8 +55,12 @@ std::shared_ptr<ui::Image> AdvBaseHelper::themeImageWithBundleNameImageName(cons
                                                                             const std::string& name) {
     if (name.empty()) return nullptr;
     if (bundle.empty()) return ui::Image::imageNamed(name);
-    if (auto found = ui::Image::imageNamed(bundle + ".bundle/default.theme/" + name)) return found;
+    if (auto found = BaseHelper::themeImageWithBundleNameImageName(bundle, name)) return found;
     return bundle == "KVRAdvBanner" ? drawnAdvPicture(name) : nullptr;
+}
+
+std::string AdvBaseHelper::relativeBundlePathName(const std::string& bundle, const std::string& name) {
+    return BaseHelper::relativeBundlePathName(bundle, name);
 }
 
 std::shared_ptr<ui::Image> UIImageViewAdv::standardPlaceholder() {
@@ -76,6 +83,74 @@ void UIImageViewAdv::Adv_setImageWithURLStrPlaceholderImage(const std::shared_pt
     // A file of the app's.
     view->setImage(placeholder);
     if (auto picture = ui::Image::imageWithContentsOfFile(url)) view->setImage(picture);
+}
+
+void UIImageViewAdv::Adv_setLocalImageWithFullFile(const ImageViewPtr& view, const std::string& path) {
+    UIImageViewCategory::setLocalImageWithFullFile(view, path);
+}
+void UIImageViewAdv::Adv_setImageWithLocalOrRemoteURLStr(const ImageViewPtr& view, const std::string& url) {
+    UIImageViewCategory::setImageWithLocalOrRemoteURLStr(view, url);
+}
+void UIImageViewAdv::Adv_setImageWithDefaultImgImgUrlStringSavePathSuccessFailure(
+    const ImageViewPtr& view, const ImagePtr& defaultImg, const std::string& url, const std::string& savePath,
+    Success success, Failure failure) {
+    UIImageViewCategory::setImageWithDefaultImgImgUrlStringSavePathSuccessFailure(view, defaultImg, url, savePath,
+                                                                                  std::move(success), std::move(failure));
+}
+void UIImageViewAdv::Adv_downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(const std::string& url,
+                                                                                     Progress progress,
+                                                                                     Completed completed) {
+    UIImageViewCategory::downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(url, std::move(progress),
+                                                                                     std::move(completed));
+}
+void UIImageViewAdv::Adv_setCornerLocalImageWithFullFile(const ImageViewPtr& view, const std::string& path) {
+    UIImageViewCategory::setCornerLocalImageWithFullFile(view, path);
+}
+void UIImageViewAdv::Adv_setCornerLocalImageWithFullFileImgViewShowSize(const ImageViewPtr& view,
+                                                                        const std::string& path, ui::Size showSize) {
+    UIImageViewCategory::setCornerLocalImageWithFullFileImgViewShowSize(view, path, showSize);
+}
+void UIImageViewAdv::Adv_setCornerImageWithURLStr(const ImageViewPtr& view, const std::string& url) {
+    UIImageViewCategory::setCornerImageWithURLStr(view, url);
+}
+void UIImageViewAdv::Adv_setCornerImageWithURLStrRadius(const ImageViewPtr& view, const std::string& url,
+                                                        double radius) {
+    UIImageViewCategory::setCornerImageWithURLStrRadius(view, url, radius);
+}
+void UIImageViewAdv::Adv_setCornerImageWithURLStrPlaceholderImageRadius(const ImageViewPtr& view,
+                                                                        const std::string& url,
+                                                                        const ImagePtr& placeholder, double radius) {
+    UIImageViewCategory::setCornerImageWithURLStrPlaceholderImageRadius(view, url, placeholder, radius);
+}
+void UIImageViewAdv::Adv_setCornerImageWithURLStrPlaceholderImage(const ImageViewPtr& view, const std::string& url,
+                                                                  const ImagePtr& placeholder) {
+    UIImageViewCategory::setCornerImageWithURLStrPlaceholderImage(view, url, placeholder);
+}
+
+void UIViewAdv::Adv_setFrameWidth(ui::View& view, double width) { UIViewCategory::setFrameWidth(view, width); }
+void UIViewAdv::Adv_setFrameHeight(ui::View& view, double height) { UIViewCategory::setFrameHeight(view, height); }
+void UIViewAdv::Adv_setFrameX(ui::View& view, double x) { UIViewCategory::setFrameX(view, x); }
+void UIViewAdv::Adv_setFrameY(ui::View& view, double y) { UIViewCategory::setFrameY(view, y); }
+void UIViewAdv::Adv_setFrameSize(ui::View& view, ui::Size size) { UIViewCategory::setFrameSize(view, size); }
+double UIViewAdv::Adv_getEndXwith(const ui::View& view, double extra) { return UIViewCategory::getEndXwith(view, extra); }
+double UIViewAdv::Adv_getEndYwith(const ui::View& view, double extra) { return UIViewCategory::getEndYwith(view, extra); }
+double UIViewAdv::Adv_getXWithTargetViewWidthExtraX(const ui::View& view, double width, double extra) {
+    return UIViewCategory::getXWithTargetViewWidthExtraX(view, width, extra);
+}
+void UIViewAdv::Adv_showWithTimeCompletion(const std::shared_ptr<ui::View>& view, double seconds,
+                                           Completion completion) {
+    UIViewCategory::showWithTimeCompletion(view, seconds, std::move(completion));
+}
+void UIViewAdv::Adv_show(const std::shared_ptr<ui::View>& view) { UIViewCategory::show(view); }
+void UIViewAdv::Adv_hideWithTimeCompletion(const std::shared_ptr<ui::View>& view, double seconds,
+                                           Completion completion) {
+    UIViewCategory::hideWithTimeCompletion(view, seconds, std::move(completion));
+}
+void UIViewAdv::Adv_setSubViewsMiddle(ui::View& view) { UIViewCategory::setSubViewsMiddle(view); }
+void UIViewAdv::Adv_setUIViewCenter(ui::View& view) { UIViewCategory::setUIViewCenter(view); }
+void UIViewAdv::Adv_setUIViewMiddle(ui::View& view) { UIViewCategory::setUIViewMiddle(view); }
+void UIViewAdv::Adv_setUIViewCenterOf(ui::View& view, const ui::View* other) {
+    UIViewCategory::setUIViewCenterOf(view, other);
 }
 
 }  // namespace kvr

@@ -1,8 +1,20 @@
 #pragma once
-// The banner module's own pictures ("KVRAdvBanner" bundle), and file checks.
+// The banner module's own pictures ("KVRAdvBanner" bundle), file checks, and its image
+// view and view helpers. Beyond what the carousel needs, the helpers are the app's own
+// (UIImageViewCategory, UIViewCategory) under the module's names.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "Platform/UI/Geometry.h"
+#include "Platform/UI/ImageCache.h"
+
+namespace pf {
+struct HttpRequest;
+struct HttpResponse;
+}  // namespace pf
 
 namespace ui {
 class Image;
@@ -20,6 +32,9 @@ public:
     // when the bundle has none. None for an empty name.
     static std::shared_ptr<ui::Image> themeImageWithBundleNameImageName(const std::string& bundle,
                                                                         const std::string& name);
+    // "<bundle>.bundle/default.theme/<name><density>", without ".png", as the app's
+    // themed pictures are found.
+    static std::string relativeBundlePathName(const std::string& bundle, const std::string& name);
 };
 
 // The image-view helpers the carousel loads its pages with.
@@ -33,6 +48,60 @@ public:
     // service; any other non-empty one is a file path; none leaves the placeholder.
     static void Adv_setImageWithURLStrPlaceholderImage(const std::shared_ptr<ui::ImageView>& view,
                                                        const std::string& url, std::shared_ptr<ui::Image> placeholder);
+
+    using ImageViewPtr = std::shared_ptr<ui::ImageView>;
+    using ImagePtr = std::shared_ptr<ui::Image>;
+    // Null request and response: nothing was sent.
+    using Success = std::function<void(const pf::HttpRequest*, const pf::HttpResponse*, const ImagePtr&)>;
+    using Failure = std::function<void(const pf::HttpRequest*, const pf::HttpResponse*, const std::string& error)>;
+    using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
+    using Completed = std::function<void(const ImagePtr& image, const std::string& error, ui::ImageCacheType cacheType,
+                                         bool finished, const std::string& url)>;
+
+    static void Adv_setLocalImageWithFullFile(const ImageViewPtr& view, const std::string& path);
+    static void Adv_setImageWithLocalOrRemoteURLStr(const ImageViewPtr& view, const std::string& url);
+    static void Adv_setImageWithDefaultImgImgUrlStringSavePathSuccessFailure(const ImageViewPtr& view,
+                                                                             const ImagePtr& defaultImg,
+                                                                             const std::string& url,
+                                                                             const std::string& savePath,
+                                                                             Success success, Failure failure);
+    static void Adv_downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(const std::string& url,
+                                                                                Progress progress,
+                                                                                Completed completed);
+    // Rounded copies: circular by half the show width, or by the radius given.
+    static void Adv_setCornerLocalImageWithFullFile(const ImageViewPtr& view, const std::string& path);
+    static void Adv_setCornerLocalImageWithFullFileImgViewShowSize(const ImageViewPtr& view, const std::string& path,
+                                                                   ui::Size showSize);
+    static void Adv_setCornerImageWithURLStr(const ImageViewPtr& view, const std::string& url);
+    static void Adv_setCornerImageWithURLStrRadius(const ImageViewPtr& view, const std::string& url, double radius);
+    static void Adv_setCornerImageWithURLStrPlaceholderImageRadius(const ImageViewPtr& view, const std::string& url,
+                                                                   const ImagePtr& placeholder, double radius);
+    static void Adv_setCornerImageWithURLStrPlaceholderImage(const ImageViewPtr& view, const std::string& url,
+                                                             const ImagePtr& placeholder);
+};
+
+// Frame setters, end positions, centring and show and hide animations.
+class UIViewAdv {
+public:
+    UIViewAdv() = delete;
+    using Completion = std::function<void(bool finished)>;
+
+    static void Adv_setFrameWidth(ui::View& view, double width);
+    static void Adv_setFrameHeight(ui::View& view, double height);
+    static void Adv_setFrameX(ui::View& view, double x);
+    static void Adv_setFrameY(ui::View& view, double y);
+    static void Adv_setFrameSize(ui::View& view, ui::Size size);
+    static double Adv_getEndXwith(const ui::View& view, double extra);
+    static double Adv_getEndYwith(const ui::View& view, double extra);
+    static double Adv_getXWithTargetViewWidthExtraX(const ui::View& view, double width, double extra);
+    static void Adv_showWithTimeCompletion(const std::shared_ptr<ui::View>& view, double seconds, Completion completion);
+    static void Adv_show(const std::shared_ptr<ui::View>& view);
+    // Fades to 0.1; a finished fade removes the view.
+    static void Adv_hideWithTimeCompletion(const std::shared_ptr<ui::View>& view, double seconds, Completion completion);
+    static void Adv_setSubViewsMiddle(ui::View& view);
+    static void Adv_setUIViewCenter(ui::View& view);
+    static void Adv_setUIViewMiddle(ui::View& view);
+    static void Adv_setUIViewCenterOf(ui::View& view, const ui::View* other);
 };
 
 }  // namespace kvr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/UICategory/UIImageCategory.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Url.h"
@@ -212,6 +213,53 @@ ui::Size UIImageAdv::Adv_downloadImageSizeWithURL(const std::any& url) {
     if (!picture) return {0, 0};
     cache.storeImageForKey(picture, key, true);
     return picture->size();
+}
+
+std::optional<std::string> UIImageAdv::Adv_pathForResource(const ui::Image& image) {
+    return UIImageCategory::pathForResource(image);
+}
+void UIImageAdv::setAdv_pathForResource(ui::Image& image, const std::optional<std::string>& path) {
+    UIImageCategory::setPathForResource(image, path);
+}
+std::shared_ptr<ui::Image> UIImageAdv::Adv_transformWidthHeight(const std::shared_ptr<ui::Image>& image, int width,
+                                                                int height) {
+    return UIImageCategory::transformWidthHeight(image, width, height);
+}
+std::vector<std::uint8_t> UIImageAdv::Adv_imageToData(const std::shared_ptr<ui::Image>& image) {
+    return UIImageCategory::imageToData(image);
+}
+std::shared_ptr<ui::Image> UIImageAdv::Adv_changeImageColor(const std::shared_ptr<ui::Image>& image,
+                                                            const std::optional<ui::Color>& color) {
+    return UIImageCategory::changeImageColor(image, color);
+}
+std::shared_ptr<ui::Image> UIImageAdv::Adv_imageRotatedByDegrees(const std::shared_ptr<ui::Image>& image,
+                                                                 double degrees) {
+    return UIImageCategory::imageRotatedByDegrees(image, degrees);
+}
+std::shared_ptr<ui::Image> UIImageAdv::Adv_simpleRemoveBackgroundColor(const std::shared_ptr<ui::Image>& image) {
+    return UIImageCategory::simpleRemoveBackgroundColor(image);
+}
+std::shared_ptr<ui::Image> UIImageAdv::Adv_createRoundedRectImageSizeRadius(const std::shared_ptr<ui::Image>& image,
+                                                                            ui::Size size, long radius) {
+    return UIImageCategory::createRoundedRectImageSizeRadius(image, size, radius);
+}
+std::shared_ptr<ui::Image> UIImageAdv::Adv_imageWithImageBorderBorderColor(const std::shared_ptr<ui::Image>& image,
+                                                                           long border, const ui::Color& color) {
+    return UIImageCategory::imageWithImageBorderBorderColor(image, border, color);
+}
+std::shared_ptr<ui::Image> UIImageAdv::Adv_imageByBubbleWithImageSizeIsLeft(const std::shared_ptr<ui::Image>& image,
+                                                                            ui::Size size, bool isLeft) {
+    return UIImageCategory::imageByBubbleWithImageSizeIsLeft(image, size, isLeft);
+}
+std::shared_ptr<ui::Image> UIImageAdv::Adv_combVerticalImages(const std::vector<std::shared_ptr<ui::Image>>& images) {
+    return UIImageCategory::combVerticalImages(images);
+}
+
+double Adv_DegreesToRadians(double degrees) { return DegreesToRadians(degrees); }
+double Adv_RadiansToDegrees(double radians) { return RadiansToDegrees(radians); }
+void Adv_addRoundedRectToPath(ui::GraphicsContext& context, const ui::Rect& rect, double ovalWidth,
+                              double ovalHeight) {
+    addRoundedRectToPath(context, rect, ovalWidth, ovalHeight);
 }
 
 }  // namespace kvr

@@ -2,6 +2,8 @@
 // The banner module's picture operations: colour swatches, the Gaussian blur, fitting
 // sizes, and the remote picture size probe, which reads the size from the first bytes of
 // a PNG, GIF or JPEG file fetched with a byte range before it falls back to the whole file.
+// The module's other picture operations are the app's own (UIImageCategory) under the
+// module's names, so one drawing and one cache key serve both.
 
 #include <any>
 #include <cstdint>
@@ -18,8 +20,9 @@ struct HttpRequest;
 }
 
 namespace ui {
+class GraphicsContext;
 class Image;
-}
+}  // namespace ui
 
 namespace kvr {
 
@@ -43,6 +46,28 @@ public:
     // f = the smaller of area / picture on each axis; the result is (f × area width, f × area height).
     static ui::Size Adv_getShowSizeWithAreaSizeImgSize(ui::Size area, ui::Size image);
 
+    // --- The app's operations under the module's names ---
+    // The remembered path: the file a picture was read from, or its download address.
+    static std::optional<std::string> Adv_pathForResource(const ui::Image& image);
+    static void setAdv_pathForResource(ui::Image& image, const std::optional<std::string>& path);
+    static std::shared_ptr<ui::Image> Adv_transformWidthHeight(const std::shared_ptr<ui::Image>& image, int width,
+                                                               int height);
+    static std::vector<std::uint8_t> Adv_imageToData(const std::shared_ptr<ui::Image>& image);
+    static std::shared_ptr<ui::Image> Adv_changeImageColor(const std::shared_ptr<ui::Image>& image,
+                                                           const std::optional<ui::Color>& color);
+    static std::shared_ptr<ui::Image> Adv_imageRotatedByDegrees(const std::shared_ptr<ui::Image>& image,
+                                                                double degrees);
+    static std::shared_ptr<ui::Image> Adv_simpleRemoveBackgroundColor(const std::shared_ptr<ui::Image>& image);
+    // Cached under the remembered path with the size and radius (a copy made for one size
+    // is never handed out for another).
+    static std::shared_ptr<ui::Image> Adv_createRoundedRectImageSizeRadius(const std::shared_ptr<ui::Image>& image,
+                                                                           ui::Size size, long radius);
+    static std::shared_ptr<ui::Image> Adv_imageWithImageBorderBorderColor(const std::shared_ptr<ui::Image>& image,
+                                                                          long border, const ui::Color& color);
+    static std::shared_ptr<ui::Image> Adv_imageByBubbleWithImageSizeIsLeft(const std::shared_ptr<ui::Image>& image,
+                                                                           ui::Size size, bool isLeft);
+    static std::shared_ptr<ui::Image> Adv_combVerticalImages(const std::vector<std::shared_ptr<ui::Image>>& images);
+
     // --- The remote size probe (blocking: never on the main queue) ---
     // `url`: an address text or a pf::Url; the zero size when it cannot be found.
     static ui::Size Adv_downloadImageSizeWithURL(const std::any& url);
@@ -57,5 +82,10 @@ public:
     // No data, whatever the key.
     static std::optional<std::vector<std::uint8_t>> Adv_diskImageDataBySearchingAllPathsForKey(const std::string& key);
 };
+
+double Adv_DegreesToRadians(double degrees);
+double Adv_RadiansToDegrees(double radians);
+void Adv_addRoundedRectToPath(ui::GraphicsContext& context, const ui::Rect& rect, double ovalWidth,
+                              double ovalHeight);
 
 }  // namespace kvr
