@@ -5,15 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include "Base/BaseViewController/BaseWebViewController.h"
+#include "Base/WTImagePickerController/WTImagePickerController.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Foundation/Permissions.h"
 #include "Platform/Testing/Pixels.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/PhotoAlbum.h"
+#include "Platform/UI/PhotoAlbumLibrary.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
@@ -172,6 +176,32 @@ TEST_F(WebContainerEngineTest, AnUntrustedPagesCallsAreRefused) {
     EXPECT_EQ(pageText(web, "document.getElementById('user').textContent"), "");
     EXPECT_EQ(view->title(), "暑期活动");
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+TEST_F(WebContainerEngineTest, ThePagesPhotoButtonOpensTheAlbumPickerAndACancelAnswersNothing) {
+    pf::Permissions::setStatus(pf::PermissionKind::PhotoAlbum, pf::PermissionStatus::Authorized);
+    const std::string album = pf::testing::freshDirectory("WebEngineAlbum");
+    ui::PhotoAlbum::setFolder(album);
+    ASSERT_TRUE(ui::writeSamplePhotoAlbum(album, 6, 2, pf::Date::now()));
+    auto web = open(SandboxWebPages::pageURL(SandboxWebPages::kTrustedHost, "activity.html"));
+    ASSERT_TRUE(waitFor([&] { return pageText(web, "document.getElementById('user').dataset.uid || ''") == "S1004"; }));
+    // The page's "选择照片": the album picker with the bridge's limits, over the web screen.
+    run(web, "pickPhotos()");
+    std::shared_ptr<ui::NavigationController> container;
+    ASSERT_TRUE(waitFor([&] {
+        container = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+        return container && !container->viewControllers().empty();
+    }));
+    auto picker = std::dynamic_pointer_cast<kvr::WTImagePickerController>(container->viewControllers().front());
+    ASSERT_TRUE(picker);
+    auto grid = std::dynamic_pointer_cast<kvr::WTAssetCollectionViewController>(container->topViewController());
+    ASSERT_TRUE(grid);
+    picker->assetCollectionViewControllerDidCancel(*grid);
+    ASSERT_TRUE(waitFor([&] { return !nav->presentedViewController(); }));
+    pf::testing::runFor(0.5);
+    EXPECT_EQ(pageText(web, "document.getElementById('photos').textContent"), "");
+    ui::PhotoAlbum::setFolder("");
+    pf::Permissions::reset();
 }
 
 }  // namespace
