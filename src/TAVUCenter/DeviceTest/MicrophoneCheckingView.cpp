@@ -219,7 +219,9 @@ void MicrophoneCheckingView::placeCard() {
         descTextBtn_->setFrame({20, titleLbl_->frame().maxY(), width - 40, 0});
     } else {
         const ui::Float sentenceBottom = lineTop - 20;
-        const ui::Float sentenceTop = std::min(titleLbl_->frame().maxY() + 20, sentenceBottom - 24);
+        // At most 20 below the title and at least 24 high, never over a long title.
+        const ui::Float titleBottom = titleLbl_->frame().maxY();
+        const ui::Float sentenceTop = std::max(titleBottom, std::min(titleBottom + 20, sentenceBottom - 24));
         descTextBtn_->setFrame({20, sentenceTop, width - 40, sentenceBottom - sentenceTop});
     }
     lineView_->setFrame({0, lineTop, width, 0.5});
