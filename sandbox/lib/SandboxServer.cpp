@@ -401,7 +401,10 @@ std::string SandboxServer::clientConfigText() const {
                     {"reportBaseUrl", base},
                     {"fileBaseUrl", base},
                     {"ipBaseUrl", base}};
-    json config = {{"server", {{"test", servers}}}, {"cloudStorage", {{"endpoint", baseUrl()}}}};
+    // The device test pings the loopback address: the sandbox's network is this machine.
+    json config = {{"server", {{"test", servers}}},
+                   {"cloudStorage", {{"endpoint", baseUrl()}}},
+                   {"deviceTest", {{"pingHost", "127.0.0.1"}}}};
     if (impl_->largeFiles && impl_->largeFiles->isRunning())
         config.update(json::parse(impl_->largeFiles->clientConfigText()));
     return config.dump();

@@ -16,7 +16,7 @@ icu::UnicodeString toUnicode(const std::string& utf8) {
     return icu::UnicodeString(units.data(), static_cast<int32_t>(units.size()));
 }
 
-std::string fromUnicode(const icu::UnicodeString& text) {
+std::string regexText(const icu::UnicodeString& text) {
     return Text::fromUTF16(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
 }
 
@@ -37,7 +37,7 @@ RegexMatch matchOf(icu::RegexMatcher& matcher, const icu::UnicodeString& input) 
         m.groups.push_back(r);
         icu::UnicodeString part;
         input.extractBetween(start, end, part);
-        m.groupTexts.push_back(fromUnicode(part));
+        m.groupTexts.push_back(regexText(part));
     }
     m.range = m.groups.empty() ? Range{} : m.groups[0];
     return m;
@@ -109,7 +109,7 @@ std::string Regex::replaceAll(const std::string& text, const std::string& replac
     if (U_FAILURE(status)) return text;
     icu::UnicodeString result = matcher->replaceAll(toUnicode(replacementTemplate), status);
     if (U_FAILURE(status)) return text;
-    return fromUnicode(result);
+    return regexText(result);
 }
 
 std::string Regex::escapedPattern(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -21,6 +22,8 @@ inline constexpr const char* kAudioSessionPortHeadphones = "Headphones";
 inline constexpr const char* kAudioSessionPortBuiltInSpeaker = "Speaker";
 inline constexpr const char* kAudioSessionPortBuiltInReceiver = "Receiver";
 inline constexpr const char* kAudioSessionPortBluetoothHFP = "BluetoothHFP";
+
+inline constexpr const char* kAudioSessionCategoryPlayAndRecord = "AVAudioSessionCategoryPlayAndRecord";
 
 struct AudioSessionPort {
     std::string portType;
@@ -41,13 +44,34 @@ public:
     // Asks for the microphone; the answer arrives on a background thread.
     void requestRecordPermission(std::function<void(bool granted)> answer);
 
-    // The built-in speaker, able to ask.
+    // The category, activation and loudspeaker override the app asks for; the stand-in
+    // keeps them (an empty category is refused).
+    bool setCategoryError(const std::string& category, std::string* error);
+    const std::string& category() const { return category_; }
+    bool setActiveError(bool active, std::string* error);
+    bool isActive() const { return active_; }
+    bool overrideOutputAudioPortSpeakerError(bool speaker, std::string* error);
+    bool outputOverriddenToSpeaker() const { return speakerOverride_; }
+
+    // The hardware output volume (0..1): setting it, as the volume keys do, sets the
+    // players' volume and tells every listener, on the caller's thread.
+    float outputVolume() const;
+    void setOutputVolume(float volume);
+    std::uint64_t addOutputVolumeListener(std::function<void()> listener);
+    void removeOutputVolumeListener(std::uint64_t token);
+
+    // The built-in speaker, able to ask, no category, override or listeners.
     void reset();
 
 private:
     AudioSession();
     std::vector<AudioSessionPort> outputs_;
     bool canRequest_ = true;
+    std::string category_;
+    bool active_ = false;
+    bool speakerOverride_ = false;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> volumeListeners_;
+    std::uint64_t nextListener_ = 1;
 };
 
 }  // namespace pf
