@@ -6,6 +6,7 @@
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"
 
