@@ -28,10 +28,22 @@ std::string pictureUrl(EndpointCall& call, const json& stored) {
     return call.ctx.baseUrl() + "/" + path;
 }
 
-// The homework row when the signed-in user may see it: its student or its teacher.
+// Who may read a homework: its student and teacher, and the student's parents, as
+// they follow their children's lessons. Writing asks for the student or the teacher besides.
+constexpr const char* kHomeworkReaders =
+    "(stuId = ? OR teaId = ? OR (? = 2 AND stuId IN (SELECT stuId FROM tavParents WHERE parentId = ?)))";
+
+json homeworkReaderParams(const EndpointCall& call) {
+    const std::string& uid = call.user->uid;
+    return json::array({uid, uid, call.user->role, uid});
+}
+
+// The homework row when the signed-in user may read it.
 json visibleHomework(EndpointCall& call, const std::string& homeworkId) {
-    return call.ctx.store.queryOne("SELECT * FROM hwHomeworks WHERE homeworkId = ? AND (stuId = ? OR teaId = ?)",
-                                   json::array({homeworkId, call.user->uid, call.user->uid}));
+    json params = json::array({homeworkId});
+    for (const auto& p : homeworkReaderParams(call)) params.push_back(p);
+    return call.ctx.store.queryOne(std::string("SELECT * FROM hwHomeworks WHERE homeworkId = ? AND ") + kHomeworkReaders,
+                                   params);
 }
 
 json listItem(const json& row) {
@@ -41,8 +53,8 @@ json listItem(const json& row) {
 }
 
 void homeworkList(EndpointCall& call) {
-    std::string sql = "SELECT * FROM hwHomeworks WHERE (stuId = ? OR teaId = ?)";
-    json params = json::array({call.user->uid, call.user->uid});
+    std::string sql = std::string("SELECT * FROM hwHomeworks WHERE ") + kHomeworkReaders;
+    json params = homeworkReaderParams(call);
     const std::string subjectId = textField(call.fields, "subjectId");
     if (!subjectId.empty() && subjectId != "0") {
         sql += " AND subjectId = ?";
