@@ -4,7 +4,11 @@
 #include "Base/ScreenClassRegistry.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
+#include "KVRTAVPhone/Router/RouterForAppraiseStudentViewControllerForPad.h"
+#include "KVRTAVPhone/Router/RouterForAppraiseTeacherViewControllerForPad.h"
+#include "KVRTAVPhone/Router/RouterForAppraiseTeacherViewControllerForPhone.h"
 #include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForCommentFromTeacherViewControllerForPad.h"
 #include "KVRTAVPhone/Router/RouterForCourseCalendarListViewController.h"
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController.h"
@@ -91,6 +95,10 @@ void KVRRoutes::registerAll() {
     UCenterScreens::registerClasses();
     ScreenClassRegistry::registerClass("UploadVideoManagerViewController", "BaseViewController",
                                        plainFactory<UploadVideoManagerViewController>());
+    ScreenClassRegistry::registerClass("AppraiseTeacherViewControllerForPhone", "BaseViewController");
+    ScreenClassRegistry::registerClass("AppraiseTeacherViewControllerForPad", "BaseViewController");
+    ScreenClassRegistry::registerClass("AppraiseStudentViewControllerForPad", "BaseViewController");
+    ScreenClassRegistry::registerClass("CommentFromTeacherViewControllerForPad", "BaseViewController");
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
@@ -105,6 +113,10 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForCourseCalendarListViewController>("CourseCalendarListViewController");
     registerRoute<RouterForReserveCourseViewController>("ReserveCourseViewController");
     registerRoute<RouterForUploadVideoManagerViewController>("UploadVideoManagerViewController");
+    registerRoute<RouterForAppraiseTeacherViewControllerForPhone>("AppraiseTeacherViewControllerForPhone");
+    registerRoute<RouterForAppraiseTeacherViewControllerForPad>("AppraiseTeacherViewControllerForPad");
+    registerRoute<RouterForAppraiseStudentViewControllerForPad>("AppraiseStudentViewControllerForPad");
+    registerRoute<RouterForCommentFromTeacherViewControllerForPad>("CommentFromTeacherViewControllerForPad");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {
