@@ -107,6 +107,12 @@ void postEvaluate(EndpointCall& call) {
         call.fail(kCodeBadRequest, "评价对象错误");
         return;
     }
+    const json key = json::array({lesson["courseId"], call.user->uid});
+    // Each member appraises a lesson once; the first appraisal stays.
+    if (!call.ctx.store.queryOne("SELECT ts FROM tavEvaluations WHERE courseId = ? AND fromUid = ?", key).is_null()) {
+        call.fail(kCodeBadRequest, "本节课已评价");
+        return;
+    }
     std::int64_t exp = 0;
     if (!readInteger(call.fields, "exp", exp)) {
         call.fail(kCodeBadRequest, "评价等级格式错误");
@@ -146,11 +152,8 @@ void postEvaluate(EndpointCall& call) {
             return;
         }
     }
-    // Each member appraises a lesson once; the first appraisal stays (the key refuses a
-    // second one that arrives meanwhile).
-    const json key = json::array({lesson["courseId"], call.user->uid});
-    if (!call.ctx.store.queryOne("SELECT ts FROM tavEvaluations WHERE courseId = ? AND fromUid = ?", key).is_null() ||
-        !call.ctx.store.execute(
+    // The key refuses a second appraisal that arrived meanwhile.
+    if (!call.ctx.store.execute(
             "INSERT INTO tavEvaluations(courseId, fromUid, targetUid, evaluate, exp, expItems, ts) "
             "VALUES(?, ?, ?, ?, ?, ?, ?)",
             json::array({lesson["courseId"], call.user->uid, target, text, exp, items.dump(), evaluateNowMillis()}))) {

@@ -516,6 +516,11 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
                            {"detailItems", json::array({{{"labelId", "L211"}, {"title", "完全掌握"}},
                                                         {{"labelId", "L212"}, {"title", "基本掌握"}},
                                                         {{"labelId", "L213"}, {"title", "需要巩固"}}})}}})},
+            // Answered with one option, its sub-items without labels.
+            {"E3", "课后建议",
+             json::array({{{"detailId", "D31"}, {"title", "多做练习"}, {"isMulti", false}, {"detailItems", json::array()}},
+                          {{"detailId", "D32"}, {"title", "复习错题"}, {"isMulti", false}, {"detailItems", json::array()}},
+                          {{"detailId", "D33"}, {"title", "预习新课"}, {"isMulti", false}, {"detailItems", json::array()}}})},
         };
         for (auto& item : expItems)
             if (!ctx.store.execute("INSERT INTO tavExpItems VALUES(?, ?, ?)",

@@ -76,9 +76,10 @@ std::shared_ptr<ui::View> CommentFromTeacherViewControllerForPad::tableHeading()
     const ui::Float width = view()->bounds().size.width;
     auto header = ui::View::create({0, 0, width, 30});
     header->setBackgroundColor(ui::Color::whiteColor());
-    // Both sit 8 below the middle, as the section headers' bars do.
+    // Both centred 8 below the middle; the title only as high as its text, so the first
+    // section's header does not cover it.
     header->addSubview(viewBar(26, 15 + 8 - 6));
-    header->addSubview(viewTitleButton("来自老师的评价", {37, 8, 120, 30}));
+    header->addSubview(viewTitleButton("来自老师的评价", {37, 15 + 8 - 8, 120, 16}));
     return header;
 }
 
@@ -262,8 +263,9 @@ ui::TableViewCellPtr CommentFromTeacherViewControllerForPad::tableViewCellForRow
                 labels.push_back(label);
             }
         cell->setItemTitle(sub ? sub->title().value_or("") : std::string());
-        cell->setDataSource(labels);
+        // The chips read the choice as the grid reloads.
         cell->setSelectedDataSource(labels);
+        cell->setDataSource(labels);
         return cell;
     }
 

@@ -46,8 +46,11 @@ inline std::string appraisalToast() {
     return "";
 }
 
-// Lets the toast go, so the next check reads a new one.
-inline void appraisalClearToast() { pf::testing::runFor(3); }
+// Takes the toast away at once, so the next check reads a new one.
+inline void appraisalClearToast() {
+    for (const auto& window : ui::Application::shared().windows())
+        while (auto hud = ProgressHUD::HUDForView(window)) hud->removeFromSuperview();
+}
 
 inline std::string appraisalPicture(const std::string& name) { return pf::testing::outputDirectory() + "/" + name; }
 
@@ -99,7 +102,7 @@ public:
 class AppraisalSandboxTest : public kvr::testing::SandboxClientFixture {
 protected:
     void TearDown() override {
-        pf::testing::runFor(3);
+        appraisalClearToast();
         SandboxClientFixture::TearDown();
     }
     // The fields of every request to "course/<endpoint>" so far.

@@ -9,6 +9,7 @@
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "TAVCourse/Appraisal/AppraiseStudentViewControllerForPad.h"
+#include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPad.h"
 #include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
 #include "TAVCourse/Appraisal/CommentFromTeacherViewControllerForPad.h"
 #include "TAVCourse/Classroom/CountdownView.h"
@@ -98,6 +99,23 @@ TEST_F(ClassOrdersRoles, OrdersByRoleAndDevice) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ClassOrdersRoles, ClassOverPresentsTheStudentsAppraisalAsASheetWhileTheKeyboardObserversRest) {
+    auto pad = open<ClassOrdersPad>(4);
+    pad->receiveOrderAndUserUri(2, std::nullopt);
+    pf::testing::runFor(1.5);
+    EXPECT_FALSE(pad->presentedViewController());
+    pf::testing::runFor(1.5);
+    auto sheet = std::dynamic_pointer_cast<kvr::BaseNavigationController>(pad->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::FormSheet);
+    auto appraisal = std::dynamic_pointer_cast<kvr::AppraiseTeacherViewControllerForPad>(sheet->topViewController());
+    ASSERT_TRUE(appraisal);
+    EXPECT_EQ(appraisal->courseModel(), pad->courseModel());
+    EXPECT_FALSE(appraisal->hasComment());
+    pad->dismissViewControllerAnimatedCompletion(false);
+    pf::testing::runFor(1);
 }
 
 TEST_F(ClassOrdersRoles, AnAppraisalStoredBeforeTheDelayedOfferSuppressesIt) {
