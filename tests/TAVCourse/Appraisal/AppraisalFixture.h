@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Keyboard.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
@@ -53,6 +55,14 @@ inline void appraisalClearToast() {
 }
 
 inline std::string appraisalPicture(const std::string& name) { return pf::testing::outputDirectory() + "/" + name; }
+
+// The colour drawn in the window at a point of `view` (one pixel a point), as RGB 0-255.
+inline std::array<int, 3> appraisalPixel(ui::Window& window, ui::View& view, ui::Point point) {
+    auto picture = ui::renderToImage(window, 1, true);
+    const ui::Point at = view.convertPointToView(point, &window);
+    auto rgba = picture->rgbaAtPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    return {rgba[0], rgba[1], rgba[2]};
+}
 
 // Counts the notice every stored appraisal posts.
 class AppraisalNoticeCounter {

@@ -68,7 +68,11 @@ TEST_F(AppraisalPad, TheStudentsAppraisalChecksTrimmedTextAndSendsItAsTyped) {
     EXPECT_EQ(screen->rateTypeSelectedView()->selectedIndex(), 1);
     EXPECT_EQ(screen->headerView()->courseNameLbl()->text(), "一元一次方程（二）");
     EXPECT_EQ(screen->headerView()->teacherNameLbl()->text(), "王建国");
-    EXPECT_NE(screen->headerView()->timeLbl()->text().find("10"), std::string::npos);
+    // Two days ago: the date and weekday, then the two times.
+    const std::string when = screen->headerView()->timeLbl()->text();
+    EXPECT_NE(when.find("月"), std::string::npos) << when;
+    EXPECT_NE(when.find("周"), std::string::npos) << when;
+    EXPECT_NE(when.find("-"), std::string::npos) << when;
     EXPECT_EQ(screen->commentView()->limitLbl()->text(), "0/200");
     ui::render(*window_->window, appraisalPicture("appraisal_teacher_pad_new.png"));
 
@@ -206,6 +210,15 @@ TEST_F(AppraisalStudentForm, TheFormsGroupsAreAnsweredBeforeTheTextAndAllTravelI
     }
     EXPECT_TRUE(sent("postEvaluate").empty());
     ui::render(*window_->window, appraisalPicture("appraisal_student_pad_filled.png"));
+    {
+        auto focus = row<AppraiseItemCollectionCell>(screen, 0, 0);
+        auto& grid = *focus->mainCollectionView();
+        auto chosen = grid.cellForItemAtIndexPath({0, 0});
+        auto other = grid.cellForItemAtIndexPath({0, 1});
+        ASSERT_TRUE(chosen && other);
+        EXPECT_EQ(appraisalPixel(*window_->window, *chosen, {5, 13}), (std::array<int, 3>{0xe4, 0x7e, 0x11}));
+        EXPECT_EQ(appraisalPixel(*window_->window, *other, {5, 13}), (std::array<int, 3>{0xee, 0xee, 0xee}));
+    }
 
     type(screen->commentView(), " " + chars(15) + " ");
     submit(screen);

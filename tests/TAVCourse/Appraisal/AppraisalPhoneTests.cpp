@@ -73,6 +73,9 @@ TEST_F(AppraisalPhone, OpensOnGoodAndChecksTheTextInOrder) {
     EXPECT_EQ(screen->textCountLabel()->text(), "0/200");
     EXPECT_EQ(screen->textCountLabel()->textColor(), ui::Color::rgb255(187, 187, 187));
     ui::render(*window_->window, appraisalPicture("appraisal_teacher_phone_new.png"));
+    // The chosen rate is filled orange beside its title, the others white.
+    EXPECT_EQ(appraisalPixel(*window_->window, *screen->goodBtn(), {6, 15}), (std::array<int, 3>{228, 126, 17}));
+    EXPECT_EQ(appraisalPixel(*window_->window, *screen->badBtn(), {6, 15}), (std::array<int, 3>{255, 255, 255}));
     submit(*screen);
     EXPECT_EQ(appraisalToast(), "评价不可以为空哟~");
 
