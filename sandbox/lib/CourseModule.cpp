@@ -1,6 +1,6 @@
 // The app server's "course/" module of the one-to-one edition: lessons and the lesson
 // calendar, course packages and trial-lesson booking, classroom entry and dynamic keys,
-// recorded-lesson files and board photos, appraisals.
+// recorded-lesson files and board photos; the appraisals are CourseEvaluateModule.cpp's.
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -367,99 +367,6 @@ void sync(EndpointCall& call) {
     call.succeed({{"picCount", count.is_null() ? 0 : count["n"].get<std::int64_t>()}});
 }
 
-// --- Appraisals ------------------------------------------------------------------------
-
-json studentRating(SandboxStore& store, const json& lesson) {
-    return store.queryOne("SELECT evaluate, ts, exp FROM tavEvaluations WHERE courseId = ? AND fromUid = ?",
-                          json::array({lesson["courseId"], lesson["stuId"]}));
-}
-
-void postEvaluate(EndpointCall& call) {
-    json lesson;
-    if (!requireLesson(call, lesson, LessonRole::Participant)) return;
-    const bool byTeacher = call.user->uid == lesson["teaId"].get<std::string>();
-    std::int64_t exp = intField(call.fields, "exp");
-    if (!byTeacher && (exp < 1 || exp > 3)) {
-        call.fail(kCodeBadRequest, "请选择评价等级");
-        return;
-    }
-    json items = call.fields.contains("expItems") && call.fields["expItems"].is_array() ? call.fields["expItems"]
-                                                                                          : json::array();
-    // Each member appraises a lesson once.
-    if (!call.ctx.store
-             .queryOne("SELECT courseId FROM tavEvaluations WHERE courseId = ? AND fromUid = ?",
-                       json::array({lesson["courseId"], call.user->uid}))
-             .is_null()) {
-        call.fail(kCodeBadRequest, "本节课已评价");
-        return;
-    }
-    call.ctx.store.execute(
-        "INSERT INTO tavEvaluations(courseId, fromUid, targetUid, evaluate, exp, expItems, ts) "
-        "VALUES(?, ?, ?, ?, ?, ?, ?)",
-        json::array({lesson["courseId"], call.user->uid, byTeacher ? lesson["stuId"] : lesson["teaId"],
-                     textField(call.fields, "evaluate"), exp, items.dump(), nowMillis()}));
-    if (!byTeacher)
-        call.ctx.store.execute("UPDATE tavLessons SET evaluateStatus = ? WHERE courseId = ?",
-                               json::array({exp, lesson["courseId"]}));
-    call.succeed({{"alert", "评价成功"}});
-}
-
-// The teacher's chosen labels as titled items.
-json teacherItems(SandboxStore& store, const std::string& expItemsText) {
-    json chosen = parseJson(expItemsText).value_or(json());
-    json out = json::array();
-    for (auto& item : store.query("SELECT expId, title, detail FROM tavExpItems ORDER BY rowid", json::array())) {
-        json sub = json::array();
-        json detail = parseJson(item["detail"].get<std::string>()).value_or(json::array());
-        for (auto& d : detail) {
-            json labels = json::array();
-            if (chosen.is_array())
-                for (auto& c : chosen) {
-                    if (textField(c, "expId") != item["expId"].get<std::string>() ||
-                        textField(c, "detailId") != d.value("detailId", ""))
-                        continue;
-                    std::string ids = "," + textField(c, "labelId") + ",";
-                    for (auto& label : d["detailItems"])
-                        if (ids.find("," + label.value("labelId", "") + ",") != std::string::npos)
-                            labels.push_back(label["title"]);
-                }
-            sub.push_back({{"title", d["title"]}, {"detailItems", labels}});
-        }
-        out.push_back({{"title", item["title"]}, {"expItems", sub}});
-    }
-    return out;
-}
-
-void getEvaluateByTeacher(EndpointCall& call) {
-    json lesson;
-    if (!requireLesson(call, lesson)) return;
-    json out = json::object();
-    json send = call.ctx.store.queryOne("SELECT * FROM tavEvaluations WHERE courseId = ? AND fromUid = ?",
-                                        json::array({lesson["courseId"], lesson["teaId"]}));
-    if (!send.is_null())
-        out["send"] = {{"evaluate", send["evaluate"]}, {"ts", send["ts"]},       {"classroomExp", 0},
-                       {"knowledgeExp", 0},           {"comboExp", 0},         {"items", teacherItems(call.ctx.store, send["expItems"].get<std::string>())}};
-    json receive = studentRating(call.ctx.store, lesson);
-    if (!receive.is_null()) out["receive"] = receive;
-    call.succeed(out);
-}
-
-void getEvaluateByStudent(EndpointCall& call) {
-    json lesson;
-    if (!requireLesson(call, lesson)) return;
-    json rating = studentRating(call.ctx.store, lesson);
-    call.succeed(rating.is_null() ? json::object() : rating);
-}
-
-void getEvaluateInfo(EndpointCall& call) {
-    json items = json::array();
-    for (auto& item : call.ctx.store.query("SELECT expId, title, detail FROM tavExpItems ORDER BY rowid", json::array()))
-        items.push_back({{"expId", item["expId"]},
-                         {"title", item["title"]},
-                         {"expItems", parseJson(item["detail"].get<std::string>()).value_or(json::array())}});
-    call.succeed({{"items", items}});
-}
-
 }  // namespace
 
 json requireLesson(EndpointCall& call, LessonRole role) {
@@ -509,10 +416,7 @@ void registerCourseModule(EndpointTable& table) {
     add("getPlayInfo", Sign::None, getPlayInfo);
     add("syncPlaybackUrl", Sign::None, syncPlaybackUrl);
     add("sync", Sign::None, sync);
-    add("postEvaluate", Sign::None, postEvaluate);
-    add("getEvaluateByTeacher", Sign::None, getEvaluateByTeacher);
-    add("getEvaluateByStudent", Sign::None, getEvaluateByStudent);
-    add("getEvaluateInfo", Sign::None, getEvaluateInfo);
+    registerCourseEvaluateEndpoints(table);
 }
 
 bool seedCourseModule(SandboxContext& ctx, std::string* error) {
@@ -612,6 +516,11 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
                            {"detailItems", json::array({{{"labelId", "L211"}, {"title", "完全掌握"}},
                                                         {{"labelId", "L212"}, {"title", "基本掌握"}},
                                                         {{"labelId", "L213"}, {"title", "需要巩固"}}})}}})},
+            // Answered with one option, its sub-items without labels.
+            {"E3", "课后建议",
+             json::array({{{"detailId", "D31"}, {"title", "多做练习"}, {"isMulti", false}, {"detailItems", json::array()}},
+                          {{"detailId", "D32"}, {"title", "复习错题"}, {"isMulti", false}, {"detailItems", json::array()}},
+                          {{"detailId", "D33"}, {"title", "预习新课"}, {"isMulti", false}, {"detailItems", json::array()}}})},
         };
         for (auto& item : expItems)
             if (!ctx.store.execute("INSERT INTO tavExpItems VALUES(?, ?, ?)",

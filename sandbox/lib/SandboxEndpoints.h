@@ -121,6 +121,7 @@ void registerUserModule(EndpointTable& table);
 // Each module below owns one file (CourseModule.cpp, ...): its endpoints, and a seed
 // step that creates its own tables and sample rows in a fresh database.
 void registerCourseModule(EndpointTable& table);        // "course/" of the one-to-one edition
+void registerCourseEvaluateEndpoints(EndpointTable& table);  // its appraisals, added by the course module
 void registerSharedCourseModule(EndpointTable& table);  // "course/" calls both editions share
 void registerHomeworkModule(EndpointTable& table);      // "homework/"
 void registerCommonDataModule(EndpointTable& table);    // "baseData/" ads, filter lists, help pages

@@ -10,6 +10,10 @@
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "BaseDatas/Model/SchoolModel.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
+#include "TAVCourse/Appraisal/AppraiseStudentViewControllerForPad.h"
+#include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPad.h"
+#include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
+#include "TAVCourse/Appraisal/CommentFromTeacherViewControllerForPad.h"
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
 #include "TAVCourse/Classroom/CourseViewController.h"
 #include "TAVCourse/Classroom/CourseViewController_iPhone.h"
@@ -231,6 +235,60 @@ TEST_F(RouteClasses, TabletClassroomIsPresentedWithTheLessonAndTheAssistantsChoi
     // No lesson: nothing is shown.
     route(caller, "CourseViewController");
     EXPECT_EQ(caller->presentedViewController(), nullptr);
+}
+
+TEST_F(RouteClasses, AppraisalsArePushedOnAPhoneAndFormSheetsOnATablet) {
+    auto lesson = kvr::MyCourseModel::create();
+    lesson->setCourseId(std::string("c-19"));
+    route(caller, "AppraiseTeacherViewControllerForPhone", [&](RouteParameters& p) {
+        p["model"] = lesson;
+        p["hasComment"] = true;
+    });
+    auto phone = top<kvr::AppraiseTeacherViewControllerForPhone>();
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phone->model(), lesson);
+    EXPECT_TRUE(phone->hasComment());
+    nav->popToRootViewControllerAnimated(false);
+    pf::testing::runFor(1);
+
+    const auto sheet = [&]() -> std::shared_ptr<ui::ViewController> {
+        auto presented = std::dynamic_pointer_cast<kvr::BaseNavigationController>(caller->presentedViewController());
+        if (!presented || presented->modalPresentationStyle() != ui::ModalPresentationStyle::FormSheet) return nullptr;
+        return presented->topViewController();
+    };
+    const auto close = [&] {
+        caller->dismissViewControllerAnimatedCompletion(false);
+        pf::testing::runFor(1);
+    };
+    route(caller, "AppraiseTeacherViewControllerForPad", [&](RouteParameters& p) {
+        p["courseModel"] = lesson;
+        p["hasComment"] = false;
+    });
+    auto pad = std::dynamic_pointer_cast<kvr::AppraiseTeacherViewControllerForPad>(sheet());
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(pad->courseModel(), lesson);
+    EXPECT_FALSE(pad->hasComment());
+    close();
+    route(caller, "AppraiseStudentViewControllerForPad", [](RouteParameters& p) {
+        p["courseId"] = std::string("c-19");
+        p["targetUid"] = std::string("40001");
+    });
+    auto student = std::dynamic_pointer_cast<kvr::AppraiseStudentViewControllerForPad>(sheet());
+    ASSERT_TRUE(student);
+    EXPECT_EQ(student->courseId(), "c-19");
+    EXPECT_EQ(student->targetUid(), "40001");
+    close();
+    route(caller, "CommentFromTeacherViewControllerForPad",
+          [](RouteParameters& p) { p["courseId"] = std::string("c-19"); });
+    auto both = std::dynamic_pointer_cast<kvr::CommentFromTeacherViewControllerForPad>(sheet());
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->courseId(), "c-19");
+    close();
+    // Without the lesson nothing opens.
+    route(caller, "AppraiseTeacherViewControllerForPad");
+    route(caller, "CommentFromTeacherViewControllerForPad");
+    EXPECT_EQ(caller->presentedViewController(), nullptr);
+    pf::testing::runFor(3);
 }
 
 TEST_F(RouteClasses, PlayerIsPresentedModally) {

@@ -54,7 +54,8 @@ TEST_F(LessonAccess, EachLessonCallAnswersOnlyThoseWhoMayMakeIt) {
         {"course/reportTest", with({{"testOrder", 1}}), {&teacher}, {&student, &stranger, &otherTeacher}},
         {"course/syncPlaybackUrl", with({{"courseDataUrl", json::array()}}), {&teacher},
          {&student, &stranger, &assistant}},
-        {"course/postEvaluate", with({{"exp", 1}}), {&student, &teacher}, {&assistant, &stranger}},
+        {"course/postEvaluate", with({{"exp", 1}, {"evaluate", "这节课讲得很清楚，例题也很有帮助，谢谢"}}), {&student, &teacher},
+         {&assistant, &stranger}},
         {"upload/video", with({{"status", 1}}), {&teacher}, {&student, &otherTeacher}},
         {"course/adminAll", {{"pageNo", 1}, {"pageSize", 20}}, {&assistant}, {&student, &stranger, &teacher}},
     };

@@ -5,7 +5,11 @@
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
+#include "KVRTAVPhone/Router/RouterForAppraiseStudentViewControllerForPad.h"
+#include "KVRTAVPhone/Router/RouterForAppraiseTeacherViewControllerForPad.h"
+#include "KVRTAVPhone/Router/RouterForAppraiseTeacherViewControllerForPhone.h"
 #include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForCommentFromTeacherViewControllerForPad.h"
 #include "KVRTAVPhone/Router/RouterForCourseCalendarListViewController.h"
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController.h"
@@ -95,6 +99,10 @@ void KVRRoutes::registerAll() {
     UCenterScreens::registerClasses();
     ScreenClassRegistry::registerClass("UploadVideoManagerViewController", "BaseViewController",
                                        plainFactory<UploadVideoManagerViewController>());
+    ScreenClassRegistry::registerClass("AppraiseTeacherViewControllerForPhone", "BaseViewController");
+    ScreenClassRegistry::registerClass("AppraiseTeacherViewControllerForPad", "BaseViewController");
+    ScreenClassRegistry::registerClass("AppraiseStudentViewControllerForPad", "BaseViewController");
+    ScreenClassRegistry::registerClass("CommentFromTeacherViewControllerForPad", "BaseViewController");
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
@@ -110,6 +118,10 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForReserveCourseViewController>("ReserveCourseViewController");
     registerRoute<RouterForUploadVideoManagerViewController>("UploadVideoManagerViewController");
     registerRoute<RouterForHomeworkDetailViewController>("HomeworkDetailViewController");
+    registerRoute<RouterForAppraiseTeacherViewControllerForPhone>("AppraiseTeacherViewControllerForPhone");
+    registerRoute<RouterForAppraiseTeacherViewControllerForPad>("AppraiseTeacherViewControllerForPad");
+    registerRoute<RouterForAppraiseStudentViewControllerForPad>("AppraiseStudentViewControllerForPad");
+    registerRoute<RouterForCommentFromTeacherViewControllerForPad>("CommentFromTeacherViewControllerForPad");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {

@@ -1,12 +1,19 @@
 // What the class-state orders and the join report do alike on both classrooms.
 #include <iostream>
 
+#include "BaseDatas/Model/MyCourseModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "Platform/UI/NavigationController.h"
+#include "TAVCourse/Appraisal/AppraisalFormSheet.h"
+#include "TAVCourse/Appraisal/AppraiseStudentViewControllerForPad.h"
+#include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPad.h"
+#include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
+#include "TAVCourse/Appraisal/CommentFromTeacherViewControllerForPad.h"
 #include "TAVCourse/Classroom/CourseViewControllerCore.h"
 #include "TAVCourse/Board/CourseWareView.h"
 
@@ -59,6 +66,37 @@ void CourseViewControllerCore::offerAppraisal(AppraisalOffer offer) {
     static const char* const names[] = {"AppraiseTeacher", "AppraiseStudent", "CommentFromTeacher"};
     std::clog << "classroom " << courseId() << ": appraisal offered (" << names[static_cast<int>(offer)] << ")"
               << std::endl;
+    if (!isPad() && offer == AppraisalOffer::AppraiseTeacher) {
+        auto screen = AppraiseTeacherViewControllerForPhone::create();
+        screen->setModel(courseModel_);
+        screen->setHasComment(hasComment_);
+        if (auto nav = navigationController()) nav->pushViewControllerAnimated(screen, true);
+        return;
+    }
+    // The tablet's sheets: the classroom's keyboard observers rest while one is shown.
+    auto again = guarded([](CourseViewControllerCore& self) { self.registrationKeyBoardNotice(); });
+    std::shared_ptr<BaseViewController> screen;
+    if (offer == AppraisalOffer::AppraiseTeacher) {
+        auto teacher = AppraiseTeacherViewControllerForPad::create();
+        teacher->setHasComment(hasComment_);
+        teacher->setCourseModel(courseModel_);
+        teacher->setPopCompletionBlock(again);
+        screen = teacher;
+    } else if (offer == AppraisalOffer::AppraiseStudent) {
+        auto student = AppraiseStudentViewControllerForPad::create();
+        student->setCourseId(courseId());
+        student->setTargetUid(courseModel_ ? courseModel_->stuId().value_or("") : std::string());
+        student->setPopCompletionBlock(again);
+        screen = student;
+    } else {
+        auto both = CommentFromTeacherViewControllerForPad::create();
+        both->setCourseId(courseId());
+        both->setPopCompletionBlock(again);
+        screen = both;
+    }
+    AppraisalFormSheet::presentFromViewController(
+        sharedAs<CourseViewControllerCore>(), screen,
+        guarded([](CourseViewControllerCore& self) { self.removeKeyBoardNotice(); }));
 }
 
 void CourseViewControllerCore::meetingHasBreak(long code) {

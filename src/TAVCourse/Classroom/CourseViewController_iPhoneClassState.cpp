@@ -78,8 +78,9 @@ void CourseViewController_iPhone::receiveOrderAndUserUri(std::int64_t order, con
 }
 
 void CourseViewController_iPhone::goToAppraisal() {
-    // The appraisal screen is not in this build, so nothing is pushed: the classroom keeps
-    // its hidden bar and its turn instead of getting ready for a portrait screen on top.
+    // The appraisal is a portrait screen with a bar, pushed over the classroom.
+    setNeedRotateToVertical(true);
+    if (auto nav = navigationController()) nav->setNavigationBarHiddenAnimated(false, false);
     offerAppraisal(AppraisalOffer::AppraiseTeacher);
 }
 

@@ -8,6 +8,10 @@
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "TAVCourse/Appraisal/AppraiseStudentViewControllerForPad.h"
+#include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPad.h"
+#include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
+#include "TAVCourse/Appraisal/CommentFromTeacherViewControllerForPad.h"
 #include "TAVCourse/Classroom/CountdownView.h"
 #include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
 #include "TAVCourse/Board/CourseWaittingView.h"
@@ -97,6 +101,23 @@ TEST_F(ClassOrdersRoles, OrdersByRoleAndDevice) {
     }
 }
 
+TEST_F(ClassOrdersRoles, ClassOverPresentsTheStudentsAppraisalAsASheetWhileTheKeyboardObserversRest) {
+    auto pad = open<ClassOrdersPad>(4);
+    pad->receiveOrderAndUserUri(2, std::nullopt);
+    pf::testing::runFor(1.5);
+    EXPECT_FALSE(pad->presentedViewController());
+    pf::testing::runFor(1.5);
+    auto sheet = std::dynamic_pointer_cast<kvr::BaseNavigationController>(pad->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::FormSheet);
+    auto appraisal = std::dynamic_pointer_cast<kvr::AppraiseTeacherViewControllerForPad>(sheet->topViewController());
+    ASSERT_TRUE(appraisal);
+    EXPECT_EQ(appraisal->courseModel(), pad->courseModel());
+    EXPECT_FALSE(appraisal->hasComment());
+    pad->dismissViewControllerAnimatedCompletion(false);
+    pf::testing::runFor(1);
+}
+
 TEST_F(ClassOrdersRoles, AnAppraisalStoredBeforeTheDelayedOfferSuppressesIt) {
     auto pad = open<ClassOrdersPad>(4);
     pad->receiveOrderAndUserUri(2, std::nullopt);
@@ -106,7 +127,7 @@ TEST_F(ClassOrdersRoles, AnAppraisalStoredBeforeTheDelayedOfferSuppressesIt) {
     EXPECT_TRUE(pad->appraisalOffers().empty());
 }
 
-TEST_F(ClassOrdersRoles, ThePhoneAlertsGoToAppraisalIsRecordedAndLeavesTheClassroomAsItWas) {
+TEST_F(ClassOrdersRoles, ThePhoneAlertsGoToAppraisalPushesTheAppraisalOfTheTeacher) {
     auto phone = open<ClassOrdersPhone>(4);
     auto nav = phone->navigationController();
     ASSERT_TRUE(nav);
@@ -117,10 +138,16 @@ TEST_F(ClassOrdersRoles, ThePhoneAlertsGoToAppraisalIsRecordedAndLeavesTheClassr
     EXPECT_EQ(phone->fullAlertView()->dataItems()[1]->text(), "去评价");
     phone->fullAlertView()->dataItems()[1]->itemBlock()();
     EXPECT_EQ(phone->appraisalOffers(), std::vector<Offer>{Offer::AppraiseTeacher});
-    // No appraisal screen is pushed, so the classroom keeps its hidden bar and its turn.
-    EXPECT_TRUE(nav->isNavigationBarHidden());
-    EXPECT_FALSE(phone->needRotateToVertical());
-    EXPECT_EQ(nav->topViewController(), phone);
+    // A portrait screen with its bar, given the classroom's lesson and flag.
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_TRUE(phone->needRotateToVertical());
+    pf::testing::runFor(1);
+    auto appraisal = std::dynamic_pointer_cast<kvr::AppraiseTeacherViewControllerForPhone>(nav->topViewController());
+    ASSERT_TRUE(appraisal);
+    EXPECT_EQ(appraisal->model(), phone->courseModel());
+    EXPECT_FALSE(appraisal->hasComment());
+    nav->popViewControllerAnimated(false);
+    pf::testing::runFor(0.5);
 }
 
 TEST_F(ClassOrdersRoles, OrderEightClearsTheSavedPageDrawings) {
@@ -328,8 +355,27 @@ TEST_F(ClassOrdersEndPanel, WriteAppraisalOffersByWhetherTheTeacherAppraisedAlre
     auto pad = open<ClassOrdersPad>(1);
     EXPECT_EQ(pad->endAlertView()->leftActionButton()->titleForState(ui::ControlStateNormal).value_or(""), "写评价");
     pad->courseEndedAlertViewActionLeft();
+    pf::testing::runFor(1);
+    // A form sheet of the teacher's appraisal of the lesson's student.
+    auto sheet = std::dynamic_pointer_cast<kvr::BaseNavigationController>(pad->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::FormSheet);
+    auto student = std::dynamic_pointer_cast<kvr::AppraiseStudentViewControllerForPad>(sheet->topViewController());
+    ASSERT_TRUE(student);
+    EXPECT_EQ(student->courseId(), "CR9001");
+    EXPECT_EQ(student->targetUid(), "40001");
+    pad->dismissViewControllerAnimatedCompletion(false);
+    pf::testing::runFor(1);
     pad->setHasComment(true);
     pad->courseEndedAlertViewActionLeft();
+    pf::testing::runFor(1);
+    sheet = std::dynamic_pointer_cast<kvr::BaseNavigationController>(pad->presentedViewController());
+    ASSERT_TRUE(sheet);
+    auto both = std::dynamic_pointer_cast<kvr::CommentFromTeacherViewControllerForPad>(sheet->topViewController());
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->courseId(), "CR9001");
+    pad->dismissViewControllerAnimatedCompletion(false);
+    pf::testing::runFor(1);
     EXPECT_EQ(pad->appraisalOffers(), (std::vector<Offer>{Offer::AppraiseStudent, Offer::CommentFromTeacher}));
 }
 
