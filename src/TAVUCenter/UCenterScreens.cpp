@@ -1,6 +1,7 @@
 #include "TAVUCenter/UCenterScreens.h"
 
 #include "Base/ScreenClassRegistry.h"
+#include "Messages/Feedback/FeedBackViewController.h"
 #include "TAVUCenter/Pad/UCenterMainViewControllerForPad.h"
 #include "TAVUCenter/Settings/AboutOrbiViewController.h"
 #include "TAVUCenter/Settings/AccountManagerViewController.h"
@@ -43,6 +44,8 @@ void UCenterScreens::registerClasses() {
                                        ucenterFactory<BlindPhoneNumberViewController>());
     ScreenClassRegistry::registerClass("SettingPasswordViewController", "BaseViewController",
                                        ucenterFactory<SettingPasswordViewController>());
+    ScreenClassRegistry::registerClass("FeedBackViewController", "BaseViewController",
+                                       ucenterFactory<FeedBackViewController>());
 }
 
 }  // namespace kvr

@@ -21,6 +21,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
+#include "TAVLoginPhone/ChooseCurrentSchoolViewController.h"
 #include "UserInformation/Cells/CardRowBackground.h"
 #include "UserInformation/Cells/DetailedInformationCell.h"
 #include "UserInformation/Editors/ChangeNickNameViewController.h"
@@ -103,7 +104,7 @@ MyDetailedInformationViewController::Sections MyDetailedInformationViewControlle
 }
 
 const MyDetailedInformationViewController::Sections& MyDetailedInformationViewController::dataSource() {
-    if (!dataSource_) dataSource_ = rowsForCurrentUser();
+    if (!dataSource_) dataSource_ = buildRows();
     return *dataSource_;
 }
 
@@ -134,8 +135,21 @@ const std::shared_ptr<ui::TableView>& MyDetailedInformationViewController::table
 void MyDetailedInformationViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     provinces_.clear();
+    gradeDataList_.clear();
     if (isPadDevice()) {
         navItemIsLeftAndNavTextAndViewBlockAndAction(true, "", [](ui::Button& b) { b.setHidden(true); }, [] {});
+        requestUserDetailInfo();
+        requestGradeInformation();
+        if (VNTGlobal::sharedVNTGlobal()->getIsStudent()) {
+            std::weak_ptr<MyDetailedInformationViewController> weakSelf =
+                sharedAs<MyDetailedInformationViewController>();
+            pf::NotificationCenter::defaultCenter().addObserver(
+                this, kSelectSchoolNotification, [weakSelf](const pf::Notification& n) {
+                    auto self = weakSelf.lock();
+                    if (!self) return;
+                    if (auto school = n.objectAs<std::shared_ptr<SchoolModel>>(nullptr)) self->selectedSchool(school);
+                });
+        }
     } else {
         setTitle("个人信息");
     }
@@ -323,41 +337,15 @@ void MyDetailedInformationViewController::tableViewDidSelectRowAtIndexPath(ui::T
     selectedIndexPath_ = ip;
     auto row = cellModelWithIndexPath(ip);
     if (!row) return;
-    const bool student = VNTGlobal::sharedVNTGlobal()->getIsStudent();
     switch (row->infornationType) {
         case 1:
         case 6:
         case 7:
             openEditorForRow(row, ip);
             break;
-        case 5:
-            sexSheet_ = KVRActionSheetView::initWithTitleDelegateCancelButtonTitleDestructiveButtonTitleOtherButtonTitles(
-                std::string("性别修改"), sharedAs<MyDetailedInformationViewController>(), "取消", std::nullopt,
-                {"男", "女"});
-            sexSheet_->show();
-            break;
-        case 8:
-            if (student) {
-                auto grades = SelectedGradeOrAreaViewControllerFor_iPhone::create();
-                grades->setSelectedInfoType(1);
-                grades->setDelegate(sharedAs<MyDetailedInformationViewController>());
-                if (navigationController()) navigationController()->pushViewControllerAnimated(grades, true);
-            }
-            break;
-        case 3:
-            if (student) {
-                const std::string gradeId = completeUserInfoParam().gradeId;
-                RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
-                    sharedAs<MyDetailedInformationViewController>(),
-                    isPadDevice() ? "SelectedSchoolViewController" : "SearchSchoolViewControllerFor_iPhone",
-                    [gradeId](RouteParameters& p) {
-                        p["isPerfect"] = true;
-                        if (!gradeId.empty()) p["gradeId"] = gradeId;
-                    });
-            }
-            break;
         default:
-            break;  // the avatar and region choosers are not offered yet; the other rows do nothing
+            openChooserForRow(row, ip);
+            break;
     }
 }
 
@@ -415,6 +403,12 @@ void MyDetailedInformationViewController::showLaterInView(double delay, const st
 
 void MyDetailedInformationViewController::actionSheetClickedButtonAtIndex(KVRActionSheetView& sheet,
                                                                          std::int64_t index) {
+    // The two sheets are told apart by which one answered.
+    if (&sheet == avatarSheet_.get()) {
+        if (index == 1) openCamera();
+        else if (index == 2) openAlbum();
+        return;
+    }
     if (&sheet != sexSheet_.get() || (index != 1 && index != 2)) return;
     requestSaveUserInfoWithSex(index);
 }
@@ -431,7 +425,7 @@ void MyDetailedInformationViewController::requestSaveUserInfoWithSex(std::int64_
             auto self = weak.lock();
             if (!self) return;
             if (ip) self->setRowDetail(*ip, sex == 1 ? "男" : "女");
-            self->showLaterInView(0.5, message, false);
+            self->showLaterInView(self->regionAndSexSuccessDelay(), message, false);
         },
         [weak](const std::string& message) {
             if (auto self = weak.lock(); self && !message.empty()) BaseHelper::showProgressHudInViewText(self->view(), message);
