@@ -13,7 +13,7 @@
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Model/MessageModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
-#include "BaseDatas/SandboxClientFixture.h"
+#include "Messages/MessagesFixture.h"
 #include "Messages/MessageDetailCell.h"
 #include "Messages/MessageDetailViewController.h"
 #include "Messages/MessageMasterCell.h"
@@ -33,46 +33,8 @@
 namespace kvr::testing {
 namespace {
 
-class MessageScreens : public SandboxClientFixture {
+class MessageScreens : public MessagesFixture {
 protected:
-    void SetUp() override {
-        SandboxClientFixture::SetUp();
-        ui::Application::shared().reset();
-        usePhone();
-    }
-    void TearDown() override {
-        pf::testing::runFor(3);
-        if (window_) {
-            window_->setRootViewController(nullptr);
-            window_->setHidden(true);
-        }
-        nav_.reset(), window_.reset();
-        ui::Application::shared().reset();
-        ui::Screen::mainScreen().configureAsPhone();
-        pf::Device::resetOverrides();
-        SandboxClientFixture::TearDown();
-    }
-    void makeWindow() {
-        if (window_) window_->setHidden(true);
-        window_ = ui::Window::create();
-        window_->setBackgroundColor(ui::Color::whiteColor());
-        window_->makeKeyAndVisible();
-    }
-    void usePhone() {
-        ui::Screen::mainScreen().configureAsPhone();
-        pf::Device::setIdiom(pf::DeviceIdiom::Phone);
-        makeWindow();
-    }
-    void usePad() {
-        ui::Screen::mainScreen().configureAsPad();
-        ui::Screen::mainScreen().setBounds({0, 0, 1024, 768});
-        pf::Device::setIdiom(pf::DeviceIdiom::Pad);
-        makeWindow();
-    }
-    void settle(double seconds = 1) {
-        pf::testing::runUntil([this] { return server_->requestsInFlight() == 0; }, 10);
-        pf::testing::runFor(seconds);
-    }
     std::shared_ptr<MessageMasterViewController> showList() {
         auto list = MessageMasterViewController::create();
         list->setHideLeftNav(true);  // the tab's root, as the application delegate makes it
@@ -105,12 +67,6 @@ protected:
         for (const auto& r : rows) out.push_back(r->message());
         return out;
     }
-    void picture(const std::string& name) {
-        pf::testing::runFor(1);
-        EXPECT_TRUE(ui::render(window_, pf::testing::outputDirectory() + "/messages-" + name + ".png", 1));
-    }
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<BaseNavigationController> nav_;
 };
 
 TEST_F(MessageScreens, ListShowsEverySenderWithBadgesAndTimes) {

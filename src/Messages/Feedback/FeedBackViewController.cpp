@@ -429,6 +429,11 @@ bool FeedBackViewController::textFieldShouldChangeCharactersInRangeReplacementSt
     return true;
 }
 
+bool FeedBackViewController::textFieldShouldReturn(ui::TextField& textField) {
+    textField.resignFirstResponder();
+    return false;
+}
+
 void FeedBackViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
 void FeedBackViewController::scrollViewDidScroll(ui::ScrollView&) {
     if (isViewLoaded()) view()->endEditing(true);

@@ -63,6 +63,8 @@ public:
     void textFieldDidBeginEditing(ui::TextField& textField) override;
     bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& textField, ui::TextRange range,
                                                                  const std::string& string) override;
+    // A one-line field reports the return key here rather than as a "\n" change.
+    bool textFieldShouldReturn(ui::TextField& textField) override;
     void keyboardWillShow();
     void keyboardWillHide();
     void monitorKeyboardEvent();
