@@ -2,6 +2,7 @@
 
 #include "Base/ScreenClassRegistry.h"
 #include "Messages/Feedback/FeedBackViewController.h"
+#include "TAVUCenter/Pad/MyDetailedInformationViewController_iPad.h"
 #include "TAVUCenter/Pad/UCenterMainViewControllerForPad.h"
 #include "TAVUCenter/Settings/AboutOrbiViewController.h"
 #include "TAVUCenter/Settings/AccountManagerViewController.h"
@@ -44,6 +45,8 @@ void UCenterScreens::registerClasses() {
                                        ucenterFactory<BlindPhoneNumberViewController>());
     ScreenClassRegistry::registerClass("SettingPasswordViewController", "BaseViewController",
                                        ucenterFactory<SettingPasswordViewController>());
+    ScreenClassRegistry::registerClass("MyDetailedInformationViewController_iPad", "MyDetailedInformationViewController",
+                                       ucenterFactory<MyDetailedInformationViewController_iPad>());
     ScreenClassRegistry::registerClass("FeedBackViewController", "BaseViewController",
                                        ucenterFactory<FeedBackViewController>());
 }

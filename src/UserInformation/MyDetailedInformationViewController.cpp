@@ -76,7 +76,8 @@ std::string MyDetailedInformationViewController::contactPhoneText() {
     return pf::Text::length(number) == 11 ? number : "未填写";
 }
 
-MyDetailedInformationViewController::Sections MyDetailedInformationViewController::rowsForCurrentUser() {
+MyDetailedInformationViewController::Sections MyDetailedInformationViewController::rowsForCurrentUser(
+    bool assistantAsTeacher) {
     auto global = VNTGlobal::sharedVNTGlobal();
     auto user = global->userModel();
     if (!user) return {};
@@ -94,7 +95,7 @@ MyDetailedInformationViewController::Sections MyDetailedInformationViewControlle
                  profileRow("学校", 3, user->schoolName().value_or("请选择"), 1, false), region},
                 {phone, qq}};
     auto school = profileRow("学校", 3, user->schoolName().value_or(" "), 0, false);
-    if (global->getIsTeacher())
+    if (global->getIsTeacher() || (assistantAsTeacher && global->getIsAssiant()))
         return {{avatar, nickname},
                 {school, region, profileRow("真实姓名", 4, user->name().value_or(""), 0, false), sex, phone},
                 {profileRow("教授阶段", 8, user->teaGrades().value_or(""), 0, false),
@@ -171,6 +172,11 @@ void MyDetailedInformationViewController::dealloc() {
 std::optional<ui::IndexPath> MyDetailedInformationViewController::contactPhoneIndexPath() {
     if (VNTGlobal::sharedVNTGlobal()->getIsTeacher()) return ui::IndexPath{1, 4};
     return ui::IndexPath{2, 0};
+}
+
+bool MyDetailedInformationViewController::greysContactPlaceholder() const {
+    auto global = VNTGlobal::sharedVNTGlobal();
+    return global->getIsStudent() || global->getIsTeacher();
 }
 
 void MyDetailedInformationViewController::viewWillAppear(bool animated) {
@@ -263,8 +269,8 @@ ui::TableViewCellPtr MyDetailedInformationViewController::tableViewCellForRowAtI
     auto row = cellModelWithIndexPath(ip);
     if (!row) return cell;
     cell->bindModel(*row);
-    const bool greyPlaceholder = row->infornationType == 6 && pf::Text::length(row->detailText) == 3 &&
-                                 (VNTGlobal::sharedVNTGlobal()->getIsStudent() || VNTGlobal::sharedVNTGlobal()->getIsTeacher());
+    const bool greyPlaceholder =
+        row->infornationType == 6 && pf::Text::length(row->detailText) == 3 && greysContactPlaceholder();
     cell->detailLabel()->setTextColor(greyPlaceholder ? ui::Color::fromHex("bbbbbb") : ui::Color::fromHex("888888"));
     const ui::Float E = cell->titleLabel()->frame().maxX() + 10;
     const ui::Float M = pad ? 60 : profileLargePhone() ? 35 : 30;

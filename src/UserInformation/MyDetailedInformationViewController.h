@@ -53,8 +53,9 @@ public:
     // The crop screen's zoom limit.
     static constexpr long kAvatarZoomLimit = 5;
 
-    // The rows of the signed-in user's role, from the record as it is now.
-    static Sections rowsForCurrentUser();
+    // The rows of the signed-in user's role, from the record as it is now; with
+    // `assistantAsTeacher` an assistant gets a teacher's rows.
+    static Sections rowsForCurrentUser(bool assistantAsTeacher = false);
     // "男" for 1, "女" for 2, else empty.
     static std::string sexText(std::int64_t sex);
     // The contact number when it has exactly 11 characters, else "未填写".
@@ -84,7 +85,7 @@ public:
     void dealloc() override;
     void popViewController() override;
 
-    void refrefshPerionInfo(std::int64_t saveType);
+    virtual void refrefshPerionInfo(std::int64_t saveType);
     void requestProvinceWithAreaCode();
 
     // The choosers and their saves.
@@ -101,7 +102,7 @@ public:
     void requestGradeInformation();
     void requestUserDetailInfo();
     void selectedSchool(const std::shared_ptr<SchoolModel>& school);
-    void pushToSelectSchoolView();
+    virtual void pushToSelectSchoolView();
 
     // Avatar source.
     void openCamera();
@@ -151,6 +152,12 @@ protected:
     virtual void showAvatarProgress(bool shown);
     // The chooser of a row; false when the row type has none here.
     bool openChooserForRow(const DetailedInformationCellModelPtr& row, const ui::IndexPath& ip);
+    void setRowDetail(const ui::IndexPath& ip, const std::string& text);
+    // The contact-phone row's grey placeholder rule, for this screen's roles.
+    virtual bool greysContactPlaceholder() const;
+    std::optional<Sections>& cachedRows() { return dataSource_; }
+    // The grade id the school search is given: the user's until a grade is chosen here.
+    std::string pendingGradeId() { return completeUserInfoParam().gradeId; }
     void showPopoverForType(std::int64_t type, const ui::IndexPath& ip);
 
 private:
@@ -161,7 +168,6 @@ private:
     };
     PendingChoice& completeUserInfoParam();
     void openEditorForRow(const DetailedInformationCellModelPtr& row, const ui::IndexPath& ip);
-    void setRowDetail(const ui::IndexPath& ip, const std::string& text);
     void showLaterInView(double delay, const std::string& text, bool windowToast);
     std::optional<ui::IndexPath> contactPhoneIndexPath();
 
