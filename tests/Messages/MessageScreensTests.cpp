@@ -40,7 +40,7 @@ protected:
         list->setHideLeftNav(true);  // the tab's root, as the application delegate makes it
         nav_ = BaseNavigationController::initWithRootViewController(list);
         window_->setRootViewController(nav_);
-        settle(2);
+        waitForDownloads(1);
         return list;
     }
     std::shared_ptr<MessageMasterCell> listCell(MessageMasterViewController& list, long section) {
@@ -139,7 +139,7 @@ TEST_F(MessageScreens, RefreshRulesAndAFailedDownload) {
     settle();
     EXPECT_EQ(server_->requestsTo("message/list").size(), before) << "0 does not refresh";
     center.postNotificationName(MessageModuleData::kMessageRedPointChangeNotification, std::int64_t(3));
-    settle();
+    waitForDownloads(before + 1);
     EXPECT_EQ(server_->requestsTo("message/list").size(), before + 1);
     const auto sent = nlohmann::json::parse(server_->requestsTo("message/list").back().fieldsJson);
     EXPECT_EQ(sent.value("pullType", nlohmann::json()), 1);
@@ -151,7 +151,7 @@ TEST_F(MessageScreens, RefreshRulesAndAFailedDownload) {
     fault.httpStatus = 500;
     server_->setFault("message/list", fault);
     list->mainTableView()->headerBeginRefreshing();
-    settle();
+    waitForDownloads(before + 2);
     EXPECT_EQ(list->dataSource().size(), 5u) << "the stored conversations stay";
 }
 
@@ -259,7 +259,7 @@ TEST_F(MessageScreens, PadSplitShowsTheSelectedConversation) {
     ASSERT_TRUE(signIn("13800000004"));
     auto split = MessageSplitViewControllerForPad::create();
     window_->setRootViewController(split);
-    settle(2);
+    waitForDownloads(1);
     auto list = split->masterViewController();
     ASSERT_EQ(list->dataSource().size(), 5u);
     auto nav = std::dynamic_pointer_cast<ui::NavigationController>(split->viewControllers().back());

@@ -60,6 +60,12 @@ protected:
         pf::testing::runUntil([this] { return server_->requestsInFlight() == 0; }, 10);
         pf::testing::runFor(seconds);
     }
+    // The list's download starts after a read of the cache on a background queue: waits
+    // until `count` downloads were answered, then lets the screens settle.
+    void waitForDownloads(std::size_t count) {
+        pf::testing::runUntil([this, count] { return server_->requestsTo("message/list").size() >= count; }, 20);
+        settle(2);
+    }
     template <class Screen>
     std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen) {
         nav_ = BaseNavigationController::initWithRootViewController(screen);

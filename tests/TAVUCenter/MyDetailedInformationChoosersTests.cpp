@@ -78,6 +78,8 @@ TEST_F(ProfileChoosers, AlbumAvatarIsUploadedSavedAndShownInTheHeader) {
     pf::testing::runFor(1);
     ASSERT_TRUE(picker->pickPicture());
     EXPECT_TRUE(ProgressHUD::HUDForView(window_)) << "the overlay covers the upload";
+    // The upload starts on a background queue: wait for its outcome, not for quiet.
+    pf::testing::runUntil([&] { return headImg() != before; }, 20);
     settle(0.5);
     ASSERT_NE(headImg(), before);
     EXPECT_NE(headImg().find("/files/"), std::string::npos) << headImg();
@@ -131,7 +133,7 @@ TEST_F(ProfileChoosers, CameraNeedsPermissionAndACamera) {
     pf::testing::runFor(1);
     const std::string before = headImg();
     picker->pickPicture();
-    settle(1);
+    pf::testing::runUntil([&] { return headImg() != before; }, 20);
     EXPECT_NE(headImg(), before);
 }
 
@@ -169,7 +171,8 @@ TEST_F(ProfileChoosers, PadAlbumGoesThroughTheCropScreen) {
     EXPECT_EQ(cropper->limitRatio(), 5);
     const std::string before = headImg();
     cropper->submitAction();
-    settle(1);
+    pf::testing::runUntil([&] { return headImg() != before; }, 20);
+    settle(0.5);
     EXPECT_NE(headImg(), before);
     EXPECT_FALSE(nav_->presentedViewController());
 
@@ -181,7 +184,7 @@ TEST_F(ProfileChoosers, PadAlbumGoesThroughTheCropScreen) {
     EXPECT_FALSE(profile_->sexPopover()->isPopoverVisible());
     tapRow(0, 2);
     profile_->didSelectRowAtIndexPopViewController(1, *profile_->infoPopViewController());
-    settle(0.2);
+    pf::testing::runUntil([] { return VNTGlobal::sharedVNTGlobal()->userModel()->sex() == 2; }, 20);
     EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->sex(), 2);
     EXPECT_EQ(profile_->cellModelWithIndexPath({0, 2})->detailText, "女");
 }
@@ -222,6 +225,7 @@ TEST_F(ProfileChoosers, RegionPickerStartsAtTheUsersRegionAndSaves) {
     const auto city = province->cityList()[1];
     profile_->toolbarItemClickedToolbarPickerViewPickerView(1, *panel, *picker);
     EXPECT_FALSE(panel->superview());
+    pf::testing::runUntil([&] { return user->provinceCode().value_or("") == province->provinceCode(); }, 20);
     settle(0.2);
     const std::string shown = province->provinceName() + " " + city->areaName().value_or("");
     EXPECT_EQ(profile_->cellModelWithIndexPath({1, 2})->detailText, shown);

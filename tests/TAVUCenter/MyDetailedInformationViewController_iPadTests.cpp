@@ -111,7 +111,7 @@ TEST_F(PadProfile, SavesUseTheTabletsDelaysAndOverlay) {
     ASSERT_TRUE(profile_->sexPopover() && profile_->sexPopover()->isPopoverVisible());
     EXPECT_EQ(profile_->sexPopover()->popoverContentSize(), (ui::Size{220, 149}));
     profile_->didSelectRowAtIndexPopViewController(1, *profile_->infoPopViewController());
-    pf::testing::runUntil([this] { return server_->requestsInFlight() == 0 && profile_->cellModelWithIndexPath({1, 2})->detailText == "女"; }, 10);
+    pf::testing::runUntil([this] { return profile_->cellModelWithIndexPath({1, 2})->detailText == "女"; }, 20);
     pf::testing::runFor(0.6);
     EXPECT_EQ(toast(), "") << "not after half a second";
     pf::testing::runFor(0.6);
@@ -125,6 +125,9 @@ TEST_F(PadProfile, SavesUseTheTabletsDelaysAndOverlay) {
     ASSERT_GE(grades.size(), 2u);
     EXPECT_EQ(profile_->infoPopViewController()->dataSource()->size(), grades.size());
     profile_->didSelectRowAtIndexPopViewController(1, *profile_->infoPopViewController());
+    pf::testing::runUntil(
+        [&] { return VNTGlobal::sharedVNTGlobal()->userModel()->gradeName().value_or("") == grades[1]->name().value_or(""); },
+        20);
     settle(1.2);
     EXPECT_EQ(profile_->cellModelWithIndexPath({2, 0})->detailText, grades[1]->name().value_or(""));
     EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->gradeName().value_or(""), grades[1]->name().value_or(""));
