@@ -14,7 +14,9 @@
 #include "Platform/UI/Window.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Application.h"
+#include "UserInformation/Avatar/ImageCropView.h"
 #include "UserInformation/Avatar/ZNImageCropperViewController.h"
+#include "UserInformation/Avatar/ZNImageEditViewController.h"
 
 namespace kvr::testing {
 namespace {
@@ -198,6 +200,46 @@ TEST_F(CropperScreen, PadGallery) {
     const ui::Float side = 768 - 64 - 44 - 2;
     EXPECT_EQ(cropper->cropFrame(), (ui::Rect{(1024 - side) / 2, 1, side, side}));
     picture("cropper-pad");
+}
+
+// The simpler editor: its square follows the finger over the photo and stays on it.
+TEST_F(CropperScreen, EditScreenCutsTheFrameItsUserMoved) {
+    auto editor = ZNImageEditViewController::initWithRultBlock([this](const std::shared_ptr<ui::Image>& cut) {
+        ++results_;
+        cut_ = cut;
+    });
+    editor->setEditImage(bandedPhoto(600, 300));
+    auto host = BaseViewController::create();
+    show(host);
+    host->presentViewControllerAnimatedCompletion(BaseNavigationController::initWithRootViewController(editor), false);
+    pf::testing::runFor(1);
+    auto crop = editor->imageCropper();
+    ASSERT_TRUE(crop);
+    const ui::Rect shown = crop->imageView()->frame();
+    EXPECT_EQ(shown.size.width, 375) << "fitted to the view";
+    EXPECT_EQ(crop->cropRect().size.width, shown.size.height) << "the largest square";
+    EXPECT_NEAR(crop->cropRect().midX(), shown.midX(), 0.01);
+    picture("image-edit-phone");
+    // Dragged far right, the square stops at the photo's right edge: the blue band.
+    pf::testing::drag(crop, {187, 300}, {600, 300}, 20, 0.4);
+    pf::testing::runFor(1);
+    EXPECT_NEAR(crop->cropRect().maxX(), shown.maxX(), 0.01);
+    editor->submitAction();
+    pf::testing::runFor(1);
+    ASSERT_TRUE(cut_);
+    EXPECT_EQ(cut_->pixelWidth(), 300);
+    EXPECT_EQ(cut_->rgbaAtPixel(299, 150), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    EXPECT_FALSE(nav_->presentedViewController());
+
+    // The back item: no result.
+    auto second = ZNImageEditViewController::initWithRultBlock([this](const auto&) { ++results_; });
+    second->setEditImage(bandedPhoto(300, 300));
+    nav_->topViewController()->presentViewControllerAnimatedCompletion(
+        BaseNavigationController::initWithRootViewController(second), false);
+    pf::testing::runFor(1);
+    second->popViewController();
+    pf::testing::runFor(1);
+    EXPECT_EQ(results_, 1);
 }
 
 }  // namespace

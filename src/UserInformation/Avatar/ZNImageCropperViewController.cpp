@@ -78,26 +78,34 @@ void ZNImageCropperViewController::initView() {
     view()->addSubview(ratioView_);
     overlayClipping();
 
+    toolbar_ = submitToolbar(view()->bounds(), [weak] {
+        if (auto self = weak.lock()) self->submitAction();
+    });
+    submitButton_ = std::dynamic_pointer_cast<ui::Button>(toolbar_->subviews().front());
+    view()->addSubview(toolbar_);
+}
+
+std::shared_ptr<ui::View> ZNImageCropperViewController::submitToolbar(const ui::Rect& bounds,
+                                                                      std::function<void()> action) {
     // The platform's navigation screen has no tool bar; a bar of our own stands for it.
-    const ui::Rect bounds = view()->bounds();
-    toolbar_ = ui::View::create({0, bounds.size.height - kCropperToolbarHeight, bounds.size.width, kCropperToolbarHeight});
-    toolbar_->setBackgroundColor(ui::Color::fromHex("f7f7f7"));
-    toolbar_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleTopMargin);
-    submitButton_ = ui::Button::create({bounds.size.width - 60 - 12, (kCropperToolbarHeight - 30) / 2, 60, 30});
-    submitButton_->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin);
-    submitButton_->layer()->setCornerRadius(4);
-    submitButton_->setClipsToBounds(true);
-    submitButton_->setBackgroundColor(ThemeColorHelper::currentThemeColor());
-    submitButton_->setTitleForState(std::string("确定"), ui::ControlStateNormal);
-    submitButton_->setTitleColorForState(ui::Color::whiteColor(), ui::ControlStateNormal);
-    submitButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-    submitButton_->addTargetActionForControlEvents(
-        [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->submitAction();
+    auto bar = ui::View::create({0, bounds.size.height - kCropperToolbarHeight, bounds.size.width, kCropperToolbarHeight});
+    bar->setBackgroundColor(ui::Color::fromHex("f7f7f7"));
+    bar->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleTopMargin);
+    auto button = ui::Button::create({bounds.size.width - 60 - 12, (kCropperToolbarHeight - 30) / 2, 60, 30});
+    button->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin);
+    button->layer()->setCornerRadius(4);
+    button->setClipsToBounds(true);
+    button->setBackgroundColor(ThemeColorHelper::currentThemeColor());
+    button->setTitleForState(std::string("确定"), ui::ControlStateNormal);
+    button->setTitleColorForState(ui::Color::whiteColor(), ui::ControlStateNormal);
+    button->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
+    button->addTargetActionForControlEvents(
+        [action = std::move(action)](ui::Control&) {
+            if (action) action();
         },
         ui::ControlEventTouchUpInside);
-    toolbar_->addSubview(submitButton_);
-    view()->addSubview(toolbar_);
+    bar->addSubview(button);
+    return bar;
 }
 
 void ZNImageCropperViewController::overlayClipping() {

@@ -52,6 +52,8 @@ public:
     ui::Rect handleScaleOverflow(ui::Rect frame) const;
     ui::Rect handleBorderOverflow(ui::Rect frame) const;
     std::shared_ptr<ui::Image> getSubImage() const;
+    // The bar with "确定" at the foot of both editing screens.
+    static std::shared_ptr<ui::View> submitToolbar(const ui::Rect& bounds, std::function<void()> action);
     // Decoded pictures are already upright here (orientation is applied when decoding).
     static std::shared_ptr<ui::Image> fixOrientation(std::shared_ptr<ui::Image> image) { return image; }
 
