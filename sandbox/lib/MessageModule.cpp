@@ -36,10 +36,12 @@ std::int64_t boundaryMillis(const json& fields) {
 // pullType 1: messages newer than dt, oldest first (so a client can continue from the
 // last one); otherwise older than dt (or the newest), newest first.
 void messageList(EndpointCall& call) {
-    std::int64_t size = intField(call.fields, "size", 20);
+    std::int64_t size = 20, pullType = 0;
+    if (!readInteger(call.fields, "size", size) || !readInteger(call.fields, "pullType", pullType))
+        return call.fail(kCodeBadRequest, "参数格式不正确");
     if (size <= 0 || size > kMaxPage) size = size <= 0 ? 20 : kMaxPage;
     const std::int64_t dt = boundaryMillis(call.fields);
-    const bool newer = intField(call.fields, "pullType", 0) == 1;
+    const bool newer = pullType == 1;
     std::string sql =
         "SELECT msgId, senderId, senderName, senderHeadImg, senderType, message, ts FROM sandbox_message "
         "WHERE receiverUid = ? AND receiverRole = ?";
@@ -56,8 +58,16 @@ void messageList(EndpointCall& call) {
     sql += " LIMIT ?";
     params.push_back(size);
     json items = json::array();
-    for (auto& row : call.ctx.store.query(sql, params)) items.push_back(row);
-    call.succeed({{"items", items}, {"size", items.size()}});
+    for (auto& row : call.ctx.store.query(sql, params)) {
+        // Optional fields as the service writes them: an avatar or name may be missing.
+        json item = row;
+        item.erase("ts");
+        call.shape.putTime(item, "ts", intField(row, "ts"));
+        if (textField(row, "senderHeadImg").empty()) call.shape.leaveOut(item, "senderHeadImg");
+        if (row.contains("senderType")) item["senderType"] = call.shape.number(intField(row, "senderType"));
+        items.push_back(item);
+    }
+    call.succeed({{"items", items}, {"size", call.shape.number(static_cast<std::int64_t>(items.size()))}});
 }
 
 struct SeedMessage {

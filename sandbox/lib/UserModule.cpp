@@ -428,8 +428,50 @@ std::string profileFieldProblem(const json& fields) {
     }
 }
 
+// The stored name of a file-server address ("<base>/files/<name>") uploaded by `uid`, when
+// it is a picture; empty otherwise.
+std::string ownPicture(EndpointCall& call, const std::string& address) {
+    const auto slash = address.rfind("/files/");
+    if (slash == std::string::npos || address.size() > 2048) return "";
+    const std::string stored = address.substr(slash + 7);
+    json row = call.ctx.store.queryOne("SELECT contentType, storedName FROM files WHERE storedName = ? AND userId = ?",
+                                       json::array({stored, call.user->uid}));
+    if (row.is_null()) return "";
+    const std::string name = row["storedName"].get<std::string>();
+    const auto dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    return ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "gif" ? stored : "";
+}
+
+// What the service refuses in a region or an avatar; empty when it is fine.
+std::string profileReferenceProblem(EndpointCall& call) {
+    switch (intField(call.fields, "type", 0)) {
+        case 1:
+            return ownPicture(call, textField(call.fields, "headImage")).empty() ? "头像图片无效" : "";
+        case 3: {
+            const std::string province = textField(call.fields, "provinceCode");
+            if (call.ctx.store.queryOne("SELECT 1 AS ok FROM sbAreas WHERE code = ? AND parent = '0'",
+                                        json::array({province}))
+                    .is_null())
+                return "省份不存在";
+            const std::string city = textField(call.fields, "cityCode");
+            if (!city.empty() && call.ctx.store.queryOne("SELECT 1 AS ok FROM sbAreas WHERE code = ? AND parent = ?",
+                                                         json::array({city, province}))
+                                     .is_null())
+                return "城市不属于所选省份";
+            return "";
+        }
+        default:
+            return "";
+    }
+}
+
 void changeProfile(EndpointCall& call) {
     if (const std::string problem = profileFieldProblem(call.fields); !problem.empty()) {
+        call.fail(kCodeRefused, problem);
+        return;
+    }
+    if (const std::string problem = profileReferenceProblem(call); !problem.empty()) {
         call.fail(kCodeRefused, problem);
         return;
     }
@@ -559,14 +601,38 @@ void safeout(EndpointCall& call) {
 // ---------------------------------------------------------------------------------------
 // Feedback, service information, account records
 
+constexpr std::size_t kMaxFeedbackUnits = 400;
+constexpr std::size_t kMaxContactUnits = 64;
+constexpr std::size_t kMaxFeedbackImages = 4;
+
 void suggest(EndpointCall& call) {
     const std::string content = textField(call.fields, "content");
     if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
         call.fail(kCodeRefused, "反馈内容不能为空");
         return;
     }
-    json images = call.fields.value("images", json::array());
-    if (!images.is_array()) images = json::array();
+    if (pf::Text::toUTF16(content).size() > kMaxFeedbackUnits) {
+        call.fail(kCodeRefused, "反馈内容不能超过400个字");
+        return;
+    }
+    if (pf::Text::toUTF16(textField(call.fields, "contact")).size() > kMaxContactUnits) {
+        call.fail(kCodeRefused, "联系方式过长");
+        return;
+    }
+    json images = hasField(call.fields, "images") ? call.fields["images"] : json::array();
+    if (images.is_string())  // a form sends the list as its JSON text
+        images = parseJson(images.get<std::string>()).value_or(json());
+    if (!images.is_array() || images.size() > kMaxFeedbackImages) {
+        call.fail(kCodeRefused, "图片最多4张");
+        return;
+    }
+    for (const auto& image : images) {
+        if (!image.is_object() || ownPicture(call, textField(image, "original")).empty() ||
+            ownPicture(call, textField(image, "thumbnail")).empty()) {
+            call.fail(kCodeRefused, "反馈图片无效");
+            return;
+        }
+    }
     call.ctx.store.execute(
         "INSERT INTO feedback(uid, content, contact, images, createTime) VALUES(?, ?, ?, ?, ?)",
         json::array({call.user->uid, content, textField(call.fields, "contact"), images.dump(), pf::Clock::now()}));
@@ -591,10 +657,14 @@ void registerUserModule(EndpointTable& table) {
         call.succeed({{"url", call.ctx.baseUrl() + "/h5/intro.html"}});
     });
     add("sysService", Access::Public, Style::Any, [](EndpointCall& call) {
-        call.succeed({{"tel", "400-820-6688"},
-                      {"telServiceTime", "周一至周日 9:00-21:00"},
-                      {"qq", "800061688"},
-                      {"qqServiceTime", "周一至周五 9:00-18:00"}});
+        json service = {{"tel", "400-820-6688"},
+                        {"telServiceTime", "周一至周日 9:00-21:00"},
+                        {"qq", "800061688"},
+                        {"qqServiceTime", "周一至周五 9:00-18:00"}};
+        // Every field is optional: the varied form leaves the hours out.
+        call.shape.leaveOut(service, "telServiceTime");
+        call.shape.leaveOut(service, "qqServiceTime");
+        call.succeed(service);
     });
 
     add("detail", Access::SignedIn, Style::Any, userDetail);

@@ -1,7 +1,9 @@
 #include "TAVUCenter/UCenterScreens.h"
 
 #include "Base/ScreenClassRegistry.h"
+#include "Messages/Feedback/FeedBackViewController.h"
 #include "TAVUCenter/DeviceTest/DeviceTestViewController.h"
+#include "TAVUCenter/Pad/MyDetailedInformationViewController_iPad.h"
 #include "TAVUCenter/Pad/UCenterMainViewControllerForPad.h"
 #include "TAVUCenter/Settings/AboutOrbiViewController.h"
 #include "TAVUCenter/Settings/AccountManagerViewController.h"
@@ -46,6 +48,10 @@ void UCenterScreens::registerClasses() {
                                        ucenterFactory<SettingPasswordViewController>());
     ScreenClassRegistry::registerClass("DeviceTestViewController", "BaseViewController",
                                        ucenterFactory<DeviceTestViewController>());
+    ScreenClassRegistry::registerClass("MyDetailedInformationViewController_iPad", "MyDetailedInformationViewController",
+                                       ucenterFactory<MyDetailedInformationViewController_iPad>());
+    ScreenClassRegistry::registerClass("FeedBackViewController", "BaseViewController",
+                                       ucenterFactory<FeedBackViewController>());
 }
 
 }  // namespace kvr

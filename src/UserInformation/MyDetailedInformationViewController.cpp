@@ -21,6 +21,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
+#include "TAVLoginPhone/ChooseCurrentSchoolViewController.h"
 #include "UserInformation/Cells/CardRowBackground.h"
 #include "UserInformation/Cells/DetailedInformationCell.h"
 #include "UserInformation/Editors/ChangeNickNameViewController.h"
@@ -75,7 +76,8 @@ std::string MyDetailedInformationViewController::contactPhoneText() {
     return pf::Text::length(number) == 11 ? number : "未填写";
 }
 
-MyDetailedInformationViewController::Sections MyDetailedInformationViewController::rowsForCurrentUser() {
+MyDetailedInformationViewController::Sections MyDetailedInformationViewController::rowsForCurrentUser(
+    bool assistantAsTeacher) {
     auto global = VNTGlobal::sharedVNTGlobal();
     auto user = global->userModel();
     if (!user) return {};
@@ -93,7 +95,7 @@ MyDetailedInformationViewController::Sections MyDetailedInformationViewControlle
                  profileRow("学校", 3, user->schoolName().value_or("请选择"), 1, false), region},
                 {phone, qq}};
     auto school = profileRow("学校", 3, user->schoolName().value_or(" "), 0, false);
-    if (global->getIsTeacher())
+    if (global->getIsTeacher() || (assistantAsTeacher && global->getIsAssiant()))
         return {{avatar, nickname},
                 {school, region, profileRow("真实姓名", 4, user->name().value_or(""), 0, false), sex, phone},
                 {profileRow("教授阶段", 8, user->teaGrades().value_or(""), 0, false),
@@ -103,7 +105,7 @@ MyDetailedInformationViewController::Sections MyDetailedInformationViewControlle
 }
 
 const MyDetailedInformationViewController::Sections& MyDetailedInformationViewController::dataSource() {
-    if (!dataSource_) dataSource_ = rowsForCurrentUser();
+    if (!dataSource_) dataSource_ = buildRows();
     return *dataSource_;
 }
 
@@ -134,8 +136,21 @@ const std::shared_ptr<ui::TableView>& MyDetailedInformationViewController::table
 void MyDetailedInformationViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     provinces_.clear();
+    gradeDataList_.clear();
     if (isPadDevice()) {
         navItemIsLeftAndNavTextAndViewBlockAndAction(true, "", [](ui::Button& b) { b.setHidden(true); }, [] {});
+        requestUserDetailInfo();
+        requestGradeInformation();
+        if (VNTGlobal::sharedVNTGlobal()->getIsStudent()) {
+            std::weak_ptr<MyDetailedInformationViewController> weakSelf =
+                sharedAs<MyDetailedInformationViewController>();
+            pf::NotificationCenter::defaultCenter().addObserver(
+                this, kSelectSchoolNotification, [weakSelf](const pf::Notification& n) {
+                    auto self = weakSelf.lock();
+                    if (!self) return;
+                    if (auto school = n.objectAs<std::shared_ptr<SchoolModel>>(nullptr)) self->selectedSchool(school);
+                });
+        }
     } else {
         setTitle("个人信息");
     }
@@ -157,6 +172,11 @@ void MyDetailedInformationViewController::dealloc() {
 std::optional<ui::IndexPath> MyDetailedInformationViewController::contactPhoneIndexPath() {
     if (VNTGlobal::sharedVNTGlobal()->getIsTeacher()) return ui::IndexPath{1, 4};
     return ui::IndexPath{2, 0};
+}
+
+bool MyDetailedInformationViewController::greysContactPlaceholder() const {
+    auto global = VNTGlobal::sharedVNTGlobal();
+    return global->getIsStudent() || global->getIsTeacher();
 }
 
 void MyDetailedInformationViewController::viewWillAppear(bool animated) {
@@ -249,8 +269,8 @@ ui::TableViewCellPtr MyDetailedInformationViewController::tableViewCellForRowAtI
     auto row = cellModelWithIndexPath(ip);
     if (!row) return cell;
     cell->bindModel(*row);
-    const bool greyPlaceholder = row->infornationType == 6 && pf::Text::length(row->detailText) == 3 &&
-                                 (VNTGlobal::sharedVNTGlobal()->getIsStudent() || VNTGlobal::sharedVNTGlobal()->getIsTeacher());
+    const bool greyPlaceholder =
+        row->infornationType == 6 && pf::Text::length(row->detailText) == 3 && greysContactPlaceholder();
     cell->detailLabel()->setTextColor(greyPlaceholder ? ui::Color::fromHex("bbbbbb") : ui::Color::fromHex("888888"));
     const ui::Float E = cell->titleLabel()->frame().maxX() + 10;
     const ui::Float M = pad ? 60 : profileLargePhone() ? 35 : 30;
@@ -323,41 +343,15 @@ void MyDetailedInformationViewController::tableViewDidSelectRowAtIndexPath(ui::T
     selectedIndexPath_ = ip;
     auto row = cellModelWithIndexPath(ip);
     if (!row) return;
-    const bool student = VNTGlobal::sharedVNTGlobal()->getIsStudent();
     switch (row->infornationType) {
         case 1:
         case 6:
         case 7:
             openEditorForRow(row, ip);
             break;
-        case 5:
-            sexSheet_ = KVRActionSheetView::initWithTitleDelegateCancelButtonTitleDestructiveButtonTitleOtherButtonTitles(
-                std::string("性别修改"), sharedAs<MyDetailedInformationViewController>(), "取消", std::nullopt,
-                {"男", "女"});
-            sexSheet_->show();
-            break;
-        case 8:
-            if (student) {
-                auto grades = SelectedGradeOrAreaViewControllerFor_iPhone::create();
-                grades->setSelectedInfoType(1);
-                grades->setDelegate(sharedAs<MyDetailedInformationViewController>());
-                if (navigationController()) navigationController()->pushViewControllerAnimated(grades, true);
-            }
-            break;
-        case 3:
-            if (student) {
-                const std::string gradeId = completeUserInfoParam().gradeId;
-                RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
-                    sharedAs<MyDetailedInformationViewController>(),
-                    isPadDevice() ? "SelectedSchoolViewController" : "SearchSchoolViewControllerFor_iPhone",
-                    [gradeId](RouteParameters& p) {
-                        p["isPerfect"] = true;
-                        if (!gradeId.empty()) p["gradeId"] = gradeId;
-                    });
-            }
-            break;
         default:
-            break;  // the avatar and region choosers are not offered yet; the other rows do nothing
+            openChooserForRow(row, ip);
+            break;
     }
 }
 
@@ -415,6 +409,12 @@ void MyDetailedInformationViewController::showLaterInView(double delay, const st
 
 void MyDetailedInformationViewController::actionSheetClickedButtonAtIndex(KVRActionSheetView& sheet,
                                                                          std::int64_t index) {
+    // The two sheets are told apart by which one answered.
+    if (&sheet == avatarSheet_.get()) {
+        if (index == 1) openCamera();
+        else if (index == 2) openAlbum();
+        return;
+    }
     if (&sheet != sexSheet_.get() || (index != 1 && index != 2)) return;
     requestSaveUserInfoWithSex(index);
 }
@@ -431,7 +431,7 @@ void MyDetailedInformationViewController::requestSaveUserInfoWithSex(std::int64_
             auto self = weak.lock();
             if (!self) return;
             if (ip) self->setRowDetail(*ip, sex == 1 ? "男" : "女");
-            self->showLaterInView(0.5, message, false);
+            self->showLaterInView(self->regionAndSexSuccessDelay(), message, false);
         },
         [weak](const std::string& message) {
             if (auto self = weak.lock(); self && !message.empty()) BaseHelper::showProgressHudInViewText(self->view(), message);

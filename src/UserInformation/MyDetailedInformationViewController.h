@@ -8,13 +8,23 @@
 #include <vector>
 
 #include "Base/BaseViewController/BaseViewController.h"
-#include "Platform/UI/TableView.h"
 #include "KVRActionSheetView/KVRActionSheetView.h"
+#include "Platform/UI/ImagePickerController.h"
+#include "Platform/UI/PickerView.h"
+#include "Platform/UI/TableView.h"
+#include "PublicUIClass/PublicView/KVRPopViewController.h"
+#include "PublicUIClass/PublicView/PickeView/RVToolbarPickerView.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
 #include "UserInformation/Cells/DetailedInformationCellModel.h"
 
+namespace ui {
+class Image;
+class PopoverController;
+}  // namespace ui
+
 namespace kvr {
 
+class CityModel;
 class GradeModel;
 class ProvinceModel;
 class SchoolModel;
@@ -23,7 +33,12 @@ class MyDetailedInformationViewController : public BaseViewController,
                                             public ui::TableViewDataSource,
                                             public ui::TableViewDelegate,
                                             public KVRActionSheetViewDelegate,
-                                            public SelectedGradeOrAreaViewControllerDelegate {
+                                            public SelectedGradeOrAreaViewControllerDelegate,
+                                            public ui::ImagePickerControllerDelegate,
+                                            public RVToolbarPickerViewDelegate,
+                                            public ui::PickerViewDataSource,
+                                            public ui::PickerViewDelegate,
+                                            public MyDetailedInformationPopVCDelegate {
 public:
     using Sections = std::vector<std::vector<DetailedInformationCellModelPtr>>;
 
@@ -33,8 +48,14 @@ public:
 
     KVR_CLASS_NAME(MyDetailedInformationViewController)
 
-    // The rows of the signed-in user's role, from the record as it is now.
-    static Sections rowsForCurrentUser();
+    static constexpr long kAvatarSheetTag = 101;
+    static constexpr long kSexSheetTag = 102;
+    // The crop screen's zoom limit.
+    static constexpr long kAvatarZoomLimit = 5;
+
+    // The rows of the signed-in user's role, from the record as it is now; with
+    // `assistantAsTeacher` an assistant gets a teacher's rows.
+    static Sections rowsForCurrentUser(bool assistantAsTeacher = false);
     // "男" for 1, "女" for 2, else empty.
     static std::string sexText(std::int64_t sex);
     // The contact number when it has exactly 11 characters, else "未填写".
@@ -47,13 +68,24 @@ public:
     void setSelectedIndexPath(std::optional<ui::IndexPath> ip) { selectedIndexPath_ = ip; }
     DetailedInformationCellModelPtr cellModelWithIndexPath(const ui::IndexPath& ip);
     const std::shared_ptr<KVRActionSheetView>& sexSheet() const { return sexSheet_; }
+    const std::shared_ptr<KVRActionSheetView>& avatarSheet() const { return avatarSheet_; }
+    const std::vector<std::shared_ptr<ProvinceModel>>& provinces() const { return provinces_; }
+    const std::vector<std::shared_ptr<GradeModel>>& gradeDataList() const { return gradeDataList_; }
+    long rowInProvince() const { return rowInProvince_; }
+    long rowInCity() const { return rowInCity_; }
+    std::int64_t infornationType() const { return infornationType_; }
+    // The picker presented now (camera or album), or nullptr.
+    std::shared_ptr<ui::ImagePickerController> shownImagePicker() const { return imagePicker_.lock(); }
+    const std::shared_ptr<ui::PopoverController>& picPopover() const { return picPopover_; }
+    const std::shared_ptr<ui::PopoverController>& sexPopover() const { return sexPopover_; }
+    const std::shared_ptr<ui::PopoverController>& gradePopover() const { return gradePopover_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void dealloc() override;
     void popViewController() override;
 
-    void refrefshPerionInfo(std::int64_t saveType);
+    virtual void refrefshPerionInfo(std::int64_t saveType);
     void requestProvinceWithAreaCode();
 
     // The choosers and their saves.
@@ -64,6 +96,37 @@ public:
     void actionSheetClickedButtonAtIndex(KVRActionSheetView& sheet, std::int64_t index) override;
     void requestSaveUserInfoWithSex(std::int64_t sex);
     void requestSaveUserInfoWithGradeOrSchool();
+    void requestSaveUserInfoWithHeadImg(const std::shared_ptr<ui::Image>& image);
+    void requestSaveUserInfoWithProvinceModelAndCityModel(const std::shared_ptr<ProvinceModel>& province,
+                                                          const std::shared_ptr<CityModel>& city);
+    void requestGradeInformation();
+    void requestUserDetailInfo();
+    void selectedSchool(const std::shared_ptr<SchoolModel>& school);
+    virtual void pushToSelectSchoolView();
+
+    // Avatar source.
+    void openCamera();
+    void openAlbum();
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
+                                                            const ui::ImagePickerMediaInfo& info) override;
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
+
+    // Region picker.
+    const std::shared_ptr<RVToolbarPickerView>& toolbarPickerView();
+    void showRegionPicker();
+    void initSelectPickerViewRow();
+    long numberOfComponentsInPickerView(ui::PickerView& picker) override;
+    long pickerViewNumberOfRowsInComponent(ui::PickerView& picker, long component) override;
+    std::optional<std::string> pickerViewTitleForRowForComponent(ui::PickerView& picker, long row,
+                                                                 long component) override;
+    void pickerViewDidSelectRowInComponent(ui::PickerView& picker, long row, long component) override;
+    ui::Float pickerViewWidthForComponent(ui::PickerView& picker, long component) override;
+    void toolbarItemClickedToolbarPickerViewPickerView(long index, RVToolbarPickerView& panel,
+                                                       ui::PickerView& picker) override;
+
+    // Tablet pop-overs.
+    const std::shared_ptr<KVRPopViewController>& infoPopViewController();
+    void didSelectRowAtIndexPopViewController(long index, KVRPopViewController& controller) override;
 
     long numberOfSectionsInTableView(ui::TableView& tableView) override;
     long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
@@ -83,6 +146,20 @@ public:
 protected:
     MyDetailedInformationViewController() = default;
 
+    // What the tablet profile screen does its own way.
+    virtual Sections buildRows() { return rowsForCurrentUser(); }
+    virtual double regionAndSexSuccessDelay() const { return 0.5; }
+    virtual void showAvatarProgress(bool shown);
+    // The chooser of a row; false when the row type has none here.
+    bool openChooserForRow(const DetailedInformationCellModelPtr& row, const ui::IndexPath& ip);
+    void setRowDetail(const ui::IndexPath& ip, const std::string& text);
+    // The contact-phone row's grey placeholder rule, for this screen's roles.
+    virtual bool greysContactPlaceholder() const;
+    std::optional<Sections>& cachedRows() { return dataSource_; }
+    // The grade id the school search is given: the user's until a grade is chosen here.
+    std::string pendingGradeId() { return completeUserInfoParam().gradeId; }
+    void showPopoverForType(std::int64_t type, const ui::IndexPath& ip);
+
 private:
     struct PendingChoice {
         std::string gradeId, gradeName, schoolCode, schoolName, province, provinceName, city, cityName;
@@ -91,7 +168,6 @@ private:
     };
     PendingChoice& completeUserInfoParam();
     void openEditorForRow(const DetailedInformationCellModelPtr& row, const ui::IndexPath& ip);
-    void setRowDetail(const ui::IndexPath& ip, const std::string& text);
     void showLaterInView(double delay, const std::string& text, bool windowToast);
     std::optional<ui::IndexPath> contactPhoneIndexPath();
 
@@ -100,8 +176,15 @@ private:
     std::optional<ui::IndexPath> selectedIndexPath_;
     std::vector<std::shared_ptr<ProvinceModel>> provinces_;
     std::shared_ptr<SchoolModel> schoolModel_;
-    std::shared_ptr<KVRActionSheetView> sexSheet_;
+    std::shared_ptr<KVRActionSheetView> sexSheet_, avatarSheet_;
     PendingChoice pending_;
+    std::vector<std::shared_ptr<GradeModel>> gradeDataList_;
+    long rowInProvince_ = 0, rowInCity_ = 0;
+    std::int64_t infornationType_ = -1;
+    std::weak_ptr<ui::ImagePickerController> imagePicker_;
+    std::shared_ptr<RVToolbarPickerView> toolbarPickerView_;
+    std::shared_ptr<KVRPopViewController> infoPopViewController_;
+    std::shared_ptr<ui::PopoverController> picPopover_, sexPopover_, gradePopover_;
 };
 
 }  // namespace kvr

@@ -3,8 +3,22 @@
 namespace sandboxtest {
 namespace {
 
-TEST_F(SandboxTest, ProfileChangesLandInTheUsersDetail) {
+class AccountSandbox : public SandboxTest {
+protected:
+    // A file the user put on the file server; its address.
+    std::string uploadedFileUrl(const std::string& userId, const std::string& name) {
+        std::vector<pf::HttpFormPart> parts = {pf::HttpFormPart::field("userId", userId),
+                                               pf::HttpFormPart::field("isRandomName", "1"),
+                                               pf::HttpFormPart::fileData("file", "bytes", name, "image/png")};
+        Reply r = send(pf::HttpRequest::multipart(url("/rest/v1/uploadFile"), std::move(parts)));
+        return r.biz()["file"].value("fileUrl", std::string());
+    }
+};
+
+TEST_F(AccountSandbox, ProfileChangesLandInTheUsersDetail) {
     const std::string token = signIn("student01", "40001");
+    const std::string avatar = uploadedFileUrl("40001", "a.png");
+    ASSERT_FALSE(avatar.empty());
     struct Case {
         int type;
         json fields;
@@ -12,7 +26,7 @@ TEST_F(SandboxTest, ProfileChangesLandInTheUsersDetail) {
         json expected;
     };
     const Case cases[] = {
-        {1, {{"headImage", "http://127.0.0.1/files/a.jpg"}}, "headImg", "http://127.0.0.1/files/a.jpg"},
+        {1, {{"headImage", avatar}}, "headImg", avatar},
         {2, {{"nickname", "明明"}, {"sex", 0}, {"sectionId", 0}}, "nickname", "明明"},
         {3,
          {{"provinceCode", "310000"}, {"provinceName", "上海市"}, {"cityCode", "310100"}, {"cityName", "上海市"}},
@@ -43,6 +57,30 @@ TEST_F(SandboxTest, ProfileChangesLandInTheUsersDetail) {
     EXPECT_EQ(app("user/changeProfile", plain({{"type", 9}}), token).code(), "0000000");
     // A known kind without its value is refused.
     EXPECT_EQ(app("user/changeProfile", plain({{"type", 2}}), token).code(), "1000002");
+
+    // An avatar must be a picture this user uploaded; a region must exist.
+    const std::string othersPicture = uploadedFileUrl("10001", "b.png");
+    const std::string ownText = uploadedFileUrl("40001", "c.txt");
+    struct Refusal {
+        json fields;
+        const char* msg;
+    };
+    const Refusal refusals[] = {
+        {{{"type", 1}, {"headImage", "http://127.0.0.1/files/a.jpg"}}, "头像图片无效"},
+        {{{"type", 1}, {"headImage", othersPicture}}, "头像图片无效"},
+        {{{"type", 1}, {"headImage", ownText}}, "头像图片无效"},
+        {{{"type", 3}, {"provinceCode", "999999"}, {"provinceName", "?"}, {"cityCode", ""}}, "省份不存在"},
+        {{{"type", 3}, {"provinceCode", "110100"}, {"cityCode", ""}}, "省份不存在"},
+        {{{"type", 3}, {"provinceCode", "310000"}, {"cityCode", "440100"}}, "城市不属于所选省份"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.fields.dump());
+        EXPECT_EQ(app("user/changeProfile", plain(r.fields), token).msg(), r.msg);
+    }
+    EXPECT_EQ(roleOf("student01", "40001")["headImg"], avatar) << "a refused avatar changes nothing";
+    EXPECT_EQ(app("user/changeProfile", plain({{"type", 3}, {"provinceCode", "330000"}, {"cityCode", ""}}), token).code(),
+              "0000000")
+        << "a province alone is a region";
 }
 
 TEST_F(SandboxTest, PasswordChangeRecoveryAndRegistration) {
@@ -119,12 +157,33 @@ TEST_F(SandboxTest, BindPhoneGivesTheSocialAccountAPasswordAndNewTokens) {
     EXPECT_EQ(byPhone.biz()["items"][0]["validToken"], bound.biz()["validToken"]);
 }
 
-TEST_F(SandboxTest, FeedbackServiceInformationAndAccountRecords) {
+TEST_F(AccountSandbox, FeedbackServiceInformationAndAccountRecords) {
     const std::string token = signIn("student01", "40001");
     EXPECT_EQ(app("user/suggest", plain({{"content", "  "}}), token).msg(), "反馈内容不能为空");
-    json images = json::array({{{"original", "http://x/1.jpg"}, {"thumbnail", "http://x/1.jpg"}}});
+    const std::string photo = uploadedFileUrl("40001", "1.jpg");
+    json images = json::array({{{"original", photo}, {"thumbnail", photo}}});
     Reply sent = app("user/suggest", plain({{"content", "画板有时卡顿"}, {"contact", ""}, {"images", images}}), token);
     ASSERT_EQ(sent.code(), "0000000") << sent.raw;
+    json five = json::array();
+    for (int i = 0; i < 5; ++i) five.push_back(images[0]);
+    const std::string others = uploadedFileUrl("10001", "2.jpg");
+    struct Refusal {
+        json fields;
+        const char* msg;
+    };
+    const Refusal refusals[] = {
+        {{{"content", std::string(401, 'a')}}, "反馈内容不能超过400个字"},
+        {{{"content", "a"}, {"contact", std::string(65, '1')}}, "联系方式过长"},
+        {{{"content", "a"}, {"images", five}}, "图片最多4张"},
+        {{{"content", "a"}, {"images", json::array({{{"original", others}, {"thumbnail", others}}})}}, "反馈图片无效"},
+        {{{"content", "a"}, {"images", json::array({{{"original", "http://x/1.jpg"}}})}}, "反馈图片无效"},
+        {{{"content", "a"}, {"images", "not a list"}}, "图片最多4张"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.fields.dump());
+        EXPECT_EQ(app("user/suggest", plain(r.fields), token).msg(), r.msg);
+    }
+    EXPECT_EQ(app("user/suggest", plain({{"content", std::string(400, 'a')}}), token).code(), "0000000");
     EXPECT_FALSE(sent.biz().value("alert", "").empty());
     EXPECT_EQ(app("user/suggest", plain({{"content", "x"}})).code(), "1000000");
 

@@ -1,5 +1,6 @@
 #include "Platform/UI/ImagePickerController.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "Platform/UI/Button.h"
@@ -71,7 +72,13 @@ bool ImagePickerController::pickPicture() {
     answered_ = true;
     // The delegate may release the picker while it answers.
     auto keep = sharedAs<ImagePickerController>();
-    const ImagePickerMediaInfo info{kMediaTypeImage, picture};
+    ImagePickerMediaInfo info{kMediaTypeImage, picture, nullptr};
+    if (allowsEditing_) {
+        const int side = std::min(picture->pixelWidth(), picture->pixelHeight());
+        info.editedImage = picture->croppedToPixelRect({static_cast<Float>((picture->pixelWidth() - side) / 2),
+                                                        static_cast<Float>((picture->pixelHeight() - side) / 2),
+                                                        static_cast<Float>(side), static_cast<Float>(side)});
+    }
     if (auto d = delegate())
         d->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
     else

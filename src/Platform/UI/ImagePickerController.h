@@ -22,10 +22,12 @@ class Button;
 class Image;
 class ImagePickerController;
 
-// The picked media: its type ("public.image") and the full-size picture.
+// The picked media: its type ("public.image"), the full-size picture and, when the picker
+// allows editing, the square the person kept (headless: the centred square).
 struct ImagePickerMediaInfo {
     std::string mediaType;
     std::shared_ptr<Image> originalImage;
+    std::shared_ptr<Image> editedImage;
 };
 
 class ImagePickerControllerDelegate {
@@ -51,6 +53,8 @@ public:
     void setMediaTypes(std::vector<std::string> types) { mediaTypes_ = std::move(types); }
     std::shared_ptr<ImagePickerControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::weak_ptr<ImagePickerControllerDelegate>& delegate) { delegate_ = delegate; }
+    bool allowsEditing() const { return allowsEditing_; }
+    void setAllowsEditing(bool allows) { allowsEditing_ = allows; }
     const std::optional<Color>& navigationBarTintColor() const { return barTint_; }
     void setNavigationBarTintColor(std::optional<Color> color) { barTint_ = std::move(color); }
 
@@ -85,6 +89,7 @@ private:
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;
     std::optional<Color> barTint_;
     bool answered_ = false;
+    bool allowsEditing_ = false;
     std::shared_ptr<Button> cancelButton_, pickButton_;
 };
 

@@ -1,0 +1,249 @@
+// Customer service and feedback against the sandbox: the service hours, the QQ and phone
+// tiles through the URL opener, the form's rules, a send with two photos through the file
+// server, failed uploads and sends that keep the form, the leave check, the tablet's reset.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Base/View/SystemAlertView.h"
+#include "BaseDatas/Model/SysServiceModel.h"
+#include "Messages/Feedback/FeedBackViewController.h"
+#include "Messages/MessagesFixture.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
+#include "PublicUIClass/PublicView/PWTextView.h"
+
+namespace kvr::testing {
+namespace {
+
+std::shared_ptr<ui::Image> feedbackPhoto(std::uint32_t argb) {
+    ui::Bitmap bitmap{64, 48, std::vector<std::uint32_t>(64 * 48, argb)};
+    return ui::Image::imageWithBitmap(std::move(bitmap), 1);
+}
+
+class FeedbackScreen : public MessagesFixture {
+protected:
+    void TearDown() override {
+        pf::testing::resetTextInput();
+        pf::NotificationCenter::defaultCenter().removeObserver(this);
+        MessagesFixture::TearDown();
+    }
+    // The screen pushed over a root, as the user centre's row opens it.
+    std::shared_ptr<FeedBackViewController> open() {
+        show(BaseViewController::create());
+        feedback_ = FeedBackViewController::create();
+        nav_->pushViewControllerAnimated(feedback_, false);
+        settle(1);
+        return feedback_;
+    }
+    void typeIntoTextBox(const std::string& text) {
+        feedback_->limitTextView()->textView()->becomeFirstResponder();
+        pf::testing::typeText(text);
+        pf::testing::runFor(0.5);
+    }
+    void typeContact(const std::string& text) {
+        feedback_->contactTextField()->becomeFirstResponder();
+        pf::testing::typeText(text);
+        pf::testing::runFor(0.5);
+    }
+    void choosePhotos(int count) {
+        std::vector<PhotosCollectionView::Photo> photos;
+        for (int i = 0; i < count; ++i) photos.emplace_back(feedbackPhoto(0xff000000u | (0x30u << (8 * i))));
+        feedback_->collectionView()->setResultPhotos(photos);
+        feedback_->collectionView()->completeUpdateUI();
+        pf::testing::runFor(0.5);
+    }
+    ui::Float textRowHeight() {
+        return feedback_->tableViewHeightForRowAtIndexPath(*feedback_->tableView(), {1, 0}).value_or(0);
+    }
+    std::shared_ptr<FeedBackViewController> feedback_;
+};
+
+TEST_F(FeedbackScreen, SendWithTwoPhotosGoesThroughTheFileServer) {
+    ASSERT_TRUE(signIn("13800000004"));
+    open();
+    EXPECT_EQ(feedback_->title(), "客服与反馈");
+    EXPECT_EQ(feedback_->feedBackServerView()->phoneServerTime()->text(), "服务时间: 周一至周日 9:00-21:00");
+    EXPECT_EQ(feedback_->feedBackServerView()->onlinServerTime()->text(), "服务时间: 周一至周五 9:00-18:00");
+    EXPECT_FALSE(feedback_->submitBtn()->isEnabled());
+
+    choosePhotos(2);
+    EXPECT_FALSE(feedback_->submitBtn()->isEnabled()) << "photos alone do not enable the button";
+    EXPECT_TRUE(feedback_->addPhotoBtn()->isHidden());
+    EXPECT_FALSE(feedback_->collectionView()->isHidden());
+    EXPECT_EQ(textRowHeight(), 210);
+    typeIntoTextBox("画板偶尔卡顿");
+    EXPECT_TRUE(feedback_->submitBtn()->isEnabled());
+    EXPECT_EQ(feedback_->limitTextView()->limitLabel()->text(), "6/400");
+    typeContact("13800000004");
+    EXPECT_TRUE(feedback_->isContactFieldEdited());
+    EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::makeTranslation(0, -150)) << "the contact field moves up most";
+    feedback_->view()->endEditing(true);
+    pf::testing::runFor(1);
+    EXPECT_FALSE(feedback_->isContactFieldEdited());
+    EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::identity());
+    picture("feedback-phone-filled");
+
+    feedback_->submitBtnAction();
+    // The photos go up on a background queue: wait for the send's outcome.
+    pf::testing::runUntil([this] { return toast() == "我们将尽快给您答复"; }, 20);
+    settle(1);
+    EXPECT_EQ(server_->requestsTo("rest/v1/uploadFile").size(), 2u);
+    auto sends = server_->requestsTo("user/suggest");
+    ASSERT_EQ(sends.size(), 1u);
+    const auto sent = nlohmann::json::parse(sends[0].fieldsJson);
+    EXPECT_EQ(sent.value("content", ""), "画板偶尔卡顿");
+    EXPECT_EQ(sent.value("contact", ""), "13800000004");
+    ASSERT_EQ(sent["images"].size(), 2u);
+    EXPECT_NE(sent["images"][0].value("original", ""), sent["images"][1].value("original", ""));
+    EXPECT_EQ(sends[0].rtnCode, "0000000");
+    EXPECT_EQ(toast(), "我们将尽快给您答复");
+    EXPECT_NE(nav_->topViewController(), feedback_) << "the phone screen leaves after a send";
+}
+
+TEST_F(FeedbackScreen, FailuresKeepTheForm) {
+    ASSERT_TRUE(signIn("13800000004"));
+    open();
+    // The form's own checks.
+    feedback_->submitBtnAction();
+    EXPECT_EQ(toast(), "提交内容不能为空");
+    typeIntoTextBox("很好😀");
+    feedback_->submitBtnAction();
+    EXPECT_EQ(toast(), "提交内容不能包含表情");
+    EXPECT_TRUE(server_->requestsTo("user/suggest").empty());
+    while (!feedback_->limitTextView()->textView()->text().empty()) pf::testing::deleteBackward();
+    EXPECT_FALSE(feedback_->submitBtn()->isEnabled()) << "deleting the text disables the button";
+
+    // A failing upload sends nothing at all.
+    typeIntoTextBox("声音断断续续");
+    choosePhotos(2);
+    kvr::sandbox::Fault fault;
+    fault.httpStatus = 500;
+    server_->setFault("rest/v1/uploadFile", fault);
+    feedback_->submitBtnAction();
+    pf::testing::runUntil([this] { return toast() == "上传图片失败"; }, 20);
+    EXPECT_EQ(toast(), "上传图片失败");
+    EXPECT_TRUE(server_->requestsTo("user/suggest").empty());
+    EXPECT_EQ(server_->requestsTo("rest/v1/uploadFile").size(), 1u) << "the later photo is not tried";
+    EXPECT_EQ(feedback_->limitTextView()->textView()->text(), "声音断断续续");
+    EXPECT_EQ(feedback_->collectionView()->resultPhotos().size(), 2u);
+    EXPECT_TRUE(feedback_->submitBtn()->isEnabled());
+    server_->clearFaults();
+
+    // A send the service refuses: its text, the form kept.
+    typeContact(std::string(70, '1'));
+    feedback_->submitBtnAction();
+    pf::testing::runUntil([this] { return toast() == "联系方式过长"; }, 20);
+    EXPECT_EQ(toast(), "联系方式过长");
+    EXPECT_EQ(feedback_->contactTextField()->text(), std::string(70, '1'));
+    EXPECT_EQ(nav_->topViewController(), feedback_);
+}
+
+TEST_F(FeedbackScreen, TextBoxLimitAndReturnKey) {
+    ASSERT_TRUE(signIn("13800000004"));
+    open();
+    typeIntoTextBox(std::string(401, 'a'));
+    EXPECT_EQ(feedback_->limitTextView()->textView()->text(), std::string(400, 'a'));
+    EXPECT_EQ(feedback_->limitTextView()->limitLabel()->text(), "400/400");
+    pf::testing::pressReturn();
+    EXPECT_EQ(feedback_->limitTextView()->textView()->text().find('\n'), std::string::npos);
+    EXPECT_FALSE(feedback_->limitTextView()->textView()->isFirstResponder()) << "return closes the keyboard";
+    typeContact("qq");
+    pf::testing::pressReturn();
+    EXPECT_EQ(feedback_->contactTextField()->text(), "qq");
+    EXPECT_FALSE(feedback_->contactTextField()->isFirstResponder());
+}
+
+TEST_F(FeedbackScreen, TilesAskThenOpenThroughThePlatform) {
+    ASSERT_TRUE(signIn("13800000004"));
+    open();
+    ASSERT_TRUE(feedback_->serverModel());
+    feedback_->makePhoneServerCall();
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(tapAlertButton("呼叫"));
+    feedback_->makeOnlineServerCall();
+    ASSERT_TRUE(tapAlertButton("发起"));
+    const auto& opened = ui::Application::shared().openedURLs();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "tel://400-820-6688");
+    EXPECT_EQ(opened[1], "mqq://im/chat?chat_type=wpa&uin=800061688&version=1&src_type=web");
+}
+
+TEST_F(FeedbackScreen, TileBeforeTheServiceInfoOnlyFetches) {
+    ASSERT_TRUE(signIn("13800000004"));
+    kvr::sandbox::Fault fault;
+    fault.httpStatus = 500;
+    server_->setFault("user/sysService", fault);
+    open();
+    EXPECT_FALSE(feedback_->serverModel());
+    EXPECT_EQ(feedback_->feedBackServerView()->phoneServerTime()->text(), "服务时间:  8:00-22:00");
+    EXPECT_EQ(feedback_->feedBackServerView()->onlinServerTime()->text(), "服务时间: 8:00-22:00");
+    server_->clearFaults();
+    feedback_->makePhoneServerCall();
+    EXPECT_FALSE(shownAlert()) << "the first tap only fetches";
+    settle(0.5);
+    ASSERT_TRUE(feedback_->serverModel());
+    feedback_->makePhoneServerCall();
+    EXPECT_TRUE(shownAlert());
+    EXPECT_EQ(server_->requestsTo("user/sysService").size(), 2u);
+}
+
+TEST_F(FeedbackScreen, LeaveCheck) {
+    ASSERT_TRUE(signIn("13800000004"));
+    open();
+    feedback_->leaveCheck();
+    pf::testing::runFor(1);
+    EXPECT_NE(nav_->topViewController(), feedback_) << "an untouched form leaves at once";
+
+    open();
+    typeContact("12345");
+    feedback_->leaveCheck();
+    ASSERT_TRUE(shownAlert());
+    ASSERT_TRUE(tapAlertButton("取消"));
+    EXPECT_EQ(nav_->topViewController(), feedback_);
+    EXPECT_EQ(feedback_->contactTextField()->text(), "12345");
+    feedback_->leaveCheck();
+    ASSERT_TRUE(tapAlertButton("确定"));
+    EXPECT_NE(nav_->topViewController(), feedback_);
+}
+
+TEST_F(FeedbackScreen, PadSendEmptiesTheFormAndTellsTheUserCentre) {
+    usePad();
+    ASSERT_TRUE(signIn("13800000004"));
+    feedback_ = show(FeedBackViewController::create());
+    settle(1);
+    int posted = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(this, FeedBackViewController::kFeedbackSuccessNotification,
+                                                        [&](const pf::Notification&) { ++posted; });
+    feedback_->makePhoneServerCall();
+    auto alerts = SystemAlertView::visibleAlertViews();
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back()->title(), "温馨提醒");
+    EXPECT_EQ(alerts.back()->message(), "该设备不支持拨打电话，您可以使用手机拨打400-820-6688");
+    alerts.back()->removeFromSuperview();
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty()) << "the tablet never dials";
+
+    choosePhotos(1);
+    EXPECT_EQ(textRowHeight(), 334);
+    typeIntoTextBox("平板上课很流畅");
+    feedback_->view()->endEditing(true);
+    picture("feedback-pad-filled");
+    feedback_->submitBtnAction();
+    pf::testing::runUntil([&] { return posted == 1; }, 20);
+    settle(0.5);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(nav_->topViewController(), feedback_);
+    EXPECT_EQ(feedback_->limitTextView()->limitLabel()->text(), "0/400");
+    EXPECT_TRUE(feedback_->collectionView()->isHidden());
+    EXPECT_FALSE(feedback_->addPhotoBtn()->isHidden());
+    EXPECT_FALSE(feedback_->submitBtn()->isEnabled());
+    EXPECT_EQ(textRowHeight(), 250);
+    picture("feedback-pad-after-send");
+}
+
+}  // namespace
+}  // namespace kvr::testing
