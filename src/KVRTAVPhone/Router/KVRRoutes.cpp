@@ -3,6 +3,7 @@
 #include "Base/BaseRoute.h"
 #include "Base/ScreenClassRegistry.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
+#include "CourseCalendar/OfflineLessons/MyCourseDownloadListContainerViewController.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
 #include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForCourseCalendarListViewController.h"
@@ -91,6 +92,8 @@ void KVRRoutes::registerAll() {
     UCenterScreens::registerClasses();
     ScreenClassRegistry::registerClass("UploadVideoManagerViewController", "BaseViewController",
                                        plainFactory<UploadVideoManagerViewController>());
+    ScreenClassRegistry::registerClass("MyCourseDownloadListContainerViewController", "BaseViewController",
+                                       plainFactory<MyCourseDownloadListContainerViewController>());
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
