@@ -1,5 +1,5 @@
 // links: TAVCourse DataTransfer Sandbox PlatformMedia
-// A replay playing at normal speed, headless (nothing is drawn to a screen): the process's
+// A replay playing at normal speed, headless (no frame is drawn to a screen): the process's
 // CPU time per second of lesson while the audio's clock drives the timeline's reads (every
 // 0.2 s), chat lines every 5 s and, in the second form, a stroke every half second on a
 // whiteboard page. Goal: under 5 % of one core without strokes. No anchor applies: the
@@ -19,6 +19,8 @@
 #include "../sandbox/lib/SampleVideos.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
+#include "DataTransfer/DoodleDrawView.h"
+#include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/PlaybackManager.h"
 #include "DataTransfer/PlaybackRecordFormat.h"
 #include "Platform/Foundation/AppFolders.h"
@@ -31,6 +33,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
+#include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Replay/CoursePlayerFiles.h"
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
 
@@ -174,6 +177,9 @@ void BM_ReplayPlayCpu(benchmark::State& state) {
     window->makeKeyAndVisible();
     auto screen = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kCpuLesson, true);
     window->setRootViewController(screen);
+    // Laid out as on a screen, so the board's layer has its size and strokes are drawn
+    // into it; nothing is shown.
+    window->layoutIfNeeded();
     const bool playing = cpuRunUntil(
         [&] {
             auto player = screen->player();
@@ -195,6 +201,8 @@ void BM_ReplayPlayCpu(benchmark::State& state) {
     }
     state.counters["cpu_percent"] = lesson > 0 ? 100 * cpu / lesson : 0;
     state.counters["lesson_s"] = lesson;
+    state.counters["strokes_shown"] =
+        static_cast<double>(screen->courseWareView()->drawMainView()->teaImageView()->shownStrokes().size());
     screen->close();
     window->setRootViewController(nullptr);
     cpuRunUntil([] { return false; }, 0.5);

@@ -100,6 +100,10 @@ TEST_F(UCenterFlows, RowsOpenTheirScreensAndTheButtonsBookOrCall) {
     pf::testing::runFor(1);
     EXPECT_EQ(topClass(), "MyDetailedInformationViewController");
     nav_->popToRootViewControllerAnimated(false);
+    tab->openRowWithTitle("我的离线课程");
+    pf::testing::runFor(1);
+    EXPECT_EQ(topClass(), "MyCourseDownloadListContainerViewController");
+    nav_->popToRootViewControllerAnimated(false);
 
     auto progress = cellAt<StudyProgressCell>(*tab->tableView(), 1, 0);
     ASSERT_TRUE(progress);
