@@ -16,6 +16,8 @@ namespace {
 
 using json = nlohmann::json;
 
+constexpr const char* kSampleReplaySound = "voice.mp4";
+
 // Little-endian, as the recorder writes its indexes.
 void sampleReplayPut(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -79,14 +81,17 @@ std::map<std::string, std::string> makeSampleReplay() {
     }
     std::string& ver = files["ver"];
     sampleReplayPut(ver, 2, 4);
+    return files;
+}
+
+std::string makeSampleReplaySound() {
     SampleVideoShape sound;
     sound.width = 64;
     sound.height = 48;
     sound.framesPerSecond = 5;
     sound.keyFrameInterval = 5;
     sound.seconds = kSampleReplaySeconds;
-    files["voice.mp4"] = makeSampleVideo(sound);
-    return files;
+    return makeSampleVideo(sound);
 }
 
 const std::map<std::string, std::string>& sampleReplay() {
@@ -108,12 +113,20 @@ const std::vector<SampleReplayFile>& sampleReplayFiles() {
 }
 
 const std::string* sampleReplayBytes(const std::string& name) {
+    if (name == kSampleReplaySound) {
+        // Encoded on first use, never while the sandbox seeds.
+        static std::once_flag once;
+        static std::string sound;
+        std::call_once(once, [] { sound = makeSampleReplaySound(); });
+        return sound.empty() ? nullptr : &sound;
+    }
     const auto& files = sampleReplay();
     auto it = files.find(name);
     return it == files.end() || it->second.empty() ? nullptr : &it->second;
 }
 
 std::int64_t sampleReplayFileSize(const std::string& name) {
+    if (name == kSampleReplaySound) return 0;
     if (const std::string* bytes = sampleReplayBytes(name)) return static_cast<std::int64_t>(bytes->size());
     auto path = pf::Resources::pathForResource("courseware/" + name);
     return path ? static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(*path)) : 0;

@@ -26,7 +26,8 @@ struct SampleReplayFile {
 const std::vector<SampleReplayFile>& sampleReplayFiles();
 // The bytes of a file of the sample replay (not the page pictures); nullptr for another name.
 const std::string* sampleReplayBytes(const std::string& name);
-// The size the play info lists for a file (the page pictures' from the resources; 0 when unknown).
+// The size the play info lists for a file (the page pictures' from the resources); 0, as
+// for a size not known, for the sound, which is encoded only when first fetched.
 std::int64_t sampleReplayFileSize(const std::string& name);
 // The sound's length in seconds.
 inline constexpr double kSampleReplaySeconds = 10;
