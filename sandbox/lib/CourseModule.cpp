@@ -7,6 +7,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Config.h"
+#include "SampleReplay.h"
 #include "SandboxEndpoints.h"
 #include "SandboxSampleLessons.h"
 #include "SandboxStore.h"
@@ -482,17 +483,13 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
                                    row, error))
                 return false;
             if (l.playbackStatus == 1) {
+                // The sample replay, recorded as a teacher's tablet stores it.
                 const std::string folder = base + "/static/playback/" + l.courseId + "/";
-                const json files[] = {
-                    {8, folder + "ver", 0, 16},          {7, folder + "voice.aac", 0, 2400000},
-                    {4, folder + "doodle_index", 0, 640}, {6, folder + "im_index", 0, 320},
-                    {5, folder + "im_body", 0, 5200},     {3, folder + "doodle_body_1", 1, 18000},
-                    {1, folder + "1.png", 1, 210000},    {3, folder + "doodle_body_0", 0, 24000},
-                    {1, folder + "0.png", 0, 200000},
-                };
-                for (auto& f : files)
+                for (const auto& f : sampleReplayFiles())
                     if (!ctx.store.execute("INSERT INTO tavPlayFiles(courseId, type, url, pageId, size) VALUES(?, ?, ?, ?, ?)",
-                                           json::array({l.courseId, f[0], f[1], f[2], f[3]}), error))
+                                           json::array({l.courseId, f.type, folder + f.name, f.pageId,
+                                                        sampleReplayFileSize(f.name)}),
+                                           error))
                         return false;
             }
             if (l.evaluateStatus > 0 &&

@@ -2,6 +2,7 @@
 
 #include "ObjectStorage.h"
 #include "SamplePictures.h"
+#include "SampleReplay.h"
 #include "SampleVideos.h"
 
 #include <atomic>
@@ -286,6 +287,8 @@ struct SandboxServer::Impl {
                       const std::string file = req.path.substr(req.path.find_last_of('/') + 1);
                       serveSamplePage(file.substr(0, file.size() - 5), res);
                   });
+        http->get("/static/playback/[A-Za-z0-9_-]{1,64}/[a-z0-9_]{1,48}(\\.png|\\.mp4)?",
+                  [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) { serveSampleReplay(req, res); });
         http->get("/static/video/[A-Za-z0-9-]{1,40}\\.mp4",
                   [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                       serveSampleVideo(req, res, videoCounter);

@@ -37,6 +37,12 @@
 #include "TAVCourse/Home/CourseHomeHandOver.h"
 #include "TAVCourse/Classroom/CourseViewControllerCore.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
+#include "TAVDatas/Model/SketchTAVModel.h"
+#include "TAVDatas/Module/TAVScheduleModuleData.h"
+#include "TAVCourse/Replay/CoursePlayerViewController.h"
+#include "TAVCourse/Chat/KVRChatView.h"
+#include "Base/RouteHelper.h"
+#include "Platform/Media/AudioPlayer.h"
 #include "Platform/UI/NavigationItem.h"
 
 namespace kvr {
@@ -394,6 +400,49 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
             return !room->view()->window() && ui::Application::shared().statusBarOrientation() == orientationBefore;
         },
         wait);
+    Driver::runUntil([] { return false; }, ui::kInterfaceRotationDuration + 0.1);
+    return replayFinishedLesson(onStep);
+}
+
+// After the lesson, the replay of a finished lesson of the first package, opened as the
+// package's lesson list opens it; its picture is taken mid-way through the lesson's sound.
+bool KVRStartupWalk::replayFinishedLesson(const std::function<void(const Step&)>& onStep) {
+    const double wait = options_.stepTimeoutSeconds;
+    auto home = startupWalkLoadedHome();
+    auto fail = [&](const std::string& why) { return finish(Step{"课程回放", false, why, picture("replay")}, onStep); };
+    if (!home || home->allSketchList().empty() || !home->allSketchList().front()) return fail("没有课程包");
+    bool answered = false;
+    std::shared_ptr<CourseTAVModel> finished;
+    TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestCourseListWithSketchIdDateTimeStartSuccessFailure(
+        home->allSketchList().front()->sketchId(), std::nullopt, nullptr,
+        [&](const TAVScheduleModuleData::CourseList& lessons) {
+            for (const auto& l : lessons)
+                if (l && !finished && l->status() == 4 && l->playbackStatus() == 1) finished = l;
+            answered = true;
+        },
+        [&](const std::string&) { answered = true; });
+    if (!Driver::runUntil([&] { return answered; }, wait) || !finished) return fail("没有可回放的课");
+    const std::string courseId = finished->courseId().value_or("");
+    RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
+        home, "CoursePlayerViewController", [courseId](RouteParameters& p) { p["courseId"] = courseId; });
+    std::shared_ptr<CoursePlayerViewController> replay;
+    const bool playing = Driver::runUntil(
+        [&] {
+            replay = std::dynamic_pointer_cast<CoursePlayerViewController>(Driver::screenOfClass("CoursePlayerViewController"));
+            auto player = replay ? replay->player() : nullptr;
+            return player && player->status() == pf::AudioPlayerItemStatus::ReadyToPlay &&
+                   player->currentTime().seconds() >= kReplayPictureSeconds;
+        },
+        wait);
+    std::string detail = !replay   ? "回放没有打开"
+                         : !playing ? "回放没有播放"
+                                    : courseId + " " + replay->labelTitle()->text() + ", " + replay->labelTimeNow()->text() +
+                                          "/" + replay->totalTime() + ", 聊天 " +
+                                          std::to_string(replay->chatView()->rowsMade()) + " 条";
+    Step s{"课程回放", playing, detail, picture("replay")};
+    if (!finish(std::move(s), onStep)) return false;
+    replay->close();
+    Driver::runUntil([&] { return !replay->view()->window(); }, wait);
     Driver::runUntil([] { return false; }, ui::kInterfaceRotationDuration + 0.1);
     return true;
 }

@@ -4,7 +4,7 @@
 // account's phone and password into the sign-in screen's fields, taps its button, picks
 // the role when asked and waits for the three-tab root, opens the calendar, and enters the
 // lesson in progress from the course home (the phone classroom, or on a tablet the tablet
-// one). Each step is one line and, with a folder given, one PNG of the front window, taken
+// one), then plays the replay of a finished lesson of the same package to its middle. Each step is one line and, with a folder given, one PNG of the front window, taken
 // while the step's screen is up and at rest (none for a screen that never came).
 // Everything goes through KVRScreenDriver, so it drives whatever screens are built.
 
@@ -52,6 +52,8 @@ public:
     static constexpr double kCalendarDayWaitSeconds = 3;
     // How long the classroom's entry may take from the tap to the channels joined.
     static constexpr double kClassroomEntryWaitSeconds = 15;
+    // Where in a replay its picture is taken: this far into the lesson's sound.
+    static constexpr double kReplayPictureSeconds = 5;
 
     explicit KVRStartupWalk(Options options) : options_(std::move(options)) {}
 
@@ -78,6 +80,7 @@ public:
 
 private:
     bool enterLessonInProgress(const std::function<void(const Step&)>& onStep);
+    bool replayFinishedLesson(const std::function<void(const Step&)>& onStep);
     bool finish(Step step, const std::function<void(const Step&)>& onStep);
     // The front window as "<number>-<name>.png"; number 0 is the next step's.
     std::string picture(const std::string& name, std::size_t number = 0);

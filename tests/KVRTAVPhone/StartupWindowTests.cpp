@@ -108,25 +108,31 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
 
     ASSERT_TRUE(reached) << walk.failure();
     // From the root it goes on to the course home with the sample week, uncovered, from
-    // there to the calendar, and back on the home into the lesson in progress.
-    ASSERT_GE(walk.steps().size(), 4u);
-    const auto& home = walk.steps()[walk.steps().size() - 4];
-    EXPECT_EQ(walk.steps()[walk.steps().size() - 5].name, "主界面");
+    // there to the calendar, the user centre, back on the home into the lesson in
+    // progress, and last to the replay of a finished lesson, pictured mid-way.
+    const auto& steps = walk.steps();
+    ASSERT_GE(steps.size(), 6u);
+    const std::size_t last = steps.size() - 1;
+    const auto& home = steps[last - 4];
+    EXPECT_EQ(steps[last - 5].name, "主界面");
     EXPECT_EQ(home.name, "课程首页");
     EXPECT_EQ(home.detail, "5 节课, 2 个课程包");
     char homePicture[32];
-    std::snprintf(homePicture, sizeof homePicture, "%02zu-course-home.png", walk.steps().size() - 3);
+    std::snprintf(homePicture, sizeof homePicture, "%02zu-course-home.png", last - 3);
     EXPECT_EQ(std::filesystem::path(home.picture).filename(), homePicture);
-    const auto& calendar = walk.steps()[walk.steps().size() - 3];
+    const auto& calendar = steps[last - 3];
     EXPECT_EQ(calendar.name, "课程日历");
     EXPECT_EQ(calendar.detail.rfind("今天 ", 0), 0u) << calendar.detail;
     // Then the user centre with the student's header, and its picture.
-    const auto& centre = walk.steps()[walk.steps().size() - 2];
+    const auto& centre = steps[last - 2];
     EXPECT_EQ(centre.name, "个人中心");
     EXPECT_EQ(centre.detail, "小明");
     EXPECT_FALSE(centre.picture.empty());
-    EXPECT_EQ(walk.steps().back().name, "进入课堂");
-    EXPECT_EQ(walk.steps().back().detail.rfind("CR1004 二元一次方程组, ", 0), 0u) << walk.steps().back().detail;
+    EXPECT_EQ(steps[last - 1].name, "进入课堂");
+    EXPECT_EQ(steps[last - 1].detail.rfind("CR1004 二元一次方程组, ", 0), 0u) << steps[last - 1].detail;
+    EXPECT_EQ(steps[last].name, "课程回放");
+    EXPECT_EQ(steps[last].detail.rfind("CR1001 一元一次方程（一）, 00:0", 0), 0u) << steps[last].detail;
+    EXPECT_FALSE(steps[last].picture.empty());
     EXPECT_GE(walk.classroomMembers(), 1u);
     auto user = VNTGlobal::sharedVNTGlobal()->userModel();
     ASSERT_TRUE(user);

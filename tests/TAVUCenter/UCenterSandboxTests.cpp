@@ -100,6 +100,13 @@ TEST_F(UCenterFlows, RowsOpenTheirScreensAndTheButtonsBookOrCall) {
     pf::testing::runFor(1);
     EXPECT_EQ(topClass(), "MyDetailedInformationViewController");
     nav_->popToRootViewControllerAnimated(false);
+    for (std::size_t section = 0; section < tab->dataSource().size(); ++section)
+        for (std::size_t row = 0; row < tab->dataSource()[section].size(); ++row)
+            if (tab->dataSource()[section][row].title == "我的离线课程")
+                tab->tableViewDidSelectRowAtIndexPath(*tab->tableView(), {long(section), long(row)});
+    pf::testing::runFor(1);
+    EXPECT_EQ(topClass(), "MyCourseDownloadListContainerViewController");
+    nav_->popToRootViewControllerAnimated(false);
 
     auto progress = cellAt<StudyProgressCell>(*tab->tableView(), 1, 0);
     ASSERT_TRUE(progress);

@@ -3,6 +3,7 @@
 #include "Base/BaseRoute.h"
 #include "Base/ScreenClassRegistry.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
+#include "CourseCalendar/OfflineLessons/MyCourseDownloadListContainerViewController.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "KVRTAVPhone/Router/RouterForAppraiseStudentViewControllerForPad.h"
@@ -103,6 +104,8 @@ void KVRRoutes::registerAll() {
     ScreenClassRegistry::registerClass("AppraiseTeacherViewControllerForPad", "BaseViewController");
     ScreenClassRegistry::registerClass("AppraiseStudentViewControllerForPad", "BaseViewController");
     ScreenClassRegistry::registerClass("CommentFromTeacherViewControllerForPad", "BaseViewController");
+    ScreenClassRegistry::registerClass("MyCourseDownloadListContainerViewController", "BaseViewController",
+                                       plainFactory<MyCourseDownloadListContainerViewController>());
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");

@@ -1,9 +1,10 @@
 #pragma once
 // What the replay screen asks of a lesson's replay files, in one place: which records it
-// needs now (data files, a page and its neighbours), the downloaded lesson's row, and the
-// transfers that bring files into the lesson's folder. The stand-in reads the stored
-// records and treats a file as fetched when it is complete in the lesson's folder; the
-// download manager takes its place behind the same calls.
+// needs now (data files, a page and its neighbours, from the stored replay-file records),
+// the downloaded lesson's row, and the transfers that bring files into the lesson's
+// folder, through the replay-file download manager's fast, background and default queues.
+// A file already whole in the folder counts as fetched without a request, so a downloaded
+// lesson plays from its folder. Tests put their own in place of the shared one.
 
 #include <cstdint>
 #include <functional>
@@ -41,24 +42,18 @@ public:
     virtual std::shared_ptr<CourseVideoModel> courseVideo(const std::string& courseId);
     virtual bool updateCourseVideo(const std::shared_ptr<CourseVideoModel>& video);
 
-    // `begin` runs once, before the first file that really has to be transferred.
+    // `begin` runs once, before the first file that really has to be transferred. An empty
+    // list fails at once (nothing to play from).
     virtual void fastDownload(const Records& files, Begin begin, Completion completion);
     virtual void asyncDownload(const Records& files, Completion completion);
     // The user's queue: a lesson kept for offline replay.
     virtual void downloadWithFiles(const Records& files, Begin begin, Completion completion);
-    // The screen goes: its own transfers stop and the user's queue goes on.
+    // The screen goes: its own transfers stop and the user's queued lesson starts again.
     virtual void cancelScreenTransfers();
 
     // The file's path in the lesson's replay folder; "" for a name or lesson id that is
     // not one safe path component.
     static std::string localPath(const std::string& courseId, const std::string& fileName);
-    // Whether the lesson's folder holds the record's file whole (its size, when known).
-    static bool isCompleteInFolder(const PlaybackFileModel& record);
-
-private:
-    std::vector<Records> groups(const std::string& courseId, bool cached);
-    std::vector<Records> cachedGroups_;
-    bool hasCachedGroups_ = false;
 };
 
 }  // namespace kvr

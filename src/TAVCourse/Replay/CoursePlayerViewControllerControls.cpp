@@ -476,7 +476,9 @@ void CoursePlayerViewController::reqeustCourseVideoInfo() {
             files->downloadWithFiles(
                 list,
                 [files, courseId] {
-                    if (auto video = files->courseVideo(courseId)) {
+                    // Posted to the main queue when the first transfer starts: a quick lesson
+                    // may be stored as done by then, and stays so.
+                    if (auto video = files->courseVideo(courseId); video && video->status() != 3) {
                         video->setStatus(1);
                         files->updateCourseVideo(video);
                     }

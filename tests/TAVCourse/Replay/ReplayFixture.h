@@ -1,7 +1,8 @@
 #pragma once
 // A recorded lesson in a fresh documents folder (board strokes over a courseware page and
 // a whiteboard page, a page turn, a clear, chat lines, its audio) and the replay screen
-// over it, with the lesson's files given by a stand-in that tests can make fail.
+// over it, with the lesson's files given by a stand-in that tests can make fail (the
+// download manager's own road is tested end to end through the sandbox).
 
 #include <gtest/gtest.h>
 
@@ -66,15 +67,18 @@ struct ReplayFakeFiles : kvr::CoursePlayerFiles {
     Records nearFiles(const std::string&, std::uint64_t) override { return {}; }
     std::shared_ptr<kvr::CourseVideoModel> courseVideo(const std::string&) override { return video; }
     bool updateCourseVideo(const std::shared_ptr<kvr::CourseVideoModel>&) override { return true; }
-    void fastDownload(const Records& files, Begin begin, Completion completion) override {
+    void fastDownload(const Records& files, Begin, Completion completion) override {
         ++fastFetches;
         for (auto& f : files) fetched.push_back(f->fileName().value_or(""));
-        if (failFetches) {
-            pf::dispatchAsyncMain([completion] { completion(false, "出错啦"); });
-            return;
-        }
-        CoursePlayerFiles::fastDownload(files, std::move(begin), std::move(completion));
+        // Here a file is fetched when it is whole in the lesson's folder, at once: the
+        // screen's steps stay in step with the test's clock.
+        bool present = !failFetches && !files.empty();
+        for (auto& f : files)
+            if (!pf::FileManager::fileExistsAtPath(localPath(f->courseId().value_or(""), f->fileName().value_or(""))))
+                present = false;
+        pf::dispatchAsyncMain([completion, present] { completion(present, present ? "全部下载完毕" : "出错啦"); });
     }
+    void asyncDownload(const Records&, Completion) override {}
 };
 
 inline std::shared_ptr<kvr::PlaybackFileModel> replayRecord(std::uint64_t type, std::uint64_t page,

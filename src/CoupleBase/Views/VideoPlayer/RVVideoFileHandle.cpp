@@ -124,6 +124,17 @@ std::int64_t RVVideoFileHandle::fileSizeAtPath(const std::string& path) {
     return static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(path));
 }
 
+bool RVVideoFileHandle::removeFileWithPath(const std::string& path) {
+    pf::dispatchAsyncGlobal([path] {
+        if (!pf::FileManager::fileExistsAtPath(path) || !pf::FileManager::removeItemAtPath(path)) return;
+        std::string name = pf::FileManager::lastPathComponent(path);
+        name = name.substr(0, name.find('.')) + ".png";
+        if (NSStringVideo::isUsableFileName(name))
+            pf::FileManager::removeItemAtPath(NSStringVideo::thumbnailDirectory() + "/" + name);
+    });
+    return true;
+}
+
 void RVVideoFileHandle::saveThumbnailToDiskWithURLStringSuccessBlock(
     const std::string& urlOrPath, std::function<void(const std::string&)> success) {
     pf::dispatchAsyncGlobal([urlOrPath, success = std::move(success)] {

@@ -1,5 +1,7 @@
 #include "CoupleBase/Views/VideoPlayer/VideoPlayerDownLoadingManager.h"
 
+#include <atomic>
+
 #include "BaseDatas/Adapter/CourseVideoDataAdapter.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
@@ -30,6 +32,14 @@ void FileDownloadMessageManager::clearUnReadMessage() {
 }
 
 bool FileDownloadMessageManager::existUnReadMessage() { return KeyValueService::getBoolWithKey(kUnseenDownloadKey); }
+
+namespace {
+std::atomic<bool> downloadListOnScreen{false};
+}  // namespace
+
+bool FileDownloadMessageManager::currentVCiSMyCourseDownloadListVC() { return downloadListOnScreen.load(); }
+
+void FileDownloadMessageManager::setCurrentVCiSMyCourseDownloadListVC(bool onScreen) { downloadListOnScreen.store(onScreen); }
 
 std::shared_ptr<VideoPlayerDownLoadingManager> VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager() {
     static auto shared = std::make_shared<VideoPlayerDownLoadingManager>();

@@ -35,6 +35,9 @@ public:
     static void newUnReadMessage();
     static void clearUnReadMessage();
     static bool existUnReadMessage();
+    // True while the offline-lessons list is on screen.
+    static bool currentVCiSMyCourseDownloadListVC();
+    static void setCurrentVCiSMyCourseDownloadListVC(bool onScreen);
 };
 
 }  // namespace kvr

@@ -1,0 +1,304 @@
+// A lesson from its class to its offline replay, through the sandbox: the teacher and the
+// student hold a short lesson (strokes on two pages, a page turn, a clear, chat lines);
+// after class the teacher's files go up to the storage and are reported; the student's
+// replay then shows, at moments of the lesson and after seeks both ways, the board the
+// student saw live and the chat line of that moment; the download button keeps the
+// lesson; with the sandbox stopped the offline lessons screen plays it from its folder.
+
+#include "ReplayLessonFixture.h"
+
+#include "Base/BaseRoute.h"
+#include "BaseDatas/Model/CourseVideoModel.h"
+#include "BaseDatas/Model/PlaybackFileModel.h"
+#include "BaseDatas/Model/VideoUploadModel.h"
+#include "BaseDatas/Module/CommonalityModuleData.h"
+#include "CoupleBase/Views/FileUpload/KVROperationQueue.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoDownloadManager.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoUploadManager.h"
+#include "CourseCalendar/OfflineLessons/MyCourseDownloadListContainerViewController.h"
+#include "CourseCalendar/OfflineLessons/MyCourseDownloadListViewController.h"
+#include "DataTransfer/CourseChat.h"
+#include "Platform/Foundation/Device.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Media/AudioPlayer.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationController.h"
+#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "TAVCourse/Chat/KVRChatView.h"
+#include "TAVCourse/Replay/CoursePlayerFiles.h"
+#include "TAVCourse/Replay/CoursePlayerViewController.h"
+#include "sandbox/lib/SampleVideos.h"
+
+namespace replaylessontest {
+namespace {
+
+using kvr::CoursePlayerViewController;
+
+// The app's way from the offline list to the replay: presented over the caller.
+class ReplayLessonPlayerRoute : public kvr::BaseRoute {
+public:
+    using BaseRoute::BaseRoute;
+    void navigationToViewControllerAction() override {
+        auto screen = CoursePlayerViewController::initWithCourseIsOfflinePlay(stringValue(parameters(), "courseId"),
+                                                                              boolValue(parameters(), "isOfflinePlay"));
+        lastOpened() = screen;
+        if (selfViewController()) selfViewController()->presentViewControllerAnimatedCompletion(screen, false);
+    }
+    static std::shared_ptr<CoursePlayerViewController>& lastOpened() {
+        static std::shared_ptr<CoursePlayerViewController> screen;
+        return screen;
+    }
+};
+
+class ReplayLesson : public ReplayLessonSandbox {
+protected:
+    void SetUp() override {
+        ReplayLessonSandbox::SetUp();
+        kvr::BaseRoute::load();
+        kvr::BaseRoute::registerRouteClass("CoursePlayerViewController", [](const kvr::RouteParameters& p) {
+            return std::unique_ptr<kvr::BaseRoute>(std::make_unique<ReplayLessonPlayerRoute>(p));
+        });
+        kvr::CoursePlayerFiles::setShared(nullptr);
+    }
+    void TearDown() override {
+        if (replay_ && replay_->player()) replay_->player()->invalidate();
+        replay_.reset();
+        ReplayLessonPlayerRoute::lastOpened().reset();
+        if (window_) window_->setRootViewController(nullptr);
+        kvr::KVRVideoUploadManager::shareVideoUploadManager()->cancel();
+        kvr::KVRVideoDownloadManager::shareVideoDownloadManager()->cancelAll();
+        kvr::BaseRoute::unregisterRouteClass("CoursePlayerViewController");
+        ReplayLessonSandbox::TearDown();
+    }
+    std::string folder() { return kvr::PlaybackFileModule::playbackFolderWithCourseId(boardtest::kBoardSampleLesson); }
+
+    // The teacher acts; once the student's board has it, the moment is kept.
+    void act(kvr::PlaybackManager& recorder, const std::function<void()>& action,
+             const std::function<bool()>& reached, const std::string& chat) {
+        pf::testing::runFor(0.15);
+        action();
+        ASSERT_TRUE(pf::testing::runUntil(reached));
+        LiveMoment m;
+        m.ms = recorder.getStartTimeOffsetTs();
+        m.board = boardPicture(*student_->view);
+        m.chat = chat;
+        moments_.push_back(m);
+    }
+    void stroke(LessonSide& s, ui::Point from, ui::Point to) {
+        s.window->makeKeyAndVisible();
+        pf::testing::drag(*s.view->drawMainView(), from, to, 4);
+    }
+    std::size_t studentStrokes(std::int32_t page) {
+        auto cached = student_->view->drawMainView()->teaImageView()->cachedPage(page);
+        return cached ? cached->startPoints().size() : 0;
+    }
+
+    // The replay's board at `ms`, with the audio held, once its page is in place.
+    std::shared_ptr<ui::Image> replayAt(std::uint64_t ms) {
+        replay_->dragSliderWithTimeStamp(ms);
+        EXPECT_TRUE(pf::testing::runUntil([&] { return !replay_->isSeekingPlayback(); }, 20)) << ms;
+        for (int i = 0; i < 3; ++i) {
+            replay_->playbackManager()->doodleReadQueue()->sync([] {});
+            replay_->playbackManager()->imReadQueue()->sync([] {});
+            pf::testing::drainMain();
+        }
+        return boardPicture(*replay_->courseWareView());
+    }
+    void expectMoment(const LiveMoment& m, const std::string& where) {
+        auto shown = replayAt(m.ms);
+        ASSERT_TRUE(shown && m.board);
+        EXPECT_LT(differingShare(*shown, *m.board), 0.02) << where << " at " << m.ms << " ms";
+        // A seek leaves at most the moment's line in the floating chat.
+        auto model = replay_->chatView()->model();
+        const std::string chat = replay_->chatView()->subviews().empty() || !model ? std::string() : model->content();
+        if (m.chat.empty())
+            EXPECT_EQ(chat, "") << where << " at " << m.ms << " ms";
+        else
+            EXPECT_NE(chat.find(m.chat), std::string::npos) << where << " at " << m.ms << " ms: " << chat;
+    }
+    std::size_t imRecords(kvr::PlaybackManager& recorder) {
+        recorder.imRecordQueue()->sync([] {});
+        if (!pf::FileManager::fileExistsAtPath(recorder.imIndexFilePath())) return 0;
+        return pf::FileManager::fileSizeAtPath(recorder.imIndexFilePath()) / 24;
+    }
+    void openReplay(bool offline) {
+        if (!window_) {
+            const ui::Rect b = ui::Screen::mainScreen().bounds();
+            window_ = ui::Window::create({0, 0, b.size.height, b.size.width});
+            window_->makeKeyAndVisible();
+        }
+        replay_ = CoursePlayerViewController::initWithCourseIsOfflinePlay(boardtest::kBoardSampleLesson, offline);
+        window_->setRootViewController(replay_);
+        waitForReplay();
+    }
+    void waitForReplay() {
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return replay_->player() && replay_->player()->status() == pf::AudioPlayerItemStatus::ReadyToPlay; },
+            30));
+        // Held still: the moments are reached by seeks.
+        ASSERT_TRUE(pf::testing::runUntil([&] { return !replay_->isAutoPlay(); }, 10));
+        if (!replay_->buttonState()->isSelected()) replay_->actionPlay(replay_->buttonState());
+        pf::testing::drainMain();
+    }
+
+    std::vector<LiveMoment> moments_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<CoursePlayerViewController> replay_;
+};
+
+TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
+    // ---- The lesson: the student joins, then the teacher, whose tablet records. ----
+    student_ = side("student01");
+    teacher_ = side("teacher01");
+    ASSERT_TRUE(student_ && teacher_);
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return knows(*teacher_, accountOf(*student_)) && knows(*student_, accountOf(*teacher_)); }));
+    pf::testing::runFor(2);
+    kvr::PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(
+        sampleLists(), boardtest::kBoardSampleLesson, 10);
+    auto recorder = kvr::PlaybackManager::initWithCourseId(boardtest::kBoardSampleLesson);
+    teacher_->commands->setPlaybackManager(recorder);
+    teacher_->board->setClassStatus(1);
+    recorder->startRecordWithSysStartTimeSysCurTime(pf::Date::now(), pf::Date::now());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return recorder->getPlaybackVersion() == 2; }));
+    const std::int32_t first = teacher_->board->pageId();
+    // The blank page before anything was drawn, as the student saw it.
+    moments_.push_back({recorder->getStartTimeOffsetTs(), boardPicture(*student_->view), ""});
+
+    act(*recorder, [&] { stroke(*teacher_, {60, 60}, {200, 160}); }, [&] { return studentStrokes(first) == 1; }, "");
+    act(*recorder, [&] { teacher_->commands->sendMessageWithContent("今天讲方程组"); },
+        [&] { return imRecords(*recorder) == 1; },
+        "今天讲方程组");
+    act(*recorder, [&] { stroke(*teacher_, {250, 80}, {300, 260}); }, [&] { return studentStrokes(first) == 2; },
+        "今天讲方程组");
+    act(*recorder, [&] { teacher_->view->nextPage(); }, [&] { return student_->board->pageId() == first + 1; },
+        "今天讲方程组");
+    act(*recorder, [&] { stroke(*teacher_, {100, 200}, {380, 220}); }, [&] { return studentStrokes(first + 1) == 1; },
+        "今天讲方程组");
+    act(*recorder, [&] { student_->commands->sendMessageWithContent("老师，第二题不会"); },
+        [&] { return imRecords(*recorder) == 2; },
+        "老师，第二题不会");
+    act(*recorder,
+        [&] {
+            teacher_->view->drawMainView()->cleanLocalDrawData();
+            teacher_->view->drawMainView()->sendOperator()->clean(0);
+        },
+        [&] { return studentStrokes(first + 1) == 0; }, "老师，第二题不会");
+    act(*recorder, [&] { stroke(*teacher_, {120, 120}, {220, 300}); }, [&] { return studentStrokes(first + 1) == 1; },
+        "老师，第二题不会");
+    pf::testing::runFor(0.5);
+    const std::uint64_t lessonMs = recorder->getStartTimeOffsetTs();
+    teacher_->commands->setPlaybackManager(nullptr);
+    recorder->stopRecord();
+    recorder->doodleRecordQueue()->sync([] {});
+    recorder->imRecordQueue()->sync([] {});
+    // The lesson's sound as the media engine recorded it, from the recording's start (AAC
+    // in MPEG-4, a tone).
+    kvr::sandbox::SampleVideoShape sound;
+    sound.width = 64;
+    sound.height = 48;
+    sound.framesPerSecond = 5;
+    sound.keyFrameInterval = 5;
+    sound.seconds = lessonMs / 1000.0 + 1;
+    const std::string voice = kvr::sandbox::makeSampleVideo(sound);
+    ASSERT_FALSE(voice.empty());
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(folder() + "/voice.mp4",
+                                                  std::vector<std::uint8_t>(voice.begin(), voice.end())));
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return kvr::PlaybackFileModule::getPlaybackFilModelListGroupWithCourseId(boardtest::kBoardSampleLesson)[0].size() ==
+               5;
+    }));
+
+    // ---- After class: the teacher's files go up and are reported. ----
+    auto row = std::make_shared<kvr::VideoUploadModel>();
+    row->setCourseId(boardtest::kBoardSampleLesson);
+    row->setStatus(0);
+    auto commonality = kvr::CommonalityModuleData::sharedCommonalityModuleData();
+    ASSERT_TRUE(commonality->insertVideoModelToDb(row));
+    int uploads = 0;
+    bool uploaded = false;
+    kvr::KVRVideoUploadManager::shareVideoUploadManager()->uploadProgressCompletion(
+        row, nullptr, [&](bool ok, const std::string&) {
+            ++uploads;
+            uploaded = ok;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return uploads > 0; }, 60));
+    ASSERT_TRUE(uploaded);
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        auto stored = commonality->getModelByCourseId(boardtest::kBoardSampleLesson);
+        return stored && stored->status() == kvr::KVRVideoUploadManager::kReported;
+    }));
+    ASSERT_EQ(server_->requestsTo("course/syncPlaybackUrl").size(), 1u);
+    EXPECT_TRUE(server_->storedObject(std::string("PlaybackData/") + boardtest::kBoardSampleLesson + "/voice.mp4"));
+
+    // ---- The student's phone, which holds nothing of the lesson, replays it online. ----
+    for (auto* s : {teacher_.get(), student_.get()}) s->session->channelEnded();
+    ASSERT_TRUE(pf::FileManager::removeItemAtPath(folder()));
+    ASSERT_TRUE(signIn("student01"));
+    pf::Device::setBundleName("KVRTAVPhone");
+    pf::Device::setIdiom(pf::DeviceIdiom::Phone);
+    openReplay(false);
+    EXPECT_FALSE(server_->requestsTo("course/getPlayInfo").empty());
+    // Moments in lesson order, then back to before the turn and forward again.
+    for (std::size_t i = 0; i < moments_.size(); ++i) expectMoment(moments_[i], "in order " + std::to_string(i));
+    expectMoment(moments_[2], "back before the turn");
+    expectMoment(moments_[7], "forward after the clear");
+    expectMoment(moments_[0], "back to the start");
+
+    // ---- The download button keeps the lesson; it runs once the replay closes. ----
+    ASSERT_FALSE(replay_->buttonDownload()->isHidden());
+    replay_->actionDownload();
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        auto video = kvr::PlaybackFileModule::getCourseVideoModelByCourseId(boardtest::kBoardSampleLesson);
+        return video && video->status() == kvr::KVRVideoDownloadManager::kStatusWaiting;
+    }, 20));
+    replay_->close();
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        auto video = kvr::PlaybackFileModule::getCourseVideoModelByCourseId(boardtest::kBoardSampleLesson);
+        return video && video->status() == kvr::KVRVideoDownloadManager::kStatusDone;
+    }, 60)) << "status " << kvr::PlaybackFileModule::getCourseVideoModelByCourseId(boardtest::kBoardSampleLesson)->status()
+            << " queued " << kvr::KVRVideoDownloadManager::shareVideoDownloadManager()->operationQueueMain()->operationCount()
+            << " fast " << kvr::KVRVideoDownloadManager::shareVideoDownloadManager()->operationQueueTemp()->operationCount()
+            << " async " << kvr::KVRVideoDownloadManager::shareVideoDownloadManager()->operationQueueAsync()->operationCount()
+            << [&] {
+                   std::string out;
+                   for (const auto& r : kvr::PlaybackFileModule::getOfflinePlaybackFilModelListWithCourseId(boardtest::kBoardSampleLesson)) {
+                       const std::string p = folder() + "/" + r->fileName().value_or("");
+                       out += " | " + r->fileName().value_or("?") + " " + std::to_string(r->size()) + " " +
+                              (pf::FileManager::fileExistsAtPath(p) ? std::to_string(pf::FileManager::fileSizeAtPath(p)) : "-") +
+                              " " + r->url().value_or("");
+                   }
+                   return out;
+               }();
+    for (const auto& record : kvr::PlaybackFileModule::getOfflinePlaybackFilModelListWithCourseId(boardtest::kBoardSampleLesson))
+        EXPECT_TRUE(pf::FileManager::fileExistsAtPath(folder() + "/" + record->fileName().value_or(""))) << *record->fileName();
+    replay_.reset();
+    window_->setRootViewController(nullptr);
+    pf::testing::runFor(0.5);
+
+    // ---- No service at all: the offline lessons screen plays it from its folder. ----
+    relay_->stop();
+    server_->stop();
+    auto screen = kvr::MyCourseDownloadListContainerViewController::create();
+    auto nav = ui::NavigationController::initWithRootViewController(screen);
+    window_->setRootViewController(nav);
+    pf::testing::runFor(1);
+    auto list = screen->currentSelectedVC();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->downloadFinishListDataSource().size(), 1u);
+    EXPECT_TRUE(list->downloadingListDataSource().empty());
+    list->tableViewDidSelectRowAtIndexPath(*list->mainTableView(), ui::IndexPath{0, 0});
+    ASSERT_TRUE(pf::testing::runUntil([&] { return ReplayLessonPlayerRoute::lastOpened() != nullptr; }));
+    replay_ = ReplayLessonPlayerRoute::lastOpened();
+    EXPECT_TRUE(replay_->isOfflinePlay());
+    waitForReplay();
+    EXPECT_TRUE(replay_->buttonDownload()->isHidden());
+    expectMoment(moments_[5], "offline after the turn");
+    expectMoment(moments_[1], "offline back on the first page");
+    expectMoment(moments_.back(), "offline at the end");
+}
+
+}  // namespace
+}  // namespace replaylessontest
