@@ -304,11 +304,11 @@ TEST_F(RecordingMergeTest, AnUnmergedLessonIsRepairedOnceTheFolderIsQuietAndQueu
 }
 
 TEST_F(RecordingMergeTest, CleanUpsAfterTheSendAndSizes) {
-    // Parts of a sent lesson go, up to one still being written.
+    // The queue's rebuild deletes the parts of sent lessons, up to one still being written.
     row("D1", kVideoUploadDone);
     for (int n = 0; n < 4; ++n) writePart("D1", n, "x");
     std::ofstream(ScreenRecorderManager::unfinishedMarkerPath(part("D1", 2))) << "";
-    recorder->removeVideoParts();
+    FileUploadManager::shareFileUploadManager().autoUpload(true);
     EXPECT_FALSE(pf::FileManager::fileExistsAtPath(part("D1", 0)));
     EXPECT_FALSE(pf::FileManager::fileExistsAtPath(part("D1", 1)));
     EXPECT_TRUE(pf::FileManager::fileExistsAtPath(part("D1", 2)));

@@ -11,7 +11,6 @@
 #include "CoupleBase/FileTransfer/FileTransferViewController.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"

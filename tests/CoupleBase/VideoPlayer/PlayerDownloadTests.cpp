@@ -1,5 +1,5 @@
 // The player's download button against the sandbox: a video streamed from its start is
-// continued from what the stream kept, a video streamed to its end is moved into the
+// completed from what the stream kept, a video streamed to its end is moved into the
 // finished downloads without a byte from the network, and a second tap adds nothing.
 
 #include <gtest/gtest.h>
@@ -91,8 +91,12 @@ TEST_F(PlayerDownloadTest, APartlyStreamedVideoGoesOnFromWhatTheStreamKept) {
     EXPECT_TRUE(kvr::FileDownloadMessageManager::existUnReadMessage());
 
     const std::string finished = kvr::NSStringVideo::downloadFinishDirectory() + "/sample-long.mp4";
+    // Whether the stream had kept part of the video or all of it (it runs ahead of the
+    // playback), the finished file is the video, and only what it lacked was fetched.
+    const std::string& want = *kvr::sandbox::sampleVideoBytes("sample-long.mp4");
     ASSERT_TRUE(pf::testing::runUntil([&] { return record()->status() == 3; }, 30 * pf::testing::waitScale()));
-    EXPECT_EQ(playerDownloadRead(finished), *kvr::sandbox::sampleVideoBytes("sample-long.mp4"));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return pf::FileManager::fileSizeAtPath(finished) == want.size(); }));
+    EXPECT_TRUE(playerDownloadRead(finished) == want);
     EXPECT_EQ(record()->downLoadSize(), record()->size());
     EXPECT_GT(record()->size(), 0);
     EXPECT_FALSE(button->isEnabled());

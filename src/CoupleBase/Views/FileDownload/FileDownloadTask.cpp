@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <map>
 
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -55,6 +56,19 @@ std::int64_t downloadRangeStart(const std::string& value) {
     return start;
 }
 
+// One writer a partial file, shared by every task of that file, so that writes of an
+// earlier task land before a later one looks at the file. Main queue only.
+std::shared_ptr<FileDownloadTask::Writer> downloadWriterFor(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<FileDownloadTask::Writer>> writers;
+    for (auto it = writers.begin(); it != writers.end();) it = it->second.expired() ? writers.erase(it) : std::next(it);
+    if (auto known = writers[path].lock()) return known;
+    auto writer = std::make_shared<FileDownloadTask::Writer>();
+    writer->queue = pf::DispatchQueue::serial("video-download");
+    writer->path = path;
+    writers[path] = writer;
+    return writer;
+}
+
 }  // namespace
 
 std::shared_ptr<FileDownloadTask>
@@ -92,25 +106,31 @@ void FileDownloadTask::resumeTask(std::int64_t position) {
         failed("下载地址无效");
         return;
     }
-    if (!fileHandle_) {
-        fileHandle_ = std::make_shared<Writer>();
-        fileHandle_->queue = pf::DispatchQueue::serial("video-download");
-        fileHandle_->path = partialPath_;
-    }
+    if (!fileHandle_) fileHandle_ = downloadWriterFor(partialPath_);
     if (!fileChecked_) {
         // The file holds exactly what is counted: a task from 0 does not append to an old
-        // file of the same name, and a shorter file is gone on from where it ends.
+        // file of the same name, and a shorter file is gone on from where it ends. Checked
+        // on the file's queue, after whatever an earlier task of the same file still writes.
         fileChecked_ = true;
-        if (!pf::FileManager::fileExistsAtPath(partialPath_)) pf::FileManager::createFileAtPath(partialPath_);
-        const auto held = static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(partialPath_));
-        if (held > cacheLength_) {
-            if (::truncate(partialPath_.c_str(), static_cast<off_t>(cacheLength_)) != 0) {
-                failed("无法写入下载文件");
-                return;
+        std::int64_t held = 0;
+        bool usable = true;
+        const std::int64_t counted = cacheLength_;
+        auto writer = fileHandle_;
+        writer->queue->sync([writer, counted, &held, &usable] {
+            writer->close();
+            writer->broken = false;
+            if (!pf::FileManager::fileExistsAtPath(writer->path)) pf::FileManager::createFileAtPath(writer->path);
+            held = static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(writer->path));
+            if (held > counted) {
+                usable = ::truncate(writer->path.c_str(), static_cast<off_t>(counted)) == 0;
+                held = counted;
             }
-        } else if (held < cacheLength_) {
-            cacheLength_ = tmpLength_ = held;
+        });
+        if (!usable) {
+            failed("无法写入下载文件");
+            return;
         }
+        if (held < cacheLength_) cacheLength_ = tmpLength_ = held;
         position = cacheLength_;
     }
     cacheLength_ = position;
