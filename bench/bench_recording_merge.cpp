@@ -1,7 +1,8 @@
 // links: CoupleBase Sandbox
-// The merge of a lesson's ten recording parts into one file by the recordings manager
-// (each part checked, the remux, the merged file verified and its thumbnail taken), against
-// copying the same bytes into one file (goal: within 1.5x).
+// The merge of a lesson's ten recording parts (1280 x 720, 6 s, about 1.4 MB each) into one
+// file by the recordings manager (each part checked, the remux, the merged file verified,
+// its thumbnail taken, the parts deleted), against copying the same bytes into one file
+// (goal: within 1.5x); and the remux alone against the same copy.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "CoupleBase/Views/VideoRecorder/ScreenRecorderManager.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Media/MediaFile.h"
 #include "anchor.h"
 
 namespace {
@@ -43,6 +45,7 @@ struct MergeBench {
             shape.width = 1280;
             shape.height = 720;
             shape.seconds = 6;
+            shape.grain = true;
             b.partBytes = kvr::sandbox::makeSampleVideo(shape);
             for (int n = 0; n < kMergeParts; ++n) b.parts.push_back(b.folder + "B1_kvr_" + std::to_string(n) + ".mp4");
             return b;
@@ -53,6 +56,18 @@ struct MergeBench {
         for (const auto& part : parts) std::ofstream(part, std::ios::binary) << partBytes;
     }
 };
+
+// The ten parts' bytes, one after another, into one file.
+void mergeBenchCopy(const MergeBench& bench, const std::string& out) {
+    std::vector<char> buffer(1 << 20);
+    std::FILE* to = std::fopen(out.c_str(), "wb");
+    for (const auto& part : bench.parts) {
+        std::FILE* from = std::fopen(part.c_str(), "rb");
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), from)) > 0;) std::fwrite(buffer.data(), 1, n, to);
+        std::fclose(from);
+    }
+    std::fclose(to);
+}
 
 void mergeBenchPump(const bool& done) {
     while (!done) {
@@ -65,16 +80,7 @@ void BM_RecordingMergeAnchor(benchmark::State& state) {
     auto& bench = MergeBench::shared();
     bench.writeParts();
     const std::string out = bench.folder + "copy.mp4";
-    std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        std::FILE* to = std::fopen(out.c_str(), "wb");
-        for (const auto& part : bench.parts) {
-            std::FILE* from = std::fopen(part.c_str(), "rb");
-            for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), from)) > 0;) std::fwrite(buffer.data(), 1, n, to);
-            std::fclose(from);
-        }
-        std::fclose(to);
-    }
+    for (auto _ : state) mergeBenchCopy(bench, out);
     std::filesystem::remove(out);
     state.SetBytesProcessed(state.iterations() * std::int64_t(bench.partBytes.size()) * kMergeParts);
 }
@@ -104,14 +110,7 @@ void BM_RecordingMerge(benchmark::State& state) {
     auto copy = [&]() -> double {
         bench.writeParts();
         const auto start = bench::Clock::now();
-        std::vector<char> buffer(1 << 20);
-        std::FILE* to = std::fopen((bench.folder + "copy.mp4").c_str(), "wb");
-        for (const auto& part : bench.parts) {
-            std::FILE* from = std::fopen(part.c_str(), "rb");
-            for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), from)) > 0;) std::fwrite(buffer.data(), 1, n, to);
-            std::fclose(from);
-        }
-        std::fclose(to);
+        mergeBenchCopy(bench, bench.folder + "copy.mp4");
         return bench::nanosSince(start);
     };
     bench::loopInterleavedWithRatio(state, "vs_copy", copy, merge);
@@ -119,5 +118,18 @@ void BM_RecordingMerge(benchmark::State& state) {
     state.counters["part_kb"] = double(bench.partBytes.size()) / 1024;
 }
 BENCHMARK(BM_RecordingMerge)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The remux alone (no checks, no thumbnail, no deletions), against the same copy.
+void BM_RecordingRemux(benchmark::State& state) {
+    auto& bench = MergeBench::shared();
+    bench.writeParts();
+    const std::string out = bench.folder + "remux.mp4";
+    bool failed = false;
+    auto remux = [&] { failed = failed || !pf::mediaRemuxFiles(bench.parts, out).ok; };
+    auto copy = [&] { mergeBenchCopy(bench, bench.folder + "copy.mp4"); };
+    bench::loopInterleavedWithRatio(state, "vs_copy", copy, remux);
+    if (failed) state.SkipWithError("a remux failed");
+}
+BENCHMARK(BM_RecordingRemux)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

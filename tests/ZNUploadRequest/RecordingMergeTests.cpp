@@ -204,6 +204,14 @@ TEST_F(RecordingMergeTest, AOnePartRecordingIsMovedAndASilentPartKeepsItsPicture
     auto mixed = mergeRecorded("C3", {sampleVideo(160, 120, 1, true, false), oneSecond()});
     ASSERT_TRUE(mixed.success) << mixed.text;
     EXPECT_EQ(mixed.duration, 2);
+
+    // A part that does not open has nothing to give: it is left out, and kept, since it is
+    // not in the merged file.
+    auto cut = mergeRecorded("C9", {oneSecond(), std::string(5000, 'x'), oneSecond()});
+    ASSERT_TRUE(cut.success) << cut.text;
+    EXPECT_EQ(cut.duration, 2);
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(part("C9", 0)));
+    EXPECT_TRUE(pf::FileManager::fileExistsAtPath(part("C9", 1)));
 }
 
 TEST_F(RecordingMergeTest, NoPartIsDeletedUnlessTheMergedFileIsGood) {
@@ -280,9 +288,11 @@ TEST_F(RecordingMergeTest, AnUnmergedLessonIsRepairedOnceTheFolderIsQuietAndQueu
     pf::testing::runFor(3.9);
     EXPECT_FALSE(recorder->isHandle("R1"));
     EXPECT_TRUE(recorder->repairCheckPending());
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(recorder->fileOutputWithName("R1")));
     pf::testing::runFor(0.2);
-    EXPECT_TRUE(recorder->isHandle("R1"));
-    ASSERT_TRUE(pf::testing::runUntil([&] { return !recorder->isHandle("R1"); }, 30 * pf::testing::waitScale()));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return stored("R1")->status() != kVideoUploadNeedsRepair; },
+                                      30 * pf::testing::waitScale()));
+    EXPECT_FALSE(recorder->isHandle("R1"));
 
     auto repaired = stored("R1");
     EXPECT_EQ(repaired->filePath(), "video/10001/new/R1_kvr_ok.mp4");

@@ -56,6 +56,9 @@ struct MediaFileReaderOptions {
     bool decodeAudio = true;
     // Decoder threads; 1 decodes on the reading thread alone.
     int threads = 1;
+    // False: the facts are the container's index alone, nothing is read ahead to probe
+    // the streams (a quick check of a file that will not be decoded).
+    bool probeStreams = true;
 };
 
 class MediaFileReader {

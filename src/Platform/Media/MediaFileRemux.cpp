@@ -38,10 +38,7 @@ bool remuxOpenInput(const std::string& path, RemuxInput& in, std::string* error)
         *error = "cannot read " + std::filesystem::path(path).filename().string();
         return false;
     }
-    if (avformat_find_stream_info(in.format, nullptr) < 0) {
-        *error = "no stream information in " + std::filesystem::path(path).filename().string();
-        return false;
-    }
+    // The MPEG-4 index describes every stream: packets are copied, nothing is probed.
     for (unsigned i = 0; i < in.format->nb_streams; ++i) {
         const auto type = in.format->streams[i]->codecpar->codec_type;
         if (type == AVMEDIA_TYPE_VIDEO && in.video < 0) in.video = static_cast<int>(i);
@@ -173,8 +170,10 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
             next[oi] = packet->dts + std::max<std::int64_t>(packet->duration, 1);
             packet->stream_index = oi;
             packet->pos = -1;
-            if (av_interleaved_write_frame(out, packet) < 0) {
-                av_packet_unref(packet);
+            // Inputs come interleaved already: no queue to reorder them again.
+            const int written = av_write_frame(out, packet);
+            av_packet_unref(packet);
+            if (written < 0) {
                 result.error = "cannot write a packet";
                 return result;
             }

@@ -52,9 +52,14 @@ std::optional<pf::MediaFileInfo> recorderFileInfo(const std::string& path) {
     pf::MediaFileReaderOptions options;
     options.decodeAudio = false;
     options.decodeVideo = false;
-    auto reader = pf::MediaFileReader::openFile(path, nullptr, options);
-    if (!reader || (!reader->info().hasVideo && !reader->info().hasAudio)) return std::nullopt;
-    return reader->info();
+    // The index alone is enough for the parts the recorder writes; a file whose index
+    // says too little is probed before it counts as unreadable.
+    for (bool probe : {false, true}) {
+        options.probeStreams = probe;
+        auto reader = pf::MediaFileReader::openFile(path, nullptr, options);
+        if (reader && (reader->info().hasVideo || reader->info().hasAudio)) return reader->info();
+    }
+    return std::nullopt;
 }
 
 std::string recorderRelativePath(const std::string& path) {
@@ -248,10 +253,12 @@ void ScreenRecorderManager::mergeVideoWithDataArrayAndFilePathStartAndFileInfoAn
         if (result.ok) {
             // A part cut short gives less than its index claims: what was readable is all.
             if (result.inputsCut) expected = result.duration;
+            // Only what went into the merged file goes; an unreadable part stays until the
+            // lesson is sent (removeVideoParts).
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             std::fprintf(stderr, "%s[行号:%d] 视频片段合并成功,耗时:%.2f\n\n", "mergeVideo", __LINE__, seconds);
-            self->finishMerged(parts, output, expected, false, std::move(info), std::move(complete));
+            self->finishMerged(readable, output, expected, false, std::move(info), std::move(complete));
             return;
         }
         std::fprintf(stderr, "%s[行号:%d] 视频片段合并错误\n\n", "mergeVideo", __LINE__);
