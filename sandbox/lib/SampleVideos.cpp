@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +74,18 @@ void samplePattern(AVFrame* frame, int index, int fps) {
     const int sy = (h - side) / 2;
     for (int y = sy; y < sy + side; ++y)
         for (int x = sx; x < sx + side; ++x) frame->data[0][y * frame->linesize[0] + x] = 250;
+}
+
+// Pseudo-random grain of +-8 on the picture, new in every frame.
+void sampleGrain(AVFrame* frame, int index) {
+    std::uint32_t seed = 2654435761u * static_cast<std::uint32_t>(index + 1);
+    for (int y = 0; y < frame->height; ++y) {
+        std::uint8_t* row = frame->data[0] + y * frame->linesize[0];
+        for (int x = 0; x < frame->width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = static_cast<std::uint8_t>(std::clamp(int(row[x]) + int(seed >> 28) - 8, 16, 235));
+        }
+    }
 }
 
 bool sampleOpenVideo(const SampleVideoShape& shape, AVFormatContext* out, SampleEncoder& enc, std::string* error) {
@@ -194,6 +207,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     for (int i = 0; ok && i < frames; ++i) {
         av_frame_make_writable(frame);
         samplePattern(frame, i, shape.framesPerSecond);
+        if (shape.grain) sampleGrain(frame, i);
         frame->pts = i;
         ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
         // The sound up to this frame's end.

@@ -22,6 +22,9 @@ struct SampleVideoShape {
     bool h264 = true;  // else MPEG-4 part 2
     bool audio = true;  // AAC, a 440 Hz tone
     int keyFrameInterval = 25;
+    // Fine grain over the picture, so the encoder spends the bit rate a detailed picture
+    // (a screen recording) takes, instead of the few bytes of flat bars.
+    bool grain = false;
 };
 
 // The file's bytes; empty, with the reason in `error`, when an encoder is missing.

@@ -3,7 +3,8 @@
 // file's bytes (Range asked parts included). Behaviour by name: "cut..." sends only
 // the first half of the body the first time; "bloated..." announces its length to
 // HEAD but sends twice as much to GET; "nohead..." answers HEAD with 404; "gate..."
-// holds its GETs until the gate opens; "missing..." answers 404.
+// holds its GETs until the gate opens; "missing..." answers 404; "whole..." answers every
+// GET with the whole file and status 200, whatever its Range.
 
 #include <condition_variable>
 #include <map>
@@ -89,6 +90,13 @@ private:
                 return;
             }
             if (name.rfind("bloated", 0) == 0) body += body;
+            if (name.rfind("whole", 0) == 0) {
+                // A server that ignores ranges: no Range handling on the way out either.
+                res.status = 200;
+                res.headers.set("Content-Range", "");
+                res.setBody(std::move(body), "application/octet-stream");
+                return;
+            }
         }
         res.setBody(std::move(body), "application/octet-stream");
     }

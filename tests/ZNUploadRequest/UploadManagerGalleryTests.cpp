@@ -7,8 +7,10 @@
 #include "BaseDatas/DbFixture.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
+#include "CoupleBase/FileTransfer/FileTransferViewController.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
 #include "Platform/Foundation/Device.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
@@ -129,6 +131,18 @@ TEST_P(UploadManagerGallery, EveryStateAndTheEmptyList) {
     EXPECT_EQ(screen->unfinishedDataSource().size(), 4u);
     EXPECT_EQ(screen->finishedDataSource().size(), 2u);
     shoot("states");
+}
+
+TEST_P(UploadManagerGallery, TheHelpLinkOpensTheFileTransferPageOnTheReplayFolder) {
+    auto screen = show();
+    pf::testing::tap(screen->buttonUploadTip());
+    pf::testing::runFor(1);
+    auto nav = std::dynamic_pointer_cast<BaseNavigationController>(window_->rootViewController());
+    ASSERT_TRUE(nav);
+    auto page = std::dynamic_pointer_cast<FileTransferViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->folderPath(), documents_ + "/PlaybackData");
+    EXPECT_EQ(page->title(), "文件传输");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, UploadManagerGallery, ::testing::Values("phone", "pad"));

@@ -8,6 +8,7 @@
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
 #include "Platform/UI/Button.h"
+#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"

@@ -15,6 +15,7 @@
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/PlayHistoryManager.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
+#include "CoupleBase/Views/FileDownload/FileDownloadManager.h"
 #include "CoupleBase/Views/VideoPlayer/VideoPlayerDownLoadingManager.h"
 #include "CoupleBase/Views/VideoPlayer/VideoPlayerManager.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -272,7 +273,7 @@ void VideoPlayerViewController::addNewDownloadTask(const std::shared_ptr<CourseV
         return;
     }
     auto downloads = VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager();
-    model->setStatus(downloads->existDownloadingTaskAtList() ? 5 : 1);
+    model->setStatus(FileDownloadManager::shareFileDownloadManager().existDownloadingTaskAtList() ? 5 : 1);
     CourseVideoDataAdapter::updateVideo(model);
     RVVideoFileHandle::saveThumbnailToDiskWithURLStringSuccessBlock(videoURLString, coverSaved);
     const std::string url = videoURLString;

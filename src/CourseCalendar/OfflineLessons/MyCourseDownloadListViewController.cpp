@@ -176,7 +176,7 @@ void MyCourseDownloadListViewController::viewWillAppear(bool animated) {
 void MyCourseDownloadListViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
     FileDownloadMessageManager::clearUnReadMessage();
-    FileDownloadMessageManager::setCurrentVCiSMyCourseDownloadListVC(true);
+    FileDownloadMessageManager::sharedFileDownloadMessageManager().setCurrentVCiSMyCourseDownloadListVC(true);
 }
 
 void MyCourseDownloadListViewController::viewWillDisappear(bool animated) {
@@ -186,7 +186,7 @@ void MyCourseDownloadListViewController::viewWillDisappear(bool animated) {
 
 void MyCourseDownloadListViewController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    FileDownloadMessageManager::setCurrentVCiSMyCourseDownloadListVC(false);
+    FileDownloadMessageManager::sharedFileDownloadMessageManager().setCurrentVCiSMyCourseDownloadListVC(false);
 }
 
 void MyCourseDownloadListViewController::viewDidLayoutSubviews() {

@@ -186,7 +186,7 @@ struct MediaFileReader::Impl {
         }
         format->probesize = 4 << 20;
         format->max_analyze_duration = 5 * AV_TIME_BASE;
-        if (avformat_find_stream_info(format, nullptr) < 0) return fail("no stream information");
+        if (options.probeStreams && avformat_find_stream_info(format, nullptr) < 0) return fail("no stream information");
         if (format->nb_streams > 32) return fail("too many streams");
 
         for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -448,6 +448,8 @@ std::shared_ptr<ui::Image> mediaThumbnailAtTime(const std::string& pathOrUrl, do
     }
     MediaFileReaderOptions options;
     options.decodeAudio = false;
+    // One frame is wanted: the index says enough to decode it.
+    options.probeStreams = false;
     auto reader = MediaFileReader::open(source, error, options);
     if (!reader) return nullptr;
     if (!reader->info().hasVideo) {

@@ -56,6 +56,9 @@ struct MediaFileReaderOptions {
     bool decodeAudio = true;
     // Decoder threads; 1 decodes on the reading thread alone.
     int threads = 1;
+    // False: the facts are the container's index alone, nothing is read ahead to probe
+    // the streams (a quick check of a file that will not be decoded).
+    bool probeStreams = true;
 };
 
 class MediaFileReader {
@@ -104,10 +107,12 @@ struct MediaRemuxResult {
 };
 
 // Writes the packets of `inputs`, one after another, into one MPEG-4 file at `output`
-// (no re-encoding): every input must hold the same kinds of streams with the same codecs
-// as the first. What of an input is readable is kept and a cut or broken tail is left
-// out (the repair of a recording is the remux of one input). The output is written to a
-// temporary name and renamed when complete.
+// (no re-encoding): one video track and one audio track, as far as any input has one,
+// each going on where the last input with that track left it (an input without sound
+// adds to the video only). Inputs whose tracks differ in codec or shape are refused.
+// What of an input is readable is kept and a cut or broken tail is left out (the repair
+// of a recording is the remux of one input). The output is written to a temporary name,
+// renamed when complete and removed on failure.
 MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const std::string& output);
 
 }  // namespace pf

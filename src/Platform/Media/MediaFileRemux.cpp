@@ -7,6 +7,7 @@ extern "C" {
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "Platform/Media/MediaFile.h"
@@ -18,6 +19,8 @@ namespace {
 
 struct RemuxInput {
     AVFormatContext* format = nullptr;
+    int video = -1;  // the first stream of each kind; the others are left out
+    int audio = -1;
     ~RemuxInput() {
         if (format) avformat_close_input(&format);
     }
@@ -35,21 +38,20 @@ bool remuxOpenInput(const std::string& path, RemuxInput& in, std::string* error)
         *error = "cannot read " + std::filesystem::path(path).filename().string();
         return false;
     }
-    if (avformat_find_stream_info(in.format, nullptr) < 0) {
-        *error = "no stream information in " + std::filesystem::path(path).filename().string();
-        return false;
+    // The MPEG-4 index describes every stream: packets are copied, nothing is probed.
+    for (unsigned i = 0; i < in.format->nb_streams; ++i) {
+        const auto type = in.format->streams[i]->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO && in.video < 0) in.video = static_cast<int>(i);
+        if (type == AVMEDIA_TYPE_AUDIO && in.audio < 0) in.audio = static_cast<int>(i);
     }
     return true;
 }
 
-bool remuxSameLayout(const AVFormatContext* a, const AVFormatContext* b) {
-    if (a->nb_streams != b->nb_streams) return false;
-    for (unsigned i = 0; i < a->nb_streams; ++i) {
-        const AVCodecParameters* x = a->streams[i]->codecpar;
-        const AVCodecParameters* y = b->streams[i]->codecpar;
-        if (x->codec_type != y->codec_type || x->codec_id != y->codec_id) return false;
-    }
-    return true;
+// Packets of both can go into one track: same codec and the same picture or sound shape.
+bool remuxSameShape(const AVCodecParameters* x, const AVCodecParameters* y) {
+    if (x->codec_type != y->codec_type || x->codec_id != y->codec_id) return false;
+    if (x->codec_type == AVMEDIA_TYPE_VIDEO) return x->width == y->width && x->height == y->height;
+    return x->sample_rate == y->sample_rate && x->ch_layout.nb_channels == y->ch_layout.nb_channels;
 }
 
 }  // namespace
@@ -61,8 +63,29 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
         result.error = "no input";
         return result;
     }
-    RemuxInput first;
-    if (!remuxOpenInput(inputs[0], first, &result.error)) return result;
+    // Every input is open before the output is made: the output has one video track and
+    // one audio track as far as any input has one, each fed by the inputs that have it.
+    std::vector<std::unique_ptr<RemuxInput>> ins;
+    const AVStream* videoModel = nullptr;
+    const AVStream* audioModel = nullptr;
+    for (const auto& path : inputs) {
+        auto in = std::make_unique<RemuxInput>();
+        if (!remuxOpenInput(path, *in, &result.error)) return result;
+        if (in->video < 0 && in->audio < 0) {
+            result.error = "no video or audio stream in " + std::filesystem::path(path).filename().string();
+            return result;
+        }
+        const AVStream* v = in->video >= 0 ? in->format->streams[in->video] : nullptr;
+        const AVStream* a = in->audio >= 0 ? in->format->streams[in->audio] : nullptr;
+        if ((v && videoModel && !remuxSameShape(v->codecpar, videoModel->codecpar)) ||
+            (a && audioModel && !remuxSameShape(a->codecpar, audioModel->codecpar))) {
+            result.error = "streams of " + std::filesystem::path(path).filename().string() + " differ from the others";
+            return result;
+        }
+        if (!videoModel) videoModel = v;
+        if (!audioModel) audioModel = a;
+        ins.push_back(std::move(in));
+    }
 
     const std::string partial = output + ".part";
     AVFormatContext* out = nullptr;
@@ -72,33 +95,28 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
     }
     struct OutGuard {
         AVFormatContext*& out;
+        const std::string& partial;
+        bool keep = false;
         ~OutGuard() {
-            if (!out) return;
-            if (out->pb) avio_closep(&out->pb);
-            avformat_free_context(out);
+            if (out) {
+                if (out->pb) avio_closep(&out->pb);
+                avformat_free_context(out);
+            }
+            if (!keep) std::remove(partial.c_str());
         }
-    } guard{out};
+    } guard{out, partial};
 
-    std::vector<int> kept;  // input stream -> output stream, -1 when left out
-    for (unsigned i = 0; i < first.format->nb_streams; ++i) {
-        const AVStream* s = first.format->streams[i];
-        const auto type = s->codecpar->codec_type;
-        if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) {
-            kept.push_back(-1);
-            continue;
-        }
+    int videoOut = -1, audioOut = -1;
+    for (const AVStream* model : {videoModel, audioModel}) {
+        if (!model) continue;
         AVStream* o = avformat_new_stream(out, nullptr);
-        if (!o || avcodec_parameters_copy(o->codecpar, s->codecpar) < 0) {
+        if (!o || avcodec_parameters_copy(o->codecpar, model->codecpar) < 0) {
             result.error = "cannot make the output stream";
             return result;
         }
         o->codecpar->codec_tag = 0;
-        o->time_base = s->time_base;
-        kept.push_back(o->index);
-    }
-    if (out->nb_streams == 0) {
-        result.error = "no video or audio stream";
-        return result;
+        o->time_base = model->time_base;
+        (model == videoModel ? videoOut : audioOut) = o->index;
     }
     if (avio_open(&out->pb, partial.c_str(), AVIO_FLAG_WRITE) < 0) {
         result.error = "cannot write the output";
@@ -109,26 +127,18 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
         return result;
     }
 
-    // Each output stream goes on where the previous input left it.
+    // Each output track goes on where the previous input with that track left it.
     std::vector<std::int64_t> offset(out->nb_streams, 0), next(out->nb_streams, 0);
-    AVPacket* packet = av_packet_alloc();
-    for (std::size_t n = 0; n < inputs.size(); ++n) {
-        RemuxInput other;
-        RemuxInput& in = n == 0 ? first : other;
-        if (n > 0) {
-            if (!remuxOpenInput(inputs[n], other, &result.error)) {
-                av_packet_free(&packet);
-                return result;
-            }
-            if (!remuxSameLayout(first.format, other.format)) {
-                av_packet_free(&packet);
-                result.error = "streams differ from the first input";
-                return result;
-            }
-        }
-        std::vector<std::int64_t> startDts(in.format->nb_streams, AV_NOPTS_VALUE);
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packetHolder(av_packet_alloc(),
+                                                               [](AVPacket* p) { av_packet_free(&p); });
+    AVPacket* packet = packetHolder.get();
+    for (auto& in : ins) {
+        std::vector<int> kept(in->format->nb_streams, -1);
+        if (in->video >= 0) kept[static_cast<unsigned>(in->video)] = videoOut;
+        if (in->audio >= 0) kept[static_cast<unsigned>(in->audio)] = audioOut;
+        std::vector<std::int64_t> startDts(in->format->nb_streams, AV_NOPTS_VALUE);
         for (;;) {
-            const int r = av_read_frame(in.format, packet);
+            const int r = av_read_frame(in->format, packet);
             if (r < 0) {
                 if (r != AVERROR_EOF) result.inputsCut = true;
                 break;
@@ -139,7 +149,7 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
                 continue;
             }
             const int oi = kept[si];
-            AVStream* inStream = in.format->streams[si];
+            AVStream* inStream = in->format->streams[si];
             AVStream* outStream = out->streams[oi];
             if (packet->dts == AV_NOPTS_VALUE) packet->dts = packet->pts;
             if (packet->dts == AV_NOPTS_VALUE) {
@@ -160,16 +170,16 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
             next[oi] = packet->dts + std::max<std::int64_t>(packet->duration, 1);
             packet->stream_index = oi;
             packet->pos = -1;
-            if (av_interleaved_write_frame(out, packet) < 0) {
-                av_packet_unref(packet);
-                av_packet_free(&packet);
+            // Inputs come interleaved already: no queue to reorder them again.
+            const int written = av_write_frame(out, packet);
+            av_packet_unref(packet);
+            if (written < 0) {
                 result.error = "cannot write a packet";
                 return result;
             }
             ++result.packets;
         }
     }
-    av_packet_free(&packet);
     if (av_write_trailer(out) < 0) {
         result.error = "cannot finish the output";
         return result;
@@ -178,9 +188,11 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
         const double d = static_cast<double>(next[i]) * av_q2d(out->streams[i]->time_base);
         result.duration = std::max(result.duration, d);
     }
-    avio_closep(&out->pb);
+    if (avio_closep(&out->pb) < 0) {
+        result.error = "cannot finish the output";
+        return result;
+    }
     if (result.packets == 0) {
-        std::remove(partial.c_str());
         result.error = "nothing readable";
         return result;
     }
@@ -190,6 +202,7 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
         result.error = "cannot rename the output";
         return result;
     }
+    guard.keep = true;
     result.ok = true;
     return result;
 }

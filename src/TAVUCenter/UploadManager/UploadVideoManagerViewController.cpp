@@ -7,8 +7,10 @@
 #include "Base/Helper/ThemeColorHelper.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
+#include "Base/PlaybackManagerBase.h"
+#include "CoupleBase/FileTransfer/FileTransferViewController.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
-#include "Platform/Foundation/AppFolders.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -404,7 +406,10 @@ void UploadVideoManagerViewController::tableViewDidSelectRowAtIndexPath(ui::Tabl
 }
 
 void UploadVideoManagerViewController::jumpToWebServerVC() {
-    if (opener_) opener_(pf::AppFolders::documents() + "/PlaybackData");
+    const std::string folder = PlaybackManagerBase::getFolderPath();
+    if (opener_) return opener_(folder);
+    if (auto nav = navigationController())
+        nav->pushViewControllerAnimated(FileTransferViewController::initWithFolderPath(folder), true);
 }
 
 }  // namespace kvr

@@ -52,7 +52,7 @@ public:
     KVR_CLASS_NAME(UploadVideoManagerViewController)
 
     void setUploader(std::shared_ptr<RecordingUploader> uploader) { uploader_ = std::move(uploader); }
-    // Opens the file-transfer page on a folder; none shown until it is set.
+    // Opens the file-transfer page on a folder instead of pushing it (a host that shows it elsewhere).
     void setFileTransferOpener(std::function<void(const std::string& folder)> opener) { opener_ = std::move(opener); }
 
     void viewDidLoad() override;

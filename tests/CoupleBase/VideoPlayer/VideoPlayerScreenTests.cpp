@@ -49,8 +49,14 @@ protected:
     }
     const std::shared_ptr<VideoPlayerManager>& manager() { return screen_->playerManager(); }
     void play(double seconds) { playFor(manager(), seconds); }
+    bool ready() { return untilState(manager(), VideoPlayerManager::kStatePlaying, 5) || manager()->duration() > 0; }
+    // Waits (real time, the clock still) for the player to stand near `seconds`.
+    void landed(double seconds) {
+        pf::testing::runUntil([&] { return std::abs(manager()->avPlayer()->currentTime() - seconds) < 0.25; }, 10);
+        seekSettled();
+    }
     // A seek pauses the player until the frame there is decoded, on the player's thread;
-    // playing on before it resumes would read the old position on a busy machine.
+    // playing on before it resumes would read a position that stands still.
     void seekSettled() {
         auto resumed = [&] { return manager()->avPlayer()->rate() != 0; };
         for (int i = 0; i < 500 && !resumed(); ++i) {
@@ -59,7 +65,6 @@ protected:
         }
         EXPECT_TRUE(resumed());
     }
-    bool ready() { return untilState(manager(), VideoPlayerManager::kStatePlaying, 5) || manager()->duration() > 0; }
 
     std::string path_;
     std::shared_ptr<ui::ViewController> root_;
@@ -130,6 +135,8 @@ TEST_F(VideoPlayerScreenTest, PanAndBarSeekAndTheBarsHide) {
     pf::testing::drag(screen->recognizerView(), {100, 100}, {200, 100}, 10, 0.2);
     EXPECT_FALSE(screen->controllView()->superview());
     EXPECT_FALSE(screen->dragging());
+    // On a busy machine the seek lands a while after the finger lifts; the clock waits.
+    landed(static_cast<double>(before + 4));
     play(0.3);
     EXPECT_NEAR(manager()->avPlayer()->currentTime(), static_cast<double>(before + 4) + 0.3, 0.3);
 
@@ -147,7 +154,7 @@ TEST_F(VideoPlayerScreenTest, PanAndBarSeekAndTheBarsHide) {
     const ui::Point from = thumb->convertPointToView({22, 22}, window.get());
     const ui::Point to = slider->convertPointToView({slider->bounds().size.width * 0.5f, 12}, window.get());
     pf::testing::drag(*window, from, to, 8, 0.2);
-    seekSettled();
+    landed(slider->value());
     play(0.3);
     EXPECT_NEAR(manager()->avPlayer()->currentTime(), slider->value() + 0.3, 1.0);
     EXPECT_GT(slider->value(), 0);

@@ -104,11 +104,23 @@ TEST(MediaFile, RemuxJoinsPartsAndKeepsWhatIsReadableOfACutOne) {
     EXPECT_EQ(mediaFileDecodeAll(*reader).frames, 100);
     EXPECT_FALSE(std::filesystem::exists(dir + "/all.mp4.part"));
 
-    // A part of another kind is refused and nothing is written.
+    // A part without sound adds to the video track only.
     const std::string silent = writeSample(dir, "silent.mp4", sampleVideo(160, 120, 1, true, false));
-    auto mixed = pf::mediaRemuxFiles({a, silent}, dir + "/mixed.mp4");
-    EXPECT_FALSE(mixed.ok);
-    EXPECT_FALSE(std::filesystem::exists(dir + "/mixed.mp4"));
+    auto mixed = pf::mediaRemuxFiles({silent, a}, dir + "/mixed.mp4");
+    ASSERT_TRUE(mixed.ok) << mixed.error;
+    auto mixedReader = MediaFileReader::openFile(dir + "/mixed.mp4");
+    ASSERT_TRUE(mixedReader);
+    EXPECT_TRUE(mixedReader->info().hasAudio);
+    EXPECT_EQ(mediaFileDecodeAll(*mixedReader).frames, 50);
+
+    // A part of another codec or size is refused and nothing is written.
+    for (const std::string& other : {sampleVideo(160, 120, 1, false), sampleVideo(320, 240, 1)}) {
+        const std::string odd = writeSample(dir, "odd.mp4", other);
+        auto refused = pf::mediaRemuxFiles({a, odd}, dir + "/refused.mp4");
+        EXPECT_FALSE(refused.ok);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/refused.mp4"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/refused.mp4.part"));
+    }
 }
 
 // Broken and hostile variants of a sample, each refused at open or ended by the decoder.

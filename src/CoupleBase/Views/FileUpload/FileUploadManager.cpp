@@ -8,6 +8,7 @@
 #include "BaseDatas/Model/VideoUploadParam.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "CoupleBase/Views/VideoRecorder/ScreenRecorderManager.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -54,8 +55,11 @@ FileUploadManager& FileUploadManager::shareFileUploadManager() {
     return manager;
 }
 
-void FileUploadManager::setFolderHooks(std::shared_ptr<RecordingFolderHooks> hooks) {
-    hooks_ = hooks ? std::move(hooks) : std::make_shared<RecordingFolderHooks>();
+void FileUploadManager::setFolderHooks(std::shared_ptr<RecordingFolderHooks> hooks) { hooks_ = std::move(hooks); }
+
+RecordingFolderHooks& FileUploadManager::hooks() const {
+    if (hooks_) return *hooks_;
+    return *ScreenRecorderManager::shareScreenRecorderManager();
 }
 
 void FileUploadManager::reset() {
@@ -65,7 +69,7 @@ void FileUploadManager::reset() {
     }
     uploadArray_.clear();
     failures_.clear();
-    hooks_ = std::make_shared<RecordingFolderHooks>();
+    hooks_.reset();
 }
 
 std::string FileUploadManager::filePath(const std::string& relativePath) {
@@ -235,7 +239,7 @@ void FileUploadManager::handleCompletion(const std::shared_ptr<FileUploadRequest
 
 void FileUploadManager::uploadComplete(const std::shared_ptr<VideoUploadModel>& row, const std::string& fileUrl,
                                        std::int64_t fileId) {
-    row->setFilePath(hooks_->uploadSuccessWithPath(row->filePath()));
+    row->setFilePath(hooks().uploadSuccessWithPath(row->filePath()));
     row->setStatus(kVideoUploadSentNotReported);
     row->setUploadSize(row->fileSize());
     row->setFileUrl(fileUrl);
@@ -275,7 +279,7 @@ void FileUploadManager::handleNeedEndVideo(const std::shared_ptr<VideoUploadMode
             pf::NotificationCenter::defaultCenter().postNotificationName("cn.brelo.FinishCourse");
             row->setStatus(kVideoUploadNeedsRepair);
             store(row);
-            hooks_->repaireFile(row);
+            hooks().repaireFile(row);
             if (end) end(true, "");
         },
         [end](const std::string& message) {
@@ -367,7 +371,7 @@ void FileUploadManager::autoUpload(bool reload) {
     uploadArray_.clear();
     if (CommonalityModuleData::sharedCommonalityModuleData()->updateVideoWithUploadError()) {
         std::fprintf(stderr, "%s[行号:%d] 修复上传视频数据成功\n", __func__, __LINE__);
-        hooks_->removeVideoParts();
+        hooks().removeVideoParts();
     } else {
         std::fprintf(stderr, "%s[行号:%d] 修复上传视频数据失败\n", __func__, __LINE__);
     }

@@ -93,6 +93,7 @@ public:
     std::string failureText(const std::string& courseId) const;
     const std::vector<std::shared_ptr<FileUploadRequest>>& uploadArray() const { return uploadArray_; }
 
+    // nullptr (the default): the signed-in teacher's recordings (ScreenRecorderManager).
     void setFolderHooks(std::shared_ptr<RecordingFolderHooks> hooks);
     // Tests: the queue as at first use.
     void reset();
@@ -108,10 +109,11 @@ private:
                           const std::string& fileUrl, std::int64_t fileId);
     void store(const std::shared_ptr<VideoUploadModel>& row) const;
     void postStatusChange() const;
+    RecordingFolderHooks& hooks() const;
 
     std::vector<std::shared_ptr<FileUploadRequest>> uploadArray_;
     std::map<std::string, std::string> failures_;
-    std::shared_ptr<RecordingFolderHooks> hooks_ = std::make_shared<RecordingFolderHooks>();
+    std::shared_ptr<RecordingFolderHooks> hooks_;
 };
 
 }  // namespace kvr

@@ -1,0 +1,230 @@
+#include "CoupleBase/FileTransfer/FileTransferWebServer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Crypto.h"
+#include "Platform/Foundation/Hex.h"
+#include "Platform/Foundation/HttpServer.h"
+#include "Platform/Foundation/Text.h"
+
+namespace kvr {
+
+// What the server threads read: fixed at each start.
+struct FileTransferWebServer::Served {
+    std::string root;  // canonical
+    std::string key;
+    std::string headerText;
+    std::function<void(const std::string&)> observer;
+};
+
+namespace {
+
+std::string transferHtml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string transferLink(const std::string& key, const std::vector<std::string>& segments, bool folder) {
+    std::string link = "/" + key + "/";
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        link += pf::Text::percentEncode(segments[i]);
+        if (i + 1 < segments.size() || folder) link += "/";
+    }
+    return link;
+}
+
+std::string transferSize(std::uint64_t bytes) {
+    char text[32];
+    if (bytes < 1024) std::snprintf(text, sizeof text, "%llu B", static_cast<unsigned long long>(bytes));
+    else if (bytes < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", double(bytes) / 1024);
+    else std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / 1024 / 1024);
+    return text;
+}
+
+void transferRefuse(pf::HttpServerResponse& response) {
+    response.status = 404;
+    response.setBody("没有这个文件", "text/plain; charset=utf-8");
+}
+
+// Folder or plain file, reached without following a link anywhere on the way.
+enum class TransferKind { None, Folder, File };
+
+TransferKind transferWalk(const std::string& root, const std::vector<std::string>& segments, std::string* path) {
+    std::string at = root;
+    struct stat facts {};
+    if (::lstat(at.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode)) return TransferKind::None;
+    for (const auto& segment : segments) {
+        at += "/" + segment;
+        if (::lstat(at.c_str(), &facts) != 0 || S_ISLNK(facts.st_mode)) return TransferKind::None;
+    }
+    *path = at;
+    if (S_ISDIR(facts.st_mode)) return TransferKind::Folder;
+    if (S_ISREG(facts.st_mode)) return TransferKind::File;
+    return TransferKind::None;
+}
+
+void transferList(const FileTransferWebServer::Served& served, const std::string& folder,
+                  const std::vector<std::string>& segments, pf::HttpServerResponse& response) {
+    struct Entry {
+        std::string name;
+        bool folder;
+        std::uint64_t size;
+    };
+    std::vector<Entry> entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        struct stat facts {};
+        if (::lstat(it->path().c_str(), &facts) != 0 || S_ISLNK(facts.st_mode)) continue;
+        if (S_ISDIR(facts.st_mode)) entries.push_back({name, true, 0});
+        else if (S_ISREG(facts.st_mode)) entries.push_back({name, false, static_cast<std::uint64_t>(facts.st_size)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.folder != b.folder ? a.folder : a.name < b.name;
+    });
+    std::string shown = "/";
+    for (const auto& s : segments) shown += s + "/";
+    std::string html =
+        "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>文件传输</title>"
+        "<style>body{font-family:sans-serif;margin:24px;color:#333}p.tip{color:#888}"
+        "table{border-collapse:collapse}td{padding:6px 12px;border-bottom:1px solid #eee}"
+        "a{color:#e47f11}</style></head><body>"
+        "<p class=\"tip\">" + transferHtml(served.headerText) + "</p><h1 id=\"folder\">" + transferHtml(shown) + "</h1>";
+    if (!segments.empty()) {
+        std::vector<std::string> up(segments.begin(), segments.end() - 1);
+        html += "<p><a class=\"up\" href=\"" + transferHtml(transferLink(served.key, up, true)) + "\">上一级</a></p>";
+    }
+    html += "<table id=\"files\">";
+    for (const auto& e : entries) {
+        std::vector<std::string> to = segments;
+        to.push_back(e.name);
+        const std::string link = transferHtml(transferLink(served.key, to, e.folder));
+        const std::string name = transferHtml(e.name);
+        if (e.folder)
+            html += "<tr class=\"entry folder\"><td><a class=\"open\" href=\"" + link + "\">打开</a></td><td class=\"name\">"
+                    "<a href=\"" + link + "\">" + name + "/</a></td><td></td></tr>";
+        else
+            html += "<tr class=\"entry file\"><td><a class=\"download\" href=\"" + link + "\" download=\"" + name +
+                    "\">下载</a></td><td class=\"name\">" + name + "</td><td class=\"size\">" + transferSize(e.size) +
+                    "</td></tr>";
+    }
+    html += "</table></body></html>";
+    response.setBody(std::move(html), "text/html; charset=utf-8");
+}
+
+void transferServe(const FileTransferWebServer::Served& served, const pf::HttpServerRequest& request,
+                   pf::HttpServerResponse& response) {
+    response.headers.set("Cache-Control", "no-store");
+    response.headers.set("Referrer-Policy", "no-referrer");
+    response.headers.set("X-Content-Type-Options", "nosniff");
+    response.headers.set("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+    const std::string prefix = "/" + served.key + "/";
+    if (request.path.compare(0, prefix.size(), prefix) != 0) return transferRefuse(response);
+    std::vector<std::string> segments;
+    const std::string rest = request.path.substr(prefix.size());
+    std::size_t from = 0;
+    while (from <= rest.size()) {
+        const std::size_t slash = std::min(rest.find('/', from), rest.size());
+        const std::string segment = rest.substr(from, slash - from);
+        from = slash + 1;
+        if (segment.empty()) {
+            if (slash == rest.size()) break;  // a folder's trailing "/"
+            return transferRefuse(response);
+        }
+        if (segment == "." || segment == ".." || segment.find('\\') != std::string::npos ||
+            segment.find('\0') != std::string::npos)
+            return transferRefuse(response);
+        segments.push_back(segment);
+    }
+    std::string path;
+    switch (transferWalk(served.root, segments, &path)) {
+        case TransferKind::None:
+            return transferRefuse(response);
+        case TransferKind::Folder:
+            return transferList(served, path, segments, response);
+        case TransferKind::File:
+            break;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > FileTransferWebServer::kMaxFileBytes) {
+        response.status = ec ? 404 : 413;
+        response.setBody(ec ? "没有这个文件" : "文件过大", "text/plain; charset=utf-8");
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return transferRefuse(response);
+    const std::string name = segments.back();
+    response.headers.set("Content-Disposition",
+                         "attachment; filename*=UTF-8''" + pf::Text::percentEncode(name));
+    response.setBody(std::move(bytes), "application/octet-stream");
+    if (request.method != "HEAD" && served.observer) served.observer(path);
+}
+
+}  // namespace
+
+std::shared_ptr<FileTransferWebServer> FileTransferWebServer::create(const std::string& folder) {
+    return std::shared_ptr<FileTransferWebServer>(new FileTransferWebServer(folder));
+}
+
+FileTransferWebServer::~FileTransferWebServer() { stop(); }
+
+bool FileTransferWebServer::startWithPort(int port, std::string* error) {
+    if (isRunning()) return true;
+    std::error_code ec;
+    const auto root = std::filesystem::canonical(folder_, ec);
+    if (ec || !std::filesystem::is_directory(root, ec)) {
+        if (error) *error = "no folder to offer";
+        return false;
+    }
+    const auto random = pf::Crypto::randomBytes(16);
+    if (!random) {
+        if (error) *error = "no randomness";
+        return false;
+    }
+    auto served = std::make_shared<Served>();
+    served->root = root.string();
+    served->key = pf::Hex::encode(*random);
+    served->headerText = headerText_;
+    served->observer = downloadObserver_;
+    auto server = pf::HttpServer::create();
+    server->get("/.*", [served](const pf::HttpServerRequest& request, pf::HttpServerResponse& response) {
+        transferServe(*served, request, response);
+    });
+    const std::string host = pf::Config::shared().string("fileTransfer.host", "0.0.0.0");
+    if (!server->start(port, host, error)) return false;
+    server_ = std::move(server);
+    key_ = served->key;
+    return true;
+}
+
+void FileTransferWebServer::stop() {
+    if (server_) server_->stop();
+    server_.reset();
+    key_.clear();
+}
+
+bool FileTransferWebServer::isRunning() const { return server_ && server_->isRunning(); }
+
+int FileTransferWebServer::port() const { return server_ ? server_->port() : 0; }
+
+}  // namespace kvr

@@ -1,0 +1,312 @@
+#include "CoupleBase/Views/FileDownload/FileDownloadTask.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+#include <map>
+
+#include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/HttpClient.h"
+#include "Platform/Foundation/Timer.h"
+#include "Platform/Media/MediaFileSupport.h"
+
+namespace kvr {
+
+// The partial file, written only on the task's serial queue.
+struct FileDownloadTask::Writer {
+    std::shared_ptr<pf::DispatchQueue> queue;
+    std::string path;
+    std::FILE* file = nullptr;
+    bool broken = false;
+
+    ~Writer() {
+        if (file) std::fclose(file);
+    }
+    bool append(const std::string& bytes) {
+        if (broken) return false;
+        if (!file) file = std::fopen(path.c_str(), "ab");
+        if (!file || std::fseek(file, 0, SEEK_END) != 0 ||
+            std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
+            broken = true;
+            return false;
+        }
+        return true;
+    }
+    void close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+    }
+};
+
+namespace {
+
+// "bytes 100-999/1000": the first position, or -1.
+std::int64_t downloadRangeStart(const std::string& value) {
+    const auto space = value.find(' ');
+    const auto dash = value.find('-');
+    if (space == std::string::npos || dash == std::string::npos || dash <= space + 1) return -1;
+    std::int64_t start = 0;
+    for (std::size_t i = space + 1; i < dash; ++i) {
+        if (value[i] < '0' || value[i] > '9' || start > (std::numeric_limits<std::int64_t>::max() - 9) / 10) return -1;
+        start = start * 10 + (value[i] - '0');
+    }
+    return start;
+}
+
+// One writer a partial file, shared by every task of that file, so that writes of an
+// earlier task land before a later one looks at the file. Main queue only.
+std::shared_ptr<FileDownloadTask::Writer> downloadWriterFor(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<FileDownloadTask::Writer>> writers;
+    for (auto it = writers.begin(); it != writers.end();) it = it->second.expired() ? writers.erase(it) : std::next(it);
+    if (auto known = writers[path].lock()) return known;
+    auto writer = std::make_shared<FileDownloadTask::Writer>();
+    writer->queue = pf::DispatchQueue::serial("video-download");
+    writer->path = path;
+    writers[path] = writer;
+    return writer;
+}
+
+}  // namespace
+
+std::shared_ptr<FileDownloadTask>
+FileDownloadTask::initTaskWithURLStringOffsetDidReceiveResponseProgressSpeedCompletionHandler(
+    const std::string& url, std::int64_t offset, DidReceiveResponse didReceiveResponse, Progress progress, Speed speed,
+    Completion completion) {
+    std::shared_ptr<FileDownloadTask> task(new FileDownloadTask());
+    task->urlString_ = url;
+    task->offset_ = task->cacheLength_ = task->tmpLength_ = std::max<std::int64_t>(offset, 0);
+    task->fileLengthBlock_ = std::move(didReceiveResponse);
+    task->downloadProgressBlock_ = std::move(progress);
+    task->speedBlock_ = std::move(speed);
+    task->completionHandler_ = std::move(completion);
+    task->fileName_ = NSStringVideo::fileNameWithURLString(url);
+    if (NSStringVideo::isUsableFileName(task->fileName_))
+        task->partialPath_ = NSStringVideo::downloadingDirectory() + "/" + task->fileName_;
+    return task;
+}
+
+FileDownloadTask::~FileDownloadTask() {
+    if (task_) task_->cancel();
+    if (speedTimer_) speedTimer_->invalidate();
+}
+
+void FileDownloadTask::start() { resumeTask(cacheLength_); }
+
+void FileDownloadTask::resumeTask(std::int64_t position) {
+    if (state_ == State::Canceling) return;
+    ++generation_;
+    if (task_) task_->cancel();
+    task_.reset();
+    suspending_ = false;
+    state_ = State::Running;
+    if (partialPath_.empty()) {
+        failed("下载地址无效");
+        return;
+    }
+    if (!fileHandle_) fileHandle_ = downloadWriterFor(partialPath_);
+    if (!fileChecked_) {
+        // The file holds exactly what is counted: a task from 0 does not append to an old
+        // file of the same name, and a shorter file is gone on from where it ends. Checked
+        // on the file's queue, after whatever an earlier task of the same file still writes.
+        fileChecked_ = true;
+        std::int64_t held = 0;
+        bool usable = true;
+        const std::int64_t counted = cacheLength_;
+        auto writer = fileHandle_;
+        writer->queue->sync([writer, counted, &held, &usable] {
+            writer->close();
+            writer->broken = false;
+            if (!pf::FileManager::fileExistsAtPath(writer->path)) pf::FileManager::createFileAtPath(writer->path);
+            held = static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(writer->path));
+            if (held > counted) {
+                usable = ::truncate(writer->path.c_str(), static_cast<off_t>(counted)) == 0;
+                held = counted;
+            }
+        });
+        if (!usable) {
+            failed("无法写入下载文件");
+            return;
+        }
+        if (held < cacheLength_) cacheLength_ = tmpLength_ = held;
+        position = cacheLength_;
+    }
+    cacheLength_ = position;
+    if (!speedTimer_) {
+        std::weak_ptr<FileDownloadTask> weak = weak_from_this();
+        speedTimer_ = pf::Timer::scheduledTimerWithTimeInterval(1.0, true, [weak](pf::Timer&) {
+            if (auto self = weak.lock()) self->speedTick();
+        });
+    }
+    speedTimer_->setPaused(false);
+    speedTimer_->fire();
+    requestBlock();
+}
+
+void FileDownloadTask::requestBlock() {
+    const std::uint64_t generation = generation_;
+    const std::int64_t position = cacheLength_;
+    auto request = pf::HttpRequest::get(NSURLVideo::originalSchemeURL(urlString_));
+    request.timeout = 30;
+    request.maxBodyBytes = static_cast<std::size_t>(kBlockBytes) + 4096;
+    request.setRange(position, position + kBlockBytes - 1);
+    std::weak_ptr<FileDownloadTask> weak = weak_from_this();
+    task_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position](const pf::HttpResponse& r) {
+        if (auto self = weak.lock()) self->received(r, generation, position);
+    });
+}
+
+void FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t generation, std::int64_t position) {
+    if (generation != generation_ || state_ != State::Running) return;
+    task_.reset();
+    if (!response.ok()) {
+        failed(response.errorText.empty() ? "网络连接失败" : response.errorText);
+        return;
+    }
+    const std::string contentRange = response.header("Content-Range");
+    std::int64_t total = pf::mediaContentRangeTotal(contentRange);
+    const bool partial = response.statusCode == 206 && downloadRangeStart(contentRange) == position;
+    const bool whole = response.statusCode == 200 && position == 0;
+    if (response.statusCode == 416) {
+        // Asked past the end: finished when what is held is the whole video.
+        if (total == cacheLength_) {
+            fileLength_ = total;
+            if (fileLengthBlock_) fileLengthBlock_(static_cast<double>(total));
+            if (generation == generation_) finished();
+            return;
+        }
+        failed("下载失败(HTTP 416)");
+        return;
+    }
+    if (!partial && !whole) {
+        failed(response.statusCode == 200 ? "服务器不支持断点续传" : "下载失败(HTTP " + std::to_string(response.statusCode) + ")");
+        return;
+    }
+    if (whole) total = static_cast<std::int64_t>(response.body.size());
+    else if (total < 1 || total < position + static_cast<std::int64_t>(response.body.size())) {
+        // Without the whole size there is no telling when the video ends.
+        failed("下载失败，服务器未给出文件大小");
+        return;
+    }
+    fileLength_ = total;
+    if (fileLengthBlock_) fileLengthBlock_(static_cast<double>(total));
+    if (generation != generation_) return;
+    if (!response.body.empty()) {
+        cacheLength_ += static_cast<std::int64_t>(response.body.size());
+        std::weak_ptr<FileDownloadTask> weak = weak_from_this();
+        auto writer = fileHandle_;
+        writer->queue->async([writer, bytes = response.body, weak, generation] {
+            if (writer->append(bytes)) return;
+            pf::dispatchAsyncMain([weak, generation] {
+                auto self = weak.lock();
+                if (!self || generation != self->generation_) return;
+                self->cacheLength_ = static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(self->partialPath_));
+                self->failed("无法写入下载文件");
+            });
+        });
+        if (downloadProgressBlock_)
+            downloadProgressBlock_(fileLength_ > 0 ? static_cast<double>(cacheLength_) / static_cast<double>(fileLength_)
+                                                   : 1.0);
+        if (generation != generation_ || state_ != State::Running) return;
+    }
+    if (cacheLength_ >= fileLength_ || response.body.empty()) {
+        if (cacheLength_ == fileLength_) finished();
+        else failed("下载的文件不完整");
+        return;
+    }
+    requestBlock();
+}
+
+void FileDownloadTask::failed(const std::string& reason) {
+    parkTimer();
+    if (task_) task_->cancel();
+    task_.reset();
+    ++generation_;
+    const bool report = !suspending_;
+    state_ = State::Completed;
+    if (report && completionHandler_) {
+        auto completion = completionHandler_;
+        completion(std::nullopt, reason);
+    }
+}
+
+void FileDownloadTask::finished() {
+    parkTimer();
+    state_ = State::Completed;
+    const std::uint64_t generation = generation_;
+    // The completion waits for the last write and the move, so its file is there.
+    std::weak_ptr<FileDownloadTask> weak = weak_from_this();
+    auto writer = fileHandle_;
+    const std::string name = fileName_;
+    const std::string from = partialPath_;
+    writer->queue->async([writer, weak, generation, name, from] {
+        writer->close();
+        const bool written = !writer->broken;
+        if (written) {
+            std::string error;
+            if (!pf::FileManager::moveItemAtPath(from, NSStringVideo::downloadFinishDirectory() + "/" + name, &error))
+                std::fprintf(stderr, "%s[行号:%d] copy file fail: %s\n", "finished", __LINE__, error.c_str());
+        }
+        pf::dispatchAsyncMain([weak, generation, name, written] {
+            auto self = weak.lock();
+            if (!self || generation != self->generation_ || !self->completionHandler_) return;
+            auto completion = self->completionHandler_;
+            if (written) completion(name, std::nullopt);
+            else completion(std::nullopt, std::string("无法写入下载文件"));
+        });
+    });
+}
+
+void FileDownloadTask::speedTick() {
+    if (speedBlock_) speedBlock_((cacheLength_ - tmpLength_) / 1000);
+    tmpLength_ = cacheLength_;
+}
+
+void FileDownloadTask::parkTimer() {
+    if (speedTimer_) speedTimer_->setPaused(true);
+}
+
+void FileDownloadTask::resumeTaskDidReceiveResponseProgressSpeedCompletionHandler(DidReceiveResponse didReceiveResponse,
+                                                                                  Progress progress, Speed speed,
+                                                                                  Completion completion) {
+    bindingTaskDidReceiveResponseProgressSpeedCompletionHandler(std::move(didReceiveResponse), std::move(progress),
+                                                                std::move(speed), std::move(completion));
+    resumeTask(cacheLength_);
+    if (fileLengthBlock_ && state_ == State::Running) fileLengthBlock_(static_cast<double>(fileLength_));
+}
+
+void FileDownloadTask::bindingTaskDidReceiveResponseProgressSpeedCompletionHandler(DidReceiveResponse didReceiveResponse,
+                                                                                   Progress progress, Speed speed,
+                                                                                   Completion completion) {
+    fileLengthBlock_ = std::move(didReceiveResponse);
+    downloadProgressBlock_ = std::move(progress);
+    speedBlock_ = std::move(speed);
+    completionHandler_ = std::move(completion);
+}
+
+void FileDownloadTask::suspend() {
+    if (state_ == State::Canceling) return;
+    suspending_ = true;
+    ++generation_;
+    if (task_) task_->cancel();
+    task_.reset();
+    if (state_ == State::Running) state_ = State::Suspended;
+    parkTimer();
+}
+
+void FileDownloadTask::cancel() {
+    ++generation_;
+    if (task_) task_->cancel();
+    task_.reset();
+    if (speedTimer_) speedTimer_->invalidate();
+    speedTimer_.reset();
+    fileLengthBlock_ = nullptr;
+    downloadProgressBlock_ = nullptr;
+    speedBlock_ = nullptr;
+    completionHandler_ = nullptr;
+    state_ = State::Canceling;
+}
+
+}  // namespace kvr

@@ -1,0 +1,331 @@
+// Course-video downloads and the download list against a loopback file server: ranged
+// blocks into the partial file, the finished file moved into place and byte-identical,
+// pause and a restart that go on from the file without asking twice for a byte, replies
+// that would corrupt the file refused, one download at a time with the waiting rows
+// started in turn, and the unseen-download flag.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../BaseDatas/DbFixture.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Model/CourseVideoModel.h"
+#include "BaseDatas/Module/PlaybackFileModule.h"
+#include "CoupleBase/Views/FileDownload/FileDownloadManager.h"
+#include "CoupleBase/Views/FileDownload/FileDownloadMessageManager.h"
+#include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
+#include "CoupleBase/Views/VideoPlayer/VideoPlayerDownLoadingManager.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "ReplayFileServer.h"
+
+namespace kvr {
+namespace {
+
+using testing::patternedBytes;
+
+std::string downloadRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What one task reported.
+struct DownloadEvents {
+    std::vector<double> totals, progress;
+    std::vector<std::int64_t> speeds;
+    int ends = 0;
+    std::optional<std::string> name, error;
+
+    FileDownloadTask::DidReceiveResponse onTotal() {
+        return [this](double t) { totals.push_back(t); };
+    }
+    FileDownloadTask::Progress onProgress() {
+        return [this](double p) { progress.push_back(p); };
+    }
+    FileDownloadTask::Speed onSpeed() {
+        return [this](std::int64_t s) { speeds.push_back(s); };
+    }
+    FileDownloadTask::Completion onEnd() {
+        return [this](const std::optional<std::string>& n, const std::optional<std::string>& e) {
+            ++ends;
+            name = n;
+            error = e;
+        };
+    }
+};
+
+class FileDownloadTest : public testing::DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        signIn("20001", 4);
+        ASSERT_TRUE(server.start());
+        downloads().reset();
+        VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager()->reset();
+    }
+    void TearDown() override {
+        downloads().reset();
+        VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager()->reset();
+        pf::testing::runFor(0.1);
+        DbFixture::TearDown();
+    }
+    static FileDownloadManager& downloads() { return FileDownloadManager::shareFileDownloadManager(); }
+    static std::string partial(const std::string& name) { return NSStringVideo::downloadingDirectory() + "/" + name; }
+    static std::string finished(const std::string& name) { return NSStringVideo::downloadFinishDirectory() + "/" + name; }
+    void add(const std::string& url, DownloadEvents& events, bool startNow = true) {
+        downloads().addDownloadTaskWithURLStringStartNowDidReceiveResponseProgressSpeedCompletionHandler(
+            url, startNow, events.onTotal(), events.onProgress(), events.onSpeed(), events.onEnd());
+    }
+    void resume(const std::string& url, DownloadEvents& events, bool startNow = true) {
+        downloads().resumeDownloadTaskWithURLStringStartNowDidReceiveResponseProgressSpeedCompletionHandler(
+            url, startNow, events.onTotal(), events.onProgress(), events.onSpeed(), events.onEnd());
+    }
+    bool untilEnded(const DownloadEvents& events) {
+        return pf::testing::runUntil([&] { return events.ends > 0; }, 20 * pf::testing::waitScale());
+    }
+
+    pf::testing::VirtualClockScope clock_;
+    testing::ReplayFileServer server;
+};
+
+TEST_F(FileDownloadTest, AVideoComesInRangedBlocksAndIsMovedWhenWhole) {
+    const std::string bytes = patternedBytes(2500000);
+    server.put("v1.mp4", bytes);
+    DownloadEvents events;
+    // Whatever the scheme, the request goes over http.
+    std::string url = server.url("v1.mp4");
+    url.replace(0, 4, "streaming");
+    add(url, events);
+    ASSERT_TRUE(untilEnded(events));
+    EXPECT_FALSE(events.error);
+    EXPECT_EQ(events.name, "v1.mp4");
+    EXPECT_EQ(server.rangesOf("v1.mp4"),
+              (std::vector<std::string>{"bytes=0-1048575", "bytes=1048576-2097151", "bytes=2097152-3145727"}));
+    ASSERT_EQ(events.progress.size(), 3u);
+    EXPECT_DOUBLE_EQ(events.progress.back(), 1.0);
+    EXPECT_DOUBLE_EQ(events.totals.front(), 2500000);
+    EXPECT_EQ(events.speeds, std::vector<std::int64_t>{0});  // at the start only: no clock passed
+    EXPECT_EQ(downloadRead(finished("v1.mp4")), bytes);
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(partial("v1.mp4")));
+    EXPECT_FALSE(downloads().existDownloadingTaskAtList());
+}
+
+TEST_F(FileDownloadTest, PauseAndARestartGoOnFromThePartialFile) {
+    const std::string bytes = patternedBytes(3500000, 2);
+    server.put("v2.mp4", bytes);
+    const std::string url = server.url("v2.mp4");
+    DownloadEvents first;
+    add(url, first);
+    // Paused after its first block: nothing further is asked for or told.
+    bool paused = false;
+    downloads().bindingDownloadTaskWithURLStringDidReceiveResponseProgressSpeedCompletionHandler(
+        url, nullptr,
+        [&](double) {
+            if (paused) return;
+            paused = true;
+            downloads().suspendDownloadTaskWithURLString(url);
+        },
+        nullptr, first.onEnd());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return paused; }, 20));
+    auto task = downloads().existDownloadTaskWithURLString(url);
+    ASSERT_TRUE(task);
+    EXPECT_TRUE(task->suspending());
+    EXPECT_FALSE(downloads().existDownloadingTaskAtList());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return pf::FileManager::fileSizeAtPath(partial("v2.mp4")) == 1048576; }, 10));
+    pf::testing::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(server.getsOf("v2.mp4"), 1);
+    EXPECT_EQ(first.ends, 0);
+
+    // A restart: the list is empty and the file holds the first block.
+    downloads().reset();
+    DownloadEvents second;
+    resume(url, second);
+    ASSERT_TRUE(untilEnded(second));
+    EXPECT_FALSE(second.error);
+    EXPECT_EQ(server.rangesOf("v2.mp4")[1], "bytes=1048576-2097151");
+    EXPECT_EQ(server.getsOf("v2.mp4"), 4);
+    EXPECT_DOUBLE_EQ(second.progress.front(), 2097152.0 / 3500000.0);
+    EXPECT_EQ(second.speeds.front(), 0);
+    EXPECT_EQ(downloadRead(finished("v2.mp4")), bytes);
+}
+
+TEST_F(FileDownloadTest, RepliesThatWouldCorruptTheFileFailIt) {
+    struct Case {
+        const char* name;
+        std::size_t held;  // bytes of the partial file before
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"missing1.mp4", 0, "下载失败(HTTP 404)"},
+        {"whole1.mp4", 1000, "服务器不支持断点续传"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = patternedBytes(50000, 3);
+        server.put(c.name, bytes);
+        pf::FileManager::createFileAtPath(partial(c.name), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + long(c.held)));
+        DownloadEvents events;
+        resume(server.url(c.name), events);
+        ASSERT_TRUE(untilEnded(events)) << c.name;
+        EXPECT_EQ(events.error, std::optional<std::string>(c.error)) << c.name;
+        EXPECT_FALSE(events.name);
+        EXPECT_EQ(pf::FileManager::fileSizeAtPath(partial(c.name)), c.held) << c.name;
+        EXPECT_FALSE(pf::FileManager::fileExistsAtPath(finished(c.name)));
+    }
+    // A server that ignores the range still serves a download from the start.
+    server.put("whole2.mp4", patternedBytes(50000, 4));
+    DownloadEvents events;
+    add(server.url("whole2.mp4"), events);
+    ASSERT_TRUE(untilEnded(events));
+    EXPECT_EQ(events.name, "whole2.mp4");
+    EXPECT_EQ(downloadRead(finished("whole2.mp4")), patternedBytes(50000, 4));
+}
+
+TEST_F(FileDownloadTest, AnEmptyVideoFinishesWithoutProgress) {
+    server.put("wholeempty.mp4", "");
+    DownloadEvents events;
+    add(server.url("wholeempty.mp4"), events);
+    ASSERT_TRUE(untilEnded(events));
+    EXPECT_EQ(events.name, "wholeempty.mp4");
+    EXPECT_TRUE(events.progress.empty());
+    EXPECT_TRUE(pf::FileManager::fileExistsAtPath(finished("wholeempty.mp4")));
+}
+
+TEST_F(FileDownloadTest, OneDownloadRunsAtATimeAndCallbacksFollowTheAddress) {
+    server.put("gatea.mp4", patternedBytes(3000000, 5));
+    server.put("v3.mp4", patternedBytes(20000, 6));
+    server.openGate();
+    const std::string a = server.url("gatea.mp4"), b = server.url("v3.mp4");
+    DownloadEvents ea, ea2, eb;
+    add(a, ea);
+    // A known address keeps its callbacks; a resume without the start flag changes nothing.
+    add(a, ea2);
+    resume(a, ea2, false);
+    // The third block of A is held at the gate while the clock moves a second.
+    downloads().bindingDownloadTaskWithURLStringDidReceiveResponseProgressSpeedCompletionHandler(
+        a, ea.onTotal(),
+        [&](double p) {
+            ea.progress.push_back(p);
+            if (ea.progress.size() == 2) server.closeGate();
+        },
+        ea.onSpeed(), ea.onEnd());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return server.waitingAtGate() == 1; }, 20));
+    pf::testing::runFor(1);
+    EXPECT_EQ(ea.speeds, (std::vector<std::int64_t>{0, 2097}));
+    EXPECT_TRUE(ea2.progress.empty());
+
+    // B starts at once: A is paused, and the end of its held request is not told.
+    add(b, eb);
+    EXPECT_TRUE(downloads().existDownloadTaskWithURLString(a)->suspending());
+    server.openGate();
+    ASSERT_TRUE(untilEnded(eb));
+    EXPECT_EQ(eb.name, "v3.mp4");
+    pf::testing::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(ea.ends, 0);
+
+    // A goes on where it stopped; once cancelled, nothing more comes.
+    resume(a, ea);
+    ASSERT_TRUE(untilEnded(ea));
+    EXPECT_EQ(ea.name, "gatea.mp4");
+    EXPECT_EQ(downloadRead(finished("gatea.mp4")), patternedBytes(3000000, 5));
+    downloads().cancelDownloadTaskWithURLString(a);
+    EXPECT_FALSE(downloads().existDownloadTaskWithURLString(a));
+    EXPECT_EQ(ea2.ends, 0);
+}
+
+// ---- The download list ---------------------------------------------------------------
+
+class DownloadListTest : public FileDownloadTest {
+protected:
+    std::shared_ptr<CourseVideoModel> row(const std::string& courseId, const std::string& name) {
+        auto model = CourseVideoModel::create();
+        model->setCourseId(courseId);
+        model->setTitle("课程" + courseId);
+        model->setVideoURL(server.url(name));
+        model->setStatus(FileDownloadManager::shareFileDownloadManager().existDownloadingTaskAtList() ? 5 : 1);
+        EXPECT_TRUE(PlaybackFileModule::insertCourseVideoToDb(model));
+        return model;
+    }
+    std::shared_ptr<CourseVideoModel> stored(const std::string& courseId) {
+        return PlaybackFileModule::getCourseVideoModelByCourseId(courseId);
+    }
+};
+
+TEST_F(DownloadListTest, WaitingRowsStartInTurnAndRowsKeepWhatWasReported) {
+    auto list = VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager();
+    server.put("l1.mp4", patternedBytes(1500000, 7));
+    server.put("l2.mp4", patternedBytes(30000, 8));
+    int finishes = 0;
+    auto first = row("L1", "l1.mp4");
+    list->addDownloadTaskWithURLStringModelFinish(*first->videoURL(), first, [&] { ++finishes; });
+    auto second = row("L2", "l2.mp4");
+    EXPECT_EQ(second->status(), 5);
+    list->addDownloadTaskWithURLStringModelFinish(*second->videoURL(), second, [&] { ++finishes; });
+    EXPECT_EQ(list->downloadingListDataSource()->size(), 2u);
+
+    ASSERT_TRUE(pf::testing::runUntil([&] { return stored("L2")->status() == 3; }, 30 * pf::testing::waitScale()));
+    for (const auto& [id, size] : {std::pair<std::string, std::int64_t>{"L1", 1500000}, {"L2", 30000}}) {
+        auto model = stored(id);
+        EXPECT_EQ(model->status(), 3) << id;
+        EXPECT_EQ(model->size(), size) << id;
+        EXPECT_EQ(model->downLoadSize(), size) << id;
+        EXPECT_TRUE(model->complateDate()) << id;
+    }
+    EXPECT_EQ(stored("L1")->filePath(), std::optional<std::string>("l1.mp4"));
+    // The first row's finish came; the second started from the waiting list, without one.
+    EXPECT_EQ(finishes, 1);
+    EXPECT_TRUE(downloads().downloadTaskArray().empty());
+    EXPECT_TRUE(FileDownloadMessageManager::existUnReadMessage());
+}
+
+TEST_F(DownloadListTest, AFailedDownloadStopsTheListAndTheRowsFailed) {
+    auto list = VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager();
+    server.put("l3.mp4", patternedBytes(1000, 9));
+    auto broken = row("L3", "missingl3.mp4");
+    list->addDownloadTaskWithURLStringModelFinish(*broken->videoURL(), broken, nullptr);
+    auto waiting = row("L4", "l3.mp4");
+    list->addDownloadTaskWithURLStringModelFinish(*waiting->videoURL(), waiting, nullptr);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return stored("L3")->status() == 4; }, 20));
+    pf::testing::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(stored("L4")->status(), 5);
+    // Kept, paused, to go on later.
+    ASSERT_TRUE(downloads().existDownloadTaskWithURLString(*broken->videoURL()));
+    EXPECT_FALSE(downloads().existDownloadingTaskAtList());
+}
+
+TEST(DownloadListSpeed, ThousandsPerSecondAsShown) {
+    const std::vector<std::pair<std::int64_t, const char*>> cases = {
+        {0, "0k/s"}, {512, "512k/s"}, {1023, "1023k/s"}, {1024, "1.0M/s"}, {1536, "1.5M/s"}};
+    for (const auto& [speed, text] : cases) EXPECT_EQ(VideoPlayerDownLoadingManager::speedText(speed), text) << speed;
+}
+
+TEST_F(FileDownloadTest, TheUnseenFlagIsTheUsersAndAnnouncedLater) {
+    int posts = 0;
+    auto id = pf::NotificationCenter::defaultCenter().addObserver(
+        FileDownloadMessageManager::kExistUnReadMessageForOfflineCourse, [&](const pf::Notification&) { ++posts; });
+    FileDownloadMessageManager::clearUnReadMessage();
+    pf::testing::drainMain();
+    EXPECT_EQ(posts, 0);
+    FileDownloadMessageManager::newUnReadMessage();
+    EXPECT_EQ(posts, 0);  // on a later turn of the main queue
+    pf::testing::drainMain();
+    FileDownloadMessageManager::newUnReadMessage();
+    pf::testing::drainMain();
+    EXPECT_EQ(posts, 2);
+    EXPECT_TRUE(FileDownloadMessageManager::existUnReadMessage());
+
+    signIn("20002", 4);
+    EXPECT_FALSE(FileDownloadMessageManager::existUnReadMessage());
+    signIn("20001", 4);
+    EXPECT_TRUE(FileDownloadMessageManager::existUnReadMessage());
+    FileDownloadMessageManager::clearUnReadMessage();
+    pf::testing::drainMain();
+    EXPECT_EQ(posts, 3);
+    EXPECT_FALSE(FileDownloadMessageManager::existUnReadMessage());
+    pf::NotificationCenter::defaultCenter().removeObserver(id);
+    EXPECT_EQ(&FileDownloadMessageManager::sharedFileDownloadMessageManager(),
+              &FileDownloadMessageManager::sharedFileDownloadMessageManager());
+}
+
+}  // namespace
+}  // namespace kvr
