@@ -14,6 +14,7 @@
 #include "Base/WTImagePickerController/WTImagePickerController.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -216,8 +217,14 @@ TEST_F(WebViewPhotoCommandsTest, ACameraShotIsUploadedAndRepliedWithTwoArguments
     ASSERT_TRUE(pf::testing::runUntil([&] { return !replies("onShot").empty(); }, 30));
     const json args = arguments(replies("onShot")[0], "onShot");
     ASSERT_EQ(args.size(), 2u);
-    EXPECT_EQ(args[0].size(), 1u);
+    ASSERT_EQ(args[0].size(), 1u);
     EXPECT_EQ(args[1].size(), 1u);
+    // The stored picture is the cropped square of the 64 x 48 shot.
+    auto stored = pf::HttpClient::shared()->sendSync(pf::HttpRequest::get(args[0][0].get<std::string>()));
+    ASSERT_TRUE(stored.ok());
+    auto picture = ui::Image::imageWithData(stored.body);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), picture->pixelHeight());
     pf::testing::runFor(1);
     EXPECT_FALSE(nav_->presentedViewController());
 }

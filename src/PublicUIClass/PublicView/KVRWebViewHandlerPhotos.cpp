@@ -47,8 +47,10 @@ public:
         auto handler = handler_.lock();
         // A video shot with the camera is dropped.
         if (!handler || info.mediaType != ui::ImagePickerController::kMediaTypeImage) return;
-        // The camera stand-in has no crop step, so the shot is its original picture.
-        auto copy = KVRWebViewHandlerPhotos::uploadCopy(info.originalImage);
+        // A shot goes up as the user cropped it; a library picture as it is.
+        const bool camera = picker.sourceType() == ui::ImagePickerController::SourceType::Camera;
+        auto copy = KVRWebViewHandlerPhotos::uploadCopy(camera && info.editedImage ? info.editedImage
+                                                                                   : info.originalImage);
         if (!copy) return;
         handler->photoImages().push_back(copy);
         KVRWebViewHandlerPhotos::uploadPhotoToServers(*handler);
@@ -134,6 +136,7 @@ void KVRWebViewHandlerPhotos::takePhoto(KVRWebViewHandler& handler) {
     auto delegate = WebPhotoPickerDelegate::open(handler);
     picker->setDelegate(std::weak_ptr<ui::ImagePickerControllerDelegate>(delegate));
     picker->setSourceType(ui::ImagePickerController::SourceType::Camera);
+    picker->setAllowsEditing(true);
     picker->setMediaTypes({ui::ImagePickerController::kMediaTypeImage, "public.movie"});
     presenter->presentViewControllerAnimatedCompletion(picker, true, nullptr);
 }
