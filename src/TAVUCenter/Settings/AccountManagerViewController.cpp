@@ -1,6 +1,8 @@
 #include "TAVUCenter/Settings/AccountManagerViewController.h"
 
 #include "Base/Helper/BaseHelper.h"
+#include "CoupleBase/Views/FileUpload/FileUploadManager.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoUploadManager.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/ScreenClassRegistry.h"
 #include "Base/UICategory/UIImageViewCategory.h"
@@ -34,7 +36,11 @@ constexpr const char* kAccountRoleCellId = "accountRoleCell";
 constexpr const char* kAccountInfoCellId = "accountInfoCell";
 
 std::function<void()>& uploadQueuesStopper() {
-    static std::function<void()> stopper;
+    // The previous role's recording and replay-file uploads stop, and both queues empty.
+    static std::function<void()> stopper = [] {
+        FileUploadManager::shareFileUploadManager().stopUpload();
+        KVRVideoUploadManager::shareVideoUploadManager()->cancel();
+    };
     return stopper;
 }
 

@@ -29,8 +29,8 @@ public:
     static constexpr const char* kLoadCommonNoticeNotification = "kNotificationLoadCommonNoticeKey";
     static constexpr const char* kRefreshDropDownNotification = "RefreshJPullDropDownListDataInfo";
 
-    // Stops the recording and replay-file upload queues of the previous role; set by the
-    // application once those queues exist (unset: nothing to stop).
+    // Stops the recording and replay-file upload queues of the previous role (tests put
+    // their own in; the default stops and empties both queues).
     static void setUploadQueuesStopper(std::function<void()> stopper);
 
     static std::string rolesNameWithRolesType(std::uint64_t role);
