@@ -9,6 +9,7 @@
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForLectureNotesHelper.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
 #include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
@@ -33,6 +34,7 @@
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
 #include "TAVUCenter/UCenterScreens.h"
+#include "TAVUCenter/Replay/AllCoursePlayBackScreens.h"
 
 namespace kvr {
 
@@ -91,6 +93,7 @@ void KVRRoutes::registerAll() {
     UCenterScreens::registerClasses();
     ScreenClassRegistry::registerClass("UploadVideoManagerViewController", "BaseViewController",
                                        plainFactory<UploadVideoManagerViewController>());
+    AllCoursePlayBackScreens::registerClasses();
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
@@ -105,6 +108,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForCourseCalendarListViewController>("CourseCalendarListViewController");
     registerRoute<RouterForReserveCourseViewController>("ReserveCourseViewController");
     registerRoute<RouterForUploadVideoManagerViewController>("UploadVideoManagerViewController");
+    registerRoute<RouterForLectureNotesHelper>("LectureNotesHelper");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {

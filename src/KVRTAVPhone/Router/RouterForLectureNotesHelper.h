@@ -1,0 +1,15 @@
+#pragma once
+// Opens a lesson's lecture notes: the operations "requestLectureNotesDataForPad" and
+// "requestLectureNotesDataForPhone" (also with a trailing colon), with the lesson (a
+// CourseTAVModel) under "model" or "courseModel".
+
+#include "Base/BaseRoute.h"
+
+namespace kvr {
+
+class RouterForLectureNotesHelper : public BaseRoute {
+public:
+    explicit RouterForLectureNotesHelper(const RouteParameters& parameters);
+};
+
+}  // namespace kvr
