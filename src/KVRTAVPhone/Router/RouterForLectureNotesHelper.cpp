@@ -17,4 +17,8 @@ RouterForLectureNotesHelper::RouterForLectureNotesHelper(const RouteParameters& 
     }
 }
 
+void RouterForLectureNotesHelper::navigationToViewControllerAction() {
+    if (navigationType() == RouteNavigationFunction) invokeCustomFunctionWithName(functionName());
+}
+
 }  // namespace kvr

@@ -10,6 +10,8 @@ namespace kvr {
 class RouterForLectureNotesHelper : public BaseRoute {
 public:
     explicit RouterForLectureNotesHelper(const RouteParameters& parameters);
+    // The helper is no screen: only its operations are reached.
+    void navigationToViewControllerAction() override;
 };
 
 }  // namespace kvr

@@ -11,7 +11,6 @@
 #include "Base/BaseView/RefreshDrive.h"
 #include "Base/Helper/RVUIViewHelper.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
-#include "Base/RouteHelper.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationItem.h"
@@ -31,6 +30,7 @@
 #include "TAVUCenter/Replay/AllCoursePlayBackViewControllerPad.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackViewControllerPhone.h"
 #include "TAVUCenter/UCenterFixture.h"
+#include "TAVUCenter/UCenterMainViewControllerForPhone.h"
 
 namespace kvr::testing {
 namespace {
@@ -83,13 +83,20 @@ protected:
     }
 };
 
-TEST_P(ReplayBrowser, PhoneOpensByRouteAndPagesThroughEveryPackage) {
+TEST_P(ReplayBrowser, PhoneOpensFromTheUserCentreAndPagesThroughEveryPackage) {
     ASSERT_TRUE(signIn("13800000003"));
-    auto root = show(BaseViewController::create());
-    RouteHelper::navigationToVCWithSelfTargetNameNavigationType(root, "AllCoursePlayBackViewControllerPhone", 1);
+    auto centre = show(UCenterMainViewControllerForPhone::create());
+    settle();
+    std::optional<ui::IndexPath> row;
+    const auto& menu = centre->dataSource();
+    for (std::size_t s = 0; s < menu.size(); ++s)
+        for (std::size_t r = 0; r < menu[s].size(); ++r)
+            if (menu[s][r].title == "全部课程回放") row = ui::IndexPath{static_cast<long>(s), static_cast<long>(r)};
+    ASSERT_TRUE(row) << "the counsellor's level shows the row";
+    centre->tableViewDidSelectRowAtIndexPath(*centre->tableView(), *row);
     settle();
     auto screen = std::dynamic_pointer_cast<AllCoursePlayBackViewControllerPhone>(nav_->topViewController());
-    ASSERT_TRUE(screen) << "the user centre's route opens the phone browser";
+    ASSERT_TRUE(screen) << "the user centre's row opens the phone browser";
     EXPECT_EQ(screen->title(), "全部课程回放");
     EXPECT_TRUE(screen->navigationItem()->leftBarButtonItem());
     EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem());
