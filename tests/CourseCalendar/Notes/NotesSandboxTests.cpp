@@ -149,10 +149,12 @@ TEST_P(NotesSandbox, StrangerToTheLessonIsRefused) {
     ASSERT_TRUE(signInAs("13800000006", 4));
     window_ = makeKeyWindow();
     LectureNotesHelper::requestLectureNotesDataForPhone(lesson("CR1004", "二元一次方程组"));
+    // Caught as it shows: the toast goes by itself.
+    EXPECT_TRUE(pf::testing::runUntil(
+        [] { return !overlayText().empty() && overlayText() != "课件加载中.."; }, 15))
+        << "the refusal is shown";
     settle();
     EXPECT_FALSE(shownPreview());
-    EXPECT_NE(overlayText(), "") << "the refusal is shown";
-    EXPECT_NE(overlayText(), "课件加载中..");
 }
 
 TEST_P(NotesSandbox, LessonWithoutNotesOpensEmpty) {

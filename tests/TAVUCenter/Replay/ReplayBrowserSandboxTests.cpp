@@ -269,9 +269,12 @@ TEST_P(ReplayBrowser, FailuresKeepTheRowsAndTheHeaders) {
     fault.httpStatus = 500;
     fault.count = 1;
     server_->setFault("baseData/getCommonGradeAndSubject", fault);
-    auto screen = show(AllCoursePlayBackViewControllerPhone::create());
-    settle(0.5);
-    EXPECT_NE(toast(), "") << "a failed option list is told";
+    auto screen = AllCoursePlayBackViewControllerPhone::create();
+    nav_ = BaseNavigationController::initWithRootViewController(screen);
+    window_->setRootViewController(nav_);
+    // Caught as it shows: the toast goes by itself.
+    EXPECT_TRUE(pf::testing::runUntil([] { return !toast().empty(); }, 10)) << "a failed option list is told";
+    settle();
     auto& menu = *screen->jpullDownListMenu();
     ASSERT_EQ(menu.menuDataArray().size(), 3u);
     for (const auto& options : menu.menuDataArray()) EXPECT_EQ(options.size(), 1u) << "only the header entry";
