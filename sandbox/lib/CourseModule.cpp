@@ -50,6 +50,15 @@ std::string ownerCondition(const SessionUser& user) {
     }
 }
 
+// A counsellor whose level carries the all-course search reads every package, as the
+// staff's replay browser opens any of them.
+bool seesAllPackages(EndpointCall& call) {
+    if (call.user->role != 3) return false;
+    json row = call.ctx.store.queryOne("SELECT level FROM roles WHERE uid = ?", json::array({call.user->uid}));
+    const std::int64_t level = row.is_null() ? 1 : intField(row, "level");
+    return level == 3 || level == 5;
+}
+
 json lessonObject(const json& row, const ReplyShape& shape) {
     json lesson = {{"courseId", row["courseId"]},
                    {"title", row["title"]},
@@ -105,6 +114,10 @@ void detailList(EndpointCall& call) {
     std::string where = ownerCondition(*call.user);
     json args = json::array({call.user->uid});
     if (hasField(call.fields, "sketchId")) {
+        if (seesAllPackages(call)) {
+            where = "1 = 1";
+            args = json::array();
+        }
         where += " AND sketchId = ?";
         args.push_back(textField(call.fields, "sketchId"));
     }
@@ -175,7 +188,22 @@ void all(EndpointCall& call) {
     call.succeed({{"items", items}});
 }
 
-// The staff's search over every package: counsellors only.
+// A package as the staff's search answers it: numbers as text and optional fields left
+// out or null in the varied form.
+json adminPackageObject(const json& row, const ReplyShape& shape) {
+    json out = row;
+    for (const char* key : {"sketchType", "courseCount", "pastCourseCount", "appointmentStatus", "status"})
+        out[key] = shape.number(intField(row, key));
+    for (const char* key : {"teaHeadImg", "stuHeadImg", "subTitle", "assistantHeadImg", "assistantPhone",
+                            "changeStatusText"})
+        shape.leaveOut(out, key);
+    for (auto it = out.begin(); it != out.end();)
+        it = it->is_null() && !shape.nullForUnset ? out.erase(it) : std::next(it);
+    return out;
+}
+
+// The staff's search over every package: counsellors only. Grades are matched by their
+// list id whether a package stores "7" or "G7".
 void adminAll(EndpointCall& call) {
     if (call.user->role != 3) return call.fail(kCodeRefused, "没有权限");
     auto page = requirePage(call, kPageRule);
@@ -189,7 +217,8 @@ void adminAll(EndpointCall& call) {
     }
     std::string gradeId = textField(call.fields, "gradeId");
     if (!gradeId.empty() && gradeId != "0") {
-        where += " AND gradeId = ?";
+        where += " AND (gradeId = ? OR gradeId = 'G' || ?)";
+        args.push_back(gradeId);
         args.push_back(gradeId);
     }
     std::int64_t type = intField(call.fields, "sketchType", -1);
@@ -209,16 +238,20 @@ void adminAll(EndpointCall& call) {
     json items = json::array();
     for (auto& row : call.ctx.store.query("SELECT * FROM tavPackages WHERE " + where + " ORDER BY sketchId LIMIT ? OFFSET ?",
                                           args))
-        items.push_back(packageObject(row));
+        items.push_back(adminPackageObject(row, call.shape));
     call.succeed({{"items", items}});
 }
 
 bool requirePackage(EndpointCall& call, json& package) {
     std::string sketchId = textField(call.fields, "sketchId");
-    package = sketchId.empty() ? json(nullptr)
-                               : call.ctx.store.queryOne("SELECT * FROM tavPackages WHERE sketchId = ? AND " +
-                                                             ownerCondition(*call.user),
-                                                         json::array({sketchId, call.user->uid}));
+    if (sketchId.empty())
+        package = nullptr;
+    else if (seesAllPackages(call))
+        package = call.ctx.store.queryOne("SELECT * FROM tavPackages WHERE sketchId = ?", json::array({sketchId}));
+    else
+        package = call.ctx.store.queryOne("SELECT * FROM tavPackages WHERE sketchId = ? AND " +
+                                              ownerCondition(*call.user),
+                                          json::array({sketchId, call.user->uid}));
     if (package.is_null()) {
         call.fail(kCodeRefused, "课程包不存在");
         return false;
@@ -420,6 +453,39 @@ void registerCourseModule(EndpointTable& table) {
     registerCourseEvaluateEndpoints(table);
 }
 
+// Packages of other students, teachers and counsellors of the service, which only the
+// staff's search shows: enough for two pages of 20, over several grades, subjects and
+// both types; one has no teacher's name yet.
+static bool seedStaffPackages(SandboxContext& ctx, const std::string& base, std::string* error) {
+    static const char* const kTitles[] = {"力学专题突破", "阅读理解精讲", "方程与不等式", "化学方程式配平",
+                                          "古诗文赏析",   "英语写作提升", "几何证明入门", "电路与电流"};
+    static const char* const kTeachers[] = {"周敏", "吴海涛", "郑雪", "冯志远", "何静"};
+    static const char* const kStudents[] = {"林可欣", "黄子轩", "马一诺", "高睿", "罗思琪", "梁浩然", "宋雨桐"};
+    static const char* const kSubjects[] = {"语文", "数学", "英语", "物理", "化学"};
+    static const char* const kGrades[] = {"五年级", "七年级", "八年级", "九年级", "高一"};
+    static const int kGradeIds[] = {5, 7, 8, 9, 10};
+    for (int i = 0; i < 23; ++i) {
+        const int subject = i % 5, grade = (i / 2) % 5;
+        const std::string sketchId = "SK2" + std::string(i < 10 ? "00" : "0") + std::to_string(i);
+        const std::string teaId = "1900" + std::to_string(i % 5);
+        const std::string stuId = "4900" + std::to_string(i % 7);
+        const int type = i % 3 == 0 ? 1 : 2;
+        const std::string title = std::string(kGrades[grade]) + kSubjects[subject] + kTitles[i % 8];
+        json teacher = i == 22 ? json(nullptr) : json(kTeachers[i % 5]);
+        json row = json::array({sketchId, type, teaId, teacher, base + "/static/avatar/" + teaId + ".png", stuId,
+                                kStudents[i % 7], base + "/static/avatar/" + stuId + ".png", title,
+                                std::string(kSubjects[subject]) + "专题", type == 1 ? 1 : 12, type == 1 ? 0 : i % 12,
+                                type == 1 ? 1 : 0, 2, "30009", "孙老师", base + "/static/avatar/30009.png",
+                                "13800000009", "本课程包暂无变更", "G" + std::to_string(kGradeIds[grade]),
+                                kGrades[grade], std::to_string(subject + 1), kSubjects[subject]});
+        if (!ctx.store.execute("INSERT INTO tavPackages VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?, ?)",
+                               row, error))
+            return false;
+    }
+    return true;
+}
+
 bool seedCourseModule(SandboxContext& ctx, std::string* error) {
     const char* tables[] = {
         "CREATE TABLE tavPackages(sketchId TEXT PRIMARY KEY, sketchType INTEGER, teaId TEXT, teaName TEXT, "
@@ -467,6 +533,7 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
                                    row, error))
                 return false;
         }
+        if (!seedStaffPackages(ctx, base, error)) return false;
         for (const auto& l : kSampleLessons) {
             const SamplePackage* package = nullptr;
             for (const auto& p : kSamplePackages)

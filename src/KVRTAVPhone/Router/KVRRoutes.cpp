@@ -16,6 +16,7 @@
 #include "KVRTAVPhone/Router/RouterForCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForHomeworkDetailViewController.h"
+#include "KVRTAVPhone/Router/RouterForLectureNotesHelper.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
 #include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
@@ -40,6 +41,7 @@
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
 #include "TAVUCenter/UCenterScreens.h"
+#include "TAVUCenter/Replay/AllCoursePlayBackScreens.h"
 
 namespace kvr {
 
@@ -106,6 +108,7 @@ void KVRRoutes::registerAll() {
     ScreenClassRegistry::registerClass("CommentFromTeacherViewControllerForPad", "BaseViewController");
     ScreenClassRegistry::registerClass("MyCourseDownloadListContainerViewController", "BaseViewController",
                                        plainFactory<MyCourseDownloadListContainerViewController>());
+    AllCoursePlayBackScreens::registerClasses();
 
     registerRoute<RouterForChooseSchoolViewControllerFor_iPhone>("ChooseSchoolViewControllerFor_iPhone");
     registerRoute<RouterForSearchSchoolViewControllerFor_iPhone>("SearchSchoolViewControllerFor_iPhone");
@@ -125,6 +128,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForAppraiseTeacherViewControllerForPad>("AppraiseTeacherViewControllerForPad");
     registerRoute<RouterForAppraiseStudentViewControllerForPad>("AppraiseStudentViewControllerForPad");
     registerRoute<RouterForCommentFromTeacherViewControllerForPad>("CommentFromTeacherViewControllerForPad");
+    registerRoute<RouterForLectureNotesHelper>("LectureNotesHelper");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {
