@@ -1,0 +1,75 @@
+#pragma once
+// A page of the teacher's answer checking: a scrolling column with the answer picture (the
+// annotated copy when there is one), the "添加批注" button over its top right corner and the
+// answer's text under it. Taps on the picture and the button go to the delegate. Its widths
+// are the pad's (the checking screen runs on screens wider than 490 points).
+
+#include <memory>
+#include <vector>
+
+#include "HomeWork/Picture/HomeWorkImageView.h"
+#include "Platform/UI/CollectionViewCell.h"
+
+namespace ui {
+class Button;
+class Label;
+class LayoutConstraint;
+class ScrollView;
+}  // namespace ui
+
+namespace kvr {
+
+class AnswerItemModel;
+
+class HomeWorkCheckCellDelegate {
+public:
+    virtual ~HomeWorkCheckCellDelegate() = default;
+    virtual void homeWorkCheckCellComment(const std::shared_ptr<AnswerItemModel>& answerModel) { (void)answerModel; }
+    virtual void homeWorkCheckCellImageClick() {}
+};
+
+class HomeWorkCheckCell : public ui::CollectionViewCell, public HomeWorkImageViewDelegate {
+public:
+    static constexpr const char* kCommentTitle = "添加批注";
+
+    static std::shared_ptr<HomeWorkCheckCell> create(const ui::Rect& frame = {}) {
+        return ui::make<HomeWorkCheckCell>(frame);
+    }
+
+    const std::shared_ptr<AnswerItemModel>& answerModel() const { return answerModel_; }
+    void setAnswerModel(const std::shared_ptr<AnswerItemModel>& answerModel);
+    std::shared_ptr<HomeWorkCheckCellDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::weak_ptr<HomeWorkCheckCellDelegate>& delegate) { delegate_ = delegate; }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+    const std::shared_ptr<HomeWorkImageView>& imageView() const { return imageView_; }
+    const std::shared_ptr<ui::Label>& label() const { return label_; }
+    const std::shared_ptr<ui::Button>& buttonComment() const { return buttonComment_; }
+    const std::vector<std::shared_ptr<ui::LayoutConstraint>>& constraintArrayWithImage();
+    const std::vector<std::shared_ptr<ui::LayoutConstraint>>& constraintArrayWithOutImage();
+    const std::shared_ptr<ui::LayoutConstraint>& constraintHeight() const { return constraintHeight_; }
+
+    void resetScrollerViewContentSize();
+    void actionComment();
+    void handleTapGesture();
+    void homeWorkImageLoadCompleted() override;
+
+protected:
+    explicit HomeWorkCheckCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) {}
+    void init() override;
+
+private:
+    void initUI();
+    bool hasPicture() const;
+
+    std::shared_ptr<AnswerItemModel> answerModel_;
+    std::weak_ptr<HomeWorkCheckCellDelegate> delegate_;
+    std::shared_ptr<ui::ScrollView> scrollView_;
+    std::shared_ptr<HomeWorkImageView> imageView_;
+    std::shared_ptr<ui::Label> label_;
+    std::shared_ptr<ui::Button> buttonComment_;
+    std::vector<std::shared_ptr<ui::LayoutConstraint>> constraintArrayWithImage_;
+    std::vector<std::shared_ptr<ui::LayoutConstraint>> constraintArrayWithOutImage_;
+    std::shared_ptr<ui::LayoutConstraint> constraintHeight_;
+};
+
+}  // namespace kvr
