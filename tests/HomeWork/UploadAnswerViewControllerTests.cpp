@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HomeWork/Browser/HWPhotoBrowser.h"
 #include "HomeWork/Compose/AnswerItemTableCell.h"
 #include "HomeWork/Compose/UploadAnswerViewController.h"
 #include "HomeWorkScreenFixture.h"
@@ -264,6 +265,25 @@ TEST_F(UploadAnswerScreen, AlbumPicturesFollowTheChosenItemAndTheCameraFillsOne)
     EXPECT_FALSE(nav->presentedViewController());
     // The row shows the item's picture.
     EXPECT_EQ(row(*screen, 0)->answerView()->imageView()->image(), screen->dataSource()[0]->image());
+
+    // An item with a picture opens the browser at it; deleting it there keeps the item's text.
+    type(*screen, 3, "第四项");
+    tapButton(row(*screen, 3)->answerView()->addImageBtn());
+    pf::testing::runFor(1.5);
+    auto browser = std::dynamic_pointer_cast<HWPhotoBrowser>(nav->presentedViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(browser->isEditting());
+    ASSERT_EQ(browser->photos()->size(), 6u);
+    EXPECT_EQ(browser->currentIndex(), 3);
+    EXPECT_EQ((*browser->photos())[3]->image(), screen->dataSource()[3]->image());
+    browser->deleteCurrentPhoto();
+    pf::testing::runFor(1.5);
+    EXPECT_FALSE(screen->dataSource()[3]->image());
+    EXPECT_EQ(screen->dataSource()[3]->picDesc().value_or(""), "第四项");
+    EXPECT_EQ(screen->dataSource().size(), 7u);
+    EXPECT_EQ(pictures(*screen), 5);
+    if (nav->presentedViewController()) browser->dismissBrowser();
+    pf::testing::runFor(1.5);
 
     // No camera, and refused permissions.
     ui::ImagePickerController::resetDevice();

@@ -6,6 +6,8 @@
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/RVImageHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
+#include "HomeWork/Browser/HWPhoto.h"
+#include "HomeWork/Browser/HWPhotoBrowser.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -303,6 +305,7 @@ void UploadAnswerViewController::imagePickerControllerDidFinishPickingMediaWithI
     auto item = selectedItem();
     if (!item || !picture) return;
     item->setImage(picture);
+    item->setPicUrl(std::nullopt);
     mainTableView_->reloadSectionsWithRowAnimation({selectedIndexPath_->section}, ui::TableViewRowAnimation::None);
 }
 
@@ -341,6 +344,7 @@ void UploadAnswerViewController::placePictures(const std::vector<std::shared_ptr
     auto item = selectedItem();
     if (!item || pictures.empty()) return;
     item->setImage(pictures.front());
+    item->setPicUrl(std::nullopt);
     const auto at = static_cast<std::size_t>(selectedIndexPath_->section);
     for (std::size_t k = 1; k < pictures.size(); ++k) {
         auto added = AnswerImageModel::create();
@@ -350,8 +354,38 @@ void UploadAnswerViewController::placePictures(const std::vector<std::shared_ptr
     mainTableView_->reloadData();
 }
 
-void UploadAnswerViewController::openBrowserForItem(std::size_t) {
-    // The homework picture browser opens here once it is part of the build.
+void UploadAnswerViewController::openBrowserForItem(std::size_t item) {
+    auto cell = std::dynamic_pointer_cast<AnswerItemTableCell>(
+        mainTableView_->cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, static_cast<long>(item))));
+    const auto tapped = dataSource()[item]->image();
+    auto browser = HWPhotoBrowser::initWithEditting(true);
+    auto photos = std::make_shared<HWPhotoBrowser::PhotoList>();
+    std::int64_t start = 0;
+    for (const auto& entry : dataSource()) {
+        if (!entry || !entry->image()) continue;
+        if (entry->image() == tapped) start = static_cast<std::int64_t>(photos->size());
+        auto photo = HWPhoto::create();
+        photo->setImage(entry->image());
+        // Every photo flies from and back into the tapped row's picture.
+        if (cell) photo->setSrcImageView(cell->answerView()->imageView());
+        photos->push_back(photo);
+    }
+    browser->setPhotos(photos);
+    browser->setCurrentIndex(start);
+    std::weak_ptr<UploadAnswerViewController> weak = sharedAs<UploadAnswerViewController>();
+    browser->setDeletePicBlock([weak](const HWPhotoPtr& photo) {
+        auto self = weak.lock();
+        if (!self || !photo) return;
+        // The item keeps its text and its place; only the picture goes.
+        for (const auto& entry : self->dataSource())
+            if (entry && entry->image() == photo->image()) {
+                // An address stored by an earlier failed submission goes with the picture.
+                entry->setImage(nullptr);
+                entry->setPicUrl(std::nullopt);
+            }
+        self->mainTableView_->reloadData();
+    });
+    browser->showWithPresentingVc(sharedAs<UploadAnswerViewController>());
 }
 
 // --- Submitting and leaving ---
