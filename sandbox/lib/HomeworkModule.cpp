@@ -29,10 +29,23 @@ std::string pictureUrl(EndpointCall& call, const json& stored) {
     return call.ctx.baseUrl() + "/" + path;
 }
 
-// The homework row when the signed-in user may see it: its student or its teacher.
+// Who may read a homework: its student and teacher, the student's parents and the
+// counsellor of its lesson. Writing asks for the student or the teacher besides.
+constexpr const char* kHomeworkReaders =
+    "(stuId = ? OR teaId = ? OR (? = 2 AND stuId IN (SELECT stuId FROM tavParents WHERE parentId = ?)) OR "
+    "(? = 3 AND courseId IN (SELECT courseId FROM tavLessons WHERE assistantId = ?)))";
+
+json homeworkReaderParams(const EndpointCall& call) {
+    const std::string& uid = call.user->uid;
+    return json::array({uid, uid, call.user->role, uid, call.user->role, uid});
+}
+
+// The homework row when the signed-in user may read it.
 json visibleHomework(EndpointCall& call, const std::string& homeworkId) {
-    return call.ctx.store.queryOne("SELECT * FROM hwHomeworks WHERE homeworkId = ? AND (stuId = ? OR teaId = ?)",
-                                   json::array({homeworkId, call.user->uid, call.user->uid}));
+    json params = json::array({homeworkId});
+    for (const auto& p : homeworkReaderParams(call)) params.push_back(p);
+    return call.ctx.store.queryOne(std::string("SELECT * FROM hwHomeworks WHERE homeworkId = ? AND ") + kHomeworkReaders,
+                                   params);
 }
 
 // A file the signed-in user stored on the file server, by its served address.
@@ -58,8 +71,8 @@ json listItem(const json& row) {
 }
 
 void homeworkList(EndpointCall& call) {
-    std::string sql = "SELECT * FROM hwHomeworks WHERE (stuId = ? OR teaId = ?)";
-    json params = json::array({call.user->uid, call.user->uid});
+    std::string sql = std::string("SELECT * FROM hwHomeworks WHERE ") + kHomeworkReaders;
+    json params = homeworkReaderParams(call);
     const std::string subjectId = textField(call.fields, "subjectId");
     if (!subjectId.empty() && subjectId != "0") {
         sql += " AND subjectId = ?";

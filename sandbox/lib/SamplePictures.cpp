@@ -71,16 +71,53 @@ std::shared_ptr<ui::Image> sampleCover(const std::string& id) {
     return ctx->makeImage();
 }
 
+// A sheet of the sample homework: the set pictures ("HW1001-P1") portrait, the answers
+// ("HW1001-A1") landscape in blue ink, the teacher's copies ("HW1001-remark-1") with red marks.
+std::shared_ptr<ui::Image> sampleHomeworkSheet(const std::string& name) {
+    const bool remark = name.find("-remark-") != std::string::npos;
+    const bool answer = remark || name.find("-A") != std::string::npos;
+    const ui::Float w = answer ? 800 : 600, h = answer ? 600 : 800;
+    auto ctx = ui::GraphicsContext::createBitmap({w, h}, 1, true);
+    if (!ctx) return nullptr;
+    ctx->setFillColor(ui::Color::fromRGB(0xfdfbf4));
+    ctx->fillRect({0, 0, w, h});
+    ctx->setStrokeColor(ui::Color::fromRGB(0xc9d6e8));
+    ctx->setLineWidth(2);
+    for (ui::Float y = 80; y < h; y += 60) {
+        ctx->beginPath();
+        ctx->moveToPoint(30, y);
+        ctx->addLineToPoint(w - 30, y);
+        ctx->strokePath();
+    }
+    // The name in white on a band of ink.
+    ctx->setFillColor(answer ? ui::Color::fromRGB(0x1a3c8f) : ui::Color::fromRGB(0x455a64));
+    ctx->fillRect({w * 0.1, h * 0.12, w * 0.8, 90});
+    pf::mediaDrawCentredText(*ctx, name, 44, {w * 0.1, h * 0.12, w * 0.8, 90});
+    if (remark) {
+        ctx->setStrokeColor(ui::Color::fromRGB(0xe53935));
+        ctx->setLineWidth(10);
+        ctx->beginPath();
+        ctx->moveToPoint(w * 0.3, h * 0.6);
+        ctx->addLineToPoint(w * 0.42, h * 0.75);
+        ctx->addLineToPoint(w * 0.7, h * 0.45);
+        ctx->strokePath();
+    }
+    return ctx->makeImage();
+}
+
 }  // namespace
 
 void serveSamplePicture(const std::string& path, pf::HttpServerResponse& response) {
-    // "/sample/ads/<name>.jpg", "/static/avatar/<id>.png", "/static/cover/<id>.png" or
+    // "/sample/ads/<name>.jpg", "/sample/homework/<name>.jpg", "/static/avatar/<id>.png", "/static/cover/<id>.png" or
     // "/static/<name>.png"; names of at most 40 letters, digits and dashes.
     std::string kind, rest;
-    for (const char* prefix : {"/sample/ads/", "/static/avatar/", "/static/cover/", "/static/"}) {
+    for (const char* prefix : {"/sample/ads/", "/sample/homework/", "/static/avatar/", "/static/cover/", "/static/"}) {
         const std::string p = prefix;
         if (path.compare(0, p.size(), p) == 0) {
-            kind = p == "/static/avatar/" ? "avatar" : p == "/static/cover/" ? "cover" : "";
+            kind = p == "/static/avatar/"     ? "avatar"
+                   : p == "/static/cover/"    ? "cover"
+                   : p == "/sample/homework/" ? "homework"
+                                              : "";
             rest = path.substr(p.size());
             break;
         }
@@ -96,6 +133,8 @@ void serveSamplePicture(const std::string& path, pf::HttpServerResponse& respons
             image = sampleAvatar(name);
         } else if (kind == "cover") {
             image = sampleCover(name);
+        } else if (kind == "homework") {
+            image = sampleHomeworkSheet(name);
         } else if (auto banner = sampleBanners().find(name); banner != sampleBanners().end()) {
             image = sampleBanner(banner->second, banner->second.width, banner->second.height);
         }

@@ -5,12 +5,12 @@
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/RVUIViewHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
 #include "Base/UICategory/UIColorCategory.h"
 #include "Base/UICategory/UIImageCategory.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/NameValueModel.h"
+#include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "HomeWork/HomeworkTableCell.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -365,11 +365,9 @@ void BaseHomeWorkViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&
     tableView.deselectRowAtIndexPathAnimated(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataSource_.size())) return;
     const auto& homework = dataSource_[static_cast<std::size_t>(indexPath.row)];
-    // The detail is opened by its route name with the homework's id.
-    const std::string homeworkId = homework ? homework->homeworkId().value_or("") : std::string();
-    RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
-        sharedAs<BaseHomeWorkViewController>(), "HomeworkDetailViewController",
-        [homeworkId](RouteParameters& parameters) { parameters["homeworkId"] = homeworkId; });
+    auto detail = HomeworkDetailViewController::create();
+    detail->setHomeworkId(homework ? homework->homeworkId().value_or("") : std::string());
+    if (auto nav = navigationController()) nav->pushViewControllerAnimated(detail, true);
 }
 
 }  // namespace kvr

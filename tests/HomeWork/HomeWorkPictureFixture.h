@@ -12,6 +12,8 @@
 #include <string>
 
 #include "Platform/Foundation/AppFolders.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/Testing/Testing.h"
@@ -62,9 +64,11 @@ protected:
         if (onPad()) {
             ui::Screen::mainScreen().configureAsPad();
             ui::Screen::mainScreen().setBounds({0, 0, 1024, 768});
+            pf::Device::setIdiom(pf::DeviceIdiom::Pad);
         } else {
             ui::Screen::mainScreen().configureAsPhone();
             ui::Screen::mainScreen().setBounds({0, 0, 375, 667});
+            pf::Device::setIdiom(pf::DeviceIdiom::Phone);
         }
         window = ui::Window::create();
         window->setBackgroundColor(ui::Color::whiteColor());
@@ -87,6 +91,10 @@ protected:
         });
         server->get("/broken.png", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) { res.status = 404; });
         ASSERT_TRUE(server->start());
+        // The picture server stands for the file server, whose pictures may be shown.
+        savedConfig_ = pf::Config::shared().text();
+        ASSERT_TRUE(pf::Config::shared().mergeText(
+            std::string(R"({"server":{"test":{"fileBaseUrl":")") + server->baseUrl() + R"(/"}}})"));
     }
 
     void TearDown() override {
@@ -95,6 +103,8 @@ protected:
         ui::ImageDownloader::sharedDownloader().clearFailedURLs();
         pf::Permissions::reset();
         ui::PhotoAlbum::setFolder("");
+        pf::Config::shared().loadText(savedConfig_);
+        pf::Device::resetOverrides();
         ui::Screen::mainScreen().configureAsPhone();
         ui::Screen::mainScreen().setBounds({0, 0, 375, 667});
     }
@@ -114,6 +124,7 @@ protected:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<pf::HttpServer> server;
+    std::string savedConfig_;
     int served_ = 0;
     int addresses_ = 0;
 };

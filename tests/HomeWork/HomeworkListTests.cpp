@@ -19,6 +19,7 @@
 #include "BaseDatas/Model/NameValueModel.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
+#include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "HomeWork/HomeworkTableCell.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -34,24 +35,6 @@
 
 namespace kvr {
 namespace {
-
-struct HomeworkRoutedTo {
-    std::string target;
-    RouteParameters parameters;
-};
-std::vector<HomeworkRoutedTo>& homeworkRoutes() {
-    static std::vector<HomeworkRoutedTo> routes;
-    return routes;
-}
-
-// The detail is built elsewhere: its route is recorded.
-class HomeworkRecordingRoute : public BaseRoute {
-public:
-    using BaseRoute::BaseRoute;
-    void navigationToViewControllerAction() override {
-        homeworkRoutes().push_back({navigationViewControllerName(), parameters()});
-    }
-};
 
 class HomeworkPushRoute : public BaseRoute {
 public:
@@ -74,15 +57,10 @@ protected:
     void SetUp() override {
         SandboxClientFixture::SetUp();
         if (HasFatalFailure()) return;
-        homeworkRoutes().clear();
         BaseRoute::load();
         BaseRoute::registerRouteClass("BaseHomeWorkViewController",
                                       [](const RouteParameters& p) -> std::unique_ptr<BaseRoute> {
                                           return std::make_unique<HomeworkPushRoute>(p);
-                                      });
-        BaseRoute::registerRouteClass("HomeworkDetailViewController",
-                                      [](const RouteParameters& p) -> std::unique_ptr<BaseRoute> {
-                                          return std::make_unique<HomeworkRecordingRoute>(p);
                                       });
         useDevice(false);
     }
@@ -90,7 +68,6 @@ protected:
         if (window) window->setRootViewController(nullptr);
         pf::testing::runFor(10);
         BaseRoute::unregisterRouteClass("BaseHomeWorkViewController");
-        BaseRoute::unregisterRouteClass("HomeworkDetailViewController");
         SandboxClientFixture::TearDown();
         ui::Application::shared().setDelegate(nullptr);
         ui::Application::shared().reset();
@@ -260,10 +237,13 @@ TEST_F(HomeworkList, StudentFiltersByStateAndSubjectAndOpensADetail) {
     EXPECT_NE(row->dateLabel()->text().find("   王建国"), std::string::npos);
     EXPECT_NE(row->titleLabel()->text().find("   课后练习：去括号与去分母"), std::string::npos);
 
+    // The row pushes the detail of its homework.
     screen->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath::indexPathForRowInSection(0, 0));
-    ASSERT_EQ(homeworkRoutes().size(), 1u);
-    EXPECT_EQ(homeworkRoutes()[0].target, "HomeworkDetailViewController");
-    EXPECT_EQ(BaseRoute::stringValue(homeworkRoutes()[0].parameters, "homeworkId"), "HW1002");
+    pf::testing::runFor(1);
+    auto detail = std::dynamic_pointer_cast<HomeworkDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->homeworkId(), "HW1002");
+    settle();
 }
 
 TEST_F(HomeworkList, EmptyListShowsThePromptAndAFailedReloadKeepsTheRows) {

@@ -4,11 +4,13 @@
 #include "Base/ScreenClassRegistry.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
+#include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForCourseCalendarListViewController.h"
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForHomeworkDetailViewController.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
 #include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
@@ -88,6 +90,8 @@ void KVRRoutes::registerAll() {
     ScreenClassRegistry::registerClass("ReserveCourseSuccessViewController", "BaseViewController");
     ScreenClassRegistry::registerClass("BaseHomeWorkViewController", "BaseViewController",
                                        plainFactory<BaseHomeWorkViewController>());
+    ScreenClassRegistry::registerClass("HomeworkDetailViewController", "BaseViewController",
+                                       plainFactory<HomeworkDetailViewController>());
     UCenterScreens::registerClasses();
     ScreenClassRegistry::registerClass("UploadVideoManagerViewController", "BaseViewController",
                                        plainFactory<UploadVideoManagerViewController>());
@@ -105,6 +109,7 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForCourseCalendarListViewController>("CourseCalendarListViewController");
     registerRoute<RouterForReserveCourseViewController>("ReserveCourseViewController");
     registerRoute<RouterForUploadVideoManagerViewController>("UploadVideoManagerViewController");
+    registerRoute<RouterForHomeworkDetailViewController>("HomeworkDetailViewController");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {

@@ -1,0 +1,20 @@
+#pragma once
+// Which picture addresses of a homework reply are shown: http(s) addresses on the file
+// server or the picture hosts of the settings. Anything else (other schemes, other hosts,
+// text that is no address) is skipped, so a reply never points the client elsewhere.
+
+#include <optional>
+#include <string>
+
+namespace kvr {
+
+class HomeworkPictureAddress {
+public:
+    HomeworkPictureAddress() = delete;
+
+    static bool isShowable(const std::optional<std::string>& address);
+    // The address when it is showable, else none.
+    static std::optional<std::string> showable(const std::optional<std::string>& address);
+};
+
+}  // namespace kvr
