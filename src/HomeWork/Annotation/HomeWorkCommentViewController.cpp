@@ -11,7 +11,7 @@
 #include "BaseDatas/Model/ImageModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "HomeWork/Annotation/HomeWorkCommentView.h"
-#include "HomeWork/Annotation/HomeWorkPictureAddress.h"
+#include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
@@ -160,7 +160,7 @@ void HomeWorkCommentViewController::loadPicture() {
         return;
     }
     // An address the client does not load leaves the frame at zero: nothing to draw on.
-    if (url == loadingUrl_ || !HomeWorkPictureAddress::isServedPicture(url)) return;
+    if (url == loadingUrl_ || !HomeworkPictureAddress::isShowable(url)) return;
     loadingUrl_ = url;
     std::weak_ptr<HomeWorkCommentViewController> weak = sharedAs<HomeWorkCommentViewController>();
     UIImageViewCategory::downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(
@@ -252,7 +252,7 @@ void HomeWorkCommentViewController::uploadImage(const std::shared_ptr<ui::Image>
             std::fprintf(stderr, "%s[行号:%d] 上传成功\n", __func__, __LINE__);
             const std::string url = list.empty() || !list.front() ? "" : list.front()->original();
             // A stored address the client would not load back is no annotated picture.
-            if (!HomeWorkPictureAddress::isServedPicture(url)) {
+            if (!HomeworkPictureAddress::isShowable(url)) {
                 self->saving_ = false;
                 BaseHelper::showProgressHudWithText("上传图片失败");
                 return;

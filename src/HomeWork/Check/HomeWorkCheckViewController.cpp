@@ -8,6 +8,7 @@
 #include "Base/UICategory/UIImageCategory.h"
 #include "HomeWork/Browser/HWPhoto.h"
 #include "HomeWork/Browser/HWPhotoBrowser.h"
+#include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -349,6 +350,7 @@ void HomeWorkCheckViewController::popViewController() {
         auto self = weak.lock();
         if (!self || !self->dataChanged_ || !found) return;
         self->detailReloads_ += 1;
+        if (auto detail = std::dynamic_pointer_cast<HomeworkDetailViewController>(found)) detail->getHomeworkDetail();
     });
 }
 

@@ -4,7 +4,7 @@
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
-#include "HomeWork/Annotation/HomeWorkPictureAddress.h"
+#include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -66,7 +66,7 @@ void AnswerItemView::setImageModel(const std::shared_ptr<AnswerImageModel>& mode
     textView_->textView()->setText(model ? model->picDesc().value_or("") : "");
     textView_->caulateTextLength();
     const auto picUrl = model ? model->picUrl() : std::nullopt;
-    if (NSStringCategory::isNullOrEmpty(picUrl) || !HomeWorkPictureAddress::isServedPicture(picUrl)) {
+    if (NSStringCategory::isNullOrEmpty(picUrl) || !HomeworkPictureAddress::isShowable(picUrl)) {
         auto image = model ? model->image() : nullptr;
         imageView_->setBackgroundColor(std::nullopt);
         imageView_->setImage(image ? image : BaseHelper::themeImageWithImageName("/Homework/homework_add_pic_bg"));

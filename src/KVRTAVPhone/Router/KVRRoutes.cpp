@@ -4,13 +4,17 @@
 #include "Base/ScreenClassRegistry.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
+#include "HomeWork/Check/HomeWorkCheckViewController.h"
+#include "HomeWork/Compose/UploadAnswerViewController.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "KVRTAVPhone/Router/RouterForChooseSchoolViewControllerFor_iPhone.h"
 #include "KVRTAVPhone/Router/RouterForCourseCalendarListViewController.h"
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForHomeWorkCheckViewController.h"
 #include "KVRTAVPhone/Router/RouterForHomeworkDetailViewController.h"
+#include "KVRTAVPhone/Router/RouterForUploadAnswerViewController.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
 #include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
@@ -92,6 +96,10 @@ void KVRRoutes::registerAll() {
                                        plainFactory<BaseHomeWorkViewController>());
     ScreenClassRegistry::registerClass("HomeworkDetailViewController", "BaseViewController",
                                        plainFactory<HomeworkDetailViewController>());
+    ScreenClassRegistry::registerClass("UploadAnswerViewController", "BaseViewController",
+                                       plainFactory<UploadAnswerViewController>());
+    ScreenClassRegistry::registerClass("HomeWorkCheckViewController", "BaseViewController",
+                                       plainFactory<HomeWorkCheckViewController>());
     UCenterScreens::registerClasses();
     ScreenClassRegistry::registerClass("UploadVideoManagerViewController", "BaseViewController",
                                        plainFactory<UploadVideoManagerViewController>());
@@ -110,6 +118,8 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForReserveCourseViewController>("ReserveCourseViewController");
     registerRoute<RouterForUploadVideoManagerViewController>("UploadVideoManagerViewController");
     registerRoute<RouterForHomeworkDetailViewController>("HomeworkDetailViewController");
+    registerRoute<RouterForUploadAnswerViewController>("UploadAnswerViewController");
+    registerRoute<RouterForHomeWorkCheckViewController>("HomeWorkCheckViewController");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {
