@@ -51,6 +51,13 @@ protected:
         return screen;
     }
     bool presented() const { return nav->presentedViewController() != nullptr; }
+    // "保存", then until the upload and the remark have been answered.
+    void save(HomeWorkCommentViewController& screen, int taps = 1) {
+        // Taps in a row, with nothing run between them.
+        for (int i = 0; i < taps; ++i) screen.buttonSumit()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return !screen.isSaving(); }, 60));
+        settle();
+    }
     static void stroke(HomeWorkCommentView& view, ui::Point from, ui::Point to) {
         auto touch = pf::testing::touchDown(view, from);
         for (int i = 1; i <= 10; ++i)
@@ -110,8 +117,7 @@ TEST_F(HomeWorkCommentScreen, SavingStoresTheStrokesAndTheAnnotatedPictureAsTheR
 
     auto& layer = *screen->drawView();
     stroke(layer, {100, 200}, {600, 200});
-    tapButton(screen->buttonSumit());
-    settle();
+    save(*screen);
     ASSERT_EQ(listener->urls.size(), 1u);
     EXPECT_FALSE(presented());
     EXPECT_EQ(toast(), "批注已保存");
@@ -161,8 +167,7 @@ TEST_F(HomeWorkCommentScreen, FailedSavesKeepTheScreenAndItsStrokes) {
 
     // The file server fails: the upload's own text, the screen stays, the strokes are kept.
     server_->setFault("rest/v1/uploadFile", {0, 500});
-    tapButton(screen->buttonSumit());
-    settle();
+    save(*screen);
     EXPECT_EQ(toast(), "上传图片失败");
     EXPECT_TRUE(presented());
     EXPECT_TRUE(server_->requestsTo("homework/remark").empty());
@@ -172,8 +177,7 @@ TEST_F(HomeWorkCommentScreen, FailedSavesKeepTheScreenAndItsStrokes) {
 
     // The app server refuses the remark: its text, the screen stays.
     server_->setFault("homework/remark", {0, 0, true});
-    tapButton(screen->buttonSumit());
-    settle();
+    save(*screen);
     EXPECT_EQ(server_->requestsTo("homework/remark").size(), 1u);
     EXPECT_TRUE(presented());
     EXPECT_TRUE(listener->urls.empty());
@@ -181,9 +185,7 @@ TEST_F(HomeWorkCommentScreen, FailedSavesKeepTheScreenAndItsStrokes) {
     server_->clearFaults();
 
     // A double tap of "保存" saves once.
-    tapButton(screen->buttonSumit());
-    tapButton(screen->buttonSumit());
-    settle();
+    save(*screen, 2);
     EXPECT_EQ(server_->requestsTo("homework/remark").size(), 2u);
     EXPECT_EQ(listener->urls.size(), 1u);
     EXPECT_FALSE(presented());

@@ -251,6 +251,7 @@ TEST_P(HomeworkSubmitAndCheck, TheStudentSubmitsTheTeacherAnnotatesAndChecksAndT
         pf::testing::touchMove(touch, {from.x + (to.x - from.x) * i / 20, from.y});
     pf::testing::touchUp(touch);
     tapButton(comment->buttonSumit());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !comment->isSaving(); }, 60));
     settle(2);
     EXPECT_FALSE(nav->presentedViewController());
     const std::string remark = check->dataSource()[0]->remarkPicUrl().value_or("");

@@ -159,6 +159,11 @@ protected:
         screen.showConfirmView();
         ASSERT_TRUE(shownAlert());
         ASSERT_TRUE(tapAlertButton("确定"));
+        finishUpload(screen);
+    }
+    // The pictures go up one after another on a worker: until the service has answered.
+    void finishUpload(UploadAnswerViewController& screen) {
+        ASSERT_TRUE(pf::testing::runUntil([&] { return !screen.isUploading(); }, 60));
         settle(1);
     }
     std::vector<json> sentAnswers() const {
@@ -311,7 +316,7 @@ TEST_F(UploadAnswerScreen, FivePhotosAndTextArriveWholeOrNotAtAllAndARetryWorks)
     ASSERT_TRUE(shownAlert());
     EXPECT_EQ(shownAlert()->lblMsg()->text(), "已上传5张图片，提交后不可修改，确定提交？");
     ASSERT_TRUE(tapAlertButton("确定"));
-    settle(1);
+    finishUpload(*screen);
     EXPECT_EQ(toast(), "上传图片失败");
     EXPECT_TRUE(onTop(screen));
     EXPECT_FALSE(screen->isUploading());
@@ -357,8 +362,7 @@ TEST_F(UploadAnswerScreen, ASubmissionIsNeverSentTwice) {
     screen->showConfirmView();
     EXPECT_FALSE(shownAlert());
     screen->uploadAnswer();
-    ASSERT_TRUE(pf::testing::runUntil([&] { return !screen->isUploading(); }, 30));
-    settle(1);
+    finishUpload(*screen);
     EXPECT_EQ(server_->requestsTo("homework/uploadAnswer").size(), 1u);
     EXPECT_EQ(sentAnswers().size(), 1u);
     EXPECT_EQ(notices.size(), 1u);
