@@ -179,7 +179,7 @@ TEST_F(HomeworkDetail, LayoutByRoleAndState) {
         {"teacher01", "HW1002", true, "批改作业", true, "学生的答案", 2},
         {"teacher01", "HW1001", true, "", false, "学生的答案", 2},
         {"parent01", "HW1002", true, "", false, "学生的答案", 2},
-        {"assistant01", "HW1001", true, "", false, "学生的答案", 2},
+        {"parent01", "HW1003", true, "", false, "学生还未提交答案", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.account) + " " + c.homework);
@@ -391,6 +391,23 @@ TEST_F(HomeworkDetailHostile, ForeignAddressesAndHugeListsAreSkipped) {
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->hasPicture());
     EXPECT_FALSE(first->iconView()->image());
+}
+
+TEST_F(HomeworkDetailHostile, AnAssistantReadsOnly) {
+    signIn("30001", 3);
+    const std::string base = server_->baseUrl();
+    for (int state : {1, 2}) {
+        auto detail = openWith(replyJson(
+            "0000000", {{"homeworkType", state},
+                        {"homeworks", {{{"picUrl", base + "/file/p.jpg"}}}},
+                        {"answers", {{{"id", "A1"}, {"picUrl", base + "/file/a.jpg"}, {"picDesc", "答"}}}}}));
+        ASSERT_TRUE(detail->detailModel());
+        EXPECT_FALSE(detail->confirmButton());
+        ASSERT_TRUE(detail->answerListView());
+        EXPECT_EQ(detail->answerListView()->titleLabel()->text(), "学生的答案");
+        stage.nav->popViewControllerAnimated(false);
+        pf::testing::runFor(0.5);
+    }
 }
 
 TEST_F(HomeworkDetailHostile, AReplyOfTheWrongShapeFailsCleanly) {

@@ -20,9 +20,13 @@ namespace {
 
 bool answerListIsPad() { return pf::Device::idiom() == pf::DeviceIdiom::Pad; }
 
-// One measuring row for every answer list of the process.
+// One measuring row for every answer list of the process (made again only if the device
+// kind changed, which happens in tests alone: its margins are the kind's).
 std::shared_ptr<HomeworkAnswerCell>& answerSizingRow() {
     static std::shared_ptr<HomeworkAnswerCell> row;
+    static bool madeForPad = false;
+    if (row && madeForPad != answerListIsPad()) row.reset();
+    madeForPad = answerListIsPad();
     return row;
 }
 
