@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Text.h"
 #include "SandboxEndpoints.h"
 #include "SandboxSampleLessons.h"
 #include "SandboxStore.h"
@@ -45,6 +46,22 @@ json visibleHomework(EndpointCall& call, const std::string& homeworkId) {
     return call.ctx.store.queryOne(std::string("SELECT * FROM hwHomeworks WHERE homeworkId = ? AND ") + kHomeworkReaders,
                                    params);
 }
+
+// A file the signed-in user stored on the file server, by its served address.
+bool ownStoredFile(EndpointCall& call, const std::string& url) {
+    const std::string base = call.ctx.filesPublicBase && !call.ctx.filesPublicBase().empty()
+                                 ? call.ctx.filesPublicBase()
+                                 : call.ctx.baseUrl();
+    const std::string prefix = base + "/files/";
+    if (url.size() <= prefix.size() || url.compare(0, prefix.size(), prefix) != 0) return false;
+    return !call.ctx.store
+                .queryOne("SELECT 1 AS ok FROM files WHERE storedName = ? AND userId = ?",
+                          json::array({url.substr(prefix.size()), call.user->uid}))
+                .is_null();
+}
+
+constexpr std::size_t kMaxAnswerItems = 50;
+constexpr std::size_t kMaxAnswerText = 70;
 
 json listItem(const json& row) {
     return {{"homeworkId", row["homeworkId"]}, {"teaName", row["teaName"]},       {"stuName", row["stuName"]},
@@ -117,24 +134,44 @@ void uploadAnswer(EndpointCall& call) {
         call.fail(kCodeRefused, "作业不存在");
         return;
     }
-    if (row["homeworkType"] == kChecked) {
-        call.fail(kCodeRefused, "作业已批改，不能再提交");
+    // An answer is final once handed in.
+    if (row["homeworkType"] != kNotSubmitted) {
+        call.fail(kCodeRefused, row["homeworkType"] == kChecked ? "作业已批改，不能再提交" : "作业已提交，不能重复提交");
         return;
     }
     const json items = call.fields.contains("items") ? call.fields["items"] : json::array();
     if (!items.is_array() || items.empty()) {
-        call.fail(kCodeBadRequest, "请至少上传一张答题图片");
+        call.fail(kCodeBadRequest, "答案不能为空");
         return;
     }
-    for (const auto& item : items)
-        if (textField(item, "picUrl").rfind("http", 0) != 0) {
+    if (items.size() > kMaxAnswerItems) {
+        call.fail(kCodeBadRequest, "答案数量过多");
+        return;
+    }
+    // Each item: a picture this student stored on the file server, a text, or both.
+    for (const auto& item : items) {
+        if (!item.is_object()) {
+            call.fail(kCodeBadRequest, "答案格式无效");
+            return;
+        }
+        const std::string url = textField(item, "picUrl");
+        const std::string text = textField(item, "picDesc");
+        if (!url.empty() && !ownStoredFile(call, url)) {
             call.fail(kCodeBadRequest, "答题图片地址无效");
             return;
         }
+        if (!pf::Text::isValidUTF8(text) || pf::Text::length(text) > kMaxAnswerText) {
+            call.fail(kCodeBadRequest, "答案文字过长");
+            return;
+        }
+        if (url.empty() && text.find_first_not_of(" \t\r\n") == std::string::npos) {
+            call.fail(kCodeBadRequest, "答案不能为空");
+            return;
+        }
+    }
     auto& store = call.ctx.store;
     const std::string homeworkId = row["homeworkId"].get<std::string>();
     bool ok = store.transaction([&] {
-        // A new submission replaces the earlier one.
         if (!store.execute("DELETE FROM hwAnswers WHERE homeworkId = ?", json::array({homeworkId}))) return false;
         int ord = 0;
         for (const auto& item : items) {
@@ -193,8 +230,9 @@ void check(EndpointCall& call) {
 void remark(EndpointCall& call) {
     json row;
     if (!checkableAnswer(call, &row)) return;
+    // The annotated picture is one the teacher stored on the file server.
     const std::string url = textField(call.fields, "remarkUrl");
-    if (url.rfind("http", 0) != 0) {
+    if (!ownStoredFile(call, url)) {
         call.fail(kCodeBadRequest, "批注图片地址无效");
         return;
     }

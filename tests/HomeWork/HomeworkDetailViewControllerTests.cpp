@@ -245,7 +245,7 @@ TEST_F(HomeworkDetail, AnUploadNoticeRefreshesAndTheLayoutFollowsTheState) {
     auto param = UploadAnswerParam::create();
     param->setHomeworkId("HW1003");
     auto item = AnswerImageModel::create();
-    item->setPicUrl(server_->baseUrl() + "/sample/homework/HW1003-A9.jpg");
+    // Text only: the sandbox takes only pictures the student stored on the file server.
     item->setPicDesc("第1题");
     param->setItems({item});
     bool sent = false;

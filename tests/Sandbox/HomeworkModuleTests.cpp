@@ -35,8 +35,11 @@ TEST_F(HomeworkModule, OnlyTheStudentAndTheTeacherOfAHomeworkReachIt) {
         {"an answer of another homework", "homework/check",
          {{"homeworkId", "HW1002"}, {"answerId", "HW1001-A1"}, {"check", 1}}, teacher, "2000001"},
         {"closing an unsubmitted homework", "homework/done", {{"homeworkId", "HW1003"}}, teacher, "2000001"},
-        {"an answer without picture address", "homework/uploadAnswer",
-         {{"homeworkId", "HW1003"}, {"items", {{{"picDesc", "x"}}}}}, student, "1000002"},
+        {"an answer picture the student did not store", "homework/uploadAnswer", answer, student, "1000002"},
+        {"an answer item without picture or text", "homework/uploadAnswer",
+         {{"homeworkId", "HW1003"}, {"items", {{{"picDesc", "  "}}}}}, student, "1000002"},
+        {"a text-only answer to a submitted homework", "homework/uploadAnswer",
+         {{"homeworkId", "HW1002"}, {"items", {{{"picDesc", "x"}}}}}, student, "2000001"},
         {"not signed in", "homework/list", json::object(), "", "1000000"},
         {"the teacher's own mark", "homework/check", mark, teacher, "0000000"},
     };

@@ -5,6 +5,8 @@
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "CourseCalendar/OfflineLessons/MyCourseDownloadListContainerViewController.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
+#include "HomeWork/Check/HomeWorkCheckViewController.h"
+#include "HomeWork/Compose/UploadAnswerViewController.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "KVRTAVPhone/Router/RouterForAppraiseStudentViewControllerForPad.h"
 #include "KVRTAVPhone/Router/RouterForAppraiseTeacherViewControllerForPad.h"
@@ -15,8 +17,10 @@
 #include "KVRTAVPhone/Router/RouterForCoursePlayerViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForCourseViewController_iPhone.h"
+#include "KVRTAVPhone/Router/RouterForHomeWorkCheckViewController.h"
 #include "KVRTAVPhone/Router/RouterForHomeworkDetailViewController.h"
 #include "KVRTAVPhone/Router/RouterForLectureNotesHelper.h"
+#include "KVRTAVPhone/Router/RouterForUploadAnswerViewController.h"
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
 #include "KVRTAVPhone/Router/RouterForReserveCourseViewController.h"
 #include "KVRTAVPhone/Router/RouterForSearchSchoolViewControllerFor_iPhone.h"
@@ -99,6 +103,10 @@ void KVRRoutes::registerAll() {
                                        plainFactory<BaseHomeWorkViewController>());
     ScreenClassRegistry::registerClass("HomeworkDetailViewController", "BaseViewController",
                                        plainFactory<HomeworkDetailViewController>());
+    ScreenClassRegistry::registerClass("UploadAnswerViewController", "BaseViewController",
+                                       plainFactory<UploadAnswerViewController>());
+    ScreenClassRegistry::registerClass("HomeWorkCheckViewController", "BaseViewController",
+                                       plainFactory<HomeWorkCheckViewController>());
     UCenterScreens::registerClasses();
     ScreenClassRegistry::registerClass("UploadVideoManagerViewController", "BaseViewController",
                                        plainFactory<UploadVideoManagerViewController>());
@@ -129,6 +137,8 @@ void KVRRoutes::registerAll() {
     registerRoute<RouterForAppraiseStudentViewControllerForPad>("AppraiseStudentViewControllerForPad");
     registerRoute<RouterForCommentFromTeacherViewControllerForPad>("CommentFromTeacherViewControllerForPad");
     registerRoute<RouterForLectureNotesHelper>("LectureNotesHelper");
+    registerRoute<RouterForUploadAnswerViewController>("UploadAnswerViewController");
+    registerRoute<RouterForHomeWorkCheckViewController>("HomeWorkCheckViewController");
 }
 
 void KVRRoutes::pushFromCaller(const BaseRoute& route, const std::shared_ptr<ui::ViewController>& screen) {
