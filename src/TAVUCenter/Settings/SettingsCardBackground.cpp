@@ -5,6 +5,7 @@
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Label.h"
 #include "UserInformation/Cells/CardRowBackground.h"
