@@ -2,7 +2,12 @@
 // the sample week's homework from submission to checking, the ads and lists, study
 // progress and joining by invitation code.
 
+#include <atomic>
+
+#include "BaseDatas/Helper/NetworkHelper.h"
+#include "BaseDatas/Model/ImageModel.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/Image.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
@@ -107,7 +112,16 @@ TEST_F(EditionSandbox, HomeworkTravelsFromSubmissionToChecking) {
     auto remark = UploadPicRemarkParam::create();
     remark->setHomeworkId(std::string("HW1003"));
     remark->setAnswerId(answerId);
-    remark->setRemarkUrl(server_->baseUrl() + "/files/remark-1.jpg");
+    // The annotated copy is a picture the teacher stored on the file server first.
+    std::shared_ptr<ImageModel> annotated;
+    std::atomic<bool> uploaded{false};
+    pf::dispatchAsyncGlobal([&] {
+        annotated = NetworkHelper::requestUploadImageToVivoSync(item->image());
+        uploaded = true;
+    });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return uploaded.load(); }));
+    ASSERT_TRUE(annotated);
+    remark->setRemarkUrl(annotated->original());
     EXPECT_EQ(confirm([&](auto ok, auto fail) {
                   homework->teacherUploadPicRemarkStartSuccessFailure(remark, nullptr, ok, fail);
               }),

@@ -262,6 +262,9 @@ TEST_F(RecordingMergeTest, AnExistingMergedFileIsUsedAndASentOneLeavesOnlyCopies
 }
 
 TEST_F(RecordingMergeTest, AnUnmergedLessonIsRepairedOnceTheFolderIsQuietAndQueued) {
+    // The service holds its answers until the repaired row has been looked at, so a fast
+    // upload cannot move it on first.
+    service->setBlockDelay(3);
     auto repair = row("R1", kVideoUploadNeedsRepair);
     writePart("R1", 0);
     writePart("R1", 1);
@@ -307,6 +310,7 @@ TEST_F(RecordingMergeTest, AnUnmergedLessonIsRepairedOnceTheFolderIsQuietAndQueu
     // On the upload queue: sent, then moved to the old folder.
     auto& queue = FileUploadManager::shareFileUploadManager();
     EXPECT_TRUE(queue.isExistUpload("R1"));
+    service->setBlockDelay(0);
     ASSERT_TRUE(pf::testing::runUntil([&] { return !queue.isExistUpload("R1"); }, 60 * pf::testing::waitScale()));
     EXPECT_GE(stored("R1")->status(), kVideoUploadDone);
     EXPECT_EQ(stored("R1")->filePath(), "video/10001/old/R1_kvr_ok.mp4");
