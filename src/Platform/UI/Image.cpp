@@ -381,7 +381,21 @@ Color Image::colorAtPixel(int x, int y) const {
 }
 
 bool Image::hasAlpha() const {
-    return std::any_of(bitmap_->pixels.begin(), bitmap_->pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0xff; });
+    const signed char known = alpha_.value.load(std::memory_order_relaxed);
+    if (known >= 0) return known != 0;
+    // The alpha bytes ANDed over blocks of pixels (a loop the compiler vectorises), so that
+    // an opaque picture is read at memory speed and a transparent one stops early.
+    const std::vector<std::uint32_t>& pixels = bitmap_->pixels;
+    constexpr std::size_t kBlock = 4096;
+    bool any = false;
+    for (std::size_t i = 0; i < pixels.size() && !any; i += kBlock) {
+        const std::size_t end = std::min(pixels.size(), i + kBlock);
+        std::uint32_t all = 0xFF000000u;
+        for (std::size_t k = i; k < end; ++k) all &= pixels[k];
+        any = (all >> 24) != 0xFFu;
+    }
+    alpha_.value.store(any ? 1 : 0, std::memory_order_relaxed);
+    return any;
 }
 
 std::vector<std::uint8_t> Image::pngData() const {
