@@ -51,6 +51,25 @@ bool bitmapFromSurface(cairo_surface_t* surface, Bitmap& b) {
     // Any format Cairo decoded into is normalised to ARGB32.
     int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     if (w <= 0 || h <= 0) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {
+        // Already 32-bit pixels: their rows are copied straight into the bitmap (an opaque
+        // one with its unused byte made an opaque alpha), with no second picture to paint.
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        if (!data) return false;
+        const int stride = cairo_image_surface_get_stride(surface);
+        b.width = w;
+        b.height = h;
+        b.pixels.resize(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = b.pixels.data() + static_cast<std::size_t>(y) * w;
+            std::memcpy(row, data + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(w) * 4);
+            if (format == CAIRO_FORMAT_RGB24)
+                for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        return true;
+    }
     cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(argb);
     cairo_set_source_surface(cr, surface, 0, 0);
