@@ -121,7 +121,7 @@ struct StrokeBenchCairo {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    void segment(ui::Point a, ui::Point b) {
+    __attribute__((noinline)) void segment(ui::Point a, ui::Point b) {
         const ui::Rect r = kvr::DoodleDrawView::brushRectForFirstPointSecondPointLineWidth(a, b, kStrokeBenchPen);
         cairo_save(cr);
         cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
@@ -171,6 +171,15 @@ struct StrokeBenchBoard {
     }
 };
 
+// One move as the window has it: the point added, the region asked for, the frame drawn
+// (apart, so that a profiler can count it alone).
+__attribute__((noinline)) void strokeBenchMove(StrokeBenchBoard& board,
+                                               const std::shared_ptr<kvr::DrawPointModelList>& stroke, ui::Point p) {
+    stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
+    board.layer->moveDrawWithPointAndPointList(p, stroke);
+    board.frame();
+}
+
 void BM_StrokeMove(benchmark::State& state) {
     std::vector<double> moves, anchors;
     StrokeBenchCairo cairo;
@@ -189,9 +198,7 @@ void BM_StrokeMove(benchmark::State& state) {
             cairo.segment(strokeBenchPoint(i - 1), p);
             anchors.push_back(strokeBenchMicros(start));
             start = std::chrono::steady_clock::now();
-            stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
-            board.layer->moveDrawWithPointAndPointList(p, stroke);
-            board.frame();
+            strokeBenchMove(board, stroke, p);
             moves.push_back(strokeBenchMicros(start));
         }
         drawn += board.drawnPixels;

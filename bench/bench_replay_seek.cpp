@@ -1,16 +1,22 @@
 // links: DataTransfer CourseHandle BaseDatas PlatformUI PlatformFoundation kvr::cairo
-// A seek in a three-hour lesson of 20,000 strokes over 300 pages (page turns, and a clear
-// on every third page): the record reader finds the page current at the target time and
-// the strokes since that page's last clear, and the board layer draws them into a kept
-// frame. Each seek goes to another page, so the page's body file is read and parsed as a
-// replay meets it. Goal: under 100 ms whatever the target.
-// BM_ReplaySeekAnchor draws the same final page directly from its strokes, already parsed;
-// BM_ReplaySeek reports `vs_draw` (seek / anchor) and `anchor_us`.
+// A seek in a lesson of N hours (the argument) of 20,000 strokes over 300 pages for three
+// hours, in proportion for others (page turns, and a clear on every third page): the
+// record reader finds the page current at the target time and the strokes since that
+// page's last clear, and the board layer draws them into a kept frame. Each seek goes to
+// another page, so the page's body file is read and parsed as a replay meets it. Goal:
+// the worst seek (`worst_ms`) under 100 ms in three hours, under 50 ms in one.
+// BM_ReplaySeekAnchor/N draws the same final page directly from its strokes, already
+// parsed; BM_ReplaySeek/N reports `vs_draw` (seek / anchor) and `anchor_us`, and the
+// seeks' CPU time (all threads), mean and worst (`cpu_ms`, `worst_cpu_ms`).
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -30,11 +36,16 @@
 
 namespace {
 
-constexpr int kSeekStrokes = 20000;
-constexpr int kSeekPages = 300;
-constexpr std::uint64_t kSeekLessonMs = 3ull * 3600 * 1000;
 constexpr double kSeekW = 1024, kSeekH = 768;
-constexpr const char* kSeekLesson = "BENCH3H";
+
+// A lesson's shape for its length in hours.
+struct SeekShape {
+    int hours = 3;
+    int strokes() const { return 20000 * hours / 3; }
+    int pages() const { return 100 * hours; }
+    std::uint64_t lessonMs() const { return static_cast<std::uint64_t>(hours) * 3600 * 1000; }
+    std::string lesson() const { return "BENCH" + std::to_string(hours) + "H"; }
+};
 
 nlohmann::json seekStroke(int page, int s) {
     nlohmann::json points = nlohmann::json::array();
@@ -51,9 +62,11 @@ struct SeekLesson {
 };
 
 // Writes the lesson's board files as the recorder lays them out.
-SeekLesson writeSeekLesson() {
+SeekLesson writeSeekLesson(const SeekShape& shape) {
+    const int kSeekStrokes = shape.strokes(), kSeekPages = shape.pages();
+    const std::uint64_t kSeekLessonMs = shape.lessonMs();
     SeekLesson lesson;
-    auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(kSeekLesson);
+    auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(shape.lesson());
     std::filesystem::create_directories(paths->playbackFolderPath());
     kvr::PlaybackRecordFormat::Bytes index;
     std::vector<std::vector<std::uint8_t>> bodies(kSeekPages);
@@ -96,15 +109,19 @@ SeekLesson writeSeekLesson() {
     return lesson;
 }
 
-const SeekLesson& seekLesson() {
-    static const SeekLesson lesson = [] {
+const SeekLesson& seekLesson(const SeekShape& shape) {
+    static std::map<int, SeekLesson> lessons;
+    static const bool homeMade = [] {
         const auto home = std::filesystem::temp_directory_path() / "kvr-bench-replay-seek";
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
         pf::AppFolders::setHome(home.string());
-        return writeSeekLesson();
+        return true;
     }();
-    return lesson;
+    (void)homeMade;
+    auto found = lessons.find(shape.hours);
+    if (found == lessons.end()) found = lessons.emplace(shape.hours, writeSeekLesson(shape)).first;
+    return found->second;
 }
 
 std::shared_ptr<kvr::DoodleDrawView> seekLayer(const std::shared_ptr<kvr::DoodleMainManager>& board) {
@@ -125,53 +142,64 @@ void seekDraw(kvr::DoodleDrawView& layer, kvr::DoodleMainManager& board, ui::Gra
     layer.drawRect(ctx, all);
 }
 
-// The target of seek i: late on page i * 97 % 300, after its clear.
-std::uint64_t seekTarget(const SeekLesson& lesson, std::int64_t i) {
-    const auto page = static_cast<std::size_t>((i * 97) % kSeekPages);
-    const std::uint64_t end = page + 1 < lesson.pageStart.size() ? lesson.pageStart[page + 1] : kSeekLessonMs;
+// The page of seek i: i * 97 modulo the pages (97 is prime to every count here).
+std::size_t seekPage(const SeekShape& shape, std::int64_t i) { return static_cast<std::size_t>((i * 97) % shape.pages()); }
+
+// The target of seek i: late on its page, after its clear.
+std::uint64_t seekTarget(const SeekShape& shape, const SeekLesson& lesson, std::int64_t i) {
+    const auto page = seekPage(shape, i);
+    const std::uint64_t end = page + 1 < lesson.pageStart.size() ? lesson.pageStart[page + 1] : shape.lessonMs();
     return end - 1;
 }
 
-double seekAnchorNanos(const SeekLesson& lesson) {
+double seekAnchorNanos(const SeekShape& shape, const SeekLesson& lesson) {
     auto board = kvr::DoodleMainManager::create();
     auto layer = seekLayer(board);
     auto ctx = ui::GraphicsContext::createBitmap({kSeekW, kSeekH}, 2);
     std::int64_t i = 0;
     return bench::nanosPerCall([&] {
-        const auto page = static_cast<std::size_t>((i++ * 97) % kSeekPages);
+        const auto page = seekPage(shape, i++);
         seekDraw(*layer, *board, *ctx, static_cast<std::int32_t>(page), lesson.finalStrokes[page]);
     });
 }
 
 void BM_ReplaySeekAnchor(benchmark::State& state) {
-    const auto& lesson = seekLesson();
+    const SeekShape shape{static_cast<int>(state.range(0))};
+    const auto& lesson = seekLesson(shape);
     auto board = kvr::DoodleMainManager::create();
     auto layer = seekLayer(board);
     auto ctx = ui::GraphicsContext::createBitmap({kSeekW, kSeekH}, 2);
     std::int64_t i = 0;
     for (auto _ : state) {
-        const auto page = static_cast<std::size_t>((i++ * 97) % kSeekPages);
+        const auto page = seekPage(shape, i++);
         seekDraw(*layer, *board, *ctx, static_cast<std::int32_t>(page), lesson.finalStrokes[page]);
     }
 }
-BENCHMARK(BM_ReplaySeekAnchor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaySeekAnchor)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaySeek(benchmark::State& state) {
-    const auto& lesson = seekLesson();
-    const double anchor = seekAnchorNanos(lesson);
+    const SeekShape shape{static_cast<int>(state.range(0))};
+    const auto& lesson = seekLesson(shape);
+    const double anchor = seekAnchorNanos(shape, lesson);
     auto board = kvr::DoodleMainManager::create();
     auto layer = seekLayer(board);
     auto ctx = ui::GraphicsContext::createBitmap({kSeekW, kSeekH}, 2);
     // A replay opens its reader once; the index is read at the first seek.
-    auto reader = kvr::PlaybackManager::initWithCourseId(kSeekLesson);
+    auto reader = kvr::PlaybackManager::initWithCourseId(shape.lesson());
     std::int64_t i = 0;
     std::size_t drawn = 0;
-    double total = 0, worst = 0;
+    double total = 0, worst = 0, cpuTotal = 0, cpuWorst = 0;
+    auto processCpuNanos = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+    };
     for (auto _ : state) {
+        const double cpuStart = processCpuNanos();
         const auto start = bench::Clock::now();
         bool done = false;
         reader->asyncGetOnePageDoodleListSeekTsCompleteBlock(
-            seekTarget(lesson, i++), [&](const kvr::PlaybackManager::Strokes& strokes, std::uint64_t page) {
+            seekTarget(shape, lesson, i++), [&](const kvr::PlaybackManager::Strokes& strokes, std::uint64_t page) {
                 seekDraw(*layer, *board, *ctx, static_cast<std::int32_t>(page), strokes);
                 drawn = strokes.size();
                 done = true;
@@ -183,13 +211,20 @@ void BM_ReplaySeek(benchmark::State& state) {
         const double nanos = bench::nanosSince(start);
         total += nanos;
         worst = std::max(worst, nanos);
+        // The CPU time of the seek (reader and board, all threads): what a busy machine
+        // stretches the wall time of.
+        const double cpu = processCpuNanos() - cpuStart;
+        cpuTotal += cpu;
+        cpuWorst = std::max(cpuWorst, cpu);
     }
     const double mean = state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0;
     state.counters["strokes_drawn"] = static_cast<double>(drawn);
     state.counters["anchor_us"] = anchor / 1000;
     state.counters["worst_ms"] = worst / 1e6;
+    state.counters["worst_cpu_ms"] = cpuWorst / 1e6;
+    if (state.iterations() > 0) state.counters["cpu_ms"] = cpuTotal / static_cast<double>(state.iterations()) / 1e6;
     if (anchor > 0) state.counters["vs_draw"] = mean / anchor;
 }
-BENCHMARK(BM_ReplaySeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaySeek)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,8 @@
 // first-install guide's, which the client then passes as a person does (a swipe a page, a
 // tap on the enter area) to the sign-in screen, whose first frame ends the run (counter
 // to_sign_in_ms). BM_ColdStart/0 is a later launch on the same home, straight to the
-// sign-in screen. The time is read from the client's first line, as it is printed.
+// sign-in screen. The time is read when the client's line of its first frame ("首帧 ...")
+// arrives (a line of the launch, a permission's answer, may come before it).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -81,13 +82,20 @@ ClientRun runClient(const std::vector<std::string>& args) {
     }
     char buffer[4096];
     ssize_t n;
+    std::string line;
     while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
         const double now = bench::nanosSince(start);
-        for (ssize_t i = 0; i < n; ++i)
-            if (buffer[i] == '\n') {
-                if (result.firstFrameNanos == 0) result.firstFrameNanos = now;
-                result.lastLineNanos = now;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] != '\n') {
+                line += buffer[i];
+                continue;
             }
+            // The line the client prints once its first frame is drawn ("首帧 ..."); other
+            // lines of the launch (a permission's answer) may come before it.
+            if (result.firstFrameNanos == 0 && line.find("首帧") != std::string::npos) result.firstFrameNanos = now;
+            result.lastLineNanos = now;
+            line.clear();
+        }
     }
     close(out[0]);
     int status = 0;

@@ -100,8 +100,10 @@ struct SignalRelay::Impl {
         onlineCopy = std::move(copy);
     }
 
-    void send(RelayConn* conn, const json& frame) {
-        conn->out.push_back(frame.dump());
+    void send(RelayConn* conn, const json& frame) { sendText(conn, frame.dump()); }
+
+    void sendText(RelayConn* conn, std::string text) {
+        conn->out.push_back(std::move(text));
         lws_callback_on_writable(conn->wsi);
     }
 
@@ -275,11 +277,23 @@ struct SignalRelay::Impl {
                 send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendBadRequest}});
                 return;
             }
-            // Counted as it is forwarded, so that the stamped frame fits every client.
-            if (json(*text).dump().size() > options.maxMessageBytes) {
+            // Counted as it is forwarded, so that the stamped frame fits every client. The
+            // text is escaped once, for the count and for the frame forwarded.
+            const std::string escaped = json(*text).dump();
+            if (escaped.size() > options.maxMessageBytes) {
                 send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendTooLarge}});
                 return;
             }
+            // The stamped frame as the JSON library writes an object (members by name),
+            // with the text already escaped.
+            auto stamped = [&](const char* ev, const std::string* channel) {
+                std::string out = "{";
+                if (channel) out += "\"channel\":" + json(*channel).dump() + ",";
+                out += std::string("\"ev\":\"") + ev + "\",\"from\":" + json(conn->account).dump() + ",\"text\":";
+                out += escaped;
+                out += ",\"uid\":" + std::to_string(conn->uid) + "}";
+                return out;
+            };
             if (toChannel) {
                 if (!inChannel(conn, name)) {
                     send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendNotInChannel}});
@@ -287,16 +301,15 @@ struct SignalRelay::Impl {
                 }
                 auto found = channels.find(name);
                 // Everyone in the channel hears it, the sender too, stamped with the sender.
-                json delivered = {{"ev", "channelMsg"}, {"channel", name}, {"from", conn->account},
-                                  {"uid", conn->uid},   {"text", *text}};
-                for (RelayConn* member : found->second) send(member, delivered);
+                const std::string delivered = stamped("channelMsg", &name);
+                for (RelayConn* member : found->second) sendText(member, delivered);
             } else {
                 auto found = online.find(name);
                 if (found == online.end()) {
                     send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendPeerOffline}});
                     return;
                 }
-                send(found->second, {{"ev", "peerMsg"}, {"from", conn->account}, {"uid", conn->uid}, {"text", *text}});
+                sendText(found->second, stamped("peerMsg", nullptr));
             }
             send(conn, {{"ev", "sent"}, {"msgId", msgId}});
         }

@@ -1,7 +1,10 @@
 #include "DataTransfer/DoodleDrawView.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "BaseDatas/Model/LocalDrawModel.h"
 #include "CourseHandle/DoodleAction.h"
@@ -123,6 +126,8 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
     const auto strokes = shownStrokes();
     if (strokes.empty()) {
         kept_.reset();
+        keptMarks_.clear();
+        forgetGrowing();
         return;
     }
     const auto pixelArea = doodlePixelArea(ctx.getCTM(), rect);
@@ -131,35 +136,38 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
     const ui::Rect whole = bounds();
 
     // The strokes that did not change come from a kept picture of them and only the changed
-    // ones are stroked again: a move of a finger costs copies of the area and the segments
+    // ones are stroked again: a move of a finger costs a copy of the area and the segments
     // near it, and the first move of a stroke on a page just shown draws no other stroke.
     std::size_t from = 0;
     if (pixelArea && strokes.size() > 1 && whole.origin.x == 0 && whole.origin.y == 0) {
         std::size_t same = 0;
-        const bool fits = kept_ && keptScale_ == scale && keptSize_.width == whole.size.width &&
+        const bool fits = kept_ && keptCurrent_ && keptScale_ == scale && keptSize_.width == whole.size.width &&
                           keptSize_.height == whole.size.height && keptMarks_.size() <= strokes.size();
         if (fits)
             while (same < keptMarks_.size() && keptMarks_[same].matches(strokes[same])) ++same;
-        // Strokes that came after the kept ones and that no touch is growing join the kept
-        // picture where they lie on it (drawn in order onto it, as a new picture would have
-        // them): the first stroke begun on a page just shown then grows alone over it.
-        if (fits && same == keptMarks_.size() && same + 1 < strokes.size()) {
-            const auto touched = touched_.lock();
-            if (!touched || std::find(strokes.begin() + static_cast<std::ptrdiff_t>(same), strokes.end() - 1, touched) ==
-                                strokes.end() - 1) {
-                addKeptStrokes(strokes, same, strokes.size() - 1);
-                same = strokes.size() - 1;
-            }
+        // Every stroke but the one a touch grows belongs to the kept picture; the touched
+        // one, when it is the last, grows over it.
+        const auto touched = touched_.lock();
+        const std::size_t keep = touched && strokes.back() == touched ? strokes.size() - 1 : strokes.size();
+        // Strokes that came after the kept ones join the kept picture where they lie on it
+        // (drawn in order onto it, as a new picture would have them), unless a touch is
+        // growing one of them.
+        if (fits && same == keptMarks_.size() && same < keep &&
+            (!touched || std::find(strokes.begin() + static_cast<std::ptrdiff_t>(same),
+                                   strokes.begin() + static_cast<std::ptrdiff_t>(keep),
+                                   touched) == strokes.begin() + static_cast<std::ptrdiff_t>(keep))) {
+            addKeptStrokes(strokes, same, keep);
+            same = keep;
         }
         // A clearing eraser among the strokes drawn again would make every stroke be drawn
         // again (see below): it goes into the kept picture instead.
         const bool clearsAfter =
-            same + 1 < strokes.size() &&
-            std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(same), strokes.end() - 1,
-                        [](const Stroke& s) { return s && doodleClears(*s); });
+            same < keep && std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(same),
+                                       strokes.begin() + static_cast<std::ptrdiff_t>(keep),
+                                       [](const Stroke& s) { return s && doodleClears(*s); });
         if (!fits || same < keptMarks_.size() || strokes.size() - same > kKeptStrokesRedrawn || clearsAfter) {
-            keepStrokes({strokes.begin(), strokes.end() - 1}, scale);
-            same = kept_ ? strokes.size() - 1 : 0;
+            keepStrokes({strokes.begin(), strokes.begin() + static_cast<std::ptrdiff_t>(keep)}, scale);
+            same = kept_ ? keep : 0;
         }
         from = same;
     }
@@ -169,18 +177,20 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
                                       [](const Stroke& s) { return s && doodleClears(*s); });
     if (clearing) from = 0;
 
-    // A growing pen or eraser, the one stroke left over the kept picture, comes from a picture
-    // of its own, stroked again only where it grew: a move costs its new segment's stroke
-    // and two copies of the area, not every segment of the stroke inside the area.
+    // A growing pen or eraser, the one stroke left over the kept picture, is drawn into the
+    // kept picture, again only where it grew: a move costs its new segment's stroke and one
+    // copy of the area, not every segment of the stroke inside the area.
     const bool fromGrowing = pixelArea && from > 0 && from + 1 == strokes.size() && !clearing && strokes[from] &&
                              doodleIsPolyline(*strokes[from]);
-    if (fromGrowing) growStroke(strokes[from], scale);
+    if (fromGrowing)
+        growStroke(strokes[from]);
+    else if (from > 0)
+        dropGrowing();
 
     ctx.saveGState();
     ctx.clipToRect(area);
     if (from > 0) ctx.drawContextAtPoint(*kept_, {0, 0});
-    if (fromGrowing) {
-        ctx.drawContextAtPoint(*growing_.picture, {0, 0});
+    if (fromGrowing || from == strokes.size()) {
         ctx.restoreGState();
         return;
     }
@@ -196,16 +206,28 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
 }
 
 void DoodleDrawView::keepStrokes(const DrawModelList::StrokeList& strokes, double scale) {
-    kept_.reset();
+    forgetGrowing();
     keptMarks_.clear();
     const ui::Rect whole = bounds();
-    if (strokes.empty() || whole.size.width <= 0 || whole.size.height <= 0) return;
-    auto picture = ui::GraphicsContext::createBitmap(whole.size, scale);
-    picture->setLineCap(ui::LineCap::Round);
-    picture->setLineJoin(ui::LineJoin::Round);
+    if (strokes.empty() || whole.size.width <= 0 || whole.size.height <= 0) {
+        kept_.reset();
+        return;
+    }
+    // A picture of the same size is cleared and used again: a new one would be faulted in
+    // page by page.
+    if (kept_ && keptScale_ == scale && keptSize_ == whole.size) {
+        kept_->saveGState();
+        kept_->clearRect(whole);
+        kept_->restoreGState();
+    } else {
+        kept_.reset();
+        kept_ = ui::GraphicsContext::createBitmap(whole.size, scale);
+        kept_->setLineCap(ui::LineCap::Round);
+        kept_->setLineJoin(ui::LineJoin::Round);
+    }
     // Its own transparent backing: a clearing eraser clears the strokes under it only.
-    for (const auto& stroke : strokes) drawStroke(*picture, *stroke, whole);
-    kept_ = std::move(picture);
+    for (const auto& stroke : strokes) drawStroke(*kept_, *stroke, whole);
+    keptCurrent_ = true;
     keptScale_ = scale;
     keptSize_ = whole.size;
     for (const auto& stroke : strokes) keptMarks_.push_back(keptMarkOf(stroke));
@@ -214,32 +236,110 @@ void DoodleDrawView::keepStrokes(const DrawModelList::StrokeList& strokes, doubl
 void DoodleDrawView::addKeptStrokes(const DrawModelList::StrokeList& strokes, std::size_t from, std::size_t to) {
     const ui::Rect whole(0, 0, keptSize_.width, keptSize_.height);
     for (std::size_t i = from; i < to; ++i) {
+        // The stroke grown in the kept picture, as it was drawn there, is in it already.
+        if (growing_.mark.stroke && strokes[i] == growing_.mark.stroke && growing_.mark.matches(strokes[i])) {
+            keptMarks_.push_back(growing_.mark);
+            forgetGrowing();
+            continue;
+        }
+        // Anything else goes under a growing stroke: that one comes out first.
+        dropGrowing();
         if (strokes[i]) drawStroke(*kept_, *strokes[i], whole);
         keptMarks_.push_back(keptMarkOf(strokes[i]));
     }
 }
 
-void DoodleDrawView::growStroke(const Stroke& stroke, double scale) {
+void DoodleDrawView::forgetGrowing() {
     auto& g = growing_;
-    const ui::Rect whole = bounds();
-    if (!g.picture || g.scale != scale || g.size != whole.size) {
-        g = GrowingPicture{};
-        g.picture = ui::GraphicsContext::createBitmap(whole.size, scale);
-        g.picture->setLineCap(ui::LineCap::Round);
-        g.picture->setLineJoin(ui::LineJoin::Round);
-        g.scale = scale;
-        g.size = whole.size;
+    g.mark = KeptMark{};
+    for (const std::size_t t : g.saved) {
+        if (g.spare.size() < 64) g.spare.push_back(std::move(g.under[t]));
+        g.under[t].reset();
     }
+    g.saved.clear();
+}
+
+void DoodleDrawView::dropGrowing() {
+    auto& g = growing_;
+    if (!g.mark.stroke && g.saved.empty()) return;
+    if (kept_ && !g.saved.empty()) {
+        cairo_surface_t* surface = cairo_get_target(kept_->cairo());
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const int w = kept_->pixelWidth(), h = kept_->pixelHeight();
+        for (const std::size_t t : g.saved) {
+            const int x0 = static_cast<int>(t % static_cast<std::size_t>(g.columns)) * kUnderTile;
+            const int y0 = static_cast<int>(t / static_cast<std::size_t>(g.columns)) * kUnderTile;
+            const int tw = std::min(kUnderTile, w - x0), th = std::min(kUnderTile, h - y0);
+            const std::uint32_t* tile = g.under[t].get();
+            for (int y = 0; y < th; ++y)
+                std::memcpy(data + static_cast<std::size_t>(y0 + y) * stride + static_cast<std::size_t>(x0) * 4,
+                            tile + static_cast<std::size_t>(y) * kUnderTile, static_cast<std::size_t>(tw) * 4);
+            cairo_surface_mark_dirty_rectangle(surface, x0, y0, tw, th);
+        }
+    }
+    forgetGrowing();
+}
+
+void DoodleDrawView::restoreUnderGrowing(int x0, int y0, int x1, int y1) {
+    auto& g = growing_;
+    cairo_surface_t* surface = cairo_get_target(kept_->cairo());
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int w = kept_->pixelWidth(), h = kept_->pixelHeight();
+    const int columns = (w + kUnderTile - 1) / kUnderTile, rows = (h + kUnderTile - 1) / kUnderTile;
+    if (g.columns != columns || g.rows != rows) {
+        forgetGrowing();
+        g.columns = columns;
+        g.rows = rows;
+        g.under.clear();
+        g.under.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    }
+    for (int ty = y0 / kUnderTile; ty <= (y1 - 1) / kUnderTile; ++ty) {
+        for (int tx = x0 / kUnderTile; tx <= (x1 - 1) / kUnderTile; ++tx) {
+            const std::size_t t = static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx);
+            const int tileX = tx * kUnderTile, tileY = ty * kUnderTile;
+            if (!g.under[t]) {
+                // Never drawn on by the growing stroke: the kept pixels as they are.
+                if (!g.spare.empty()) {
+                    g.under[t] = std::move(g.spare.back());
+                    g.spare.pop_back();
+                } else {
+                    g.under[t] = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(kUnderTile) * kUnderTile);
+                }
+                const int tw = std::min(kUnderTile, w - tileX), th = std::min(kUnderTile, h - tileY);
+                for (int y = 0; y < th; ++y)
+                    std::memcpy(g.under[t].get() + static_cast<std::size_t>(y) * kUnderTile,
+                                data + static_cast<std::size_t>(tileY + y) * stride + static_cast<std::size_t>(tileX) * 4,
+                                static_cast<std::size_t>(tw) * 4);
+                g.saved.push_back(t);
+                continue;  // its part of the box holds the kept pixels already
+            }
+            const int bx0 = std::max(x0, tileX), bx1 = std::min(x1, tileX + kUnderTile);
+            const int by0 = std::max(y0, tileY), by1 = std::min(y1, tileY + kUnderTile);
+            for (int y = by0; y < by1; ++y)
+                std::memcpy(data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(bx0) * 4,
+                            g.under[t].get() + static_cast<std::size_t>(y - tileY) * kUnderTile + (bx0 - tileX),
+                            static_cast<std::size_t>(bx1 - bx0) * 4);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
+}
+
+void DoodleDrawView::growStroke(const Stroke& stroke) {
+    auto& g = growing_;
     const auto& points = stroke->points();
-    // Grown since (points added, none changed) or another stroke: then drawn whole.
+    // Grown since (points added, none changed): only the new part is drawn; another stroke,
+    // or this one changed, comes out of the picture and is drawn whole.
     const KeptMark& m = g.mark;
     const bool grown = m.stroke == stroke && m.points <= points.size() && m.start == stroke->startPoint() &&
                        m.lineWidth == stroke->lineWidth() && m.lineColor == stroke->lineColor() &&
                        (m.points == 0 || points[m.points - 1]->point() == m.last);
     std::size_t first = 0;
     if (!grown) {
-        if (g.written) g.picture->clearRect(*g.written);
-        g.written.reset();
+        dropGrowing();
     } else {
         if (m.points == points.size()) return;
         first = m.points;
@@ -253,37 +353,47 @@ void DoodleDrawView::growStroke(const Stroke& stroke, double scale) {
         minX = std::min(minX, p.x), minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     }
-    const double margin = std::max(stroke->lineWidth(), 1.0) / 2 + 2;
+    const double margin = std::max(stroke->lineWidth(), 1.0) / 2 + 2 / keptScale_;
     const ui::Rect reach(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin);
-    const auto box = doodlePixelArea(g.picture->getCTM(), reach);
-    if (!box) return;
-    g.picture->saveGState();
-    g.picture->clipToRect(*box);
-    g.picture->clearRect(*box);
-    drawStroke(*g.picture, *stroke, *box);
-    g.picture->restoreGState();
-    g.written = g.written ? g.written->unionWith(*box) : *box;
     g.mark = keptMarkOf(stroke);
+    const ui::Rect box = reach.intersection(ui::Rect(0, 0, keptSize_.width, keptSize_.height));
+    if (box.isEmpty()) return;
+    // In whole pixels of the picture (its transform is its scale alone).
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.minX() * keptScale_)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.minY() * keptScale_)));
+    const int x1 = std::min(kept_->pixelWidth(), static_cast<int>(std::ceil(box.maxX() * keptScale_)));
+    const int y1 = std::min(kept_->pixelHeight(), static_cast<int>(std::ceil(box.maxY() * keptScale_)));
+    if (x1 <= x0 || y1 <= y0) return;
+    restoreUnderGrowing(x0, y0, x1, y1);
+    const ui::Rect pixels(x0 / keptScale_, y0 / keptScale_, (x1 - x0) / keptScale_, (y1 - y0) / keptScale_);
+    kept_->saveGState();
+    kept_->clipToRect(pixels);
+    drawStroke(*kept_, *stroke, pixels, true);
+    kept_->restoreGState();
 }
 
-void DoodleDrawView::drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area) {
+void DoodleDrawView::drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area,
+                                bool reachesArea) {
     const ui::Point start = stroke.startPoint();
     const auto& points = stroke.points();
     const bool polyline = doodleIsPolyline(stroke);
     // How far the ink reaches from the path: half the pen for a round-capped polyline (and
     // two pixels of anti-aliasing), the pen and an arrow's head for the shapes.
     const double pen = std::max(stroke.lineWidth(), 1.0);
-    const double margin = polyline || points.empty() ? pen / 2 + 2 : 4 * pen + 2;
+    const double aa = 2 / std::max(ctx.getCTM().a, 1.0);  // two device pixels
+    const double margin = polyline || points.empty() ? pen / 2 + aa : 4 * pen + aa;
     // Strokes wholly outside the area redrawn are skipped: stroking every path of the page
     // on each move of a finger cost milliseconds.
-    double minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
-    for (const auto& model : points) {
-        const ui::Point p = model->point();
-        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    if (!reachesArea) {
+        double minX = start.x, minY = start.y, maxX = start.x, maxY = start.y;
+        for (const auto& model : points) {
+            const ui::Point p = model->point();
+            minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+        }
+        if (!ui::Rect(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin).intersects(area))
+            return;
     }
-    if (!ui::Rect(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin).intersects(area))
-        return;
     ctx.setLineWidth(stroke.lineWidth());
     // A stroke without a colour is drawn black; an eraser without one clears.
     ctx.setStrokeColor(stroke.lineColor().value_or(ui::Color::black()));
@@ -340,16 +450,27 @@ void DoodleDrawView::layoutSubviews() {
     canveViewSize_ = bounds().size;
 }
 
-void DoodleDrawView::redrawRect(const ui::Rect& rect) {
-    setNeedsDisplayInRect(rect);
+void DoodleDrawView::redrawRect(const ui::Rect& rect, std::optional<ui::Rect> changed) {
+    // The layer's pixels change only where the new ink reaches: the rest of the region asked
+    // for would be drawn again as it was (the window keeps its frame between frames).
+    const ui::Rect part = changed ? rect.intersection(*changed) : rect;
+    setNeedsDisplayInRect(changed && !part.isEmpty() ? part : rect);
     if (redrawObserver_) redrawObserver_(rect);
+}
+
+ui::Rect DoodleDrawView::inkReachOfSegment(ui::Point a, ui::Point b, double lineWidth) {
+    // Half the pen of a round-capped segment, and two points of anti-aliasing.
+    const double margin = std::max(lineWidth, 1.0) / 2 + 2;
+    return ui::Rect(std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::abs(a.x - b.x) + 2 * margin,
+                    std::abs(a.y - b.y) + 2 * margin);
 }
 
 void DoodleDrawView::redrawAll() {
     // Strokes may have moved or changed in place (a rescale, a restore): nothing kept holds.
-    kept_.reset();
+    // The picture itself is drawn anew in place (a replay's seek redraws the page whole).
+    keptCurrent_ = false;
     keptMarks_.clear();
-    growing_.mark.stroke.reset();
+    forgetGrowing();
     setNeedsDisplay();
     if (redrawObserver_) redrawObserver_(bounds());
 }
@@ -380,7 +501,8 @@ void DoodleDrawView::beginDrawWithPointAndPointList(ui::Point, const Stroke& str
     if (stroke) touched_ = stroke;
     if (!stroke || !doodleHas(*stroke, DoodleAction::kTypePen)) return;
     redrawRect(brushRectForFirstPointSecondPointLineWidth(stroke->startPoint(), stroke->startPoint(),
-                                                          stroke->lineWidth()));
+                                                          stroke->lineWidth()),
+               inkReachOfSegment(stroke->startPoint(), stroke->startPoint(), stroke->lineWidth()));
 }
 
 void DoodleDrawView::moveDrawWithPointAndPointList(ui::Point point, const Stroke& stroke) {
@@ -396,7 +518,7 @@ void DoodleDrawView::growthRegion(ui::Point point, const Stroke& stroke) {
     if (doodleHas(*stroke, DoodleAction::kTypeEraser) || doodleHas(*stroke, DoodleAction::kTypePen)) {
         if (points.empty()) return;
         const ui::Point from = points.size() == 1 ? stroke->startPoint() : points[points.size() - 2]->point();
-        redrawRect(brushRectForFirstPointSecondPointLineWidth(from, point, w));
+        redrawRect(brushRectForFirstPointSecondPointLineWidth(from, point, w), inkReachOfSegment(from, point, w));
     } else if ((stroke->drawType() & DoodleAction::kShapeMask) != 0 && !points.empty()) {
         redrawRect(brushRectForFirstPointSecondPointLineWidth(stroke->minDrawPoint(), stroke->maxDrawPoint(), w));
     }

@@ -103,7 +103,9 @@ public:
     double screenRate() const { return screenRate_; }
     double origalCanveWidth() const { return origalCanveWidth_; }
 
-    // Hears every region handed to the redraw (a full redraw reports the bounds).
+    // Hears every region asked to be redrawn (a full redraw reports the bounds): the brush
+    // formula's for a growing pen or eraser, of which only the part its new ink reaches is
+    // drawn again.
     void setRedrawObserver(std::function<void(const ui::Rect&)> observer) { redrawObserver_ = std::move(observer); }
 
 protected:
@@ -132,22 +134,40 @@ private:
     // Strokes drawn again over the kept picture before it is drawn anew.
     static constexpr std::size_t kKeptStrokesRedrawn = 8;
 
-    // A picture of the growing stroke alone, brought up to date only where it grew since.
-    struct GrowingPicture {
-        std::unique_ptr<ui::GraphicsContext> picture;
-        double scale = 0;
-        ui::Size size;
-        KeptMark mark;                    // the stroke as last drawn into the picture
-        std::optional<ui::Rect> written;  // where the picture may hold ink
+    // The stroke a touch grows is drawn into the kept picture itself (one picture to keep
+    // and to copy on each move); where it drew, the kept pixels under it are saved tile by
+    // tile, so that its newest part is drawn again exactly over them, or the stroke taken
+    // out again, without a second full-size picture.
+    struct GrowingInKept {
+        KeptMark mark;  // the stroke as drawn into the kept picture; no stroke: none is
+        int columns = 0, rows = 0;
+        std::vector<std::unique_ptr<std::uint32_t[]>> under;  // a tile's saved pixels, or null
+        std::vector<std::size_t> saved;                        // the tiles saved, in order
+        std::vector<std::unique_ptr<std::uint32_t[]>> spare;  // tiles to use again
     };
+    static constexpr int kUnderTile = 64;  // pixels
 
     static KeptMark keptMarkOf(const Stroke& stroke);
-    void growStroke(const Stroke& stroke, double scale);
-    static void drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area);
+    void growStroke(const Stroke& stroke);
+    // Puts the kept pixels back where the growing stroke drew, and forgets it.
+    void dropGrowing();
+    // Forgets the growing stroke's saved pixels (the kept picture was drawn anew, or the
+    // stroke now belongs to it).
+    void forgetGrowing();
+    // Saves the kept pixels of the tiles meeting the box not saved yet, then puts the saved
+    // pixels back inside the box.
+    void restoreUnderGrowing(int x0, int y0, int x1, int y1);
+    // Only the parts of the stroke whose ink reaches `area`; `reachesArea` when the caller
+    // knows that some does.
+    static void drawStroke(ui::GraphicsContext& ctx, const DrawPointModelList& stroke, const ui::Rect& area,
+                           bool reachesArea = false);
     void keepStrokes(const DrawModelList::StrokeList& strokes, double scale);
     void addKeptStrokes(const DrawModelList::StrokeList& strokes, std::size_t from, std::size_t to);
     static void storeStroke(Store& store, std::uint64_t roleType, const Stroke& stroke);
-    void redrawRect(const ui::Rect& rect);
+    // Asks for the region (what the observer hears); `changed`, when given, is where the
+    // layer's pixels can change, and only that part of the region is drawn again.
+    void redrawRect(const ui::Rect& rect, std::optional<ui::Rect> changed = std::nullopt);
+    static ui::Rect inkReachOfSegment(ui::Point a, ui::Point b, double lineWidth);
     void redrawAll();
     // The colour an eraser stroke takes: none over a clear layer, else the background.
     std::optional<ui::Color> eraserColor() const;
@@ -165,9 +185,10 @@ private:
     // A picture of all shown strokes but the growing one, at the layer's size (main queue).
     std::unique_ptr<ui::GraphicsContext> kept_;
     std::vector<KeptMark> keptMarks_;
+    bool keptCurrent_ = false;  // false: to be drawn anew before use
     double keptScale_ = 0;
     ui::Size keptSize_;
-    GrowingPicture growing_;
+    GrowingInKept growing_;
     // The stroke a touch grows now (the last one begun or moved here).
     std::weak_ptr<DrawPointModelList> touched_;
 };

@@ -16,6 +16,8 @@
 // --open-url hands the app a link once it has launched, as another app opening it would
 // (a payment's return link reaches the app delegate's open-URL path).
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -226,6 +228,15 @@ int runWalk(const std::string& screens, const std::string& phone, double stay, c
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures (decoded pages, frames, surfaces of a screen) come and go in blocks of
+    // megabytes on many threads. With the allocator's defaults its threshold for giving
+    // such a block its own mapping rises after the first is freed, and each thread's arena
+    // then keeps the freed blocks: a tablet teacher entering a lesson peaked 50-60 MB higher.
+    // A fixed threshold hands every large block back when it is freed; four arenas at most.
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 4);
+#endif
     pf::RunLoop::main().bindToCurrentThread();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string configFile, screens, account;

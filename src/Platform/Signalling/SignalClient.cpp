@@ -68,6 +68,7 @@ public:
         info.port = CONTEXT_PORT_NO_LISTEN;
         info.protocols = protocols;
         info.user = this;
+        wired_ = std::make_shared<const SignalEvents>(wiredEvents(*events_));
         context_ = lws_create_context(&info);
         if (context_)
             thread_ = std::thread([this] {
@@ -85,8 +86,11 @@ public:
     }
 
     void setEvents(SignalEvents events) override {
+        auto onMain = std::make_shared<const SignalEvents>(signalEventsOnMain(events));
+        auto wired = std::make_shared<const SignalEvents>(wiredEvents(*onMain));
         std::lock_guard<std::mutex> lock(mutex_);
-        events_ = signalEventsOnMain(events);
+        events_ = std::move(onMain);
+        wired_ = std::move(wired);
     }
 
     void login(const std::string& appId, const std::string& account, const std::string& token, std::uint32_t,
@@ -186,11 +190,11 @@ public:
     }
 
     void messageChannelSend(const std::string& channel, const std::string& text, const std::string& id) override {
-        sendMessage({{"op", "channelMsg"}, {"channel", channel}, {"text", text}, {"msgId", id}}, id);
+        sendMessage("channelMsg", "channel", channel, text, id);
     }
 
     void messageInstantSend(const std::string& account, const std::string& text, const std::string& id) override {
-        sendMessage({{"op", "peerMsg"}, {"to", account}, {"text", text}, {"msgId", id}}, id);
+        sendMessage("peerMsg", "to", account, text, id);
     }
 
 private:
@@ -201,11 +205,19 @@ private:
     std::atomic<bool> online_{false};
     bool closing_ = false;
 
-    std::mutex mutex_;  // commands_, events_
+    std::mutex mutex_;  // commands_, events_, wired_
     std::vector<std::function<void()>> commands_;
-    SignalEvents events_;
+    // The handlers (each posting to the main queue), and the same with the connection's own
+    // steps before them, which a received frame calls: made once per setEvents, so that a
+    // frame copies no handler.
+    std::shared_ptr<const SignalEvents> events_ = std::make_shared<const SignalEvents>();
+    std::shared_ptr<const SignalEvents> wired_;
 
     // Service thread only.
+    // What the frame being delivered found: whether a login had succeeded before it, and
+    // the connection's socket.
+    bool frameAfterLogin_ = false;
+    int frameFd_ = -1;
     lws* wsi_ = nullptr;
     bool connected_ = false;
     bool authed_ = false;
@@ -239,26 +251,52 @@ private:
 
     template <typename F>
     void raise(F&& call) {
-        SignalEvents events;
+        std::shared_ptr<const SignalEvents> events;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             events = events_;
         }
-        call(events);
+        call(*events);
     }
 
-    void sendMessage(const json& frame, const std::string& id) {
+    // The frame {"op", the addressee under `key`, "text", "msgId"} written once: the text,
+    // the longest part, is escaped a single time and its length read from that.
+    void sendMessage(const char* op, const char* key, const std::string& to, const std::string& text,
+                     const std::string& id) {
         // Checked here, so that a text the wire cannot carry fails in its place in the order.
         int refused = 0;
-        auto text = Json::dumpCompact(frame);
-        if (!text)
+        std::optional<std::string> frame;
+        auto body = Json::dumpCompact(text);
+        auto address = Json::dumpCompact(to);
+        auto msgId = Json::dumpCompact(id);
+        if (!body || !address || !msgId) {
             refused = kSignalSendBadRequest;
-        else if (auto body = Json::dumpCompact(frame.at("text")); !body || body->size() > options_.maxMessageBytes)
+        } else if (body->size() > options_.maxMessageBytes) {
             refused = kSignalSendTooLarge;
-        post([this, text = std::move(text), id, refused] {
+        } else {
+            // The members in the order the JSON library writes an object (by name).
+            const std::string keyName = key;
+            std::string out;
+            out.reserve(body->size() + address->size() + msgId->size() + 48);
+            auto member = [&out](const std::string& name, const std::string& value) {
+                out += out.empty() ? "{\"" : ",\"";
+                out += name;
+                out += "\":";
+                out += value;
+            };
+            const std::string opText = std::string("\"") + op + "\"";
+            if (keyName < "msgId") member(keyName, *address);
+            member("msgId", *msgId);
+            member("op", opText);
+            member("text", *body);
+            if (keyName > "text") member(keyName, *address);
+            out += "}";
+            frame = std::move(out);
+        }
+        post([this, frame = std::move(frame), id, refused]() mutable {
             if (authed_ && !refused && wsi_) {
                 inFlight_.push_back(id);
-                wire_.push_back(*text);
+                wire_.push_back(std::move(*frame));
                 lws_callback_on_writable(wsi_);
                 return;
             }
@@ -382,27 +420,22 @@ private:
         if (self->wanted_ && !self->wsi_) self->connect();
     }
 
-    void received(const std::string& frame) {
-        SignalEvents events;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            events = events_;
-        }
-        const bool reconnect = everLoggedIn_;
-        const int fd = wsi_ ? static_cast<int>(lws_get_socket_fd(wsi_)) : -1;
-        // Login results and logouts change the connection's state first, then reach the
-        // handlers: a handler reading isOnline() sees the new state.
-        auto success = events.onLoginSuccess;
-        auto reconnected = events.onReconnected;
-        events.onLoginSuccess = [this, success, reconnected, reconnect, fd](std::uint32_t uid, int) {
+    // The handlers a received frame calls: login results and logouts change the
+    // connection's state first, then reach the handlers, so that a handler reading
+    // isOnline() sees the new state; send results pass only for a message in flight.
+    SignalEvents wiredEvents(const SignalEvents& base) {
+        SignalEvents events = base;
+        auto success = base.onLoginSuccess;
+        auto reconnected = base.onReconnected;
+        events.onLoginSuccess = [this, success, reconnected](std::uint32_t uid, int) {
             authed_ = true;
             online_ = true;
             everLoggedIn_ = true;
             retries_ = 0;
-            if (reconnect) {
-                if (reconnected) reconnected(fd);
+            if (frameAfterLogin_) {
+                if (reconnected) reconnected(frameFd_);
             } else if (success) {
-                success(uid, fd);
+                success(uid, frameFd_);
             }
         };
         auto ended = [this] {
@@ -411,13 +444,13 @@ private:
             attrs_.clear();
             dropConnection();
         };
-        auto failed = events.onLoginFailed;
-        auto loggedOut = events.onLogout;
-        events.onLoginFailed = [ended, failed, loggedOut, reconnect](int code) {
+        auto failed = base.onLoginFailed;
+        auto loggedOut = base.onLogout;
+        events.onLoginFailed = [this, ended, failed, loggedOut](int code) {
             ended();
             // A refused login while reconnecting (the key expired meanwhile) ends the
             // reconnecting: the service has given up on this login.
-            if (reconnect) {
+            if (frameAfterLogin_) {
                 if (loggedOut) loggedOut(kSignalLogoutReconnectGivenUp);
             } else if (failed) {
                 failed(code);
@@ -427,15 +460,26 @@ private:
             ended();
             if (loggedOut) loggedOut(reason);
         };
-        auto sent = events.onMessageSendSuccess;
+        auto sent = base.onMessageSendSuccess;
         events.onMessageSendSuccess = [this, sent](const std::string& id) {
             if (settle(id) && sent) sent(id);
         };
-        auto notSent = events.onMessageSendError;
+        auto notSent = base.onMessageSendError;
         events.onMessageSendError = [this, notSent](const std::string& id, int code) {
             if (settle(id) && notSent) notSent(id, code);
         };
-        if (SignalWire::deliver(frame, events) == SignalWire::Outcome::LoggedIn) {
+        return events;
+    }
+
+    void received(const std::string& frame) {
+        std::shared_ptr<const SignalEvents> events;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            events = wired_;
+        }
+        frameAfterLogin_ = everLoggedIn_;
+        frameFd_ = wsi_ ? static_cast<int>(lws_get_socket_fd(wsi_)) : -1;
+        if (SignalWire::deliver(frame, *events) == SignalWire::Outcome::LoggedIn) {
             for (auto& [name, value] : attrs_) write(attrFrame(name, value));
             for (auto& channel : channels_) write({{"op", "join"}, {"channel", channel}});
         }

@@ -53,7 +53,10 @@ cairo_operator_t cairoOperator(BlendMode mode) {
 cairo_surface_t* surfaceFor(const Image& image) {
     const Bitmap& b = image.bitmap();
     auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(b.pixels.data()));
-    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, b.width, b.height, b.width * 4);
+    // An opaque picture is drawn as one: the same pixels, copied rather than blended (a
+    // page or a video under the strokes, each frame). Whether it is is found once a picture.
+    const cairo_format_t format = image.hasAlpha() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    return cairo_image_surface_create_for_data(data, format, b.width, b.height, b.width * 4);
 }
 
 // Keeps the current path across an operation that needs its own.

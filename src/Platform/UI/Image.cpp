@@ -51,6 +51,25 @@ bool bitmapFromSurface(cairo_surface_t* surface, Bitmap& b) {
     // Any format Cairo decoded into is normalised to ARGB32.
     int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     if (w <= 0 || h <= 0) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {
+        // Already 32-bit pixels: their rows are copied straight into the bitmap (an opaque
+        // one with its unused byte made an opaque alpha), with no second picture to paint.
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        if (!data) return false;
+        const int stride = cairo_image_surface_get_stride(surface);
+        b.width = w;
+        b.height = h;
+        b.pixels.resize(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = b.pixels.data() + static_cast<std::size_t>(y) * w;
+            std::memcpy(row, data + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(w) * 4);
+            if (format == CAIRO_FORMAT_RGB24)
+                for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        return true;
+    }
     cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(argb);
     cairo_set_source_surface(cr, surface, 0, 0);
@@ -381,7 +400,21 @@ Color Image::colorAtPixel(int x, int y) const {
 }
 
 bool Image::hasAlpha() const {
-    return std::any_of(bitmap_->pixels.begin(), bitmap_->pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0xff; });
+    const signed char known = alpha_.value.load(std::memory_order_relaxed);
+    if (known >= 0) return known != 0;
+    // The alpha bytes ANDed over blocks of pixels (a loop the compiler vectorises), so that
+    // an opaque picture is read at memory speed and a transparent one stops early.
+    const std::vector<std::uint32_t>& pixels = bitmap_->pixels;
+    constexpr std::size_t kBlock = 4096;
+    bool any = false;
+    for (std::size_t i = 0; i < pixels.size() && !any; i += kBlock) {
+        const std::size_t end = std::min(pixels.size(), i + kBlock);
+        std::uint32_t all = 0xFF000000u;
+        for (std::size_t k = i; k < end; ++k) all &= pixels[k];
+        any = (all >> 24) != 0xFFu;
+    }
+    alpha_.value.store(any ? 1 : 0, std::memory_order_relaxed);
+    return any;
 }
 
 std::vector<std::uint8_t> Image::pngData() const {

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -78,7 +79,10 @@ public:
     Color colorAtPixel(int x, int y) const;
     // 8-bit RGBA of one pixel (un-premultiplied); zeros outside.
     std::array<std::uint8_t, 4> rgbaAtPixel(int x, int y) const;
+    // Whether any pixel is not opaque; found once (the pixels never change).
     bool hasAlpha() const;
+    // True once hasAlpha() has found every pixel opaque (it scans nothing itself).
+    bool isKnownOpaque() const { return alpha_.value.load(std::memory_order_relaxed) == 0; }
 
     // Encoded forms; empty on failure. JPEG quality is 0..1 (alpha is dropped over black).
     std::vector<std::uint8_t> pngData() const;
@@ -118,6 +122,17 @@ private:
     std::map<std::string, std::any> associated_;
     std::vector<std::shared_ptr<Image>> images_;
     double duration_ = 0;
+    // hasAlpha's answer: -1 until asked, then 0 or 1; copies of the image share the pixels.
+    struct AlphaMemo {
+        mutable std::atomic<signed char> value{-1};
+        AlphaMemo() = default;
+        AlphaMemo(const AlphaMemo& o) : value(o.value.load(std::memory_order_relaxed)) {}
+        AlphaMemo& operator=(const AlphaMemo& o) {
+            value.store(o.value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return *this;
+        }
+    };
+    AlphaMemo alpha_;
 };
 
 inline std::vector<std::uint8_t> imagePNGRepresentation(const std::shared_ptr<Image>& image) {

@@ -1,6 +1,7 @@
 #include "Platform/UI/ImageDownloader.h"
 
 #include <map>
+#include <semaphore>
 #include <utility>
 
 #include "Platform/Foundation/DispatchQueue.h"
@@ -54,6 +55,18 @@ void clearSlot(const void* owner, const std::string& name, const ImageLoadOperat
 std::string buttonSlotName(ControlStates state, bool background) {
     return std::string(background ? "background-" : "image-") + std::to_string(state);
 }
+
+// Downloaded pictures decode two at a time: each decode holds the decoder's picture and
+// the result (6 MB for a 1024x768 page), and a lesson's pages arriving together on every
+// worker held that many times over.
+std::counting_semaphore<64> gImageDownloadDecodes{2};
+
+struct ImageDownloadDecodeSlot {
+    ImageDownloadDecodeSlot() { gImageDownloadDecodes.acquire(); }
+    ~ImageDownloadDecodeSlot() { gImageDownloadDecodes.release(); }
+    ImageDownloadDecodeSlot(const ImageDownloadDecodeSlot&) = delete;
+    ImageDownloadDecodeSlot& operator=(const ImageDownloadDecodeSlot&) = delete;
+};
 
 std::string failureText(const pf::HttpResponse& response) {
     if (!response.ok()) return response.errorText.empty() ? "download failed" : response.errorText;
@@ -200,7 +213,12 @@ void ImageDownloader::download(const std::shared_ptr<ImageLoadOperation>& op, co
                     return;
                 }
                 std::vector<std::uint8_t> data(response.body.begin(), response.body.end());
-                auto image = Image::imageWithData(data);
+                std::shared_ptr<Image> image;
+                {
+                    ImageDownloadDecodeSlot slot;
+                    if (op->isCancelled()) return;
+                    image = Image::imageWithData(data);
+                }
                 if (!image) {
                     markFailed(url);
                     finish(nullptr, "the data is not a picture", ImageCacheType::None);
