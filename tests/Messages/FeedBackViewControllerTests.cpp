@@ -89,7 +89,7 @@ TEST_F(FeedbackScreen, SendWithTwoPhotosGoesThroughTheFileServer) {
 
     feedback_->submitBtnAction();
     // The photos go up on a background queue: wait for the send's outcome.
-    pf::testing::runUntil([this] { return toast() == "我们将尽快给您答复"; }, 20);
+    pf::testing::runUntil([] { return toast() == "我们将尽快给您答复"; }, 20);
     settle(1);
     EXPECT_EQ(server_->requestsTo("rest/v1/uploadFile").size(), 2u);
     auto sends = server_->requestsTo("user/suggest");
@@ -124,7 +124,7 @@ TEST_F(FeedbackScreen, FailuresKeepTheForm) {
     fault.httpStatus = 500;
     server_->setFault("rest/v1/uploadFile", fault);
     feedback_->submitBtnAction();
-    pf::testing::runUntil([this] { return toast() == "上传图片失败"; }, 20);
+    pf::testing::runUntil([] { return toast() == "上传图片失败"; }, 20);
     EXPECT_EQ(toast(), "上传图片失败");
     EXPECT_TRUE(server_->requestsTo("user/suggest").empty());
     EXPECT_EQ(server_->requestsTo("rest/v1/uploadFile").size(), 1u) << "the later photo is not tried";
@@ -136,7 +136,7 @@ TEST_F(FeedbackScreen, FailuresKeepTheForm) {
     // A send the service refuses: its text, the form kept.
     typeContact(std::string(70, '1'));
     feedback_->submitBtnAction();
-    pf::testing::runUntil([this] { return toast() == "联系方式过长"; }, 20);
+    pf::testing::runUntil([] { return toast() == "联系方式过长"; }, 20);
     EXPECT_EQ(toast(), "联系方式过长");
     EXPECT_EQ(feedback_->contactTextField()->text(), std::string(70, '1'));
     EXPECT_EQ(nav_->topViewController(), feedback_);
