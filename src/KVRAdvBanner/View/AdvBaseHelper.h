@@ -8,13 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "Base/UICategory/UIImageViewCategory.h"
 #include "Platform/UI/Geometry.h"
-#include "Platform/UI/ImageCache.h"
-
-namespace pf {
-struct HttpRequest;
-struct HttpResponse;
-}  // namespace pf
 
 namespace ui {
 class Image;
@@ -49,14 +44,13 @@ public:
     static void Adv_setImageWithURLStrPlaceholderImage(const std::shared_ptr<ui::ImageView>& view,
                                                        const std::string& url, std::shared_ptr<ui::Image> placeholder);
 
-    using ImageViewPtr = std::shared_ptr<ui::ImageView>;
-    using ImagePtr = std::shared_ptr<ui::Image>;
-    // Null request and response: nothing was sent.
-    using Success = std::function<void(const pf::HttpRequest*, const pf::HttpResponse*, const ImagePtr&)>;
-    using Failure = std::function<void(const pf::HttpRequest*, const pf::HttpResponse*, const std::string& error)>;
-    using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
-    using Completed = std::function<void(const ImagePtr& image, const std::string& error, ui::ImageCacheType cacheType,
-                                         bool finished, const std::string& url)>;
+    // The app's image-view callbacks, which these helpers hand on.
+    using ImageViewPtr = UIImageViewCategory::ImageViewPtr;
+    using ImagePtr = UIImageViewCategory::ImagePtr;
+    using Success = UIImageViewCategory::Success;
+    using Failure = UIImageViewCategory::Failure;
+    using Progress = UIImageViewCategory::Progress;
+    using Completed = UIImageViewCategory::Completed;
 
     static void Adv_setLocalImageWithFullFile(const ImageViewPtr& view, const std::string& path);
     static void Adv_setImageWithLocalOrRemoteURLStr(const ImageViewPtr& view, const std::string& url);
