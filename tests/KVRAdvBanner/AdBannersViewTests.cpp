@@ -16,15 +16,15 @@ namespace {
 using kvr::AdBannersDataModel;
 using kvr::AdBannersView;
 
-std::vector<AdBannersDataModel> banners(int n) {
+AdBannersView::DataList banners(int n) {
     const ui::Color colors[] = {ui::Color::rgb255(228, 127, 17), ui::Color::rgb255(0, 128, 255),
                                 ui::Color::rgb255(60, 179, 113), ui::Color::rgb255(200, 60, 60)};
-    std::vector<AdBannersDataModel> list;
+    AdBannersView::DataList list;
     for (int i = 0; i < n; ++i) {
-        AdBannersDataModel item;
-        item.advertId = "AD" + std::to_string(i);
-        item.routeURL = "h5/activity/a" + std::to_string(i) + ".html";
-        item.placeImage = kvr::UIImageAdv::Adv_imageWithColorFrame(colors[i % 4], {0, 0, 320, 100});
+        auto item = AdBannersDataModel::create();
+        item->setAdvertId("AD" + std::to_string(i));
+        item->setRouteURL("h5/activity/a" + std::to_string(i) + ".html");
+        item->setPlaceImage(kvr::UIImageAdv::Adv_imageWithColorFrame(colors[i % 4], {0, 0, 320, 100}));
         list.push_back(item);
     }
     return list;

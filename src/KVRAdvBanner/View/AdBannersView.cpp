@@ -32,8 +32,10 @@ void AdBannersCell::init() {
                                                adImage_->bottomAnchor().constraintEqualToAnchor(host->bottomAnchor())});
 }
 
-std::shared_ptr<AdBannersView> AdBannersView::initWithFrameAdListDurationTimeAllowClose(
-    const ui::Rect& frame, const std::vector<AdBannersDataModel>& list, double duration, bool allowClose) {
+std::shared_ptr<AdBannersView> AdBannersView::initWithFrameAdListDurationTimeAllowClose(const ui::Rect& frame,
+                                                                                       const DataList& list,
+                                                                                       double duration,
+                                                                                       bool allowClose) {
     auto view = ui::make<AdBannersView>(frame);
     view->dataSource_ = list;
     view->allowCloseAd_ = allowClose;
@@ -103,12 +105,12 @@ ui::CollectionViewCellPtr AdBannersView::collectionViewCellForItemAtIndexPath(ui
     auto cell = std::static_pointer_cast<AdBannersCell>(
         collectionView.dequeueReusableCellWithReuseIdentifierForIndexPath(kAdCellIdentifier, indexPath));
     if (count() == 0) return cell;
-    const AdBannersDataModel& item = dataSource_[static_cast<std::size_t>(indexPath.section % count())];
-    if (item.placeImage)
-        UIImageViewAdv::Adv_setImageWithURLStrPlaceholderImage(cell->adImage(), item.imageURL.value_or(""),
-                                                               item.placeImage);
+    const auto& item = dataSource_[static_cast<std::size_t>(indexPath.section % count())];
+    // A missing item shows the grey placeholder, not the picture the reused cell had.
+    if (item && item->placeImage())
+        UIImageViewAdv::Adv_setImageWithURLStrPlaceholderImage(cell->adImage(), item->imageURL(), item->placeImage());
     else
-        UIImageViewAdv::Adv_setImageWithURLStr(cell->adImage(), item.imageURL.value_or(""));
+        UIImageViewAdv::Adv_setImageWithURLStr(cell->adImage(), item ? item->imageURL() : std::string());
     return cell;
 }
 
@@ -179,7 +181,7 @@ void AdBannersView::setUITableViewScrollEnabled(bool enabled) {
     }
 }
 
-void AdBannersView::reloadCollectionViewWithDataList(const std::vector<AdBannersDataModel>& list) {
+void AdBannersView::reloadCollectionViewWithDataList(const DataList& list) {
     if (dotView_) {
         dotView_->removeFromSuperview();
         dotView_.reset();

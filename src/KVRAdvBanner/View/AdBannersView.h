@@ -44,12 +44,14 @@ class AdBannersView : public ui::View,
                       public ui::CollectionViewDelegateFlowLayout {
 public:
     static constexpr int kCopies = 20;
+    using DataList = std::vector<std::shared_ptr<AdBannersDataModel>>;
 
-    static std::shared_ptr<AdBannersView> initWithFrameAdListDurationTimeAllowClose(
-        const ui::Rect& frame, const std::vector<AdBannersDataModel>& list, double duration, bool allowClose);
+    static std::shared_ptr<AdBannersView> initWithFrameAdListDurationTimeAllowClose(const ui::Rect& frame,
+                                                                                   const DataList& list,
+                                                                                   double duration, bool allowClose);
     ~AdBannersView() override;
 
-    void reloadCollectionViewWithDataList(const std::vector<AdBannersDataModel>& list);
+    void reloadCollectionViewWithDataList(const DataList& list);
     void showAdBannerView();
     void dismissAdBannerView();
     void updateCloseButtonStatus(bool show);
@@ -59,7 +61,7 @@ public:
     void startTimer();
     void animationTimerDidFired();
 
-    const std::vector<AdBannersDataModel>& dataSource() const { return dataSource_; }
+    const DataList& dataSource() const { return dataSource_; }
     std::int64_t currentPageIndex() const { return currentPageIndex_; }
     double animationDuration() const { return animationDuration_; }
     std::int64_t dotViewStyle() const { return dotViewStyle_; }
@@ -103,7 +105,7 @@ private:
     long count() const { return static_cast<long>(dataSource_.size()); }
     ui::Float pageWidth() const { return bounds().size.width; }
 
-    std::vector<AdBannersDataModel> dataSource_;
+    DataList dataSource_;
     std::int64_t currentPageIndex_ = 0;
     double animationDuration_ = 3;
     std::int64_t dotViewStyle_ = 0;

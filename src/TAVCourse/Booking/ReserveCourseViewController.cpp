@@ -6,6 +6,7 @@
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "BaseDatas/Model/UserModel.h"
+#include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
@@ -19,7 +20,6 @@
 #include "Platform/UI/TextField.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
-#include "TAVCourse/Common/AdBannersView.h"
 #include "TAVCourse/Common/CourseWebAddress.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Model/AppointmentParam.h"
@@ -265,7 +265,8 @@ void ReserveCourseViewController::loadAdBannersData() {
             for (const auto& ad : ads) {
                 if (!ad) continue;
                 auto item = AdBannersDataModel::create();
-                item->setImageURL(ad->imgUrl().value_or(""));
+                // Only a web picture is loaded; anything else shows none.
+                item->setImageURL(courseWebAddress(ad->imgUrl()));
                 item->setRouteURL(ad->adUrl().value_or(""));
                 item->setAdvertId(ad->adId().value_or(""));
                 self->adBannerList_.push_back(item);

@@ -8,13 +8,13 @@
 #include "Base/BaseViewController/BaseWebViewController.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "BookingFixture.h"
+#include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/PickerView.h"
 #include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
 #include "TAVCourse/Booking/ReserveCourseViewController.h"
-#include "TAVCourse/Common/AdBannersView.h"
 #include "TAVDatas/Model/AppointmentSucModel.h"
 #include "TAVDatas/Model/CommonGradeAndSubject.h"
 
@@ -221,7 +221,7 @@ TEST_F(BookingForm, BannersShowTheBookingAdsOrAreWithdrawn) {
         SCOPED_TRACE("the sandbox's booking ads");
         auto form = openForm();
         ASSERT_EQ(form->adBannerList().size(), 2u);
-        EXPECT_EQ(form->bannerView()->adList().size(), 2u);
+        EXPECT_EQ(form->bannerView()->dataSource().size(), 2u);
         EXPECT_EQ(form->adBannerList()[0]->advertId(), "AD2001");
         EXPECT_GT(form->studentNameTF()->frame().minY(), form->bannerView()->frame().maxY());
         EXPECT_FALSE(form->bannerView()->isHidden());

@@ -2,13 +2,16 @@
 // to PNG under the test output folder for a person to look at; the pixels that matter are
 // checked.
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 
 #include "BookingFixture.h"
+#include "KVRAdvBanner/DataModel/AdBannersDataModel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageDownloader.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/TableView.h"
@@ -63,6 +66,16 @@ TEST_F(BookingGallery, FormSuccessPageAndRowAtPhoneAndPadSizes) {
         push(form);
         settle();
         pf::testing::runFor(1);
+        // The carousel turns on its own clock: with every banner's picture at hand, the page
+        // in view at the shot shows its picture whichever it is.
+        std::vector<std::string> pictures;
+        for (const auto& ad : form->adBannerList()) pictures.push_back(ad->imageURL());
+        auto& downloader = ui::ImageDownloader::sharedDownloader();
+        downloader.prefetchURLs(pictures);
+        EXPECT_TRUE(pf::testing::runUntil([&] {
+            return std::all_of(pictures.begin(), pictures.end(),
+                               [&](const std::string& url) { return downloader.cachedImageExistsForURL(url); });
+        }, 20));
         auto image = shoot("booking-form", pad);
         ASSERT_TRUE(image);
         // The submit button is orange; the name field is white with its frame below the banner.

@@ -7,6 +7,7 @@
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Base/Helper/SupportedInterfaceOrientations.h"
 #include "HomeFixture.h"
+#include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/Testing/PictureServer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/CollectionView.h"
@@ -15,9 +16,7 @@
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Render.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
-#include "PublicUIClass/PublicView/other/ADScrollView.h"
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
-#include "TAVCourse/Common/AdBannersView.h"
 
 namespace kvr::testing {
 namespace {
@@ -88,9 +87,8 @@ TEST_F(HomeBannerTest, BannerShowsAfterALessonOfSomeMinutes) {
     pictures.hitsAfter(0);
     pf::testing::runFor(1);
 
-    auto carousel = page->bannerView()->carousel();
-    ASSERT_TRUE(carousel);
-    auto strip = carousel->collectionView();
+    auto strip = page->bannerView()->collectionView();
+    ASSERT_TRUE(strip);
     EXPECT_LE(strip->contentOffset().x, strip->maximumContentOffset().x);
     const std::string path = pf::testing::outputDirectory() + "/course-home-banner-after-lesson.png";
     ASSERT_TRUE(ui::render(window, path, 1));

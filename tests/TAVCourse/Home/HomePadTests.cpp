@@ -11,6 +11,7 @@
 #include "Base/ScreenClassRegistry.h"
 #include "BaseDatas/Model/PullParams.h"
 #include "HomeFixture.h"
+#include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
@@ -18,7 +19,6 @@
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPad.h"
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
 #include "TAVCourse/Home/DefaultLogoViewControllerForPad.h"
-#include "TAVCourse/Common/AdBannersView.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
