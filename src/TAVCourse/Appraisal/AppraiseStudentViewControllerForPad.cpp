@@ -1,7 +1,6 @@
 #include "TAVCourse/Appraisal/AppraiseStudentViewControllerForPad.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
@@ -9,12 +8,12 @@
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
-#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Appraisal/AppraisalFormSheet.h"
+#include "TAVCourse/Appraisal/AppraisalScreenSupport.h"
 #include "TAVCourse/Appraisal/AppraiseItemSelectCell.h"
 #include "TAVDatas/Model/EvaluateParam.h"
 #include "TAVDatas/Model/ExpListModel.h"
@@ -356,22 +355,10 @@ void AppraiseStudentViewControllerForPad::submitToServer() {
     }
     param->setExpItems(std::move(entries));
     auto self = sharedAs<AppraiseStudentViewControllerForPad>();
-    std::weak_ptr<AppraiseStudentViewControllerForPad> weak = self;
-    TAVScheduleModuleData::sharedTAVScheduleModuleData()->commitEvaluateWithContentStartSuccessFailure(
-        param, [self] { BaseHelper::showProgressLoadingInView(self->view()); },
-        [self](const nlohmann::json& alert) {
-            BaseHelper::hideProgressHudInView(self->view());
-            if (alert.is_string()) BaseHelper::showProgressHudWithText(alert.get<std::string>());
-            pf::NotificationCenter::defaultCenter().postNotificationName(kCommentOverNotification);
-            self->dismissViewControllerAnimatedCompletion(true);
-            if (auto block = self->popCompletionBlock_) block();
-        },
-        [weak](const std::string& text) {
-            auto me = weak.lock();
-            if (!me) return;
-            BaseHelper::hideProgressHudInView(me->view());
-            BaseHelper::showProgressHudWithText(text);
-        });
+    AppraisalScreenSupport::commitEvaluate(self, param, [self] {
+        self->dismissViewControllerAnimatedCompletion(true);
+        if (auto block = self->popCompletionBlock_) block();
+    });
 }
 
 void AppraiseStudentViewControllerForPad::leftItemBtnClicked() {
@@ -395,22 +382,10 @@ void AppraiseStudentViewControllerForPad::closeScreen() {
 void AppraiseStudentViewControllerForPad::keyboardHide() { view()->endEditing(true); }
 
 void AppraiseStudentViewControllerForPad::registerKeyboardNoti() {
-    auto& center = pf::NotificationCenter::defaultCenter();
-    std::weak_ptr<AppraiseStudentViewControllerForPad> weak = sharedAs<AppraiseStudentViewControllerForPad>();
-    center.addObserver(this, ui::KeyboardWillShowNotification, [weak](const pf::Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillShow(n);
-    });
-    center.addObserver(this, ui::KeyboardWillHideNotification, [weak](const pf::Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillHide(n);
-    });
-    keyboardObserved_ = true;
+    AppraisalScreenSupport::observeKeyboard(sharedAs<AppraiseStudentViewControllerForPad>(), keyboardObserved_);
 }
 
-void AppraiseStudentViewControllerForPad::removeKeyboardNoti() {
-    if (!keyboardObserved_) return;
-    keyboardObserved_ = false;
-    pf::NotificationCenter::defaultCenter().removeObserver(this);
-}
+void AppraiseStudentViewControllerForPad::removeKeyboardNoti() { AppraisalScreenSupport::stopObservingKeyboard(this, keyboardObserved_); }
 
 void AppraiseStudentViewControllerForPad::keyboardWillShow(const pf::Notification&) {
     // A fixed lift whatever the keyboard's height; an inset, so the table's own sizing of

@@ -13,6 +13,7 @@
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
+#include "TAVCourse/Appraisal/AppraisalScreenSupport.h"
 #include "TAVCourse/Appraisal/AppraiseItemCollectionCell.h"
 #include "TAVCourse/Appraisal/EditCommentViewForPad.h"
 
@@ -28,7 +29,7 @@ class AppraiseStudentViewControllerForPad : public BaseViewController,
                                             public EditCommentViewForPadDelegate,
                                             public AppraiseItemCollectionCellDelegate {
 public:
-    static constexpr const char* kCommentOverNotification = "cn.brelo.commentOver";
+    static constexpr const char* kCommentOverNotification = AppraisalScreenSupport::kCommentOverNotification;
     static constexpr std::int64_t kTextMinimum = 15;
     static constexpr std::int64_t kTextLimit = 500;
     static constexpr ui::Float kKeyboardLift = 280;

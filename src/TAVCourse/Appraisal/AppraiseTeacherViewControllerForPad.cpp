@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <any>
-#include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
@@ -21,6 +20,7 @@
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Appraisal/AppraisalRateLook.h"
+#include "TAVCourse/Appraisal/AppraisalScreenSupport.h"
 #include "TAVCourse/Appraisal/CommentRateTypeSelectedView.h"
 #include "TAVCourse/Appraisal/CourseIntroductionHeaderViewForPad.h"
 #include "TAVCourse/Chat/ZNTextView.h"
@@ -184,22 +184,10 @@ void AppraiseTeacherViewControllerForPad::commitComment() {
     param->setEvaluate(commentView_->content());
     param->setExp(rateTypeSelectedView_ ? rateTypeSelectedView_->selectedIndex() : 0);
     auto self = sharedAs<AppraiseTeacherViewControllerForPad>();
-    std::weak_ptr<AppraiseTeacherViewControllerForPad> weak = self;
-    TAVScheduleModuleData::sharedTAVScheduleModuleData()->commitEvaluateWithContentStartSuccessFailure(
-        param, [self] { BaseHelper::showProgressLoadingInView(self->view()); },
-        [self](const nlohmann::json& alert) {
-            BaseHelper::hideProgressHudInView(self->view());
-            if (alert.is_string()) BaseHelper::showProgressHudWithText(alert.get<std::string>());
-            pf::NotificationCenter::defaultCenter().postNotificationName(kCommentOverNotification);
-            self->dismissViewControllerAnimatedCompletion(true);
-            if (auto block = self->popCompletionBlock_) block();
-        },
-        [weak](const std::string& text) {
-            auto me = weak.lock();
-            if (!me) return;
-            BaseHelper::hideProgressHudInView(me->view());
-            BaseHelper::showProgressHudWithText(text);
-        });
+    AppraisalScreenSupport::commitEvaluate(self, param, [self] {
+        self->dismissViewControllerAnimatedCompletion(true);
+        if (auto block = self->popCompletionBlock_) block();
+    });
 }
 
 void AppraiseTeacherViewControllerForPad::getComment() {
@@ -214,12 +202,7 @@ void AppraiseTeacherViewControllerForPad::getComment() {
             BaseHelper::hideProgressHudInView(me->view());
             me->upateUIAfterGetComment(model);
         },
-        [weak](const std::string& text) {
-            auto me = weak.lock();
-            if (!me) return;
-            BaseHelper::hideProgressHudInView(me->view());
-            BaseHelper::showProgressHudWithText(text);
-        });
+        [weak](const std::string& text) { AppraisalScreenSupport::showRequestFailure(weak, text); });
 }
 
 void AppraiseTeacherViewControllerForPad::upateUIAfterGetComment(const std::shared_ptr<StudentEvaluateModel>& model) {
@@ -244,22 +227,10 @@ void AppraiseTeacherViewControllerForPad::upateUIAfterGetComment(const std::shar
 void AppraiseTeacherViewControllerForPad::keyboardHide() { view()->endEditing(true); }
 
 void AppraiseTeacherViewControllerForPad::registerKeyboardNoti() {
-    auto& center = pf::NotificationCenter::defaultCenter();
-    std::weak_ptr<AppraiseTeacherViewControllerForPad> weak = sharedAs<AppraiseTeacherViewControllerForPad>();
-    center.addObserver(this, ui::KeyboardWillShowNotification, [weak](const pf::Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillShow(n);
-    });
-    center.addObserver(this, ui::KeyboardWillHideNotification, [weak](const pf::Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillHide(n);
-    });
-    keyboardObserved_ = true;
+    AppraisalScreenSupport::observeKeyboard(sharedAs<AppraiseTeacherViewControllerForPad>(), keyboardObserved_);
 }
 
-void AppraiseTeacherViewControllerForPad::removeKeyboardNoti() {
-    if (!keyboardObserved_) return;
-    keyboardObserved_ = false;
-    pf::NotificationCenter::defaultCenter().removeObserver(this);
-}
+void AppraiseTeacherViewControllerForPad::removeKeyboardNoti() { AppraisalScreenSupport::stopObservingKeyboard(this, keyboardObserved_); }
 
 void AppraiseTeacherViewControllerForPad::keyboardWillShow(const pf::Notification& notification) {
     keyboardHeight_ = keyboardEndFrame(notification).size.height;

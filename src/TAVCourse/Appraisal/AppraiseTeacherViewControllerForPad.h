@@ -10,6 +10,7 @@
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TextView.h"
+#include "TAVCourse/Appraisal/AppraisalScreenSupport.h"
 #include "TAVCourse/Appraisal/EditCommentViewForPad.h"
 
 namespace ui {
@@ -29,7 +30,7 @@ class AppraiseTeacherViewControllerForPad : public BaseViewController,
                                             public EditCommentViewForPadDelegate,
                                             public ui::TextViewDelegate {
 public:
-    static constexpr const char* kCommentOverNotification = "cn.brelo.commentOver";
+    static constexpr const char* kCommentOverNotification = AppraisalScreenSupport::kCommentOverNotification;
     static constexpr std::int64_t kTextLimit = 200;
     static constexpr ui::Float kKeyboardLift = 220;
 

@@ -1,7 +1,6 @@
 #include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/RVUIViewHelper.h"
@@ -12,7 +11,6 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
-#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -24,6 +22,7 @@
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Appraisal/AppraisalRateLook.h"
+#include "TAVCourse/Appraisal/AppraisalScreenSupport.h"
 #include "TAVDatas/Model/EvaluateParam.h"
 #include "TAVDatas/Model/StudentEvaluateModel.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
@@ -333,21 +332,9 @@ void AppraiseTeacherViewControllerForPhone::commitComment() {
     param->setEvaluate(contentText_->text());
     param->setExp(rateType_);
     auto self = sharedAs<AppraiseTeacherViewControllerForPhone>();
-    std::weak_ptr<AppraiseTeacherViewControllerForPhone> weak = self;
-    TAVScheduleModuleData::sharedTAVScheduleModuleData()->commitEvaluateWithContentStartSuccessFailure(
-        param, [self] { BaseHelper::showProgressLoadingInView(self->view()); },
-        [self](const nlohmann::json& alert) {
-            BaseHelper::hideProgressHudInView(self->view());
-            if (alert.is_string()) BaseHelper::showProgressHudWithText(alert.get<std::string>());
-            pf::NotificationCenter::defaultCenter().postNotificationName(kCommentOverNotification);
-            if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
-        },
-        [weak](const std::string& text) {
-            auto me = weak.lock();
-            if (!me) return;
-            BaseHelper::hideProgressHudInView(me->view());
-            BaseHelper::showProgressHudWithText(text);
-        });
+    AppraisalScreenSupport::commitEvaluate(self, param, [self] {
+        if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
+    });
 }
 
 void AppraiseTeacherViewControllerForPhone::getComment() {
@@ -419,22 +406,10 @@ void AppraiseTeacherViewControllerForPhone::showNetworkIsAvailableView() {
 }
 
 void AppraiseTeacherViewControllerForPhone::registerKeyboardNoti() {
-    auto& center = pf::NotificationCenter::defaultCenter();
-    std::weak_ptr<AppraiseTeacherViewControllerForPhone> weak = sharedAs<AppraiseTeacherViewControllerForPhone>();
-    center.addObserver(this, ui::KeyboardWillShowNotification, [weak](const pf::Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillShow(n);
-    });
-    center.addObserver(this, ui::KeyboardWillHideNotification, [weak](const pf::Notification& n) {
-        if (auto self = weak.lock()) self->keyboardWillHide(n);
-    });
-    keyboardObserved_ = true;
+    AppraisalScreenSupport::observeKeyboard(sharedAs<AppraiseTeacherViewControllerForPhone>(), keyboardObserved_);
 }
 
-void AppraiseTeacherViewControllerForPhone::removeKeyboardNoti() {
-    if (!keyboardObserved_) return;
-    keyboardObserved_ = false;
-    pf::NotificationCenter::defaultCenter().removeObserver(this);
-}
+void AppraiseTeacherViewControllerForPhone::removeKeyboardNoti() { AppraisalScreenSupport::stopObservingKeyboard(this, keyboardObserved_); }
 
 void AppraiseTeacherViewControllerForPhone::keyboardWillShow(const pf::Notification& notification) {
     systemKeyboardHeight_ = keyboardEndFrame(notification).size.height;

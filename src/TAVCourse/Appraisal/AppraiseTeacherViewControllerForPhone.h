@@ -11,6 +11,7 @@
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TextView.h"
+#include "TAVCourse/Appraisal/AppraisalScreenSupport.h"
 
 namespace ui {
 class Button;
@@ -27,7 +28,7 @@ class StudentEvaluateModel;
 
 class AppraiseTeacherViewControllerForPhone : public BaseViewController, public ui::TextViewDelegate {
 public:
-    static constexpr const char* kCommentOverNotification = "cn.brelo.commentOver";
+    static constexpr const char* kCommentOverNotification = AppraisalScreenSupport::kCommentOverNotification;
     static constexpr std::int64_t kTextLimit = 200;
     static constexpr ui::Float kNaviBarHeight = 64;
 

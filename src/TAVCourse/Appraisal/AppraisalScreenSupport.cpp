@@ -1,0 +1,39 @@
+#include "TAVCourse/Appraisal/AppraisalScreenSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Base/Helper/BaseHelper.h"
+#include "Platform/UI/ViewController.h"
+#include "TAVDatas/Model/EvaluateParam.h"
+#include "TAVDatas/Module/TAVScheduleModuleData.h"
+
+namespace kvr::AppraisalScreenSupport {
+
+void commitEvaluate(const std::shared_ptr<ui::ViewController>& screen, const std::shared_ptr<EvaluateParam>& param,
+                    std::function<void()> stored) {
+    std::weak_ptr<ui::ViewController> weak = screen;
+    TAVScheduleModuleData::sharedTAVScheduleModuleData()->commitEvaluateWithContentStartSuccessFailure(
+        param, [screen] { BaseHelper::showProgressLoadingInView(screen->view()); },
+        [screen, stored = std::move(stored)](const nlohmann::json& alert) {
+            BaseHelper::hideProgressHudInView(screen->view());
+            if (alert.is_string()) BaseHelper::showProgressHudWithText(alert.get<std::string>());
+            pf::NotificationCenter::defaultCenter().postNotificationName(kCommentOverNotification);
+            if (stored) stored();
+        },
+        [weak](const std::string& text) { showRequestFailure(weak, text); });
+}
+
+void showRequestFailure(const std::weak_ptr<ui::ViewController>& screen, const std::string& text) {
+    auto me = screen.lock();
+    if (!me) return;
+    BaseHelper::hideProgressHudInView(me->view());
+    BaseHelper::showProgressHudWithText(text);
+}
+
+void stopObservingKeyboard(const void* screen, bool& observed) {
+    if (!observed) return;
+    observed = false;
+    pf::NotificationCenter::defaultCenter().removeObserver(screen);
+}
+
+}  // namespace kvr::AppraisalScreenSupport
