@@ -12,7 +12,6 @@
 
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/BaseViewController/BaseViewController.h"
-#include "Base/View/ProgressHUD.h"
 #include "BaseDatas/Awaiting.h"
 #include "BaseDatas/Model/ImageModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
@@ -26,7 +25,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/ScreenFixtureSupport.h"
 
 namespace kvr::testing {
 
@@ -36,7 +35,7 @@ public:
     std::shared_ptr<ui::Window> window() const override { return window_; }
 };
 
-class HwbScreenFixture : public SandboxClientFixture {
+class HwbScreenFixture : public SandboxClientFixture, protected ScreenFixtureSupport {
 protected:
     void SetUp() override {
         SandboxClientFixture::SetUp();
@@ -100,44 +99,6 @@ protected:
         const auto response = pf::HttpClient::create()->sendSync(pf::HttpRequest::get(url));
         if (!response.isSuccessStatus()) return nullptr;
         return ui::Image::imageWithData(response.body);
-    }
-    // The alert up now, or nullptr.
-    static std::shared_ptr<KVRAlertView> shownAlert() {
-        for (const auto& w : ui::Application::shared().windows())
-            for (const auto& sub : w->subviews())
-                if (auto alert = std::dynamic_pointer_cast<KVRAlertView>(sub); alert && alert->superview()) return alert;
-        return nullptr;
-    }
-    // Taps the shown alert's button of that title; false when there is none.
-    static bool tapAlertButton(const std::string& title) {
-        auto alert = shownAlert();
-        if (!alert) return false;
-        std::vector<std::shared_ptr<ui::Button>> buttons = alert->otherButtons();
-        if (alert->btnCancel()) buttons.push_back(alert->btnCancel());
-        for (const auto& b : buttons)
-            if (b && b->titleForState(ui::ControlStateNormal).value_or("") == title) {
-                b->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-                pf::testing::runFor(1);
-                return true;
-            }
-        return false;
-    }
-    // The text of the topmost toast or overlay, "" when none is up.
-    static std::string toast() {
-        const auto windows = ui::Application::shared().windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-            std::vector<std::shared_ptr<ui::View>> stack = {*it};
-            while (!stack.empty()) {
-                auto v = stack.back();
-                stack.pop_back();
-                if (auto hud = ProgressHUD::HUDForView(v)) {
-                    if (!hud->detailsLabelText().empty()) return hud->detailsLabelText();
-                    if (!hud->labelText().empty()) return hud->labelText();
-                }
-                for (const auto& sub : v->subviews()) stack.push_back(sub);
-            }
-        }
-        return "";
     }
     static void tapButton(const std::shared_ptr<ui::Button>& button) {
         button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);

@@ -7,20 +7,18 @@
 #include <string>
 
 #include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/View/ProgressHUD.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "PublicUIClass/ScreenFixtureSupport.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
-#include "Platform/UI/Button.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
 
 namespace kvr::testing {
 
-class MessagesFixture : public SandboxClientFixture {
+class MessagesFixture : public SandboxClientFixture, protected ScreenFixtureSupport {
 protected:
     void SetUp() override {
         SandboxClientFixture::SetUp();
@@ -41,19 +39,14 @@ protected:
     }
     void makeWindow() {
         if (window_) window_->setHidden(true);
-        window_ = ui::Window::create();
-        window_->setBackgroundColor(ui::Color::whiteColor());
-        window_->makeKeyAndVisible();
+        window_ = showWhiteKeyWindow();
     }
     void usePhone() {
-        ui::Screen::mainScreen().configureAsPhone();
-        pf::Device::setIdiom(pf::DeviceIdiom::Phone);
+        ScreenFixtureSupport::usePhone();
         makeWindow();
     }
     void usePad() {
-        ui::Screen::mainScreen().configureAsPad();
-        ui::Screen::mainScreen().setBounds({0, 0, 1024, 768});
-        pf::Device::setIdiom(pf::DeviceIdiom::Pad);
+        ScreenFixtureSupport::usePad();
         makeWindow();
     }
     void settle(double seconds = 1) {
@@ -72,43 +65,6 @@ protected:
         window_->setRootViewController(nav_);
         pf::testing::runFor(1);
         return screen;
-    }
-    // The text of the topmost toast, "" when none is up.
-    static std::string toast() {
-        const auto windows = ui::Application::shared().windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-            std::vector<std::shared_ptr<ui::View>> stack = {*it};
-            while (!stack.empty()) {
-                auto v = stack.back();
-                stack.pop_back();
-                if (auto hud = ProgressHUD::HUDForView(v)) {
-                    if (!hud->detailsLabelText().empty()) return hud->detailsLabelText();
-                    if (!hud->labelText().empty()) return hud->labelText();
-                }
-                for (const auto& sub : v->subviews()) stack.push_back(sub);
-            }
-        }
-        return "";
-    }
-    // The alert up now, or nullptr.
-    static std::shared_ptr<KVRAlertView> shownAlert() {
-        for (const auto& w : ui::Application::shared().windows())
-            for (const auto& sub : w->subviews())
-                if (auto alert = std::dynamic_pointer_cast<KVRAlertView>(sub)) return alert;
-        return nullptr;
-    }
-    static bool tapAlertButton(const std::string& title) {
-        auto alert = shownAlert();
-        if (!alert) return false;
-        std::vector<std::shared_ptr<ui::Button>> buttons = alert->otherButtons();
-        if (alert->btnCancel()) buttons.push_back(alert->btnCancel());
-        for (const auto& b : buttons)
-            if (b && b->titleForState(ui::ControlStateNormal).value_or("") == title) {
-                b->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-                pf::testing::runFor(1);
-                return true;
-            }
-        return false;
     }
     void picture(const std::string& name) {
         pf::testing::runFor(1);

@@ -11,32 +11,30 @@
 
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/View/ProgressHUD.h"
+#include "PublicUIClass/PublicView/KVRAlertView.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "PublicUIClass/ScreenFixtureSupport.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
-#include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
 
 namespace kvr::testing {
 
-class UCenterFixture : public SandboxClientFixture {
+class UCenterFixture : public SandboxClientFixture, protected ScreenFixtureSupport {
 protected:
     void SetUp() override {
         SandboxClientFixture::SetUp();
         ui::Application::shared().reset();
         usePhone();
         KVRRoutes::registerAll();
-        window_ = ui::Window::create();
-        window_->setBackgroundColor(ui::Color::whiteColor());
-        window_->makeKeyAndVisible();
+        window_ = showWhiteKeyWindow();
     }
     void TearDown() override {
         pf::NotificationCenter::defaultCenter().removeObserver(this);
@@ -51,16 +49,6 @@ protected:
         ui::Screen::mainScreen().configureAsPhone();
         pf::Device::resetOverrides();
         SandboxClientFixture::TearDown();
-    }
-
-    static void usePhone() {
-        ui::Screen::mainScreen().configureAsPhone();
-        pf::Device::setIdiom(pf::DeviceIdiom::Phone);
-    }
-    static void usePad() {
-        ui::Screen::mainScreen().configureAsPad();
-        ui::Screen::mainScreen().setBounds({0, 0, 1024, 768});
-        pf::Device::setIdiom(pf::DeviceIdiom::Pad);
     }
 
     // The screen as the root of a navigation stack in the window, come to rest.
@@ -95,45 +83,6 @@ protected:
         return false;
     }
 
-    // The alert up now (the last one shown), or nullptr.
-    static std::shared_ptr<KVRAlertView> shownAlert() {
-        for (const auto& w : ui::Application::shared().windows())
-            for (const auto& sub : w->subviews())
-                if (auto alert = std::dynamic_pointer_cast<KVRAlertView>(sub)) return alert;
-        return nullptr;
-    }
-    // Taps the alert's button of that title; false when there is none.
-    static bool tapAlertButton(const std::string& title) {
-        auto alert = shownAlert();
-        if (!alert) return false;
-        std::vector<std::shared_ptr<ui::Button>> buttons = alert->otherButtons();
-        if (alert->btnCancel()) buttons.push_back(alert->btnCancel());
-        for (const auto& b : buttons)
-            if (b && b->titleForState(ui::ControlStateNormal).value_or("") == title) {
-                b->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-                pf::testing::runFor(1);
-                return true;
-            }
-        return false;
-    }
-
-    // The text of the topmost toast, "" when none is up.
-    static std::string toast() {
-        const auto windows = ui::Application::shared().windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-            std::vector<std::shared_ptr<ui::View>> stack = {*it};
-            while (!stack.empty()) {
-                auto v = stack.back();
-                stack.pop_back();
-                if (auto hud = ProgressHUD::HUDForView(v)) {
-                    if (!hud->detailsLabelText().empty()) return hud->detailsLabelText();
-                    if (!hud->labelText().empty()) return hud->labelText();
-                }
-                for (const auto& sub : v->subviews()) stack.push_back(sub);
-            }
-        }
-        return "";
-    }
     static void clearOverlays() {
         for (const auto& w : ui::Application::shared().windows()) {
             while (auto hud = ProgressHUD::HUDForView(w)) hud->removeFromSuperview();

@@ -18,6 +18,7 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/ScreenFixtureSupport.h"
 #include "TAVUCenter/DeviceTest/MicrophoneCheckRecord.h"
 #include "TAVUCenter/DeviceTest/MicrophoneCheckingView.h"
 #include "TAVUCenter/DeviceTest/MicrophoneCheckingVolumeView.h"
@@ -33,7 +34,7 @@ public:
     void checkingViewDescTextBtnClicked(MicrophoneCheckingView&, ui::Button&) override { ++taps; }
 };
 
-class MicrophoneCheckTest : public ::testing::Test {
+class MicrophoneCheckTest : public ::testing::Test, protected kvr::testing::ScreenFixtureSupport {
 protected:
     void SetUp() override {
         ui::Application::shared().reset();
@@ -52,20 +53,12 @@ protected:
         pf::Device::resetOverrides();
     }
     void usePhone() {
-        ui::Screen::mainScreen().configureAsPhone();
-        pf::Device::setIdiom(pf::DeviceIdiom::Phone);
-        makeWindow();
+        ScreenFixtureSupport::usePhone();
+        window_ = showWhiteKeyWindow();
     }
     void usePad() {
-        ui::Screen::mainScreen().configureAsPad();
-        ui::Screen::mainScreen().setBounds({0, 0, 1024, 768});
-        pf::Device::setIdiom(pf::DeviceIdiom::Pad);
-        makeWindow();
-    }
-    void makeWindow() {
-        window_ = ui::Window::create();
-        window_->setBackgroundColor(ui::Color::whiteColor());
-        window_->makeKeyAndVisible();
+        ScreenFixtureSupport::usePad();
+        window_ = showWhiteKeyWindow();
     }
     void picture(const std::string& name) {
         ASSERT_TRUE(ui::render(*window_, pf::testing::outputDirectory() + "/microphone_check_" + name + ".png"));
