@@ -10,9 +10,6 @@
 //   each asks for, on a kept 2048x1536 surface.
 #include <benchmark/benchmark.h>
 
-#include <cairo.h>
-
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -21,10 +18,8 @@
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleDrawView.h"
 #include "HomeWork/Annotation/HomeWorkCommentView.h"
-#include "Platform/UI/FrameRenderer.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/ImageView.h"
 #include "anchor.h"
+#include "stroke_frames.h"
 
 namespace {
 
@@ -36,18 +31,8 @@ ui::Point notePoint(int i) { return {150 + i * 1.4, 400 + 150 * std::sin(i * 0.0
 
 // A scanned sheet: paper with ruled lines, 2048x1536 pixels.
 std::shared_ptr<ui::Image> notePicture() {
-    auto page = ui::GraphicsContext::createBitmap({kNoteW, kNoteH}, kNoteScale, true);
-    page->setFillColor(ui::Color::rgb255(250, 246, 230));
-    page->fillRect(ui::Rect(0, 0, kNoteW, kNoteH));
-    page->setStrokeColor(ui::Color::rgb255(60, 80, 160));
-    page->setLineWidth(1.5);
-    for (int row = 1; row < 30; ++row) {
-        page->beginPath();
-        page->moveToPoint(30, row * 25.0);
-        page->addLineToPoint(kNoteW - 30, row * 25.0);
-        page->strokePath();
-    }
-    return page->makeImage();
+    return bench::ruledPagePicture({kNoteW, kNoteH, kNoteScale, ui::Color::rgb255(250, 246, 230),
+                                    ui::Color::rgb255(60, 80, 160), 1.5, 30, 25, 30});
 }
 
 // 20 earlier pen strokes of 40 points across the sheet.
@@ -65,60 +50,19 @@ void noteEarlierStrokes(kvr::DoodleDrawView& layer) {
 }
 
 // The picture under a drawing layer in a root view, drawn by the frame renderer.
-struct NoteScene {
-    std::shared_ptr<ui::View> root = ui::View::create(ui::Rect(0, 0, kNoteW, kNoteH));
-    std::shared_ptr<kvr::DoodleDrawView> layer;
-    ui::FrameRenderer renderer;
-    std::vector<const ui::Layer*> roots{root->layer().get()};
-    explicit NoteScene(std::shared_ptr<kvr::DoodleDrawView> drawing) : layer(std::move(drawing)) {
-        root->setBackgroundColor(ui::Color::black());
-        auto picture = ui::ImageView::createWithImage(notePicture());
-        picture->setFrame(root->bounds());
-        root->addSubview(picture);
-        layer->setFrame(root->bounds());
-        root->addSubview(layer);
-        root->layoutIfNeeded();
+struct NoteScene : bench::PictureUnderLayer<kvr::DoodleDrawView> {
+    explicit NoteScene(std::shared_ptr<kvr::DoodleDrawView> drawing)
+        : PictureUnderLayer({kNoteW, kNoteH}, kNoteScale, ui::Color::black(), notePicture(), std::move(drawing)) {
         noteEarlierStrokes(*layer);
         frame();
     }
-    void frame() { renderer.drawFrame(roots, root->bounds(), kNoteScale); }
 };
 
-struct NoteCairo {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kNoteW * kNoteScale), int(kNoteH * kNoteScale));
-    cairo_t* cr = cairo_create(surface);
-    NoteCairo() {
-        cairo_scale(cr, kNoteScale, kNoteScale);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, kNotePen);
-        cairo_set_source_rgb(cr, 241 / 255.0, 25 / 255.0, 25 / 255.0);
-    }
-    ~NoteCairo() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    void segment(ui::Point a, ui::Point b) {
-        const ui::Rect r = kvr::LocalDrawModel::brushRectForFirstPointSecondPointLineWidth(a, b, kNotePen);
-        cairo_save(cr);
-        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
-        cairo_clip(cr);
-        cairo_move_to(cr, a.x, a.y);
-        cairo_line_to(cr, b.x, b.y);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        cairo_surface_flush(surface);
-    }
-};
-
-double noteMicros(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
+bench::SegmentAnchor noteAnchor() { return {{kNoteW, kNoteH}, kNoteScale, kNotePen, ui::Color::rgb255(241, 25, 25)}; }
 
 void BM_AnnotationStrokeMove(benchmark::State& state) {
     std::vector<double> moves, boards, anchors;
-    NoteCairo cairo;
+    auto cairo = noteAnchor();
     for (auto _ : state) {
         state.PauseTiming();
         auto note = kvr::HomeWorkCommentView::initWithDefaultTypeAndColor(kvr::HomeWorkCommentView::kPen,
@@ -135,21 +79,18 @@ void BM_AnnotationStrokeMove(benchmark::State& state) {
         board.layer->beginDrawWithPointAndPointList(notePoint(0), stroke);
         board.frame();
         state.ResumeTiming();
-        for (int i = 1; i <= 500; ++i) {
-            const ui::Point p = notePoint(i);
-            auto start = std::chrono::steady_clock::now();
-            cairo.segment(notePoint(i - 1), p);
-            anchors.push_back(noteMicros(start));
-            start = std::chrono::steady_clock::now();
-            stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
-            board.layer->moveDrawWithPointAndPointList(p, stroke);
-            board.frame();
-            boards.push_back(noteMicros(start));
-            start = std::chrono::steady_clock::now();
-            note->moveDrawWithPoint(p);
-            annotation.frame();
-            moves.push_back(noteMicros(start));
-        }
+        bench::timeStrokeMoves(500, notePoint, cairo, anchors,
+                               {{[&](ui::Point p) {
+                                     stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
+                                     board.layer->moveDrawWithPointAndPointList(p, stroke);
+                                     board.frame();
+                                 },
+                                 &boards},
+                                {[&](ui::Point p) {
+                                     note->moveDrawWithPoint(p);
+                                     annotation.frame();
+                                 },
+                                 &moves}});
     }
     const double p50 = bench::percentileOf(moves, 0.5), p99 = bench::percentileOf(moves, 0.99);
     const double b50 = bench::percentileOf(boards, 0.5);
@@ -166,14 +107,8 @@ BENCHMARK(BM_AnnotationStrokeMove)->Unit(benchmark::kMillisecond)->Iterations(4)
 
 void BM_AnnotationStrokeMoveAnchor(benchmark::State& state) {
     std::vector<double> anchors;
-    NoteCairo cairo;
-    for (auto _ : state) {
-        for (int i = 1; i <= 500; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            cairo.segment(notePoint(i - 1), notePoint(i));
-            anchors.push_back(noteMicros(start));
-        }
-    }
+    auto cairo = noteAnchor();
+    for (auto _ : state) bench::timeAnchorMoves(500, notePoint, cairo, anchors);
     state.counters["p50_us"] = bench::percentileOf(anchors, 0.5);
     state.counters["p99_us"] = bench::percentileOf(anchors, 0.99);
 }

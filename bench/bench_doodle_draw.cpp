@@ -11,8 +11,6 @@
 //   strokes already shown (goal under 2 ms at any N).
 #include <benchmark/benchmark.h>
 
-#include <cairo.h>
-
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -22,10 +20,9 @@
 #include "CourseHandle/DoodleAction.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleDrawView.h"
-#include "Platform/UI/FrameRenderer.h"
 #include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/ImageView.h"
 #include "anchor.h"
+#include "stroke_frames.h"
 
 namespace {
 
@@ -105,69 +102,15 @@ std::shared_ptr<kvr::DrawPointModelList> strokeBenchStart(kvr::DoodleDrawView& l
     return stroke;
 }
 
-// Cairo alone: the new segment stroked with the pen, clipped to the region it asks for.
-struct StrokeBenchCairo {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kBenchW * kStrokeBenchScale),
-                                                          int(kBenchH * kStrokeBenchScale));
-    cairo_t* cr = cairo_create(surface);
-    StrokeBenchCairo() {
-        cairo_scale(cr, kStrokeBenchScale, kStrokeBenchScale);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, kStrokeBenchPen);
-        cairo_set_source_rgb(cr, 1, 0, 0);
-    }
-    ~StrokeBenchCairo() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    __attribute__((noinline)) void segment(ui::Point a, ui::Point b) {
-        const ui::Rect r = kvr::DoodleDrawView::brushRectForFirstPointSecondPointLineWidth(a, b, kStrokeBenchPen);
-        cairo_save(cr);
-        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
-        cairo_clip(cr);
-        cairo_move_to(cr, a.x, a.y);
-        cairo_line_to(cr, b.x, b.y);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        cairo_surface_flush(surface);
-    }
-};
-
-double strokeBenchMicros(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The board as shown: the page's picture under the drawing layer, drawn into the window's
 // kept frame by the frame renderer, as the window shell draws each frame.
-struct StrokeBenchBoard {
-    std::shared_ptr<ui::View> root = ui::View::create(ui::Rect(0, 0, kBenchW, kBenchH));
-    std::shared_ptr<kvr::DoodleDrawView> layer = benchLayerWithStrokes(100, 20);
-    ui::FrameRenderer renderer;
-    std::vector<const ui::Layer*> roots{root->layer().get()};
-    double drawnPixels = 0;
-    StrokeBenchBoard() {
-        root->setBackgroundColor(ui::Color::whiteColor());
-        auto page = ui::GraphicsContext::createBitmap({kBenchW, kBenchH}, kStrokeBenchScale, true);
-        page->setFillColor(ui::Color::whiteColor());
-        page->fillRect(ui::Rect(0, 0, kBenchW, kBenchH));
-        page->setStrokeColor(ui::Color::fromRGB(0x3366AA));
-        page->setLineWidth(2);
-        for (int row = 1; row < 24; ++row) {
-            page->beginPath();
-            page->moveToPoint(40, row * 32.0);
-            page->addLineToPoint(kBenchW - 40, row * 32.0);
-            page->strokePath();
-        }
-        root->addSubview(ui::ImageView::createWithImage(page->makeImage()));
-        root->subviews().front()->setFrame(root->bounds());
-        root->addSubview(layer);
-        root->layoutIfNeeded();
+struct StrokeBenchBoard : bench::PictureUnderLayer<kvr::DoodleDrawView> {
+    StrokeBenchBoard()
+        : PictureUnderLayer({kBenchW, kBenchH}, kStrokeBenchScale, ui::Color::whiteColor(),
+                            bench::ruledPagePicture({kBenchW, kBenchH, kStrokeBenchScale, ui::Color::whiteColor(),
+                                                     ui::Color::fromRGB(0x3366AA), 2, 40, 32, 24}),
+                            benchLayerWithStrokes(100, 20)) {
         frame();
-    }
-    void frame() {
-        for (const auto& box : renderer.drawFrame(roots, root->bounds(), kStrokeBenchScale))
-            drawnPixels += static_cast<double>(box.width()) * box.height();
     }
 };
 
@@ -182,7 +125,7 @@ __attribute__((noinline)) void strokeBenchMove(StrokeBenchBoard& board,
 
 void BM_StrokeMove(benchmark::State& state) {
     std::vector<double> moves, anchors;
-    StrokeBenchCairo cairo;
+    bench::SegmentAnchor cairo({kBenchW, kBenchH}, kStrokeBenchScale, kStrokeBenchPen, ui::Color::fromRGB(0xFF0000));
     double drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -192,15 +135,8 @@ void BM_StrokeMove(benchmark::State& state) {
         board.frame();
         board.drawnPixels = 0;
         state.ResumeTiming();
-        for (int i = 1; i <= 500; ++i) {
-            const ui::Point p = strokeBenchPoint(i);
-            auto start = std::chrono::steady_clock::now();
-            cairo.segment(strokeBenchPoint(i - 1), p);
-            anchors.push_back(strokeBenchMicros(start));
-            start = std::chrono::steady_clock::now();
-            strokeBenchMove(board, stroke, p);
-            moves.push_back(strokeBenchMicros(start));
-        }
+        bench::timeStrokeMoves(500, strokeBenchPoint, cairo, anchors,
+                               {{[&](ui::Point p) { strokeBenchMove(board, stroke, p); }, &moves}});
         drawn += board.drawnPixels;
     }
     const double p50 = bench::percentileOf(moves, 0.5), p99 = bench::percentileOf(moves, 0.99);
@@ -217,14 +153,8 @@ BENCHMARK(BM_StrokeMove)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_StrokeMoveAnchor(benchmark::State& state) {
     std::vector<double> anchors;
-    StrokeBenchCairo cairo;
-    for (auto _ : state) {
-        for (int i = 1; i <= 500; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            cairo.segment(strokeBenchPoint(i - 1), strokeBenchPoint(i));
-            anchors.push_back(strokeBenchMicros(start));
-        }
-    }
+    bench::SegmentAnchor cairo({kBenchW, kBenchH}, kStrokeBenchScale, kStrokeBenchPen, ui::Color::fromRGB(0xFF0000));
+    for (auto _ : state) bench::timeAnchorMoves(500, strokeBenchPoint, cairo, anchors);
     state.counters["p50_us"] = bench::percentileOf(anchors, 0.5);
     state.counters["p99_us"] = bench::percentileOf(anchors, 0.99);
 }
@@ -246,7 +176,7 @@ void BM_StrokeFirstMove(benchmark::State& state) {
         stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
         layer->moveDrawWithPointAndPointList(p, stroke);
         layer->drawRect(*screen, dirty);
-        firsts.push_back(strokeBenchMicros(start));
+        firsts.push_back(bench::microsSince(start));
         state.PauseTiming();
         layer->allPoints()->startPoints().pop_back();  // the page as it was
         state.ResumeTiming();
