@@ -5,14 +5,8 @@
 #include <cstdio>
 
 #include "Base/Helper/BaseHelper.h"
-#include "Platform/UI/Touch.h"
 
 namespace kvr {
-
-bool MicrophoneVolumeKnob::continueTrackingWithTouchWithEvent(ui::Touch& touch, ui::Event* event) {
-    if (auto parent = superview()) lastTouch_ = touch.locationInView(parent.get());
-    return ui::Button::continueTrackingWithTouchWithEvent(touch, event);
-}
 
 void MicrophoneCheckingVolumeView::init() {
     ui::View::init();
@@ -23,22 +17,13 @@ void MicrophoneCheckingVolumeView::init() {
     bufferedProgressView_->setBackgroundColor(ui::Color::white(0.876));
     finishedPlayProgressView_ = ui::View::create();
     finishedPlayProgressView_->setBackgroundColor(ui::Color::rgb255(228, 126, 17));
-    sliderBtn_ = MicrophoneVolumeKnob::create({0, 0, kKnobSide, kKnobSide});
+    sliderBtn_ = SliderKnobButton::create({0, 0, kKnobSide, kKnobSide});
     auto knob = BaseHelper::themeImageWithImageName("CheckMicrophone/iconVolumeSize");
     sliderBtn_->setImageForState(knob, ui::ControlStateNormal);
     sliderBtn_->setImageForState(knob, ui::ControlStateHighlighted);
     for (const auto& v : {backgroundProgressView_, bufferedProgressView_, finishedPlayProgressView_}) addSubview(v);
     addSubview(sliderBtn_);
-    std::weak_ptr<MicrophoneCheckingVolumeView> weak = sharedAs<MicrophoneCheckingVolumeView>();
-    sliderBtn_->addTargetActionForControlEvents(this, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->beiginSliderScrubbing();
-    }, ui::ControlEventTouchDown);
-    sliderBtn_->addTargetActionForControlEvents(this, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->dragMovingWithX(self->sliderBtn_->lastTouchInSuperview().x);
-    }, ui::ControlEventTouchDragInside);
-    sliderBtn_->addTargetActionForControlEvents(this, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->endSliderScrubbing();
-    }, ui::ControlEventTouchUpInside | ui::ControlEventTouchUpOutside | ui::ControlEventTouchCancel);
+    sliderBtn_->bindScrubbingTo(sharedAs<MicrophoneCheckingVolumeView>());
     placeLayers();
 }
 

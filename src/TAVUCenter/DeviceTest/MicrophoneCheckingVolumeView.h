@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/View.h"
+#include "PublicUIClass/PublicView/VideoPlayerViews/SliderKnobButton.h"
 
 namespace kvr {
 
@@ -21,22 +21,6 @@ public:
     virtual void volumeViewBeiginDrag(MicrophoneCheckingVolumeView& view) { (void)view; }
     virtual void volumeViewDragging(MicrophoneCheckingVolumeView& view) { (void)view; }
     virtual void volumeViewEndDrag(MicrophoneCheckingVolumeView& view) { (void)view; }
-};
-
-// The knob: keeps where the finger is, in the bar's coordinates.
-class MicrophoneVolumeKnob : public ui::Button {
-public:
-    static std::shared_ptr<MicrophoneVolumeKnob> create(const ui::Rect& frame = {}) {
-        return ui::make<MicrophoneVolumeKnob>(frame);
-    }
-    ui::Point lastTouchInSuperview() const { return lastTouch_; }
-    bool continueTrackingWithTouchWithEvent(ui::Touch& touch, ui::Event* event) override;
-
-protected:
-    explicit MicrophoneVolumeKnob(const ui::Rect& frame) : ui::Button(frame, ui::ButtonType::Custom) {}
-
-private:
-    ui::Point lastTouch_;
 };
 
 class MicrophoneCheckingVolumeView : public ui::View {
@@ -65,7 +49,7 @@ public:
     const std::shared_ptr<ui::View>& backgroundProgressView() const { return backgroundProgressView_; }
     const std::shared_ptr<ui::View>& bufferedProgressView() const { return bufferedProgressView_; }
     const std::shared_ptr<ui::View>& finishedPlayProgressView() const { return finishedPlayProgressView_; }
-    const std::shared_ptr<MicrophoneVolumeKnob>& sliderBtn() const { return sliderBtn_; }
+    const std::shared_ptr<SliderKnobButton>& sliderBtn() const { return sliderBtn_; }
     ui::Float trackWidth() const;
 
     void beiginSliderScrubbing();
@@ -91,7 +75,7 @@ private:
     double bufferedRatio_ = 0;
     bool dragging_ = false;
     std::shared_ptr<ui::View> backgroundProgressView_, bufferedProgressView_, finishedPlayProgressView_;
-    std::shared_ptr<MicrophoneVolumeKnob> sliderBtn_;
+    std::shared_ptr<SliderKnobButton> sliderBtn_;
 };
 
 }  // namespace kvr

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "Base/Helper/BaseHelper.h"
-#include "Platform/UI/Touch.h"
 
 namespace kvr {
 
 void ProgressSliderBtn::init() {
-    ui::Button::init();
+    SliderKnobButton::init();
     setBackgroundColor(ui::Color::clear());
     iconImageView_ = ui::ImageView::create();
     iconImageView_->setImage(BaseHelper::themeImageWithImageName("playerSliderPoint"));
@@ -16,14 +15,9 @@ void ProgressSliderBtn::init() {
 }
 
 void ProgressSliderBtn::layoutSubviews() {
-    ui::Button::layoutSubviews();
+    SliderKnobButton::layoutSubviews();
     const ui::Float inset = (bounds().size.height - 20) / 2;
     iconImageView_->setFrame({inset, inset, 20, 20});
-}
-
-bool ProgressSliderBtn::continueTrackingWithTouchWithEvent(ui::Touch& touch, ui::Event* event) {
-    if (auto parent = superview()) lastTouch_ = touch.locationInView(parent.get());
-    return ui::Button::continueTrackingWithTouchWithEvent(touch, event);
 }
 
 void VideoPlayProgressView::init() {
@@ -40,16 +34,7 @@ void VideoPlayProgressView::init() {
     addSubview(playView_);
     sliderBtn_ = ProgressSliderBtn::create({0, 0, 44, 44});
     addSubview(sliderBtn_);
-    std::weak_ptr<VideoPlayProgressView> weak = sharedAs<VideoPlayProgressView>();
-    sliderBtn_->addTargetActionForControlEvents(this, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->beiginSliderScrubbing();
-    }, ui::ControlEventTouchDown);
-    sliderBtn_->addTargetActionForControlEvents(this, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->dragMovingWithX(self->sliderBtn_->lastTouchInSuperview().x);
-    }, ui::ControlEventTouchDragInside);
-    sliderBtn_->addTargetActionForControlEvents(this, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->endSliderScrubbing();
-    }, ui::ControlEventTouchUpInside | ui::ControlEventTouchUpOutside | ui::ControlEventTouchCancel);
+    sliderBtn_->bindScrubbingTo(sharedAs<VideoPlayProgressView>());
     updateUI();
 }
 

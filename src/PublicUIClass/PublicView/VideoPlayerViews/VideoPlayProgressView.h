@@ -7,6 +7,7 @@
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
+#include "PublicUIClass/PublicView/VideoPlayerViews/SliderKnobButton.h"
 
 namespace kvr {
 
@@ -19,22 +20,18 @@ public:
 };
 
 // The thumb: a clear 44-point button with the 20-point "playerSliderPoint" in its middle.
-class ProgressSliderBtn : public ui::Button {
+class ProgressSliderBtn : public SliderKnobButton {
 public:
     static std::shared_ptr<ProgressSliderBtn> create(const ui::Rect& frame) { return ui::make<ProgressSliderBtn>(frame); }
     const std::shared_ptr<ui::ImageView>& iconImageView() const { return iconImageView_; }
-    // Where the finger was at the last move, in the superview's coordinates.
-    ui::Point lastTouchInSuperview() const { return lastTouch_; }
-    bool continueTrackingWithTouchWithEvent(ui::Touch& touch, ui::Event* event) override;
     void layoutSubviews() override;
 
 protected:
-    explicit ProgressSliderBtn(const ui::Rect& frame) : ui::Button(frame, ui::ButtonType::Custom) {}
+    explicit ProgressSliderBtn(const ui::Rect& frame) : SliderKnobButton(frame) {}
     void init() override;
 
 private:
     std::shared_ptr<ui::ImageView> iconImageView_;
-    ui::Point lastTouch_;
 };
 
 class VideoPlayProgressView : public ui::View {
