@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
+#include "Base/Helper/ThemeColorHelper.h"
 #include "Platform/UI/ViewController.h"
 #include "TAVDatas/Model/EvaluateParam.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
@@ -28,6 +29,11 @@ void showRequestFailure(const std::weak_ptr<ui::ViewController>& screen, const s
     if (!me) return;
     BaseHelper::hideProgressHudInView(me->view());
     BaseHelper::showProgressHudWithText(text);
+}
+
+void styleSubmitButton(ui::Button& button) {
+    button.setTitleColorForState(ThemeColorHelper::currentThemeColor(), ui::ControlStateNormal);
+    button.setTitleColorForState(ui::Color::rgb255(0xdd, 0xdd, 0xdd), ui::ControlStateDisabled);
 }
 
 void stopObservingKeyboard(const void* screen, bool& observed) {

@@ -1,17 +1,18 @@
 #pragma once
-// What the appraisal screens share: sending an appraisal under the screen's loading mark,
-// the failure toast of their requests, and handing the keyboard's notices to the screen.
+// What the appraisal screens share: the "提交" item, sending an appraisal under the screen's
+// loading mark, the failure toast of their requests, and the keyboard: its notices handed
+// to the screen, and a tap on the screen that puts it away.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Keyboard.h"
-
-namespace ui {
-class ViewController;
-}
+#include "Platform/UI/TapGestureRecognizer.h"
+#include "Platform/UI/ViewController.h"
 
 namespace kvr {
 
@@ -48,6 +49,40 @@ void observeKeyboard(const std::shared_ptr<Screen>& screen, bool& observed) {
 
 // Removes every observer the screen holds (once; harmless when none).
 void stopObservingKeyboard(const void* screen, bool& observed);
+
+// A tap anywhere on the screen's view calls its keyboardHide; the tap still reaches the
+// view under the finger.
+template <class Screen>
+void hideKeyboardOnTap(const std::shared_ptr<Screen>& screen) {
+    std::weak_ptr<Screen> weak = screen;
+    auto tap = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->keyboardHide();
+    });
+    tap->setCancelsTouchesInView(false);
+    screen->view()->addGestureRecognizer(tap);
+}
+
+// The theme colour, and light grey while disabled.
+void styleSubmitButton(ui::Button& button);
+
+// The "提交" item on the right of the screen's bar, styled by styleSubmitButton: the button
+// goes to the screen's `keep` once made and a tap runs its `submit`, while the screen lives.
+template <class Screen>
+void addSubmitItem(const std::shared_ptr<Screen>& screen, std::shared_ptr<ui::Button> Screen::*keep,
+                   void (Screen::*submit)()) {
+    std::weak_ptr<Screen> weak = screen;
+    screen->navItemIsLeftAndNavTextAndViewBlockAndAction(
+        false, std::string("提交"),
+        [weak, keep](ui::Button& button) {
+            auto self = weak.lock();
+            if (!self) return;
+            (*self).*keep = button.sharedAs<ui::Button>();
+            styleSubmitButton(button);
+        },
+        [weak, submit] {
+            if (auto self = weak.lock()) ((*self).*submit)();
+        });
+}
 
 }  // namespace AppraisalScreenSupport
 

@@ -9,7 +9,6 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/TapGestureRecognizer.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Appraisal/AppraisalFormSheet.h"
@@ -58,12 +57,7 @@ void AppraiseStudentViewControllerForPad::dealloc() {
 
 void AppraiseStudentViewControllerForPad::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    std::weak_ptr<AppraiseStudentViewControllerForPad> weak = sharedAs<AppraiseStudentViewControllerForPad>();
-    auto tap = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->keyboardHide();
-    });
-    tap->setCancelsTouchesInView(false);
-    view()->addGestureRecognizer(tap);
+    AppraisalScreenSupport::hideKeyboardOnTap(sharedAs<AppraiseStudentViewControllerForPad>());
     setupNavigationItem();
     addSubviews();
     registerKeyboardNoti();

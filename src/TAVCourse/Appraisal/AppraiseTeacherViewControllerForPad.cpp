@@ -4,7 +4,6 @@
 #include <any>
 
 #include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/Foundation/Text.h"
@@ -14,7 +13,6 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TapGestureRecognizer.h"
 #include "PublicUIClass/PublicMethod/PublicMethodHelp.h"
 #include "PublicUIClass/PublicView/TextEntrySupport.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
@@ -50,27 +48,12 @@ void AppraiseTeacherViewControllerForPad::dealloc() {
 
 void AppraiseTeacherViewControllerForPad::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    std::weak_ptr<AppraiseTeacherViewControllerForPad> weak = sharedAs<AppraiseTeacherViewControllerForPad>();
-    auto tap = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->keyboardHide();
-    });
-    tap->setCancelsTouchesInView(false);
-    view()->addGestureRecognizer(tap);
+    AppraisalScreenSupport::hideKeyboardOnTap(sharedAs<AppraiseTeacherViewControllerForPad>());
     setTitle("评价");
-    if (!hasComment_) {
-        navItemIsLeftAndNavTextAndViewBlockAndAction(
-            false, std::string("提交"),
-            [weak](ui::Button& button) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->rightItemBtn_ = button.sharedAs<ui::Button>();
-                button.setTitleColorForState(ThemeColorHelper::currentThemeColor(), ui::ControlStateNormal);
-                button.setTitleColorForState(ui::Color::rgb255(0xdd, 0xdd, 0xdd), ui::ControlStateDisabled);
-            },
-            [weak] {
-                if (auto self = weak.lock()) self->submitComment();
-            });
-    }
+    if (!hasComment_)
+        AppraisalScreenSupport::addSubmitItem(sharedAs<AppraiseTeacherViewControllerForPad>(),
+                                              &AppraiseTeacherViewControllerForPad::rightItemBtn_,
+                                              &AppraiseTeacherViewControllerForPad::submitComment);
     buildViews();
     registerKeyboardNoti();
     if (hasComment_)

@@ -4,7 +4,6 @@
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/RVUIViewHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/Foundation/Text.h"
@@ -77,21 +76,10 @@ void AppraiseTeacherViewControllerForPhone::initUI() {
     titleHeight_ = getTitleHeight(model_ && model_->title() ? *model_->title() : std::string());
     headViewHeight_ = titleHeight_ + 115;
     contentHeight_ = headViewHeight_ + 15 + 50 + 15 + 210;
-    if (!hasComment_) {
-        std::weak_ptr<AppraiseTeacherViewControllerForPhone> weak = sharedAs<AppraiseTeacherViewControllerForPhone>();
-        navItemIsLeftAndNavTextAndViewBlockAndAction(
-            false, std::string("提交"),
-            [weak](ui::Button& button) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->rightItemBtn_ = button.sharedAs<ui::Button>();
-                button.setTitleColorForState(ThemeColorHelper::currentThemeColor(), ui::ControlStateNormal);
-                button.setTitleColorForState(ui::Color::rgb255(0xdd, 0xdd, 0xdd), ui::ControlStateDisabled);
-            },
-            [weak] {
-                if (auto self = weak.lock()) self->confirm();
-            });
-    }
+    if (!hasComment_)
+        AppraisalScreenSupport::addSubmitItem(sharedAs<AppraiseTeacherViewControllerForPhone>(),
+                                              &AppraiseTeacherViewControllerForPhone::rightItemBtn_,
+                                              &AppraiseTeacherViewControllerForPhone::confirm);
     initBackgroundView();
     initHeadView();
     initRateTypeSelectedView();
