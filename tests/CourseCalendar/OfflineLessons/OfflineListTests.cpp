@@ -175,10 +175,19 @@ TEST_F(OfflineList, OneLessonDownloadsAtATime) {
     EXPECT_EQ(rows[2]->status(), 5);
     EXPECT_EQ(storedStatus("a"), 5);
 
-    // Start while another downloads: waits, nothing asked of the manager.
+    // Start while another downloads: waits, nothing asked of the manager; the course-video
+    // downloader knows the address as a waiting task that has asked for nothing.
+    auto& videos = kvr::FileDownloadManager::shareFileDownloadManager();
+    EXPECT_TRUE(videos.downloadTaskArray().empty());
     tapRow(list, 0, 0);
     EXPECT_EQ(rows[0]->status(), 5);
     EXPECT_EQ(storedStatus("c"), 5);
+    auto waitingTask = videos.existDownloadTaskWithURLString(*rows[0]->videoURL());
+    ASSERT_TRUE(waitingTask);
+    EXPECT_EQ(videos.downloadTaskArray().size(), 1u);
+    EXPECT_EQ(waitingTask->state(), kvr::FileDownloadTask::State::Idle);
+    EXPECT_EQ(waitingTask->offset(), 0);
+    EXPECT_FALSE(videos.existDownloadingTaskAtList());
     // A tap on a waiting lesson starts it and sends the running one back to waiting.
     tapRow(list, 0, 2);
     EXPECT_EQ(rows[2]->status(), 1);
