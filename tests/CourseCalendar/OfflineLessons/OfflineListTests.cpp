@@ -4,6 +4,8 @@
 
 #include "OfflineLessonsFixture.h"
 
+#include "CoupleBase/Views/FileDownload/FileDownloadMessageManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -234,6 +236,30 @@ TEST_F(OfflineList, NetworkChecksAndTheMobileNetworkPause) {
     setNetwork(pf::NetworkStatus::ReachableViaWiFi);
     EXPECT_EQ(rows[1]->status(), 2);
     EXPECT_EQ(rows[2]->status(), 2);
+}
+
+TEST_F(OfflineList, TheUnseenFlagIsClearedWhileTheListIsOnScreen) {
+    using kvr::FileDownloadMessageManager;
+    auto& shared = FileDownloadMessageManager::sharedFileDownloadMessageManager();
+    int posts = 0;
+    auto id = pf::NotificationCenter::defaultCenter().addObserver(
+        FileDownloadMessageManager::kExistUnReadMessageForOfflineCourse, [&](const pf::Notification&) { ++posts; });
+    FileDownloadMessageManager::newUnReadMessage();
+    pf::testing::drainMain();
+    posts = 0;
+    auto list = showList();
+    EXPECT_FALSE(FileDownloadMessageManager::existUnReadMessage());
+    EXPECT_TRUE(shared.currentVCiSMyCourseDownloadListVC());
+    EXPECT_EQ(posts, 1);
+    // A download that ends meanwhile is cleared again when the list goes.
+    FileDownloadMessageManager::newUnReadMessage();
+    pf::testing::drainMain();
+    window->setRootViewController(nullptr);
+    pf::testing::drainMain();
+    EXPECT_FALSE(FileDownloadMessageManager::existUnReadMessage());
+    EXPECT_FALSE(shared.currentVCiSMyCourseDownloadListVC());
+    EXPECT_EQ(posts, 3);
+    pf::NotificationCenter::defaultCenter().removeObserver(id);
 }
 
 struct OfflineListOwner : kvr::MyCourseDownloadListVCDelegate {
