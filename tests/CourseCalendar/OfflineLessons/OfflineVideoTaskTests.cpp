@@ -1,7 +1,7 @@
 // The offline-lessons list and the course-video downloader: a lesson's end suspends or
 // drops its video task, a deletion drops it and removes only files inside the download
 // folders, and the all-subjects page hands its running lessons to the app-wide download
-// list when it goes, which follows them and starts the waiting ones in turn.
+// list when it goes, which follows them and starts the waiting videos in turn.
 
 #include "OfflineLessonsFixture.h"
 
@@ -166,6 +166,17 @@ TEST_F(OfflineVideoTasks, TheAllSubjectsPageHandsItsDownloadsOverWhenItGoes) {
     auto later = keep("h2", 0, "地理", 0);
     later->setVideoURL(server.url("h2.mp4"));
     ASSERT_TRUE(kvr::PlaybackFileModule::updateCourseVideoToDb(later));
+    // A lesson replay: its files come through the replay-file manager, never from here.
+    server.put("h3.mp3", kvr::testing::patternedBytes(1000, 5));
+    auto replay = keep("h3", 0, "地理", 0);
+    replay->setVideoURL(server.url("h3.mp3"));
+    ASSERT_TRUE(kvr::PlaybackFileModule::updateCourseVideoToDb(replay));
+    auto replayFile = kvr::PlaybackFileModel::create();
+    replayFile->setCourseId("h3");
+    replayFile->setType(4);
+    replayFile->setUrl(server.url("h3.mp3"));
+    replayFile->setFileName(std::string("h3.mp3"));
+    ASSERT_TRUE(kvr::PlaybackFileModule::saveToDBWithPlaybackFileModel(replayFile));
     // The first lesson's video is already downloading (from the player), held at the gate.
     int playerEnds = 0;
     videos().addDownloadTaskWithURLStringStartNowDidReceiveResponseProgressSpeedCompletionHandler(
@@ -176,22 +187,25 @@ TEST_F(OfflineVideoTasks, TheAllSubjectsPageHandsItsDownloadsOverWhenItGoes) {
 
     // A page of one subject hands nothing over.
     auto subject = showList("地理");
-    ASSERT_EQ(subject->downloadingListDataSource().size(), 2u);
+    ASSERT_EQ(subject->downloadingListDataSource().size(), 3u);
     release(subject, *window);
     EXPECT_TRUE(manager->downloadingListDataSource()->empty());
 
     // On the all-subjects page the second lesson is started and waits its turn.
     auto all = showList("全部");
-    ASSERT_EQ(all->downloadingListDataSource().size(), 2u);
-    ASSERT_EQ(all->downloadingListDataSource()[0]->courseId(), "h2");
+    ASSERT_EQ(all->downloadingListDataSource().size(), 3u);
+    ASSERT_EQ(all->downloadingListDataSource()[0]->courseId(), "h3");
+    ASSERT_EQ(all->downloadingListDataSource()[1]->courseId(), "h2");
     tapRow(all, 0, 0);
+    tapRow(all, 0, 1);
+    EXPECT_EQ(storedStatus("h3"), 5);
     EXPECT_EQ(storedStatus("h2"), 5);
     auto waitingTask = videos().existDownloadTaskWithURLString(server.url("h2.mp4"));
     ASSERT_TRUE(waitingTask);
     EXPECT_EQ(waitingTask->state(), kvr::FileDownloadTask::State::Idle);
     release(all, *window);
-    ASSERT_EQ(manager->downloadingListDataSource()->size(), 2u);
-    EXPECT_EQ((*manager->downloadingListDataSource())[0]->courseId(), "h2");
+    ASSERT_EQ(manager->downloadingListDataSource()->size(), 3u);
+    EXPECT_EQ((*manager->downloadingListDataSource())[1]->courseId(), "h2");
     EXPECT_EQ(server.getsOf("h2.mp4"), 0);
 
     // The app-wide list follows the running video, then starts the waiting one.
@@ -210,8 +224,14 @@ TEST_F(OfflineVideoTasks, TheAllSubjectsPageHandsItsDownloadsOverWhenItGoes) {
     }
     std::ifstream in(NSStringVideo::downloadFinishDirectory() + "/h2.mp4", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), second);
+    // The replay is neither fetched nor counted as downloaded: it waits for the list.
+    EXPECT_EQ(storedStatus("h3"), 5);
+    EXPECT_EQ(server.getsOf("h3.mp3"), 0);
     EXPECT_EQ(playerEnds, 0);
-    EXPECT_TRUE(videos().downloadTaskArray().empty());
+    ASSERT_EQ(videos().downloadTaskArray().size(), 1u);
+    auto replayTask = videos().existDownloadTaskWithURLString(server.url("h3.mp3"));
+    ASSERT_TRUE(replayTask);
+    EXPECT_EQ(replayTask->state(), kvr::FileDownloadTask::State::Idle);
     EXPECT_TRUE(kvr::FileDownloadMessageManager::existUnReadMessage());
 }
 
