@@ -98,6 +98,7 @@ TEST_F(Replay, TheAudioClockBringsStrokesPageTurnsAndChatInStep) {
     EXPECT_EQ(screen->chatView()->rowsMade(), 2u);
     EXPECT_EQ(screen->labelTimeNow()->text(), "00:03");
     picture("replay_phone_controls_shown");
+    chatListPicture("replay_phone_chat_list");
     screen->setTools();
     EXPECT_FALSE(screen->showTool());
     EXPECT_TRUE(screen->viewTop()->isHidden());
@@ -338,6 +339,8 @@ TEST_F(Replay, PadPictures) {
     pf::testing::runFor(3.8);
     settle();
     picture("replay_pad_controls_shown");
+    EXPECT_EQ(screen->chatDataSource().size(), 2u);
+    chatListPicture("replay_pad_chat_list");
     screen->hideTools();
     picture("replay_pad_controls_hidden");
     screen->showToastView();
