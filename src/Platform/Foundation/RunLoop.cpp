@@ -128,7 +128,8 @@ void RunLoop::waitForWork(TimeInterval seconds) {
         inIdleWaiter = true;
         const bool waited = waitOnFdSources(lock, seconds);
         inIdleWaiter = false;
-        if (waited) return;
+        // A post while the lock was let go is not heard by the condition.
+        if (waited || !ready_.empty() || stopped_) return;
     }
     cv_.wait_for(lock, std::chrono::duration<double>(seconds));
 }
