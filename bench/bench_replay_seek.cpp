@@ -3,8 +3,9 @@
 // hours, in proportion for others (page turns, and a clear on every third page): the
 // record reader finds the page current at the target time and the strokes since that
 // page's last clear, and the board layer draws them into a kept frame. Each seek goes to
-// another page, so the page's body file is read and parsed as a replay meets it. Goal:
-// the worst seek (`worst_ms`) under 100 ms in three hours, under 50 ms in one.
+// another page, so the page's body file is read and parsed as a replay meets it; the first
+// seek also reads the board index. Goal: the worst seek (`worst_ms`, the first one
+// included) under 50 ms in one hour and in three.
 // BM_ReplaySeekAnchor/N draws the same final page directly from its strokes, already
 // parsed; BM_ReplaySeek/N reports `vs_draw` (seek / anchor) and `anchor_us`, and the
 // seeks' CPU time (all threads), mean and worst (`cpu_ms`, `worst_cpu_ms`).
@@ -124,11 +125,22 @@ const SeekLesson& seekLesson(const SeekShape& shape) {
     return found->second;
 }
 
+// What the replay screen has made by the time it can seek: the board's layer laid out with
+// its kept picture made ahead, as the screen asks at its opening.
 std::shared_ptr<kvr::DoodleDrawView> seekLayer(const std::shared_ptr<kvr::DoodleMainManager>& board) {
     auto layer = kvr::DoodleDrawView::create(ui::Rect(0, 0, kSeekW, kSeekH), board);
     layer->setBackgroundColor(ui::Color::clear());
+    layer->prepareKeptPictureAtScale(2);
     layer->layoutIfNeeded();
     return layer;
+}
+
+// The window's frame, kept between frames: the open screen has shown its board in it.
+std::unique_ptr<ui::GraphicsContext> seekFrame() {
+    auto ctx = ui::GraphicsContext::createBitmap({kSeekW, kSeekH}, 2);
+    ctx->setFillColor(ui::Color::whiteColor());
+    ctx->fillRect(ui::Rect(0, 0, kSeekW, kSeekH));
+    return ctx;
 }
 
 // Draws `strokes` of `page` on a cleared layer into the kept frame.
@@ -155,7 +167,7 @@ std::uint64_t seekTarget(const SeekShape& shape, const SeekLesson& lesson, std::
 double seekAnchorNanos(const SeekShape& shape, const SeekLesson& lesson) {
     auto board = kvr::DoodleMainManager::create();
     auto layer = seekLayer(board);
-    auto ctx = ui::GraphicsContext::createBitmap({kSeekW, kSeekH}, 2);
+    auto ctx = seekFrame();
     std::int64_t i = 0;
     return bench::nanosPerCall([&] {
         const auto page = seekPage(shape, i++);
@@ -168,7 +180,7 @@ void BM_ReplaySeekAnchor(benchmark::State& state) {
     const auto& lesson = seekLesson(shape);
     auto board = kvr::DoodleMainManager::create();
     auto layer = seekLayer(board);
-    auto ctx = ui::GraphicsContext::createBitmap({kSeekW, kSeekH}, 2);
+    auto ctx = seekFrame();
     std::int64_t i = 0;
     for (auto _ : state) {
         const auto page = seekPage(shape, i++);
@@ -183,7 +195,7 @@ void BM_ReplaySeek(benchmark::State& state) {
     const double anchor = seekAnchorNanos(shape, lesson);
     auto board = kvr::DoodleMainManager::create();
     auto layer = seekLayer(board);
-    auto ctx = ui::GraphicsContext::createBitmap({kSeekW, kSeekH}, 2);
+    auto ctx = seekFrame();
     // A replay opens its reader once; the index is read at the first seek.
     auto reader = kvr::PlaybackManager::initWithCourseId(shape.lesson());
     std::int64_t i = 0;

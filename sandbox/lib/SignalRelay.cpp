@@ -15,6 +15,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Json.h"
+#include "RelayFrame.h"
 #include "RelayKeyStore.h"
 #include "SandboxServer.h"
 
@@ -35,7 +36,6 @@ constexpr int kRelaySendBadRequest = 4;
 constexpr int kRelaySendTooLarge = 6;
 constexpr int kRelayJoinBadName = 1;
 constexpr int kRelayJoinRefused = 2;
-constexpr int kRelayMaxDepth = 16;
 constexpr std::size_t kRelayMaxNameBytes = 256;
 
 struct RelayConn {
@@ -49,8 +49,8 @@ struct RelayConn {
     std::map<std::string, std::string> attrs;
 };
 
-bool relayName(const json& frame, const char* key, std::string& out) {
-    auto text = pf::Json::textAt(frame, key);
+bool relayName(const RelayFrame& frame, const char* key, std::string& out) {
+    auto text = frame.text(key);
     if (!text || text->empty() || text->size() > kRelayMaxNameBytes) return false;
     out = *text;
     return true;
@@ -71,6 +71,8 @@ struct SignalRelay::Impl {
     std::map<std::string, RelayConn*> online;
     std::map<std::string, std::vector<RelayConn*>> channels;
     std::uint32_t nextUid = 1000;
+    // A frame as lws writes it, with room before it.
+    std::vector<unsigned char> scratch;
 
     mutable std::mutex mutex;  // commands, onlineCopy
     std::vector<std::function<void()>> commands;
@@ -102,8 +104,27 @@ struct SignalRelay::Impl {
 
     void send(RelayConn* conn, const json& frame) { sendText(conn, frame.dump()); }
 
+    // Written at once when nothing waits before it (what the socket cannot take lws keeps
+    // and sends as it can), else queued for the connection's next writable turn: a
+    // message reaches its addressee without waiting a round of the service loop.
     void sendText(RelayConn* conn, std::string text) {
-        conn->out.push_back(std::move(text));
+        // Not while the context is being destroyed: its connections are closing.
+        if (!stopping && conn->out.empty() && !conn->dropNow && !conn->closeAfterFlush &&
+            !lws_partial_buffered(conn->wsi)) {
+            scratch.resize(LWS_PRE + text.size());
+            std::memcpy(scratch.data() + LWS_PRE, text.data(), text.size());
+            if (lws_write(conn->wsi, scratch.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) >= static_cast<int>(text.size()))
+                return;
+            conn->dropNow = true;  // the connection failed: closed at its turn
+        } else {
+            conn->out.push_back(std::move(text));
+        }
+        lws_callback_on_writable(conn->wsi);
+    }
+
+    // Closes the connection once what it was sent has gone.
+    void closeAfterFlush(RelayConn* conn) {
+        conn->closeAfterFlush = true;
         lws_callback_on_writable(conn->wsi);
     }
 
@@ -178,13 +199,13 @@ struct SignalRelay::Impl {
         publishOnline();
     }
 
-    void handleLogin(RelayConn* conn, const json& frame) {
+    void handleLogin(RelayConn* conn, const RelayFrame& frame) {
         std::string account, token;
         if (!conn->account.empty() || !relayName(frame, "account", account) || !relayName(frame, "token", token)) {
             send(conn, {{"ev", "loginFail"}, {"code", kRelayLoginBadRequest}});
             return;
         }
-        if (!options.appId.empty() && pf::Json::textAt(frame, "appId").value_or("") != options.appId) {
+        if (!options.appId.empty() && frame.text("appId").value_or("") != options.appId) {
             send(conn, {{"ev", "loginFail"}, {"code", kRelayLoginBadAppId}});
             return;
         }
@@ -198,7 +219,7 @@ struct SignalRelay::Impl {
             RelayConn* old = earlier->second;
             signOut(old);
             send(old, {{"ev", "logout"}, {"reason", 103}});
-            old->closeAfterFlush = true;
+            closeAfterFlush(old);
         }
         conn->account = account;
         conn->uid = nextUid++;
@@ -208,20 +229,19 @@ struct SignalRelay::Impl {
     }
 
     void handleFrame(RelayConn* conn, const std::string& text) {
-        auto parsed = pf::Json::parse(text, nullptr, kRelayMaxDepth);
-        if (!parsed || !parsed->is_object()) return;
-        const json& frame = *parsed;
-        const std::string op = pf::Json::textAt(frame, "op").value_or("");
+        RelayFrame frame;
+        if (!frame.read(text)) return;
+        const std::string op = frame.text("op").value_or("");
         if (op == "login") return handleLogin(conn, frame);
         if (conn->account.empty()) return;  // nothing else before a login
         std::string name, msgId;
         if (op == "logout") {
             signOut(conn);
             send(conn, {{"ev", "logout"}, {"reason", 101}});
-            conn->closeAfterFlush = true;
+            closeAfterFlush(conn);
         } else if (op == "setAttr") {
             if (!relayName(frame, "name", name)) return;
-            auto value = pf::Json::textAt(frame, "value");
+            auto value = frame.text("value");
             if (!value) {
                 conn->attrs.erase(name);
             } else if (value->size() <= options.maxAttrBytes &&
@@ -230,7 +250,7 @@ struct SignalRelay::Impl {
             }
         } else if (op == "join") {
             if (!relayName(frame, "channel", name)) {
-                send(conn, {{"ev", "joinFail"}, {"channel", pf::Json::textAt(frame, "channel").value_or("")},
+                send(conn, {{"ev", "joinFail"}, {"channel", frame.text("channel").value_or("")},
                             {"code", kRelayJoinBadName}});
                 return;
             }
@@ -271,15 +291,17 @@ struct SignalRelay::Impl {
             send(conn, {{"ev", "attrs"}, {"account", name}, {"json", attrs.dump()}});
         } else if (op == "channelMsg" || op == "peerMsg") {
             if (!relayName(frame, "msgId", msgId)) return;
-            auto text = pf::Json::textAt(frame, "text");
+            auto text = frame.text("text");
             const bool toChannel = op == "channelMsg";
             if (!text || !relayName(frame, toChannel ? "channel" : "to", name)) {
                 send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendBadRequest}});
                 return;
             }
-            // Counted as it is forwarded, so that the stamped frame fits every client. The
-            // text is escaped once, for the count and for the frame forwarded.
-            const std::string escaped = json(*text).dump();
+            // Counted as it is forwarded, so that the stamped frame fits every client: the
+            // literal as it came (escaped again only if it could not be told apart).
+            std::string_view escaped = frame.literal();
+            std::string escapedHere;
+            if (escaped.empty()) escaped = escapedHere = json(*text).dump();
             if (escaped.size() > options.maxMessageBytes) {
                 send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendTooLarge}});
                 return;
@@ -343,9 +365,9 @@ struct SignalRelay::Impl {
             if (!conn || conn->dropNow) return -1;
             if (!conn->out.empty()) {
                 std::string& text = conn->out.front();
-                std::vector<unsigned char> buffer(LWS_PRE + text.size());
-                std::memcpy(buffer.data() + LWS_PRE, text.data(), text.size());
-                if (lws_write(wsi, buffer.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size()))
+                scratch.resize(LWS_PRE + text.size());
+                std::memcpy(scratch.data() + LWS_PRE, text.data(), text.size());
+                if (lws_write(wsi, scratch.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size()))
                     return -1;
                 conn->out.pop_front();
             }

@@ -125,9 +125,7 @@ bool DoodleDrawView::KeptMark::matches(const Stroke& other) const {
 void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
     const auto strokes = shownStrokes();
     if (strokes.empty()) {
-        kept_.reset();
-        keptMarks_.clear();
-        forgetGrowing();
+        dropKeptPicture();
         return;
     }
     const auto pixelArea = doodlePixelArea(ctx.getCTM(), rect);
@@ -210,27 +208,58 @@ void DoodleDrawView::keepStrokes(const DrawModelList::StrokeList& strokes, doubl
     keptMarks_.clear();
     const ui::Rect whole = bounds();
     if (strokes.empty() || whole.size.width <= 0 || whole.size.height <= 0) {
-        kept_.reset();
+        dropKeptPicture();
         return;
     }
-    // A picture of the same size is cleared and used again: a new one would be faulted in
-    // page by page.
-    if (kept_ && keptScale_ == scale && keptSize_ == whole.size) {
-        kept_->saveGState();
-        kept_->clearRect(whole);
-        kept_->restoreGState();
-    } else {
-        kept_.reset();
-        kept_ = ui::GraphicsContext::createBitmap(whole.size, scale);
-        kept_->setLineCap(ui::LineCap::Round);
-        kept_->setLineJoin(ui::LineJoin::Round);
-    }
+    makeKeptPicture(whole.size, scale);
     // Its own transparent backing: a clearing eraser clears the strokes under it only.
     for (const auto& stroke : strokes) drawStroke(*kept_, *stroke, whole);
     keptCurrent_ = true;
-    keptScale_ = scale;
-    keptSize_ = whole.size;
     for (const auto& stroke : strokes) keptMarks_.push_back(keptMarkOf(stroke));
+}
+
+void DoodleDrawView::makeKeptPicture(ui::Size size, double scale) {
+    // A picture of the same size is cleared and used again: a new one would be faulted in
+    // page by page.
+    if (kept_ && keptScale_ == scale && keptSize_ == size) {
+        kept_->saveGState();
+        kept_->clearRect(ui::Rect(0, 0, size.width, size.height));
+        kept_->restoreGState();
+        return;
+    }
+    forgetGrowing();
+    kept_.reset();
+    kept_ = ui::GraphicsContext::createBitmap(size, scale);
+    kept_->setLineCap(ui::LineCap::Round);
+    kept_->setLineJoin(ui::LineJoin::Round);
+    keptScale_ = scale;
+    keptSize_ = size;
+    keptCurrent_ = false;
+}
+
+void DoodleDrawView::dropKeptPicture() {
+    keptMarks_.clear();
+    forgetGrowing();
+    keptCurrent_ = false;
+    if (preparedScale_ <= 0) kept_.reset();
+}
+
+void DoodleDrawView::prepareKeptPictureAtScale(double scale) {
+    preparedScale_ = scale > 0 ? scale : 0;
+    const ui::Size size = bounds().size;
+    if (preparedScale_ <= 0 || size.width <= 0 || size.height <= 0) return;
+    if (kept_ && keptScale_ == preparedScale_ && keptSize_ == size) return;
+    keptMarks_.clear();
+    makeKeptPicture(size, preparedScale_);
+    // A new picture's memory is only reserved: each page of it would fault in on the first
+    // stroke drawn. Writing it once now moves that cost to here.
+    cairo_surface_t* surface = cairo_get_target(kept_->cairo());
+    cairo_surface_flush(surface);
+    if (unsigned char* data = cairo_image_surface_get_data(surface)) {
+        std::memset(data, 0, static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                                 static_cast<std::size_t>(kept_->pixelHeight()));
+        cairo_surface_mark_dirty(surface);
+    }
 }
 
 void DoodleDrawView::addKeptStrokes(const DrawModelList::StrokeList& strokes, std::size_t from, std::size_t to) {
@@ -448,6 +477,7 @@ void DoodleDrawView::drawStroke(ui::GraphicsContext& ctx, const DrawPointModelLi
 void DoodleDrawView::layoutSubviews() {
     View::layoutSubviews();
     canveViewSize_ = bounds().size;
+    if (preparedScale_ > 0) prepareKeptPictureAtScale(preparedScale_);
 }
 
 void DoodleDrawView::redrawRect(const ui::Rect& rect, std::optional<ui::Rect> changed) {

@@ -47,6 +47,11 @@ public:
     // The pass itself, clipped to `rect`.
     void localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rect);
     void layoutSubviews() override;
+    // Makes the kept picture of the layer's size at `scale` now, its pixels written once, and
+    // keeps it while the layer lives (an emptied page clears it instead of letting it go):
+    // the first page drawn then faults in no new picture. Made again when the layer's size
+    // changes; nothing is made while the layer has no size.
+    void prepareKeptPictureAtScale(double scale);
 
     // --- Growing a local stroke ---
     void beginDrawWithPointAndPointList(ui::Point point, const Stroke& stroke);
@@ -131,6 +136,10 @@ private:
         std::optional<ui::Color> lineColor;
         bool matches(const Stroke& other) const;
     };
+    // The kept picture of the layer's size at `scale`, reused when it has both already.
+    void makeKeptPicture(ui::Size size, double scale);
+    // Forgets what the kept picture holds; a prepared one stays for the next page.
+    void dropKeptPicture();
     // Strokes drawn again over the kept picture before it is drawn anew.
     static constexpr std::size_t kKeptStrokesRedrawn = 8;
 
@@ -188,6 +197,7 @@ private:
     bool keptCurrent_ = false;  // false: to be drawn anew before use
     double keptScale_ = 0;
     ui::Size keptSize_;
+    double preparedScale_ = 0;  // above 0: the kept picture is made ahead and stays
     GrowingInKept growing_;
     // The stroke a touch grows now (the last one begun or moved here).
     std::weak_ptr<DrawPointModelList> touched_;

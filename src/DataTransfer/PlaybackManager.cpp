@@ -355,8 +355,7 @@ const std::vector<PlaybackIMIndexRecord>& PlaybackManager::imIndexPacketDataList
     return *imIndexPacketDataList_;
 }
 
-std::shared_ptr<CourseChat> PlaybackManager::getIMDataWithIndexDataCurrentIndex(const PlaybackIMIndexRecord& record,
-                                                                                std::int64_t index) {
+std::shared_ptr<CourseChat> PlaybackManager::chatOfRecord(const PlaybackIMIndexRecord& record) {
     if (!imBodyFileRead_) {
         imBodyFileRead_ = true;
         imBodyFileData_ = PlaybackRecordFormat::readFile(imbodyFilePath(), PlaybackRecordFormat::kMaxBodyFileBytes);
@@ -364,9 +363,39 @@ std::shared_ptr<CourseChat> PlaybackManager::getIMDataWithIndexDataCurrentIndex(
     if (!imBodyFileData_) return nullptr;
     auto body = PlaybackRecordFormat::bodySlice(*imBodyFileData_, record.offset, record.size);
     if (!body) return nullptr;
-    lastIMIndex_ = index;
     auto object = playbackBodyObject(*body);
     return object ? CourseChat::initWithDictionary(*object) : nullptr;
+}
+
+std::shared_ptr<CourseChat> PlaybackManager::getIMDataWithIndexDataCurrentIndex(const PlaybackIMIndexRecord& record,
+                                                                                std::int64_t index) {
+    if (!imBodyFileRead_) {
+        imBodyFileRead_ = true;
+        imBodyFileData_ = PlaybackRecordFormat::readFile(imbodyFilePath(), PlaybackRecordFormat::kMaxBodyFileBytes);
+    }
+    // A record whose body lies outside the file is not delivered.
+    if (!imBodyFileData_ || !PlaybackRecordFormat::bodySlice(*imBodyFileData_, record.offset, record.size)) return nullptr;
+    lastIMIndex_ = index;
+    return chatOfRecord(record);
+}
+
+PlaybackManager::Chats PlaybackManager::getIMDataListUntilSeekTs(std::uint64_t ts) {
+    const auto& records = imIndexPacketDataList();
+    const std::int64_t end = PlaybackRecordFormat::nearTsIndex(records, ts);
+    if (end < 0) return {};
+    if (imListLines_.size() != records.size()) {
+        imListLines_.assign(records.size(), nullptr);
+        imListLineRead_.assign(records.size(), false);
+    }
+    Chats chats;
+    for (std::size_t j = 0; j <= static_cast<std::size_t>(end); ++j) {
+        if (!imListLineRead_[j]) {
+            imListLineRead_[j] = true;
+            imListLines_[j] = chatOfRecord(records[j]);
+        }
+        if (imListLines_[j]) chats.push_back(imListLines_[j]);
+    }
+    return chats;
 }
 
 std::shared_ptr<CourseChat> PlaybackManager::getImDataWithSeekTs(std::uint64_t ts) {
@@ -407,6 +436,17 @@ void PlaybackManager::asyncGetImDataWithSeekTsCompleteBlock(std::uint64_t ts,
         std::shared_ptr<CourseChat> chat;
         if (auto self = weak.lock()) chat = self->getImDataWithSeekTs(ts);
         pf::dispatchAsyncMain([done = std::move(done), chat] { done(chat); });
+    });
+}
+
+void PlaybackManager::asyncGetIMDataListUntilSeekTsCompleteBlock(std::uint64_t ts,
+                                                                 std::function<void(const Chats&)> done) {
+    if (!full_ || !done) return;
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    imReadQueue_->async([weak, ts, done = std::move(done)]() mutable {
+        Chats chats;
+        if (auto self = weak.lock()) chats = self->getIMDataListUntilSeekTs(ts);
+        pf::dispatchAsyncMain([done = std::move(done), chats = std::move(chats)] { done(chats); });
     });
 }
 

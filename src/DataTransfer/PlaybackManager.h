@@ -93,6 +93,9 @@ public:
                                                std::function<void(const std::shared_ptr<CourseChat>&)> done);
     void asyncGetIMDataListBetweenLastTsWithCurrentTsCompleteBlock(std::uint64_t ts,
                                                                    std::function<void(const Chats&)> done);
+    // Every chat line at or before `ts`, in order: the replay's chat list as it stood at that
+    // moment. The delivered chat position stays where it is.
+    void asyncGetIMDataListUntilSeekTsCompleteBlock(std::uint64_t ts, std::function<void(const Chats&)> done);
     void resetIMIndexState() { lastIMIndex_ = -1; }
     std::int32_t getPlaybackVersion() const;
     bool isSuportCurrentPlaybackVersion() const {
@@ -143,7 +146,10 @@ private:
     const std::vector<PlaybackIMIndexRecord>& imIndexPacketDataList();
     std::shared_ptr<CourseChat> getIMDataWithIndexDataCurrentIndex(const PlaybackIMIndexRecord& record,
                                                                    std::int64_t index);
+    // The line of one record, or none for a body that is missing or not a chat line.
+    std::shared_ptr<CourseChat> chatOfRecord(const PlaybackIMIndexRecord& record);
     std::shared_ptr<CourseChat> getImDataWithSeekTs(std::uint64_t ts);
+    Chats getIMDataListUntilSeekTs(std::uint64_t ts);
     Chats getIMDataListBetweenLastTsWithCurrentTs(std::uint64_t ts);
 
     bool full_ = false;
@@ -163,6 +169,9 @@ private:
     std::vector<std::int32_t> selectAtOrBefore_;
     std::map<std::uint16_t, std::vector<std::int32_t>> pageRecords_, pageCleans_;
     std::optional<std::vector<PlaybackIMIndexRecord>> imIndexPacketDataList_;
+    // The chat list's lines by record, read once each (a seek rebuilds the list from them).
+    std::vector<std::shared_ptr<CourseChat>> imListLines_;
+    std::vector<bool> imListLineRead_;
     std::set<std::string> isHandleReInClassRomeForCleanCommandDic_;
     std::atomic<std::uint64_t> currentPageId_{0};
     std::atomic<std::int64_t> lastDoodleIndex_{-1};

@@ -473,3 +473,54 @@ TEST_F(DoodleLayer, AWindowsFramesRedrawOnlyTheRegionsAsked) {
 
 }  // namespace
 }  // namespace doodletest
+
+namespace doodletest {
+namespace {
+
+// A layer whose kept picture is made ahead (the replay's) keeps it across an emptied page and
+// a new size, and draws each page exactly as a layer that makes its picture when needed.
+TEST_F(DoodleLayer, APictureMadeAheadDrawsEachPageAsANewOne) {
+    auto prepared = kvr::DoodleDrawView::create(ui::Rect(0, 0, 400, 300), board_);
+    prepared->setBackgroundColor(ui::Color::clear());
+    prepared->prepareKeptPictureAtScale(2);
+    prepared->layoutIfNeeded();
+    auto pictureOf = [&](kvr::DoodleDrawView& layer) {
+        const ui::Rect whole = layer.bounds();
+        auto frame = ui::GraphicsContext::createBitmap(whole.size, 2);
+        layer.drawRect(*frame, whole);
+        return frame->makeImage();
+    };
+    std::vector<kvr::PositionObject> wave;
+    for (int i = 0; i <= 40; ++i) wave.push_back({-0.45 + i * 0.0225, 0.3 * std::sin(i * 0.35)});
+    const std::vector<std::vector<std::shared_ptr<DoodleAction>>> pages{
+        {doodleRecord(4 | 256, 3, 0.02, wave), doodleRecord(8 | 64, 3, 0.01, {{-0.4, 0.4}, {0.4, -0.4}})},
+        {},
+        // A clearing eraser and a stroke away from the first page's ink.
+        {doodleRecord(4 | 128, 3, 0.01, {{0.1, 0.1}, {0.3, 0.2}}), doodleRecord(2 | 4 | 64, 3, 0.04, {{0.2, 0}, {0.2, 0.3}})},
+    };
+    for (const ui::Size size : {ui::Size{400, 300}, ui::Size{320, 240}}) {
+        for (auto* layer : {layer_.get(), prepared.get()}) {
+            layer->setFrame(ui::Rect(0, 0, size.width, size.height));
+            layer->layoutIfNeeded();
+        }
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            std::shared_ptr<ui::Image> shown[2];
+            int k = 0;
+            for (auto* layer : {layer_.get(), prepared.get()}) {
+                layer->clean();
+                layer->playBackDrawWithModel(pages[p]);
+                shown[k++] = pictureOf(*layer);
+            }
+            ASSERT_TRUE(shown[0] && shown[1]);
+            ASSERT_EQ(shown[0]->pixelWidth(), shown[1]->pixelWidth());
+            int differing = 0;
+            for (int y = 0; y < shown[0]->pixelHeight(); ++y)
+                for (int x = 0; x < shown[0]->pixelWidth(); ++x)
+                    if (shown[0]->rgbaAtPixel(x, y) != shown[1]->rgbaAtPixel(x, y)) ++differing;
+            EXPECT_EQ(differing, 0) << size.width << " page " << p;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace doodletest

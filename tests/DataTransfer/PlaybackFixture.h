@@ -119,6 +119,16 @@ struct PlaybackWaits {
         EXPECT_TRUE(pf::testing::runUntil([&] { return done; }));
         return out;
     }
+    static std::vector<std::string> chatsUntil(const Recorder& r, std::uint64_t t) {
+        bool done = false;
+        std::vector<std::string> out;
+        r->asyncGetIMDataListUntilSeekTsCompleteBlock(t, [&](const auto& chats) {
+            for (auto& c : chats) out.push_back(c->content());
+            done = true;
+        });
+        EXPECT_TRUE(pf::testing::runUntil([&] { return done; }));
+        return out;
+    }
     // The first point's x of each stroke.
     static std::vector<double> xs(const kvr::PlaybackManager::Strokes& strokes) {
         std::vector<double> out;

@@ -180,6 +180,15 @@ TEST_F(Reading, ChatByTime) {
     r->resetIMIndexState();
     EXPECT_EQ(chatsSince(r, 2500), (std::vector<std::string>{"one"}));
     EXPECT_TRUE(chatsSince(r, 1000).empty());
+
+    // The chat list at a moment: every line up to it, back and forth, while the delivered
+    // position stays.
+    const std::int64_t delivered = r->lastIMIndex();
+    using Lines = std::vector<std::string>;
+    for (const auto& [t, lines] : std::vector<std::pair<std::uint64_t, Lines>>{
+             {90000, {"one", "two"}}, {1999, {}}, {2000, {"one"}}, {3999, {"one"}}, {4000, {"one", "two"}}, {0, {}}})
+        EXPECT_EQ(chatsUntil(r, t), lines) << t;
+    EXPECT_EQ(r->lastIMIndex(), delivered);
 }
 
 TEST_F(Reading, MissingFilesReadAsEmpty) {
@@ -277,6 +286,7 @@ TEST_F(Reading, HostileIndexRecordsReadAsMissing) {
     EXPECT_EQ(command->actionKey, "");
 
     EXPECT_EQ(chatsSince(r, 100000), (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(chatsUntil(r, 100000), (std::vector<std::string>{"ok"}));
     auto chat = chatSeek(r, 300);
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->content(), "ok");

@@ -71,7 +71,18 @@ void ImagePreloadManager::cacheNext(const std::string& url) {
 
 void ImagePreloadManager::cacheImage(const std::string& url) {
     if (!ui::ImageDownloader::isLoadableURL(url)) return;
-    ui::ImageDownloader::sharedDownloader().downloadImageWithURLOptionsProgressCompleted(url, 0, nullptr, nullptr);
+    {
+        std::lock_guard guard(fetching_->mutex);
+        if (!fetching_->urls.insert(url).second) return;
+    }
+    // The answer (picture or failure) only ends the fetch here; the picture stays in the cache.
+    ui::ImageDownloader::sharedDownloader().downloadImageWithURLOptionsProgressCompleted(
+        url, 0, nullptr,
+        [fetching = fetching_, url](const std::shared_ptr<ui::Image>&, const std::string&, ui::ImageCacheType, bool,
+                                    const std::string&) {
+            std::lock_guard guard(fetching->mutex);
+            fetching->urls.erase(url);
+        });
 }
 
 std::string ImagePreloadManager::identifier() const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     // The positions p-2 .. p+2 of the list except p, where p is the address's first
     // position (0 when the list lacks it).
     void cacheNext(const std::string& url);
-    // One fetch into the picture cache; addresses that are not http(s) are skipped.
+    // One fetch into the picture cache; addresses that are not http(s) are skipped, and so
+    // is an address whose fetch from here still runs (a page's first fetch and then its
+    // fetch as a neighbour would each decode a whole page).
     void cacheImage(const std::string& url);
 
     std::string identifier() const;
@@ -67,10 +70,17 @@ public:
     ImagePreloadManager& operator=(const ImagePreloadManager&) = delete;
 
 private:
+    // Addresses fetched from here and not yet answered; shared with the fetches' callbacks.
+    struct Fetching {
+        std::mutex mutex;
+        std::set<std::string> urls;
+    };
+
     mutable std::mutex mutex_;
     std::string identifier_;
     std::vector<std::string> array_;
     long preloadNum_ = 0;
+    std::shared_ptr<Fetching> fetching_ = std::make_shared<Fetching>();
 };
 
 }  // namespace kvr

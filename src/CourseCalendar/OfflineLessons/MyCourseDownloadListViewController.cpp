@@ -11,6 +11,7 @@
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
+#include "CoupleBase/Views/FileDownload/FileDownloadManager.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadManager.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
@@ -36,11 +37,18 @@ std::shared_ptr<KVRVideoDownloadManager> offlineListDownloader() {
 
 void offlineListStore(const std::shared_ptr<CourseVideoModel>& model) { PlaybackFileModule::updateCourseVideoToDb(model); }
 
+FileDownloadManager& offlineListVideoTasks() { return FileDownloadManager::shareFileDownloadManager(); }
+
+std::string offlineListVideoURL(const CourseVideoModel& model) { return model.videoURL().value_or(""); }
+
 }  // namespace
 
 MyCourseDownloadListViewController::~MyCourseDownloadListViewController() {
-    // The app-wide follower of course-video downloads (15.107) is not built; the replay
-    // lessons of this list are followed by the replay-file download manager itself.
+    // The all-subjects page holds every running lesson: the app-wide list keeps their
+    // course-video downloads stored and moving once the screen is gone.
+    if (subjectName_ == kAllSubjects)
+        VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager()->setDownloadingListDataSource(
+            std::make_shared<VideoPlayerDownLoadingManager::Rows>(std::move(downloadingListDataSource_)));
     pf::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -245,9 +253,10 @@ bool MyCourseDownloadListViewController::existDownloadingTask() const {
 
 void MyCourseDownloadListViewController::handleStartDownloadTaskWithModel(const std::shared_ptr<CourseVideoModel>& model) {
     if (existDownloadingTask()) {
-        // The course-video downloader that would hold the address as a waiting task is not
-        // built; the lesson waits in its record.
+        // Known to the course-video downloader as a waiting task, not started.
         model->setStatus(5);
+        offlineListVideoTasks().addDownloadTaskWithURLStringStartNowDidReceiveResponseProgressSpeedCompletionHandler(
+            offlineListVideoURL(*model), false, nullptr, nullptr, nullptr, nullptr);
     } else {
         model->setStatus(1);
         offlineListDownloader()->resume(model->courseId().value_or(""));
@@ -377,6 +386,8 @@ void MyCourseDownloadListViewController::bindDownloadOfCell(const std::shared_pt
             if (!success) {
                 model->setStatus(4);
                 offlineListStore(model);
+                // Kept with its bytes, so a retry goes on from them.
+                offlineListVideoTasks().suspendDownloadTaskWithURLString(offlineListVideoURL(*model));
                 auto table = self->mainTableView();
                 if (auto path = table->indexPathForCell(*cell))
                     table->reloadRowsAtIndexPathsWithRowAnimation({*path}, ui::TableViewRowAnimation::None);
@@ -388,6 +399,7 @@ void MyCourseDownloadListViewController::bindDownloadOfCell(const std::shared_pt
             model->setComplateDate(pf::Date::now());
             model->setStatus(3);
             offlineListStore(model);
+            offlineListVideoTasks().cancelDownloadTaskWithURLString(offlineListVideoURL(*model));
             self->resumeFisrtDownloadWaitingTask();
             self->getListDataSource();
             self->mainTableView()->reloadData();
@@ -420,27 +432,7 @@ void MyCourseDownloadListViewController::setTableEdit() {
     table->setEditingAnimated(true, true);
     table->hiddenRefreshHeader();
     table->hiddenRefreshFooter();
-    std::weak_ptr<MyCourseDownloadListViewController> weak = weakSelf();
-    ui::View::animateWithDurationAnimationsCompletion(
-        0.25,
-        [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            auto table = self->mainTableView();
-            auto bar = self->toolView();
-            ui::Rect barFrame = bar->frame();
-            barFrame.origin.y = table->frame().maxY() - barFrame.size.height;
-            bar->setFrame(barFrame);
-            ui::Rect frame = table->frame();
-            frame.size.height -= barFrame.size.height;
-            table->setFrame(frame);
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->toolView()->setHidden(false);
-            self->view()->setNeedsLayout();
-        });
+    slideToolView(true);
 }
 
 void MyCourseDownloadListViewController::finishedEdit() {
@@ -452,30 +444,37 @@ void MyCourseDownloadListViewController::finishedEdit() {
     table->setEditingAnimated(false, true);
     table->showRefreshHeader();
     table->showRefreshFooter();
+    // Not in edit mode: the bar is already down (an empty load must not push it lower).
     if (!wasEditing && toolView()->isHidden()) {
         selectAllBtn()->setSelected(false);
         return;
     }
+    slideToolView(false);
+}
+
+void MyCourseDownloadListViewController::slideToolView(bool in) {
     std::weak_ptr<MyCourseDownloadListViewController> weak = weakSelf();
     ui::View::animateWithDurationAnimationsCompletion(
         0.25,
-        [weak] {
+        [weak, in] {
             auto self = weak.lock();
             if (!self) return;
             auto table = self->mainTableView();
             auto bar = self->toolView();
             ui::Rect barFrame = bar->frame();
-            barFrame.origin.y = barFrame.maxY();
+            const ui::Float height = barFrame.size.height;
+            // In: the bar's top meets the table's shortened bottom. Out: one bar lower.
+            barFrame.origin.y = in ? table->frame().maxY() - height : barFrame.maxY();
             bar->setFrame(barFrame);
             ui::Rect frame = table->frame();
-            frame.size.height += barFrame.size.height;
+            frame.size.height += in ? -height : height;
             table->setFrame(frame);
         },
-        [weak](bool) {
+        [weak, in](bool) {
             auto self = weak.lock();
             if (!self) return;
-            self->toolView()->setHidden(true);
-            self->selectAllBtn()->setSelected(false);
+            self->toolView()->setHidden(!in);
+            if (!in) self->selectAllBtn()->setSelected(false);
             self->view()->setNeedsLayout();
         });
 }
@@ -497,7 +496,8 @@ void MyCourseDownloadListViewController::selectAllBtnClicked() {
 }
 
 void MyCourseDownloadListViewController::removeLocalVideoFile(const std::shared_ptr<CourseVideoModel>& model) {
-    const std::string name = NSStringVideo::fileNameWithURLString(model->videoURL().value_or(""));
+    // The address comes from the store: only a plain name inside the folder is removed.
+    const std::string name = NSStringVideo::fileNameWithURLString(offlineListVideoURL(*model));
     if (!NSStringVideo::isUsableFileName(name)) return;
     const std::string folder =
         model->status() == 3 ? NSStringVideo::downloadFinishDirectory() : NSStringVideo::downloadingDirectory();
@@ -514,6 +514,7 @@ void MyCourseDownloadListViewController::delBtnClicked() {
             if (at == list->end()) continue;
             if (list == &downloadingListDataSource_ && model->status() == 1) offlineListDownloader()->cancel();
             PlaybackFileModule::deleteCourseVideoWithCourseId(id);
+            offlineListVideoTasks().cancelDownloadTaskWithURLString(offlineListVideoURL(*model));
             removeLocalVideoFile(model);
             list->erase(at);
             break;

@@ -3,8 +3,10 @@
 // offline replay, in "正在下载" and "已下载". A tap starts, pauses or plays a lesson, with at
 // most one downloading at a time; a move to the mobile network pauses them all; the rows'
 // progress follows the replay-file download manager; an edit mode driven by the container
-// selects rows and deletes them with their records and files. While on screen it clears
-// the unseen-download flag. Everything runs on the main queue.
+// selects rows and deletes them with their records and files. A lesson that must wait is
+// registered with the course-video downloader unstarted; when the all-subjects page goes,
+// its downloading rows are handed to the app-wide download list, which follows them. While
+// on screen it clears the unseen-download flag. Everything runs on the main queue.
 
 #include <cstdint>
 #include <map>
@@ -127,6 +129,8 @@ private:
     void checkNetworkThenStart(const std::shared_ptr<CourseVideoModel>& model);
     void removeLocalVideoFile(const std::shared_ptr<CourseVideoModel>& model);
     void updateSelectionButtons();
+    // The edit bar's 0.25 s slide in (over the table's bottom) or out (below it).
+    void slideToolView(bool in);
     std::weak_ptr<MyCourseDownloadListViewController> weakSelf();
 
     std::string subjectName_;

@@ -1,9 +1,12 @@
 #include "Platform/Foundation/RunLoop.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -121,7 +124,64 @@ void RunLoop::waitForWork(TimeInterval seconds) {
         }
         if (waited || !ready_.empty() || stopped_) return;
     }
+    if (!fdSources_.empty() && wakeFd_ >= 0 && !inIdleWaiter && std::this_thread::get_id() == thread_) {
+        inIdleWaiter = true;
+        const bool waited = waitOnFdSources(lock, seconds);
+        inIdleWaiter = false;
+        // A post while the lock was let go is not heard by the condition.
+        if (waited || !ready_.empty() || stopped_) return;
+    }
     cv_.wait_for(lock, std::chrono::duration<double>(seconds));
+}
+
+// Polls the sources' descriptors with the loop's wake fd; false (and the lock held again)
+// when no source had anything to wait on.
+bool RunLoop::waitOnFdSources(std::unique_lock<std::mutex>& lock, TimeInterval seconds) {
+    std::vector<std::shared_ptr<FdSource>> sources = fdSources_;
+    waitingOnFd_ = true;
+    lock.unlock();
+    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+    std::vector<FdSource*> asked;
+    for (auto& source : sources) {
+        int fd = -1;
+        short events = 0;
+        if (!source->beginWait(fd, events) || fd < 0) continue;
+        fds.push_back({fd, events, 0});
+        asked.push_back(source.get());
+    }
+    if (!asked.empty()) {
+        const double ms = std::ceil(std::clamp(seconds, 0.0, 86400.0) * 1000);
+        // Posted from this thread while the sources were asked: no wait.
+        bool ready;
+        {
+            std::lock_guard<std::mutex> relock(mutex_);
+            ready = !ready_.empty() || stopped_;
+        }
+        ::poll(fds.data(), fds.size(), ready ? 0 : static_cast<int>(ms));
+        for (std::size_t i = 0; i < asked.size(); ++i) asked[i]->endWait(fds[i + 1].revents);
+    }
+    lock.lock();
+    waitingOnFd_ = false;
+    if (std::exchange(fdPoked_, false)) {
+        std::uint64_t count;
+        [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
+    }
+    return !asked.empty();
+}
+
+void RunLoop::addFdSource(std::shared_ptr<FdSource> source) {
+    if (!source) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    fdSources_.push_back(std::move(source));
+}
+
+void RunLoop::removeFdSource(const FdSource* source) {
+    std::shared_ptr<FdSource> removed;  // released outside the lock
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = std::find_if(fdSources_.begin(), fdSources_.end(), [&](auto& s) { return s.get() == source; });
+    if (found == fdSources_.end()) return;
+    removed = std::move(*found);
+    fdSources_.erase(found);
 }
 
 void RunLoop::runFor(TimeInterval seconds) {

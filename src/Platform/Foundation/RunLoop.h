@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "Platform/Foundation/Clock.h"
 
@@ -70,6 +71,23 @@ public:
     using IdleWaiter = bool (*)(TimeInterval seconds, int wakeFd);
     IdleWaiter setIdleWaiter(IdleWaiter waiter);
 
+    // A descriptor the loop's own thread polls while it waits for work and no idle waiter
+    // waited (a socket whose reader should run on this thread with no hand-over). Both
+    // calls come on the loop's thread, outside the loop's lock; they must not wait.
+    class FdSource {
+    public:
+        virtual ~FdSource() = default;
+        // As a wait begins: the descriptor and poll events to wait on (false: none now).
+        virtual bool beginWait(int& fd, short& events) = 0;
+        // As that wait ends, for every source whose beginWait said yes, with what poll
+        // saw (0: nothing).
+        virtual void endWait(short revents) = 0;
+    };
+    // Any thread. A source removed while the loop waits on it may still see that wait's
+    // endWait; it is held until then.
+    void addFdSource(std::shared_ptr<FdSource> source);
+    void removeFdSource(const FdSource* source);
+
 private:
     RunLoop();
     struct Delayed {
@@ -90,6 +108,8 @@ private:
     int wakeFd_ = -1;          // eventfd, signalled while the thread waits in the idle waiter
     bool waitingOnFd_ = false;
     bool fdPoked_ = false;
+    std::vector<std::shared_ptr<FdSource>> fdSources_;
+    bool waitOnFdSources(std::unique_lock<std::mutex>& lock, TimeInterval seconds);
     void wake();
     void pokeFd();
     int runDueBy(TimeInterval dueBy);

@@ -1,6 +1,9 @@
 #include "Platform/Signalling/SignalClient.h"
 
 #include <libwebsockets.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +57,11 @@ SignalEvents signalEventsOnMain(const SignalEvents& e) {
     return out;
 }
 
+// The connection is driven by whichever thread holds `drive_`: the main thread, which
+// waits on the socket itself while its run loop waits for work and writes its sends at
+// once, or the client's service thread, which stands in while the main thread is busy
+// or waits elsewhere, and alone drives the connection until it is established. lws is
+// called only under `drive_`.
 class WebSocketSignalClient final : public SignalClient {
 public:
     explicit WebSocketSignalClient(SignalClientOptions options) : options_(std::move(options)) {
@@ -69,20 +77,30 @@ public:
         info.protocols = protocols;
         info.user = this;
         wired_ = std::make_shared<const SignalEvents>(wiredEvents(*events_));
+        wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (wakeFd_ < 0) return;
         context_ = lws_create_context(&info);
-        if (context_)
-            thread_ = std::thread([this] {
-                while (!stopping_) lws_service(context_, 0);
-            });
+        if (!context_) return;
+        reader_ = std::make_shared<MainReader>(this);
+        RunLoop::main().addFdSource(reader_);
+        thread_ = std::thread([this] { serviceLoop(); });
     }
 
     ~WebSocketSignalClient() override {
-        if (!context_) return;
-        stopping_ = true;
-        lws_cancel_service(context_);
-        if (thread_.joinable()) thread_.join();
-        closing_ = true;
-        lws_context_destroy(context_);
+        if (reader_) {
+            RunLoop::main().removeFdSource(reader_.get());
+            reader_->detach();
+        }
+        if (context_) {
+            stopping_ = true;
+            wakeService();
+            lws_cancel_service(context_);
+            if (thread_.joinable()) thread_.join();
+            std::lock_guard<std::mutex> drive(drive_);
+            closing_ = true;
+            lws_context_destroy(context_);
+        }
+        if (wakeFd_ >= 0) ::close(wakeFd_);
     }
 
     void setEvents(SignalEvents events) override {
@@ -97,14 +115,14 @@ public:
                const std::string&) override {
         // What cannot go on the wire gets its answer at once.
         if (!Json::dumpCompact(json::array({appId, account, token}))) {
-            post([this] {
+            run([this] {
                 raise([](const SignalEvents& e) {
                     if (e.onLoginFailed) e.onLoginFailed(kSignalLoginBadRequest);
                 });
             });
             return;
         }
-        post([this, appId, account, token] {
+        run([this, appId, account, token] {
             appId_ = appId;
             account_ = account;
             token_ = token;
@@ -125,7 +143,7 @@ public:
     }
 
     void logout() override {
-        post([this] {
+        run([this] {
             if (!wanted_) return;
             wanted_ = false;
             channels_.clear();
@@ -148,7 +166,7 @@ public:
     void setAttr(const std::string& name, const std::optional<std::string>& value) override {
         // Attributes are short texts.
         if (value && (value->size() > kSignalMaxAttrBytes || !Json::dumpCompact(*value))) return;
-        post([this, name, value] {
+        run([this, name, value] {
             if (!wanted_) return;
             if (value) {
                 if (!attrs_.count(name) && attrs_.size() >= kSignalMaxAttrs) return;
@@ -161,7 +179,7 @@ public:
     }
 
     void channelJoin(const std::string& channel) override {
-        post([this, channel] {
+        run([this, channel] {
             if (!wanted_) return;
             bool known = false;
             for (auto& c : channels_) known = known || c == channel;
@@ -171,20 +189,20 @@ public:
     }
 
     void channelLeave(const std::string& channel) override {
-        post([this, channel] {
+        run([this, channel] {
             std::erase(channels_, channel);
             if (authed_) write({{"op", "leave"}, {"channel", channel}});
         });
     }
 
     void channelQueryUserNum(const std::string& channel) override {
-        post([this, channel] {
+        run([this, channel] {
             if (authed_) write({{"op", "count"}, {"channel", channel}});
         });
     }
 
     void getUserAttrAll(const std::string& account) override {
-        post([this, account] {
+        run([this, account] {
             if (authed_) write({{"op", "attrs"}, {"account", account}});
         });
     }
@@ -205,6 +223,48 @@ private:
     std::atomic<bool> online_{false};
     bool closing_ = false;
 
+    // Held by the thread that drives the connection: every lws call and the state below
+    // marked "driving thread".
+    std::mutex drive_;
+    // The service thread's own wake-up while it waits on the socket outside lws.
+    int wakeFd_ = -1;
+    // What the main thread's wait needs without `drive_`: the socket of an established
+    // connection (-1: none, the service thread drives alone) and whether frames wait to
+    // be written.
+    std::atomic<int> socketFd_{-1};
+    std::atomic<bool> wantWrite_{false};
+    // The main thread waits on the socket now; the service thread waits on it now. Each
+    // sets its own and reads the other's, so that at least one of them sees both.
+    std::atomic<bool> mainPolling_{false};
+    std::atomic<bool> serviceWatching_{false};
+
+    // The main run loop's hold on the socket: it may outlive the client by one wait.
+    class MainReader final : public RunLoop::FdSource {
+    public:
+        explicit MainReader(WebSocketSignalClient* owner) : owner_(owner) {}
+        void detach() {
+            std::lock_guard<std::mutex> lock(mutex_);
+            owner_ = nullptr;
+        }
+        bool beginWait(int& fd, short& events) override {
+            std::lock_guard<std::mutex> lock(mutex_);
+            return owner_ && owner_->beginMainWait(fd, events);
+        }
+        void endWait(short revents) override {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (owner_) owner_->endMainWait(revents);
+        }
+
+    private:
+        std::mutex mutex_;
+        WebSocketSignalClient* owner_;
+    };
+    std::shared_ptr<MainReader> reader_;
+    // The main thread's wait on the socket (main thread only).
+    lws_pollfd mainWait_{-1, 0, 0};
+    // A frame as lws writes it, with room before it (driving thread).
+    std::vector<unsigned char> scratch_;
+
     std::mutex mutex_;  // commands_, events_, wired_
     std::vector<std::function<void()>> commands_;
     // The handlers (each posting to the main queue), and the same with the connection's own
@@ -213,7 +273,7 @@ private:
     std::shared_ptr<const SignalEvents> events_ = std::make_shared<const SignalEvents>();
     std::shared_ptr<const SignalEvents> wired_;
 
-    // Service thread only.
+    // Driving thread only.
     // What the frame being delivered found: whether a login had succeeded before it, and
     // the connection's socket.
     bool frameAfterLogin_ = false;
@@ -240,13 +300,178 @@ private:
     };
     RetryTimer retry_{{}, this};
 
+    // The thread that holds `drive_` (one client may call another's operations from its
+    // handlers, never its own while driving).
+    static inline thread_local const WebSocketSignalClient* tDriving = nullptr;
+    static inline thread_local bool tServiceThread = false;
+    struct DrivingScope {
+        const WebSocketSignalClient* saved;
+        explicit DrivingScope(const WebSocketSignalClient* self) : saved(std::exchange(tDriving, self)) {}
+        ~DrivingScope() { tDriving = saved; }
+    };
+
+    // Queued for the driving thread.
     void post(std::function<void()> command) {
         if (!context_) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             commands_.push_back(std::move(command));
         }
+        wakeService();
         lws_cancel_service(context_);
+    }
+
+    // Runs the command on this thread when no other drives the connection now (what it
+    // writes leaves at once), else queues it; either way after the commands queued before.
+    void run(std::function<void()> command) {
+        if (!context_) return;
+        if (tDriving == this) {
+            command();
+            return;
+        }
+        std::unique_lock<std::mutex> drive(drive_, std::try_to_lock);
+        if (!drive.owns_lock()) {
+            post(std::move(command));
+            return;
+        }
+        DrivingScope scope(this);
+        runCommands();
+        command();
+        flush();
+        publish();
+    }
+
+    void runCommands() {
+        std::vector<std::function<void()>> todo;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (commands_.empty()) return;
+            todo.swap(commands_);
+        }
+        for (auto& command : todo) command();
+    }
+
+    void wakeService() {
+        const std::uint64_t one = 1;
+        // A full counter still reads as readable: nothing to do when the write fails.
+        [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
+    }
+
+    bool established() const { return wsi_ && connected_ && !dropNow_; }
+
+    // Writes what waits straight away while the socket takes it; what it cannot take is
+    // kept by lws (or waits here) until the socket is writable again.
+    void flush() {
+        while (established() && !wire_.empty() && !lws_partial_buffered(wsi_)) {
+            const std::string& text = wire_.front();
+            scratch_.resize(LWS_PRE + text.size());
+            std::memcpy(scratch_.data() + LWS_PRE, text.data(), text.size());
+            if (lws_write(wsi_, scratch_.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size())) {
+                // The connection failed: lws closes it at its next service.
+                dropNow_ = true;
+                lws_callback_on_writable(wsi_);
+                return;
+            }
+            wire_.pop_front();
+        }
+    }
+
+    // Serves what is ready now without waiting, and what lws keeps aside to serve
+    // without the socket (the rest of a read that held several frames).
+    void serveReady() {
+        lws_service(context_, -1);
+        serveKept();
+    }
+    void serveKept() {
+        for (int round = 0; round < 16 && lws_service_adjust_timeout(context_, 1, 0) == 0; ++round)
+            lws_service(context_, -1);
+    }
+
+    // Driving thread, before it lets go of `drive_`.
+    void publish() {
+        const bool open = established();
+        const bool pending = open && (!wire_.empty() || lws_partial_buffered(wsi_));
+        const int fd = open ? static_cast<int>(lws_get_socket_fd(wsi_)) : -1;
+        // The service thread waits on what it saw last: it must look again when the
+        // connection changed or frames wait for the socket to be writable.
+        bool changed = socketFd_.exchange(fd) != fd;
+        changed = (wantWrite_.exchange(pending) != pending && pending) || changed;
+        if (changed && !tServiceThread) wakeService();
+    }
+
+    bool beginMainWait(int& fd, short& events) {
+        fd = socketFd_;
+        if (fd < 0) return false;
+        mainPolling_ = true;
+        // Stands the service thread aside, so that one thread is woken by what arrives.
+        if (serviceWatching_) wakeService();
+        events = POLLIN | (wantWrite_ ? POLLOUT : 0);
+        mainWait_ = {fd, events, 0};
+        return true;
+    }
+
+    void endMainWait(short revents) {
+        mainPolling_ = false;
+        if (!revents) return;
+        // Busy only for a moment, or driving alone (then it waits on the socket itself):
+        // what arrived is still there for the next wait.
+        std::unique_lock<std::mutex> drive(drive_, std::try_to_lock);
+        if (!drive.owns_lock()) return;
+        DrivingScope scope(this);
+        runCommands();
+        // What the wait saw is served as it is (a socket lws no longer knows is left alone).
+        mainWait_.revents = revents;
+        lws_service_fd(context_, &mainWait_);
+        serveKept();
+        flush();
+        publish();
+    }
+
+    void serviceLoop() {
+        tServiceThread = true;
+        // A wait of the service thread while the main thread waits on the socket: it looks
+        // again this often whether the main thread went elsewhere, and serves lws's timers.
+        constexpr int kStandByMs = 20;
+        constexpr int kIdleMs = 200;
+        bool serve = false;
+        while (!stopping_) {
+            int fd = -1;
+            short events = POLLIN;
+            int timeoutMs = kIdleMs;
+            {
+                std::lock_guard<std::mutex> drive(drive_);
+                DrivingScope scope(this);
+                runCommands();
+                if (serve && established()) serveReady();
+                serve = false;
+                if (!established()) {
+                    // Connecting, closing or between attempts: lws's own wait knows what
+                    // each step needs (and queued commands end it).
+                    socketFd_ = -1;
+                    lws_service(context_, 0);
+                    runCommands();
+                    flush();
+                    publish();
+                    continue;
+                }
+                flush();
+                publish();
+                fd = socketFd_;
+                if (wantWrite_) events |= POLLOUT;
+                timeoutMs = lws_service_adjust_timeout(context_, kIdleMs, 0);
+            }
+            serviceWatching_ = true;
+            const bool standBy = mainPolling_;
+            if (standBy) serviceWatching_ = false;
+            pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd, events, 0}};
+            const int n = ::poll(fds, standBy ? 1 : 2, standBy ? kStandByMs : timeoutMs);
+            serviceWatching_ = false;
+            if (fds[0].revents) {
+                std::uint64_t count;  // an eventfd reads its whole count at once
+                [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
+            }
+            serve = n == 0 || (!standBy && fds[1].revents);
+        }
     }
 
     template <typename F>
@@ -293,7 +518,7 @@ private:
             out += "}";
             frame = std::move(out);
         }
-        post([this, frame = std::move(frame), id, refused]() mutable {
+        run([this, frame = std::move(frame), id, refused]() mutable {
             if (authed_ && !refused && wsi_) {
                 inFlight_.push_back(id);
                 wire_.push_back(std::move(*frame));
@@ -505,9 +730,9 @@ private:
             if (wsi != wsi_ || dropNow_) return -1;
             if (!wire_.empty()) {
                 const std::string& text = wire_.front();
-                std::vector<unsigned char> buffer(LWS_PRE + text.size());
-                std::memcpy(buffer.data() + LWS_PRE, text.data(), text.size());
-                if (lws_write(wsi, buffer.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size()))
+                scratch_.resize(LWS_PRE + text.size());
+                std::memcpy(scratch_.data() + LWS_PRE, text.data(), text.size());
+                if (lws_write(wsi, scratch_.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size()))
                     return -1;
                 wire_.pop_front();
             }
@@ -517,15 +742,9 @@ private:
         case LWS_CALLBACK_CLIENT_CLOSED:
             if (wsi == wsi_) connectionLost();
             break;
-        case LWS_CALLBACK_EVENT_WAIT_CANCELLED: {
-            std::vector<std::function<void()>> todo;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                todo.swap(commands_);
-            }
-            for (auto& command : todo) command();
+        case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
+            runCommands();
             break;
-        }
         default:
             break;
         }

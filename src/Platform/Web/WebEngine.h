@@ -3,7 +3,8 @@
 // its own GLib main loop on an X display, and its pages run in the engine's own processes,
 // so a page that hangs never blocks the app. Pages are drawn offscreen and handed to the
 // main queue as pictures; every event reaches the page's client on the main queue.
-// Without a started engine, web views keep their recording stand-in.
+// Without a started engine, web views keep their recording stand-in. The engine lives in a
+// module beside the program, loaded by start(): its libraries cost nothing before.
 
 #include <functional>
 #include <memory>
@@ -39,8 +40,8 @@ public:
 
 class WebEngine {
 public:
-    // Starts the engine on the display (":N"); true when it runs (also when it already
-    // ran). `why` tells what failed.
+    // Loads the engine's module and starts the engine on the display (":N"); true when it
+    // runs (also when it already ran). `why` tells what failed.
     static bool start(const std::string& display, std::string* why = nullptr);
     static bool isRunning();
     // Whether web views made from now on use the engine (while it runs; on by default).
@@ -88,8 +89,8 @@ public:
 
 private:
     EnginePage() = default;
-    void onEngine(std::function<void(Native&)> work);
-    Native* native_ = nullptr;  // lives on the engine's thread
+    Native* openNative() const { return closed_ ? nullptr : native_; }
+    Native* native_ = nullptr;  // lives on the engine's thread, in the module
     bool closed_ = false;
 };
 

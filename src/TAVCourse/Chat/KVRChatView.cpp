@@ -132,6 +132,8 @@ void KVRChatView::stop() {
 }
 
 void KVRChatView::cleanCache() {
+    // The line last posted goes too: after a replay's seek it belongs to another moment.
+    model_.reset();
     currentArr_.clear();
     cacheArr_.clear();
     for (auto& v : std::vector<std::shared_ptr<ui::View>>(subviews())) v->removeFromSuperview();

@@ -10,6 +10,8 @@
 #include "BaseDatas/Model/CoursewareModel.h"
 #include "BaseDatas/Model/CoursewareModels.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
+#include "DataTransfer/DoodleDrawView.h"
+#include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "DataTransfer/PlaybackManager.h"
 #include "Platform/Foundation/Device.h"
@@ -24,6 +26,7 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/ProgressView.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/Slider.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "TAVCourse/Board/CourseWareCell.h"
@@ -137,6 +140,10 @@ void CoursePlayerViewController::initContainer() {
     viewContainer_->addConstraints(ui::LayoutConstraint::constraintsWithVisualFormatOptionsMetricsViews(
         "V:|[board]|", 0, {}, {{"board", courseWareView_}}));
     if (auto control = courseWareView_->getPageControl()) control->setHidden(true);
+    // The replay draws on the teacher's layer only: its kept picture of the page is made now,
+    // so that a seek draws into it at once instead of faulting in a new one.
+    if (auto main = courseWareView_->drawMainView())
+        if (auto layer = main->teaImageView()) layer->prepareKeptPictureAtScale(ui::Screen::mainScreen().scale());
 }
 
 void CoursePlayerViewController::initChat() {

@@ -90,6 +90,7 @@ void CoursePlayerViewController::playbackDataByIntervalWithTimeStamp(std::int64_
             auto self = weak.lock();
             if (!self || self->closed_) return;
             self->receiveChatList(chats);
+            for (auto& chat : chats) self->receiveChatModel(chat);
         });
 }
 
@@ -230,6 +231,15 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
         auto self = weak.lock();
         if (!self || self->closed_ || !chat) return;
         self->receiveChatList({chat});
+    });
+    // The chat list as it stood at the new time: a seek back drops the later lines, one
+    // forward has the lines it skipped. The chat reads answer in the order they were asked,
+    // so this replaces whatever reads asked before the seek added, and the reads after it
+    // go on from the record the seek read above stopped at: no line comes twice.
+    playbackManager_->asyncGetIMDataListUntilSeekTsCompleteBlock(ms, [weak](const PlaybackManager::Chats& chats) {
+        auto self = weak.lock();
+        if (!self || self->closed_) return;
+        self->chatDataSource_ = chats;
     });
 }
 

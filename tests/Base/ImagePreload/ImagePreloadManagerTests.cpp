@@ -13,6 +13,7 @@
 #include "Platform/Testing/PictureServer.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageDownloader.h"
 
 namespace {
 
@@ -109,6 +110,33 @@ TEST_F(ImagePreload, AShownPageFetchesUpToTwoPagesOnEachSide) {
     manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR7", {}, 5, nullptr, nullptr);
     manager->cacheNext(server_.baseUrl() + "/any.png");
     EXPECT_TRUE(server_.hitsAfter(0).empty());
+}
+
+TEST_F(ImagePreload, APageIsFetchedOnceWhileItsFetchRunsAndAgainOnceAnswered) {
+    auto manager = ImagePreloadManager::shareImagePreloadManager();
+    auto& downloader = ui::ImageDownloader::sharedDownloader();
+    // The first page shows while the list's first pages are on their way: its neighbours
+    // are among them and are not downloaded (and decoded) a second time.
+    const auto list = pages("turn", 6);
+    const auto before = downloader.requestCount();
+    manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-turn", list, 3, nullptr, nullptr);
+    manager->getImageCompleted(list[0], nullptr);
+    manager->cacheNext(list[1]);
+    EXPECT_EQ(server_.hitsAfter(4), paths("turn", {0, 1, 2, 3}));
+    EXPECT_EQ(downloader.requestCount() - before, 4u);
+
+    // An answered fetch, a failure included, no longer holds its address back.
+    pf::testing::PictureServer closed;
+    ASSERT_TRUE(closed.start());
+    const std::string unanswered = closed.baseUrl() + "/turn.png";
+    closed.stop();
+    const auto sent = downloader.requestCount();
+    manager->cacheImage(unanswered);
+    manager->cacheImage(unanswered);
+    EXPECT_TRUE(pf::testing::runUntil([&] {
+        manager->cacheImage(unanswered);
+        return downloader.requestCount() >= sent + 2;
+    }));
 }
 
 TEST_F(ImagePreload, TheDiskStoreWritesKnownTypesUnderSafeNames) {

@@ -16,7 +16,9 @@
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
+#include "CoupleBase/Views/FileDownload/FileDownloadManager.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadManager.h"
+#include "CoupleBase/Views/VideoPlayer/VideoPlayerDownLoadingManager.h"
 #include "CourseCalendar/OfflineLessons/MyCourseDownloadListCell.h"
 #include "CourseCalendar/OfflineLessons/MyCourseDownloadListContainerViewController.h"
 #include "CourseCalendar/OfflineLessons/MyCourseDownloadListViewController.h"
@@ -78,6 +80,9 @@ protected:
         kvr::KVRVideoDownloadManager::shareVideoDownloadManager()->cancelAll();
         if (window) window->setRootViewController(nullptr);
         pf::testing::runFor(1);
+        // A released all-subjects page hands its rows to the app-wide list: start each test empty.
+        kvr::FileDownloadManager::shareFileDownloadManager().reset();
+        kvr::VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager()->reset();
         kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         kvr::GlobalDbHelper::setDocumentsDirectory("");
         ui::Application::shared().reset();

@@ -4,6 +4,8 @@
 
 #include "OfflineLessonsFixture.h"
 
+#include "CoupleBase/Views/FileDownload/FileDownloadMessageManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -175,10 +177,19 @@ TEST_F(OfflineList, OneLessonDownloadsAtATime) {
     EXPECT_EQ(rows[2]->status(), 5);
     EXPECT_EQ(storedStatus("a"), 5);
 
-    // Start while another downloads: waits, nothing asked of the manager.
+    // Start while another downloads: waits, nothing asked of the manager; the course-video
+    // downloader knows the address as a waiting task that has asked for nothing.
+    auto& videos = kvr::FileDownloadManager::shareFileDownloadManager();
+    EXPECT_TRUE(videos.downloadTaskArray().empty());
     tapRow(list, 0, 0);
     EXPECT_EQ(rows[0]->status(), 5);
     EXPECT_EQ(storedStatus("c"), 5);
+    auto waitingTask = videos.existDownloadTaskWithURLString(*rows[0]->videoURL());
+    ASSERT_TRUE(waitingTask);
+    EXPECT_EQ(videos.downloadTaskArray().size(), 1u);
+    EXPECT_EQ(waitingTask->state(), kvr::FileDownloadTask::State::Idle);
+    EXPECT_EQ(waitingTask->offset(), 0);
+    EXPECT_FALSE(videos.existDownloadingTaskAtList());
     // A tap on a waiting lesson starts it and sends the running one back to waiting.
     tapRow(list, 0, 2);
     EXPECT_EQ(rows[2]->status(), 1);
@@ -225,6 +236,30 @@ TEST_F(OfflineList, NetworkChecksAndTheMobileNetworkPause) {
     setNetwork(pf::NetworkStatus::ReachableViaWiFi);
     EXPECT_EQ(rows[1]->status(), 2);
     EXPECT_EQ(rows[2]->status(), 2);
+}
+
+TEST_F(OfflineList, TheUnseenFlagIsClearedWhileTheListIsOnScreen) {
+    using kvr::FileDownloadMessageManager;
+    auto& shared = FileDownloadMessageManager::sharedFileDownloadMessageManager();
+    int posts = 0;
+    auto id = pf::NotificationCenter::defaultCenter().addObserver(
+        FileDownloadMessageManager::kExistUnReadMessageForOfflineCourse, [&](const pf::Notification&) { ++posts; });
+    FileDownloadMessageManager::newUnReadMessage();
+    pf::testing::drainMain();
+    posts = 0;
+    auto list = showList();
+    EXPECT_FALSE(FileDownloadMessageManager::existUnReadMessage());
+    EXPECT_TRUE(shared.currentVCiSMyCourseDownloadListVC());
+    EXPECT_EQ(posts, 1);
+    // A download that ends meanwhile is cleared again when the list goes.
+    FileDownloadMessageManager::newUnReadMessage();
+    pf::testing::drainMain();
+    window->setRootViewController(nullptr);
+    pf::testing::drainMain();
+    EXPECT_FALSE(FileDownloadMessageManager::existUnReadMessage());
+    EXPECT_FALSE(shared.currentVCiSMyCourseDownloadListVC());
+    EXPECT_EQ(posts, 3);
+    pf::NotificationCenter::defaultCenter().removeObserver(id);
 }
 
 struct OfflineListOwner : kvr::MyCourseDownloadListVCDelegate {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -236,4 +237,91 @@ TEST(RunLoop, IdleWaiterServesOnlyTheLoopsOwnThread) {
     RunLoop::main().waitForWork(5);
     EXPECT_EQ(runLoopFdWaiterCalls.load(), 0);
     pf::testing::drainMain();
+}
+
+namespace {
+
+// A source over a pipe's read end that writes down what the loop asked and told it.
+struct PipeSource final : RunLoop::FdSource {
+    int fds[2] = {-1, -1};
+    bool offers = true;
+    std::atomic<int> begun{0};
+    std::vector<short> ended;
+    std::vector<bool> onLoopThread;
+    PipeSource() { EXPECT_EQ(::pipe(fds), 0); }
+    ~PipeSource() override {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    bool beginWait(int& fd, short& events) override {
+        ++begun;
+        if (!offers) return false;
+        fd = fds[0];
+        events = POLLIN;
+        return true;
+    }
+    void endWait(short revents) override {
+        ended.push_back(revents);
+        onLoopThread.push_back(RunLoop::isMainThread());
+        char byte;
+        if (revents & POLLIN) EXPECT_EQ(::read(fds[0], &byte, 1), 1);
+    }
+};
+
+}  // namespace
+
+TEST(RunLoop, FdSourceIsServedOnTheLoopsThreadWhileItWaits) {
+    auto source = std::make_shared<PipeSource>();
+    RunLoop::main().addFdSource(source);
+    // Readable from another thread: the wait ends and the source hears it on this thread.
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(::write(source->fds[1], "x", 1), 1);
+    });
+    const auto begun = std::chrono::steady_clock::now();
+    RunLoop::main().waitForWork(20);
+    writer.join();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), 10);
+    ASSERT_EQ(source->ended.size(), 1u);
+    EXPECT_TRUE(source->ended[0] & POLLIN);
+    EXPECT_TRUE(source->onLoopThread[0]);
+
+    // Nothing arrives: the time passes and the source hears that nothing came.
+    RunLoop::main().waitForWork(0.02);
+    ASSERT_EQ(source->ended.size(), 2u);
+    EXPECT_EQ(source->ended[1], 0);
+
+    // A task posted from another thread ends the wait as well.
+    bool ran = false;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RunLoop::main().post([&] { ran = true; });
+    });
+    RunLoop::main().waitForWork(20);
+    poster.join();
+    pf::testing::drainMain();
+    EXPECT_TRUE(ran);
+
+    // Another thread's wait and a wait with work queued do not ask the source.
+    const int asked = source->begun;
+    std::thread other([] { RunLoop::main().waitForWork(0.02); });
+    other.join();
+    RunLoop::main().post([] {});
+    RunLoop::main().waitForWork(5);
+    pf::testing::drainMain();
+    EXPECT_EQ(source->begun.load(), asked);
+
+    // A source with nothing to wait on hears nothing of the wait.
+    source->offers = false;
+    const std::size_t heard = source->ended.size();
+    RunLoop::main().waitForWork(0.02);
+    EXPECT_EQ(source->ended.size(), heard);
+
+    // A removed source is not asked again.
+    RunLoop::main().removeFdSource(source.get());
+    RunLoop::main().removeFdSource(source.get());
+    source->offers = true;
+    const int before = source->begun;
+    RunLoop::main().waitForWork(0.02);
+    EXPECT_EQ(source->begun.load(), before);
 }

@@ -2,6 +2,9 @@
 // kick, own logout, sends with results by id, drops and reconnects, giving up, and the
 // limit on received frames.
 
+#include <chrono>
+#include <thread>
+
 #include "Platform/Signalling/SignalRelayFixture.h"
 
 namespace signaltest {
@@ -160,6 +163,48 @@ TEST_F(SignalClientRelay, AFrameOverTheLimitIsNotDelivered) {
     t->messageInstantSend(kStudentAccount, "small", "m-small");
     ASSERT_TRUE(small.waitFor(std::string("peerMsg ") + kTeacherAccount + " small")) << small.dump();
     for (const auto& line : small.lines()) EXPECT_EQ(line.find("xxxx"), std::string::npos);
+}
+
+// Messages flow, in order, whoever drives the connection: the main thread waiting on the
+// sockets itself, the client's own thread while the main thread waits elsewhere (the
+// window shell's loop), and sends made on another thread.
+TEST_F(SignalClientRelay, MessagesFlowInOrderWhetherOrNotTheMainThreadWaitsOnTheSocket) {
+    EventLog student, teacher;
+    auto s = loggedIn(student, "student01", "40001", kStudentAccount);
+    auto t = loggedIn(teacher, "teacher01", "10001", kTeacherAccount);
+    const std::string from = std::string("peerMsg ") + kTeacherAccount + " ";
+    auto expectInOrder = [&](const std::string& tag) {
+        std::vector<std::string> expected, heard;
+        for (int i = 0; i < 20; ++i) expected.push_back(from + tag + std::to_string(i));
+        for (const auto& line : student.lines())
+            if (line.rfind(from + tag, 0) == 0) heard.push_back(line);
+        EXPECT_EQ(heard, expected) << student.dump();
+        for (int i = 0; i < 20; ++i) EXPECT_TRUE(teacher.has("sent " + tag + std::to_string(i))) << teacher.dump();
+    };
+
+    // The main thread waits in its run loop.
+    for (int i = 0; i < 20; ++i) t->messageInstantSend(kStudentAccount, "w" + std::to_string(i), "w" + std::to_string(i));
+    ASSERT_TRUE(student.waitFor(from + "w19")) << student.dump();
+    ASSERT_TRUE(teacher.waitFor("sent w19")) << teacher.dump();
+    expectInOrder("w");
+
+    // The main thread only runs what is queued and sleeps: the events still come.
+    for (int i = 0; i < 20; ++i) t->messageInstantSend(kStudentAccount, "b" + std::to_string(i), "b" + std::to_string(i));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(student.has(from + "b19") && teacher.has("sent b19")) && std::chrono::steady_clock::now() < until) {
+        pf::testing::drainMain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    expectInOrder("b");
+
+    // Sends made on another thread leave in their order.
+    std::thread sender([&] {
+        for (int i = 0; i < 20; ++i) t->messageInstantSend(kStudentAccount, "o" + std::to_string(i), "o" + std::to_string(i));
+    });
+    ASSERT_TRUE(student.waitFor(from + "o19")) << student.dump();
+    sender.join();
+    ASSERT_TRUE(teacher.waitFor("sent o19")) << teacher.dump();
+    expectInOrder("o");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 #include "TAVCourse/Replay/CoursePlayerFiles.h"
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
@@ -169,7 +170,7 @@ protected:
         auto chat = [&](double ms, const std::string& text) {
             at(ms);
             writer->recordIMWithMessageDic(
-                {{"userid", "10002"}, {"role", 1}, {"content", text}, {"msgtype", 1}, {"username", "老师"}});
+                {{"userid", "10002"}, {"role", 1}, {"content", text}, {"msgtype", 1}, {"username", "老师"}, {"displayName", "王老师"}});
             writer->imRecordQueue()->sync([] {});
         };
         board(500, replayStroke(0, 0.1), 0, 1);
@@ -229,6 +230,21 @@ protected:
         window->layoutIfNeeded();
         const std::string path = dir + "/" + name + ".png";
         EXPECT_TRUE(ui::render(window, path));
+        return path;
+    }
+
+    // The replay's chat list in a table of the floating chat's width, as its rows show it.
+    std::string chatListPicture(const std::string& name) {
+        auto table = ui::TableView::create({0, 0, 222, 190});
+        table->setBackgroundColor(ui::Color::whiteColor());
+        table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(screen));
+        table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(screen));
+        table->reloadData();
+        table->layoutIfNeeded();
+        const std::string dir = pf::testing::outputDirectory() + "/gallery/replay";
+        pf::FileManager::createDirectoryAtPath(dir, true);
+        const std::string path = dir + "/" + name + ".png";
+        EXPECT_TRUE(ui::render(table, path));
         return path;
     }
 

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "Base/Playback/KVRToastView.h"
+#include "DataTransfer/CourseChat.h"
 #include "DataTransfer/DoodleDrawView.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Slider.h"
+#include "Platform/UI/TableView.h"
 #include "PublicUIClass/PublicView/KVRFullAlertView.h"
 #include "ReplayFixture.h"
 #include "TAVCourse/Board/CourseWareView.h"
@@ -29,6 +31,21 @@ std::size_t replayShownStrokes(const std::shared_ptr<kvr::CoursePlayerViewContro
 }
 std::int32_t replayPage(const std::shared_ptr<kvr::CoursePlayerViewController>& screen) {
     return screen->courseWareView()->drawMainView()->teaImageView()->pageId();
+}
+
+using ReplayLines = std::vector<std::string>;
+
+// The replay's chat list, and what its table shows of it.
+ReplayLines replayChatList(const std::shared_ptr<kvr::CoursePlayerViewController>& screen) {
+    ReplayLines lines;
+    for (const auto& chat : screen->chatDataSource()) lines.push_back(chat->content());
+    auto table = ui::TableView::create({0, 0, 222, 400});
+    EXPECT_EQ(screen->tableViewNumberOfRowsInSection(*table, 0), static_cast<long>(lines.size()));
+    return lines;
+}
+std::string replayFloatingLine(const std::shared_ptr<kvr::CoursePlayerViewController>& screen) {
+    auto model = screen->chatView()->model();
+    return model ? model->content() : std::string();
 }
 
 template <class T>
@@ -66,18 +83,22 @@ TEST_F(Replay, TheAudioClockBringsStrokesPageTurnsAndChatInStep) {
         double until;
         std::size_t strokes;
         std::int32_t page;
+        ReplayLines chat;
     };
-    // Virtual time runs as the silent device plays.
-    for (const Step& s : {Step{0.4, 0, 0}, Step{1.0, 1, 0}, Step{1.7, 2, 0}, Step{2.2, 0, 1}, Step{2.7, 1, 1},
-                          Step{3.2, 0, 1}, Step{3.8, 1, 1}}) {
+    // Virtual time runs as the silent device plays; the chat list grows in step.
+    for (const Step& s : {Step{0.4, 0, 0, {}}, Step{1.0, 1, 0, {}}, Step{1.7, 2, 0, {"第一句"}},
+                          Step{2.2, 0, 1, {"第一句"}}, Step{2.7, 1, 1, {"第一句"}}, Step{3.2, 0, 1, {"第一句"}},
+                          Step{3.8, 1, 1, {"第一句", "第二句"}}}) {
         pf::testing::runFor(s.until - screen->player()->currentTime().seconds());
         settle();
         EXPECT_EQ(replayPage(screen), s.page) << s.until;
         EXPECT_EQ(replayShownStrokes(screen), s.strokes) << s.until;
+        EXPECT_EQ(replayChatList(screen), s.chat) << s.until;
     }
     EXPECT_EQ(screen->chatView()->rowsMade(), 2u);
     EXPECT_EQ(screen->labelTimeNow()->text(), "00:03");
     picture("replay_phone_controls_shown");
+    chatListPicture("replay_phone_chat_list");
     screen->setTools();
     EXPECT_FALSE(screen->showTool());
     EXPECT_TRUE(screen->viewTop()->isHidden());
@@ -91,17 +112,35 @@ TEST_F(Replay, ASeekShowsTheBoardAsItWasAtThatMoment) {
         std::uint64_t ms;
         std::int32_t page;
         std::size_t strokes;
+        ReplayLines chat;     // the chat list
+        const char* floating;  // the line the floating chat shows
     };
     // Forwards over the turn and the clear, then back to before them.
-    for (const Case& c : {Case{3600, 1, 1}, Case{2900, 1, 1}, Case{1600, 0, 2}, Case{600, 0, 1}, Case{100, 0, 0},
-                          Case{5900, 1, 1}}) {
+    for (const Case& c : {Case{3600, 1, 1, {"第一句", "第二句"}, "第二句"}, Case{2900, 1, 1, {"第一句"}, "第一句"},
+                          Case{1600, 0, 2, {"第一句"}, "第一句"}, Case{600, 0, 1, {}, ""}, Case{100, 0, 0, {}, ""},
+                          Case{5900, 1, 1, {"第一句", "第二句"}, "第二句"}, Case{1100, 0, 1, {}, ""}}) {
         screen->dragSliderWithTimeStamp(c.ms);
         EXPECT_TRUE(screen->isSeekingPlayback());
+        // The floating chat forgets the earlier moment's line at once.
+        EXPECT_EQ(replayFloatingLine(screen), "") << c.ms;
         settle();
         EXPECT_FALSE(screen->isSeekingPlayback()) << c.ms;
         EXPECT_EQ(replayPage(screen), c.page) << c.ms;
         EXPECT_EQ(replayShownStrokes(screen), c.strokes) << c.ms;
+        EXPECT_EQ(replayChatList(screen), c.chat) << c.ms;
+        EXPECT_EQ(replayFloatingLine(screen), c.floating) << c.ms;
     }
+    // A read the clock queued before a seek back answers after it: its lines lie past the
+    // seek's moment and stay out of the list; reads after the seek go on from there, once.
+    screen->playbackDataByIntervalWithTimeStamp(3800);
+    screen->dragSliderWithTimeStamp(1300);
+    settle();
+    EXPECT_EQ(replayChatList(screen), ReplayLines{"第一句"});
+    screen->playbackDataByIntervalWithTimeStamp(3000);
+    screen->playbackDataByIntervalWithTimeStamp(3800);
+    screen->playbackDataByIntervalWithTimeStamp(4200);
+    settle();
+    EXPECT_EQ(replayChatList(screen), (ReplayLines{"第一句", "第二句"}));
 }
 
 TEST_F(Replay, TheEndRewindsAndPlayRebuildsFromTheStart) {
@@ -114,10 +153,12 @@ TEST_F(Replay, TheEndRewindsAndPlayRebuildsFromTheStart) {
     EXPECT_EQ(screen->sliderVideo()->value(), 0);
     // The board keeps its last drawing until play is pressed.
     EXPECT_EQ(replayShownStrokes(screen), 1u);
+    EXPECT_EQ(replayChatList(screen), (ReplayLines{"第一句", "第二句"}));
     screen->actionPlay(screen->buttonState());
     settle();
     EXPECT_FALSE(screen->isPlayEnd());
     EXPECT_EQ(replayShownStrokes(screen), 0u);
+    EXPECT_EQ(replayChatList(screen), ReplayLines{});
     EXPECT_EQ(replayPage(screen), 0);
     pf::testing::runFor(1.0);
     settle();
@@ -298,6 +339,8 @@ TEST_F(Replay, PadPictures) {
     pf::testing::runFor(3.8);
     settle();
     picture("replay_pad_controls_shown");
+    EXPECT_EQ(screen->chatDataSource().size(), 2u);
+    chatListPicture("replay_pad_chat_list");
     screen->hideTools();
     picture("replay_pad_controls_hidden");
     screen->showToastView();

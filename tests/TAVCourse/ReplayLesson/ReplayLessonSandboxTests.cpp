@@ -117,6 +117,16 @@ protected:
             EXPECT_EQ(chat, "") << where << " at " << m.ms << " ms";
         else
             EXPECT_NE(chat.find(m.chat), std::string::npos) << where << " at " << m.ms << " ms: " << chat;
+        // The chat list holds every line said up to the moment, once each, in order.
+        std::vector<std::string> said, listed;
+        for (const auto& earlier : moments_) {
+            if (earlier.ms > m.ms) break;
+            if (!earlier.chat.empty() && (said.empty() || said.back() != earlier.chat)) said.push_back(earlier.chat);
+        }
+        for (const auto& line : replay_->chatDataSource()) listed.push_back(line->content());
+        ASSERT_EQ(listed.size(), said.size()) << where << " at " << m.ms << " ms";
+        for (std::size_t i = 0; i < said.size(); ++i)
+            EXPECT_NE(listed[i].find(said[i]), std::string::npos) << where << " at " << m.ms << " ms: " << listed[i];
     }
     std::size_t imRecords(kvr::PlaybackManager& recorder) {
         recorder.imRecordQueue()->sync([] {});

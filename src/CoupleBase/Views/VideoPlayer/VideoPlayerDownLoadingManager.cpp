@@ -82,6 +82,10 @@ void VideoPlayerDownLoadingManager::addRow(const std::string& url, const std::sh
 void VideoPlayerDownLoadingManager::resumeFisrtDownloadWaitingTask() {
     for (const auto& model : *downloadingListDataSource_) {
         if (model->status() != 5) continue;
+        // A lesson replay downloads its files through the replay-file manager; fetching
+        // only its address here would store it as downloaded without its files. It waits
+        // for the offline lessons list, which starts it the next time it loads.
+        if (!PlaybackFileModule::getModelListWithCourseId(model->courseId().value_or("")).empty()) continue;
         std::fprintf(stderr, "%s[行号:%d] 接下来开始的下载：%s\n", __func__, __LINE__, model->title().value_or("").c_str());
         model->setStatus(1);
         PlaybackFileModule::updateCourseVideoToDb(model);

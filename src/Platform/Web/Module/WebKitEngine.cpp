@@ -1,0 +1,748 @@
+// The web engine's module: the one file that includes the engine's headers, built as a
+// library of its own that WebEngine::start loads, so that a process that never shows a
+// web page never loads the engine's libraries. It reaches the app only through the host
+// it is given (main queue, JSON entry, pictures).
+#include "Platform/Web/Module/WebEngineModule.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "Platform/Foundation/Sanitizers.h"
+
+#if KVR_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace ui {
+
+namespace {
+
+const WebEngineHost* gHost = nullptr;  // set once, when the app loads the module
+
+struct EngineState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::thread thread;
+    std::atomic<bool> running{false};
+    GMainLoop* loop = nullptr;
+    GMainContext* context = nullptr;
+    std::string proxyURL;
+};
+
+EngineState& engineState() {
+    static EngineState* state = new EngineState;  // lives for the process, as the engine does
+    return *state;
+}
+
+// Runs `work` on the engine's thread.
+void onEngineThread(std::function<void()> work) {
+    auto& s = engineState();
+    if (!s.running) return;
+    auto* heap = new std::function<void()>(std::move(work));
+    g_main_context_invoke_full(
+        s.context, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void onMain(std::function<void()> work) { gHost->toMain(std::move(work)); }
+
+NavigationType navigationTypeOf(WebKitNavigationType type) {
+    switch (type) {
+        case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationType::LinkActivated;
+        case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED: return NavigationType::FormSubmitted;
+        case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return NavigationType::BackForward;
+        case WEBKIT_NAVIGATION_TYPE_RELOAD: return NavigationType::Reload;
+        case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationType::FormResubmitted;
+        default: return NavigationType::Other;
+    }
+}
+
+WebError webErrorOf(const GError* error) {
+    WebError e;
+    if (!error) return e;
+    e.localizedDescription = error->message ? error->message : "";
+    if (error->domain == WEBKIT_NETWORK_ERROR) {
+        e.code = error->code == WEBKIT_NETWORK_ERROR_CANCELLED ? URLErrorCancelled
+                 : error->code == WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL ? URLErrorUnsupportedURL
+                 : error->code == WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST ? URLErrorFileDoesNotExist
+                                                                          : URLErrorCannotConnectToHost;
+    } else if (error->domain == WEBKIT_POLICY_ERROR) {
+        e.code = URLErrorCancelled;
+    } else {
+        e.code = URLErrorCannotConnectToHost;
+    }
+    return e;
+}
+
+std::shared_ptr<Image> pictureOf(cairo_surface_t* surface) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (w <= 0 || h <= 0 || !data) return nullptr;
+    Bitmap bitmap;
+    bitmap.width = w;
+    bitmap.height = h;
+    bitmap.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&bitmap.pixels[static_cast<std::size_t>(y) * w], data + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(w) * 4);
+        if (opaque)
+            for (int x = 0; x < w; ++x) bitmap.pixels[static_cast<std::size_t>(y) * w + x] |= 0xFF000000u;
+    }
+    return gHost->picture(std::move(bitmap));
+}
+
+}  // namespace
+
+// --- The engine ---
+
+bool engineStart(const std::string& display, std::string* why) {
+    auto& s = engineState();
+    std::unique_lock lock(s.mutex);
+    if (s.running) return true;
+    if (s.thread.joinable()) {
+        if (why) *why = "the engine was shut down";
+        return false;
+    }
+    bool done = false, ok = false;
+    std::string failure;
+    // The engine's own processes open the same display through the environment they inherit.
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    s.thread = std::thread([&, display] {
+#if KVR_ASAN
+        // The engine's libraries keep what they make for the life of the process; the leak
+        // checker looks at the app's own allocations only.
+        __lsan_disable();
+#endif
+        GMainContext* context = g_main_context_default();
+        g_main_context_acquire(context);
+        gdk_set_allowed_backends("x11");
+        std::string option = "--display=" + display;
+        char arg0[] = "kvr";
+        std::vector<char> arg1(option.begin(), option.end());
+        arg1.push_back('\0');
+        char* argvData[] = {arg0, arg1.data(), nullptr};
+        char** argv = argvData;
+        int argc = 2;
+        bool started = !display.empty() && gtk_init_check(&argc, &argv);
+        {
+            std::lock_guard guard(s.mutex);
+            if (started) {
+                s.context = context;
+                s.loop = g_main_loop_new(context, FALSE);
+                s.running = true;
+            } else {
+                failure = display.empty() ? "no display" : "the display " + display + " did not open";
+            }
+            ok = started;
+            done = true;
+        }
+        s.changed.notify_all();
+        if (!started) return;
+        g_main_loop_run(s.loop);
+        g_main_context_release(context);
+    });
+    s.changed.wait(lock, [&] { return done; });
+    if (!ok) {
+        lock.unlock();
+        s.thread.join();
+        lock.lock();
+        if (why) *why = failure;
+    }
+    return ok;
+}
+
+bool engineIsRunning() { return engineState().running; }
+
+void engineShutdown() {
+    auto& s = engineState();
+    if (!s.running) return;
+    GMainLoop* loop = s.loop;
+    s.running = false;
+    g_main_context_invoke(
+        s.context,
+        [](gpointer data) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop*>(data));
+            return G_SOURCE_REMOVE;
+        },
+        loop);
+    if (s.thread.joinable()) s.thread.join();
+}
+
+void engineSetProxyURL(const std::string& proxyURL) {
+    auto& s = engineState();
+    std::lock_guard guard(s.mutex);
+    s.proxyURL = proxyURL;
+}
+
+// --- One page, on the engine's thread ---
+
+struct EnginePage::Native {
+    std::weak_ptr<EnginePageClient> client;
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+    WebKitUserContentManager* content = nullptr;
+    std::vector<std::string> names;
+    std::vector<std::pair<void*, gulong>> connections;  // a MessageName and its signal
+    bool failed = false;
+    bool drawing = false, drawAgain = false;
+    guint ticker = 0;
+    std::string lastDrawnState;
+
+    template <typename F>
+    void toClient(F f) {
+        onMain([weak = client, f = std::move(f)]() mutable {
+            if (auto c = weak.lock()) f(*c);
+        });
+    }
+    void reportState();
+    void draw();
+};
+
+using Native = EnginePage::Native;
+
+namespace {
+
+WebKitWebContext* engineContext() {
+    static WebKitWebContext* context = [] {
+        WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+        std::string proxy;
+        {
+            std::lock_guard guard(engineState().mutex);
+            proxy = engineState().proxyURL;
+        }
+        if (!proxy.empty()) {
+            WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy.c_str(), nullptr);
+            webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+            webkit_network_proxy_settings_free(settings);
+        } else {
+            webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
+        }
+        WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(data);
+        g_object_unref(data);
+        // One process per page: a page that hangs takes only its own process down.
+        webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        return c;
+    }();
+    return context;
+}
+
+// One registered name of a page.
+struct MessageName {
+    EnginePage::Native* native;
+    std::string name;
+};
+
+void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    auto* entry = static_cast<MessageName*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!value) return;
+    nlohmann::json body = nullptr;
+    bool fits = true;
+    if (jsc_value_is_string(value)) {
+        char* text = jsc_value_to_string(value);
+        std::size_t length = text ? std::strlen(text) : 0;
+        fits = length <= WebEngine::kMaxScriptMessageBytes;
+        if (fits) body = std::string(text ? text : "");
+        g_free(text);
+    } else if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
+        char* text = jsc_value_to_json(value, 0);
+        std::size_t length = text ? std::strlen(text) : 0;
+        fits = length <= WebEngine::kMaxScriptMessageBytes;
+        if (fits && text) {
+            // Through the one JSON entry, with its depth limit.
+            if (auto parsed = gHost->parseJson(text, 32)) body = std::move(*parsed);
+        }
+        g_free(text);
+    }
+    if (!fits) {
+        std::fprintf(stderr, "web: a script message to %s was too long and was dropped\n", entry->name.c_str());
+        return;
+    }
+    const char* uri = webkit_web_view_get_uri(entry->native->view);
+    std::string page = uri ? uri : "";
+    std::string name = entry->name;
+    entry->native->toClient([name, body = std::move(body), page](EnginePageClient& c) {
+        c.engineScriptMessage(name, body, page);
+    });
+}
+
+}  // namespace
+
+void EnginePage::Native::reportState() {
+    const char* uri = webkit_web_view_get_uri(view);
+    const char* title = webkit_web_view_get_title(view);
+    std::string url = uri ? uri : "", text = title ? title : "";
+    bool back = webkit_web_view_can_go_back(view), forward = webkit_web_view_can_go_forward(view);
+    double progress = webkit_web_view_get_estimated_load_progress(view);
+    toClient([url, text, back, forward, progress](EnginePageClient& c) {
+        c.engineStateChanged(url, text, back, forward, progress);
+    });
+}
+
+void EnginePage::Native::draw() {
+    if (!view) return;
+    if (drawing) {
+        drawAgain = true;
+        return;
+    }
+    drawing = true;
+    webkit_web_view_get_snapshot(
+        view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* self = static_cast<Native*>(data);
+            GError* error = nullptr;
+            cairo_surface_t* surface =
+                webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            if (error) g_error_free(error);
+            self->drawing = false;
+            if (surface) {
+                auto picture = self->view ? pictureOf(surface) : nullptr;
+                cairo_surface_destroy(surface);
+                if (picture) self->toClient([picture](EnginePageClient& c) { c.engineDrew(picture); });
+            }
+            if (self->view && self->drawAgain) {
+                self->drawAgain = false;
+                self->draw();
+            }
+            g_object_unref(source);
+        },
+        this);
+    g_object_ref(view);
+}
+
+EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width, int height) {
+    if (!engineIsRunning()) return nullptr;
+    auto* native = new EnginePage::Native;
+    native->client = std::move(client);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    onEngineThread([native, width, height] {
+        native->content = webkit_user_content_manager_new();
+        native->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engineContext(),
+                                                    "user-content-manager", native->content, nullptr));
+        g_object_ref_sink(native->view);
+        WebKitSettings* settings = webkit_web_view_get_settings(native->view);
+        webkit_settings_set_enable_javascript(settings, TRUE);
+        webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+        webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+        webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
+        native->window = gtk_offscreen_window_new();
+        gtk_window_set_default_size(GTK_WINDOW(native->window), width, height);
+        gtk_widget_set_size_request(GTK_WIDGET(native->view), width, height);
+        gtk_container_add(GTK_CONTAINER(native->window), GTK_WIDGET(native->view));
+        gtk_widget_show_all(native->window);
+
+        g_signal_connect(
+            native->view, "decide-policy",
+            G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                           gpointer data) -> gboolean {
+                auto* self = static_cast<Native*>(data);
+                if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+                    // No other windows: the page stays where it is.
+                    webkit_policy_decision_ignore(decision);
+                    return TRUE;
+                }
+                if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+                    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+                    // Nothing is downloaded: what the engine cannot show is dropped.
+                    if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+                        webkit_policy_decision_ignore(decision);
+                        return TRUE;
+                    }
+                    return FALSE;
+                }
+                auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+                WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+                WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+                const char* uri = webkit_uri_request_get_uri(request);
+                std::string url = uri ? uri : "";
+                NavigationType kind = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
+                g_object_ref(decision);
+                self->toClient([url, kind, decision](EnginePageClient& c) {
+                    auto answered = std::make_shared<bool>(false);
+                    c.engineDecidePolicy(url, kind, [decision, answered](bool allow) {
+                        if (*answered) return;
+                        *answered = true;
+                        onEngineThread([decision, allow] {
+                            if (allow)
+                                webkit_policy_decision_use(decision);
+                            else
+                                webkit_policy_decision_ignore(decision);
+                            g_object_unref(decision);
+                        });
+                    });
+                });
+                return TRUE;
+            }),
+            native);
+        g_signal_connect(native->view, "load-changed",
+                         G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+                             auto* self = static_cast<Native*>(data);
+                             const char* uri = webkit_web_view_get_uri(view);
+                             std::string url = uri ? uri : "";
+                             switch (event) {
+                                 case WEBKIT_LOAD_STARTED:
+                                     self->failed = false;
+                                     self->toClient([url](EnginePageClient& c) { c.engineLoadStarted(url); });
+                                     break;
+                                 case WEBKIT_LOAD_COMMITTED:
+                                     self->reportState();
+                                     self->toClient([url](EnginePageClient& c) { c.engineLoadCommitted(url); });
+                                     break;
+                                 case WEBKIT_LOAD_FINISHED:
+                                     self->reportState();
+                                     // A failed load has told its failure already.
+                                     if (!self->failed)
+                                         self->toClient([url](EnginePageClient& c) { c.engineLoadFinished(url); });
+                                     self->draw();
+                                     break;
+                                 default: break;
+                             }
+                         }),
+                         native);
+        g_signal_connect(native->view, "load-failed",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gchar* failingUri, GError* error,
+                                        gpointer data) -> gboolean {
+                             auto* self = static_cast<Native*>(data);
+                             self->failed = true;
+                             std::string url = failingUri ? failingUri : "";
+                             WebError e = webErrorOf(error);
+                             bool provisional = event != WEBKIT_LOAD_COMMITTED;
+                             self->toClient([url, e, provisional](EnginePageClient& c) {
+                                 c.engineLoadFailed(url, e, provisional);
+                             });
+                             // No error page of the engine's own: the app shows its failure view.
+                             return TRUE;
+                         }),
+                         native);
+        for (const char* property : {"notify::title", "notify::uri"})
+            g_signal_connect(native->view, property, G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) {
+                                 static_cast<Native*>(data)->reportState();
+                             }),
+                             native);
+        g_signal_connect(native->view, "web-process-terminated",
+                         G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+                             auto* self = static_cast<Native*>(data);
+                             const char* uri = webkit_web_view_get_uri(view);
+                             std::string url = uri ? uri : "";
+                             WebError e;
+                             e.code = URLErrorCannotConnectToHost;
+                             e.localizedDescription = "the page's process ended";
+                             self->toClient([url, e](EnginePageClient& c) { c.engineLoadFailed(url, e, false); });
+                         }),
+                         native);
+        // Pages change by themselves (scripts, animations): look again a few times a second.
+        native->ticker = g_timeout_add(
+            250,
+            [](gpointer data) -> gboolean {
+                static_cast<Native*>(data)->draw();
+                return G_SOURCE_CONTINUE;
+            },
+            native);
+    });
+    return native;
+}
+
+// Runs `work` on the engine's thread while the page has its view.
+void onPage(Native* native, std::function<void(Native&)> work) {
+    onEngineThread([native, work = std::move(work)] {
+        if (native->view) work(*native);
+    });
+}
+
+void pageClose(Native* native) {
+    onEngineThread([native] {
+        if (native->ticker) g_source_remove(native->ticker);
+        for (auto& [entry, id] : native->connections) {
+            g_signal_handler_disconnect(native->content, id);
+            delete static_cast<MessageName*>(entry);
+        }
+        native->connections.clear();
+        if (native->view) {
+            g_signal_handlers_disconnect_by_data(native->view, native);
+            webkit_web_view_terminate_web_process(native->view);
+        }
+        if (native->window) gtk_widget_destroy(native->window);
+        if (native->view) g_object_unref(native->view);
+        if (native->content) g_object_unref(native->content);
+        native->view = nullptr;
+        // A snapshot in flight still refers to it; it ends soon after and finds no view.
+        g_timeout_add_seconds(
+            5,
+            [](gpointer data) -> gboolean {
+                delete static_cast<Native*>(data);
+                return G_SOURCE_REMOVE;
+            },
+            native);
+    });
+}
+
+void pageSetScriptMessageNames(Native* native, const std::vector<std::string>& names) {
+    onPage(native, [names](Native& n) {
+        for (auto it = n.connections.begin(); it != n.connections.end();) {
+            auto* entry = static_cast<MessageName*>(it->first);
+            if (std::find(names.begin(), names.end(), entry->name) != names.end()) {
+                ++it;
+                continue;
+            }
+            webkit_user_content_manager_unregister_script_message_handler(n.content, entry->name.c_str());
+            g_signal_handler_disconnect(n.content, it->second);
+            delete entry;
+            it = n.connections.erase(it);
+        }
+        for (auto& name : names) {
+            if (std::find(n.names.begin(), n.names.end(), name) != n.names.end()) continue;
+            auto* entry = new MessageName{&n, name};
+            std::string signal = "script-message-received::" + name;
+            gulong id = g_signal_connect(n.content, signal.c_str(), G_CALLBACK(onScriptMessage), entry);
+            webkit_user_content_manager_register_script_message_handler(n.content, name.c_str());
+            n.connections.emplace_back(entry, id);
+        }
+        n.names = names;
+    });
+}
+
+void pageSetUserScripts(Native* native, const std::vector<std::pair<std::string, bool>>& scripts) {
+    onPage(native, [scripts](Native& n) {
+        webkit_user_content_manager_remove_all_scripts(n.content);
+        for (auto& [source, atStart] : scripts) {
+            WebKitUserScript* script = webkit_user_script_new(
+                source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                atStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
+                nullptr, nullptr);
+            webkit_user_content_manager_add_script(n.content, script);
+            webkit_user_script_unref(script);
+        }
+    });
+}
+
+void pageLoad(Native* native, const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) {
+    onPage(native, [url, headers](Native& n) {
+        WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
+        if (SoupMessageHeaders* fields = webkit_uri_request_get_http_headers(request))
+            for (auto& [name, value] : headers) soup_message_headers_replace(fields, name.c_str(), value.c_str());
+        webkit_web_view_load_request(n.view, request);
+        g_object_unref(request);
+    });
+}
+
+void pageLoadHTML(Native* native, const std::string& html, const std::string& baseURL) {
+    onPage(native, [html, baseURL](Native& n) {
+        webkit_web_view_load_html(n.view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+    });
+}
+
+void pageReload(Native* native) {
+    onPage(native, [](Native& n) { webkit_web_view_reload_bypass_cache(n.view); });
+}
+void pageStop(Native* native) {
+    onPage(native, [](Native& n) { webkit_web_view_stop_loading(n.view); });
+}
+void pageGoBack(Native* native) {
+    onPage(native, [](Native& n) { webkit_web_view_go_back(n.view); });
+}
+void pageGoForward(Native* native) {
+    onPage(native, [](Native& n) { webkit_web_view_go_forward(n.view); });
+}
+
+void pageEvaluate(Native* native, const std::string& script, EnginePage::Evaluated done) {
+    onPage(native, [script, done = std::move(done)](Native& n) mutable {
+        struct Call {
+            Native* native;
+            EnginePage::Evaluated done;
+        };
+        auto* call = new Call{&n, std::move(done)};
+        g_object_ref(n.view);
+        webkit_web_view_evaluate_javascript(
+            n.view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Call> call(static_cast<Call*>(data));
+                GError* error = nullptr;
+                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                nlohmann::json out = nullptr;
+                std::optional<WebError> failure;
+                if (error) {
+                    WebError e;
+                    e.domain = "WKErrorDomain";
+                    e.code = 4;  // a script exception
+                    e.localizedDescription = error->message ? error->message : "";
+                    failure = e;
+                    g_error_free(error);
+                } else if (value) {
+                    if (jsc_value_is_string(value)) {
+                        char* text = jsc_value_to_string(value);
+                        out = std::string(text ? text : "");
+                        g_free(text);
+                    } else if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
+                        char* text = jsc_value_to_json(value, 0);
+                        if (text && std::strlen(text) <= WebEngine::kMaxScriptMessageBytes)
+                            if (auto parsed = gHost->parseJson(text, 32)) out = std::move(*parsed);
+                        g_free(text);
+                    }
+                }
+                if (value) g_object_unref(value);
+                g_object_unref(source);
+                if (call->done)
+                    onMain([done = std::move(call->done), out, failure] { done(out, failure); });
+                // The script may have changed the page.
+                if (call->native->view == WEBKIT_WEB_VIEW(source)) call->native->draw();
+            },
+            call);
+    });
+}
+
+void pageResize(Native* native, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    onPage(native, [width, height](Native& n) {
+        gtk_widget_set_size_request(GTK_WIDGET(n.view), width, height);
+        gtk_window_resize(GTK_WINDOW(n.window), width, height);
+        n.draw();
+    });
+}
+
+namespace {
+
+void sendButton(GtkWidget* widget, GdkEventType type, double x, double y) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return;
+    GdkEvent* event = gdk_event_new(type);
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+    if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(window));
+        event->motion.send_event = TRUE;
+        event->motion.time = GDK_CURRENT_TIME;
+        event->motion.x = x;
+        event->motion.y = y;
+    } else {
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+    }
+    if (seat) gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+    gtk_widget_event(widget, event);
+    gdk_event_free(event);
+}
+
+}  // namespace
+
+void pageClick(Native* native, double x, double y) {
+    onPage(native, [x, y](Native& n) {
+        GtkWidget* widget = GTK_WIDGET(n.view);
+        sendButton(widget, GDK_MOTION_NOTIFY, x, y);
+        sendButton(widget, GDK_BUTTON_PRESS, x, y);
+        sendButton(widget, GDK_BUTTON_RELEASE, x, y);
+        n.draw();
+    });
+}
+
+void pageScrollBy(Native* native, double dx, double dy) {
+    onPage(native, [dx, dy](Native& n) {
+        GtkWidget* widget = GTK_WIDGET(n.view);
+        GdkWindow* window = gtk_widget_get_window(widget);
+        if (!window) return;
+        GdkEvent* event = gdk_event_new(GDK_SCROLL);
+        event->scroll.window = GDK_WINDOW(g_object_ref(window));
+        event->scroll.send_event = TRUE;
+        event->scroll.time = GDK_CURRENT_TIME;
+        event->scroll.direction = GDK_SCROLL_SMOOTH;
+        event->scroll.x = gtk_widget_get_allocated_width(widget) / 2.0;
+        event->scroll.y = gtk_widget_get_allocated_height(widget) / 2.0;
+        // The engine scrolls a smooth delta of 1 by a line's worth of points.
+        event->scroll.delta_x = dx / 40.0;
+        event->scroll.delta_y = dy / 40.0;
+        if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window)))
+            gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+        gtk_widget_event(widget, event);
+        gdk_event_free(event);
+        n.draw();
+    });
+}
+
+void pageInsertText(Native* native, const std::string& text) {
+    onPage(native, [text](Native& n) {
+        webkit_web_view_execute_editing_command_with_argument(n.view, "InsertText", text.c_str());
+        n.draw();
+    });
+}
+
+void pagePressKey(Native* native, unsigned keyval) {
+    onPage(native, [keyval](Native& n) {
+        GtkWidget* widget = GTK_WIDGET(n.view);
+        GdkWindow* window = gtk_widget_get_window(widget);
+        if (!window) return;
+        for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->key.window = GDK_WINDOW(g_object_ref(window));
+            event->key.send_event = TRUE;
+            event->key.time = GDK_CURRENT_TIME;
+            event->key.keyval = keyval;
+            if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window)))
+                gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+            gtk_widget_event(widget, event);
+            gdk_event_free(event);
+        }
+        n.draw();
+    });
+}
+
+void pageRedraw(Native* native) {
+    onPage(native, [](Native& n) { n.draw(); });
+}
+
+const WebEngineModule kWebKitEngine = {
+    kWebEngineModuleVersion,
+    engineStart,
+    engineIsRunning,
+    engineShutdown,
+    engineSetProxyURL,
+    pageCreate,
+    pageClose,
+    pageSetScriptMessageNames,
+    pageSetUserScripts,
+    pageLoad,
+    pageLoadHTML,
+    pageReload,
+    pageStop,
+    pageGoBack,
+    pageGoForward,
+    pageEvaluate,
+    pageResize,
+    pageClick,
+    pageScrollBy,
+    pageInsertText,
+    pagePressKey,
+    pageRedraw,
+};
+
+}  // namespace ui
+
+extern "C" __attribute__((visibility("default"))) const ui::WebEngineModule* kvrWebEngineModule(
+    int version, const ui::WebEngineHost* host) {
+    // A module from another build would not match the app's calls.
+    if (version != ui::kWebEngineModuleVersion || !host || !host->toMain || !host->parseJson || !host->picture)
+        return nullptr;
+    ui::gHost = host;
+    return &ui::kWebKitEngine;
+}
