@@ -109,6 +109,15 @@ protected:
     void expectMoment(const LiveMoment& m, const std::string& where) {
         auto shown = replayAt(m.ms);
         ASSERT_TRUE(shown && m.board);
+        // Online, the page's picture can still be on its way from the file server when the
+        // seek has landed: give it a few seconds to arrive before comparing.
+        pf::testing::runUntil(
+            [&] {
+                shown = boardPicture(*replay_->courseWareView());
+                return shown && differingShare(*shown, *m.board) < 0.02;
+            },
+            5);
+        ASSERT_TRUE(shown);
         EXPECT_LT(differingShare(*shown, *m.board), 0.02) << where << " at " << m.ms << " ms";
         // A seek leaves at most the moment's line in the floating chat.
         auto model = replay_->chatView()->model();
