@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Base/Helper/BaseHelper.h"
+#include "HomeWork/HomeWorkToolButtons.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
 #include "Base/UICategory/UIViewCategory.h"
@@ -95,20 +96,9 @@ void HomeWorkCommentViewController::initUI() {
     toolView_ = ui::View::create();
     containerBottom_->addSubview(toolView_);
     std::weak_ptr<HomeWorkCommentViewController> weak = sharedAs<HomeWorkCommentViewController>();
-    for (const auto& tool : arrayTool_) {
-        auto button = ui::Button::create();
-        button->setImageForState(BaseHelper::themeImageWithImageName(tool.icon), ui::ControlStateNormal);
-        button->setImageForState(BaseHelper::themeImageWithImageName(tool.iconSelected), ui::ControlStateSelected);
-        button->setImageForState(BaseHelper::themeImageWithImageName(tool.iconSelected), ui::ControlStateHighlighted);
-        button->addTargetActionForControlEvents(
-            [weak](ui::Control& sender) {
-                auto self = weak.lock();
-                if (auto b = dynamic_cast<ui::Button*>(&sender); self && b) self->actionTool(*b);
-            },
-            ui::ControlEventTouchUpInside);
-        toolView_->addSubview(button);
-        arrayToolButton_.push_back(button);
-    }
+    arrayToolButton_ = makeHomeWorkToolButtons(toolView_, homeWorkToolPictures(arrayTool_), [weak](ui::Button& button) {
+        if (auto self = weak.lock()) self->actionTool(button);
+    });
     selectToolButton(arrayToolButton_.front());
 
     buttonCancel_ = hwCommentTextButton("取消");

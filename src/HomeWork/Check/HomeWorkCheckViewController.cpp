@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Base/Helper/BaseHelper.h"
+#include "HomeWork/HomeWorkToolButtons.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/UICategory/UIImageCategory.h"
 #include "HomeWork/Browser/HWPhoto.h"
@@ -97,20 +98,9 @@ void HomeWorkCheckViewController::initUI() {
     toolView_ = ui::View::create();
     containerBottom_->addSubview(toolView_);
     std::weak_ptr<HomeWorkCheckViewController> weak = sharedAs<HomeWorkCheckViewController>();
-    for (const auto& tool : arrayTool_) {
-        auto button = ui::Button::create();
-        button->setImageForState(BaseHelper::themeImageWithImageName(tool.icon), ui::ControlStateNormal);
-        button->setImageForState(BaseHelper::themeImageWithImageName(tool.iconSelected), ui::ControlStateSelected);
-        button->setImageForState(BaseHelper::themeImageWithImageName(tool.iconSelected), ui::ControlStateHighlighted);
-        button->addTargetActionForControlEvents(
-            [weak](ui::Control& sender) {
-                auto self = weak.lock();
-                if (auto b = dynamic_cast<ui::Button*>(&sender); self && b) self->actionTool(*b);
-            },
-            ui::ControlEventTouchUpInside);
-        toolView_->addSubview(button);
-        arrayToolButton_.push_back(button);
-    }
+    arrayToolButton_ = makeHomeWorkToolButtons(toolView_, homeWorkToolPictures(arrayTool_), [weak](ui::Button& button) {
+        if (auto self = weak.lock()) self->actionTool(button);
+    });
     buttonNext_ = hwCheckNavButton("下一个");
     buttonNext_->addTargetActionForControlEvents(
         [weak](ui::Control&) {

@@ -51,6 +51,26 @@ std::shared_ptr<AdminQueryCourseParam> replayQuery() {
     return param;
 }
 
+// One page of a paged reply into its rows and list: the first page starts the rows afresh;
+// an empty later page means there is no more.
+void applyReplyPage(RVRefreshTableView& list, BaseAllCoursePlayBackViewController::SketchList& rows,
+                    const BaseAllCoursePlayBackViewController::SketchList& packages, std::int64_t page) {
+    if (page == 1) {
+        list.resetNoMoreData();
+        rows.clear();
+    }
+    if (!packages.empty()) {
+        rows.insert(rows.end(), packages.begin(), packages.end());
+        list.reloadData();
+        page == 1 ? list.headerEndRefreshing() : list.footerEndRefreshing();
+    } else if (page != 1) {
+        list.noticeNoMoreData();
+    } else {
+        list.reloadData();
+        list.headerEndRefreshing();
+    }
+}
+
 }  // namespace
 
 BaseAllCoursePlayBackViewController::BaseAllCoursePlayBackViewController() = default;
@@ -238,20 +258,7 @@ void BaseAllCoursePlayBackViewController::requestCourseListPage(std::int64_t pag
             std::fprintf(stderr, "%s[行号:%d] 全部回放数据请求成功\n", __func__, __LINE__);
             auto& list = *self->courseListTB_;
             RVUIViewHelper::removePromptViewInView(self->courseListTB_);
-            if (page == 1) {
-                list.resetNoMoreData();
-                self->dataSource_.clear();
-            }
-            if (!packages.empty()) {
-                self->dataSource_.insert(self->dataSource_.end(), packages.begin(), packages.end());
-                list.reloadData();
-                page == 1 ? list.headerEndRefreshing() : list.footerEndRefreshing();
-            } else if (page != 1) {
-                list.noticeNoMoreData();
-            } else {
-                list.reloadData();
-                list.headerEndRefreshing();
-            }
+            applyReplyPage(list, self->dataSource_, packages, page);
             if (self->dataSource_.empty()) self->showEmptyPrompt();
         },
         [weak, page](const std::string&) {
@@ -280,20 +287,7 @@ void BaseAllCoursePlayBackViewController::requestSearchListPage(std::int64_t pag
             auto self = weak.lock();
             if (!self) return;
             auto& list = *self->searchlistTb_;
-            if (page == 1) {
-                list.resetNoMoreData();
-                self->searchSource_.clear();
-            }
-            if (!packages.empty()) {
-                self->searchSource_.insert(self->searchSource_.end(), packages.begin(), packages.end());
-                list.reloadData();
-                page == 1 ? list.headerEndRefreshing() : list.footerEndRefreshing();
-            } else if (page != 1) {
-                list.noticeNoMoreData();
-            } else {
-                list.reloadData();
-                list.headerEndRefreshing();
-            }
+            applyReplyPage(list, self->searchSource_, packages, page);
             self->tipLb()->setHidden(!self->searchSource_.empty());
         },
         [weak, page](const std::string&) {
