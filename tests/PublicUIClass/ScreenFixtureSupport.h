@@ -18,23 +18,27 @@
 
 namespace kvr::testing {
 
+inline void usePhone() {
+    ui::Screen::mainScreen().configureAsPhone();
+    pf::Device::setIdiom(pf::DeviceIdiom::Phone);
+}
+inline void usePad() {
+    ui::Screen::mainScreen().configureAsPad();
+    ui::Screen::mainScreen().setBounds({0, 0, 1024, 768});
+    pf::Device::setIdiom(pf::DeviceIdiom::Pad);
+}
+inline std::shared_ptr<ui::Window> showWhiteKeyWindow() {
+    auto window = ui::Window::create();
+    window->setBackgroundColor(ui::Color::whiteColor());
+    window->makeKeyAndVisible();
+    return window;
+}
+
 class ScreenFixtureSupport {
 protected:
-    static void usePhone() {
-        ui::Screen::mainScreen().configureAsPhone();
-        pf::Device::setIdiom(pf::DeviceIdiom::Phone);
-    }
-    static void usePad() {
-        ui::Screen::mainScreen().configureAsPad();
-        ui::Screen::mainScreen().setBounds({0, 0, 1024, 768});
-        pf::Device::setIdiom(pf::DeviceIdiom::Pad);
-    }
-    static std::shared_ptr<ui::Window> showWhiteKeyWindow() {
-        auto window = ui::Window::create();
-        window->setBackgroundColor(ui::Color::whiteColor());
-        window->makeKeyAndVisible();
-        return window;
-    }
+    static void usePhone() { kvr::testing::usePhone(); }
+    static void usePad() { kvr::testing::usePad(); }
+    static std::shared_ptr<ui::Window> showWhiteKeyWindow() { return kvr::testing::showWhiteKeyWindow(); }
 
     // The text of the topmost toast or overlay, "" when none is up.
     static std::string toast() {

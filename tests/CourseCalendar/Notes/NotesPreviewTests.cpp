@@ -46,7 +46,7 @@ protected:
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         resetScreens();
     }
-    void open() { window_ = makeKeyWindow(); }
+    void open() { window_ = showWhiteKeyWindow(); }
 
     std::shared_ptr<CoursewareModels> notes(int teacherPages, int assistantPages) {
         auto models = CoursewareModels::create();

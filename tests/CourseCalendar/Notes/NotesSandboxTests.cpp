@@ -100,7 +100,7 @@ protected:
 
 TEST_P(NotesSandbox, StudentReadsTheTeachersNotesOnAPhone) {
     ASSERT_TRUE(signIn("13800000004"));
-    window_ = makeKeyWindow();
+    window_ = showWhiteKeyWindow();
     LectureNotesHelper::requestLectureNotesDataForPhone(lesson("CR1004", "二元一次方程组"));
     EXPECT_EQ(overlayText(), "课件加载中..") << "the loading overlay stays until the reply";
     settle();
@@ -123,7 +123,7 @@ TEST_P(NotesSandbox, StudentReadsTheTeachersNotesOnAPhone) {
 TEST_P(NotesSandbox, CounsellorOnATabletSwitchesToTheCounsellorsNotes) {
     usePad();
     ASSERT_TRUE(signIn("13800000003"));
-    window_ = makeKeyWindow();
+    window_ = showWhiteKeyWindow();
     LectureNotesHelper::requestLectureNotesDataForPad(lesson("CR1004", "二元一次方程组"));
     settle();
     auto preview = shownPreview();
@@ -147,7 +147,7 @@ TEST_P(NotesSandbox, CounsellorOnATabletSwitchesToTheCounsellorsNotes) {
 
 TEST_P(NotesSandbox, StrangerToTheLessonIsRefused) {
     ASSERT_TRUE(signInAs("13800000006", 4));
-    window_ = makeKeyWindow();
+    window_ = showWhiteKeyWindow();
     LectureNotesHelper::requestLectureNotesDataForPhone(lesson("CR1004", "二元一次方程组"));
     // Caught as it shows: the toast goes by itself.
     EXPECT_TRUE(pf::testing::runUntil(
@@ -160,7 +160,7 @@ TEST_P(NotesSandbox, StrangerToTheLessonIsRefused) {
 TEST_P(NotesSandbox, LessonWithoutNotesOpensEmpty) {
     usePad();
     ASSERT_TRUE(signIn("13800000004"));
-    window_ = makeKeyWindow();
+    window_ = showWhiteKeyWindow();
     LectureNotesHelper::requestLectureNotesDataForPad(lesson("CR1007", "方程组的应用"));
     settle();
     auto preview = shownPreview();

@@ -21,25 +21,13 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/ScreenFixtureSupport.h"
 
 namespace notestest {
 
-inline void usePhone() {
-    ui::Screen::mainScreen().configureAsPhone();
-    pf::Device::setIdiom(pf::DeviceIdiom::Phone);
-}
-inline void usePad() {
-    ui::Screen::mainScreen().configureAsPad();
-    ui::Screen::mainScreen().setBounds({0, 0, 1024, 768});
-    pf::Device::setIdiom(pf::DeviceIdiom::Pad);
-}
-
-inline std::shared_ptr<ui::Window> makeKeyWindow() {
-    auto window = ui::Window::create();
-    window->setBackgroundColor(ui::Color::whiteColor());
-    window->makeKeyAndVisible();
-    return window;
-}
+using kvr::testing::showWhiteKeyWindow;
+using kvr::testing::usePad;
+using kvr::testing::usePhone;
 
 inline void resetScreens() {
     kvr::MenuView::clearMenu();
