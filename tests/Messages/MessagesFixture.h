@@ -1,5 +1,7 @@
 #pragma once
 // The message and feedback screens against an in-process sandbox, on a phone or pad window.
+// Timers and animations run on the virtual clock; a pause still waits for the sandbox's
+// replies in flight.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,9 @@ protected:
         pf::testing::runFor(1);
         EXPECT_TRUE(ui::render(window_, pf::testing::outputDirectory() + "/messages-" + name + ".png", 1));
     }
+    pf::testing::VirtualClockScope clock_;
+    pf::testing::BackgroundWorkScope sandboxWork_{[this] { return server_ && server_->requestsInFlight() > 0; },
+                                                  [this] { return server_ ? server_->requestLog().size() : 0; }};
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<BaseNavigationController> nav_;
 };

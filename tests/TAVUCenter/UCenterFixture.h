@@ -1,6 +1,8 @@
 #pragma once
 // The user-centre screens against an in-process sandbox: a signed-in student on a phone
 // window, the screens registered by class name, and lookups of what a screen shows.
+// Timers and animations run on the virtual clock; a pause still waits for the sandbox's
+// replies in flight.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,9 @@ protected:
         EXPECT_TRUE(ui::render(window_, path, 1)) << path;
     }
 
+    pf::testing::VirtualClockScope clock_;
+    pf::testing::BackgroundWorkScope sandboxWork_{[this] { return server_ && server_->requestsInFlight() > 0; },
+                                                  [this] { return server_ ? server_->requestLog().size() : 0; }};
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<BaseNavigationController> nav_;
 };

@@ -74,6 +74,8 @@ protected:
         const std::string path = pf::testing::outputDirectory() + "/ucenter-" + name + ".png";
         EXPECT_TRUE(ui::render(window_, path, 1)) << path;
     }
+    // The screen's animations and pauses pass at once; nothing here waits on a server.
+    pf::testing::VirtualClockScope clock_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<BaseNavigationController> nav_;
 

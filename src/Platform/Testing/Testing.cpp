@@ -13,13 +13,43 @@ namespace pf::testing {
 
 void drainMain() { RunLoop::main().drain(); }
 
-void runFor(TimeInterval seconds) {
+namespace {
+
+struct BackgroundWork {
+    std::function<bool()> busy;
+    std::function<std::size_t()> activity;
+};
+
+BackgroundWork& backgroundWork() {
+    static BackgroundWork work;
+    return work;
+}
+
+// Pumps the main queue in real time for `seconds`, or until `stop` says so.
+void pumpReal(TimeInterval seconds, const std::function<bool()>& stop = {}) {
+    using namespace std::chrono;
     auto& loop = RunLoop::main();
-    if (!Clock::isVirtual()) {
-        loop.runFor(seconds);
-        return;
+    const auto end = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+    for (;;) {
+        loop.drain();
+        if (stop && stop()) return;
+        if (steady_clock::now() >= end) return;
+        loop.waitForWork(0.005);
     }
-    const TimeInterval end = Clock::monotonic() + seconds;
+}
+
+// The background work of a BackgroundWorkScope has ended and its answers were handled.
+// A reply's completion crosses from the transfer thread some moments after the server
+// has written it; the short real pause gives it that time.
+void awaitBackground(const std::function<bool()>& busy) {
+    // Generous: a loaded two-core machine runs two sanitized suites at once.
+    pumpReal(20 * waitScale(), [&] { return !busy(); });
+    pumpReal(0.1);
+}
+
+// Runs the main queue's tasks due up to `end`, moving the virtual clock to each.
+void stepVirtual(TimeInterval end) {
+    auto& loop = RunLoop::main();
     drainMain();
     for (;;) {
         TimeInterval due = loop.nextDueTime();
@@ -28,10 +58,42 @@ void runFor(TimeInterval seconds) {
         if (due > now) Clock::advance(due - now);
         drainMain();
     }
+}
+
+}  // namespace
+
+void runFor(TimeInterval seconds) {
+    auto& loop = RunLoop::main();
+    if (!Clock::isVirtual()) {
+        loop.runFor(seconds);
+        return;
+    }
+    const TimeInterval end = Clock::monotonic() + seconds;
+    if (const BackgroundWork work = backgroundWork(); work.busy) {
+        // Each round: the replies in flight land, then the clock moves through what is due.
+        // A request the tasks started shows up within the short wait; the pause ends once
+        // a round starts none.
+        const auto activity = [&] { return work.activity ? work.activity() : std::size_t(0); };
+        for (int round = 0; round < 50; ++round) {
+            awaitBackground(work.busy);
+            const std::size_t before = activity();
+            stepVirtual(end);
+            pumpReal(0.05, work.busy);
+            if (!work.busy() && activity() == before) break;
+        }
+    } else {
+        stepVirtual(end);
+    }
     TimeInterval now = Clock::monotonic();
     if (end > now) Clock::advance(end - now);
     drainMain();
 }
+
+BackgroundWorkScope::BackgroundWorkScope(std::function<bool()> busy, std::function<std::size_t()> activity) {
+    backgroundWork() = {std::move(busy), std::move(activity)};
+}
+
+BackgroundWorkScope::~BackgroundWorkScope() { backgroundWork() = {}; }
 
 double waitScale() {
     static const double scale = [] {

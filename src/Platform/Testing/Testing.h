@@ -2,6 +2,7 @@
 // Test helpers: drive the main queue on the virtual clock, wait for background work,
 // and give each test a fresh home folder.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +36,21 @@ void removeProcessFiles();
 
 // The bytes of a text, for tests of byte-level code.
 inline std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+// While one lives, runFor on the virtual clock also waits (real time) for the background
+// work `busy` reports, e.g. a loopback server's requests in flight, and lets its answers
+// reach the main queue, before and after moving the clock: a pause in a test still
+// covers the replies it covered on the real clock, without its idle seconds. Replies are
+// handled before the pause's timers fire. `activity`, when given, is a figure that
+// changes whenever such work was done (a request log's length): work that began and
+// ended unseen between two looks still gets its answer handled.
+class BackgroundWorkScope {
+public:
+    explicit BackgroundWorkScope(std::function<bool()> busy, std::function<std::size_t()> activity = {});
+    ~BackgroundWorkScope();
+    BackgroundWorkScope(const BackgroundWorkScope&) = delete;
+    BackgroundWorkScope& operator=(const BackgroundWorkScope&) = delete;
+};
 
 // Puts the clock on virtual time for one scope (default: 2026-12-15 10:00:00 UTC).
 class VirtualClockScope {
