@@ -23,6 +23,15 @@
 
 namespace kvr::testing {
 
+// The sandbox's requests as the background work a pause on the virtual clock waits for.
+// Holds the fixture's server pointer by reference: the server is made in SetUp.
+class SandboxWorkScope : public pf::testing::BackgroundWorkScope {
+public:
+    explicit SandboxWorkScope(const std::shared_ptr<kvr::sandbox::SandboxServer>& server)
+        : BackgroundWorkScope([&server] { return server && server->requestsInFlight() > 0; },
+                              [&server] { return server ? server->requestLog().size() : std::size_t(0); }) {}
+};
+
 class SandboxClientFixture : public ::testing::Test {
 protected:
     static constexpr const char* kPassword = "sandbox-pass-5";

@@ -40,13 +40,17 @@ protected:
         answer->setPicUrl(storePicture(testPicture(size, ui::Color::rgb255(250, 246, 230))));
         return answer;
     }
-    std::shared_ptr<HomeWorkCommentViewController> open(const std::shared_ptr<AnswerItemModel>& answer) {
+    // Shown, with its picture once it arrived. `refused`: an address the screen must not
+    // load; a load of it, were one started, would end within the shorter wait (every such
+    // address is local or refused at once).
+    std::shared_ptr<HomeWorkCommentViewController> open(const std::shared_ptr<AnswerItemModel>& answer,
+                                                        bool refused = false) {
         auto screen = HomeWorkCommentViewController::create();
         screen->setHomeworkId("HW1002");
         screen->setAnswerModel(answer);
         screen->setDelegate(listener);
         nav->presentViewControllerAnimatedCompletion(screen, true);
-        pf::testing::runUntil([&] { return screen->imageView() && screen->imageView()->image(); }, 10);
+        pf::testing::runUntil([&] { return screen->imageView() && screen->imageView()->image(); }, refused ? 2 : 10);
         settle();
         return screen;
     }
@@ -221,7 +225,7 @@ TEST_F(HomeWorkCommentScreen, AnAddressOffTheConfiguredHostsIsNotLoaded) {
         auto answer = AnswerItemModel::create();
         answer->setAnswerId("HW1002-A3");
         answer->setPicUrl(std::string(url));
-        auto screen = open(answer);
+        auto screen = open(answer, true);
         EXPECT_FALSE(screen->imageView()->image()) << url;
         EXPECT_EQ(screen->imageSize(), (ui::Size{})) << url;
         tapButton(screen->buttonCancel());

@@ -100,8 +100,7 @@ protected:
     }
 
     pf::testing::VirtualClockScope clock_;
-    pf::testing::BackgroundWorkScope sandboxWork_{[this] { return server_ && server_->requestsInFlight() > 0; },
-                                                  [this] { return server_ ? server_->requestLog().size() : 0; }};
+    SandboxWorkScope sandboxWork_{server_};
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<BaseNavigationController> nav_;
 };

@@ -11,11 +11,14 @@ PictureServer::PictureServer() : server_(HttpServer::create()) {
     const auto png = solidImage(ui::Color::blue(), {4, 4})->pngData();
     server_->get("/.*", [this, body = std::string(png.begin(), png.end())](const HttpServerRequest& req,
                                                                              HttpServerResponse& res) {
+        ++inFlight_;
         {
             std::lock_guard guard(mutex_);
             hits_.insert(req.path);
         }
         res.setBody(body, "image/png");
+        ++served_;
+        --inFlight_;
     });
 }
 
@@ -34,6 +37,8 @@ std::size_t PictureServer::hitCount() {
 
 std::set<std::string> PictureServer::hitsAfter(std::size_t expected) {
     runUntil([&] { return hitCount() >= expected; }, 5);
+    // Real time for a stray fetch to arrive, whichever clock the test runs on.
+    runUntil([] { return false; }, 0.3);
     runFor(0.3);
     std::lock_guard guard(mutex_);
     auto out = std::move(hits_);

@@ -25,6 +25,12 @@ BackgroundWork& backgroundWork() {
     return work;
 }
 
+// The work's activity when its answers were last seen handled.
+std::size_t& settledActivity() {
+    static std::size_t activity = 0;
+    return activity;
+}
+
 // Pumps the main queue in real time for `seconds`, or until `stop` says so.
 void pumpReal(TimeInterval seconds, const std::function<bool()>& stop = {}) {
     using namespace std::chrono;
@@ -40,24 +46,29 @@ void pumpReal(TimeInterval seconds, const std::function<bool()>& stop = {}) {
 
 // The background work of a BackgroundWorkScope has ended and its answers were handled.
 // A reply's completion crosses from the transfer thread some moments after the server
-// has written it; the short real pause gives it that time.
-void awaitBackground(const std::function<bool()>& busy) {
+// has written it; the short real pause gives it that time. Without an activity figure
+// every call pauses; with one, only after new work.
+void awaitBackground(const BackgroundWork& work) {
+    if (work.activity && !work.busy() && work.activity() == settledActivity()) return;
     // Generous: a loaded two-core machine runs two sanitized suites at once.
-    pumpReal(20 * waitScale(), [&] { return !busy(); });
+    pumpReal(20 * waitScale(), [&] { return !work.busy(); });
     pumpReal(0.1);
+    if (work.activity) settledActivity() = work.activity();
 }
 
-// Runs the main queue's tasks due up to `end`, moving the virtual clock to each.
-void stepVirtual(TimeInterval end) {
+// Runs the main queue's tasks due up to `end`, moving the virtual clock to each; returns
+// how many ran.
+int stepVirtual(TimeInterval end) {
     auto& loop = RunLoop::main();
-    drainMain();
+    int ran = loop.drain();
     for (;;) {
         TimeInterval due = loop.nextDueTime();
         if (due < 0 || due > end) break;
         TimeInterval now = Clock::monotonic();
         if (due > now) Clock::advance(due - now);
-        drainMain();
+        ran += loop.drain();
     }
+    return ran;
 }
 
 }  // namespace
@@ -75,10 +86,10 @@ void runFor(TimeInterval seconds) {
         // a round starts none.
         const auto activity = [&] { return work.activity ? work.activity() : std::size_t(0); };
         for (int round = 0; round < 50; ++round) {
-            awaitBackground(work.busy);
+            awaitBackground(work);
             const std::size_t before = activity();
-            stepVirtual(end);
-            pumpReal(0.05, work.busy);
+            // Only a task that ran can have sent a request still on its way.
+            if (stepVirtual(end) > 0) pumpReal(0.05, [&] { return work.busy() || activity() != before; });
             if (!work.busy() && activity() == before) break;
         }
     } else {
@@ -91,6 +102,8 @@ void runFor(TimeInterval seconds) {
 
 BackgroundWorkScope::BackgroundWorkScope(std::function<bool()> busy, std::function<std::size_t()> activity) {
     backgroundWork() = {std::move(busy), std::move(activity)};
+    // Work done before the scope counts as new: its answers get their pause too.
+    settledActivity() = static_cast<std::size_t>(-1);
 }
 
 BackgroundWorkScope::~BackgroundWorkScope() { backgroundWork() = {}; }

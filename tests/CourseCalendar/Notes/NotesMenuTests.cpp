@@ -56,6 +56,8 @@ protected:
             });
     }
 
+    // The menu's animations pass at once; nothing here waits on a server.
+    pf::testing::VirtualClockScope clock_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::View> host_;
     std::vector<std::pair<std::string, long>> picked_;

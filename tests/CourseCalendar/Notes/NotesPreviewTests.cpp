@@ -67,6 +67,10 @@ protected:
     }
 
     pf::testing::PictureServer pictures_;
+    // Timers and animations on the virtual clock; pauses still wait for the page pictures.
+    pf::testing::VirtualClockScope clock_;
+    pf::testing::BackgroundWorkScope pictureWork_{[this] { return pictures_.requestsInFlight() > 0; },
+                                                  [this] { return pictures_.requestsServed(); }};
     std::shared_ptr<CourseTAVModel> lesson_;
     std::shared_ptr<ui::Window> window_;
 };

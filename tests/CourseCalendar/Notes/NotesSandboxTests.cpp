@@ -95,6 +95,9 @@ protected:
         return false;
     }
 
+    // Timers and animations on the virtual clock; pauses still wait for the sandbox.
+    pf::testing::VirtualClockScope clock_;
+    testing::SandboxWorkScope sandboxWork_{server_};
     std::shared_ptr<ui::Window> window_;
 };
 
