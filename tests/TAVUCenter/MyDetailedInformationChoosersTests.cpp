@@ -43,6 +43,9 @@ protected:
         settle();
         profile_ = MyDetailedInformationViewController::create();
         nav_->pushViewControllerAnimated(profile_, false);
+        // The regions are read from the database on a background queue before any request
+        // goes out: wait for them rather than for the sandbox alone.
+        pf::testing::runUntil([this] { return !profile_->provinces().empty(); }, 10);
         settle(1);
         return profile_;
     }
