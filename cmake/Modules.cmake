@@ -13,9 +13,10 @@ function(kvr_unity target batch)
   endif()
 endfunction()
 
-# kvr_module(Name dir DEPS ...): a static library of every .cpp below dir.
+# kvr_module(Name dir [BATCH n] DEPS ...): a static library of every .cpp below dir; BATCH
+# overrides the unity batch (folders whose files clash in a larger one).
 function(kvr_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "BATCH" "DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
   # A program's entry stays out of its library.
   list(FILTER srcs EXCLUDE REGEX "/${dir}/main\\.cpp$")
@@ -27,7 +28,11 @@ function(kvr_module name dir)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
-  kvr_unity(${name} ${KVR_UNITY_LIBRARY_BATCH})
+  if(M_BATCH)
+    kvr_unity(${name} ${M_BATCH})
+  else()
+    kvr_unity(${name} ${KVR_UNITY_LIBRARY_BATCH})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   # The standard and JSON headers are parsed once for all libraries.
@@ -36,7 +41,7 @@ function(kvr_module name dir)
     if(NOT pch_owner)
       set_property(GLOBAL PROPERTY KVR_LIBRARY_PCH_OWNER ${name})
       target_precompile_headers(${name} PRIVATE
-        <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <mutex> <optional> <string> <vector>)
+        <nlohmann/json.hpp> ${KVR_JSON_INSTANCE_HEADER} <algorithm> <functional> <map> <memory> <mutex> <optional> <string> <vector>)
     else()
       target_precompile_headers(${name} REUSE_FROM ${pch_owner})
     endif()
@@ -77,7 +82,7 @@ function(kvr_tests module dir)
   if(NOT pch_owner)
     set_property(GLOBAL PROPERTY KVR_TEST_PCH_OWNER ${exe})
     target_precompile_headers(${exe} PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> ${KVR_JSON_INSTANCE_HEADER}
       <functional> <map> <memory> <mutex> <optional> <string> <vector>)
   else()
     target_precompile_headers(${exe} REUSE_FROM ${pch_owner})

@@ -4,6 +4,7 @@
 // both read this table and nothing else.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -146,7 +147,80 @@ struct FieldTraits<std::vector<std::shared_ptr<T>>> {
 template <class M>
 using Bare = std::remove_cvref_t<M>;
 
+// A member pointer of a model class, kept as BaseModel's: the class's own member read through a
+// BaseModel that is that class. Which functions read it depends only on the field's type, so a
+// model's table instantiates one pair per field type, not one per class and field.
+class MemberSlot {
+public:
+    template <class P>
+    void store(P pointer) {
+        static_assert(sizeof(P) <= sizeof(bytes_) && std::is_trivially_copyable_v<P>);
+        std::memcpy(bytes_, &pointer, sizeof(P));
+    }
+    template <class P>
+    P load() const {
+        P pointer;
+        std::memcpy(&pointer, bytes_, sizeof(P));
+        return pointer;
+    }
+
+private:
+    alignas(void*) unsigned char bytes_[2 * sizeof(void*)] = {};
+};
+
+template <class M>
+FieldValue readMember(const BaseModel& model, const MemberSlot& slot) {
+    return FieldTraits<M>::get(model.*slot.load<M BaseModel::*>());
+}
+template <class M>
+void writeMember(BaseModel& model, const MemberSlot& slot, const FieldValue& value) {
+    FieldTraits<M>::set(model.*slot.load<M BaseModel::*>(), value);
+}
+template <class R>
+FieldValue callGetter(const BaseModel& model, const MemberSlot& slot) {
+    return FieldTraits<Bare<R>>::get((model.*slot.load<R (BaseModel::*)() const>())());
+}
+template <class R, class A>
+void callSetter(BaseModel& model, const MemberSlot& slot, const FieldValue& value) {
+    Bare<R> converted{};
+    FieldTraits<Bare<R>>::set(converted, value);
+    (model.*slot.load<void (BaseModel::*)(A)>())(std::move(converted));
+}
+
+template <class T>
+ModelPtr makeModel() {
+    return std::make_shared<T>();
+}
+
 }  // namespace detail
+
+// Reads a field of a model: `FieldValue v = field.get(model)`.
+class FieldGetter {
+public:
+    FieldGetter() = default;
+    FieldGetter(FieldValue (*read)(const BaseModel&, const detail::MemberSlot&), detail::MemberSlot slot)
+        : read_(read), slot_(slot) {}
+    FieldValue operator()(const BaseModel& model) const { return read_(model, slot_); }
+    explicit operator bool() const { return read_ != nullptr; }
+
+private:
+    FieldValue (*read_)(const BaseModel&, const detail::MemberSlot&) = nullptr;
+    detail::MemberSlot slot_;
+};
+
+// Writes a field of a model: `field.set(model, value)`.
+class FieldSetter {
+public:
+    FieldSetter() = default;
+    FieldSetter(void (*write)(BaseModel&, const detail::MemberSlot&, const FieldValue&), detail::MemberSlot slot)
+        : write_(write), slot_(slot) {}
+    void operator()(BaseModel& model, const FieldValue& value) const { write_(model, slot_, value); }
+    explicit operator bool() const { return write_ != nullptr; }
+
+private:
+    void (*write_)(BaseModel&, const detail::MemberSlot&, const FieldValue&) = nullptr;
+    detail::MemberSlot slot_;
+};
 
 struct FieldDef {
     std::string name;     // property name, also the column name
@@ -154,8 +228,8 @@ struct FieldDef {
     FieldType type = FieldType::Text;
     unsigned flags = kRequired;
     std::string columnDefault;  // SQL literal from code, e.g. "0"
-    std::function<FieldValue(const BaseModel&)> get;
-    std::function<void(BaseModel&, const FieldValue&)> set;
+    FieldGetter get;
+    FieldSetter set;
     const ModelSchema& (*nested)() = nullptr;  // element schema of Model / ModelList fields
 
     FieldDef() = default;
@@ -164,10 +238,13 @@ struct FieldDef {
     template <class T, class M>
     FieldDef(const char* fieldName, M T::*member, unsigned fieldFlags = kRequired, const char* renamedKey = nullptr)
         : name(fieldName), jsonKey(renamedKey ? renamedKey : fieldName), flags(fieldFlags) {
+        static_assert(std::is_base_of_v<BaseModel, T>, "a field belongs to a model class");
         using Traits = detail::FieldTraits<M>;
         type = (fieldFlags & kJson) ? FieldType::JsonText : Traits::type;
-        get = [member](const BaseModel& m) { return Traits::get(static_cast<const T&>(m).*member); };
-        set = [member](BaseModel& m, const FieldValue& v) { Traits::set(static_cast<T&>(m).*member, v); };
+        detail::MemberSlot slot;
+        slot.store(static_cast<M BaseModel::*>(member));
+        get = FieldGetter(&detail::readMember<M>, slot);
+        set = FieldSetter(&detail::writeMember<M>, slot);
         if constexpr (requires { Traits::nested(); }) nested = &Traits::nested;
     }
 
@@ -176,14 +253,14 @@ struct FieldDef {
     FieldDef(const char* fieldName, R (T::*getter)() const, void (T::*setter)(A), unsigned fieldFlags = kRequired,
              const char* renamedKey = nullptr)
         : name(fieldName), jsonKey(renamedKey ? renamedKey : fieldName), flags(fieldFlags) {
+        static_assert(std::is_base_of_v<BaseModel, T>, "a field belongs to a model class");
         using Traits = detail::FieldTraits<detail::Bare<R>>;
         type = (fieldFlags & kJson) ? FieldType::JsonText : Traits::type;
-        get = [getter](const BaseModel& m) { return Traits::get((static_cast<const T&>(m).*getter)()); };
-        set = [setter](BaseModel& m, const FieldValue& v) {
-            detail::Bare<R> value{};
-            Traits::set(value, v);
-            (static_cast<T&>(m).*setter)(std::move(value));
-        };
+        detail::MemberSlot getterSlot, setterSlot;
+        getterSlot.store(static_cast<R (BaseModel::*)() const>(getter));
+        setterSlot.store(static_cast<void (BaseModel::*)(A)>(setter));
+        get = FieldGetter(&detail::callGetter<R>, getterSlot);
+        set = FieldSetter(&detail::callSetter<R, A>, setterSlot);
         if constexpr (requires { Traits::nested(); }) nested = &Traits::nested;
     }
 
@@ -221,7 +298,7 @@ struct ModelSchema {
     std::string className;
     std::vector<FieldDef> fields;
     TableHooks table;
-    std::function<ModelPtr()> make;
+    ModelPtr (*make)() = nullptr;
 
     template <class T>
     static ModelSchema of(const char* name, std::vector<FieldDef> fieldTable, TableHooks hooks = {}) {
@@ -229,7 +306,7 @@ struct ModelSchema {
         s.className = name;
         s.fields = std::move(fieldTable);
         s.table = std::move(hooks);
-        s.make = [] { return ModelPtr(std::make_shared<T>()); };
+        s.make = &detail::makeModel<T>;
         return s;
     }
     // The parent's fields first, then the class's own (subclasses extend their parent's table).
