@@ -3,7 +3,11 @@
 #include "Base/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Font.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/KVRWebViewBridge.h"
@@ -21,6 +25,18 @@ std::shared_ptr<AppDelegate> KVRAppLaunch::launch() {
     delegate->applicationDidFinishLaunchingWithOptions(application);
     delegate->applicationDidBecomeActive(application);
     return delegate;
+}
+
+void KVRAppLaunch::warmUpInBackground() {
+    auto pool = pf::DispatchQueue::global();
+    // The day stamp the stored-account load writes first.
+    pool->async([] { pf::DateFormatter::format(pf::Date::now(), "yyyy-MM-dd"); });
+    // The system face in both weights the first screens use: the font configuration is
+    // read, the face file opened and its metrics measured once for every thread.
+    pool->async([] {
+        ui::Font::systemFontOfSize(16);
+        ui::Font::boldSystemFontOfSize(16);
+    });
 }
 
 bool KVRAppLaunch::showsSignInRoot(const AppDelegate& delegate) {

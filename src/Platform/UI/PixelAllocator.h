@@ -1,0 +1,82 @@
+#pragma once
+// Storage for picture pixels. A screen-sized buffer is a thousand 4 KB pages, and on a
+// fresh mapping every one of them costs the kernel a fault when it is first written: more
+// than drawing the pixels. Buffers of a megabyte and more get a mapping of their own that
+// starts on a 2 MB boundary and asks for huge pages, so a frame faults a few times
+// instead; smaller ones come from the ordinary heap. Kept inline: the web engine module
+// links nothing of the program.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace ui {
+
+namespace pixel_memory {
+
+// From this size on a buffer is mapped on its own.
+constexpr std::size_t kOwnMappingBytes = std::size_t(1) << 20;
+constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+
+inline std::size_t mappedLength(std::size_t bytes) {
+    static const std::size_t page = [] {
+        const long s = sysconf(_SC_PAGESIZE);
+        return s > 0 ? static_cast<std::size_t>(s) : std::size_t(4096);
+    }();
+    return (bytes + page - 1) / page * page;
+}
+
+// Throws std::bad_alloc when the memory cannot be had, as operator new does.
+inline void* allocate(std::size_t bytes) {
+    if (bytes < kOwnMappingBytes) return ::operator new(bytes);
+    const std::size_t length = mappedLength(bytes);
+    if (length < bytes || length > SIZE_MAX - kHugePage) throw std::bad_alloc();
+    // Mapped with a huge page of slack, then trimmed to start on a huge-page boundary.
+    const std::size_t reserved = length + kHugePage;
+    void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const std::uintptr_t end = aligned + length;
+    if (start + reserved > end) munmap(reinterpret_cast<void*>(end), start + reserved - end);
+    // Whole huge pages only: the tail past the last boundary stays in small pages, so a
+    // buffer takes no more memory than its size. Where huge pages are off this is a plain
+    // mapping.
+    const std::size_t huge = length & ~static_cast<std::size_t>(kHugePage - 1);
+    if (huge > 0) madvise(reinterpret_cast<void*>(aligned), huge, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+// `bytes` as given to allocate.
+inline void release(void* p, std::size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes < kOwnMappingBytes)
+        ::operator delete(p);
+    else
+        munmap(p, mappedLength(bytes));
+}
+
+}  // namespace pixel_memory
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() noexcept = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(pixel_memory::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pixel_memory::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+using PixelVector = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+
+}  // namespace ui
