@@ -1,5 +1,7 @@
 #include "KVRTAVPhone/KVRAppLaunch.h"
 
+#include <cmath>
+
 #include "Base/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
@@ -8,8 +10,12 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/PixelAllocator.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/PublicView/FirstInstallPageView.h"
 #include "PublicUIClass/PublicView/KVRWebViewBridge.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 
@@ -29,6 +35,21 @@ std::shared_ptr<AppDelegate> KVRAppLaunch::launch() {
 
 void KVRAppLaunch::warmUpInBackground() {
     auto pool = pf::DispatchQueue::global();
+    const bool guide = AppDelegate::showsFirstInstallGuide();
+    // Screen-sized pixel buffers, written once: the first frames' surfaces (and the guide's
+    // full-screen picture) start without the kernel's page faults on the main thread.
+    const auto& screen = ui::Screen::mainScreen();
+    const double pixels = std::ceil(screen.bounds().size.width * screen.scale() - 1e-6) *
+                          std::ceil(screen.bounds().size.height * screen.scale() - 1e-6);
+    if (pixels > 0 && pixels < 1e8)
+        pool->async([bytes = static_cast<std::size_t>(pixels) * 4, count = guide ? 3 : 2] {
+            ui::pixel_memory::reserve(bytes, count);
+        });
+    // The guide's pictures, when this launch shows it.
+    if (guide)
+        pool->async([] {
+            for (const auto& name : FirstInstallPageView::pageImageNames()) ui::Image::imageNamed(name);
+        });
     // The day stamp the stored-account load writes first.
     pool->async([] { pf::DateFormatter::format(pf::Date::now(), "yyyy-MM-dd"); });
     // The system face in both weights the first screens use: the font configuration is
