@@ -130,6 +130,14 @@ struct PixelAllocator {
     }
 };
 
-using PixelVector = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+class PixelVector : public std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> {
+public:
+    using Base = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+    using Base::Base;
+    using Base::operator=;
+    PixelVector() = default;
+    // Pixels made in a plain vector, copied.
+    PixelVector(const std::vector<std::uint32_t>& plain) : Base(plain.begin(), plain.end()) {}
+};
 
 }  // namespace ui
