@@ -86,6 +86,8 @@ std::optional<std::int64_t> appDelegateNumber(const std::any& object) {
     return std::nullopt;
 }
 
+std::string appDelegateInstallKey() { return "isAlreadyInstall_V" + RVDeviceHelper::appVersion(); }
+
 std::shared_ptr<ui::Image> appDelegateOriginalImage(const char* name) {
     auto image = ui::Image::imageNamed(name);
     return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysOriginal) : nullptr;
@@ -97,6 +99,10 @@ std::shared_ptr<ui::Image> appDelegatePlainImage(const ui::Color& color, ui::Siz
 }
 
 }  // namespace
+
+bool AppDelegate::showsFirstInstallGuide() {
+    return !DataDefault::boolForKeyIsPrivate(appDelegateInstallKey(), false);
+}
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& application) {
     // 1. Hot patches: checked and dropped, never run.
@@ -124,15 +130,14 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& appl
     GTMessagePushHelper::sharedGTMessagePushHelper()->registerNotificationsForSetAlias();
     UserManagerHelper::sharedUserManagerHelper()->loadGlobalUserFromDisk();
     // 11. The guide once per version (flagged before it ends), then the launch ad.
-    const std::string installKey = "isAlreadyInstall_V" + RVDeviceHelper::appVersion();
-    if (DataDefault::boolForKeyIsPrivate(installKey, false)) {
+    if (!showsFirstInstallGuide()) {
         loadLaunchAdView();
     } else {
         std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
         FirstInstallPageView::showFirstPageViewWithFrameShowFinish(ui::Screen::mainScreen().bounds(), [weak] {
             if (auto self = weak.lock()) self->loadLaunchAdView();
         });
-        DataDefault::setBoolForKeyIsPrivate(true, installKey, false);
+        DataDefault::setBoolForKeyIsPrivate(true, appDelegateInstallKey(), false);
     }
     // 12-14. Appearance, crash reports, the log upload timer.
     configureAppearance();

@@ -39,6 +39,8 @@ public:
     static constexpr const char* kHomeworkRedPointKey = "homeworkRedPoint";
 
     bool applicationDidFinishLaunchingWithOptions(ui::Application& application) override;
+    // Whether this launch shows the first-install guide (once per version).
+    static bool showsFirstInstallGuide();
     void applicationWillEnterForeground(ui::Application& application) override;
     void applicationDidBecomeActive(ui::Application& application) override;
     unsigned long supportedInterfaceOrientationsForWindow(const std::shared_ptr<ui::Window>& window) const override;

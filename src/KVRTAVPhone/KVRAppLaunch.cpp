@@ -1,11 +1,21 @@
 #include "KVRTAVPhone/KVRAppLaunch.h"
 
+#include <cmath>
+
 #include "Base/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/PixelAllocator.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/PublicView/FirstInstallPageView.h"
 #include "PublicUIClass/PublicView/KVRWebViewBridge.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 
@@ -21,6 +31,33 @@ std::shared_ptr<AppDelegate> KVRAppLaunch::launch() {
     delegate->applicationDidFinishLaunchingWithOptions(application);
     delegate->applicationDidBecomeActive(application);
     return delegate;
+}
+
+void KVRAppLaunch::warmUpInBackground() {
+    auto pool = pf::DispatchQueue::global();
+    const bool guide = AppDelegate::showsFirstInstallGuide();
+    // Screen-sized pixel buffers, written once: the first frames' surfaces (and the guide's
+    // full-screen picture) start without the kernel's page faults on the main thread.
+    const auto& screen = ui::Screen::mainScreen();
+    const double pixels = std::ceil(screen.bounds().size.width * screen.scale() - 1e-6) *
+                          std::ceil(screen.bounds().size.height * screen.scale() - 1e-6);
+    if (pixels > 0 && pixels < 1e8)
+        pool->async([bytes = static_cast<std::size_t>(pixels) * 4, count = guide ? 3 : 2] {
+            ui::pixel_memory::reserve(bytes, count);
+        });
+    // The guide's pictures, when this launch shows it.
+    if (guide)
+        pool->async([] {
+            for (const auto& name : FirstInstallPageView::pageImageNames()) ui::Image::imageNamed(name);
+        });
+    // The day stamp the stored-account load writes first.
+    pool->async([] { pf::DateFormatter::format(pf::Date::now(), "yyyy-MM-dd"); });
+    // The system face in both weights the first screens use: the font configuration is
+    // read, the face file opened and its metrics measured once for every thread.
+    pool->async([] {
+        ui::Font::systemFontOfSize(16);
+        ui::Font::boldSystemFontOfSize(16);
+    });
 }
 
 bool KVRAppLaunch::showsSignInRoot(const AppDelegate& delegate) {

@@ -15,6 +15,11 @@ public:
 
     // The delegate, launched and active (the application holds it as its delegate).
     static std::shared_ptr<AppDelegate> launch();
+    // Loads, on worker threads, what the first screens need from the font and date
+    // libraries (their configuration, the system face, the locale's calendar data), while
+    // the main thread opens the stores and builds the screen. The main thread gets the same
+    // results either way; it only waits less.
+    static void warmUpInBackground();
     // Whether the window's root is the sign-in screen (inside its navigation screen).
     static bool showsSignInRoot(const AppDelegate& delegate);
 };

@@ -80,6 +80,8 @@ private:
 
 struct GraphicsContext::Impl {
     cairo_surface_t* surface = nullptr;
+    // The surface's pixels when they are ours (see takeImage); empty when Cairo keeps them.
+    PixelVector pixels;
     std::vector<DrawState> stack{DrawState{}};
     // Alpha and blend of each open transparency layer, applied when it ends.
     std::vector<DrawState> layers;
@@ -95,7 +97,16 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(Size size, Float 
     ctx->scale_ = scale;
     int w = static_cast<int>(std::ceil(ctx->size_.width * scale - 1e-6));
     int h = static_cast<int>(std::ceil(ctx->size_.height * scale - 1e-6));
-    ctx->impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, w), std::max(0, h));
+    // Within Cairo's limits the pixels are ours, so that an image can take them over
+    // rather than copy them; transparent as Cairo's own are.
+    constexpr int kCairoMaxSide = 32767;
+    if (w > 0 && h > 0 && w <= kCairoMaxSide && h <= kCairoMaxSide) {
+        ctx->impl_->pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        ctx->impl_->surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(ctx->impl_->pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    } else {
+        ctx->impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, w), std::max(0, h));
+    }
     ctx->cr_ = cairo_create(ctx->impl_->surface);
     if (opaque) {
         cairo_set_source_rgb(ctx->cr_, 0, 0, 0);
@@ -136,6 +147,28 @@ Bitmap GraphicsContext::makeBitmap() const {
 }
 
 std::shared_ptr<Image> GraphicsContext::makeImage() const { return Image::imageWithBitmap(makeBitmap(), scale_); }
+
+std::shared_ptr<Image> GraphicsContext::takeImage() {
+    std::shared_ptr<Image> image;
+    if (impl_->pixels.empty()) {
+        image = makeImage();
+    } else {
+        cairo_surface_flush(impl_->surface);
+        Bitmap b;
+        b.width = pixelWidth();
+        b.height = pixelHeight();
+        cairo_destroy(cr_);
+        cairo_surface_destroy(impl_->surface);
+        b.pixels = std::move(impl_->pixels);
+        impl_->pixels = PixelVector();
+        image = Image::imageWithBitmap(std::move(b), scale_);
+        // What stays is an empty context that may still be drawn into, harmlessly.
+        impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+        cr_ = cairo_create(impl_->surface);
+        size_ = {};
+    }
+    return image;
+}
 
 void GraphicsContext::saveGState() {
     cairo_save(cr_);

@@ -63,6 +63,9 @@ public:
     std::shared_ptr<Image> makeImage() const;
     // The same pixels as a bitmap, without an image around them.
     Bitmap makeBitmap() const;
+    // The pixels drawn as an image, handed over without a copy: for a context that is done
+    // drawing. It is empty (0 × 0) afterwards.
+    std::shared_ptr<Image> takeImage();
 
     // State (saved and restored together with Cairo's).
     void saveGState();

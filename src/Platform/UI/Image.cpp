@@ -61,6 +61,12 @@ bool bitmapFromSurface(cairo_surface_t* surface, Bitmap& b) {
         const int stride = cairo_image_surface_get_stride(surface);
         b.width = w;
         b.height = h;
+        const auto* first = reinterpret_cast<const std::uint32_t*>(data);
+        if (format == CAIRO_FORMAT_ARGB32 && stride == w * 4) {
+            // One pass: no zero fill before the copy.
+            b.pixels.assign(first, first + static_cast<std::size_t>(w) * h);
+            return true;
+        }
         b.pixels.resize(static_cast<std::size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
             std::uint32_t* row = b.pixels.data() + static_cast<std::size_t>(y) * w;
@@ -404,7 +410,7 @@ bool Image::hasAlpha() const {
     if (known >= 0) return known != 0;
     // The alpha bytes ANDed over blocks of pixels (a loop the compiler vectorises), so that
     // an opaque picture is read at memory speed and a transparent one stops early.
-    const std::vector<std::uint32_t>& pixels = bitmap_->pixels;
+    const PixelVector& pixels = bitmap_->pixels;
     constexpr std::size_t kBlock = 4096;
     bool any = false;
     for (std::size_t i = 0; i < pixels.size() && !any; i += kBlock) {

@@ -14,6 +14,7 @@
 
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
+#include "Platform/UI/PixelAllocator.h"
 
 namespace ui {
 
@@ -24,7 +25,7 @@ enum class ImageResizingMode { Tile, Stretch };
 struct Bitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    PixelVector pixels;
 };
 
 class Image {

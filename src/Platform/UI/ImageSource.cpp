@@ -67,8 +67,8 @@ std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data, st
     const std::uint64_t canvasPixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     if (canvasPixels > ImageSource::kMaxPixels) return nullptr;
 
-    std::vector<std::uint32_t> canvas(canvasPixels, 0);
-    std::vector<std::uint32_t> saved;
+    PixelVector canvas(canvasPixels, 0);
+    PixelVector saved;
     std::vector<ImageSource::Frame> frames;
     std::vector<GifPixelType> line;
     GraphicsControlBlock pending{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};

@@ -138,7 +138,7 @@ std::shared_ptr<Image> renderToImage(View& view, Float scale, bool opaque) {
     auto ctx = GraphicsContext::createBitmap(b.standardized().size, scale, opaque);
     ctx->translateCTM(-b.origin.x, -b.origin.y);
     renderLayer(*ctx, *view.layer(), false);
-    return ctx->makeImage();
+    return ctx->takeImage();
 }
 
 bool render(View& view, const std::string& pngPath, Float scale) {

@@ -94,11 +94,14 @@ FirstInstallPageView::ScreenClass FirstInstallPageView::screenClass() {
     return {"2048_1536", 78};
 }
 
-void FirstInstallPageView::initImageData() {
-    const ScreenClass sc = screenClass();
-    spacingForEnterBtn_ = sc.spacingForEnterBtn;
+std::vector<std::string> FirstInstallPageView::pageImageNames() {
     // One page of artwork.
-    dataSource_ = {sc.prefix + "_0"};
+    return {screenClass().prefix + "_0"};
+}
+
+void FirstInstallPageView::initImageData() {
+    spacingForEnterBtn_ = screenClass().spacingForEnterBtn;
+    dataSource_ = pageImageNames();
 }
 
 const std::shared_ptr<ui::PageControl>& FirstInstallPageView::pageControl() {

@@ -44,6 +44,8 @@ public:
         double spacingForEnterBtn = 0;
     };
     static ScreenClass screenClass();
+    // The pictures of the guide's pages on this screen, in order.
+    static std::vector<std::string> pageImageNames();
 
     const std::vector<std::string>& dataSource() const { return dataSource_; }
     const std::shared_ptr<ui::CollectionView>& photoCollectionView() const { return photoCollectionView_; }

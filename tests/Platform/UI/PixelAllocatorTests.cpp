@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/PixelAllocator.h"
+
+namespace {
+
+namespace pm = ui::pixel_memory;
+
+// Growing past the size where buffers get their own mapping frees each old buffer the way
+// it was allocated, and keeps every pixel.
+TEST(PixelAllocator, GrowingAcrossTheOwnMappingSizeKeepsPixels) {
+    ui::PixelVector pixels;
+    const std::size_t count = pm::kOwnMappingBytes / sizeof(std::uint32_t) * 3 + 17;
+    for (std::size_t i = 0; i < count; ++i) pixels.push_back(static_cast<std::uint32_t>(i * 2654435761u));
+    for (std::size_t i = 0; i < count; i += 4093) ASSERT_EQ(pixels[i], static_cast<std::uint32_t>(i * 2654435761u));
+    ui::PixelVector copy = pixels;
+    pixels.clear();
+    pixels.shrink_to_fit();
+    EXPECT_EQ(copy.back(), static_cast<std::uint32_t>((count - 1) * 2654435761u));
+}
+
+// Large buffers start on a huge-page boundary (what lets the kernel back them with huge
+// pages); a reserved one comes zeroed like a fresh one, and other sizes map their own.
+TEST(PixelAllocator, LargeBuffersAreAlignedAndReservedOnesAreTakenBySize) {
+    const std::size_t bytes = 750 * 1334 * 4;
+    pm::reserve(bytes, 1);
+    void* reserved = pm::allocate(bytes);
+    void* fresh = pm::allocate(bytes);
+    for (void* p : {reserved, fresh}) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % pm::kHugePage, 0u);
+        const auto* bytesAt = static_cast<const unsigned char*>(p);
+        EXPECT_EQ(bytesAt[0], 0);
+        EXPECT_EQ(bytesAt[bytes - 1], 0);
+        std::memset(p, 0xAB, bytes);
+    }
+    pm::release(fresh, bytes);
+    pm::release(reserved, bytes);
+    // Another size finds nothing reserved and still works.
+    void* other = pm::allocate(bytes + 4096);
+    std::memset(other, 1, bytes + 4096);
+    pm::release(other, bytes + 4096);
+}
+
+// takeImage gives the pixels makeImage copies, for a context of heap pixels and one of
+// its own mapping, and leaves an empty context that may still be drawn into.
+TEST(PixelAllocator, ContextHandsItsPixelsToItsImage) {
+    for (ui::Size size : {ui::Size{20, 10}, ui::Size{375, 667}}) {
+        auto ctx = ui::GraphicsContext::createBitmap(size, 2);
+        ctx->setFillColor(ui::Color::red());
+        ctx->fillRect(ui::Rect(1, 1, 5, 5));
+        auto copied = ctx->makeImage();
+        auto taken = ctx->takeImage();
+        ASSERT_TRUE(copied && taken);
+        EXPECT_EQ(taken->scale(), 2);
+        EXPECT_EQ(taken->size(), size);
+        EXPECT_EQ(taken->bitmap().pixels, copied->bitmap().pixels);
+        EXPECT_EQ(ctx->pixelWidth(), 0);
+        ctx->fillRect(ui::Rect(0, 0, 5, 5));
+        EXPECT_EQ(ctx->takeImage(), nullptr);
+        EXPECT_EQ(taken->rgbaAtPixel(4, 4), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    }
+}
+
+}  // namespace
