@@ -21,6 +21,20 @@ namespace ui {
 
 namespace pixel_memory {
 
+// Under AddressSanitizer every buffer stays on the checked heap: a mapping of our own would
+// hide an overrun of the pixels from it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnMappings = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnMappings = false;
+#else
+constexpr bool kOwnMappings = true;
+#endif
+#else
+constexpr bool kOwnMappings = true;
+#endif
+
 // From this size on a buffer is mapped on its own.
 constexpr std::size_t kOwnMappingBytes = std::size_t(1) << 20;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
@@ -76,7 +90,7 @@ inline void* mapFresh(std::size_t length) {
 
 // Throws std::bad_alloc when the memory cannot be had, as operator new does.
 inline void* allocate(std::size_t bytes) {
-    if (bytes < kOwnMappingBytes) return ::operator new(bytes);
+    if (!kOwnMappings || bytes < kOwnMappingBytes) return ::operator new(bytes);
     const std::size_t length = mappedLength(bytes);
     if (length < bytes || length > SIZE_MAX - kHugePage) throw std::bad_alloc();
     if (void* p = takeReserved(length)) return p;
@@ -88,7 +102,7 @@ inline void* allocate(std::size_t bytes) {
 // does this off the main thread for the first frames' screen-sized buffers). Freed
 // buffers are never kept: once taken, a reserved buffer is freed as any other.
 inline void reserve(std::size_t bytes, int count) {
-    if (bytes < kOwnMappingBytes || count <= 0) return;
+    if (!kOwnMappings || bytes < kOwnMappingBytes || count <= 0) return;
     const std::size_t length = mappedLength(bytes);
     if (length < bytes || length > SIZE_MAX - kHugePage) return;
     for (int i = 0; i < count; ++i) {
@@ -108,7 +122,7 @@ inline void reserve(std::size_t bytes, int count) {
 // `bytes` as given to allocate.
 inline void release(void* p, std::size_t bytes) noexcept {
     if (!p) return;
-    if (bytes < kOwnMappingBytes)
+    if (!kOwnMappings || bytes < kOwnMappingBytes)
         ::operator delete(p);
     else
         munmap(p, mappedLength(bytes));

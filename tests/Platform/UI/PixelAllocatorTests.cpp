@@ -32,10 +32,13 @@ TEST(PixelAllocator, LargeBuffersAreAlignedAndReservedOnesAreTakenBySize) {
     void* reserved = pm::allocate(bytes);
     void* fresh = pm::allocate(bytes);
     for (void* p : {reserved, fresh}) {
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % pm::kHugePage, 0u);
-        const auto* bytesAt = static_cast<const unsigned char*>(p);
-        EXPECT_EQ(bytesAt[0], 0);
-        EXPECT_EQ(bytesAt[bytes - 1], 0);
+        // Under AddressSanitizer they come from its heap, neither aligned nor zeroed.
+        if (pm::kOwnMappings) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % pm::kHugePage, 0u);
+            const auto* bytesAt = static_cast<const unsigned char*>(p);
+            EXPECT_EQ(bytesAt[0], 0);
+            EXPECT_EQ(bytesAt[bytes - 1], 0);
+        }
         std::memset(p, 0xAB, bytes);
     }
     pm::release(fresh, bytes);
