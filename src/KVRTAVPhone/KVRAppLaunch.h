@@ -19,7 +19,9 @@ public:
     // libraries (their configuration, the system face, the locale's calendar data), while
     // the main thread opens the stores and builds the screen. The main thread gets the same
     // results either way; it only waits less.
-    static void warmUpInBackground();
+    // `drawsFrames`: this run draws frames soon (a window, screen pictures or the first
+    // frame); else no pixel buffers are set aside for them.
+    static void warmUpInBackground(bool drawsFrames);
     // Whether the window's root is the sign-in screen (inside its navigation screen).
     static bool showsSignInRoot(const AppDelegate& delegate);
 };

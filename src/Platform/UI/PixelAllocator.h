@@ -51,6 +51,7 @@ inline std::size_t mappedLength(std::size_t bytes) {
 struct Reserve {
     std::mutex mutex;
     std::vector<std::pair<void*, std::size_t>> buffers;
+    bool closed = false;  // dropReserved ran: reserve adds nothing more
 };
 
 inline Reserve& reserved() {
@@ -114,9 +115,27 @@ inline void reserve(std::size_t bytes, int count) {
         }
         std::memset(p, 0, length);
         Reserve& r = reserved();
-        std::lock_guard lock(r.mutex);
+        std::unique_lock lock(r.mutex);
+        if (r.closed) {
+            lock.unlock();
+            munmap(p, length);
+            return;
+        }
         r.buffers.emplace_back(p, length);
     }
+}
+
+// Frees the reserved buffers no allocation has taken and ends reserving: what the first
+// frames did not use would otherwise stay mapped for the life of the process.
+inline void dropReserved() {
+    Reserve& r = reserved();
+    std::vector<std::pair<void*, std::size_t>> left;
+    {
+        std::lock_guard lock(r.mutex);
+        r.closed = true;
+        left.swap(r.buffers);
+    }
+    for (const auto& [p, length] : left) munmap(p, length);
 }
 
 // `bytes` as given to allocate.
