@@ -110,13 +110,12 @@ protected:
         auto shown = replayAt(m.ms);
         ASSERT_TRUE(shown && m.board);
         // Online, the page's picture can still be on its way from the file server when the
-        // seek has landed: give it a few seconds to arrive before comparing.
-        pf::testing::runUntil(
-            [&] {
-                shown = boardPicture(*replay_->courseWareView());
-                return shown && differingShare(*shown, *m.board) < 0.02;
-            },
-            5);
+        // seek has landed (on a machine running every suite at once, for seconds): give it
+        // the default wait to arrive before comparing.
+        pf::testing::runUntil([&] {
+            shown = boardPicture(*replay_->courseWareView());
+            return shown && differingShare(*shown, *m.board) < 0.02;
+        });
         ASSERT_TRUE(shown);
         EXPECT_LT(differingShare(*shown, *m.board), 0.02) << where << " at " << m.ms << " ms";
         // A seek leaves at most the moment's line in the floating chat.
