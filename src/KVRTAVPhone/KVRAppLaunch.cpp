@@ -41,13 +41,14 @@ void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
     const auto& screen = ui::Screen::mainScreen();
     const double pixels = std::ceil(screen.bounds().size.width * screen.scale() - 1e-6) *
                           std::ceil(screen.bounds().size.height * screen.scale() - 1e-6);
-    if (drawsFrames && pixels > 0 && pixels < 1e8)
+    if (drawsFrames && pixels > 0 && pixels < 1e8) {
         pool->async([bytes = static_cast<std::size_t>(pixels) * 4, count = guide ? 3 : 2] {
             ui::pixel_memory::reserve(bytes, count);
         });
-    // The first frames are drawn well within this; buffers they did not take would stay
-    // mapped for good.
-    pf::DispatchQueue::main()->after(2.0, [] { ui::pixel_memory::dropReserved(); });
+        // The first frames are drawn well within this; buffers they did not take would stay
+        // mapped for good.
+        pf::DispatchQueue::main()->after(2.0, [] { ui::pixel_memory::dropReserved(); });
+    }
     // The guide's pictures, when this launch shows it.
     if (guide)
         pool->async([] {

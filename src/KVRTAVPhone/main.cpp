@@ -314,9 +314,8 @@ int main(int argc, char** argv) {
     if (job) return runJob();
     ui::configureScreenForDevice(shellOptions->device);
     // Fonts, date data and the first frames' pixel buffers, while the launch runs.
-    const char* display = std::getenv("DISPLAY");
     kvr::KVRAppLaunch::warmUpInBackground(firstFrame || !screens.empty() ||
-                                          (!shellOptions->headless && display && *display));
+                                          ui::DesktopShell::wouldOpenWindow(*shellOptions));
     // A tablet's screen comes up landscape, held that way: the device, the status bar and
     // the allowed orientations must all say so, or the first turn would swap its sides.
     if (shellOptions->device == ui::ShellDevice::Pad) {
