@@ -32,6 +32,8 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
+#include "TAVCourse/Board/CourseWareCell.h"
+#include "TAVCourse/Board/CourseWareImageView.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 #include "sandbox/lib/SignalRelay.h"
@@ -148,6 +150,13 @@ protected:
         lists->setTeacher(teacher);
         lists->setAssistant(assistant);
         return lists;
+    }
+
+    // Whether the board's shown page has its picture: the file server can take seconds to
+    // hand it over on a busy machine, and a moment kept before then is no page at all.
+    static bool pagePictureShown(kvr::CourseWareView& board) {
+        auto cell = std::dynamic_pointer_cast<kvr::CourseWareCell>(board.currentCell());
+        return cell && cell->imageView() && cell->imageView()->image();
     }
 
     // The student's board with its page pictures in place, as a picture.

@@ -80,6 +80,7 @@ protected:
         pf::testing::runFor(0.15);
         action();
         ASSERT_TRUE(pf::testing::runUntil(reached));
+        ASSERT_TRUE(pf::testing::runUntil([&] { return pagePictureShown(*student_->view); }));
         LiveMoment m;
         m.ms = recorder.getStartTimeOffsetTs();
         m.board = boardPicture(*student_->view);
@@ -183,6 +184,8 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return recorder->getPlaybackVersion() == 2; }));
     const std::int32_t first = teacher_->board->pageId();
     // The blank page before anything was drawn, as the student saw it.
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return student_->board->pageId() == first && pagePictureShown(*student_->view); }));
     moments_.push_back({recorder->getStartTimeOffsetTs(), boardPicture(*student_->view), ""});
 
     act(*recorder, [&] { stroke(*teacher_, {60, 60}, {200, 160}); }, [&] { return studentStrokes(first) == 1; }, "");
