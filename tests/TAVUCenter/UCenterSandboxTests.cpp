@@ -85,6 +85,9 @@ TEST_F(UCenterFlows, TabShowsTheStudentsHeaderProgressAndRedPoints) {
     KeyValueService::saveWithKeyBoolVal("kExistUnReadMessageForOfflineCourse", true);
     pf::NotificationCenter::defaultCenter().postNotificationName("kExistUnReadMessageForOfflineCourse");
     EXPECT_FALSE(cellAt<InformationMainCell>(table, 2, 0)->redIconView()->isHidden());
+    // Back from the homework list the row opened, so the picture shows the tab itself.
+    nav_->popToRootViewControllerAnimated(false);
+    settle();
     picture("tab-student-phone");
 }
 
