@@ -28,33 +28,27 @@ void RunLoop::bindToCurrentThread() {
 
 void RunLoop::post(Task task) {
     if (!task) return;
-    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ready_.push_back(std::move(task));
-        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
-        fdPoked_ = fdPoked_ || poke;
+        pokeFdLocked();
     }
     cv_.notify_all();
-    if (poke) pokeFd();
     wake();
 }
 
 RunLoop::TaskId RunLoop::postAfter(TimeInterval delay, Task task) {
     if (!task) return 0;
     TaskId id;
-    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         id = nextId_++;
         TimeInterval due = Clock::monotonic() + (delay > 0 ? delay : 0);
         delayed_.emplace(std::make_pair(due, id), std::move(task));
         delayedDue_[id] = due;
-        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
-        fdPoked_ = fdPoked_ || poke;
+        pokeFdLocked();
     }
     cv_.notify_all();
-    if (poke) pokeFd();
     wake();
     return id;
 }
@@ -223,15 +217,12 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
-    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopped_ = true;
-        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
-        fdPoked_ = fdPoked_ || poke;
+        pokeFdLocked();
     }
     cv_.notify_all();
-    if (poke) pokeFd();
     wake();
 }
 
@@ -240,7 +231,12 @@ RunLoop::IdleWaiter RunLoop::setIdleWaiter(IdleWaiter waiter) {
     return std::exchange(idleWaiter_, waiter);
 }
 
-void RunLoop::pokeFd() {
+// Under the lock: the waiter that finds `fdPoked_` set after its wait then finds the count
+// written too, and reading it leaves the descriptor quiet. Written after the lock is let go,
+// the count could land after that read and keep every later wait from blocking.
+void RunLoop::pokeFdLocked() {
+    if (!waitingOnFd_ || fdPoked_ || std::this_thread::get_id() == thread_) return;
+    fdPoked_ = true;
     const std::uint64_t one = 1;
     // A full counter still reads as readable: nothing to do when the write fails.
     [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
