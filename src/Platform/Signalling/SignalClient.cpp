@@ -451,10 +451,13 @@ private:
     void serviceLoop() {
         tServiceThread = true;
         // A wait of the service thread while the main thread waits on the socket: it looks
-        // again this often whether the main thread went elsewhere, and serves lws's timers.
+        // again this often whether the main thread went elsewhere, and every few looks
+        // serves lws's timers (a service then may read what the main thread waits for).
         constexpr int kStandByMs = 20;
+        constexpr int kStandByLooksPerService = 10;
         constexpr int kIdleMs = 200;
         bool serve = false;
+        int standByLooks = 0;
         std::uint64_t seenMainWaits = 0;
         while (!stopping_) {
             int fd = -1;
@@ -496,7 +499,10 @@ private:
                 std::uint64_t count;  // an eventfd reads its whole count at once
                 [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
             }
-            serve = n == 0 || (!standBy && fds[1].revents);
+            if (standBy)
+                serve = n == 0 && ++standByLooks % kStandByLooksPerService == 0;
+            else
+                serve = n == 0 || fds[1].revents;
         }
     }
 
