@@ -37,6 +37,7 @@ constexpr int kRelaySendTooLarge = 6;
 constexpr int kRelayJoinBadName = 1;
 constexpr int kRelayJoinRefused = 2;
 constexpr std::size_t kRelayMaxNameBytes = 256;
+constexpr std::size_t kRelayKeptFrameBytes = 64 * 1024;
 
 struct RelayConn {
     lws* wsi = nullptr;
@@ -397,11 +398,14 @@ struct SignalRelay::Impl {
             if (conn->rx.size() + len > options.maxFrameBytes) return -1;
             conn->rx.append(static_cast<const char*>(in), len);
             if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
-                // Both buffers keep their room: the next frame of any connection reuses it.
+                // Both buffers keep their room for the next frame of any connection,
+                // unless a rare long one made them large.
                 frameText.swap(conn->rx);
                 conn->rx.clear();
+                if (conn->rx.capacity() > kRelayKeptFrameBytes) std::string().swap(conn->rx);
                 handleFrame(conn, frameText);
                 frameText.clear();
+                if (frameText.capacity() > kRelayKeptFrameBytes) std::string().swap(frameText);
             }
             break;
         }

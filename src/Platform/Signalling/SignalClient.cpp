@@ -298,6 +298,7 @@ private:
     // Messages handed to the connection whose result has not come.
     std::vector<std::string> inFlight_;
     std::string rx_;
+    static constexpr std::size_t kKeptFrameBytes = 64 * 1024;
     std::string connectAddress_, connectHost_;
     // The timer of the next attempt; the list entry comes first so that it finds its owner.
     struct RetryTimer {
@@ -755,9 +756,11 @@ private:
             if (wsi != wsi_ || lws_frame_is_binary(wsi) || rx_.size() + len > options_.maxFrameBytes) return -1;
             rx_.append(static_cast<const char*>(in), len);
             if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
-                // Read in place; the buffer keeps its room for the next frame.
+                // Read in place; the buffer keeps its room for the next frame unless a
+                // rare long one made it large.
                 received(rx_);
                 rx_.clear();
+                if (rx_.capacity() > kKeptFrameBytes) std::string().swap(rx_);
             }
             break;
         case LWS_CALLBACK_CLIENT_WRITEABLE:
