@@ -131,11 +131,16 @@ void RunLoop::waitForWork(TimeInterval seconds) {
 // Polls the sources' descriptors with the loop's wake fd; false (and the lock held again)
 // when no source had anything to wait on.
 bool RunLoop::waitOnFdSources(std::unique_lock<std::mutex>& lock, TimeInterval seconds) {
-    std::vector<std::shared_ptr<FdSource>> sources = fdSources_;
+    // The lists keep their room from wait to wait (only the loop's thread waits here, and
+    // not within its own wait).
+    static thread_local std::vector<std::shared_ptr<FdSource>> sources;
+    static thread_local std::vector<pollfd> fds;
+    static thread_local std::vector<FdSource*> asked;
+    sources.assign(fdSources_.begin(), fdSources_.end());
     waitingOnFd_ = true;
     lock.unlock();
-    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
-    std::vector<FdSource*> asked;
+    fds.assign(1, {wakeFd_, POLLIN, 0});
+    asked.clear();
     for (auto& source : sources) {
         int fd = -1;
         short events = 0;
@@ -160,7 +165,9 @@ bool RunLoop::waitOnFdSources(std::unique_lock<std::mutex>& lock, TimeInterval s
         std::uint64_t count;
         [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
     }
-    return !asked.empty();
+    const bool waited = !asked.empty();
+    sources.clear();
+    return waited;
 }
 
 void RunLoop::addFdSource(std::shared_ptr<FdSource> source) {
