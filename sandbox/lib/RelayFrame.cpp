@@ -33,7 +33,7 @@ public:
         if (!begun_) return false;
         if (depth_ != 1) return true;
         if (key_ == "text") frame_.literal_ = literalSinceKey();
-        frame_.texts_.insert_or_assign(key_, std::move(value));
+        frame_.keep(key_, value);
         return true;
     }
     bool start_object(std::size_t) override { return open(true); }
@@ -98,7 +98,7 @@ private:
     // A member of the top-level object that is not a text.
     void forget() {
         if (depth_ != 1) return;
-        frame_.texts_.erase(key_);
+        frame_.forget(key_);
         if (key_ == "text") frame_.literal_ = {};
     }
     bool scalar() {
@@ -122,18 +122,45 @@ private:
 };
 
 bool RelayFrame::read(std::string_view input) {
-    texts_.clear();
+    count_ = 0;
     literal_ = {};
     if (RelayFrameReader(*this, input).run()) return true;
-    texts_.clear();
+    count_ = 0;
     literal_ = {};
     return false;
 }
 
+void RelayFrame::keep(const std::string& key, std::string& value) {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (texts_[i].first == key) {
+            texts_[i].second.swap(value);
+            return;
+        }
+    if (count_ == texts_.size()) texts_.emplace_back();
+    texts_[count_].first.assign(key);
+    texts_[count_].second.swap(value);
+    ++count_;
+}
+
+void RelayFrame::forget(const std::string& key) {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (texts_[i].first == key) {
+            std::swap(texts_[i], texts_[count_ - 1]);
+            --count_;
+            return;
+        }
+}
+
+const std::string* RelayFrame::find(std::string_view key) const {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (texts_[i].first == key) return &texts_[i].second;
+    return nullptr;
+}
+
 std::optional<std::string> RelayFrame::text(std::string_view key) const {
-    auto found = texts_.find(key);
-    if (found == texts_.end()) return std::nullopt;
-    return found->second;
+    const std::string* found = find(key);
+    if (!found) return std::nullopt;
+    return *found;
 }
 
 }  // namespace kvr::sandbox

@@ -5,11 +5,11 @@
 // relay forwards it without escaping it again. The JSON library's reader judges the
 // whole frame.
 
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kvr::sandbox {
 
@@ -21,12 +21,20 @@ public:
     // JSON at all. The literal points into `input`, which must outlive its use.
     bool read(std::string_view input);
     std::optional<std::string> text(std::string_view key) const;
+    // The same without a copy: nullptr when there is no such text. Valid until the next read.
+    const std::string* find(std::string_view key) const;
     // The "text" member's literal, quotes included; empty when there is no such text.
     std::string_view literal() const { return literal_; }
 
 private:
     friend class RelayFrameReader;
-    std::map<std::string, std::string, std::less<>> texts_;
+    // The text of a member (taken from `value`), the last of a name winning; and a member
+    // that turned out not to be a text.
+    void keep(const std::string& key, std::string& value);
+    void forget(const std::string& key);
+    // A frame has a handful of members: a short list, kept with its room between reads.
+    std::vector<std::pair<std::string, std::string>> texts_;
+    std::size_t count_ = 0;
     std::string_view literal_;
 };
 

@@ -37,12 +37,14 @@ constexpr int kRelaySendTooLarge = 6;
 constexpr int kRelayJoinBadName = 1;
 constexpr int kRelayJoinRefused = 2;
 constexpr std::size_t kRelayMaxNameBytes = 256;
+constexpr std::size_t kRelayKeptFrameBytes = 64 * 1024;
 
 struct RelayConn {
     lws* wsi = nullptr;
     std::string rx;
     std::deque<std::string> out;
     std::string account;  // "" until logged in
+    std::string accountJson;  // the account as a JSON text, for the stamp of what it sends
     std::uint32_t uid = 0;
     bool closeAfterFlush = false;
     bool dropNow = false;
@@ -50,11 +52,15 @@ struct RelayConn {
 };
 
 bool relayName(const RelayFrame& frame, const char* key, std::string& out) {
-    auto text = frame.text(key);
+    const std::string* text = frame.find(key);
     if (!text || text->empty() || text->size() > kRelayMaxNameBytes) return false;
     out = *text;
     return true;
 }
+
+// A text as a JSON string, written by the JSON library (every text here came out of a
+// parsed frame or the relay's own tables, so it is UTF-8).
+void appendJsonText(std::string& out, const std::string& text) { out += json(text).dump(); }
 
 }  // namespace
 
@@ -73,6 +79,9 @@ struct SignalRelay::Impl {
     std::uint32_t nextUid = 1000;
     // A frame as lws writes it, with room before it.
     std::vector<unsigned char> scratch;
+    // The frame being handled, and its reading, kept with their room between frames.
+    std::string frameText;
+    RelayFrame frame;
 
     mutable std::mutex mutex;  // commands, onlineCopy
     std::vector<std::function<void()>> commands;
@@ -104,10 +113,31 @@ struct SignalRelay::Impl {
 
     void send(RelayConn* conn, const json& frame) { sendText(conn, frame.dump()); }
 
+    // {"ev":"sent","msgId":...} and {"code":...,"ev":"sendFail","msgId":...}, written as the
+    // JSON library writes those objects (members by name), without building them.
+    void sendResult(RelayConn* conn, const std::string& msgId, int failure) {
+        std::string out;
+        out.reserve(48 + msgId.size());
+        if (failure) {
+            out += "{\"code\":";
+            out += std::to_string(failure);
+            out += ",\"ev\":\"sendFail\",\"msgId\":";
+        } else {
+            out += "{\"ev\":\"sent\",\"msgId\":";
+        }
+        appendJsonText(out, msgId);
+        out += '}';
+        sendText(conn, std::move(out));
+    }
+
     // Written at once when nothing waits before it (what the socket cannot take lws keeps
     // and sends as it can), else queued for the connection's next writable turn: a
     // message reaches its addressee without waiting a round of the service loop.
     void sendText(RelayConn* conn, std::string text) {
+        sendView(conn, text, &text);
+    }
+    // As sendText; the text is copied only when it must wait (`owned` is taken then, if given).
+    void sendView(RelayConn* conn, std::string_view text, std::string* owned = nullptr) {
         // Not while the context is being destroyed: its connections are closing.
         if (!stopping && conn->out.empty() && !conn->dropNow && !conn->closeAfterFlush &&
             !lws_partial_buffered(conn->wsi)) {
@@ -117,7 +147,7 @@ struct SignalRelay::Impl {
                 return;
             conn->dropNow = true;  // the connection failed: closed at its turn
         } else {
-            conn->out.push_back(std::move(text));
+            conn->out.push_back(owned ? std::move(*owned) : std::string(text));
         }
         lws_callback_on_writable(conn->wsi);
     }
@@ -222,6 +252,8 @@ struct SignalRelay::Impl {
             closeAfterFlush(old);
         }
         conn->account = account;
+        conn->accountJson.clear();
+        appendJsonText(conn->accountJson, account);
         conn->uid = nextUid++;
         online[account] = conn;
         publishOnline();
@@ -229,9 +261,9 @@ struct SignalRelay::Impl {
     }
 
     void handleFrame(RelayConn* conn, const std::string& text) {
-        RelayFrame frame;
         if (!frame.read(text)) return;
-        const std::string op = frame.text("op").value_or("");
+        const std::string* opText = frame.find("op");
+        const std::string_view op = opText ? std::string_view(*opText) : std::string_view();
         if (op == "login") return handleLogin(conn, frame);
         if (conn->account.empty()) return;  // nothing else before a login
         std::string name, msgId;
@@ -291,10 +323,10 @@ struct SignalRelay::Impl {
             send(conn, {{"ev", "attrs"}, {"account", name}, {"json", attrs.dump()}});
         } else if (op == "channelMsg" || op == "peerMsg") {
             if (!relayName(frame, "msgId", msgId)) return;
-            auto text = frame.text("text");
+            const std::string* text = frame.find("text");
             const bool toChannel = op == "channelMsg";
             if (!text || !relayName(frame, toChannel ? "channel" : "to", name)) {
-                send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendBadRequest}});
+                sendResult(conn, msgId, kRelaySendBadRequest);
                 return;
             }
             // Counted as it is forwarded, so that the stamped frame fits every client: the
@@ -303,37 +335,49 @@ struct SignalRelay::Impl {
             std::string escapedHere;
             if (escaped.empty()) escaped = escapedHere = json(*text).dump();
             if (escaped.size() > options.maxMessageBytes) {
-                send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendTooLarge}});
+                sendResult(conn, msgId, kRelaySendTooLarge);
                 return;
             }
             // The stamped frame as the JSON library writes an object (members by name),
             // with the text already escaped.
             auto stamped = [&](const char* ev, const std::string* channel) {
-                std::string out = "{";
-                if (channel) out += "\"channel\":" + json(*channel).dump() + ",";
-                out += std::string("\"ev\":\"") + ev + "\",\"from\":" + json(conn->account).dump() + ",\"text\":";
+                std::string out;
+                out.reserve(escaped.size() + conn->accountJson.size() + (channel ? channel->size() + 16 : 0) + 64);
+                out += '{';
+                if (channel) {
+                    out += "\"channel\":";
+                    appendJsonText(out, *channel);
+                    out += ',';
+                }
+                out += "\"ev\":\"";
+                out += ev;
+                out += "\",\"from\":";
+                out += conn->accountJson;
+                out += ",\"text\":";
                 out += escaped;
-                out += ",\"uid\":" + std::to_string(conn->uid) + "}";
+                out += ",\"uid\":";
+                out += std::to_string(conn->uid);
+                out += '}';
                 return out;
             };
             if (toChannel) {
                 if (!inChannel(conn, name)) {
-                    send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendNotInChannel}});
+                    sendResult(conn, msgId, kRelaySendNotInChannel);
                     return;
                 }
                 auto found = channels.find(name);
                 // Everyone in the channel hears it, the sender too, stamped with the sender.
                 const std::string delivered = stamped("channelMsg", &name);
-                for (RelayConn* member : found->second) sendText(member, delivered);
+                for (RelayConn* member : found->second) sendView(member, delivered);
             } else {
                 auto found = online.find(name);
                 if (found == online.end()) {
-                    send(conn, {{"ev", "sendFail"}, {"msgId", msgId}, {"code", kRelaySendPeerOffline}});
+                    sendResult(conn, msgId, kRelaySendPeerOffline);
                     return;
                 }
                 sendText(found->second, stamped("peerMsg", nullptr));
             }
-            send(conn, {{"ev", "sent"}, {"msgId", msgId}});
+            sendResult(conn, msgId, 0);
         }
     }
 
@@ -354,9 +398,14 @@ struct SignalRelay::Impl {
             if (conn->rx.size() + len > options.maxFrameBytes) return -1;
             conn->rx.append(static_cast<const char*>(in), len);
             if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
-                std::string text;
-                text.swap(conn->rx);
-                handleFrame(conn, text);
+                // Both buffers keep their room for the next frame of any connection,
+                // unless a rare long one made them large.
+                frameText.swap(conn->rx);
+                conn->rx.clear();
+                if (conn->rx.capacity() > kRelayKeptFrameBytes) std::string().swap(conn->rx);
+                handleFrame(conn, frameText);
+                frameText.clear();
+                if (frameText.capacity() > kRelayKeptFrameBytes) std::string().swap(frameText);
             }
             break;
         }

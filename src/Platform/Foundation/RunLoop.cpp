@@ -28,33 +28,27 @@ void RunLoop::bindToCurrentThread() {
 
 void RunLoop::post(Task task) {
     if (!task) return;
-    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ready_.push_back(std::move(task));
-        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
-        fdPoked_ = fdPoked_ || poke;
+        pokeFdLocked();
     }
     cv_.notify_all();
-    if (poke) pokeFd();
     wake();
 }
 
 RunLoop::TaskId RunLoop::postAfter(TimeInterval delay, Task task) {
     if (!task) return 0;
     TaskId id;
-    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         id = nextId_++;
         TimeInterval due = Clock::monotonic() + (delay > 0 ? delay : 0);
         delayed_.emplace(std::make_pair(due, id), std::move(task));
         delayedDue_[id] = due;
-        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
-        fdPoked_ = fdPoked_ || poke;
+        pokeFdLocked();
     }
     cv_.notify_all();
-    if (poke) pokeFd();
     wake();
     return id;
 }
@@ -137,11 +131,16 @@ void RunLoop::waitForWork(TimeInterval seconds) {
 // Polls the sources' descriptors with the loop's wake fd; false (and the lock held again)
 // when no source had anything to wait on.
 bool RunLoop::waitOnFdSources(std::unique_lock<std::mutex>& lock, TimeInterval seconds) {
-    std::vector<std::shared_ptr<FdSource>> sources = fdSources_;
+    // The lists keep their room from wait to wait (only the loop's thread waits here, and
+    // not within its own wait).
+    static thread_local std::vector<std::shared_ptr<FdSource>> sources;
+    static thread_local std::vector<pollfd> fds;
+    static thread_local std::vector<FdSource*> asked;
+    sources.assign(fdSources_.begin(), fdSources_.end());
     waitingOnFd_ = true;
     lock.unlock();
-    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
-    std::vector<FdSource*> asked;
+    fds.assign(1, {wakeFd_, POLLIN, 0});
+    asked.clear();
     for (auto& source : sources) {
         int fd = -1;
         short events = 0;
@@ -166,7 +165,9 @@ bool RunLoop::waitOnFdSources(std::unique_lock<std::mutex>& lock, TimeInterval s
         std::uint64_t count;
         [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
     }
-    return !asked.empty();
+    const bool waited = !asked.empty();
+    sources.clear();
+    return waited;
 }
 
 void RunLoop::addFdSource(std::shared_ptr<FdSource> source) {
@@ -223,15 +224,12 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
-    bool poke;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopped_ = true;
-        poke = waitingOnFd_ && std::this_thread::get_id() != thread_;
-        fdPoked_ = fdPoked_ || poke;
+        pokeFdLocked();
     }
     cv_.notify_all();
-    if (poke) pokeFd();
     wake();
 }
 
@@ -240,7 +238,12 @@ RunLoop::IdleWaiter RunLoop::setIdleWaiter(IdleWaiter waiter) {
     return std::exchange(idleWaiter_, waiter);
 }
 
-void RunLoop::pokeFd() {
+// Under the lock: the waiter that finds `fdPoked_` set after its wait then finds the count
+// written too, and reading it leaves the descriptor quiet. Written after the lock is let go,
+// the count could land after that read and keep every later wait from blocking.
+void RunLoop::pokeFdLocked() {
+    if (!waitingOnFd_ || fdPoked_ || std::this_thread::get_id() == thread_) return;
+    fdPoked_ = true;
     const std::uint64_t one = 1;
     // A full counter still reads as readable: nothing to do when the write fails.
     [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);

@@ -111,7 +111,7 @@ private:
     std::vector<std::shared_ptr<FdSource>> fdSources_;
     bool waitOnFdSources(std::unique_lock<std::mutex>& lock, TimeInterval seconds);
     void wake();
-    void pokeFd();
+    void pokeFdLocked();
     int runDueBy(TimeInterval dueBy);
 };
 

@@ -34,9 +34,13 @@ using nlohmann::json;
 // Wraps each handler so that it runs on the main queue.
 SignalEvents signalEventsOnMain(const SignalEvents& e) {
     SignalEvents out;
+    // Each task shares the handler and takes the arguments' own copies.
     auto wrap = [](const auto& handler, auto& slot) {
         if (!handler) return;
-        slot = [handler](auto... args) { runOnMain([handler, args...] { handler(args...); }); };
+        auto shared = std::make_shared<const std::decay_t<decltype(handler)>>(handler);
+        slot = [shared](auto... args) {
+            runOnMain([shared, ... args = std::move(args)] { (*shared)(args...); });
+        };
     };
     wrap(e.onLoginSuccess, out.onLoginSuccess);
     wrap(e.onLoginFailed, out.onLoginFailed);
@@ -237,6 +241,9 @@ private:
     // sets its own and reads the other's, so that at least one of them sees both.
     std::atomic<bool> mainPolling_{false};
     std::atomic<bool> serviceWatching_{false};
+    // Waits the main thread began on the socket: while it keeps coming back to wait, the
+    // service thread stays aside between those waits too instead of being woken at each.
+    std::atomic<std::uint64_t> mainWaits_{0};
 
     // The main run loop's hold on the socket: it may outlive the client by one wait.
     class MainReader final : public RunLoop::FdSource {
@@ -262,8 +269,6 @@ private:
     std::shared_ptr<MainReader> reader_;
     // The main thread's wait on the socket (main thread only).
     lws_pollfd mainWait_{-1, 0, 0};
-    // A frame as lws writes it, with room before it (driving thread).
-    std::vector<unsigned char> scratch_;
 
     std::mutex mutex_;  // commands_, events_, wired_
     std::vector<std::function<void()>> commands_;
@@ -288,10 +293,12 @@ private:
     std::string appId_, account_, token_;
     std::vector<std::string> channels_;
     std::map<std::string, std::string> attrs_;
+    // Frames to write, each with the room lws needs before it (`framed`).
     std::deque<std::string> wire_;
     // Messages handed to the connection whose result has not come.
     std::vector<std::string> inFlight_;
     std::string rx_;
+    static constexpr std::size_t kKeptFrameBytes = 64 * 1024;
     std::string connectAddress_, connectHost_;
     // The timer of the next attempt; the list entry comes first so that it finds its owner.
     struct RetryTimer {
@@ -323,7 +330,8 @@ private:
 
     // Runs the command on this thread when no other drives the connection now (what it
     // writes leaves at once), else queues it; either way after the commands queued before.
-    void run(std::function<void()> command) {
+    template <typename F>
+    void run(F&& command) {
         if (!context_) return;
         if (tDriving == this) {
             command();
@@ -331,7 +339,7 @@ private:
         }
         std::unique_lock<std::mutex> drive(drive_, std::try_to_lock);
         if (!drive.owns_lock()) {
-            post(std::move(command));
+            post(std::function<void()>(std::forward<F>(command)));
             return;
         }
         DrivingScope scope(this);
@@ -359,14 +367,26 @@ private:
 
     bool established() const { return wsi_ && connected_ && !dropNow_; }
 
+    // A frame's text with the room lws writes its header into before it.
+    static std::string framed(std::string_view text) {
+        std::string out;
+        out.reserve(LWS_PRE + text.size());
+        out.append(LWS_PRE, '\0');
+        out.append(text);
+        return out;
+    }
+    // Writes the first waiting frame; false when the connection failed.
+    static bool writeFramed(lws* wsi, std::string& frame) {
+        const std::size_t size = frame.size() - LWS_PRE;
+        return lws_write(wsi, reinterpret_cast<unsigned char*>(frame.data()) + LWS_PRE, size, LWS_WRITE_TEXT) >=
+               static_cast<int>(size);
+    }
+
     // Writes what waits straight away while the socket takes it; what it cannot take is
     // kept by lws (or waits here) until the socket is writable again.
     void flush() {
         while (established() && !wire_.empty() && !lws_partial_buffered(wsi_)) {
-            const std::string& text = wire_.front();
-            scratch_.resize(LWS_PRE + text.size());
-            std::memcpy(scratch_.data() + LWS_PRE, text.data(), text.size());
-            if (lws_write(wsi_, scratch_.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size())) {
+            if (!writeFramed(wsi_, wire_.front())) {
                 // The connection failed: lws closes it at its next service.
                 dropNow_ = true;
                 lws_callback_on_writable(wsi_);
@@ -374,6 +394,7 @@ private:
             }
             wire_.pop_front();
         }
+        if (established() && !wire_.empty()) lws_callback_on_writable(wsi_);
     }
 
     // Serves what is ready now without waiting, and what lws keeps aside to serve
@@ -403,6 +424,7 @@ private:
         fd = socketFd_;
         if (fd < 0) return false;
         mainPolling_ = true;
+        mainWaits_.fetch_add(1, std::memory_order_relaxed);
         // Stands the service thread aside, so that one thread is woken by what arrives.
         if (serviceWatching_) wakeService();
         events = POLLIN | (wantWrite_ ? POLLOUT : 0);
@@ -430,10 +452,14 @@ private:
     void serviceLoop() {
         tServiceThread = true;
         // A wait of the service thread while the main thread waits on the socket: it looks
-        // again this often whether the main thread went elsewhere, and serves lws's timers.
+        // again this often whether the main thread went elsewhere, and every few looks
+        // serves lws's timers (a service then may read what the main thread waits for).
         constexpr int kStandByMs = 20;
+        constexpr int kStandByLooksPerService = 10;
         constexpr int kIdleMs = 200;
         bool serve = false;
+        int standByLooks = 0;
+        std::uint64_t seenMainWaits = 0;
         while (!stopping_) {
             int fd = -1;
             short events = POLLIN;
@@ -461,7 +487,11 @@ private:
                 timeoutMs = lws_service_adjust_timeout(context_, kIdleMs, 0);
             }
             serviceWatching_ = true;
-            const bool standBy = mainPolling_;
+            // Aside while the main thread waits on the socket, or has waited on it since
+            // the last look (it only went to run what it read).
+            const std::uint64_t waits = mainWaits_.load(std::memory_order_relaxed);
+            const bool standBy = mainPolling_ || waits != seenMainWaits;
+            seenMainWaits = waits;
             if (standBy) serviceWatching_ = false;
             pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd, events, 0}};
             const int n = ::poll(fds, standBy ? 1 : 2, standBy ? kStandByMs : timeoutMs);
@@ -470,7 +500,10 @@ private:
                 std::uint64_t count;  // an eventfd reads its whole count at once
                 [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
             }
-            serve = n == 0 || (!standBy && fds[1].revents);
+            if (standBy)
+                serve = n == 0 && ++standByLooks % kStandByLooksPerService == 0;
+            else
+                serve = n == 0 || fds[1].revents;
         }
     }
 
@@ -484,13 +517,14 @@ private:
         call(*events);
     }
 
-    // The frame {"op", the addressee under `key`, "text", "msgId"} written once: the text,
-    // the longest part, is escaped a single time and its length read from that.
+    // The frame {"op", the addressee under `key`, "text", "msgId"} written once, with the
+    // room lws needs before it: the text, the longest part, is escaped a single time (by the
+    // JSON library) and its length read from that.
     void sendMessage(const char* op, const char* key, const std::string& to, const std::string& text,
                      const std::string& id) {
         // Checked here, so that a text the wire cannot carry fails in its place in the order.
         int refused = 0;
-        std::optional<std::string> frame;
+        std::string frame;
         auto body = Json::dumpCompact(text);
         auto address = Json::dumpCompact(to);
         auto msgId = Json::dumpCompact(id);
@@ -500,29 +534,30 @@ private:
             refused = kSignalSendTooLarge;
         } else {
             // The members in the order the JSON library writes an object (by name).
-            const std::string keyName = key;
-            std::string out;
-            out.reserve(body->size() + address->size() + msgId->size() + 48);
-            auto member = [&out](const std::string& name, const std::string& value) {
-                out += out.empty() ? "{\"" : ",\"";
-                out += name;
-                out += "\":";
-                out += value;
+            const std::string_view keyName = key;
+            frame.reserve(LWS_PRE + body->size() + address->size() + msgId->size() + 48);
+            frame.append(LWS_PRE, '\0');
+            bool first = true;
+            auto member = [&](std::string_view name, std::string_view value, bool quoted = false) {
+                frame += first ? "{\"" : ",\"";
+                first = false;
+                frame += name;
+                frame += "\":";
+                if (quoted) frame += '"';
+                frame += value;
+                if (quoted) frame += '"';
             };
-            const std::string opText = std::string("\"") + op + "\"";
             if (keyName < "msgId") member(keyName, *address);
             member("msgId", *msgId);
-            member("op", opText);
+            member("op", op, true);
             member("text", *body);
             if (keyName > "text") member(keyName, *address);
-            out += "}";
-            frame = std::move(out);
+            frame += '}';
         }
         run([this, frame = std::move(frame), id, refused]() mutable {
             if (authed_ && !refused && wsi_) {
                 inFlight_.push_back(id);
-                wire_.push_back(std::move(*frame));
-                lws_callback_on_writable(wsi_);
+                wire_.push_back(std::move(frame));
                 return;
             }
             const int code = refused ? refused : kSignalSendNotOnline;
@@ -563,7 +598,7 @@ private:
         // A name that is not UTF-8 cannot go on the wire.
         auto text = Json::dumpCompact(frame);
         if (!text) return;
-        wire_.push_back(std::move(*text));
+        wire_.push_back(framed(*text));
         lws_callback_on_writable(wsi_);
     }
 
@@ -721,19 +756,17 @@ private:
             if (wsi != wsi_ || lws_frame_is_binary(wsi) || rx_.size() + len > options_.maxFrameBytes) return -1;
             rx_.append(static_cast<const char*>(in), len);
             if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
-                std::string frame;
-                frame.swap(rx_);
-                received(frame);
+                // Read in place; the buffer keeps its room for the next frame unless a
+                // rare long one made it large.
+                received(rx_);
+                rx_.clear();
+                if (rx_.capacity() > kKeptFrameBytes) std::string().swap(rx_);
             }
             break;
         case LWS_CALLBACK_CLIENT_WRITEABLE:
             if (wsi != wsi_ || dropNow_) return -1;
             if (!wire_.empty()) {
-                const std::string& text = wire_.front();
-                scratch_.resize(LWS_PRE + text.size());
-                std::memcpy(scratch_.data() + LWS_PRE, text.data(), text.size());
-                if (lws_write(wsi, scratch_.data() + LWS_PRE, text.size(), LWS_WRITE_TEXT) < static_cast<int>(text.size()))
-                    return -1;
+                if (!writeFramed(wsi, wire_.front())) return -1;
                 wire_.pop_front();
             }
             if (!wire_.empty()) lws_callback_on_writable(wsi);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -324,4 +325,64 @@ TEST(RunLoop, FdSourceIsServedOnTheLoopsThreadWhileItWaits) {
     const int before = source->begun;
     RunLoop::main().waitForWork(0.02);
     EXPECT_EQ(source->begun.load(), before);
+}
+
+TEST(RunLoop, FdSourceWaitsBlockAgainAfterPostsFromOtherThreads) {
+    auto source = std::make_shared<PipeSource>();
+    ::fcntl(source->fds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(source->fds[1], F_SETFL, O_NONBLOCK);
+    RunLoop::main().addFdSource(source);
+    // A wake-up that lands after the loop took it back would keep every later wait from
+    // blocking: rounds of posts from other threads while one more keeps the source readable,
+    // so that waits end for the source just as a post signals the loop.
+    for (int round = 0; round < 6 && !::testing::Test::HasFailure(); ++round) {
+        std::atomic<bool> stop{false};
+        std::thread feeder([&] {
+            while (!stop) {
+                [[maybe_unused]] auto written = ::write(source->fds[1], "x", 1);  // a full pipe is readable still
+                std::this_thread::yield();
+            }
+        });
+        // A thread in the plain wait makes each post's notification slower, and the gap
+        // between a post and its wake-up wider.
+        std::thread bystander([&] {
+            while (!stop) {
+                if (RunLoop::main().hasReadyWork()) std::this_thread::yield();
+                else RunLoop::main().waitForWork(0.001);
+            }
+        });
+        constexpr int kPosters = 3, kPostsEach = 2000, kPosts = kPosters * kPostsEach;
+        std::atomic<int> posted{0};
+        int ran = 0;
+        std::vector<std::thread> posters;
+        for (int p = 0; p < kPosters; ++p)
+            posters.emplace_back([&] {
+                for (int i = 0; i < kPostsEach; ++i) {
+                    RunLoop::main().post([&] { ++ran; });
+                    ++posted;
+                    std::this_thread::yield();
+                }
+            });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((posted < kPosts || ran < kPosts) && std::chrono::steady_clock::now() < until) {
+            RunLoop::main().waitForWork(0.01);
+            RunLoop::main().runReady();
+        }
+        for (auto& poster : posters) poster.join();
+        stop = true;
+        feeder.join();
+        bystander.join();
+        EXPECT_EQ(ran, kPosts);
+        char sink[4096];
+        while (::read(source->fds[0], sink, sizeof sink) > 0) {
+        }
+        pf::testing::drainMain();
+
+        // Nothing is posted now: every wait lasts its time instead of ending at once.
+        const auto begun = std::chrono::steady_clock::now();
+        for (int i = 0; i < 3; ++i) RunLoop::main().waitForWork(0.01);
+        EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), 0.025)
+            << "round " << round;
+    }
+    RunLoop::main().removeFdSource(source.get());
 }

@@ -48,6 +48,25 @@ TEST(SignalRelayFrame, TextsAndTheLiteralAsTheyArrived) {
     }
 }
 
+TEST(SignalRelayFrame, OneReaderTakesFrameAfterFrameWithNothingLeftOver) {
+    // The relay keeps one reader for every frame: a member of an earlier frame, a refused
+    // frame's members and an earlier literal are not seen in a later one.
+    RelayFrame frame;
+    ASSERT_TRUE(frame.read(R"({"msgId":"m1","op":"peerMsg","text":"first","to":"x","appId":"a"})"));
+    ASSERT_TRUE(frame.text("appId"));
+    EXPECT_FALSE(frame.read(R"({"op":"login","account":"y",)"));
+    EXPECT_FALSE(frame.find("op"));
+    ASSERT_TRUE(frame.read(R"({"op":"login","account":"y","text":7})"));
+    EXPECT_EQ(frame.text("op"), "login");
+    EXPECT_EQ(frame.text("account"), "y");
+    for (const char* gone : {"msgId", "to", "appId", "text"}) EXPECT_FALSE(frame.find(gone)) << gone;
+    EXPECT_TRUE(frame.literal().empty());
+    ASSERT_TRUE(frame.read(R"({"to":"z","text":"second","to":"w"})"));
+    EXPECT_EQ(frame.text("to"), "w");
+    EXPECT_EQ(frame.literal(), R"("second")");
+    EXPECT_FALSE(frame.find("op"));
+}
+
 TEST(SignalRelayFrame, WhatIsNotAnObjectOfJsonIsRefused) {
     std::string deep = R"({"text":"x","a":)";
     for (int i = 0; i < RelayFrame::kMaxDepth; ++i) deep += "[";
