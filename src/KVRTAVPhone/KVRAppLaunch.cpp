@@ -56,12 +56,18 @@ void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
         });
     // The day stamp the stored-account load writes first.
     pool->async([] { pf::DateFormatter::format(pf::Date::now(), "yyyy-MM-dd"); });
-    // The system face in both weights the first screens use: the font configuration is
-    // read, the face file opened and its metrics measured once for every thread.
-    pool->async([] {
-        ui::Font::systemFontOfSize(16);
-        ui::Font::boldSystemFontOfSize(16);
-    });
+}
+
+void KVRAppLaunch::prepareFirstScreenFonts() {
+    // The font configuration is read, both face files opened and each size matched while
+    // the main thread opens the stores; in the order the screens first ask for them (the
+    // navigation bar's, then the forms').
+    ui::Font::prepareContextForThisThread({{".SystemFont-Regular", 17},
+                                           {".SystemFont-Bold", 17},
+                                           {".SystemFont-Regular", 15},
+                                           {".SystemFont-Regular", 14},
+                                           {".SystemFont-Regular", 16},
+                                           {".SystemFont-Regular", 13}});
 }
 
 bool KVRAppLaunch::showsSignInRoot(const AppDelegate& delegate) {
