@@ -1,6 +1,7 @@
 #include "KVRTAVPhone/KVRAppLaunch.h"
 
 #include <cmath>
+#include <thread>
 
 #include "Base/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppDelegate.h"
@@ -34,8 +35,14 @@ std::shared_ptr<AppDelegate> KVRAppLaunch::launch() {
 }
 
 void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
-    auto pool = pf::DispatchQueue::global();
     const bool guide = AppDelegate::showsFirstInstallGuide();
+    // The guide's pictures, when this launch shows it: the longest of these, so on a thread
+    // of its own before the pool's threads are started.
+    if (guide)
+        std::thread([] {
+            for (const auto& name : FirstInstallPageView::pageImageNames()) ui::Image::imageNamed(name);
+        }).detach();
+    auto pool = pf::DispatchQueue::global();
     // Screen-sized pixel buffers, written once: the first frames' surfaces (and the guide's
     // full-screen picture) start without the kernel's page faults on the main thread.
     const auto& screen = ui::Screen::mainScreen();
@@ -49,11 +56,6 @@ void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
         // mapped for good.
         pf::DispatchQueue::main()->after(2.0, [] { ui::pixel_memory::dropReserved(); });
     }
-    // The guide's pictures, when this launch shows it.
-    if (guide)
-        pool->async([] {
-            for (const auto& name : FirstInstallPageView::pageImageNames()) ui::Image::imageNamed(name);
-        });
     // The day stamp the stored-account load writes first.
     pool->async([] { pf::DateFormatter::format(pf::Date::now(), "yyyy-MM-dd"); });
 }
