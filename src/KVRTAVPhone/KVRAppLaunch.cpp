@@ -1,5 +1,8 @@
 #include "KVRTAVPhone/KVRAppLaunch.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <thread>
 
@@ -49,9 +52,14 @@ void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
     const double pixels = std::ceil(screen.bounds().size.width * screen.scale() - 1e-6) *
                           std::ceil(screen.bounds().size.height * screen.scale() - 1e-6);
     if (drawsFrames && pixels > 0 && pixels < 1e8) {
-        pool->async([bytes = static_cast<std::size_t>(pixels) * 4, count = guide ? 3 : 2] {
+        // At a lower priority, on a thread of its own: on a busy machine the threads that
+        // build the first screen (its fonts, the guide's picture) go first.
+        std::thread([bytes = static_cast<std::size_t>(pixels) * 4, count = guide ? 3 : 2] {
+#if defined(__linux__)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
             ui::pixel_memory::reserve(bytes, count);
-        });
+        }).detach();
         // The first frames are drawn well within this; buffers they did not take would stay
         // mapped for good.
         pf::DispatchQueue::main()->after(2.0, [] { ui::pixel_memory::dropReserved(); });
