@@ -3,6 +3,8 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/GraphicsContext.h"
@@ -137,6 +139,26 @@ TEST(Image, NamedImagesComeFromBundlesWithScaleSuffixes) {
     auto fromFile = Image::imageWithContentsOfFile((root / "Icons.bundle" / "star@3x.png").string());
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(fromFile->scale(), 3);
+    Image::setResourcesRoot("");
+}
+
+TEST(Image, ANamedImageAskedForOnManyThreadsAtOnceIsReadOnce) {
+    namespace fs = std::filesystem;
+    fs::path root = pf::testing::freshDirectory("image-named-threads");
+    writeFile(root / "big.png", ui::GraphicsContext::createBitmap({600, 400}, 1)->makeImage()->pngData());
+    Image::setResourcesRoot(root.string());
+    ui::Screen::mainScreen().setScale(1);
+    for (const char* name : {"big", "missing"}) {
+        std::vector<std::shared_ptr<Image>> got(6);
+        std::vector<std::thread> threads;
+        for (auto& g : got) threads.emplace_back([&g, name] { g = Image::imageNamed(name); });
+        for (auto& t : threads) t.join();
+        for (const auto& g : got) EXPECT_EQ(g, got.front()) << name;  // one picture, shared
+        // Nothing is left waiting: the next ask answers as the first did.
+        EXPECT_EQ(Image::imageNamed(name), got.front()) << name;
+    }
+    EXPECT_TRUE(Image::imageNamed("big"));
+    ui::Screen::mainScreen().configureAsPhone();
     Image::setResourcesRoot("");
 }
 
