@@ -63,9 +63,11 @@ bool bitmapFromSurface(cairo_surface_t* surface, Bitmap& b) {
         b.width = w;
         b.height = h;
         const auto* first = reinterpret_cast<const std::uint32_t*>(data);
-        if (format == CAIRO_FORMAT_ARGB32 && stride == w * 4) {
-            // One pass: no zero fill before the copy.
+        if (stride == w * 4) {
+            // No zero fill before the copy; an opaque picture's alpha in a second pass.
             b.pixels.assign(first, first + static_cast<std::size_t>(w) * h);
+            if (format == CAIRO_FORMAT_RGB24)
+                for (std::uint32_t& pixel : b.pixels) pixel |= 0xFF000000u;
             return true;
         }
         b.pixels.resize(static_cast<std::size_t>(w) * h);

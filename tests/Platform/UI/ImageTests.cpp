@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,39 @@ TEST(Image, PngRoundTripKeepsPixelsAndAlpha) {
     EXPECT_EQ(back->rgbaAtPixel(1, 1), (RGBA{0, 0, 0, 255}));
     EXPECT_EQ(back->rgbaAtPixel(4, 0), (RGBA{0, 0, 0, 0}));  // outside
     EXPECT_TRUE(back->hasAlpha());
+}
+
+TEST(Image, OpaquePngWithoutAlphaChannelReadsOpaque) {
+    // A PNG of colour type RGB, as picture tools write opaque artwork (the guide's pages).
+    cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 3, 2);
+    cairo_t* cr = cairo_create(rgb);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 2, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::vector<std::uint8_t> png;
+    cairo_surface_write_to_png_stream(
+        rgb,
+        [](void* out, const unsigned char* data, unsigned int length) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(out);
+            bytes->insert(bytes->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(rgb);
+    ASSERT_GT(png.size(), 26u);
+    ASSERT_EQ(png[25], 2) << "colour type RGB";
+    auto back = Image::imageWithData(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rgbaAtPixel(0, 0), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(back->rgbaAtPixel(2, 1), (RGBA{0, 0, 255, 255}));
+    EXPECT_EQ(back->rgbaAtPixel(1, 0), (RGBA{0, 0, 0, 255}));
+    EXPECT_FALSE(back->hasAlpha());
 }
 
 TEST(Image, JpegRoundTripIsClose) {
