@@ -1,6 +1,10 @@
 #include "KVRTAVPhone/KVRAppLaunch.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <thread>
 
 #include "Base/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppDelegate.h"
@@ -34,34 +38,46 @@ std::shared_ptr<AppDelegate> KVRAppLaunch::launch() {
 }
 
 void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
-    auto pool = pf::DispatchQueue::global();
     const bool guide = AppDelegate::showsFirstInstallGuide();
+    // The guide's pictures, when this launch shows it: the longest of these, so on a thread
+    // of its own before the pool's threads are started.
+    if (guide)
+        std::thread([] {
+            for (const auto& name : FirstInstallPageView::pageImageNames()) ui::Image::imageNamed(name);
+        }).detach();
+    auto pool = pf::DispatchQueue::global();
     // Screen-sized pixel buffers, written once: the first frames' surfaces (and the guide's
     // full-screen picture) start without the kernel's page faults on the main thread.
     const auto& screen = ui::Screen::mainScreen();
     const double pixels = std::ceil(screen.bounds().size.width * screen.scale() - 1e-6) *
                           std::ceil(screen.bounds().size.height * screen.scale() - 1e-6);
     if (drawsFrames && pixels > 0 && pixels < 1e8) {
-        pool->async([bytes = static_cast<std::size_t>(pixels) * 4, count = guide ? 3 : 2] {
+        // At a lower priority, on a thread of its own: on a busy machine the threads that
+        // build the first screen (its fonts, the guide's picture) go first.
+        std::thread([bytes = static_cast<std::size_t>(pixels) * 4, count = guide ? 3 : 2] {
+#if defined(__linux__)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
             ui::pixel_memory::reserve(bytes, count);
-        });
+        }).detach();
         // The first frames are drawn well within this; buffers they did not take would stay
         // mapped for good.
         pf::DispatchQueue::main()->after(2.0, [] { ui::pixel_memory::dropReserved(); });
     }
-    // The guide's pictures, when this launch shows it.
-    if (guide)
-        pool->async([] {
-            for (const auto& name : FirstInstallPageView::pageImageNames()) ui::Image::imageNamed(name);
-        });
     // The day stamp the stored-account load writes first.
     pool->async([] { pf::DateFormatter::format(pf::Date::now(), "yyyy-MM-dd"); });
-    // The system face in both weights the first screens use: the font configuration is
-    // read, the face file opened and its metrics measured once for every thread.
-    pool->async([] {
-        ui::Font::systemFontOfSize(16);
-        ui::Font::boldSystemFontOfSize(16);
-    });
+}
+
+void KVRAppLaunch::prepareFirstScreenFonts() {
+    // The font configuration is read, both face files opened and each size matched while
+    // the main thread opens the stores; in the order the screens first ask for them (the
+    // navigation bar's, then the forms').
+    ui::Font::prepareContextForThisThread({{".SystemFont-Regular", 17},
+                                           {".SystemFont-Bold", 17},
+                                           {".SystemFont-Regular", 15},
+                                           {".SystemFont-Regular", 14},
+                                           {".SystemFont-Regular", 16},
+                                           {".SystemFont-Regular", 13}});
 }
 
 bool KVRAppLaunch::showsSignInRoot(const AppDelegate& delegate) {

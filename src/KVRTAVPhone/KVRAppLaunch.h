@@ -15,13 +15,17 @@ public:
 
     // The delegate, launched and active (the application holds it as its delegate).
     static std::shared_ptr<AppDelegate> launch();
-    // Loads, on worker threads, what the first screens need from the font and date
-    // libraries (their configuration, the system face, the locale's calendar data), while
-    // the main thread opens the stores and builds the screen. The main thread gets the same
-    // results either way; it only waits less.
+    // Loads, on worker threads, what the first screens need besides their fonts (the
+    // locale's calendar data, the guide's picture, pixel buffers), while the main thread
+    // opens the stores and builds the screen. The main thread gets the same results
+    // either way; it only waits less.
     // `drawsFrames`: this run draws frames soon (a window, screen pictures or the first
     // frame); else no pixel buffers are set aside for them.
     static void warmUpInBackground(bool drawsFrames);
+    // Has the calling (main) thread's text context built on a worker, with the system face
+    // at the sizes the guide and the sign-in screen set their texts in. Call it as early
+    // as the process knows it will show screens.
+    static void prepareFirstScreenFonts();
     // Whether the window's root is the sign-in screen (inside its navigation screen).
     static bool showsSignInRoot(const AppDelegate& delegate);
 };

@@ -287,6 +287,7 @@ int main(int argc, char** argv) {
                      "[--open-url LINK]\n");
         return 2;
     }
+    if (!job) kvr::KVRAppLaunch::prepareFirstScreenFonts();
     if (!pf::AppFolders::configure(argc, argv)) {
         std::fprintf(stderr, "kvr: the home folder cannot be made\n");
         return 1;

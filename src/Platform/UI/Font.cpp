@@ -2,8 +2,11 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace ui {
@@ -48,15 +51,38 @@ const std::map<std::string, Face>& namedFaces() {
     return faces;
 }
 
+struct TextContext {
+    PangoFontMap* map = nullptr;
+    PangoContext* context = nullptr;
+};
+
+TextContext makeTextContext();
+
 // A font map and context of the thread's own, released when the thread ends so that
 // fontconfig's caches go with them.
 struct ThreadText {
-    PangoFontMap* map = nullptr;
-    PangoContext* context = nullptr;
+    TextContext text;
     ThreadText();
     ~ThreadText() {
-        g_object_unref(context);
-        g_object_unref(map);
+        g_object_unref(text.context);
+        g_object_unref(text.map);
+    }
+};
+
+thread_local bool tHasContext = false;
+
+// A context being built on a worker for the thread that asked for it (one at a time).
+// Pango font maps are not for concurrent use: the worker hands it over only when done.
+struct PreparedText {
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool pending = false, wanted = false, done = false;
+    std::thread::id owner;
+    TextContext text;
+
+    static PreparedText& shared() {
+        static auto* prepared = new PreparedText;  // outlives every thread
+        return *prepared;
     }
 };
 
@@ -87,8 +113,7 @@ Float inkTop(PangoContext* ctx, const PangoFontDescription* d, const char* sampl
     return top;
 }
 
-UnitMetrics measureFace(const std::string& family, int weight) {
-    PangoContext* ctx = Font::pangoContext();
+UnitMetrics measureFace(PangoContext* ctx, const std::string& family, int weight) {
     PangoFontDescription* d = makeDescription(family, weight, kReferenceSize);
     UnitMetrics m;
     if (PangoFont* font = pango_context_load_font(ctx, d)) {
@@ -106,7 +131,7 @@ UnitMetrics measureFace(const std::string& family, int weight) {
     return m;
 }
 
-UnitMetrics unitMetrics(const std::string& family, int weight) {
+UnitMetrics unitMetrics(PangoContext* ctx, const std::string& family, int weight) {
     static std::mutex mutex;
     static std::map<std::pair<std::string, int>, UnitMetrics> cache;
     auto key = std::make_pair(family, weight);
@@ -115,17 +140,52 @@ UnitMetrics unitMetrics(const std::string& family, int weight) {
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
     }
-    UnitMetrics m = measureFace(family, weight);
+    UnitMetrics m = measureFace(ctx, family, weight);
     std::lock_guard lock(mutex);
     cache.emplace(key, m);
     return m;
 }
 
+// Loads a face at a size into the context and lays a short text out with it, so that its
+// fontconfig match, font file and shaping data are in place.
+void loadFaceInto(PangoContext* ctx, const std::string& name, Float size) {
+    auto it = namedFaces().find(name);
+    if (it == namedFaces().end() || !(size > 0)) return;
+    unitMetrics(ctx, it->second.family, it->second.weight);
+    PangoFontDescription* d = makeDescription(it->second.family, it->second.weight, size);
+    if (PangoFont* font = pango_context_load_font(ctx, d)) g_object_unref(font);
+    PangoLayout* layout = pango_layout_new(ctx);
+    pango_layout_set_font_description(layout, d);
+    pango_layout_set_text(layout, "Ag 登录", -1);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    g_object_unref(layout);
+    pango_font_description_free(d);
+}
+
 }  // namespace
 
 ThreadText::ThreadText() {
-    map = pango_cairo_font_map_new();
-    context = pango_font_map_create_context(map);
+    tHasContext = true;
+    auto& prepared = PreparedText::shared();
+    std::unique_lock lock(prepared.mutex);
+    if (prepared.pending && prepared.owner == std::this_thread::get_id()) {
+        prepared.wanted = true;
+        prepared.ready.wait(lock, [&] { return prepared.done; });
+        text = prepared.text;
+        prepared.text = {};
+        prepared.pending = prepared.wanted = prepared.done = false;
+        return;
+    }
+    lock.unlock();
+    text = makeTextContext();
+}
+
+namespace {
+
+TextContext makeTextContext() {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(map);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -135,23 +195,80 @@ ThreadText::ThreadText() {
     pango_cairo_context_set_resolution(context, 72);
     pango_context_set_round_glyph_positions(context, FALSE);
     pango_context_set_language(context, pango_language_from_string("zh-cn"));
+    return {map, context};
 }
+
+}  // namespace
 
 PangoContext* Font::pangoContext() {
     // Pango font maps are not shared between threads.
     thread_local ThreadText text;
-    return text.context;
+    return text.text.context;
+}
+
+void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>> faces) {
+    // A thread that already has its context keeps it.
+    if (tHasContext) return;
+    auto& prepared = PreparedText::shared();
+    {
+        std::lock_guard lock(prepared.mutex);
+        if (prepared.pending) return;
+        prepared.pending = true;
+        prepared.done = false;
+        prepared.owner = std::this_thread::get_id();
+    }
+    // The other faces' files are opened and measured beside the first one, in a context of
+    // their own; what the second thread leaves in the shared caches (the face files, the
+    // metrics) the prepared context then finds there.
+    std::thread([faces] {
+        TextContext beside = makeTextContext();
+        std::vector<std::pair<std::string, int>> seen;
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            auto it = namedFaces().find(faces[i].first);
+            if (it == namedFaces().end()) continue;
+            auto face = std::make_pair(std::string(it->second.family), it->second.weight);
+            if (std::find(seen.begin(), seen.end(), face) != seen.end()) continue;
+            seen.push_back(face);
+            if (i > 0) loadFaceInto(beside.context, faces[i].first, faces[i].second);
+        }
+        // Kept, so that the face files it opened stay open for the other threads.
+        static std::mutex keptMutex;
+        static auto* kept = new std::vector<TextContext>;
+        std::lock_guard lock(keptMutex);
+        kept->push_back(beside);
+    }).detach();
+    std::thread([&prepared, faces = std::move(faces)] {
+        TextContext text = makeTextContext();
+        for (const auto& [name, size] : faces) {
+            loadFaceInto(text.context, name, size);
+            // The owner is waiting: it takes the context now and loads the rest on use.
+            std::lock_guard lock(prepared.mutex);
+            if (prepared.wanted) break;
+        }
+        {
+            std::lock_guard lock(prepared.mutex);
+            prepared.text = text;
+            prepared.done = true;
+        }
+        prepared.ready.notify_all();
+    }).detach();
 }
 
 Font::Font(std::string fontName, std::string family, int weight, Float size)
     : fontName_(std::move(fontName)), familyName_(std::move(family)), weight_(weight), pointSize_(size) {
     description_ = makeDescription(familyName_, weight_, pointSize_);
-    UnitMetrics m = unitMetrics(familyName_, weight_);
-    ascender_ = m.ascent * size;
-    descender_ = -m.descent * size;
-    leading_ = m.leading * size;
-    capHeight_ = m.capHeight * size;
-    xHeight_ = m.xHeight * size;
+}
+
+const Font::Metrics& Font::metrics() const {
+    std::call_once(measured_, [this] {
+        UnitMetrics m = unitMetrics(pangoContext(), familyName_, weight_);
+        metrics_.ascender = m.ascent * pointSize_;
+        metrics_.descender = -m.descent * pointSize_;
+        metrics_.leading = m.leading * pointSize_;
+        metrics_.capHeight = m.capHeight * pointSize_;
+        metrics_.xHeight = m.xHeight * pointSize_;
+    });
+    return metrics_;
 }
 
 Font::~Font() { pango_font_description_free(description_); }

@@ -2,7 +2,10 @@
 // Fonts: a family, a weight and a size, backed by the installed CJK-capable fonts.
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/UI/Geometry.h"
 
@@ -33,19 +36,31 @@ public:
     bool isBold() const { return weight_ >= 600; }
     int weight() const { return weight_; }
 
-    // Metrics in points; descender is negative, as on the phone.
-    Float ascender() const { return ascender_; }
-    Float descender() const { return descender_; }
-    Float leading() const { return leading_; }
-    Float capHeight() const { return capHeight_; }
-    Float xHeight() const { return xHeight_; }
-    Float lineHeight() const { return ascender_ - descender_ + leading_; }
+    // Metrics in points; descender is negative, as on the phone. Measured at the first
+    // ask (once per face for every size), so a font can be made before text is ready.
+    Float ascender() const { return metrics().ascender; }
+    Float descender() const { return metrics().descender; }
+    Float leading() const { return metrics().leading; }
+    Float capHeight() const { return metrics().capHeight; }
+    Float xHeight() const { return metrics().xHeight; }
+    Float lineHeight() const {
+        const Metrics& m = metrics();
+        return m.ascender - m.descender + m.leading;
+    }
 
     // Owned by the font.
     const PangoFontDescription* pangoFontDescription() const { return description_; }
     // The calling thread's Pango context (72 dpi, unhinted, Chinese first) that every
     // measurement and drawing uses, so sizes do not depend on the target surface.
     static PangoContext* pangoContext();
+    // Builds the calling thread's Pango context on a worker thread now, loading these faces
+    // (font names as for fontWithNameSize) at their sizes in order, so that the caller's
+    // first text finds its fonts ready instead of loading them one by one. The caller's
+    // first use of its context waits for the face being loaded and takes the context as it
+    // is (later faces load on use, as without this); the results are the same either way.
+    // Does nothing when the calling thread already has its context, or when a preparation
+    // is still on its way.
+    static void prepareContextForThisThread(std::vector<std::pair<std::string, Float>> faces);
 
     bool operator==(const Font& o) const {
         return familyName_ == o.familyName_ && weight_ == o.weight_ && pointSize_ == o.pointSize_;
@@ -58,11 +73,17 @@ public:
 private:
     Font(std::string fontName, std::string family, int weight, Float size);
 
+    struct Metrics {
+        Float ascender = 0, descender = 0, leading = 0, capHeight = 0, xHeight = 0;
+    };
+    const Metrics& metrics() const;
+
     std::string fontName_;
     std::string familyName_;
     int weight_ = 400;
     Float pointSize_ = 0;
-    Float ascender_ = 0, descender_ = 0, leading_ = 0, capHeight_ = 0, xHeight_ = 0;
+    mutable std::once_flag measured_;
+    mutable Metrics metrics_;
     PangoFontDescription* description_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 
@@ -62,9 +63,11 @@ bool bitmapFromSurface(cairo_surface_t* surface, Bitmap& b) {
         b.width = w;
         b.height = h;
         const auto* first = reinterpret_cast<const std::uint32_t*>(data);
-        if (format == CAIRO_FORMAT_ARGB32 && stride == w * 4) {
-            // One pass: no zero fill before the copy.
+        if (stride == w * 4) {
+            // No zero fill before the copy; an opaque picture's alpha in a second pass.
             b.pixels.assign(first, first + static_cast<std::size_t>(w) * h);
+            if (format == CAIRO_FORMAT_RGB24)
+                for (std::uint32_t& pixel : b.pixels) pixel |= 0xFF000000u;
             return true;
         }
         b.pixels.resize(static_cast<std::size_t>(w) * h);
@@ -226,6 +229,11 @@ std::map<std::string, std::shared_ptr<Image>>& namedCache() {
     static std::map<std::string, std::shared_ptr<Image>> cache;
     return cache;
 }
+// Named pictures a thread is reading now, by the key of namedCache.
+std::map<std::string, std::shared_future<std::shared_ptr<Image>>>& namedReading() {
+    static std::map<std::string, std::shared_future<std::shared_ptr<Image>>> reading;
+    return reading;
+}
 std::string& rootSetting() {
     static std::string root;
     return root;
@@ -326,16 +334,52 @@ bool Image::isSafeResourceName(const std::string& name) {
     return name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+namespace {
+std::shared_ptr<Image> readNamedImage(const std::string& name, const std::vector<std::string>& roots);
+}  // namespace
+
 std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     if (!isSafeResourceName(name)) return nullptr;
     std::vector<std::string> roots = resourcesRoots();
     std::string key = name;
     for (const auto& r : roots) key += "\n" + r;
+    // A picture another thread is reading (a launch's warm-up) is waited for, not read twice.
+    std::shared_future<std::shared_ptr<Image>> reading;
+    std::promise<std::shared_ptr<Image>> mine;
     {
         std::lock_guard lock(namedMutex());
         auto it = namedCache().find(key);
         if (it != namedCache().end()) return it->second;
+        if (auto r = namedReading().find(key); r != namedReading().end())
+            reading = r->second;
+        else
+            namedReading().emplace(key, mine.get_future().share());
     }
+    if (reading.valid()) return reading.get();
+    std::shared_ptr<Image> found;
+    try {
+        found = readNamedImage(name, roots);
+    } catch (...) {
+        {
+            std::lock_guard lock(namedMutex());
+            namedReading().erase(key);
+        }
+        mine.set_value(nullptr);
+        throw;
+    }
+    {
+        std::lock_guard lock(namedMutex());
+        if (found) namedCache()[key] = found;
+        namedReading().erase(key);
+    }
+    mine.set_value(found);
+    return found;
+}
+
+namespace {
+
+// Finds and reads a named picture: the screen's scale first, then the others.
+std::shared_ptr<Image> readNamedImage(const std::string& name, const std::vector<std::string>& roots) {
     namespace fs = std::filesystem;
     std::string base = name;
     std::vector<std::string> exts = {".png", ".jpg", ".jpeg"};
@@ -370,19 +414,17 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
                 if (!isFile(p)) continue;
                 std::ifstream in(p, std::ios::binary);
                 std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                found = imageWithData(data, s);
+                found = Image::imageWithData(data, s);
                 if (found) break;
             }
             if (found) break;
         }
         if (found) break;
     }
-    if (found) {
-        std::lock_guard lock(namedMutex());
-        namedCache()[key] = found;
-    }
     return found;
 }
+
+}  // namespace
 
 Image::Image(std::shared_ptr<const Bitmap> bitmap, Float scale) : bitmap_(std::move(bitmap)), scale_(scale) {
     if (!bitmap_) bitmap_ = std::make_shared<const Bitmap>();

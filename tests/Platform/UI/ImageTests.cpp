@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/GraphicsContext.h"
@@ -49,6 +53,39 @@ TEST(Image, PngRoundTripKeepsPixelsAndAlpha) {
     EXPECT_EQ(back->rgbaAtPixel(1, 1), (RGBA{0, 0, 0, 255}));
     EXPECT_EQ(back->rgbaAtPixel(4, 0), (RGBA{0, 0, 0, 0}));  // outside
     EXPECT_TRUE(back->hasAlpha());
+}
+
+TEST(Image, OpaquePngWithoutAlphaChannelReadsOpaque) {
+    // A PNG of colour type RGB, as picture tools write opaque artwork (the guide's pages).
+    cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 3, 2);
+    cairo_t* cr = cairo_create(rgb);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 2, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::vector<std::uint8_t> png;
+    cairo_surface_write_to_png_stream(
+        rgb,
+        [](void* out, const unsigned char* data, unsigned int length) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(out);
+            bytes->insert(bytes->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(rgb);
+    ASSERT_GT(png.size(), 26u);
+    ASSERT_EQ(png[25], 2) << "colour type RGB";
+    auto back = Image::imageWithData(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rgbaAtPixel(0, 0), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(back->rgbaAtPixel(2, 1), (RGBA{0, 0, 255, 255}));
+    EXPECT_EQ(back->rgbaAtPixel(1, 0), (RGBA{0, 0, 0, 255}));
+    EXPECT_FALSE(back->hasAlpha());
 }
 
 TEST(Image, JpegRoundTripIsClose) {
@@ -137,6 +174,26 @@ TEST(Image, NamedImagesComeFromBundlesWithScaleSuffixes) {
     auto fromFile = Image::imageWithContentsOfFile((root / "Icons.bundle" / "star@3x.png").string());
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(fromFile->scale(), 3);
+    Image::setResourcesRoot("");
+}
+
+TEST(Image, ANamedImageAskedForOnManyThreadsAtOnceIsReadOnce) {
+    namespace fs = std::filesystem;
+    fs::path root = pf::testing::freshDirectory("image-named-threads");
+    writeFile(root / "big.png", ui::GraphicsContext::createBitmap({600, 400}, 1)->makeImage()->pngData());
+    Image::setResourcesRoot(root.string());
+    ui::Screen::mainScreen().setScale(1);
+    for (const char* name : {"big", "missing"}) {
+        std::vector<std::shared_ptr<Image>> got(6);
+        std::vector<std::thread> threads;
+        for (auto& g : got) threads.emplace_back([&g, name] { g = Image::imageNamed(name); });
+        for (auto& t : threads) t.join();
+        for (const auto& g : got) EXPECT_EQ(g, got.front()) << name;  // one picture, shared
+        // Nothing is left waiting: the next ask answers as the first did.
+        EXPECT_EQ(Image::imageNamed(name), got.front()) << name;
+    }
+    EXPECT_TRUE(Image::imageNamed("big"));
+    ui::Screen::mainScreen().configureAsPhone();
     Image::setResourcesRoot("");
 }
 
