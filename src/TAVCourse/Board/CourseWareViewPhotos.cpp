@@ -140,9 +140,6 @@ void CourseWareView::changePageIdLocalCoursewareUrl(std::int32_t pageId, const s
     page->setUrl(path);
     page->setIsLocal(true);
     std::cout << "== 本地url:" << path << "  ===" << std::endl;
-    // The shown page's cell drops an online picture that lands after its address changed:
-    // it loads the local file instead, or the page would stay blank.
-    if (page == currentPage()) reloadCell();
 }
 
 void CourseWareView::handleDelegateRecieveImageFromStudentWithImageUrlAndAccount(const std::string& url,
