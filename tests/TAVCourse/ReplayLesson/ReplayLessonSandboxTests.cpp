@@ -27,6 +27,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
 #include "TAVCourse/Chat/KVRChatView.h"
+#include "TAVCourse/Board/CourseWare.h"
 #include "TAVCourse/Replay/CoursePlayerFiles.h"
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
 #include "sandbox/lib/SampleVideos.h"
@@ -118,7 +119,17 @@ protected:
             return shown && differingShare(*shown, *m.board) < 0.02;
         });
         ASSERT_TRUE(shown);
-        EXPECT_LT(differingShare(*shown, *m.board), 0.02) << where << " at " << m.ms << " ms";
+        const double differing = differingShare(*shown, *m.board);
+        EXPECT_LT(differing, 0.02) << where << " at " << m.ms << " ms";
+        if (differing >= 0.02) {
+            // Both boards beside the failure, to tell a missing page from a wrong one.
+            const std::string stem = pf::testing::outputDirectory() + "/replay-lesson-" + std::to_string(m.ms);
+            pf::FileManager::createFileAtPath(stem + "-replay.png", shown->pngData());
+            pf::FileManager::createFileAtPath(stem + "-live.png", m.board->pngData());
+            ADD_FAILURE() << "pictures kept beside " << stem << "; replay page "
+                          << (replay_->courseWareView()->currentPage() ? replay_->courseWareView()->currentPage()->url() : "none")
+                          << ", seeking " << replay_->isSeekingPlayback();
+        }
         // A seek leaves at most the moment's line in the floating chat.
         auto model = replay_->chatView()->model();
         const std::string chat = replay_->chatView()->subviews().empty() || !model ? std::string() : model->content();
