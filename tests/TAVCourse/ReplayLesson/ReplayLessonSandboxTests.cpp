@@ -193,10 +193,15 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
     teacher_->board->setClassStatus(1);
     recorder->startRecordWithSysStartTimeSysCurTime(pf::Date::now(), pf::Date::now());
     ASSERT_TRUE(pf::testing::runUntil([&] { return recorder->getPlaybackVersion() == 2; }));
+    // As the classroom does once it records: the teacher's default page, selected for all,
+    // so the recording starts with the page shown (whatever page the boards were on).
+    teacher_->view->changeToDefaultPageForTeacher();
+    teacher_->view->sendSelectPageNoSendCmd();
     const std::int32_t first = teacher_->board->pageId();
     // The blank page before anything was drawn, as the student saw it.
     ASSERT_TRUE(pf::testing::runUntil(
         [&] { return student_->board->pageId() == first && pagePictureShown(*student_->view); }));
+    recorder->doodleRecordQueue()->sync([] {});
     moments_.push_back({recorder->getStartTimeOffsetTs(), boardPicture(*student_->view), ""});
 
     act(*recorder, [&] { stroke(*teacher_, {60, 60}, {200, 160}); }, [&] { return studentStrokes(first) == 1; }, "");
