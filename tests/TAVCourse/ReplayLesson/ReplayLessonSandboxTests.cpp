@@ -198,9 +198,12 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
     teacher_->view->changeToDefaultPageForTeacher();
     teacher_->view->sendSelectPageNoSendCmd();
     const std::int32_t first = teacher_->board->pageId();
-    // The blank page before anything was drawn, as the student saw it.
-    ASSERT_TRUE(pf::testing::runUntil(
-        [&] { return student_->board->pageId() == first && pagePictureShown(*student_->view); }));
+    // The blank page before anything was drawn, as the student saw it: its picture in
+    // place and the board's launch cover faded out (a busy machine stretches the fade).
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return student_->board->pageId() == first && pagePictureShown(*student_->view) &&
+               !student_->view->launchView();
+    }));
     recorder->doodleRecordQueue()->sync([] {});
     moments_.push_back({recorder->getStartTimeOffsetTs(), boardPicture(*student_->view), ""});
 
