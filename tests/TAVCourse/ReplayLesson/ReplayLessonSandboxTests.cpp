@@ -120,16 +120,16 @@ protected:
         });
         ASSERT_TRUE(shown);
         const double differing = differingShare(*shown, *m.board);
-        EXPECT_LT(differing, 0.02) << where << " at " << m.ms << " ms";
+        // Both boards kept beside a mismatch, to tell a missing page from a wrong one.
+        std::string kept;
         if (differing >= 0.02) {
-            // Both boards beside the failure, to tell a missing page from a wrong one.
-            const std::string stem = pf::testing::outputDirectory() + "/replay-lesson-" + std::to_string(m.ms);
-            pf::FileManager::createFileAtPath(stem + "-replay.png", shown->pngData());
-            pf::FileManager::createFileAtPath(stem + "-live.png", m.board->pngData());
-            ADD_FAILURE() << "pictures kept beside " << stem << "; replay page "
-                          << (replay_->courseWareView()->currentPage() ? replay_->courseWareView()->currentPage()->url() : "none")
-                          << ", seeking " << replay_->isSeekingPlayback();
+            kept = pf::testing::outputDirectory() + "/replay-lesson-" + std::to_string(m.ms);
+            pf::FileManager::createFileAtPath(kept + "-replay.png", shown->pngData());
+            pf::FileManager::createFileAtPath(kept + "-live.png", m.board->pngData());
         }
+        auto page = replay_->courseWareView()->currentPage();
+        EXPECT_LT(differing, 0.02) << where << " at " << m.ms << " ms; pictures kept beside " << kept
+                                   << "; replay page " << (page ? page->url() : "none");
         // A seek leaves at most the moment's line in the floating chat.
         auto model = replay_->chatView()->model();
         const std::string chat = replay_->chatView()->subviews().empty() || !model ? std::string() : model->content();
