@@ -39,8 +39,15 @@ $(BUILD)-release/build.ninja: | deps
 release: deps $(BUILD)-release/build.ninja
 	cmake --build $(BUILD)-release -j $(JOBS)
 
+# Benchmarks that draw into a window or a web engine's page: under xvfb-run where there is
+# no display.
+BENCH_DISPLAY := bench_idle_window bench_web_container
 bench: release
-	@for b in $(BUILD)-release/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)-release/bench/bench_*; do echo "== $$b"; \
+	  case " $(BENCH_DISPLAY) " in *" $$(basename $$b) "*) \
+	    if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	      xvfb-run -a -s "-screen 0 1280x1024x24" $$b; continue; fi;; esac; \
+	  $$b; done
 
 FUZZ_SECONDS ?= 60
 fuzz: deps

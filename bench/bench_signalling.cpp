@@ -26,11 +26,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Foundation/Json.h"
 #include "Platform/Signalling/SignalClient.h"
 #include "relay_bench.h"
 #include "sandbox/lib/SignalRelay.h"
@@ -172,13 +168,12 @@ struct BareLws {
 class BareRoundTrip {
 public:
     bool start(const std::string& body) {
-        const std::string text = pf::Json::dumpCompact(nlohmann::json(body)).value_or("\"\"");
-        teacherFrame_ = R"({"op":"peerMsg","to":")" + std::string(kBenchStudent) + R"(","text":)" + text +
-                        R"(,"msgId":"m1"})";
-        studentFrame_ = R"({"op":"peerMsg","to":")" + std::string(kBenchTeacher) + R"(","text":)" + text +
-                        R"(,"msgId":"m2"})";
-        const std::string delivered = R"({"ev":"peerMsg","from":")" + std::string(kBenchTeacher) +
-                                      R"(","uid":1000,"text":)" + text + "}";
+        // The message frames as the client and the relay write them: the fields on the
+        // first line, the text after it.
+        teacherFrame_ = R"({"msgId":"m1","op":"peerMsg","to":")" + std::string(kBenchStudent) + "\"}\n" + body;
+        studentFrame_ = R"({"msgId":"m2","op":"peerMsg","to":")" + std::string(kBenchTeacher) + "\"}\n" + body;
+        const std::string delivered =
+            R"({"ev":"peerMsg","from":")" + std::string(kBenchTeacher) + R"(","uid":1000})" + "\n" + body;
         relay_.onEvent = [this, delivered](lws* wsi, lws_callback_reasons reason, void* in, size_t len) {
             if (reason == LWS_CALLBACK_ESTABLISHED && peers_.size() < 2) {
                 peers_.push_back(wsi);

@@ -323,26 +323,22 @@ struct SignalRelay::Impl {
             send(conn, {{"ev", "attrs"}, {"account", name}, {"json", attrs.dump()}});
         } else if (op == "channelMsg" || op == "peerMsg") {
             if (!relayName(frame, "msgId", msgId)) return;
-            const std::string* text = frame.find("text");
+            const std::optional<std::string_view> text = frame.message();
             const bool toChannel = op == "channelMsg";
             if (!text || !relayName(frame, toChannel ? "channel" : "to", name)) {
                 sendResult(conn, msgId, kRelaySendBadRequest);
                 return;
             }
-            // Counted as it is forwarded, so that the stamped frame fits every client: the
-            // literal as it came (escaped again only if it could not be told apart).
-            std::string_view escaped = frame.literal();
-            std::string escapedHere;
-            if (escaped.empty()) escaped = escapedHere = json(*text).dump();
-            if (escaped.size() > options.maxMessageBytes) {
+            // Counted as it is forwarded, so that the stamped frame fits every client.
+            if (text->size() > options.maxMessageBytes) {
                 sendResult(conn, msgId, kRelaySendTooLarge);
                 return;
             }
-            // The stamped frame as the JSON library writes an object (members by name),
-            // with the text already escaped.
+            // The stamped message frame: the fields as the JSON library writes an object
+            // (members by name) on the first line, the text after it as it came.
             auto stamped = [&](const char* ev, const std::string* channel) {
                 std::string out;
-                out.reserve(escaped.size() + conn->accountJson.size() + (channel ? channel->size() + 16 : 0) + 64);
+                out.reserve(text->size() + conn->accountJson.size() + (channel ? channel->size() + 16 : 0) + 64);
                 out += '{';
                 if (channel) {
                     out += "\"channel\":";
@@ -353,11 +349,10 @@ struct SignalRelay::Impl {
                 out += ev;
                 out += "\",\"from\":";
                 out += conn->accountJson;
-                out += ",\"text\":";
-                out += escaped;
                 out += ",\"uid\":";
                 out += std::to_string(conn->uid);
-                out += '}';
+                out += "}\n";
+                out += *text;
                 return out;
             };
             if (toChannel) {

@@ -30,7 +30,7 @@ struct SignalRelayOptions {
     std::string appId;
     // Frames longer than this close the connection.
     std::size_t maxFrameBytes = pf::kSignalMaxFrameBytes;
-    // A message whose text (as JSON) is longer is refused, so that with the relay's stamp
+    // A message whose text has more bytes is refused, so that with the relay's stamp
     // it still fits the frames clients take.
     std::size_t maxMessageBytes = pf::kSignalMaxMessageBytes;
     // Attributes are short texts: longer values, and names beyond this count, are ignored.

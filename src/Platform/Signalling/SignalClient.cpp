@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Url.h"
 
 namespace pf {
@@ -517,25 +518,23 @@ private:
         call(*events);
     }
 
-    // The frame {"op", the addressee under `key`, "text", "msgId"} written once, with the
-    // room lws needs before it: the text, the longest part, is escaped a single time (by the
-    // JSON library) and its length read from that.
+    // The message frame: {"op", the addressee under `key`, "msgId"} on its first line, the
+    // text after it as it is, with the room lws needs before it.
     void sendMessage(const char* op, const char* key, const std::string& to, const std::string& text,
                      const std::string& id) {
         // Checked here, so that a text the wire cannot carry fails in its place in the order.
         int refused = 0;
         std::string frame;
-        auto body = Json::dumpCompact(text);
         auto address = Json::dumpCompact(to);
         auto msgId = Json::dumpCompact(id);
-        if (!body || !address || !msgId) {
+        if (!address || !msgId || !Text::isValidUTF8(text)) {
             refused = kSignalSendBadRequest;
-        } else if (body->size() > options_.maxMessageBytes) {
+        } else if (text.size() > options_.maxMessageBytes) {
             refused = kSignalSendTooLarge;
         } else {
             // The members in the order the JSON library writes an object (by name).
             const std::string_view keyName = key;
-            frame.reserve(LWS_PRE + body->size() + address->size() + msgId->size() + 48);
+            frame.reserve(LWS_PRE + text.size() + address->size() + msgId->size() + 48);
             frame.append(LWS_PRE, '\0');
             bool first = true;
             auto member = [&](std::string_view name, std::string_view value, bool quoted = false) {
@@ -550,9 +549,9 @@ private:
             if (keyName < "msgId") member(keyName, *address);
             member("msgId", *msgId);
             member("op", op, true);
-            member("text", *body);
-            if (keyName > "text") member(keyName, *address);
-            frame += '}';
+            if (keyName > "op") member(keyName, *address);
+            frame += "}\n";
+            frame += text;
         }
         run([this, frame = std::move(frame), id, refused]() mutable {
             if (authed_ && !refused && wsi_) {

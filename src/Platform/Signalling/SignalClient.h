@@ -98,7 +98,7 @@ struct SignalClientOptions {
     std::uint32_t maxRetries = 83;
     // Received frames longer than this close the connection.
     std::size_t maxFrameBytes = kSignalMaxFrameBytes;
-    // A send whose text (as JSON) is longer fails with `kSignalSendTooLarge`.
+    // A send whose text has more bytes fails with `kSignalSendTooLarge`.
     std::size_t maxMessageBytes = kSignalMaxMessageBytes;
 };
 
@@ -114,6 +114,17 @@ struct SignalWire {
     static constexpr std::size_t kMaxAttrsJsonBytes = kSignalMaxAttrs * (kSignalMaxAttrBytes + kMaxNameBytes) * 6 + 64;
     // What a received frame asks of the connection besides the events it raised.
     enum class Outcome { Ignored, Event, LoggedIn, LoggedOut };
+    // A message frame: its fields as a JSON object on the first line, then the message's
+    // text as it is (neither escaped nor read as JSON). Splits `frame` there; false for a
+    // frame that is all JSON (a raw line break stands only between a JSON text's tokens,
+    // never inside its strings).
+    static bool splitMessageFrame(std::string_view frame, std::string_view& fields, std::string_view& text) {
+        const std::size_t lineEnd = frame.find('\n');
+        if (lineEnd == std::string_view::npos) return false;
+        fields = frame.substr(0, lineEnd);
+        text = frame.substr(lineEnd + 1);
+        return true;
+    }
     // Calls the handler the frame names (synchronously); a frame that is not JSON, too
     // deep, or lacks or mistypes a field raises nothing. `loginUid` receives the uid of a
     // login success, `logoutReason` the reason of a logout.

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Foundation/Text.h"
 #include "Platform/Signalling/SignalClient.h"
 
 namespace pf {
@@ -179,9 +180,20 @@ bool wireName(WireFrame& frame, const char* key, std::string& out) {
 SignalWire::Outcome SignalWire::deliver(std::string_view text, const SignalEvents& events, std::uint32_t* loginUid,
                                         int* logoutReason) {
     WireFrame frame;
-    if (!frame.read(text)) return Outcome::Ignored;
+    std::string_view fields, rest;
+    const bool split = splitMessageFrame(text, fields, rest) && frame.read(fields);
+    if (!split) {
+        // All of it JSON (line breaks may stand between its tokens).
+        frame = WireFrame();
+        if (!frame.read(text)) return Outcome::Ignored;
+        rest = {};
+    }
     const std::string* evText = frame.text("ev");
     const std::string_view ev = evText ? std::string_view(*evText) : std::string_view();
+    const bool message = ev == "channelMsg" || ev == "peerMsg";
+    // After the first line only a message's text, or the blanks that may end any JSON.
+    const bool restBlank = rest.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    if (!message && !restBlank) return Outcome::Ignored;
     std::string channel, account, id;
     std::uint32_t uid = 0;
     int code = 0;
@@ -248,16 +260,27 @@ SignalWire::Outcome SignalWire::deliver(std::string_view text, const SignalEvent
     } else if (ev == "sendFail") {
         if (!wireName(frame, "msgId", id) || !wireField(frame, "code", code)) return Outcome::Ignored;
         if (events.onMessageSendError) events.onMessageSendError(id, code);
-    } else if (ev == "channelMsg" || ev == "peerMsg") {
-        // The sender is the relay's stamp "from"; nothing else in the frame names it.
-        const std::string* message = frame.text("text");
-        if (!wireName(frame, "from", account) || account.empty() || !wireField(frame, "uid", uid) || !message)
+    } else if (message) {
+        // The sender is the relay's stamp "from"; nothing else in the frame names it. The
+        // text is what follows the first line, or a "text" member of a frame all of JSON
+        // (never both), and UTF-8 either way.
+        const WireMember* inJson = frame.find("text");
+        const std::string* member = frame.text("text");
+        std::string raw;
+        if (split && !inJson) {
+            if (!Text::isValidUTF8(rest)) return Outcome::Ignored;
+            raw.assign(rest);
+            member = &raw;
+        } else if (split && !restBlank) {
+            return Outcome::Ignored;
+        }
+        if (!wireName(frame, "from", account) || account.empty() || !wireField(frame, "uid", uid) || !member)
             return Outcome::Ignored;
         if (ev == "channelMsg") {
             if (!wireName(frame, "channel", channel)) return Outcome::Ignored;
-            if (events.onMessageChannelReceive) events.onMessageChannelReceive(channel, account, uid, *message);
+            if (events.onMessageChannelReceive) events.onMessageChannelReceive(channel, account, uid, *member);
         } else if (events.onMessageInstantReceive) {
-            events.onMessageInstantReceive(account, uid, *message);
+            events.onMessageInstantReceive(account, uid, *member);
         }
     } else {
         return Outcome::Ignored;

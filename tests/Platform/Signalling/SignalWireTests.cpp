@@ -39,6 +39,19 @@ TEST(SignalWire, FramesRaiseTheirEventOrNothing) {
         {R"({"ev":"peerMsg","from":"2_1_3","uid":5.0,"text":"a"})", Outcome::Ignored, ""},
         {R"({"ev":"peerMsg","from":"2_1_3","uid":5,"data":{"text":"a"}})", Outcome::Ignored, ""},
         {R"({"ev":"peerMsg","from":["2_1_3"],"uid":5,"text":"a"})", Outcome::Ignored, ""},
+        // A message frame: the stamp on the first line, the text after it as it is.
+        {"{\"ev\":\"peerMsg\",\"from\":\"2_1_3\",\"uid\":5}\n{\"from\":\"9_1_9\",\"t\":\"a\\nb\"}", Outcome::Event,
+         R"(peerMsg 2_1_3 {"from":"9_1_9","t":"a\nb"})"},
+        {"{\"channel\":\"c\",\"ev\":\"channelMsg\",\"from\":\"1_4_9\",\"uid\":5}\n", Outcome::Event, "channelMsg c 1_4_9 "},
+        {"{\"ev\":\"peerMsg\",\"uid\":5}\nhi", Outcome::Ignored, ""},
+        {"{\"ev\":\"peerMsg\",\"from\":\"2_1_3\",\"uid\":5}\nbad \xff", Outcome::Ignored, ""},
+        // Never a text both ways; a frame all of JSON may end in a line break.
+        {"{\"ev\":\"peerMsg\",\"from\":\"2_1_3\",\"uid\":5,\"text\":\"a\"}\nb", Outcome::Ignored, ""},
+        {"{\"ev\":\"peerMsg\",\"from\":\"2_1_3\",\"uid\":5,\"text\":\"a\"}\n", Outcome::Event, "peerMsg 2_1_3 a"},
+        {"{\n\"ev\":\"peerMsg\",\n\"from\":\"2_1_3\",\"uid\":5,\"text\":\"a\"}", Outcome::Event, "peerMsg 2_1_3 a"},
+        // Only a message has anything after its first line.
+        {"{\"ev\":\"sent\",\"msgId\":\"m1\"}\nm2", Outcome::Ignored, ""},
+        {"{\"ev\":\"sent\",\"msgId\":\"m1\"}\n", Outcome::Event, "sent m1"},
         {R"({"ev":"members","accounts":["a","b"],"uids":[1,2]})", Outcome::Event, "members a b"},
         {R"({"ev":"members","accounts":[],"uids":[]})", Outcome::Event, "members"},
         {R"({"ev":"members","accounts":["a",["b"]],"uids":[1,2]})", Outcome::Ignored, ""},
