@@ -35,8 +35,11 @@ protected:
         auto item = player->currentItem();
         if (!item || item->status() != MediaPlayerItemStatus::ReadyToPlay) return true;
         auto ranges = item->loadedTimeRanges();
-        return !ranges.empty() &&
-               ranges[0].start + ranges[0].duration >= std::min(item->duration() - 0.05, player->currentTime() + 0.15);
+        if (ranges.empty()) return false;
+        // Near the end the item must have read to its end (then its range reaches the
+        // duration), or a busy machine lets the clock pass the last frame unheard.
+        const double needed = player->currentTime() + 0.15;
+        return ranges[0].start + ranges[0].duration >= (needed >= item->duration() - 0.05 ? item->duration() : needed);
     }
 
     pf::testing::VirtualClockScope clock_;
