@@ -22,7 +22,10 @@ public:
         }
     }
 
-    bool null() override { return scalar(); }
+    bool null() override {
+        if (begun_ && depth_ == 1 && key_ == "text") frame_.textNamed_ = false;
+        return scalar();
+    }
     bool boolean(bool) override { return scalar(); }
     bool number_integer(number_integer_t) override { return scalar(); }
     bool number_unsigned(number_unsigned_t) override { return scalar(); }
@@ -38,7 +41,10 @@ public:
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
     bool key(string_t& name) override {
-        if (depth_ == 1) key_ = name;
+        if (depth_ != 1) return true;
+        key_ = name;
+        // The last "text" member counts, null being none.
+        if (key_ == "text") frame_.textNamed_ = true;
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
@@ -72,6 +78,7 @@ private:
 
 bool RelayFrame::readJson(std::string_view input) {
     count_ = 0;
+    textNamed_ = false;
     if (RelayFrameReader(*this, input).run()) return true;
     count_ = 0;
     return false;
@@ -82,9 +89,9 @@ bool RelayFrame::read(std::string_view input) {
     std::string_view fields, rest;
     if (pf::SignalWire::splitMessageFrame(input, fields, rest) && readJson(fields)) {
         const std::string* inJson = find("text");
-        if (!inJson) {
+        if (!textNamed_) {
             if (pf::Text::isValidUTF8(rest)) message_ = rest;
-        } else if (rest.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        } else if (inJson && rest.find_first_not_of(" \t\r\n") == std::string_view::npos) {
             message_ = *inJson;  // all of it JSON, a line break after it
         }
         return true;

@@ -39,6 +39,8 @@ private:
     std::vector<std::pair<std::string, std::string>> texts_;
     std::size_t count_ = 0;
     std::optional<std::string_view> message_;
+    // The frame's last "text" member is there and not null (a text or not).
+    bool textNamed_ = false;
 };
 
 }  // namespace kvr::sandbox

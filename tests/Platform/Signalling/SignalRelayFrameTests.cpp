@@ -24,6 +24,8 @@ TEST(SignalRelayFrame, TextsAndTheMessageAsTheyArrived) {
         {"an empty text after the first line", "{\"to\":\"z\"}\n", "", "z"},
         {"a text after the first line that is not UTF-8", "{\"to\":\"z\"}\n\xff\xfe", nullptr, "z"},
         {"a \"text\" member and a text after the first line", "{\"text\":\"a\",\"to\":\"x\"}\nb", nullptr, "x"},
+        {"a \"text\" member that is no text and a text after the first line", "{\"text\":7}\nb", nullptr, nullptr},
+        {"a null \"text\" member and a text after the first line", "{\"text\":null}\nb", "b", nullptr},
         {"a \"text\" member, then blanks on the next line", "{\"text\":\"a\",\"to\":\"x\"}\n \r\n", "a", "x"},
         {"all of JSON", R"({"msgId":"m1","op":"peerMsg","text":"a \"b\"","to":"x"})", "a \"b\"", "x"},
         {"all of JSON, line breaks between its tokens", "{\n\"text\" \t:\r\n \"\\u00e9\\/\\n\" ,\n \"to\" : \"y\"}",
