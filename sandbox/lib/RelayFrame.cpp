@@ -91,7 +91,7 @@ bool RelayFrame::read(std::string_view input) {
         const std::string* inJson = find("text");
         if (!textNamed_) {
             if (pf::Text::isValidUTF8(rest)) message_ = rest;
-        } else if (inJson && rest.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        } else if (inJson && pf::SignalWire::onlyBlanks(rest)) {
             message_ = *inJson;  // all of it JSON, a line break after it
         }
         return true;

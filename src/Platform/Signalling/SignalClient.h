@@ -125,6 +125,9 @@ struct SignalWire {
         text = frame.substr(lineEnd + 1);
         return true;
     }
+    // Only the blanks that may stand around a JSON text (what may follow the first line of
+    // a frame that is all JSON).
+    static bool onlyBlanks(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
     // Calls the handler the frame names (synchronously); a frame that is not JSON, too
     // deep, or lacks or mistypes a field raises nothing. `loginUid` receives the uid of a
     // login success, `logoutReason` the reason of a logout.

@@ -192,7 +192,7 @@ SignalWire::Outcome SignalWire::deliver(std::string_view text, const SignalEvent
     const std::string_view ev = evText ? std::string_view(*evText) : std::string_view();
     const bool message = ev == "channelMsg" || ev == "peerMsg";
     // After the first line only a message's text, or the blanks that may end any JSON.
-    const bool restBlank = rest.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    const bool restBlank = onlyBlanks(rest);
     if (!message && !restBlank) return Outcome::Ignored;
     std::string channel, account, id;
     std::uint32_t uid = 0;

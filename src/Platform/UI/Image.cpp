@@ -335,48 +335,6 @@ bool Image::isSafeResourceName(const std::string& name) {
 }
 
 namespace {
-std::shared_ptr<Image> readNamedImage(const std::string& name, const std::vector<std::string>& roots);
-}  // namespace
-
-std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
-    if (!isSafeResourceName(name)) return nullptr;
-    std::vector<std::string> roots = resourcesRoots();
-    std::string key = name;
-    for (const auto& r : roots) key += "\n" + r;
-    // A picture another thread is reading (a launch's warm-up) is waited for, not read twice.
-    std::shared_future<std::shared_ptr<Image>> reading;
-    std::promise<std::shared_ptr<Image>> mine;
-    {
-        std::lock_guard lock(namedMutex());
-        auto it = namedCache().find(key);
-        if (it != namedCache().end()) return it->second;
-        if (auto r = namedReading().find(key); r != namedReading().end())
-            reading = r->second;
-        else
-            namedReading().emplace(key, mine.get_future().share());
-    }
-    if (reading.valid()) return reading.get();
-    std::shared_ptr<Image> found;
-    try {
-        found = readNamedImage(name, roots);
-    } catch (...) {
-        {
-            std::lock_guard lock(namedMutex());
-            namedReading().erase(key);
-        }
-        mine.set_value(nullptr);
-        throw;
-    }
-    {
-        std::lock_guard lock(namedMutex());
-        if (found) namedCache()[key] = found;
-        namedReading().erase(key);
-    }
-    mine.set_value(found);
-    return found;
-}
-
-namespace {
 
 // Finds and reads a named picture: the screen's scale first, then the others.
 std::shared_ptr<Image> readNamedImage(const std::string& name, const std::vector<std::string>& roots) {
@@ -425,6 +383,44 @@ std::shared_ptr<Image> readNamedImage(const std::string& name, const std::vector
 }
 
 }  // namespace
+
+std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
+    if (!isSafeResourceName(name)) return nullptr;
+    std::vector<std::string> roots = resourcesRoots();
+    std::string key = name;
+    for (const auto& r : roots) key += "\n" + r;
+    // A picture another thread is reading (a launch's warm-up) is waited for, not read twice.
+    std::shared_future<std::shared_ptr<Image>> reading;
+    std::promise<std::shared_ptr<Image>> mine;
+    {
+        std::lock_guard lock(namedMutex());
+        auto it = namedCache().find(key);
+        if (it != namedCache().end()) return it->second;
+        if (auto r = namedReading().find(key); r != namedReading().end())
+            reading = r->second;
+        else
+            namedReading().emplace(key, mine.get_future().share());
+    }
+    if (reading.valid()) return reading.get();
+    std::shared_ptr<Image> found;
+    try {
+        found = readNamedImage(name, roots);
+    } catch (...) {
+        {
+            std::lock_guard lock(namedMutex());
+            namedReading().erase(key);
+        }
+        mine.set_value(nullptr);
+        throw;
+    }
+    {
+        std::lock_guard lock(namedMutex());
+        if (found) namedCache()[key] = found;
+        namedReading().erase(key);
+    }
+    mine.set_value(found);
+    return found;
+}
 
 Image::Image(std::shared_ptr<const Bitmap> bitmap, Float scale) : bitmap_(std::move(bitmap)), scale_(scale) {
     if (!bitmap_) bitmap_ = std::make_shared<const Bitmap>();
