@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -125,28 +126,42 @@ TEST_F(PhotoLibraryTest, AlbumsAreTheFolderAndItsSubfoldersWithPhotosOnly) {
 
 TEST_F(PhotoLibraryTest, EnumerationRunsOffTheMainThreadAndARefusalFails) {
     photoLibraryWrite(fs::path(folder) / "a.jpg", photoLibraryHalves(8, 8)->jpegData(0.8));
+    // The callbacks run on a global-queue thread: what they write is read here under a lock.
+    std::mutex mutex;
     std::vector<std::string> names;
     bool ended = false, onMain = true;
     const auto mainId = std::this_thread::get_id();
+    auto locked = [&](auto read) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return read();
+    };
     ui::PhotoLibrary::enumerateGroups(
         [&](const ui::PhotoAssetGroup* group) {
+            std::lock_guard<std::mutex> lock(mutex);
             onMain = std::this_thread::get_id() == mainId;
             if (group) names.push_back(group->name);
             else ended = true;
         },
         nullptr);
-    ASSERT_TRUE(pf::testing::runUntil([&] { return ended; }));
-    EXPECT_FALSE(onMain);
-    EXPECT_EQ(names, std::vector<std::string>{"Camera Roll"});
+    ASSERT_TRUE(pf::testing::runUntil([&] { return locked([&] { return ended; }); }));
+    EXPECT_FALSE(locked([&] { return onMain; }));
+    EXPECT_EQ(locked([&] { return names; }), std::vector<std::string>{"Camera Roll"});
 
     pf::Permissions::setStatus(pf::PermissionKind::PhotoAlbum, pf::PermissionStatus::Denied);
     std::string error;
     bool heard = false;
-    ui::PhotoLibrary::enumerateGroups([&](const ui::PhotoAssetGroup*) { heard = true; },
-                                      [&](const std::string& text) { error = text; });
-    ASSERT_TRUE(pf::testing::runUntil([&] { return !error.empty(); }));
-    EXPECT_EQ(error, "Global denied access");
-    EXPECT_FALSE(heard);
+    ui::PhotoLibrary::enumerateGroups(
+        [&](const ui::PhotoAssetGroup*) {
+            std::lock_guard<std::mutex> lock(mutex);
+            heard = true;
+        },
+        [&](const std::string& text) {
+            std::lock_guard<std::mutex> lock(mutex);
+            error = text;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return locked([&] { return !error.empty(); }); }));
+    EXPECT_EQ(locked([&] { return error; }), "Global denied access");
+    EXPECT_FALSE(locked([&] { return heard; }));
 }
 
 TEST_F(PhotoLibraryTest, OrientationIsAppliedToSizeAndPixels) {
