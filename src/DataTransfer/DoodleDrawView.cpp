@@ -675,6 +675,12 @@ std::shared_ptr<DrawModelList> DoodleDrawView::cachedPage(std::int32_t pageId) {
     return found == store_->cache.end() ? nullptr : found->second;
 }
 
+DrawModelList::StrokeList DoodleDrawView::cachedStrokes(std::int32_t pageId) {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    auto found = store_->cache.find(cacheKeyOfPage(pageId));
+    return found == store_->cache.end() || !found->second ? DrawModelList::StrokeList{} : found->second->startPoints();
+}
+
 void DoodleDrawView::clean() {
     {
         std::lock_guard<std::mutex> hold(store_->lock);

@@ -89,6 +89,9 @@ public:
     void removeAllCacheData();
     // The cached list of a page (none when the page has no entry).
     std::shared_ptr<DrawModelList> cachedPage(std::int32_t pageId);
+    // A copy of that page's strokes, taken under the store's lock: the list itself grows on
+    // the store's thread while a lesson runs.
+    DrawModelList::StrokeList cachedStrokes(std::int32_t pageId);
     void clean();
 
     // --- Rescaling ---

@@ -93,8 +93,7 @@ protected:
         pf::testing::drag(*s.view->drawMainView(), from, to, 4);
     }
     std::size_t studentStrokes(std::int32_t page) {
-        auto cached = student_->view->drawMainView()->teaImageView()->cachedPage(page);
-        return cached ? cached->startPoints().size() : 0;
+        return student_->view->drawMainView()->teaImageView()->cachedStrokes(page).size();
     }
 
     // The replay's board at `ms`, with the audio held, once its page is in place.
