@@ -9,6 +9,7 @@
 // app are recorded, and an evaluation answers what a test set for it ("document.title"
 // answers the title).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -113,6 +114,8 @@ public:
 
     std::string title() const { return title_; }
     std::string URL() const { return url_; }
+    // The HTTP status of the page shown (0 for one that did not come over HTTP).
+    int httpStatusCode() const { return statusCode_; }
     bool isLoading() const { return loading_; }
     double estimatedProgress() const { return progress_; }
     // The markup of the shown page.
@@ -155,6 +158,9 @@ private:
     void fail(const NavigationPtr& nav, const WebError& error, bool provisional);
     std::function<void()> fetch(const URLRequest& request, std::function<void(WebLoadResult)> done);
     void showPage(const std::string& url, const std::string& html);
+    // The engine's provisional navigation fails as timed out after its request's time-out.
+    void startTimeout(const NavigationPtr& nav);
+    void stopTimeout();
 
     std::shared_ptr<WebViewConfiguration> configuration_;
     std::weak_ptr<NavigationDelegate> delegate_;
@@ -176,6 +182,9 @@ private:
     std::shared_ptr<class EnginePage> engine_;
     NavigationPtr requested_, deciding_, current_nav_;
     bool canGoBack_ = false, canGoForward_ = false;
+    int statusCode_ = 0;
+    std::uint64_t timeout_ = 0;  // the run loop's task id
+    bool swallowCancel_ = false;
     std::shared_ptr<Image> picture_;
     long pictures_ = 0;
     std::optional<Point> touchStart_, touchLast_;
