@@ -19,8 +19,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 #include "Platform/Web/WebView.h"
 #include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "PublicUIClass/PublicView/ShareView/ShareCustomView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
 namespace {
@@ -195,6 +197,21 @@ TEST_F(WebViewBridgeTest, EveryShareEndsInOneAnswerToItsOwnCaller) {
         ASSERT_EQ(replies.size(), 1u) << c.type;
         EXPECT_EQ(replies[0], c.reply) << c.type;
     }
+    // The panel closed without a share answers failure too, once.
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    EXPECT_TRUE(send(nlohmann::json{{"key", "share"}, {"callback", "s"}, {"params", {{"type", 0}}}}).empty());
+    std::shared_ptr<kvr::ShareCustomView> panel;
+    for (const auto& view : window->subviews())
+        if (auto p = std::dynamic_pointer_cast<kvr::ShareCustomView>(view)) panel = p;
+    ASSERT_TRUE(panel);
+    auto before = handler->myWebView()->evaluatedScripts().size();
+    panel->overlayView()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    panel->cancelShare();
+    pf::testing::runFor(1);
+    ASSERT_EQ(handler->myWebView()->evaluatedScripts().size(), before + 1);
+    EXPECT_EQ(handler->myWebView()->evaluatedScripts().back(), "s(0,-1)");
+    window.reset();
     // Two shares at once each answer their own callback.
     pf::ShareService::setInstalledApps({"mqq", "weixin"});
     for (auto [callback, type] : {std::pair{"first", 3}, std::pair{"second", 1}})

@@ -2,10 +2,13 @@
 // The web container: one page in a web view, the delegate that hears its navigations, and
 // the entry of the page-to-app bridge (script message "KVRJsHandler", or a navigation to
 // a "kvrapp://" address). A bridge text is "kvrapp://" and the Base64 of a JSON command
-// object. The bridge only runs commands of pages of the service's own hosts (setting
-// "web.trustedHosts"); any other page's calls are refused and logged without their
-// content. Pages may only lead to web addresses; a page that fails to load shows the
-// container's failure view with a retry button.
+// object. The bridge only runs commands of the main frame of pages of the service's own
+// hosts (setting "web.trustedHosts"): the engine hands on neither the messages nor the
+// bridge navigations of frames inside a page, and any other page's calls are refused and
+// logged without their content. A command's replies and bar buttons belong to the page
+// load it came from. Pages may only lead to web addresses; a page that fails to load, is
+// answered with an error status or passes its time-out shows the container's failure view
+// with a retry button.
 
 #include <cstdint>
 #include <functional>

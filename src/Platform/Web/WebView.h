@@ -1,7 +1,10 @@
 #pragma once
 // The web view. While the web engine runs (WebEngine.h) a web view is a real page: laid
 // out, run and drawn by the engine, taking taps and typing, its navigations decided by the
-// navigation delegate and its script messages delivered to the configuration's handlers.
+// navigation delegate and the script messages of its top frame delivered to the
+// configuration's handlers (frames inside the page have no handlers; their navigations to
+// the bridge's addresses are dropped, the top frame's put to the delegate and never shown;
+// a provisional load fails as timed out after its request's time-out).
 // Without the engine it is a stand-in: it loads pages (over the HTTP client, from a file
 // inside the app's folders, or from a string), walks its back/forward list and tells its
 // navigation delegate about each step, in the order start → commit → finish (or a

@@ -344,6 +344,8 @@ void KVRWebViewBridge::shareContentWithDis(KVRWebViewHandler& handler, const nlo
             auto panel = ShareCustomView::initWithshareWithTitleContentImageUrlShowInViewControllerSuccessBlockFailureBlock(
                 model->title.value_or(""), model->content.value_or(""), image ? std::any(image) : std::any(),
                 model->url.value_or(""), vc, success, failure);
+            // Closed without a share: a failure of no platform.
+            panel->setCancelledBlock([failure] { failure(0, -1); });
             panel->show();
             return;
         }
