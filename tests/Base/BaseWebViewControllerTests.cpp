@@ -64,14 +64,15 @@ protected:
     static std::string left(BaseWebViewController& vc) {
         const auto& items = vc.navigationItem()->leftBarButtonItems();
         if (items.empty()) return "";
-        EXPECT_EQ(items.size(), 2u);
+        // The item alone: no space item before it.
+        EXPECT_EQ(items.size(), 1u);
         auto view = items.back()->customView();
         if (view == vc.backButton()) return "back";
         if (view == vc.closeButton()) return "close";
         if (view->subviews().size() == 2 && view->subviews()[1] == vc.closeButton()) return "back+close";
         return "?";
     }
-    static bool hasRefresh(BaseWebViewController& vc) { return vc.navigationItem()->rightBarButtonItems().size() == 2; }
+    static bool hasRefresh(BaseWebViewController& vc) { return vc.navigationItem()->rightBarButtonItems().size() == 1; }
     std::string toast() {
         auto hud = kvr::ProgressHUD::HUDForView(window);
         return hud ? hud->detailsLabelText() : "";

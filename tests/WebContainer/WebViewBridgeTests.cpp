@@ -2,6 +2,8 @@
 // replies are the scripts the container hands the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "Base/View/KVRWebViewHandler.h"
@@ -10,14 +12,17 @@
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
+#include "Platform/Services/ShareService.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 #include "Platform/Web/WebView.h"
 #include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "PublicUIClass/PublicView/ShareView/ShareCustomView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
 namespace {
@@ -53,6 +58,7 @@ protected:
         load("https://m.kivora.test/a");
     }
     void TearDown() override {
+        pf::ShareService::reset();
         KVRWebViewHandler::setCommandRunner(nullptr);
         kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         pf::Device::resetOverrides();
@@ -101,11 +107,15 @@ TEST_F(WebViewBridgeTest, RepliesCarryTheAnswerAndTheEcho) {
                            {"appName", kvr::RVDeviceHelper::appName()}};
     nlohmann::json echo = {{"n", 1}};
     EXPECT_EQ(replies[0], "f(" + info.dump(2) + "," + echo.dump(2) + ")");
-    // An array's echo loses its backslashes; no callback calls nothing.
-    replies = send(nlohmann::json{{"key", "getAppInfo"}, {"callbackPara", {"a\\b", "c\"d"}}});
+    // No callback calls nothing. An echo is the JSON of what the page sent, backslashes and
+    // all: an array whose strings end a string literal stays data.
+    nlohmann::json hostile = {"a\\b", "c\"d", "\\\"]);window.pwned=1;//"};
+    replies = send(nlohmann::json{{"key", "getAppInfo"}, {"callbackPara", hostile}});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].front(), '(');
-    EXPECT_EQ(replies[0].find('\\'), std::string::npos);
+    const auto arguments = nlohmann::json::parse("[" + replies[0].substr(1, replies[0].size() - 2) + "]");
+    ASSERT_EQ(arguments.size(), 2u);
+    EXPECT_EQ(arguments[1], hostile);
     // A callback that is not a script name never becomes code.
     nlohmann::json injected = {{"key", "getAppInfo"}, {"callback", "alert(1);f"}};
     EXPECT_TRUE(send(injected).empty());
@@ -138,8 +148,8 @@ TEST_F(WebViewBridgeTest, TheUserGoesOnlyToTrustedPages) {
 TEST_F(WebViewBridgeTest, NavPutsAButtonThatAnswersOnEveryTap) {
     send(nlohmann::json{{"key", "nav"}, {"callback", "tapped"}, {"params", {{"text", "分享"}}}});
     auto items = screen->navigationItem()->rightBarButtonItems();
-    ASSERT_EQ(items.size(), 2u);
-    auto button = std::dynamic_pointer_cast<ui::Button>(items[1]->customView());
+    ASSERT_EQ(items.size(), 1u);
+    auto button = std::dynamic_pointer_cast<ui::Button>(items[0]->customView());
     ASSERT_TRUE(button);
     EXPECT_EQ(button->frame().size.height, 30);
     EXPECT_GT(button->frame().size.width, 5);
@@ -149,10 +159,85 @@ TEST_F(WebViewBridgeTest, NavPutsAButtonThatAnswersOnEveryTap) {
     EXPECT_EQ(handler->myWebView()->evaluatedScripts().size(), before + 2);
     EXPECT_EQ(handler->myWebView()->evaluatedScripts().back(), "tapped()");
     send(nlohmann::json{{"key", "nav"}, {"params", {{"text", "x"}, {"icon", "share/qq"}}}});
-    button = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem()->rightBarButtonItems()[1]->customView());
+    button = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem()->rightBarButtonItems()[0]->customView());
     EXPECT_EQ(button->frame().size.width, 30);
     send(nlohmann::json{{"key", "nav"}});
     EXPECT_TRUE(screen->navigationItem()->rightBarButtonItems().empty());
+}
+
+TEST_F(WebViewBridgeTest, RepliesAndBarButtonsBelongToThePageLoadThatAskedForThem) {
+    send(nlohmann::json{{"key", "nav"}, {"callback", "tapped"}, {"callbackPara", {{"k", "v"}}},
+                        {"params", {{"text", "分享"}}}});
+    ASSERT_EQ(screen->navigationItem()->rightBarButtonItems().size(), 1u);
+    auto button = std::dynamic_pointer_cast<ui::Button>(
+        screen->navigationItem()->rightBarButtonItems()[0]->customView());
+    ASSERT_TRUE(button);
+    // A screen's own right item stays; the page's button goes with its page.
+    auto own = ui::BarButtonItem::initWithTitleStyleTargetAction("刷新", ui::BarButtonItemStyle::Plain, nullptr, nullptr);
+    auto shown = screen->navigationItem()->rightBarButtonItems();
+    shown.push_back(own);
+    screen->navigationItem()->setRightBarButtonItems(shown);
+    load("https://elsewhere.test/x");
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItems(), std::vector<std::shared_ptr<ui::BarButtonItem>>{own});
+    // A tap on the gone button, kept by someone, reaches nothing in the new page.
+    auto before = handler->myWebView()->evaluatedScripts().size();
+    button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(handler->myWebView()->evaluatedScripts().size(), before);
+}
+
+TEST_F(WebViewBridgeTest, EveryShareEndsInOneAnswerToItsOwnCaller) {
+    // A type of no platform, and a platform whose app is missing: failure at once.
+    pf::ShareService::setInstalledApps({});
+    struct Case {
+        nlohmann::json type;
+        std::string reply;
+    } cases[] = {{9, "s(0,-1)"}, {-1, "s(0,-1)"}, {"12", "s(0,-1)"}, {3, "s(0,3)"}, {5, "s(0,5)"}, {1, "s(0,1)"}};
+    for (const auto& c : cases) {
+        auto replies = send(nlohmann::json{{"key", "share"}, {"callback", "s"}, {"params", {{"type", c.type}}}});
+        ASSERT_EQ(replies.size(), 1u) << c.type;
+        EXPECT_EQ(replies[0], c.reply) << c.type;
+    }
+    // The panel closed without a share answers failure too, once.
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    EXPECT_TRUE(send(nlohmann::json{{"key", "share"}, {"callback", "s"}, {"params", {{"type", 0}}}}).empty());
+    std::shared_ptr<kvr::ShareCustomView> panel;
+    for (const auto& view : window->subviews())
+        if (auto p = std::dynamic_pointer_cast<kvr::ShareCustomView>(view)) panel = p;
+    ASSERT_TRUE(panel);
+    auto before = handler->myWebView()->evaluatedScripts().size();
+    panel->overlayView()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    panel->cancelShare();
+    pf::testing::runFor(1);
+    ASSERT_EQ(handler->myWebView()->evaluatedScripts().size(), before + 1);
+    EXPECT_EQ(handler->myWebView()->evaluatedScripts().back(), "s(0,-1)");
+    window.reset();
+    // Two shares at once each answer their own callback.
+    pf::ShareService::setInstalledApps({"mqq", "weixin"});
+    for (auto [callback, type] : {std::pair{"first", 3}, std::pair{"second", 1}})
+        ASSERT_TRUE(pf::testing::postScriptMessage(
+            *handler->myWebView(), "KVRJsHandler",
+            bridgeText({{"key", "share"}, {"callback", callback}, {"params", {{"type", type}}}})));
+    pf::testing::runFor(1);
+    std::vector<std::string> answers;
+    for (const auto& script : handler->myWebView()->evaluatedScripts())
+        if (script.rfind("first(", 0) == 0 || script.rfind("second(", 0) == 0) answers.push_back(script);
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, (std::vector<std::string>{"first(1,3)", "second(1,1)"}));
+}
+
+TEST_F(WebViewBridgeTest, AServersErrorPageShowsTheFailureView) {
+    handler->myWebView()->setLoader([](const ui::URLRequest& r, std::function<void(ui::WebLoadResult)> done) {
+        ui::WebLoadResult result;
+        result.url = r.url;
+        result.statusCode = r.url.find("missing") != std::string::npos ? 404 : 200;
+        done(result);
+        return std::function<void()>();
+    });
+    load("https://m.kivora.test/missing");
+    EXPECT_TRUE(handler->isShowingFailure());
+    load("https://m.kivora.test/there");
+    EXPECT_FALSE(handler->isShowingFailure());
 }
 
 TEST_F(WebViewBridgeTest, OpenWebViewLeadsOnlyToWebPagesAndCloseLeavesTheScreen) {

@@ -1,7 +1,7 @@
 // The bridge's photo commands against the sandbox's file server, on the web view's
 // stand-in: photos picked from the sample album or shot with the camera stand-in are
 // uploaded one after another and the page hears the stored addresses; a failed upload
-// replies nothing; "photoSave" writes the album.
+// answers two empty lists; "photoSave" writes the album.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -172,20 +172,36 @@ TEST_F(WebViewPhotoCommandsTest, NinePhotosFromTheAlbumComeBackAsTwoListsWithThe
     EXPECT_FALSE(kvr::ProgressHUD::HUDForView(window_));
 }
 
-TEST_F(WebViewPhotoCommandsTest, AFailedUploadStopsTheRestAndRepliesNothing) {
+TEST_F(WebViewPhotoCommandsTest, AFailedUploadStopsTheRestTellsTheUserAndAnswersWithEmptyLists) {
     // The first two uploads go through, the third is refused.
     server_->setFault("rest/v1/uploadFile", {.delaySeconds = 0.01, .count = 2});
     server_->setFault("v1/uploadFile", {.httpStatus = 500, .count = 1});
-    send({{"key", "photoUpload"}, {"callback", "onPhotos"}});
+    send({{"key", "photoUpload"}, {"callback", "onPhotos"}, {"callbackPara", {1, 2}}});
     auto picker = albumPicker();
     ASSERT_TRUE(picker);
     pickFirst(picker, 5);
-    ASSERT_TRUE(uploadsEnded(3));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !replies("onPhotos").empty(); }, 30));
+    EXPECT_EQ(hudText(), "上传失败");
     pf::testing::runFor(1);
     EXPECT_EQ(server_->requestsTo("rest/v1/uploadFile").size(), 3u);
-    EXPECT_TRUE(replies("onPhotos").empty());
+    ASSERT_EQ(replies("onPhotos").size(), 1u);
+    EXPECT_EQ(arguments(replies("onPhotos")[0], "onPhotos"), json::parse("[[], [], [1, 2]]"));
     // What was picked stays pending.
     EXPECT_EQ(handler_->photoImages().size(), 5u);
+}
+
+TEST_F(WebViewPhotoCommandsTest, AnUploadThatEndsAfterItsPageHasGoneAnswersNoOne) {
+    server_->setFault("rest/v1/uploadFile", {.delaySeconds = 1, .count = 2});
+    send({{"key", "photoUpload"}, {"callback", "onPhotos"}});
+    auto picker = albumPicker();
+    ASSERT_TRUE(picker);
+    pickFirst(picker, 2);
+    // Another page while the photos go up: the reply was the first page's.
+    handler_->loadRequest(ui::URLRequest::requestWithURL("https://elsewhere.test/other"));
+    ASSERT_TRUE(uploadsEnded(2));
+    pf::testing::runFor(1);
+    EXPECT_EQ(handler_->myWebView()->URL(), "https://elsewhere.test/other");
+    EXPECT_TRUE(replies("onPhotos").empty());
 }
 
 TEST_F(WebViewPhotoCommandsTest, NothingChosenKeepsThePickerAndACancelRepliesNothing) {
@@ -258,10 +274,12 @@ TEST_F(WebViewPhotoCommandsTest, PhotoSaveWritesThePictureIntoTheAlbum) {
         return n;
     };
     const std::size_t before = files();
-    // An address that does not load: only the first word.
-    send({{"key", "photoSave"}, {"params", {{"url", server_->baseUrl() + "/static/avatar/missing%20one.png"}}}});
-    EXPECT_EQ(hudText(), "正在保存图片...");
-    pf::testing::runFor(3);
+    // An address that does not load, or is no address: the save failed, and says so.
+    for (const std::string& url : {server_->baseUrl() + "/static/avatar/missing%20one.png", std::string("nope")}) {
+        send({{"key", "photoSave"}, {"params", {{"url", url}}}});
+        ASSERT_TRUE(pf::testing::runUntil([&] { return hudText() == "保存图片错误"; }, 20)) << url << hudText();
+        kvr::ProgressHUD::hideHUDForViewAnimated(window_, false);
+    }
     EXPECT_EQ(files(), before);
     send({{"key", "photoSave"}, {"params", {{"url", server_->baseUrl() + "/static/avatar/S1004.png"}}}});
     ASSERT_TRUE(pf::testing::runUntil([&] { return hudText() == "已保存到相册"; }, 20)) << hudText();

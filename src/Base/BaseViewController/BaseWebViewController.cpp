@@ -175,8 +175,10 @@ void BaseWebViewController::logoutSuccess() { clearCookie(); }
 
 std::vector<std::shared_ptr<ui::BarButtonItem>> BaseWebViewController::spacedItems(
     std::shared_ptr<ui::BarButtonItem> item) {
-    // The bar has no negative fixed space: an empty custom view stands in its place.
-    return {ui::BarButtonItem::initWithCustomView(ui::View::create()), std::move(item)};
+    // The negative fixed space only pulls the item towards the bar's edge, which the bar's
+    // own margin already does; a stand-in view would take room and push the item and the
+    // title inwards.
+    return {std::move(item)};
 }
 
 void BaseWebViewController::initBackNavitionItem() {

@@ -176,28 +176,30 @@ void ShareHelper::shareModelPlatformShowInControllerSuccessBlockFailureBlock(
     if (!model->image) model->image = BaseHelper::themeImageWithImageName(kLogoImage);
     ShareService::setDefaultShareImageName(kLogoImage);
 
+    // Each share answers its own caller, whatever other shares run meanwhile.
     std::weak_ptr<ShareHelper> weak = sharedShareHelper();
     ShareService::postShare(selected, model->content.value_or(""), model->image, controller,
-                            [weak, model, number, reportId](int code) {
-                                if (auto self = weak.lock()) self->handleAnswer(code, model, number, reportId);
+                            [weak, model, number, reportId, success = successBlock_, failure = failureBlock_](int code) {
+                                if (auto self = weak.lock())
+                                    self->handleAnswer(code, model, number, reportId, success, failure);
                             });
 }
 
 void ShareHelper::handleAnswer(int code, const std::shared_ptr<ShareHelperModel>& model, std::int64_t number,
-                               std::int64_t reportId) {
+                               std::int64_t reportId, const SuccessBlock& success, const FailureBlock& failure) {
     if (code == ShareService::kSuccessCode) {
         std::fprintf(stderr, "%s[行号:%d] 分享成功！\n", __func__, __LINE__);
         report(reportId, model, 1);
-        if (successBlock_) {
+        if (success) {
             BaseHelper::showProgressHudWithText("分享成功");
-            successBlock_(number);
+            success(number);
         }
         return;
     }
     report(reportId, model, 0);
-    if (failureBlock_) {
+    if (failure) {
         BaseHelper::showProgressHudWithText("分享失败");
-        failureBlock_(code, number);
+        failure(code, number);
     }
     const std::string toast = toastTextForCode(code);
     if (!toast.empty()) BaseHelper::showProgressHudWithText(toast);

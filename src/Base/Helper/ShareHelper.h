@@ -88,7 +88,7 @@ public:
 private:
     ShareHelper() = default;
     void handleAnswer(int code, const std::shared_ptr<ShareHelperModel>& model, std::int64_t platformNumber,
-                      std::int64_t reportId);
+                      std::int64_t reportId, const SuccessBlock& success, const FailureBlock& failure);
 
     SuccessBlock successBlock_;
     FailureBlock failureBlock_;

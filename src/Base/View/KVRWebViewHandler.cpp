@@ -8,10 +8,12 @@
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Url.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/Web/UserContentController.h"
 #include "Platform/Web/WebView.h"
@@ -146,6 +148,21 @@ void KVRWebViewHandler::showFailure(const ui::WebError& error) {
     if (!failureView_->superview()) webView_->addSubview(failureView_);
 }
 
+void KVRWebViewHandler::removePageBarButtonItems() {
+    auto vc = persentViewController();
+    if (pageBarItems_.empty() || !vc) return;
+    auto item = vc->navigationItem();
+    std::vector<std::shared_ptr<ui::BarButtonItem>> kept;
+    for (const auto& shown : item->rightBarButtonItems()) {
+        bool page = false;
+        for (const auto& weak : pageBarItems_)
+            if (weak.lock() == shown) page = true;
+        if (!page) kept.push_back(shown);
+    }
+    pageBarItems_.clear();
+    if (kept.size() != item->rightBarButtonItems().size()) item->setRightBarButtonItems(std::move(kept));
+}
+
 void KVRWebViewHandler::hideFailure() {
     if (failureView_) failureView_->removeFromSuperview();
 }
@@ -203,32 +220,56 @@ void KVRWebViewHandler::receiveBridgeMessage(const std::string& message, const s
         std::fprintf(stderr, "web: a bridge call from a page of %s was refused\n", hostForLog(sender).c_str());
         return;
     }
-    if (message.size() > kMaxBridgeTextBytes) return;
-    auto decoded =
-        pf::Base64::decodeToString(std::string_view(message).substr(std::char_traits<char>::length(kBridgePrefix)));
-    if (!decoded) return;
-    // Not UTF-8, not JSON, too deep or not an object: dropped without a word.
-    auto command = pf::Json::parse(*decoded, nullptr, kMaxBridgeDepth);
-    if (!command || !command->is_object()) return;
+    // Not a command: dropped without a word.
+    auto command = decodeBridgeText(message);
+    if (!command) return;
     auto keep = sharedAs<KVRWebViewHandler>();
     detailAction(*command);
+}
+
+std::optional<nlohmann::json> KVRWebViewHandler::decodeBridgeText(std::string_view text) {
+    if (text.substr(0, std::char_traits<char>::length(kBridgePrefix)) != kBridgePrefix) return std::nullopt;
+    if (text.size() > kMaxBridgeTextBytes) return std::nullopt;
+    auto decoded = pf::Base64::decodeToString(text.substr(std::char_traits<char>::length(kBridgePrefix)));
+    if (!decoded) return std::nullopt;
+    auto command = pf::Json::parse(*decoded, nullptr, kMaxBridgeDepth);
+    if (!command || !command->is_object()) return std::nullopt;
+    return command;
 }
 
 void KVRWebViewHandler::detailAction(const nlohmann::json& command) {
     photoImages_.clear();
     jsonDic_ = std::make_shared<nlohmann::json>(command);
+    jsonDicPageLoad_ = pageLoad_;
     if (commandRunner()) commandRunner()(*this, command);
+}
+
+void KVRWebViewHandler::replyToPageLoad(std::uint64_t load, const std::string& script) {
+    if (load != pageLoad_) {
+        std::fprintf(stderr, "web: a reply to a page that is gone was dropped\n");
+        return;
+    }
+    stringByEvaluatingJavaScriptFromString(script);
+}
+
+void KVRWebViewHandler::setPageBarButtonItems(std::uint64_t load,
+                                              std::vector<std::shared_ptr<ui::BarButtonItem>> items) {
+    auto vc = persentViewController();
+    if (!vc || load != pageLoad_) return;
+    pageBarItems_.assign(items.begin(), items.end());
+    vc->navigationItem()->setRightBarButtonItems(std::move(items));
 }
 
 void KVRWebViewHandler::webViewDecidePolicyForNavigationActionDecisionHandler(
     ui::WebView&, const ui::NavigationAction& action, std::function<void(ui::NavigationActionPolicy)> decisionHandler) {
-    const bool appLoad = appLoadPending_;
-    appLoadPending_ = false;
+    // A bridge address is the page's call, not the app's load, even while one waits.
     if (schemeOf(action.request.url) == kBridgeScheme) {
         decisionHandler(ui::NavigationActionPolicy::Cancel);
         analyzeComandWithResquestJsContent(&action.request, "");
         return;
     }
+    const bool appLoad = appLoadPending_;
+    appLoadPending_ = false;
     // The app's own loads go where the app says; a page leads only to web pages.
     if (!appLoad && !isPageAddress(action.request.url)) {
         std::fprintf(stderr, "web: a page's navigation to a %s address was refused\n",
@@ -248,8 +289,18 @@ void KVRWebViewHandler::webViewDidStartProvisionalNavigation(ui::WebView& webVie
 
 void KVRWebViewHandler::webViewDidCommitNavigation(ui::WebView& webView, const ui::Navigation* navigation) {
     auto keep = sharedAs<KVRWebViewHandler>();
+    // Another page: what the last one asked for is no longer its to have.
+    ++pageLoad_;
+    removePageBarButtonItems();
     bridgeEnabled_ = isTrustedHostURL(webView.URL());
     hideFailure();
+    // An error page of the server is a page that did not load.
+    if (webView.httpStatusCode() >= 400) {
+        ui::WebError error;
+        error.code = ui::URLErrorBadServerResponse;
+        error.localizedDescription = "HTTP " + std::to_string(webView.httpStatusCode());
+        showFailure(error);
+    }
     if (auto d = delegate()) d->webViewDidStartLoadWkwebViewDidCommitNavigation(webView, navigation);
 }
 

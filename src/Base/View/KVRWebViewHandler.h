@@ -2,16 +2,22 @@
 // The web container: one page in a web view, the delegate that hears its navigations, and
 // the entry of the page-to-app bridge (script message "KVRJsHandler", or a navigation to
 // a "kvrapp://" address). A bridge text is "kvrapp://" and the Base64 of a JSON command
-// object. The bridge only runs commands of pages of the service's own hosts (setting
-// "web.trustedHosts"); any other page's calls are refused and logged without their
-// content. Pages may only lead to web addresses; a page that fails to load shows the
-// container's failure view with a retry button.
+// object. The bridge only runs commands of the main frame of pages of the service's own
+// hosts (setting "web.trustedHosts"): the engine hands on neither the messages nor the
+// bridge navigations of frames inside a page, and any other page's calls are refused and
+// logged without their content. A command's replies and bar buttons belong to the page
+// load it came from. Pages may only lead to web addresses; a page that fails to load, is
+// answered with an error status or passes its time-out shows the container's failure view
+// with a retry button.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Image.h"
@@ -20,6 +26,7 @@
 #include "Platform/Web/URLRequest.h"
 
 namespace ui {
+class BarButtonItem;
 class Button;
 class View;
 class ViewController;
@@ -99,9 +106,22 @@ public:
     // `senderURL`: the address of the page that sent it (empty: the page shown).
     bool analyzeComandWithResquestJsContent(const ui::URLRequest* request, const std::string& text,
                                             const std::string& senderURL = "");
+    // The command object of a bridge text; none when it is not one (no "kvrapp://" prefix,
+    // too long, not Base64, not UTF-8, not JSON, too deep, not an object).
+    static std::optional<nlohmann::json> decodeBridgeText(std::string_view text);
     // Runs one command object: the pending photos start anew and the object is kept.
     void detailAction(const nlohmann::json& command);
     const nlohmann::json& jsonDic() const;
+    // Each page load the container shows (a committed navigation) gets a number of its own.
+    // A command's replies and bar buttons belong to the load it came from.
+    std::uint64_t pageLoad() const { return pageLoad_; }
+    // The load `jsonDic` came from.
+    std::uint64_t jsonDicPageLoad() const { return jsonDicPageLoad_; }
+    // Evaluates a reply in the page when it is still the load that asked; else drops it.
+    void replyToPageLoad(std::uint64_t load, const std::string& script);
+    // Puts a page's buttons on the right of the presenting screen's bar; they go once
+    // another page loads.
+    void setPageBarButtonItems(std::uint64_t load, std::vector<std::shared_ptr<ui::BarButtonItem>> items);
     std::vector<std::shared_ptr<ui::Image>>& photoImages() { return photoImages_; }
     // Whether the page shown now may use the bridge.
     bool isBridgeEnabled() const { return bridgeEnabled_; }
@@ -138,6 +158,7 @@ private:
     void receiveBridgeMessage(const std::string& message, const std::string& senderURL);
     void showFailure(const ui::WebError& error);
     void hideFailure();
+    void removePageBarButtonItems();
 
     ui::Rect frame_;
     std::shared_ptr<ui::WebViewConfiguration> configuration_;
@@ -148,6 +169,8 @@ private:
     // The app's own load waits for its decision; pages may only lead to web addresses.
     bool appLoadPending_ = false;
     std::shared_ptr<nlohmann::json> jsonDic_;
+    std::uint64_t pageLoad_ = 0, jsonDicPageLoad_ = 0;
+    std::vector<std::weak_ptr<ui::BarButtonItem>> pageBarItems_;
     std::vector<std::shared_ptr<ui::Image>> photoImages_;
     std::shared_ptr<ui::View> failureView_;
     bool bridgeEnabled_ = false;

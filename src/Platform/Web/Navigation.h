@@ -24,6 +24,7 @@ constexpr int URLErrorTimedOut = -1001;
 constexpr int URLErrorUnsupportedURL = -1002;
 constexpr int URLErrorCannotConnectToHost = -1004;
 constexpr int URLErrorResourceUnavailable = -1008;
+constexpr int URLErrorBadServerResponse = -1011;
 constexpr int URLErrorSecureConnectionFailed = -1200;
 constexpr int URLErrorFileDoesNotExist = -1100;
 constexpr int URLErrorNoPermissionsToReadFile = -1102;

@@ -20,7 +20,7 @@ struct ScriptMessage {
     std::string name;
     std::shared_ptr<const nlohmann::json> bodyValue;  // never null
     std::weak_ptr<WebView> webView;
-    // The address of the page that posted it.
+    // The address of the page that posted it (the engine takes messages of the top frame only).
     std::string frameURL;
 
     const nlohmann::json& body() const { return *bodyValue; }

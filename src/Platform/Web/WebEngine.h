@@ -27,10 +27,13 @@ public:
     virtual void engineDecidePolicy(const std::string& url, NavigationType type,
                                     std::function<void(bool allow)> answer) = 0;
     virtual void engineLoadStarted(const std::string& url) = 0;
-    virtual void engineLoadCommitted(const std::string& url) = 0;
+    // `statusCode`: the page's HTTP status (0 when it came otherwise).
+    virtual void engineLoadCommitted(const std::string& url, int statusCode) = 0;
     virtual void engineLoadFinished(const std::string& url) = 0;
     virtual void engineLoadFailed(const std::string& url, const WebError& error, bool provisional) = 0;
-    // `pageURL`: the address of the page that posted it.
+    // The main frame's own navigation to a bridge address; the engine never loads it.
+    virtual void engineBridgeNavigation(const std::string& url) = 0;
+    // Only the top frame posts them; `pageURL`: the address of its page.
     virtual void engineScriptMessage(const std::string& name, const nlohmann::json& body,
                                      const std::string& pageURL) = 0;
     virtual void engineStateChanged(const std::string& url, const std::string& title, bool canGoBack,
@@ -50,8 +53,8 @@ public:
     // Stops the engine's loop and thread (before its display goes away); pages made
     // afterwards use the stand-in.
     static void shutdown();
-    // Every page address goes through this proxy ("http://127.0.0.1:PORT"; empty: direct).
-    // Takes effect for pages made afterwards.
+    // Every page address goes through this proxy ("http://127.0.0.1:PORT"; empty: direct),
+    // from the next connection on.
     static void setProxyURL(const std::string& proxyURL);
     // A script message longer than this is dropped unread.
     static constexpr std::size_t kMaxScriptMessageBytes = 256 * 1024;

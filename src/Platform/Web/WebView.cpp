@@ -14,6 +14,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/Resources.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Touch.h"
@@ -202,18 +203,24 @@ public:
         view->current_nav_ = nav;
         view->loading_ = true;
         view->progress_ = 0.1;
+        // What an earlier stop for its time-out ended has been told already.
+        view->swallowCancel_ = false;
+        view->startTimeout(nav);
         if (auto d = view->delegate_.lock()) d->webViewDidStartProvisionalNavigation(*view, nav.get());
     }
-    void engineLoadCommitted(const std::string& url) override {
+    void engineLoadCommitted(const std::string& url, int statusCode) override {
         auto view = view_.lock();
         if (!view || !view->current_nav_) return;
         view->url_ = url;
+        view->statusCode_ = statusCode;
+        view->stopTimeout();
         auto nav = view->current_nav_;
         if (auto d = view->delegate_.lock()) d->webViewDidCommitNavigation(*view, nav.get());
     }
     void engineLoadFinished(const std::string& url) override {
         auto view = view_.lock();
         if (!view || !view->current_nav_) return;
+        view->stopTimeout();
         view->url_ = url;
         auto nav = std::move(view->current_nav_);
         view->current_nav_.reset();
@@ -224,6 +231,11 @@ public:
     void engineLoadFailed(const std::string&, const WebError& error, bool provisional) override {
         auto view = view_.lock();
         if (!view) return;
+        if (view->swallowCancel_ && error.code == URLErrorCancelled) {
+            view->swallowCancel_ = false;
+            return;
+        }
+        view->stopTimeout();
         auto nav = view->current_nav_;
         view->current_nav_.reset();
         view->loading_ = false;
@@ -234,6 +246,16 @@ public:
             d->webViewDidFailProvisionalNavigationWithError(*view, nav.get(), error);
         else
             d->webViewDidFailNavigationWithError(*view, nav.get(), error);
+    }
+    void engineBridgeNavigation(const std::string& url) override {
+        auto view = view_.lock();
+        if (!view) return;
+        auto delegate = view->delegate_.lock();
+        if (!delegate) return;
+        // Put to the delegate as the main frame's navigation; the engine drops it whatever
+        // the answer.
+        NavigationAction action{URLRequest::requestWithURL(url), NavigationType::Other};
+        delegate->webViewDecidePolicyForNavigationActionDecisionHandler(*view, action, [](NavigationActionPolicy) {});
     }
     void engineScriptMessage(const std::string& name, const nlohmann::json& body, const std::string& pageURL) override {
         auto view = view_.lock();
@@ -281,8 +303,35 @@ void WebView::init() {
 }
 
 WebView::~WebView() {
+    stopTimeout();
     if (pending_ && pending_->cancel) pending_->cancel();
     if (engine_) engine_->close();
+}
+
+void WebView::startTimeout(const NavigationPtr& nav) {
+    stopTimeout();
+    const double seconds = nav->request().timeoutInterval > 0 ? nav->request().timeoutInterval : 60;
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    timeout_ = pf::runOnMainAfter(seconds, [weak, nav] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->timeout_ = 0;
+        // Nothing of the page came in time: the load stops and fails as timed out.
+        if (self->current_nav_ != nav) return;
+        self->current_nav_.reset();
+        self->loading_ = false;
+        self->progress_ = 0;
+        self->swallowCancel_ = true;
+        self->engine_->stop();
+        if (auto d = self->delegate_.lock())
+            d->webViewDidFailProvisionalNavigationWithError(*self, nav.get(),
+                                                            makeError(URLErrorTimedOut, "the request timed out"));
+    });
+}
+
+void WebView::stopTimeout() {
+    if (timeout_) pf::RunLoop::main().cancel(timeout_);
+    timeout_ = 0;
 }
 
 void WebView::syncEngineContent() {
@@ -585,6 +634,8 @@ void WebView::arrived(long id, WebLoadResult result) {
         current_ = static_cast<long>(history_.size()) - 1;
     }
     showPage(url, result.body);
+    auto address = pf::Url::parse(url);
+    statusCode_ = address && address->isWeb() ? result.statusCode : 0;
     progress_ = 0.5;
     if (auto d = delegate_.lock()) d->webViewDidCommitNavigation(*this, nav.get());
     if (!pending_ || pending_->navigation->identifier() != id) return;

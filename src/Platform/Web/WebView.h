@@ -1,7 +1,10 @@
 #pragma once
 // The web view. While the web engine runs (WebEngine.h) a web view is a real page: laid
 // out, run and drawn by the engine, taking taps and typing, its navigations decided by the
-// navigation delegate and its script messages delivered to the configuration's handlers.
+// navigation delegate and the script messages of its top frame delivered to the
+// configuration's handlers (frames inside the page have no handlers; their navigations to
+// the bridge's addresses are dropped, the top frame's put to the delegate and never shown;
+// a provisional load fails as timed out after its request's time-out).
 // Without the engine it is a stand-in: it loads pages (over the HTTP client, from a file
 // inside the app's folders, or from a string), walks its back/forward list and tells its
 // navigation delegate about each step, in the order start → commit → finish (or a
@@ -9,6 +12,7 @@
 // app are recorded, and an evaluation answers what a test set for it ("document.title"
 // answers the title).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -113,6 +117,8 @@ public:
 
     std::string title() const { return title_; }
     std::string URL() const { return url_; }
+    // The HTTP status of the page shown (0 for one that did not come over HTTP).
+    int httpStatusCode() const { return statusCode_; }
     bool isLoading() const { return loading_; }
     double estimatedProgress() const { return progress_; }
     // The markup of the shown page.
@@ -155,6 +161,9 @@ private:
     void fail(const NavigationPtr& nav, const WebError& error, bool provisional);
     std::function<void()> fetch(const URLRequest& request, std::function<void(WebLoadResult)> done);
     void showPage(const std::string& url, const std::string& html);
+    // The engine's provisional navigation fails as timed out after its request's time-out.
+    void startTimeout(const NavigationPtr& nav);
+    void stopTimeout();
 
     std::shared_ptr<WebViewConfiguration> configuration_;
     std::weak_ptr<NavigationDelegate> delegate_;
@@ -176,6 +185,9 @@ private:
     std::shared_ptr<class EnginePage> engine_;
     NavigationPtr requested_, deciding_, current_nav_;
     bool canGoBack_ = false, canGoForward_ = false;
+    int statusCode_ = 0;
+    std::uint64_t timeout_ = 0;  // the run loop's task id
+    bool swallowCancel_ = false;
     std::shared_ptr<Image> picture_;
     long pictures_ = 0;
     std::optional<Point> touchStart_, touchLast_;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
@@ -60,11 +61,11 @@ const nlohmann::json& paramsOf(const nlohmann::json& command) {
 
 }  // namespace
 
-void KVRWebViewBridge::evaluateReply(KVRWebViewHandler& handler, const std::string& callback,
+void KVRWebViewBridge::evaluateReply(KVRWebViewHandler& handler, std::uint64_t load, const std::string& callback,
                                      std::vector<std::string> args, const std::optional<std::string>& echo) {
     if (echo) args.push_back(*echo);
     if (auto script = replyScript(callback, args))
-        handler.stringByEvaluatingJavaScriptFromString(*script);
+        handler.replyToPageLoad(load, *script);
     else
         std::fprintf(stderr, "web: a reply to a callback that is not a script name was dropped\n");
 }
@@ -107,9 +108,7 @@ std::int64_t KVRWebViewBridge::integerOf(const nlohmann::json& object, const cha
 std::optional<std::string> KVRWebViewBridge::echoOf(const nlohmann::json& command) {
     const nlohmann::json* para = pf::Json::find(command, "callbackPara");
     if (!para || !(para->is_object() || para->is_array())) return std::nullopt;
-    std::string text = prettyText(*para);
-    if (para->is_array()) std::erase(text, '\\');
-    return text;
+    return prettyText(*para);
 }
 
 std::optional<std::string> KVRWebViewBridge::replyScript(const std::string& callback,
@@ -191,18 +190,17 @@ void KVRWebViewBridge::navItemWithDic(KVRWebViewHandler& handler, const nlohmann
     }
     const std::string callback = textOf(command, "callback");
     const std::optional<std::string> echo = echoOf(command);
+    const std::uint64_t load = handler.pageLoad();
     std::weak_ptr<KVRWebViewHandler> weak = handler.sharedAs<KVRWebViewHandler>();
     button->addTargetActionForControlEvents(
-        [weak, callback, echo](ui::Control&) {
+        [weak, load, callback, echo](ui::Control&) {
             auto self = weak.lock();
             if (!self || pf::Text::isBlank(callback)) return;
-            evaluateReply(*self, callback, {}, echo);
+            evaluateReply(*self, load, callback, {}, echo);
         },
         ui::ControlEventTouchUpInside);
-    // The bar has no negative fixed space: an empty view stands in its place.
-    vc->navigationItem()->setRightBarButtonItems(
-        {ui::BarButtonItem::initWithCustomView(ui::View::create({0, 0, 0, 0})),
-         ui::BarButtonItem::initWithCustomView(button)});
+    // The bar keeps its own margin at the edge: no space item before the button.
+    handler.setPageBarButtonItems(load, {ui::BarButtonItem::initWithCustomView(button)});
 }
 
 void KVRWebViewBridge::closeWebView(KVRWebViewHandler& handler) {
@@ -256,7 +254,7 @@ void KVRWebViewBridge::getCurrentUserInfoWithDicParamDicCallbackName(KVRWebViewH
         put("userPic", user->headImg());
         put("access_token", user->access_token());
     }
-    evaluateReply(handler, callback, {prettyText(answer)}, echoOf(command));
+    evaluateReply(handler, handler.pageLoad(), callback, {prettyText(answer)}, echoOf(command));
 }
 
 void KVRWebViewBridge::showAPPInfoWithDic(KVRWebViewHandler& handler, const nlohmann::json& command) {
@@ -265,7 +263,7 @@ void KVRWebViewBridge::showAPPInfoWithDic(KVRWebViewHandler& handler, const nloh
     // An object with a missing value is never built.
     if (version.empty() || build.empty() || name.empty()) return;
     nlohmann::json answer = {{"appVersion", version}, {"buildNo", build}, {"appName", name}};
-    evaluateReply(handler, textOf(command, "callback"), {prettyText(answer)}, echoOf(command));
+    evaluateReply(handler, handler.pageLoad(), textOf(command, "callback"), {prettyText(answer)}, echoOf(command));
 }
 
 void KVRWebViewBridge::openWebViewWithDic(KVRWebViewHandler& handler, const nlohmann::json& params) {
@@ -291,6 +289,23 @@ std::string KVRWebViewBridge::compareShareType(std::int64_t type) {
     }
 }
 
+std::int64_t KVRWebViewBridge::platformNumberOfShareType(std::int64_t type) {
+    return type >= 1 && type <= 5 ? type : -1;
+}
+
+namespace {
+
+// Whether the app of a share platform is there to share to.
+bool sharePlatformInstalled(const std::string& platform) {
+    if (platform == ZNUMShareToWechatSession || platform == ZNUMShareToWechatTimeline)
+        return ShareHelper::canBeShareWX();
+    if (platform == ZNUMShareToQQ || platform == ZNUMShareToQzone) return ShareHelper::canBeShareQQ();
+    if (platform == ZNUMShareToSina) return ShareHelper::canBeShareSina();
+    return false;
+}
+
+}  // namespace
+
 void KVRWebViewBridge::shareContentWithDis(KVRWebViewHandler& handler, const nlohmann::json& command) {
     const nlohmann::json& params = paramsOf(command);
     const std::int64_t type = integerOf(params, "type");
@@ -302,14 +317,26 @@ void KVRWebViewBridge::shareContentWithDis(KVRWebViewHandler& handler, const nlo
     model->key = textOf(params, "id");
     const std::string callback = textOf(command, "callback");
     const std::optional<std::string> echo = echoOf(command);
+    const std::uint64_t load = handler.pageLoad();
     std::weak_ptr<KVRWebViewHandler> weak = handler.sharedAs<KVRWebViewHandler>();
-    auto success = [weak, callback, echo](std::int64_t platform) {
-        if (auto self = weak.lock()) evaluateReply(*self, callback, {"1", std::to_string(platform)}, echo);
+    // Exactly one answer per share, to the page load that asked.
+    auto answered = std::make_shared<bool>(false);
+    auto success = [weak, load, callback, echo, answered](std::int64_t platform) {
+        if (std::exchange(*answered, true)) return;
+        if (auto self = weak.lock()) evaluateReply(*self, load, callback, {"1", std::to_string(platform)}, echo);
     };
-    auto failure = [weak, callback, echo](std::int64_t, std::int64_t platform) {
-        if (auto self = weak.lock()) evaluateReply(*self, callback, {"0", std::to_string(platform)}, echo);
+    auto failure = [weak, load, callback, echo, answered](std::int64_t, std::int64_t platform) {
+        if (std::exchange(*answered, true)) return;
+        if (auto self = weak.lock()) evaluateReply(*self, load, callback, {"0", std::to_string(platform)}, echo);
     };
-    auto go = [weak, type, model, success, failure](const std::shared_ptr<ui::Image>& image) {
+    const std::string platform = compareShareType(type);
+    if (type != 0 && platform.empty()) return failure(0, -1);
+    // A platform whose app is missing cannot be shared to: said at once.
+    if (!platform.empty() && !sharePlatformInstalled(platform)) {
+        BaseHelper::showProgressHudWithText("分享失败");
+        return failure(0, platformNumberOfShareType(type));
+    }
+    auto go = [weak, type, platform, model, success, failure](const std::shared_ptr<ui::Image>& image) {
         auto self = weak.lock();
         if (!self) return;
         auto vc = self->persentViewController();
@@ -317,11 +344,11 @@ void KVRWebViewBridge::shareContentWithDis(KVRWebViewHandler& handler, const nlo
             auto panel = ShareCustomView::initWithshareWithTitleContentImageUrlShowInViewControllerSuccessBlockFailureBlock(
                 model->title.value_or(""), model->content.value_or(""), image ? std::any(image) : std::any(),
                 model->url.value_or(""), vc, success, failure);
+            // Closed without a share: a failure of no platform.
+            panel->setCancelledBlock([failure] { failure(0, -1); });
             panel->show();
             return;
         }
-        const std::string platform = compareShareType(type);
-        if (platform.empty()) return;
         // This path shares the picture's address, not the downloaded picture.
         ShareHelper::sharedShareHelper()->shareModelPlatformShowInControllerSuccessBlockFailureBlock(model, platform, vc,
                                                                                                     success, failure);

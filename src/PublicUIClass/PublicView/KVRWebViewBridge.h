@@ -30,16 +30,20 @@ public:
     static std::string textOf(const nlohmann::json& object, const char* key);
     // Absent or null: 0; a number its integer part; a string the integer at its start.
     static std::int64_t integerOf(const nlohmann::json& object, const char* key);
-    // The "callbackPara" echo: pretty JSON text, an array's without backslashes; none when absent.
+    // The "callbackPara" echo (an object or an array): its pretty JSON text as the JSON
+    // library writes it, so that no value of the page's becomes script; none otherwise.
     static std::optional<std::string> echoOf(const nlohmann::json& command);
     // callback(arguments...). None when the name is not a script name (a name, or names
     // joined by dots): a page's text never becomes code. An empty name gives a bare
     // parenthesised expression that calls nothing.
     static std::optional<std::string> replyScript(const std::string& callback, const std::vector<std::string>& args);
-    // Evaluates callback(arguments...[, echo]) in the container's page; a callback that
-    // is not a script name is dropped.
-    static void evaluateReply(KVRWebViewHandler& handler, const std::string& callback, std::vector<std::string> args,
-                              const std::optional<std::string>& echo);
+    // Evaluates callback(arguments...[, echo]) in the container's page while it is the
+    // page load `load` that asked; a callback that is not a script name is dropped. Every
+    // argument is JSON text (or a number).
+    static void evaluateReply(KVRWebViewHandler& handler, std::uint64_t load, const std::string& callback,
+                              std::vector<std::string> args, const std::optional<std::string>& echo);
+    // The platform number of a share type (1 to 5); -1 for any other.
+    static std::int64_t platformNumberOfShareType(std::int64_t type);
 
     // --- Commands ---
     static void alertViewWithTitleAndMsg(KVRWebViewHandler& handler, const std::string& title, const std::string& msg);

@@ -163,30 +163,35 @@ void KVRWebViewHandlerPhotos::uploadPhotoToServers(KVRWebViewHandler& handler) {
     }
     const std::optional<std::string> echo = KVRWebViewBridge::echoOf(handler.jsonDic());
     const std::string callback = KVRWebViewBridge::textOf(handler.jsonDic(), "callback");
+    const std::uint64_t load = handler.jsonDicPageLoad();
     BaseHelper::showProgressHudShowLoadingCanHide("正在上传…", true, false);
     std::weak_ptr<KVRWebViewHandler> weak = handler.sharedAs<KVRWebViewHandler>();
-    pf::dispatchAsyncGlobal([weak, photos = handler.photoImages(), callback, echo] {
+    pf::dispatchAsyncGlobal([weak, photos = handler.photoImages(), callback, echo, load] {
         std::vector<std::string> originals, thumbs;
         for (const auto& photo : photos) {
             auto model = NetworkHelper::requestUploadImageToVivoSync(photo);
             if (!model) {
-                pf::dispatchAsyncMain([] {
+                // The user hears of it, and the page gets its answer: two empty lists.
+                pf::dispatchAsyncMain([weak, callback, echo, load] {
                     std::fprintf(stderr, "上传失败\n");
                     BaseHelper::hideProgressHud();
+                    BaseHelper::showProgressHudWithText("上传失败");
+                    if (auto self = weak.lock())
+                        KVRWebViewBridge::evaluateReply(*self, load, callback, {"[]", "[]"}, echo);
                 });
                 return;
             }
             originals.push_back(model->original());
             thumbs.push_back(model->thumb());
         }
-        pf::dispatchAsyncMain([weak, originals, thumbs, callback, echo] {
+        pf::dispatchAsyncMain([weak, originals, thumbs, callback, echo, load] {
             BaseHelper::hideProgressHud();
             auto self = weak.lock();
             if (!self) return;
             self->photoImages().clear();
             const std::string big = addressListText(originals), small = addressListText(thumbs);
             std::fprintf(stderr, "大图：%s\n小图：%s\n", big.c_str(), small.c_str());
-            KVRWebViewBridge::evaluateReply(*self, callback, {big, small}, echo);
+            KVRWebViewBridge::evaluateReply(*self, load, callback, {big, small}, echo);
         });
     });
 }
@@ -194,12 +199,13 @@ void KVRWebViewHandlerPhotos::uploadPhotoToServers(KVRWebViewHandler& handler) {
 void KVRWebViewHandlerPhotos::saveImage(KVRWebViewHandler& handler, const std::string& url) {
     (void)handler;
     BaseHelper::showProgressHudWithText("正在保存图片...");
-    if (!ui::ImageDownloader::isLoadableURL(url)) return;
+    // A picture that cannot be had ends as a failed save, never in silence.
+    if (!ui::ImageDownloader::isLoadableURL(url)) return BaseHelper::showProgressHudWithText("保存图片错误");
     ui::ImageDownloader::sharedDownloader().downloadImageWithURLOptionsProgressCompleted(
         url, 0, nullptr,
         [](const std::shared_ptr<ui::Image>& image, const std::string& error, ui::ImageCacheType, bool,
            const std::string&) {
-            if (!image || !error.empty()) return;
+            if (!image || !error.empty()) return BaseHelper::showProgressHudWithText("保存图片错误");
             ui::PhotoAlbum::writeImageToSavedPhotosAlbum(
                 image, [](const std::string&, const std::optional<std::string>& failure) {
                     BaseHelper::showProgressHudWithText(failure ? "保存图片错误" : "已保存到相册");

@@ -28,11 +28,12 @@ public:
     static void takePhoto(KVRWebViewHandler& handler);
     // "photoUpload": the album picker, photos only, at most nine.
     static void chooseImage(KVRWebViewHandler& handler);
-    // "photoSave": downloads the picture and writes it to the album.
+    // "photoSave": downloads the picture and writes it to the album; "保存图片错误" when
+    // either fails.
     static void saveImage(KVRWebViewHandler& handler, const std::string& url);
     // Uploads the photos pending now, one after another off the main queue, then replies
     // callback(originals, thumbnails[, echo]) with the latest command's callback. A failed
-    // photo stops there: no reply, and the pending list stays.
+    // photo stops there: "上传失败", the reply with two empty lists, and the pending list stays.
     static void uploadPhotoToServers(KVRWebViewHandler& handler);
 
     // The reply's list of addresses: a JSON array of strings.

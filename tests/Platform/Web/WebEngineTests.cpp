@@ -1,11 +1,18 @@
 // The web view over the real engine, on a virtual X display of its own.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Foundation/Url.h"
 #include "Platform/UI/Render.h"
 #include "Platform/Web/WebView.h"
 #include "Platform/Web/WebViewConfiguration.h"
@@ -199,3 +206,126 @@ TEST_F(WebEngineViewTest, TheDelegateDecidesEveryNavigationAndFailuresAreTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page of 127.0.0.1 holding a frame of localhost (another origin): both post a message
+// and navigate to a bridge address; the frame also tries to lead the top page there.
+const char* kFramedTop = R"(<!doctype html><html><head><title>Top</title></head><body>
+<iframe id="f" src="http://localhost:PORT/framed"></iframe>
+<script>
+document.getElementById('f').onload = function() {
+  window.webkit.messageHandlers.KVRJsHandler.postMessage('from-top');
+  setTimeout(function() { location.href = 'kvrapp://TOP'; }, 600);
+};
+</script></body></html>)";
+const char* kFramed = R"(<!doctype html><html><body>frame<script>
+try { window.webkit.messageHandlers.KVRJsHandler.postMessage('from-frame'); } catch (e) {}
+try { var inner = document.createElement('iframe'); document.body.appendChild(inner);
+      inner.contentWindow.webkit.messageHandlers.KVRJsHandler.postMessage('from-inner'); } catch (e) {}
+try { top.location.href = 'kvrapp://FRAMETOP'; } catch (e) {}
+setTimeout(function() { location.href = 'kvrapp://FRAME'; }, 100);
+</script></body></html>)";
+
+// Listens and takes connections into its backlog, but never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    bool ok() const { return port_ != 0; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+class WebEngineFramesTest : public WebEngineViewTest {
+protected:
+    void SetUp() override {
+        pf::testing::WebEngineTest::SetUp();
+        if (IsSkipped()) return;
+        server = pf::HttpServer::create();
+        server->get("/framed-top", [this](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+            std::string page = kFramedTop;
+            page.replace(page.find("PORT"), 4, std::to_string(port));
+            res.setBody(page, "text/html");
+        });
+        server->get("/framed", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+            res.setBody(kFramed, "text/html");
+        });
+        server->get("/missing", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+            res.status = 404;
+            res.setBody("", "text/html");
+        });
+        server->get("/page", [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+            res.setBody(kEnginePage, "text/html");
+        });
+        ASSERT_TRUE(server->start());
+        port = pf::Url::parse(server->baseUrl())->port;
+        web = ui::WebView::create(ui::Rect(0, 0, 320, 480));
+        ASSERT_TRUE(web->usesEngine());
+        web->setNavigationDelegate(delegate);
+        web->configuration()->userContentController()->addScriptMessageHandlerName(messages, "KVRJsHandler");
+    }
+    bool decided(const std::string& url) const {
+        return std::find(delegate->decided.begin(), delegate->decided.end(), url) != delegate->decided.end();
+    }
+    int port = 0;
+};
+
+}  // namespace
+
+TEST_F(WebEngineFramesTest, OnlyTheTopFrameReachesTheAppByMessageOrByABridgeAddress) {
+    load("/framed-top");
+    ASSERT_TRUE(waitFor([&] { return decided("kvrapp://TOP"); }));
+    pf::testing::runFor(0.5);
+    // The top page's message came with its address; no frame inside it has a handler.
+    ASSERT_EQ(messages->got.size(), 1u);
+    EXPECT_EQ(messages->got[0].first, "from-top");
+    EXPECT_EQ(messages->got[0].second, server->baseUrl() + "/framed-top");
+    // The frame's own navigation to a bridge address, and its try at the top page's, never
+    // reached the app; the top page's did, and the page stayed.
+    EXPECT_FALSE(decided("kvrapp://FRAME"));
+    EXPECT_FALSE(decided("kvrapp://FRAMETOP"));
+    EXPECT_EQ(web->URL(), server->baseUrl() + "/framed-top");
+    EXPECT_EQ(web->title(), "Top");
+    EXPECT_TRUE(delegate->failed == 0 || delegate->lastError.code == ui::URLErrorCancelled);
+}
+
+TEST_F(WebEngineFramesTest, APageWhoseServerNeverAnswersFailsAfterItsTimeOut) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    web->loadRequest(ui::URLRequest::requestWithURLCachePolicyTimeoutInterval(
+        silent.url("/never"), ui::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, 1.5));
+    ASSERT_TRUE(waitFor([&] { return delegate->failed > 0; }));
+    EXPECT_EQ(delegate->log.back(), "failProvisional");
+    EXPECT_EQ(delegate->lastError.code, ui::URLErrorTimedOut);
+    EXPECT_FALSE(web->isLoading());
+    // The engine's own end of the stopped load is not told again; a page loads after it.
+    pf::testing::runFor(1);
+    EXPECT_EQ(delegate->failed, 1);
+    load("/page");
+    EXPECT_EQ(delegate->log.back(), "finish");
+}
+
+TEST_F(WebEngineFramesTest, ThePagesHttpStatusIsKept) {
+    load("/missing");
+    EXPECT_EQ(web->httpStatusCode(), 404);
+    load("/page");
+    EXPECT_EQ(web->httpStatusCode(), 200);
+    web->loadHTMLStringBaseURL("<p>local</p>", "");
+    ASSERT_TRUE(waitFor([&] { return web->httpStatusCode() == 0 && !web->isLoading(); }));
+}

@@ -58,7 +58,7 @@ struct WebEngineModule {
 };
 
 // Raised whenever the table or the host changes.
-constexpr int kWebEngineModuleVersion = 1;
+constexpr int kWebEngineModuleVersion = 2;
 // The module's file, beside the program, and its one exported entry.
 constexpr const char* kWebEngineModuleFile = "kvr-webengine.so";
 constexpr const char* kWebEngineModuleEntry = "kvrWebEngineModule";

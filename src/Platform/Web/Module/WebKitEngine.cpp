@@ -26,6 +26,46 @@ namespace ui {
 namespace {
 
 const WebEngineHost* gHost = nullptr;  // set once, when the app loads the module
+// The engine context's data (kept for the process), used on the engine's thread.
+WebKitWebsiteDataManager* gData = nullptr;
+
+// The page-to-app bridge's scheme: its navigations are the app's to read, never loaded.
+constexpr const char* kBridgeScheme = "kvrapp";
+// Script messages reach the app from the top frame only: the handlers live in a world of
+// their own, which a page's scripts cannot see, and the top frame's document gets, before
+// any script of its own runs, the handler objects it posts to. Those pass each message to
+// that world as an event of the top document, which no other origin's frame can reach; no
+// other frame has a handler at all.
+constexpr const char* kBridgeWorld = "kvr-bridge";
+constexpr const char* kTopFrameHandler = "kvrTopFrame";
+constexpr const char* kTopFrameEvent = "kvr-top-frame-message";
+
+bool isBridgeAddress(const char* uri) {
+    return uri && g_ascii_strncasecmp(uri, "kvrapp:", 7) == 0;
+}
+
+// The main world's handler objects for the names, as the top frame's first script.
+std::string topFrameShim(const std::vector<std::string>& names) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // Names are the app's own; written as JSON strings all the same.
+        list += (i ? "," : "") + nlohmann::json(names[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    list += "]";
+    return "(function(){var names=" + list +
+           ",handlers={};names.forEach(function(n){handlers[n]=Object.freeze({postMessage:function(body){"
+           "document.dispatchEvent(new CustomEvent('" + std::string(kTopFrameEvent) +
+           "',{detail:JSON.stringify([n,body===undefined?null:body])}));}});});"
+           "Object.defineProperty(window,'webkit',{value:Object.freeze({messageHandlers:Object.freeze(handlers)})});"
+           "})();";
+}
+
+// The bridge world's side: hands the top document's messages on to the app.
+std::string topFrameRelay() {
+    return "document.addEventListener('" + std::string(kTopFrameEvent) +
+           "',function(e){if(typeof e.detail==='string')window.webkit.messageHandlers." + kTopFrameHandler +
+           ".postMessage(e.detail);},true);";
+}
 
 struct EngineState {
     std::mutex mutex;
@@ -184,10 +224,26 @@ void engineShutdown() {
     if (s.thread.joinable()) s.thread.join();
 }
 
+void applyProxy(WebKitWebsiteDataManager* data, const std::string& proxy) {
+    if (!proxy.empty()) {
+        WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy.c_str(), nullptr);
+        webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+        webkit_network_proxy_settings_free(settings);
+    } else {
+        webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
+    }
+}
+
 void engineSetProxyURL(const std::string& proxyURL) {
     auto& s = engineState();
-    std::lock_guard guard(s.mutex);
-    s.proxyURL = proxyURL;
+    {
+        std::lock_guard guard(s.mutex);
+        s.proxyURL = proxyURL;
+    }
+    // Pages made already take it for their next connections.
+    onEngineThread([proxyURL] {
+        if (gData) applyProxy(gData, proxyURL);
+    });
 }
 
 // --- One page, on the engine's thread ---
@@ -197,8 +253,9 @@ struct EnginePage::Native {
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     WebKitUserContentManager* content = nullptr;
-    std::vector<std::string> names;
-    std::vector<std::pair<void*, gulong>> connections;  // a MessageName and its signal
+    std::vector<std::string> names;  // the script message handlers' names
+    std::vector<std::pair<std::string, bool>> userScripts;  // the app's (source, at start)
+    gulong messages = 0;  // the top frame's message signal
     bool failed = false;
     bool drawing = false, drawAgain = false;
     guint ticker = 0;
@@ -212,6 +269,8 @@ struct EnginePage::Native {
     }
     void reportState();
     void draw();
+    // The app's scripts after the top frame's handlers and their relay.
+    void installScripts();
 };
 
 using Native = EnginePage::Native;
@@ -226,15 +285,19 @@ WebKitWebContext* engineContext() {
             std::lock_guard guard(engineState().mutex);
             proxy = engineState().proxyURL;
         }
-        if (!proxy.empty()) {
-            WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy.c_str(), nullptr);
-            webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
-            webkit_network_proxy_settings_free(settings);
-        } else {
-            webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
-        }
+        applyProxy(data, proxy);
+        gData = data;
         WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(data);
-        g_object_unref(data);
+        // The bridge's addresses load as an empty answer, so that the engine tells, at its
+        // response decision, whether the main frame asked (see decide-policy).
+        webkit_web_context_register_uri_scheme(
+            c, kBridgeScheme,
+            [](WebKitURISchemeRequest* request, gpointer) {
+                GInputStream* empty = g_memory_input_stream_new();
+                webkit_uri_scheme_request_finish(request, empty, 0, "text/plain");
+                g_object_unref(empty);
+            },
+            nullptr, nullptr);
         // One process per page: a page that hangs takes only its own process down.
         webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         return c;
@@ -242,42 +305,28 @@ WebKitWebContext* engineContext() {
     return context;
 }
 
-// One registered name of a page.
-struct MessageName {
-    EnginePage::Native* native;
-    std::string name;
-};
-
+// A message of the top frame, as its relay gives it: the JSON text of [name, body].
 void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-    auto* entry = static_cast<MessageName*>(data);
+    auto* native = static_cast<Native*>(data);
     JSCValue* value = webkit_javascript_result_get_js_value(result);
-    if (!value) return;
-    nlohmann::json body = nullptr;
-    bool fits = true;
-    if (jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        std::size_t length = text ? std::strlen(text) : 0;
-        fits = length <= WebEngine::kMaxScriptMessageBytes;
-        if (fits) body = std::string(text ? text : "");
-        g_free(text);
-    } else if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
-        char* text = jsc_value_to_json(value, 0);
-        std::size_t length = text ? std::strlen(text) : 0;
-        fits = length <= WebEngine::kMaxScriptMessageBytes;
-        if (fits && text) {
-            // Through the one JSON entry, with its depth limit.
-            if (auto parsed = gHost->parseJson(text, 32)) body = std::move(*parsed);
-        }
-        g_free(text);
-    }
-    if (!fits) {
-        std::fprintf(stderr, "web: a script message to %s was too long and was dropped\n", entry->name.c_str());
+    if (!value || !jsc_value_is_string(value)) return;
+    char* text = jsc_value_to_string(value);
+    const std::size_t length = text ? std::strlen(text) : 0;
+    std::optional<nlohmann::json> parsed;
+    // Through the one JSON entry, with its depth limit (one level for the pair).
+    if (text && length <= WebEngine::kMaxScriptMessageBytes) parsed = gHost->parseJson(text, 33);
+    g_free(text);
+    if (length > WebEngine::kMaxScriptMessageBytes) {
+        std::fprintf(stderr, "web: a script message was too long and was dropped\n");
         return;
     }
-    const char* uri = webkit_web_view_get_uri(entry->native->view);
+    if (!parsed || !parsed->is_array() || parsed->size() != 2 || !(*parsed)[0].is_string()) return;
+    std::string name = (*parsed)[0].get<std::string>();
+    if (std::find(native->names.begin(), native->names.end(), name) == native->names.end()) return;
+    nlohmann::json body = std::move((*parsed)[1]);
+    const char* uri = webkit_web_view_get_uri(native->view);
     std::string page = uri ? uri : "";
-    std::string name = entry->name;
-    entry->native->toClient([name, body = std::move(body), page](EnginePageClient& c) {
+    native->toClient([name = std::move(name), body = std::move(body), page](EnginePageClient& c) {
         c.engineScriptMessage(name, body, page);
     });
 }
@@ -326,6 +375,23 @@ void EnginePage::Native::draw() {
     g_object_ref(view);
 }
 
+void EnginePage::Native::installScripts() {
+    webkit_user_content_manager_remove_all_scripts(content);
+    auto add = [&](const std::string& source, bool atStart, WebKitUserContentInjectedFrames frames, const char* world) {
+        const auto when = atStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END;
+        WebKitUserScript* script = world ? webkit_user_script_new_for_world(source.c_str(), frames, when, world, nullptr,
+                                                                            nullptr)
+                                         : webkit_user_script_new(source.c_str(), frames, when, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    };
+    if (!names.empty()) {
+        add(topFrameRelay(), true, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, kBridgeWorld);
+        add(topFrameShim(names), true, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
+    }
+    for (auto& [source, atStart] : userScripts) add(source, atStart, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
+}
+
 EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width, int height) {
     if (!engineIsRunning()) return nullptr;
     auto* native = new EnginePage::Native;
@@ -334,6 +400,10 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
     height = std::max(height, 1);
     onEngineThread([native, width, height] {
         native->content = webkit_user_content_manager_new();
+        std::string signal = std::string("script-message-received::") + kTopFrameHandler;
+        native->messages = g_signal_connect(native->content, signal.c_str(), G_CALLBACK(onScriptMessage), native);
+        webkit_user_content_manager_register_script_message_handler_in_world(native->content, kTopFrameHandler,
+                                                                             kBridgeWorld);
         native->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engineContext(),
                                                     "user-content-manager", native->content, nullptr));
         g_object_ref_sink(native->view);
@@ -362,6 +432,19 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
                 }
                 if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
                     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+                    const char* asked = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+                    if (isBridgeAddress(asked)) {
+                        // Never shown. Only the main frame's own navigation is the app's to
+                        // read; a frame inside the page gets nothing.
+                        webkit_policy_decision_ignore(decision);
+                        if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+                            std::string url = asked;
+                            self->toClient([url](EnginePageClient& c) { c.engineBridgeNavigation(url); });
+                        } else {
+                            std::fprintf(stderr, "web: a frame's navigation to a bridge address was refused\n");
+                        }
+                        return TRUE;
+                    }
                     // Nothing is downloaded: what the engine cannot show is dropped.
                     if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
                         webkit_policy_decision_ignore(decision);
@@ -374,6 +457,11 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
                 WebKitURIRequest* request = webkit_navigation_action_get_request(action);
                 const char* uri = webkit_uri_request_get_uri(request);
                 std::string url = uri ? uri : "";
+                if (isBridgeAddress(uri)) {
+                    // Goes on to its empty answer: the response decision tells which frame asked.
+                    webkit_policy_decision_use(decision);
+                    return TRUE;
+                }
                 NavigationType kind = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
                 g_object_ref(decision);
                 self->toClient([url, kind, decision](EnginePageClient& c) {
@@ -403,10 +491,17 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
                                      self->failed = false;
                                      self->toClient([url](EnginePageClient& c) { c.engineLoadStarted(url); });
                                      break;
-                                 case WEBKIT_LOAD_COMMITTED:
+                                 case WEBKIT_LOAD_COMMITTED: {
                                      self->reportState();
-                                     self->toClient([url](EnginePageClient& c) { c.engineLoadCommitted(url); });
+                                     // The HTTP status of the page (0 for one that came otherwise).
+                                     int status = 0;
+                                     if (WebKitWebResource* page = webkit_web_view_get_main_resource(view))
+                                         if (WebKitURIResponse* answer = webkit_web_resource_get_response(page))
+                                             status = static_cast<int>(webkit_uri_response_get_status_code(answer));
+                                     self->toClient(
+                                         [url, status](EnginePageClient& c) { c.engineLoadCommitted(url, status); });
                                      break;
+                                 }
                                  case WEBKIT_LOAD_FINISHED:
                                      self->reportState();
                                      // A failed load has told its failure already.
@@ -471,11 +566,8 @@ void onPage(Native* native, std::function<void(Native&)> work) {
 void pageClose(Native* native) {
     onEngineThread([native] {
         if (native->ticker) g_source_remove(native->ticker);
-        for (auto& [entry, id] : native->connections) {
-            g_signal_handler_disconnect(native->content, id);
-            delete static_cast<MessageName*>(entry);
-        }
-        native->connections.clear();
+        if (native->messages) g_signal_handler_disconnect(native->content, native->messages);
+        native->messages = 0;
         if (native->view) {
             g_signal_handlers_disconnect_by_data(native->view, native);
             webkit_web_view_terminate_web_process(native->view);
@@ -497,40 +589,15 @@ void pageClose(Native* native) {
 
 void pageSetScriptMessageNames(Native* native, const std::vector<std::string>& names) {
     onPage(native, [names](Native& n) {
-        for (auto it = n.connections.begin(); it != n.connections.end();) {
-            auto* entry = static_cast<MessageName*>(it->first);
-            if (std::find(names.begin(), names.end(), entry->name) != names.end()) {
-                ++it;
-                continue;
-            }
-            webkit_user_content_manager_unregister_script_message_handler(n.content, entry->name.c_str());
-            g_signal_handler_disconnect(n.content, it->second);
-            delete entry;
-            it = n.connections.erase(it);
-        }
-        for (auto& name : names) {
-            if (std::find(n.names.begin(), n.names.end(), name) != n.names.end()) continue;
-            auto* entry = new MessageName{&n, name};
-            std::string signal = "script-message-received::" + name;
-            gulong id = g_signal_connect(n.content, signal.c_str(), G_CALLBACK(onScriptMessage), entry);
-            webkit_user_content_manager_register_script_message_handler(n.content, name.c_str());
-            n.connections.emplace_back(entry, id);
-        }
         n.names = names;
+        n.installScripts();
     });
 }
 
 void pageSetUserScripts(Native* native, const std::vector<std::pair<std::string, bool>>& scripts) {
     onPage(native, [scripts](Native& n) {
-        webkit_user_content_manager_remove_all_scripts(n.content);
-        for (auto& [source, atStart] : scripts) {
-            WebKitUserScript* script = webkit_user_script_new(
-                source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                atStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
-                nullptr, nullptr);
-            webkit_user_content_manager_add_script(n.content, script);
-            webkit_user_script_unref(script);
-        }
+        n.userScripts = scripts;
+        n.installScripts();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "PublicUIClass/PublicView/ShareView/ShareCustomView.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ShareHelper.h"
@@ -54,7 +55,7 @@ void ShareCustomView::setupSubViews() {
     forPad_ = pf::Device::idiom() == pf::DeviceIdiom::Pad;
     std::weak_ptr<ShareCustomView> weak = sharedAs<ShareCustomView>();
     auto close = [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->dismiss();
+        if (auto self = weak.lock()) self->closeUnshared();
     };
 
     overlayView_ = ui::Control::create(screen);
@@ -154,7 +155,10 @@ void ShareCustomView::slideUpToShow() {
 
 void ShareCustomView::dismiss() { slideDownToRemove(); }
 
-void ShareCustomView::cancelAction() { dismiss(); }
+void ShareCustomView::closeUnshared() {
+    if (auto cancelled = std::exchange(cancelledBlock_, nullptr)) cancelled();
+    dismiss();
+}
 
 void ShareCustomView::fadeOut() {
     const ui::Rect screen = ui::Screen::mainScreen().bounds();
@@ -176,6 +180,8 @@ void ShareCustomView::fadeOut() {
 }
 
 void ShareCustomView::shareSocialPlatInfo(long tag) {
+    // A share runs: its own callbacks answer from here on.
+    cancelledBlock_ = nullptr;
     auto self = sharedAs<ShareCustomView>();
     BaseHelper::showProgressLoadingInView(self);
     // The pending share keeps the panel's data until the share service has it.

@@ -48,14 +48,18 @@ public:
     const std::shared_ptr<ui::Control>& overlayView() const { return overlayView_; }
     const std::shared_ptr<BaseShareView>& shareView() const { return shareView_; }
 
+    // Told once when the panel closes without a share (its cancel, its close button or the
+    // dimming layer), so that its caller still hears an end.
+    void setCancelledBlock(std::function<void()> block) { cancelledBlock_ = std::move(block); }
+
     void show();
     void dismiss();
-    void cancelAction();
+    void cancelAction() { closeUnshared(); }
     void shareAction() {}
 
     // --- BaseShareViewDelegate ---
     void shareSocialPlatInfo(long tag) override;
-    void cancelShare() override { dismiss(); }
+    void cancelShare() override { closeUnshared(); }
 
     void shareSocialPlatInfoForsShareTagAddShareHelperModel(long tag, const std::shared_ptr<ShareHelperModel>& model);
 
@@ -64,6 +68,7 @@ protected:
 
 private:
     void setupSubViews();
+    void closeUnshared();
     void fadeIn();
     void fadeOut();
     void slideUpToShow();
@@ -75,6 +80,7 @@ private:
     std::weak_ptr<ui::ViewController> showInViewController_;
     SuccessBlock successBlock_;
     FailureBlock shareFailureBlock_;
+    std::function<void()> cancelledBlock_;
     std::shared_ptr<BaseShareView> shareView_;
     std::shared_ptr<ui::Control> overlayView_;
     std::vector<std::shared_ptr<ui::Image>> images_;
