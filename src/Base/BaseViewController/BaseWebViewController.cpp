@@ -9,6 +9,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Text.h"
+#include "Platform/Foundation/Url.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -135,7 +136,10 @@ void BaseWebViewController::createEvents() {
     }
     const std::string url = urlString_.value_or("");
     lastUrl_ = notNeedEnCodeUrl_ ? url : escapedURLString(url);
-    std::fprintf(stderr, "%s[行号:%d] lastUrl:%s\n", __func__, __LINE__, lastUrl_.c_str());
+    // Host and path only: the query can carry the user's identity.
+    const auto read = pf::Url::parse(lastUrl_);
+    const std::string shown = read ? read->host + read->path : "(not an address)";
+    std::fprintf(stderr, "%s[行号:%d] lastUrl:%s\n", __func__, __LINE__, shown.c_str());
     if (!webViewHandler_) return;  // the view load loads it
     webViewHandler_->loadRequest(ui::URLRequest::requestWithURLCachePolicyTimeoutInterval(
         lastUrl_, ui::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, 60));
