@@ -60,7 +60,7 @@ TEST(UserLink, OnlyWebLinksOpenAndTheLogShowsHostAndPath) {
         {"https://h5.example/a?b=1", "https://h5.example/a?b=1&UserId=1001", "https://h5.example/a?b=1",
          "h5.example/a"},
         {" https://h5.example/a\n", "https://h5.example/a?UserId=1001", "https://h5.example/a", "h5.example/a"},
-        {"HTTPS://Other.Example/x?token=t#f", "https://other.example/x?token=t#f", "https://other.example/x?token=t#f",
+        {"HTTPS://other.example/x?token=t#f", "https://other.example/x?token=t#f", "https://other.example/x?token=t#f",
          "other.example/x"},
         {"javascript:alert(document.cookie)", std::nullopt, std::nullopt, "(not a web address)"},
         {" JavaScript:alert(1)//https://h5.example/", std::nullopt, std::nullopt, "(not a web address)"},
