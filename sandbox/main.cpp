@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
         auto clientConfig = nlohmann::json::parse(server->clientConfigText());
         clientConfig.merge_patch(nlohmann::json::parse(relay->clientConfigText()));
         clientConfig.merge_patch(nlohmann::json::parse(mediaRelay->clientConfigText()));
+        clientConfig.merge_patch(nlohmann::json::parse(server->pagesClientConfigText()));
         std::ofstream out(clientConfigFile, std::ios::binary | std::ios::trunc);
         out << clientConfig.dump() << "\n";
         if (!out.flush()) {

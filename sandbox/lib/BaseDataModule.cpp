@@ -332,7 +332,7 @@ bool seedBaseDataModule(SandboxContext& ctx, std::string* error) {
                            {"dt", now},
                            {"canClose", 1},
                            {"buttons", json::array({{{"action", 1}},
-                                                    {{"action", 2}, {"link", ctx.baseUrl() + "/activity/2001"}}})}};
+                                                    {{"action", 2}, {"link", ctx.baseUrl() + "/h5/activity/mid-term-review.html"}}})}};
     return insert("INSERT INTO sbNotices VALUES (?, ?, ?)", json::array({"N1001", 1, upgrade.dump()})) &&
            insert("INSERT INTO sbNotices VALUES (?, ?, ?)", json::array({"N2001", 2, ordinary.dump()}));
 }

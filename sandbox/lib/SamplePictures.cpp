@@ -148,22 +148,4 @@ void serveSamplePicture(const std::string& path, pf::HttpServerResponse& respons
     response.setBody(std::string(bytes.begin(), bytes.end()), jpeg ? "image/jpeg" : "image/png");
 }
 
-void serveSamplePage(const std::string& name, pf::HttpServerResponse& response) {
-    // The pages the sample ads open, by name.
-    static const std::map<std::string, const char*> pages = {
-        {"summer-class", "暑期精品班 火热报名中"},   {"junior-math", "初中数学 同步提高"},
-        {"primary-reading", "小学阅读 每日一练"},    {"trial-lesson", "免费预约 一对一体验课"},
-        {"new-term", "新学期 新起点"},
-    };
-    auto page = pages.find(name);
-    if (page == pages.end()) {
-        response.status = 404;
-        return;
-    }
-    const std::string title = page->second;
-    response.setBody("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
-                         "</title></head><body><h1>" + title + "</h1><p>示例活动页。</p></body></html>",
-                     "text/html;charset=UTF-8");
-}
-
 }  // namespace kvr::sandbox

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures the sample data points at (avatars, package covers, banners, the launch ad, the
-// notice picture) and the ads' pages, made when asked so the screens show them without any file on disk.
+// notice picture), made when asked so the screens show them without any file on disk.
 
 #include <string>
 
@@ -12,7 +12,5 @@ namespace kvr::sandbox {
 
 // The path's picture, or 404 for a name the sample data does not use.
 void serveSamplePicture(const std::string& path, pf::HttpServerResponse& response);
-// The page a sample ad opens ("h5/activity/<name>.html"), or 404 for another name.
-void serveSamplePage(const std::string& name, pf::HttpServerResponse& response);
 
 }  // namespace kvr::sandbox

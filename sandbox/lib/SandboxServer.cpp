@@ -4,6 +4,7 @@
 #include "SamplePictures.h"
 #include "SampleReplay.h"
 #include "SampleVideos.h"
+#include "SandboxWebPages.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Foundation/Url.h"
 #include "LargeFileService.h"
 #include "SandboxEndpoints.h"
 #include "SandboxStore.h"
@@ -282,10 +284,19 @@ struct SandboxServer::Impl {
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                       serveSampleCourseware(req.path.substr(req.path.find_last_of('/') + 1), res);
                   });
-        http->get("/h5/activity/[a-z0-9-]{1,40}\\.html",
+        // The pages the app opens from the replies: ads', notices' and help pages.
+        http->get("/h5/(activity|help)/[a-z0-9-]{1,40}\\.html",
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                       const std::string file = req.path.substr(req.path.find_last_of('/') + 1);
-                      serveSamplePage(file.substr(0, file.size() - 5), res);
+                      const std::string name = file.substr(0, file.size() - 5);
+                      const std::string markup = req.path.rfind("/h5/help/", 0) == 0
+                                                     ? SandboxWebPages::helpMarkup(name)
+                                                     : SandboxWebPages::activityMarkup(name);
+                      if (markup.empty()) {
+                          res.status = 404;
+                          return;
+                      }
+                      res.setBody(markup, "text/html;charset=UTF-8");
                   });
         http->get("/static/playback/[A-Za-z0-9_-]{1,64}/[a-z0-9_]{1,48}(\\.png|\\.mp4)?",
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) { serveSampleReplay(req, res); });
@@ -411,6 +422,12 @@ std::string SandboxServer::clientConfigText() const {
     if (impl_->largeFiles && impl_->largeFiles->isRunning())
         config.update(json::parse(impl_->largeFiles->clientConfigText()));
     return config.dump();
+}
+
+std::string SandboxServer::pagesClientConfigText() const {
+    auto url = pf::Url::parse(baseUrl());
+    if (!url) return json::object().dump();
+    return json{{"web", {{"trustedHosts", {url->host}}, {"trustedHostsOverHttp", true}}}}.dump();
 }
 
 std::vector<std::string> SandboxServer::storedObjectKeys() const {

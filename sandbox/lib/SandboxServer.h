@@ -105,6 +105,10 @@ public:
     // A JSON object to merge into the client's configuration so that it talks to this
     // sandbox (the test servers' base URLs).
     std::string clientConfigText() const;
+    // For a person's run of the app against this sandbox: its own host is the service's
+    // web host, trusted over plain http on loopback, so its pages' bridge answers them as
+    // the service's would (the tests choose their trusted hosts themselves).
+    std::string pagesClientConfigText() const;
 
     void setTokenLifetime(double seconds);
     double tokenLifetime() const;

@@ -1,5 +1,8 @@
 #include "sandbox/lib/SandboxWebPages.h"
 
+#include <map>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/HttpServer.h"
@@ -29,23 +32,39 @@ function shareIt() {
   kvrCall({key: 'share', callback: 'onShared', params: {type: 0, text: '暑期一对一', desc: '名师辅导', link: location.href}});
 }
 function onShared(ok, platform) { document.getElementById('shared').textContent = ok + ',' + platform; }
-function openRules() { kvrCall({key: 'openWebView', params: {url: 'http://' + location.host + '/rules.html'}}); }
+function openRules() { kvrCall({key: 'openWebView', params: {url: new URL('rules.html', location.href).href}}); }
 function closePage() { kvrCall({key: 'closeWebview'}); }
 </script>)HTML";
 
-std::string activityPage() {
-    return std::string(R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8">
-<meta name="viewport" content="width=device-width"><title>暑期活动</title>
+// An activity page: its banner, the signed-in user as the bridge gives it, and a button
+// for each command a page of the service uses.
+std::string activityPage(const std::string& title, const std::string& banner) {
+    return R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width"><title>)HTML" +
+           title + R"HTML(</title>
 <style>body{margin:0;font-family:sans-serif}
 #banner{height:120px;background:rgb(228,127,17);color:#fff;font-size:24px;line-height:120px;text-align:center}
 button{display:block;margin:10px 16px;width:calc(100% - 32px);height:40px;font-size:16px}
 #user{margin:10px 16px;min-height:20px}</style></head><body>
-<div id="banner">暑期一对一</div><div id="user"></div>
+<div id="banner">)HTML" +
+           banner + R"HTML(</div><div id="user"></div>
 <button onclick="askUserInfo()">我的信息</button><button onclick="pickPhotos()">选择照片</button>
 <button onclick="takePhoto()">拍照上传</button><button onclick="shareIt()">分享</button>
 <button onclick="openRules()">活动规则</button><button onclick="closePage()">关闭</button>
-<div id="photos"></div><div id="shared"></div>)HTML") +
+<div id="photos"></div><div id="shared"></div>)HTML" +
            kPageBridge + "<script>askUserInfo();</script></body></html>";
+}
+
+// A page of text: a heading and its paragraphs.
+std::string textPage(const std::string& title, const std::vector<std::string>& paragraphs) {
+    std::string body;
+    for (const auto& p : paragraphs) body += "<p>" + p + "</p>";
+    return R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width"><title>)HTML" +
+           title + R"HTML(</title>
+<style>body{margin:16px;font-family:sans-serif;font-size:16px;line-height:1.6}h2{font-size:20px}</style>
+</head><body><h2>)HTML" +
+           title + "</h2>" + body + "</body></html>";
 }
 
 std::string rulesPage() {
@@ -64,8 +83,36 @@ std::shared_ptr<SandboxWebPages> SandboxWebPages::create() {
 SandboxWebPages::~SandboxWebPages() { stop(); }
 
 std::string SandboxWebPages::pageMarkup(const std::string& page) {
-    if (page == "activity.html") return activityPage();
+    if (page == "activity.html") return activityPage("暑期活动", "暑期一对一");
     if (page == "rules.html") return rulesPage();
+    return "";
+}
+
+std::string SandboxWebPages::activityMarkup(const std::string& name) {
+    // The pages the sample ads and notices open, by name.
+    static const std::map<std::string, std::string> titles = {
+        {"summer-class", "暑期精品班 火热报名中"},   {"junior-math", "初中数学 同步提高"},
+        {"primary-reading", "小学阅读 每日一练"},    {"trial-lesson", "免费预约 一对一体验课"},
+        {"new-term", "新学期 新起点"},              {"mid-term-review", "期中复习专题课"},
+    };
+    if (name == "rules") return rulesPage();
+    auto title = titles.find(name);
+    return title == titles.end() ? std::string() : activityPage(title->second, title->second);
+}
+
+std::string SandboxWebPages::helpMarkup(const std::string& name) {
+    if (name == "invite-code")
+        return textPage("怎么获取听课码",
+                        {"听课码是家长旁听孩子一对一课程的凭证，每节课一个。",
+                         "1. 孩子的辅导老师会在课前通过短信或微信把听课码发给家长。",
+                         "2. 也可以请孩子在「我的课程」中打开这节课，课程详情里可以看到听课码。",
+                         "3. 在家长登录页输入听课码，点击「进入课堂」即可旁听。",
+                         "听课码只在这节课上课期间有效；如未收到，请联系辅导老师。"});
+    if (name == "device-test")
+        return textPage("麦克风检测说明",
+                        {"检测时请对着麦克风说几句话，音量条随声音跳动即表示麦克风正常。",
+                         "录音结束后可以回放，听到自己的声音说明录音和播放都正常。",
+                         "如果音量条不动：请检查系统设置中是否允许本应用使用麦克风，耳机是否插好。"});
     return "";
 }
 

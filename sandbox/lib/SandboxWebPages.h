@@ -32,6 +32,11 @@ public:
     std::string clientConfigText() const;
     // The markup of a page ("activity.html", "rules.html"); empty when there is none.
     static std::string pageMarkup(const std::string& page);
+    // The sandbox's own pages, which the app opens from its replies: an activity page
+    // ("/h5/activity/NAME.html": the ads', the notice's, and "rules") and a help page
+    // ("/h5/help/NAME.html"); empty when there is none of that name.
+    static std::string activityMarkup(const std::string& name);
+    static std::string helpMarkup(const std::string& name);
 
 private:
     SandboxWebPages() = default;

@@ -20,6 +20,7 @@
 #include "BaseDatas/Helper/GTMessagePushHelper.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Helper/UserManagerHelper.h"
+#include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
@@ -202,8 +203,11 @@ void AppDelegate::loadLaunchAdView() {
                         [weakScreen, ad] {
                             auto shown = weakScreen.lock();
                             if (!shown || !ad->adUrl() || ad->adUrl()->empty()) return;
+                            // Web pages only, as every link the server hands out.
+                            auto address = UserInfoHelper::openableLink(*ad->adUrl(), false);
+                            if (!address) return;
                             auto web = BaseWebViewController::create();
-                            web->setUrlString(ad->adUrl());
+                            web->setUrlString(*address);
                             web->setWebViewType(1);
                             web->setAdjustSize(ui::Screen::mainScreen().bounds().size);
                             shown->presentViewControllerAnimatedCompletion(

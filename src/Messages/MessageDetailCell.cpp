@@ -6,6 +6,7 @@
 #include "Base/BaseViewController/BaseViewController.h"
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
+#include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Model/MessageModel.h"
 #include "Messages/MessageMasterCell.h"
 #include "Platform/UI/Font.h"
@@ -71,7 +72,9 @@ void MessageDetailCell::setModel(const std::shared_ptr<MessageModel>& model) {
 bool MessageDetailCell::glyphetDidSelectLinkWithType(Glyphet&, const std::string& link, std::uint64_t type) {
     static const char* const kWords[] = {"链接", "邮箱", "电话", "用户", "话题"};
     const char* word = type < 5 ? kWords[type] : "不知道啥";
-    std::fprintf(stderr, "%s[行号:%d] 点击了%s%s\n", __func__, __LINE__, word, link.c_str());
+    // A web address is logged by host and path: its query can carry the user's identity.
+    const std::string shown = type == GlyphetLinkTypeURL ? UserInfoHelper::linkForLog(link) : link;
+    std::fprintf(stderr, "%s[行号:%d] 点击了%s%s\n", __func__, __LINE__, word, shown.c_str());
     if (type == GlyphetLinkTypeURL)
         if (auto d = delegate()) d->selectLink(link);
     return true;

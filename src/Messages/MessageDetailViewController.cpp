@@ -110,8 +110,11 @@ void MessageDetailViewController::handleNoMassageUI(bool hasMessages) {
 }
 
 void MessageDetailViewController::selectLink(const std::string& link) {
+    // Web pages only; the user id goes to the service's own hosts alone.
+    auto address = UserInfoHelper::openableLink(link, true);
+    if (!address) return;
     auto web = BaseWebViewController::create();
-    web->setUrlString(UserInfoHelper::appendUserInfoUrl(link));
+    web->setUrlString(*address);
     if (isPadDevice()) {
         const ui::Size screen = ui::Screen::mainScreen().bounds().size;
         web->setAdjustSize({screen.width - 360 - 70, view()->frame().size.height});

@@ -2,6 +2,8 @@
 
 #include "NetworkFixture.h"
 
+#include "BaseDatas/Helper/NetworkHelperInternal.h"
+
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/RawReplyServer.h"
 
@@ -55,6 +57,24 @@ TEST_F(NetworkRequest, AServerThatTricklesItsReplyMeetsTheRequestDeadline) {
     EXPECT_FALSE(outcome->succeeded);
     EXPECT_EQ(outcome->message, "请求超时，请稍后再试");
     EXPECT_EQ(trickle.connections(), 1);
+}
+
+// A reply trickled a byte a second runs to the deadline: by default a request's stays near
+// the service's 30 s time-out (never twice it), while an upload keeps its longer one.
+TEST_F(NetworkRequest, DefaultDeadlinesOfRequestsAndUploads) {
+    const double byDefault = networkhelper::requestDeadline();
+    EXPECT_GT(byDefault, networkhelper::kTimeout);
+    EXPECT_LE(byDefault, 40);
+    EXPECT_GE(networkhelper::uploadDeadline(), 300);
+    // A setting wins; one that is no time at all leaves the default.
+    struct Case {
+        double configured, expected;
+    } cases[] = {{12, 12}, {0, byDefault}, {-5, byDefault}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(pf::Config::shared().mergeText(json{{"network", {{"requestDeadline", c.configured}}}}.dump()));
+        EXPECT_EQ(networkhelper::requestDeadline(), c.expected) << c.configured;
+    }
+    pf::Config::shared().mergeText(json{{"network", {{"requestDeadline", 0}}}}.dump());
 }
 
 TEST_F(NetworkRequest, SignedOutRequestWithoutFieldsHasNoTokenOrUserFields) {

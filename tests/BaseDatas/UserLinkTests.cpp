@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/HXPCommonNoticeModel.h"
 #include "BaseDatas/Model/UserModel.h"
+#include "Platform/Foundation/Config.h"
 
 namespace kvr {
 namespace {
 
-TEST(UserLink, AppendsTheUserIdWithTheRightSeparator) {
+TEST(UserLink, AppendsTheUserIdForTheServicesHostsAlone) {
+    const std::string saved = pf::Config::shared().text();
+    ASSERT_TRUE(pf::Config::shared().mergeText(R"({"web": {"trustedHosts": ["h5.example"]}})"));
     auto user = UserModel::create();
     user->setUid(std::string("1001"));
     user->setRole(4);
@@ -22,13 +28,55 @@ TEST(UserLink, AppendsTheUserIdWithTheRightSeparator) {
         {"https://h5.example/page", "https://h5.example/page?UserId=1001"},
         {"https://h5.example/page?a=1", "https://h5.example/page?a=1&UserId=1001"},
         {"https://h5.example/page#top?x", "https://h5.example/page#top?x&UserId=1001"},
+        {"https://act.h5.example/page", "https://act.h5.example/page?UserId=1001"},
+        // Foreign hosts, as the web container reads them, get nothing.
+        {"https://h5.example.evil.example/page", "https://h5.example.evil.example/page"},
+        {"https://evilh5.example/page", "https://evilh5.example/page"},
+        {"https://h5.example@evil.example/page", "https://h5.example@evil.example/page"},
+        {"http://h5.example/page", "http://h5.example/page"},
+        {"javascript:alert(1)", "javascript:alert(1)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(UserInfoHelper::appendUserInfoUrl(c.address), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(UserInfoHelper::appendUserInfoUrl(c.address), c.expected) << c.address;
     user->setUid(std::string("10 01&a=b"));
     EXPECT_EQ(UserInfoHelper::appendUserInfoUrl("https://h5.example/p"), "https://h5.example/p?UserId=10%2001%26a%3Db");
     VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
     EXPECT_EQ(UserInfoHelper::appendUserInfoUrl("https://h5.example/p"), "https://h5.example/p");
     EXPECT_EQ(UserInfoHelper::sharedUserInfoHelper(), UserInfoHelper::sharedUserInfoHelper());
+    pf::Config::shared().loadText(saved);
+}
+
+// One rule for every link the server hands out: web pages open, nothing else does.
+TEST(UserLink, OnlyWebLinksOpenAndTheLogShowsHostAndPath) {
+    const std::string saved = pf::Config::shared().text();
+    ASSERT_TRUE(pf::Config::shared().mergeText(R"({"web": {"trustedHosts": ["h5.example"]}})"));
+    auto user = UserModel::create();
+    user->setUid(std::string("1001"));
+    VNTGlobal::sharedVNTGlobal()->setUserModel(user);
+    struct Case {
+        const char* link;
+        std::optional<std::string> withUser, bare;
+        const char* logged;
+    } cases[] = {
+        {"https://h5.example/a?b=1", "https://h5.example/a?b=1&UserId=1001", "https://h5.example/a?b=1",
+         "h5.example/a"},
+        {" https://h5.example/a\n", "https://h5.example/a?UserId=1001", "https://h5.example/a", "h5.example/a"},
+        {"HTTPS://other.example/x?token=t#f", "https://other.example/x?token=t#f", "https://other.example/x?token=t#f",
+         "other.example/x"},
+        {"javascript:alert(document.cookie)", std::nullopt, std::nullopt, "(not a web address)"},
+        {" JavaScript:alert(1)//https://h5.example/", std::nullopt, std::nullopt, "(not a web address)"},
+        {"file:///etc/passwd", std::nullopt, std::nullopt, "(not a web address)"},
+        {"data:text/html,<script>1</script>", std::nullopt, std::nullopt, "(not a web address)"},
+        {"kvrapp://eyJrZXkiOiJuYXYifQ==", std::nullopt, std::nullopt, "(not a web address)"},
+        {"//h5.example/a", std::nullopt, std::nullopt, "(not a web address)"},
+        {"", std::nullopt, std::nullopt, "(not a web address)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserInfoHelper::openableLink(c.link, true), c.withUser) << c.link;
+        EXPECT_EQ(UserInfoHelper::openableLink(c.link, false), c.bare) << c.link;
+        EXPECT_EQ(UserInfoHelper::linkForLog(c.link), c.logged) << c.link;
+    }
+    VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+    pf::Config::shared().loadText(saved);
 }
 
 TEST(UserLink, NoticeEventPayloadLeavesUnsetFieldsOut) {

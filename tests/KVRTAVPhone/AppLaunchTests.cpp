@@ -3,16 +3,20 @@
 
 #include "AppLaunchFixture.h"
 
+#include "Base/BaseViewController/BaseWebViewController.h"
+
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Module/SysReportModuleData.h"
 #include "Platform/Foundation/Analytics.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageDownloader.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Module/TAVCommonModuleData.h"
@@ -246,6 +250,67 @@ TEST_F(AppLaunchTest, TheLaunchAdOfOneStartShowsOnTheNext) {
         ASSERT_TRUE(pf::testing::runUntil([&] { return ad->adImgView() && ad->adImgView()->image(); }, 5))
             << "the ad's picture";
         EXPECT_TRUE(pf::testing::runUntil([&] { return currentRoot() == c.root; }, 10)) << currentRoot();
+    }
+}
+
+// A tap on the launch ad opens its page only when that is a web page, and hands the page
+// no identity of the user.
+TEST_F(AppLaunchTest, TappingTheLaunchAdOpensOnlyAWebPage) {
+    struct Case {
+        const char* adUrl;
+        const char* opened;  // "": nothing opens
+    } cases[] = {
+        {"javascript:alert(document.cookie)", ""},
+        {"file:///etc/passwd", ""},
+        {"https://ads.elsewhere.test/p?x=1", "https://ads.elsewhere.test/p?x=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adUrl);
+        TearDown();
+        SetUp();
+        markInstalled();
+        storeSignedIn("student01");
+        launch();
+        auto common = TAVCommonModuleData::sharedTAVCommonModuleData();
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] {
+                auto ads = common->getLocalAdverisementModelList(3);
+                return !ads.empty() && ads.front()->imgUrl() &&
+                       ui::ImageDownloader::sharedDownloader().diskImageExistsForURL(*ads.front()->imgUrl());
+            },
+            10));
+        // The stored ad, as a hostile reply would have left it.
+        auto ads = common->getLocalAdverisementModelList(3);
+        ads.front()->setAdUrl(std::string(c.adUrl));
+        ASSERT_TRUE(common->deleteAdverisementFormDbWithType(3));
+        common->saveAdverisementModelListToDb(ads);
+        ASSERT_EQ(common->getLocalAdverisementModelList(3).front()->adUrl(), c.adUrl);
+
+        delegate_.reset();
+        ui::Application::shared().reset();
+        roots_.clear();
+        launch();
+        ASSERT_FALSE(roots_.empty());
+        auto ad = std::dynamic_pointer_cast<LaunchAdViewController>(delegate_->window()->rootViewController());
+        ASSERT_TRUE(ad);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return ad->adImgView() && ad->adImgView()->image(); }, 5));
+        auto window = delegate_->window();
+        pf::testing::runFor(1.5);  // faded in: a view takes no touch while it animates
+        pf::testing::tap(ad->adImgView());
+        EXPECT_TRUE(ad->isClick());
+        // The page is presented over the window while the shell hands it to the main screen.
+        std::shared_ptr<BaseWebViewController> web;
+        for (const auto& view : window->subviews())
+            if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(view->viewController()))
+                if (auto top = std::dynamic_pointer_cast<BaseWebViewController>(nav->topViewController())) web = top;
+        if (!*c.opened) {
+            EXPECT_FALSE(web);
+        } else {
+            ASSERT_TRUE(web);
+            EXPECT_EQ(web->urlString().value_or(""), c.opened);
+        }
+        EXPECT_TRUE(pf::testing::runUntil([&] { return currentRoot() == "BaseTabBarViewController"; }, 10))
+            << currentRoot();
     }
 }
 

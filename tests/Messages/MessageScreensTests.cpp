@@ -7,6 +7,7 @@
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/BaseViewController/BaseWebViewController.h"
 #include "Base/BaseView/RefreshDrive.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/UI/RefreshFooter.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -228,7 +229,9 @@ TEST_F(MessageScreens, HeadersHeightsAndLinks) {
     for (int i = 0; i < 40; ++i) longText += "今天的课程安排已经更新，请查看。";
     EXPECT_GT(MessageDetailCell::getHeightWith(message(longText, now)), 5 * oneLine);
 
-    // Only a web address opens the web screen, with the user's id after "?" or "&".
+    // Only a web address opens the web screen; the user's id goes, after "?" or "&", to
+    // the service's own hosts alone.
+    ASSERT_TRUE(pf::Config::shared().mergeText(R"({"web": {"trustedHosts": ["kivora.test"]}})"));
     nav_ = BaseNavigationController::initWithRootViewController(detail);
     window_->setRootViewController(nav_);
     pf::testing::runFor(1);
@@ -240,18 +243,41 @@ TEST_F(MessageScreens, HeadersHeightsAndLinks) {
     const std::string uid = VNTGlobal::sharedVNTGlobal()->userModel()->uid().value_or("");
     struct Link {
         const char* link;
-        std::string opened;
+        std::string opened;  // "": nothing opens
     };
     for (const Link& l : {Link{"https://kivora.test/a", "https://kivora.test/a?UserId=" + uid},
-                          Link{"https://kivora.test/a?b=1", "https://kivora.test/a?b=1&UserId=" + uid}}) {
+                          Link{"https://www.kivora.test/a?b=1", "https://www.kivora.test/a?b=1&UserId=" + uid},
+                          Link{"https://kivora.test.evil.example/a", "https://kivora.test.evil.example/a"},
+                          Link{"https://evil.example/a?b=1", "https://evil.example/a?b=1"},
+                          Link{"http://kivora.test/a", "http://kivora.test/a"},
+                          Link{"javascript:alert(document.cookie)", ""},
+                          Link{"file:///etc/passwd", ""},
+                          Link{"ftp://kivora.test/a", ""},
+                          Link{" JavaScript:alert(1)//https://kivora.test/", ""}}) {
+        SCOPED_TRACE(l.link);
         cell->glyphetDidSelectLinkWithType(*cell->contentLabel(), l.link, GlyphetLinkTypeURL);
         auto web = std::dynamic_pointer_cast<BaseWebViewController>(detail->openedWebScreen());
+        if (l.opened.empty()) {
+            pf::testing::runFor(0.5);
+            EXPECT_EQ(nav_->viewControllers().size(), 1u);
+            continue;
+        }
         ASSERT_TRUE(web);
         EXPECT_EQ(web->urlString().value_or(""), l.opened);
         EXPECT_EQ(web->adjustSize(), (ui::Size{})) << "full screen on a phone";
         pf::testing::runFor(1);
         nav_->popToRootViewControllerAnimated(false);
+        pf::testing::runFor(0.1);
     }
+    // A tapped link, and the page it opens, reach the log by host and path: the query can
+    // carry the user's identity.
+    ::testing::internal::CaptureStderr();
+    cell->glyphetDidSelectLinkWithType(*cell->contentLabel(), "https://kivora.test/p?token=s3cr3t#k", GlyphetLinkTypeURL);
+    pf::testing::runFor(1);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("kivora.test/p"), std::string::npos) << log;
+    EXPECT_EQ(log.find("s3cr3t"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UserId"), std::string::npos) << log;
 }
 
 TEST_F(MessageScreens, PadSplitShowsTheSelectedConversation) {

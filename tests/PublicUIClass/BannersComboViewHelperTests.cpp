@@ -15,6 +15,7 @@
 #include "NoticeTestSupport.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/Foundation/Analytics.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -44,6 +45,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ui::Application::shared().reset();
         ui::Screen::mainScreen().configureAsPhone();
+        // The user id goes to the service's own pages alone.
+        ASSERT_TRUE(pf::Config::shared().mergeText(R"({"web": {"trustedHosts": ["p.example"]}})"));
         window = ui::Window::create();
         window->makeKeyAndVisible();
         home = BaseViewController::create();
@@ -60,6 +63,7 @@ protected:
         pf::testing::runFor(0.1);
         ui::Application::shared().reset();
         ui::Screen::mainScreen().configureAsPhone();
+        pf::Config::shared().mergeText(R"({"web": {"trustedHosts": []}})");
         ClientFixture::TearDown();
     }
     void serveNotices(const std::vector<NoticeFields>& notices) {
@@ -159,8 +163,14 @@ TEST_F(NoticeHelper, ButtonActionsOfASignedInStudent) {
          "https://p.example/a?x=1&UserId=u1", "", {"activityPush_UserAction/enter"}},
         {"in the app without a link", noticeFields("c3", 2, "", {{2, ""}}), 0, false, {}, "",
          "没有提供访问地址", {}},
-        {"outside", noticeFields("c4", 1, "", {{1, ""}, {3, "https://o.example/b"}}), 1, true,
-         {"https://o.example/b?UserId=u1"}, "", "", {"activityPush_Count/text"}},
+        {"in the app, a foreign host", noticeFields("c9", 2, "", {{2, "https://p.example.evil.example/a"}}), 0, true,
+         {}, "https://p.example.evil.example/a", "", {"activityPush_UserAction/enter"}},
+        {"in the app, a script", noticeFields("c10", 2, "", {{2, "javascript:alert(1)"}}), 0, false, {}, "", "", {}},
+        {"in the app, a file", noticeFields("c11", 2, "", {{2, "file:///etc/passwd"}}), 0, false, {}, "", "", {}},
+        {"outside", noticeFields("c4", 1, "", {{1, ""}, {3, "https://p.example/b"}}), 1, true,
+         {"https://p.example/b?UserId=u1"}, "", "", {"activityPush_Count/text"}},
+        {"outside, a foreign host", noticeFields("c12", 1, "", {{1, ""}, {3, "https://o.example/b?x=1"}}), 1, true,
+         {"https://o.example/b?x=1"}, "", "", {"activityPush_Count/text"}},
         {"outside, not a web link", noticeFields("c5", 3, "", {{3, "tel:10086"}}), 0, false, {}, "", "", {}},
         {"outside, a script", noticeFields("c6", 3, "", {{3, "javascript:alert(1)"}}), 0, false, {}, "", "",
          {}},
@@ -228,6 +238,12 @@ TEST_F(NoticeHelper, CloseAndPictureTapsRecordWithoutEvents) {
     ASSERT_TRUE(web);
     EXPECT_EQ(web->urlString(), "https://p.example/bg?UserId=u1");
     EXPECT_TRUE(eventNames().empty());
+    // A picture whose link is no web page opens nothing.
+    nav->popToRootViewControllerAnimated(false);
+    helper.didSelectBackgroundImage(makeNotice(noticeFields("k3", 2, "", {{2, "javascript:alert(1)"}})));
+    pf::testing::runFor(0.5);
+    EXPECT_TRUE(recorded("k3"));
+    EXPECT_FALSE(std::dynamic_pointer_cast<BaseWebViewController>(nav->topViewController()));
     // A recorded common notice is not offered again.
     serveNotices({noticeFields("k1", 3, "公告")});
     EXPECT_FALSE(ask(false, home));

@@ -51,6 +51,43 @@ TEST_F(BaseDataModule, OneUpgradeNoticeAndOneOrdinaryNotice) {
     EXPECT_EQ(types, (std::vector<int>{1, 3}));
 }
 
+// Every page the app opens from a reply is served with its content: the help pages, the
+// notice's page (an activity page, whose buttons call the bridge) and its rules, the
+// introduction; and a person's run trusts the sandbox's own host for their bridge.
+TEST_F(BaseDataModule, EveryPageTheAppOpensShowsItsContent) {
+    struct Page {
+        std::string address, mustShow;
+    };
+    std::vector<Page> pages;
+    for (auto [type, title] : {std::pair{1, "麦克风检测说明"}, std::pair{2, "怎么获取听课码"}}) {
+        Reply help = app("baseData/helpurl", plain({{"type", type}}));
+        ASSERT_EQ(help.code(), "0000000") << help.raw;
+        pages.push_back({help.biz().value("url", ""), std::string("<title>") + title + "</title>"});
+    }
+    Reply notices = app("baseData/getNotice", plain(json::object()));
+    ASSERT_EQ(notices.code(), "0000000") << notices.raw;
+    std::size_t inApp = 0;
+    for (const auto& n : notices.biz()["items"])
+        for (const auto& b : n["buttons"])
+            if (b.value("action", 0) == 2) {
+                ++inApp;
+                pages.push_back({b.value("link", ""), "KVRJsHandler"});
+            }
+    EXPECT_EQ(inApp, 1u);
+    pages.push_back({url("/h5/activity/rules.html"), "<title>活动规则</title>"});
+    pages.push_back({app("user/intro", plain(json::object())).biz().value("url", ""), "<title>功能介绍</title>"});
+    for (const auto& page : pages) {
+        Reply html = send(pf::HttpRequest::get(page.address));
+        EXPECT_EQ(html.status, 200) << page.address;
+        EXPECT_NE(html.raw.find(page.mustShow), std::string::npos) << page.address;
+    }
+    EXPECT_EQ(send(pf::HttpRequest::get(url("/h5/help/nothing.html"))).status, 404);
+
+    const json web = json::parse(server_->pagesClientConfigText()).at("web");
+    EXPECT_EQ(web["trustedHosts"], json::array({"127.0.0.1"}));
+    EXPECT_EQ(web["trustedHostsOverHttp"], true);
+}
+
 TEST_F(BaseDataModule, OnlyTheTeacherRegistersARecordingOfASampleLesson) {
     const json registration = {{"courseId", "CR1004"}, {"videoOrder", 1}, {"status", 1}};
     EXPECT_EQ(app("upload/video", plain(registration)).code(), "1000000") << "signed out";

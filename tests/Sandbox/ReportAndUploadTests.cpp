@@ -156,6 +156,8 @@ TEST_F(SandboxTest, EverySampleAdsPictureAndPageAreServed) {
                 if (page.empty()) continue;
                 Reply html = send(pf::HttpRequest::get(page));
                 EXPECT_EQ(html.status, 200) << page;
+                // An activity page: its buttons call the app through the bridge.
+                EXPECT_NE(html.raw.find("KVRJsHandler"), std::string::npos) << page;
             }
         }
     EXPECT_GE(ads, 6u);

@@ -33,8 +33,9 @@ namespace {
 
 // The time-out (kTimeout) only ends silence: a server that trickles its answer a byte at a time
 // would keep a request open for ever. Every request also has a limit on the whole of it
-// (seconds; the settings may change them).
-constexpr double kRequestDeadline = 60;
+// (seconds; the settings may change them). A request's is a little above the service's own
+// 30 s, so a trickled answer never keeps the user waiting twice that; uploads move more.
+constexpr double kRequestDeadline = 40;
 constexpr double kUploadDeadline = 300;
 
 double deadlineSetting(const char* key, double fallback) {

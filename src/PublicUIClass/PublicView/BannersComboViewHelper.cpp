@@ -101,10 +101,10 @@ void BannersComboViewHelper::recordHaveClickWithNoticeMode(const std::shared_ptr
         bannersHelperLog(__func__, __LINE__, "写入数据库失败");
 }
 
-void BannersComboViewHelper::openInAppLink(const std::string& link, bool alwaysPush) {
+void BannersComboViewHelper::openInAppLink(const std::string& address, bool alwaysPush) {
     if (!targetVC_) return;
     auto web = BaseWebViewController::create();
-    web->setUrlString(UserInfoHelper::appendUserInfoUrl(link));
+    web->setUrlString(address);
     if (!alwaysPush) web->setWebViewType(1);
     if (!alwaysPush && ui::Screen::mainScreen().isPad()) {
         auto nav = BaseNavigationController::initWithRootViewController(web);
@@ -136,9 +136,14 @@ void BannersComboViewHelper::didSelectButtonWithIndexNoticeMode(long index,
                 BaseHelper::showProgressHudWithText("没有提供访问地址");
                 return;
             }
-            recordHaveClickWithNoticeMode(notice);
-            openInAppLink(link, false);
-            break;
+            // Web pages only: the container's app-load path takes any address it is given.
+            if (auto address = UserInfoHelper::openableLink(link, true)) {
+                recordHaveClickWithNoticeMode(notice);
+                openInAppLink(*address, false);
+                break;
+            }
+            bannersHelperLog(__func__, __LINE__, "refused link: not http(s)");
+            return;
         case 3: {
             payload->setEventType(2);
             if (link.empty()) {
@@ -146,12 +151,13 @@ void BannersComboViewHelper::didSelectButtonWithIndexNoticeMode(long index,
                 return;
             }
             // Only web links leave the app.
-            if (!ui::ImageDownloader::isLoadableURL(link)) {
+            auto address = UserInfoHelper::openableLink(link, true);
+            if (!address) {
                 bannersHelperLog(__func__, __LINE__, "refused link: not http(s)");
                 return;
             }
             if (!notice->isHardUpgrade()) recordHaveClickWithNoticeMode(notice);
-            ui::Application::shared().openURL(UserInfoHelper::appendUserInfoUrl(link));
+            ui::Application::shared().openURL(*address);
             break;
         }
         default:
@@ -169,8 +175,8 @@ void BannersComboViewHelper::didSelectBackgroundImage(const std::shared_ptr<Comm
     recordHaveClickWithNoticeMode(notice);
     const auto& buttons = notice->buttons();
     if (buttons.empty() || !buttons.front()) return;
-    const std::string link = buttons.front()->link().value_or("");
-    if (!link.empty()) openInAppLink(link, true);
+    if (auto address = UserInfoHelper::openableLink(buttons.front()->link().value_or(""), true))
+        openInAppLink(*address, true);
 }
 
 }  // namespace kvr

@@ -47,9 +47,10 @@ private:
     void requestNotice(const std::shared_ptr<ui::ViewController>& target, bool onlyUpgrade);
     void showComboView(const std::shared_ptr<CommonNoticeModel>& notice, const std::shared_ptr<ui::Image>& image);
     void recordHaveClickWithNoticeMode(const std::shared_ptr<CommonNoticeModel>& notice);
-    // Opens the link plus the user id in the web screen from the target (pushed on a
-    // phone, or always when `alwaysPush`; presented in its own stack on a tablet).
-    void openInAppLink(const std::string& link, bool alwaysPush);
+    // Opens an address already passed by the link rule in the web screen from the target
+    // (pushed on a phone, or always when `alwaysPush`; presented in its own stack on a
+    // tablet).
+    void openInAppLink(const std::string& address, bool alwaysPush);
 
     std::shared_ptr<ui::ViewController> targetVC_;
 };

@@ -3,6 +3,7 @@
 #include "Base/BaseViewController/BaseWebViewController.h"
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIColorCategory.h"
+#include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "BaseDatas/Model/UserModel.h"
@@ -296,9 +297,10 @@ void ReserveCourseViewController::withdrawBanners() {
 void ReserveCourseViewController::navigationToADWebView(const std::shared_ptr<AdBannersDataModel>& model) {
     if (!model || NSStringCategory::isNullOrEmpty(model->routeURL())) return;
     // Only web pages open; the web screen itself keeps its bridge to the service's hosts.
-    if (courseWebAddress(model->routeURL()).empty()) return;
+    auto address = UserInfoHelper::openableLink(model->routeURL(), false);
+    if (!address) return;
     auto web = BaseWebViewController::create();
-    web->setUrlString(model->routeURL());
+    web->setUrlString(*address);
     if (auto nav = navigationController()) nav->pushViewControllerAnimated(web, true);
 }
 

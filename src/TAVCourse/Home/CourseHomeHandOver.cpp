@@ -3,6 +3,7 @@
 #include "Base/BaseRoute.h"
 #include "Base/Helper/BaseHelper.h"
 #include "Base/RouteHelper.h"
+#include "BaseDatas/Helper/UserInfoHelper.h"
 #include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Button.h"
@@ -44,7 +45,9 @@ bool refuseBookingWhenBooked(bool booked) {
     return booked;
 }
 
-std::string bannerLink(const AdBannersDataModel& item) { return CourseHomeCellStyle::webAddress(item.routeURL()); }
+std::string bannerLink(const AdBannersDataModel& item) {
+    return UserInfoHelper::openableLink(item.routeURL(), false).value_or("");
+}
 
 bool opensDetail(const SketchTAVModel& sketch) { return sketch.sketchType() != 0; }
 
