@@ -45,8 +45,12 @@ void classStatus(EndpointCall& call) {
         store.execute("INSERT OR REPLACE INTO sharedClassTimes(courseId, startTime, endTime) VALUES(?, ?, "
                       "COALESCE((SELECT endTime FROM sharedClassTimes WHERE courseId = ?), 0))",
                       json::array({courseId, now, courseId}));
-    else
+    else {
         store.execute("UPDATE sharedClassTimes SET endTime = ? WHERE courseId = ?", json::array({now, courseId}));
+        // An ended class is a finished lesson: its classroom cannot be entered again and it
+        // leaves the lists of lessons to come.
+        store.execute("UPDATE tavLessons SET status = 4 WHERE courseId = ?", json::array({courseId}));
+    }
     call.succeed({{"result", true}});
 }
 

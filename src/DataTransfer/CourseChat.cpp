@@ -21,6 +21,21 @@ std::optional<std::string> courseChatOptionalText(const nlohmann::json& data, co
     return NSDictionaryCategory::getNSStringValueWithKey(data, key);
 }
 
+// A face code as the lines carry it: "<f" and three digits, then ">".
+bool courseChatFaceCodeAt(const std::string& text, std::size_t at) {
+    if (at + 6 > text.size() || text.compare(at, 2, "<f") != 0 || text[at + 5] != '>') return false;
+    for (std::size_t i = at + 2; i < at + 5; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// `kept` is a prefix of `whole`; when it ends inside a face code, the code goes whole.
+void courseChatCutBeforeAnOpenFace(std::string& kept, const std::string& whole) {
+    const std::size_t open = kept.rfind("<f");
+    if (open == std::string::npos || kept.find('>', open) != std::string::npos) return;
+    if (courseChatFaceCodeAt(whole, open)) kept.resize(open);
+}
+
 }  // namespace
 
 std::shared_ptr<CourseChat> CourseChat::create() {
@@ -41,8 +56,11 @@ std::shared_ptr<CourseChat> CourseChat::initWithDictionary(const nlohmann::json&
     chat->content_ = NSDictionaryCategory::getNSStringValueWithKey(data, "content");
     chat->msgtype_ = NSDictionaryCategory::getNSIntegerValueWithKey(data, "msgtype");
     if (chat->msgtype_ != kTypeMute && chat->msgtype_ != kTypeUnmute &&
-        pf::Text::length(chat->content_) > kMaxReceivedContentLength)
-        chat->content_ = pf::Text::prefixOfComposedCharacters(chat->content_, kMaxReceivedContentLength);
+        pf::Text::length(chat->content_) > kMaxReceivedContentLength) {
+        std::string kept = pf::Text::prefixOfComposedCharacters(chat->content_, kMaxReceivedContentLength);
+        courseChatCutBeforeAnOpenFace(kept, chat->content_);
+        chat->content_ = std::move(kept);
+    }
     chat->displayName_ = courseChatOptionalText(data, "displayName");
     chat->schoolCode_ = courseChatOptionalText(data, "schoolCode");
     chat->imageurl_ = courseChatOptionalText(data, "imageurl");

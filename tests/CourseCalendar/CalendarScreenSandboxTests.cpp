@@ -74,6 +74,8 @@ public:
 
 class CalendarScreen : public testing::SandboxClientFixture {
 protected:
+    CalendarScreen() = default;
+    explicit CalendarScreen(double now) : clock{now} {}
     void SetUp() override {
         SandboxClientFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -158,6 +160,7 @@ protected:
             table.cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, section)));
     }
     std::size_t requests(const std::string& path) const { return server_->requestsTo(path).size(); }
+    friend struct CalendarScreenProbe;
 
     coursecalendartest::ZoneScope zone;
     pf::testing::VirtualClockScope clock{1797386400.0};  // 2026-12-16 10:00, the sample week's middle
@@ -166,6 +169,68 @@ protected:
     std::shared_ptr<BaseViewController> home;
     std::shared_ptr<BaseNavigationController> nav;
 };
+
+struct CalendarScreenProbe {
+    static long dayIndexOf(KVRCommonaCalendarItemView& page, int month, int day) {
+        return CalendarScreen::dayIndex(page, month, day);
+    }
+    static std::vector<std::string> titlesOf(CourseCalendarListViewController& screen) {
+        return CalendarScreen::shownTitles(screen);
+    }
+    static bool tap(CalendarScreen& fixture, CourseCalendarListViewController& screen, int month, int day) {
+        return fixture.tapDay(screen, month, day);
+    }
+    static void settle(CalendarScreen& fixture) { fixture.settle(); }
+};
+
+// The sample week seeded at 01:00 in the service's zone: late in the evening before, in UTC.
+class CalendarScreenAtNight : public CalendarScreen {
+protected:
+    CalendarScreenAtNight() : CalendarScreen(1797354000.0) {}  // 2026-12-16 01:00 in the service's zone
+};
+
+// The lessons' own days in the device's zone: every one dotted, today's listed, a tapped
+// day listing its lessons, whatever the device's zone is against the service's.
+void expectTheWeekOnItsOwnDays(CalendarScreen& fixture, CourseCalendarListViewController& screen, int today) {
+    auto& page = *screen.courseCalendarView()->centerCalendarItemView();
+    for (int day = today - 4; day <= today + 4; ++day) {
+        const long index = CalendarScreenProbe::dayIndexOf(page, 12, day);
+        ASSERT_GE(index, 0);
+        const bool lessons = day >= today - 3 && day <= today + 3;
+        EXPECT_EQ(bool(page.calendarMonthDays()[std::size_t(index)]->eventInfoModel()), lessons) << "12-" << day;
+    }
+    EXPECT_EQ(CalendarScreenProbe::titlesOf(screen), (std::vector<std::string>{"二元一次方程组", "代入消元法"}));
+    ASSERT_TRUE(CalendarScreenProbe::tap(fixture, screen, 12, today - 3));
+    CalendarScreenProbe::settle(fixture);
+    EXPECT_EQ(CalendarScreenProbe::titlesOf(screen), (std::vector<std::string>{"一元一次方程（一）"}));
+    ASSERT_TRUE(CalendarScreenProbe::tap(fixture, screen, 12, today + 3));
+    CalendarScreenProbe::settle(fixture);
+    EXPECT_EQ(CalendarScreenProbe::titlesOf(screen), (std::vector<std::string>{"英语口语体验课"}));
+}
+
+TEST_F(CalendarScreen, InUtcTheLessonsSitOnTheDaysOfTheirOwnTimes) {
+    pf::TimeZoneScope utc("UTC");
+    ASSERT_TRUE(signIn("student01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    expectTheWeekOnItsOwnDays(*this, *screen, 16);
+}
+
+TEST_F(CalendarScreenAtNight, InUtcTheLessonsSitOnTheDaysOfTheirOwnTimes) {
+    // 17:00 of the 15th in UTC, 01:00 of the 16th in the service's zone.
+    pf::TimeZoneScope utc("UTC");
+    ASSERT_TRUE(signIn("student01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    expectTheWeekOnItsOwnDays(*this, *screen, 15);
+}
+
+TEST_F(CalendarScreenAtNight, InTheServicesZoneTheLessonsSitOnTheServicesDays) {
+    ASSERT_TRUE(signIn("student01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    expectTheWeekOnItsOwnDays(*this, *screen, 16);
+}
 
 TEST_F(CalendarScreen, StudentSeesTodayTapsDaysAndEntersTheClassroom) {
     ASSERT_TRUE(signIn("student01"));

@@ -72,13 +72,19 @@ TEST(CourseChat, ReceivedContentIsCutToTheCap) {
     for (int i = 0; i < 600; ++i) faces += "<f001>";  // 3,600 units
     const std::string atCap(CourseChat::kMaxReceivedContentLength, 'a');
     const std::string emojiPastCap = std::string(CourseChat::kMaxReceivedContentLength - 1, 'a') + "😀";
+    // 166 faces end at unit 996 and the next would cross the cap; after four letters they end at it.
+    const std::string facesAfterFour = "abcd" + faces;
+    const std::string notAFace = std::string(CourseChat::kMaxReceivedContentLength - 3, 'a') + "<fxyz>";
     struct Case {
         std::int64_t type;
         std::string content;
         std::size_t kept;
     } cases[] = {
-        {CourseChat::kTypeText, faces, CourseChat::kMaxReceivedContentLength},
-        {CourseChat::kTypeAnnouncement, faces, CourseChat::kMaxReceivedContentLength},
+        // Cut where a face code ends, never inside one.
+        {CourseChat::kTypeText, faces, 996},
+        {CourseChat::kTypeAnnouncement, faces, 996},
+        {CourseChat::kTypeText, facesAfterFour, CourseChat::kMaxReceivedContentLength},
+        {CourseChat::kTypeText, notAFace, CourseChat::kMaxReceivedContentLength},
         {CourseChat::kTypeText, atCap, CourseChat::kMaxReceivedContentLength},
         // A pair that would straddle the cap goes whole.
         {CourseChat::kTypeText, emojiPastCap, CourseChat::kMaxReceivedContentLength - 1},

@@ -22,6 +22,14 @@ TEST_F(SharedCourseSandbox, TheTeacherStartsAndEndsAClass) {
     EXPECT_EQ(started.biz()["result"], true);
     pf::Clock::advance(30);  // within the fixture's token lifetime
     ASSERT_EQ(app("course/classStatus", plain({{"courseId", "CR1005"}, {"status", 2}}), teacher).code(), "0000000");
+    // Ended: the classroom answers "finished" and the lesson leaves the coming lessons.
+    Reply room = app("course/queryClassroom", plain(signedFields({{"courseId", "CR1005"}})), teacher);
+    ASSERT_EQ(room.code(), "0000000") << room.raw;
+    const json status = room.biz()["status"];
+    EXPECT_TRUE(status == 4 || status == "4") << status.dump();
+    Reply coming = app("course/stay", plain({{"pageNo", 1}, {"pageSize", 20}}), teacher);
+    ASSERT_EQ(coming.code(), "0000000") << coming.raw;
+    for (const auto& lesson : coming.biz()["items"]) EXPECT_NE(lesson["courseId"], "CR1005");
 
     Reply times = app("course/classtime", plain(signedFields({{"courseId", "CR1005"}})), teacher);
     ASSERT_EQ(times.code(), "0000000") << times.raw;

@@ -43,6 +43,9 @@ std::shared_ptr<Window> Keyboard::window() {
     if (!window_) {
         window_ = Window::create(frame());
         window_->setWindowLevel(WindowLevelKeyboard);
+        // Drawn as a keyboard's panel: the screens make room for it, so it must be seen
+        // where it stands (typing itself comes from the computer's keyboard).
+        window_->setBackgroundColor(Color::rgb255(209, 212, 217));
         window_->setHidden(true);
     }
     return window_;

@@ -17,6 +17,21 @@ namespace ui {
 
 namespace {
 
+// Marks the dimming a pad sheet stands on; an app's tags are small numbers.
+constexpr long kSheetDimmingTag = 0x5EE7D1;
+
+// The dimming laid under a sheet's view when it was presented, if it is still there.
+void removeSheetDimmingBelow(View& sheet) {
+    auto window = sheet.superview();
+    if (!window) return;
+    const auto siblings = window->subviews();
+    for (std::size_t i = 1; i < siblings.size(); ++i)
+        if (siblings[i].get() == &sheet && siblings[i - 1]->tag() == kSheetDimmingTag) {
+            siblings[i - 1]->removeFromSuperview();
+            return;
+        }
+}
+
 // The default root view: reports layout passes and window moves to its controller.
 class ControllerView : public View {
 public:
@@ -352,6 +367,12 @@ void ViewController::presentViewControllerAnimatedCompletion(const std::shared_p
                             size.height));
         view->setAutoresizingMask(ViewAutoresizingFlexibleLeftMargin | ViewAutoresizingFlexibleRightMargin |
                                   ViewAutoresizingFlexibleTopMargin | ViewAutoresizingFlexibleBottomMargin);
+        // The sheet stands over a dimmed presenter, above whatever the presenter's window holds.
+        auto dimming = View::create(bounds);
+        dimming->setTag(kSheetDimmingTag);
+        dimming->setBackgroundColor(Color::rgba(0, 0, 0, 0.4));
+        dimming->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
+        window->addSubview(dimming);
     } else {
         view->setFrame(bounds);
         view->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
@@ -406,7 +427,10 @@ void ViewController::dismissPresented(bool animated, Completion completion) {
     }
     auto self = sharedController();
     schedule(animated, [self, victim, covers, completion = std::move(completion)] {
-        if (auto v = victim->viewIfLoaded()) v->removeFromSuperview();
+        if (auto v = victim->viewIfLoaded()) {
+            removeSheetDimmingBelow(*v);
+            v->removeFromSuperview();
+        }
         victim->endAppearanceTransition();
         if (covers) self->endAppearanceTransition();
         victim->beingDismissed_ = false;

@@ -11,8 +11,12 @@
 namespace kvr::AppraisalScreenSupport {
 
 void commitEvaluate(const std::shared_ptr<ui::ViewController>& screen, const std::shared_ptr<EvaluateParam>& param,
-                    std::function<void()> stored) {
+                    const std::shared_ptr<ui::Button>& submit, std::function<void()> stored) {
+    // One appraisal at a time: taps while a send is out do nothing.
+    if (submit && !submit->isEnabled()) return;
+    if (submit) submit->setEnabled(false);
     std::weak_ptr<ui::ViewController> weak = screen;
+    std::weak_ptr<ui::Button> weakSubmit = submit;
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->commitEvaluateWithContentStartSuccessFailure(
         param, [screen] { BaseHelper::showProgressLoadingInView(screen->view()); },
         [screen, stored = std::move(stored)](const nlohmann::json& alert) {
@@ -21,7 +25,10 @@ void commitEvaluate(const std::shared_ptr<ui::ViewController>& screen, const std
             pf::NotificationCenter::defaultCenter().postNotificationName(kCommentOverNotification);
             if (stored) stored();
         },
-        [weak](const std::string& text) { showRequestFailure(weak, text); });
+        [weak, weakSubmit](const std::string& text) {
+            if (auto button = weakSubmit.lock()) button->setEnabled(true);
+            showRequestFailure(weak, text);
+        });
 }
 
 void showRequestFailure(const std::weak_ptr<ui::ViewController>& screen, const std::string& text) {

@@ -26,8 +26,10 @@ inline constexpr const char* kCommentOverNotification = "cn.brelo.commentOver";
 // Sends the appraisal. Stored: the server's alert text (when it sent one) as a toast,
 // kCommentOverNotification posted, then `stored`. Refused: the server's text as a toast.
 // The screen is kept until the reply, so that its loading mark goes in either case.
+// `submit` (the "提交" button, when given) stays disabled while the send is out, so a
+// second tap sends no second appraisal; a refusal gives it back for another try.
 void commitEvaluate(const std::shared_ptr<ui::ViewController>& screen, const std::shared_ptr<EvaluateParam>& param,
-                    std::function<void()> stored);
+                    const std::shared_ptr<ui::Button>& submit, std::function<void()> stored);
 
 // A request of the screen failed: its loading mark goes and the text shows.
 void showRequestFailure(const std::weak_ptr<ui::ViewController>& screen, const std::string& text);

@@ -349,7 +349,7 @@ void AppraiseStudentViewControllerForPad::submitToServer() {
     }
     param->setExpItems(std::move(entries));
     auto self = sharedAs<AppraiseStudentViewControllerForPad>();
-    AppraisalScreenSupport::commitEvaluate(self, param, [self] {
+    AppraisalScreenSupport::commitEvaluate(self, param, rightItemBtn_, [self] {
         self->dismissViewControllerAnimatedCompletion(true);
         if (auto block = self->popCompletionBlock_) block();
     });

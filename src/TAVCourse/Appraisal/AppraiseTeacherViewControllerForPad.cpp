@@ -167,7 +167,7 @@ void AppraiseTeacherViewControllerForPad::commitComment() {
     param->setEvaluate(commentView_->content());
     param->setExp(rateTypeSelectedView_ ? rateTypeSelectedView_->selectedIndex() : 0);
     auto self = sharedAs<AppraiseTeacherViewControllerForPad>();
-    AppraisalScreenSupport::commitEvaluate(self, param, [self] {
+    AppraisalScreenSupport::commitEvaluate(self, param, rightItemBtn_, [self] {
         self->dismissViewControllerAnimatedCompletion(true);
         if (auto block = self->popCompletionBlock_) block();
     });

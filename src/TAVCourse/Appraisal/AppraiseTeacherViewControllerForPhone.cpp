@@ -38,9 +38,13 @@ const ui::Color kPhoneCounterGrey = ui::Color::rgba(0.761, 0.761, 0.757, 1);
 
 ui::Size phoneScreenSize() { return ui::Screen::mainScreen().bounds().size; }
 
+constexpr unsigned kPhoneFlexWidth = ui::ViewAutoresizingFlexibleWidth;
+constexpr unsigned kPhoneFlexLeft = ui::ViewAutoresizingFlexibleLeftMargin;
+
 std::shared_ptr<ui::View> phoneLine(const ui::Rect& frame) {
     auto line = ui::View::create(frame);
     line->setBackgroundColor(kPhoneLine);
+    line->setAutoresizingMask(kPhoneFlexWidth);
     return line;
 }
 
@@ -65,10 +69,18 @@ void AppraiseTeacherViewControllerForPhone::viewDidLoad() {
     if (goodBtn_) goodBtnClick(*goodBtn_);
 }
 
+ui::Float AppraiseTeacherViewControllerForPhone::formWidth() const {
+    // The screen's own width: pushed over a landscape classroom, the main screen is still
+    // landscape while this view is laid out for portrait.
+    const auto view = viewIfLoaded();
+    const ui::Float width = view ? view->bounds().size.width : 0;
+    return width > 0 ? width : phoneScreenSize().width;
+}
+
 ui::Float AppraiseTeacherViewControllerForPhone::getTitleHeight(const std::string& title) const {
     // Measured at 17 points while the label draws at 16, as the design has it.
     return Glyphet::sizeForLabelWidthWithEmojiTextTextFontLineSpacingTextInsets(
-               phoneScreenSize().width - 20, title, ui::Font::systemFontOfSize(17), 5, ui::EdgeInsets{})
+               formWidth() - 20, title, ui::Font::systemFontOfSize(17), 5, ui::EdgeInsets{})
         .height;
 }
 
@@ -91,13 +103,14 @@ void AppraiseTeacherViewControllerForPhone::initBackgroundView() {
     backgroundScrollView_ = ui::ScrollView::create(view()->bounds());
     backgroundScrollView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
     backgroundScrollView_->setBackgroundColor(ui::Color::rgb255(241, 241, 241));
-    backgroundScrollView_->setContentSize({screen.width, screen.height - kNaviBarHeight});
+    backgroundScrollView_->setContentSize({formWidth(), screen.height - kNaviBarHeight});
     view()->addSubview(backgroundScrollView_);
 }
 
 void AppraiseTeacherViewControllerForPhone::initHeadView() {
-    const ui::Float w = phoneScreenSize().width;
+    const ui::Float w = formWidth();
     headView_ = ui::View::create({0, 15, w, headViewHeight_});
+    headView_->setAutoresizingMask(kPhoneFlexWidth);
     headView_->setBackgroundColor(ui::Color::whiteColor());
     backgroundScrollView_->addSubview(headView_);
     headView_->addSubview(phoneLine({0, 0, w, 0.5}));
@@ -109,6 +122,7 @@ void AppraiseTeacherViewControllerForPhone::initHeadView() {
     title->setTextInsets({});
     title->setNumberOfLines(0);
     title->setTextColor(kPhoneDark);
+    title->setAutoresizingMask(kPhoneFlexWidth);
     title->setText(model_ && model_->title() ? *model_->title() : std::string());
     headView_->addSubview(title);
 
@@ -122,6 +136,7 @@ void AppraiseTeacherViewControllerForPhone::initHeadView() {
     auto teacher = ui::Label::create({50, below + 24, std::max<ui::Float>(0, w - 10 - 50), 15});
     teacher->setFont(ui::Font::systemFontOfSize(14));
     teacher->setTextColor(ui::Color::rgb255(136, 136, 136));
+    teacher->setAutoresizingMask(kPhoneFlexWidth);
     teacher->setText((model_ && model_->teaName() ? *model_->teaName() : std::string()) + "  一对一");
     headView_->addSubview(teacher);
 
@@ -131,6 +146,7 @@ void AppraiseTeacherViewControllerForPhone::initHeadView() {
     auto time = ui::Label::create({11, middle + 0.5 + 15, std::max<ui::Float>(0, w - 10 - 11), 12});
     time->setFont(ui::Font::systemFontOfSize(15));
     time->setTextColor(kPhoneDark);
+    time->setAutoresizingMask(kPhoneFlexWidth);
     time->setText(PublicMethodHelp::assembleTimeWithStartTimeEndDateFirstFormatSecondFormat(
         model_ ? model_->startTime() : OptDate(), model_ ? model_->endTime() : OptDate(), 12, 10));
     headView_->addSubview(time);
@@ -170,8 +186,9 @@ std::shared_ptr<ui::Button> AppraiseTeacherViewControllerForPhone::makeRateButto
 }
 
 void AppraiseTeacherViewControllerForPhone::initRateTypeSelectedView() {
-    const ui::Float w = phoneScreenSize().width;
+    const ui::Float w = formWidth();
     rateTypeSelectedView_ = ui::View::create({0, headView_->frame().maxY() + 15, w, 50});
+    rateTypeSelectedView_->setAutoresizingMask(kPhoneFlexWidth);
     rateTypeSelectedView_->setBackgroundColor(ui::Color::whiteColor());
     backgroundScrollView_->addSubview(rateTypeSelectedView_);
     if (!hasComment_) {
@@ -186,7 +203,11 @@ void AppraiseTeacherViewControllerForPhone::initRateTypeSelectedView() {
         badBtn_->setFrame({w - 10 - 60, 10, 60, 30});
         normalBtn_->setFrame({w - 10 - 60 - 10 - 60, 10, 60, 30});
         goodBtn_->setFrame({w - 10 - 3 * 60 - 2 * 10, 10, 60, 30});
-        for (auto* b : {&goodBtn_, &normalBtn_, &badBtn_}) rateTypeSelectedView_->addSubview(*b);
+        // Held to the section's right edge, as the section follows the screen's width.
+        for (auto* b : {&goodBtn_, &normalBtn_, &badBtn_}) {
+            (*b)->setAutoresizingMask(kPhoneFlexLeft);
+            rateTypeSelectedView_->addSubview(*b);
+        }
         rateTypeSelectedView_->addSubview(phoneLine({5, 49.5, w - 10, 0.5}));
     } else {
         auto result = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -200,6 +221,7 @@ void AppraiseTeacherViewControllerForPhone::initRateTypeSelectedView() {
         age->setFont(ui::Font::systemFontOfSize(14));
         age->setTextAlignment(ui::TextAlignment::Right);
         age->setTextColor(ui::Color::rgb255(187, 187, 187));
+        age->setAutoresizingMask(kPhoneFlexLeft);
         age->setText(NSDateCategory::transformDateForSection(evaluateModel_ ? evaluateModel_->ts() : OptDate()));
         rateTypeSelectedView_->addSubview(age);
     }
@@ -208,13 +230,15 @@ void AppraiseTeacherViewControllerForPhone::initRateTypeSelectedView() {
 }
 
 void AppraiseTeacherViewControllerForPhone::initCommentContentView() {
-    const ui::Float w = phoneScreenSize().width;
+    const ui::Float w = formWidth();
     commentContentView_ = ui::View::create({0, rateTypeSelectedView_->frame().maxY(), w, 210});
+    commentContentView_->setAutoresizingMask(kPhoneFlexWidth);
     commentContentView_->setBackgroundColor(ui::Color::whiteColor());
     backgroundScrollView_->addSubview(commentContentView_);
     contentText_ = PlaceholderTextView::initWithFrame({5, 0, w - 10, 185});
     contentText_->setFont(ui::Font::systemFontOfSize(15));
     contentText_->setTextColor(kPhoneDark);
+    contentText_->setAutoresizingMask(kPhoneFlexWidth);
     contentText_->setPlaceholder(std::string("评价内容"));
     contentText_->setDelegate(sharedAs<AppraiseTeacherViewControllerForPhone>());
     commentContentView_->addSubview(contentText_);
@@ -222,6 +246,7 @@ void AppraiseTeacherViewControllerForPhone::initCommentContentView() {
     textCountLabel_->setTextAlignment(ui::TextAlignment::Right);
     textCountLabel_->setFont(ui::Font::systemFontOfSize(13));
     textCountLabel_->setTextColor(ui::Color::rgb255(187, 187, 187));
+    textCountLabel_->setAutoresizingMask(kPhoneFlexLeft);
     textCountLabel_->setText(phoneCounterText(0));
     commentContentView_->addSubview(textCountLabel_);
 }
@@ -320,7 +345,7 @@ void AppraiseTeacherViewControllerForPhone::commitComment() {
     param->setEvaluate(contentText_->text());
     param->setExp(rateType_);
     auto self = sharedAs<AppraiseTeacherViewControllerForPhone>();
-    AppraisalScreenSupport::commitEvaluate(self, param, [self] {
+    AppraisalScreenSupport::commitEvaluate(self, param, rightItemBtn_, [self] {
         if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
     });
 }
@@ -405,7 +430,7 @@ void AppraiseTeacherViewControllerForPhone::keyboardWillShow(const pf::Notificat
     const ui::Float visible = screen.height - kNaviBarHeight;
     if (contentHeight_ + systemKeyboardHeight_ <= visible) return;
     const ui::Float total = contentHeight_ + systemKeyboardHeight_;
-    backgroundScrollView_->setContentSize({screen.width, total});
+    backgroundScrollView_->setContentSize({formWidth(), total});
     auto scroll = backgroundScrollView_;
     ui::View::animateWithDurationAnimations(0.25, [scroll, total, visible] {
         scroll->setContentOffset({0, total - visible});
@@ -416,7 +441,7 @@ void AppraiseTeacherViewControllerForPhone::keyboardWillHide(const pf::Notificat
     const ui::Size screen = phoneScreenSize();
     const ui::Float visible = screen.height - kNaviBarHeight;
     if (contentHeight_ + systemKeyboardHeight_ <= visible) return;
-    backgroundScrollView_->setContentSize({screen.width, visible});
+    backgroundScrollView_->setContentSize({formWidth(), visible});
     auto scroll = backgroundScrollView_;
     ui::View::animateWithDurationAnimations(0.25, [scroll] { scroll->setContentOffset({0, 0}); });
 }

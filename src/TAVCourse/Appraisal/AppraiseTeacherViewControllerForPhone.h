@@ -66,6 +66,8 @@ public:
 
     void initUI();
     ui::Float getTitleHeight(const std::string& title) const;
+    // The width the form is laid out at: its view's, or the screen's before it loads.
+    ui::Float formWidth() const;
     void goodBtnClick(ui::Button& button);
     void normalBtnClick(ui::Button& button);
     void badBtnClick(ui::Button& button);

@@ -243,6 +243,8 @@ void CourseChatToolView::sendMsg() {
 // --- Emoji keyboard and plus panel ---
 
 void CourseChatToolView::faceExpressionBtnClick(long index) {
+    // A face keyboard left up when everyone was muted writes nothing over the caption.
+    if (isMuted_ || !contentTextView_->isEditable()) return;
     const std::string before = contentTextView_->text();
     const std::string after = CourseChatToolViewRules::appendingFace(before, index);
     if (after == before) return;
@@ -255,7 +257,7 @@ void CourseChatToolView::faceExpressionBtnClick(long index) {
 
 void CourseChatToolView::faceExpressionDeleteBtnClick() {
     const std::string text = contentTextView_->text();
-    if (text.empty()) return;
+    if (text.empty() || isMuted_ || !contentTextView_->isEditable()) return;
     contentTextView_->setText(CourseChatToolViewRules::deletingBackward(text));
     textViewDidChange(*contentTextView_);
 }

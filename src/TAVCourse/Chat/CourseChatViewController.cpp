@@ -337,6 +337,8 @@ void CourseChatViewController::showCoruseExpressionView() {
 }
 
 void CourseChatViewController::faceExpressionBtnClick(long index) {
+    // A face keyboard left up when everyone was muted writes nothing into the locked line.
+    if (!contentTextView_->isEditable()) return;
     const std::string before = contentTextView_->text();
     const std::string after = CourseChatToolViewRules::appendingFace(before, index);
     if (after == before) return;
@@ -346,7 +348,7 @@ void CourseChatViewController::faceExpressionBtnClick(long index) {
 
 void CourseChatViewController::faceExpressionDeleteBtnClick() {
     const std::string text = contentTextView_->text();
-    if (text.empty()) return;
+    if (text.empty() || !contentTextView_->isEditable()) return;
     contentTextView_->setText(CourseChatToolViewRules::deletingBackward(text));
     textViewDidChange(*contentTextView_);
 }

@@ -68,6 +68,9 @@ TEST_F(KeyboardTest, ShowAndHideNotificationsCarryFrameAndDuration) {
     EXPECT_FALSE(kbWindow->isHidden());
     EXPECT_GT(kbWindow->windowLevel(), ui::WindowLevelNormal);
     EXPECT_LT(kbWindow->windowLevel(), ui::WindowLevelAlert);
+    // The room the screens make for it shows a keyboard's panel, not the screen's blank.
+    ASSERT_TRUE(kbWindow->backgroundColor());
+    EXPECT_EQ(kbWindow->backgroundColor()->a, 1);
     pf::testing::runFor(0.3);
     EXPECT_EQ(heard.back().name, "UIKeyboardDidShowNotification");
 

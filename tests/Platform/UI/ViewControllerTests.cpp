@@ -153,6 +153,17 @@ TEST_F(ViewControllerTest, FormSheetOnAPadIsCentredAndKeepsThePresenter) {
     EXPECT_EQ(take(), "B.load B.willAppear B.willLayout B.didLayout B.didAppear");
     EXPECT_EQ(b->view()->frame(), ui::Rect((1024 - 540) / 2.0, (768 - 620) / 2.0, 540, 620));
     EXPECT_EQ(a->view()->superview(), window);
+    // The presenter shows dimmed around the sheet, and only while the sheet is up.
+    const auto kept = window->subviews();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], a->view());
+    EXPECT_EQ(kept[2], b->view());
+    EXPECT_EQ(kept[1]->frame(), window->bounds());
+    ASSERT_TRUE(kept[1]->backgroundColor());
+    EXPECT_NEAR(kept[1]->backgroundColor()->a, 0.4, 1e-9);
+    a->dismissViewControllerAnimatedCompletion(false);
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(window->subviews().size(), 1u);
 }
 
 TEST_F(ViewControllerTest, ModalCompletionWaitsForTheTransitionOnTheClock) {

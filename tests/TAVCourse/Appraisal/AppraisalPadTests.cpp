@@ -222,6 +222,10 @@ TEST_F(AppraisalStudentForm, TheFormsGroupsAreAnsweredBeforeTheTextAndAllTravelI
 
     type(screen->commentView(), " " + chars(15) + " ");
     submit(screen);
+    EXPECT_FALSE(screen->rightItemBtn()->isEnabled());
+    pf::testing::runFor(0.1);
+    // A second tap while the first is out sends nothing more.
+    screen->rightItemBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     ASSERT_TRUE(pf::testing::runUntil([&] { return dismissed(); }, 10));
     EXPECT_EQ(notices.count, 1);
     EXPECT_EQ(closed, 1);

@@ -126,8 +126,13 @@ TEST_F(AppraisalPhone, SendsTheRateAndTextOnceAndTheServiceRefusesASecond) {
     EXPECT_EQ(window_->nav->topViewController(), screen);
     EXPECT_EQ(screen->rateType(), 3);
     EXPECT_EQ(notices.count, 0);
+    EXPECT_TRUE(screen->rightItemBtn()->isEnabled());
 
+    // Tapped twice 0.1 s apart: one appraisal goes.
     submit(*screen);
+    EXPECT_FALSE(screen->rightItemBtn()->isEnabled());
+    pf::testing::runFor(0.1);
+    screen->rightItemBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     ASSERT_TRUE(pf::testing::runUntil([&] { return window_->nav->topViewController() != screen; }, 10));
     EXPECT_EQ(appraisalToast(), "评价成功");
     EXPECT_EQ(notices.count, 1);
@@ -197,6 +202,31 @@ TEST_F(AppraisalPhone, TheKeyboardLiftsTheTextOnlyWhereItDoesNotFit) {
         window_->nav->popToRootViewControllerAnimated(false);
         pf::testing::runFor(0.3);
     }
+}
+
+// The classroom pushes the form while the phone is still landscape and turns back to
+// portrait after: the rate buttons keep to the right edge of the portrait screen.
+TEST_F(AppraisalPhone, PushedWhileLandscapeTheRateButtonsFollowTheTurnToPortrait) {
+    ASSERT_TRUE(signIn(kAppraisalStudent));
+    ui::Screen::mainScreen().setBounds({0, 0, 667, 375});
+    window_->window->setFrame({0, 0, 667, 375});
+    pf::testing::runFor(0.2);
+    auto screen = push("CR1002", false);
+    ui::Screen::mainScreen().setBounds({0, 0, 375, 667});
+    window_->window->setFrame({0, 0, 375, 667});
+    pf::testing::runFor(0.5);
+    ui::render(*window_->window, appraisalPicture("appraisal_teacher_phone_after_landscape.png"));
+    const ui::Float width = window_->window->bounds().size.width;
+    for (const auto& button : {screen->goodBtn(), screen->normalBtn(), screen->badBtn()}) {
+        const ui::Rect inWindow = button->convertRectToView(button->bounds(), window_->window.get());
+        EXPECT_GE(inWindow.minX(), 0);
+        EXPECT_LE(inWindow.maxX(), width - 10);
+    }
+    const ui::Rect bad = screen->badBtn()->convertRectToView(screen->badBtn()->bounds(), window_->window.get());
+    EXPECT_EQ(bad.maxX(), width - 10);
+    const ui::Rect counter =
+        screen->textCountLabel()->convertRectToView(screen->textCountLabel()->bounds(), window_->window.get());
+    EXPECT_EQ(counter.maxX(), width - 10);
 }
 
 }  // namespace

@@ -156,8 +156,14 @@ TEST_F(ChatPanel, MuteAllKeepsTheTextAndLiftingItRestoresTextAndSendButton) {
     EXPECT_FALSE(p->sendButton()->isEnabled());
     EXPECT_FALSE(p->contentPlaceHolderLabel()->isHidden());
     p->setToolViewStateForBlockUsers(true);
+    // The face keyboard may still be up: its faces and its delete key leave the locked line alone.
+    p->faceExpressionDeleteBtnClick();
+    p->faceExpressionBtnClick(15);
+    EXPECT_EQ(p->contentTextView()->text(), "");
+    EXPECT_FALSE(p->sendButton()->isEnabled());
     p->setToolViewStateForBlockUsers(false);
     EXPECT_EQ(p->contentTextView()->text(), "abc");
+    EXPECT_TRUE(p->contentTextView()->isEditable());
     EXPECT_TRUE(p->sendButton()->isEnabled());
     // Lifted with nothing typed: the send button follows the text rule.
     auto empty = panel();

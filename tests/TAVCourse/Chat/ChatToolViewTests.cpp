@@ -122,10 +122,15 @@ TEST_F(ChatToolViewHost, AMuteShowsTheCaptionKeepsTheTextAndNeverSendsIt) {
     EXPECT_FALSE(bar_->faceKeyBoardButton()->isEnabled());
     EXPECT_FALSE(bar_->sendButton()->isEnabled());
     bar_->setToolViewStateForBlockUsers(true);  // twice does not save the caption
+    // The face keyboard may still be up: its faces and its delete key leave the caption alone.
+    bar_->faceExpressionDeleteBtnClick();
+    bar_->faceExpressionBtnClick(15);
+    EXPECT_EQ(bar_->contentTextView()->text(), CourseChatToolViewRules::kMutedCaption);
     bar_->sendMsg();
     EXPECT_EQ(sendReport(), std::string("refuse ") + CourseChatToolViewRules::kMutedCaption);
     bar_->setToolViewStateForBlockUsers(false);
     EXPECT_EQ(bar_->contentTextView()->text(), "没说完");
+    EXPECT_TRUE(bar_->contentTextView()->isEditable());
     EXPECT_TRUE(bar_->sendButton()->isEnabled());
     // Lifted with nothing typed: the send button follows the text rule, and lifting an
     // unmuted bar leaves what is typed alone.

@@ -1,5 +1,8 @@
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/RouteHelper.h"
@@ -10,6 +13,7 @@
 #include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCalendarMethodHelper.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Device.h"
+#include "Platform/Foundation/TimeZone.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
@@ -30,6 +34,21 @@ std::int64_t calendarScreenDayKey(const pf::Date& date) {
     const auto parts = pf::Calendar::current().components(
         pf::CalendarUnitYear | pf::CalendarUnitMonth | pf::CalendarUnitDay, date);
     return parts.year.value_or(0) * 10000 + parts.month.value_or(0) * 100 + parts.day.value_or(0);
+}
+
+// The app server keys lesson days by the day of its own zone.
+constexpr const char* kCalendarServiceZone = "Asia/Shanghai";
+constexpr double kCalendarScreenDaySeconds = 24 * 60 * 60;
+
+// True when the service's days around `date` are the device's days.
+bool calendarScreenZonesAgree(const pf::Date& date) {
+    return pf::TimeZone::secondsFromGMT(date) == pf::TimeZone::secondsFromGMT(date, kCalendarServiceZone);
+}
+
+// A lesson's own day in the device's calendar.
+std::optional<pf::Date> calendarScreenLessonDay(const CourseTAVModel& lesson) {
+    if (!lesson.startTime()) return std::nullopt;
+    return pf::Calendar::current().startOfDay(*lesson.startTime());
 }
 
 }  // namespace
@@ -97,7 +116,13 @@ void CourseCalendarListViewController::viewDidLoad() {
     requestSharedCourseCalanderWithMonth(pf::Date::now());
 }
 
-void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(const pf::Date& date) {
+void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(const pf::Date& shownDate) {
+    // The server picks the month in its own zone: where that is not the device's, a moment
+    // at noon of the shown day lies in the same month there.
+    const pf::Date date = calendarScreenZonesAgree(shownDate)
+                              ? shownDate
+                              : pf::Calendar::current().startOfDay(shownDate).dateByAddingTimeInterval(
+                                    kCalendarScreenDaySeconds / 2);
     const auto ticket = generations_->begin(kCalendarScreenMonthList, calendarScreenDayKey(date));
     std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
     std::weak_ptr<ListRequestGeneration> weakGenerations = generations_;
@@ -107,7 +132,12 @@ void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(cons
             auto self = weakSelf.lock();
             if (!self || !self->generations_->isLatest(ticket)) return;
             if (self->isFirstLoding_) self->requestCurrentDateCourseListWithCurrentDate(date);
-            if (!dates.empty()) self->calanderKVREventInfoModelWithArr(dates);
+            if (!dates.empty()) {
+                if (calendarScreenZonesAgree(dates.front()))
+                    self->calanderKVREventInfoModelWithArr(dates);
+                else
+                    self->placeLessonDaysByTheirLessons(dates);
+            }
             self->isFirstLoding_ = false;
         },
         [weakGenerations, ticket](const std::string& text) {
@@ -119,6 +149,10 @@ void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(cons
 }
 
 void CourseCalendarListViewController::requestCurrentDateCourseListWithCurrentDate(const pf::Date& date) {
+    if (!calendarScreenZonesAgree(date)) {
+        requestDeviceDayCourseList(date);
+        return;
+    }
     const auto ticket = generations_->begin(kCalendarScreenDayList, calendarScreenDayKey(date));
     std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
     std::weak_ptr<ListRequestGeneration> weakGenerations = generations_;
@@ -134,6 +168,77 @@ void CourseCalendarListViewController::requestCurrentDateCourseListWithCurrentDa
             if (generations && !generations->isLatest(ticket)) return;
             BaseHelper::showProgressHudWithText(text);
         });
+}
+
+void CourseCalendarListViewController::requestDeviceDayCourseList(const pf::Date& date) {
+    const pf::Date dayStart = pf::Calendar::current().startOfDay(date);
+    const pf::Date lastMoment = dayStart.dateByAddingTimeInterval(kCalendarScreenDaySeconds - 1);
+    // The device's day runs over one or two days of the service: ask for each, keep this day's.
+    std::vector<pf::Date> asked{dayStart};
+    if (!pf::Calendar::gregorian(kCalendarServiceZone).isDateInSameDay(dayStart, lastMoment))
+        asked.push_back(lastMoment);
+    struct Gathered {
+        std::size_t pending = 0;
+        bool failed = false;
+        TAVScheduleModuleData::CourseList lessons;
+    };
+    auto gathered = std::make_shared<Gathered>();
+    gathered->pending = asked.size();
+    const auto ticket = generations_->begin(kCalendarScreenDayList, calendarScreenDayKey(date));
+    std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
+    std::weak_ptr<ListRequestGeneration> weakGenerations = generations_;
+    for (const auto& moment : asked) {
+        TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestCourseListWithSketchIdDateTimeStartSuccessFailure(
+            std::nullopt, moment, nullptr,
+            [weakSelf, ticket, gathered, dayStart](const TAVScheduleModuleData::CourseList& lessons) {
+                for (const auto& lesson : lessons)
+                    if (lesson && calendarScreenLessonDay(*lesson) == dayStart) gathered->lessons.push_back(lesson);
+                if (--gathered->pending > 0 || gathered->failed) return;
+                auto self = weakSelf.lock();
+                if (!self || !self->generations_->isLatest(ticket)) return;
+                std::stable_sort(gathered->lessons.begin(), gathered->lessons.end(), [](const auto& a, const auto& b) {
+                    return a->startTime().value_or(pf::Date{}).timeIntervalSince1970 <
+                           b->startTime().value_or(pf::Date{}).timeIntervalSince1970;
+                });
+                self->courseCalendarListInfoView()->setDataCourseSources(gathered->lessons);
+            },
+            [weakGenerations, ticket, gathered](const std::string& text) {
+                --gathered->pending;
+                // One toast for the day; the list keeps what it showed.
+                if (gathered->failed) return;
+                gathered->failed = true;
+                auto generations = weakGenerations.lock();
+                if (generations && !generations->isLatest(ticket)) return;
+                BaseHelper::showProgressHudWithText(text);
+            });
+    }
+}
+
+void CourseCalendarListViewController::placeLessonDaysByTheirLessons(const std::vector<pf::Date>& serviceDays) {
+    // The month's dots come from its lessons' own start times, the days the home names too.
+    const auto ticket = generations_->begin("calanderLessons");
+    auto events = std::make_shared<KVREventInfoList>();
+    std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
+    for (const auto& serviceDay : serviceDays) {
+        TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestCourseListWithSketchIdDateTimeStartSuccessFailure(
+            std::nullopt, serviceDay, nullptr,
+            [weakSelf, ticket, events](const TAVScheduleModuleData::CourseList& lessons) {
+                auto self = weakSelf.lock();
+                if (!self || !self->generations_->isLatest(ticket)) return;
+                bool added = false;
+                for (const auto& lesson : lessons) {
+                    if (!lesson || !lesson->startTime()) continue;
+                    auto event = KVREventInfoModel::create();
+                    event->setHasEvent(true);
+                    event->setEventDate(*lesson->startTime());
+                    events->push_back(std::move(event));
+                    added = true;
+                }
+                if (added) self->courseCalendarView()->setCalendarDays(*events);
+            },
+            // A day that cannot be read keeps no dot; the month's reply was the one that counted.
+            [](const std::string&) {});
+    }
 }
 
 void CourseCalendarListViewController::calanderKVREventInfoModelWithArr(const std::vector<pf::Date>& dates) {

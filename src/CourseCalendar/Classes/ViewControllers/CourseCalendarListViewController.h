@@ -63,6 +63,11 @@ protected:
 private:
     ui::Float contentWidth() const;
     void showVisibilityAlert(const std::shared_ptr<CourseTAVModel>& lesson);
+    // Where the device's days are not the service's: a month reply's lesson days are placed
+    // by the start times of their lessons, and a day's list gathers the service days the
+    // device's day overlaps.
+    void placeLessonDaysByTheirLessons(const std::vector<pf::Date>& serviceDays);
+    void requestDeviceDayCourseList(const pf::Date& date);
 
     std::shared_ptr<KVRCommonaCalendarView> courseCalendarView_;
     std::shared_ptr<CourseCalendarListInfoView> courseCalendarListInfoView_;
