@@ -103,7 +103,7 @@ void KVRImagePickerViewController::viewDidLoad() {
         auto albums = DataManager::sharedDataManager()->assetGroupArrayByAlbum();
         ImagePickerGroupModelPtr chosen;
         for (const auto& album : albums)
-            if (album->name() == "相机胶卷") chosen = album;
+            if (!chosen && album->isCameraRoll()) chosen = album;
         if (!chosen && !albums.empty()) chosen = albums.front();
         grid->setGroupModel(chosen);
     });
