@@ -223,6 +223,8 @@ struct SandboxServer::Impl {
                        found->access == Access::SignedIn ? ctx->checkAccessToken(token, &user) : TokenState::Valid;
                    state != TokenState::Valid) {
             tokenRefusal(state, call);
+        } else if (user.isListener() && !listenerMayCall(endpoint)) {
+            call.fail(kCodeRefused, "没有权限");
         } else if (found->sign == Sign::Fixed && textField(fields, "sign") != fixedSign(*ctx)) {
             call.fail(kCodeBadSign, "签名错误");
         } else {
