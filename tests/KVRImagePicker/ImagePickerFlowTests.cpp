@@ -17,6 +17,7 @@
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/ViewController.h"
 
@@ -228,6 +229,22 @@ TEST_F(ImagePickerFlowTest, CancelNeverCallsTheDelegateAndAlbumListShowsBadges) 
     pf::testing::runFor(0.3);
     EXPECT_TRUE(delegate->results.empty());
     EXPECT_FALSE(picker->window());
+}
+
+TEST_F(ImagePickerFlowTest, TheCallersBarDoesNotShowThroughThePickersBar) {
+    addWeek();
+    auto picker = openPicker(5);
+    ASSERT_TRUE(picker->window());
+    auto picture = ui::renderToImage(*picker->window(), 1);
+    ASSERT_TRUE(picture);
+    // The picker's window is clear over the caller's screen: its bar must cover it fully.
+    const ui::Rect bar = picker->navigationBar()->frame();
+    for (ui::Float x : {bar.minX() + 4, bar.midX() + 60, bar.maxX() - 4}) {
+        const auto pixel = picture->rgbaAtPixel(static_cast<int>(x), static_cast<int>(bar.midY()));
+        EXPECT_EQ(pixel[3], 255) << x;
+    }
+    picker->firstGrid()->rightItemAction();
+    pf::testing::runFor(0.5);
 }
 
 TEST_F(ImagePickerFlowTest, AFolderNamedCameraRollIsItsOwnAlbum) {
