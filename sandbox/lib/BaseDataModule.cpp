@@ -321,6 +321,11 @@ bool seedBaseDataModule(SandboxContext& ctx, std::string* error) {
                           {"type", 1},
                           {"title", std::string("新版本 ") + kLatestVersion + " 上线"},
                           {"content", "课堂白板更流畅，建议升级。"},
+                          // The title and the buttons are drawn in the picture; the text
+                          // goes between its bands.
+                          {"bgUrl", ctx.baseUrl() + "/static/notice-card-1001.png"},
+                          {"topScale", 28},
+                          {"bottomScale", 20},
                           {"dt", now},
                           {"canClose", 1},
                           {"buttons", json::array({{{"action", 1}}, {{"action", 3}, {"link", ctx.baseUrl() + "/download"}}})}};
@@ -329,6 +334,9 @@ bool seedBaseDataModule(SandboxContext& ctx, std::string* error) {
                            {"title", "期中复习专题课开课啦"},
                            {"content", "七年级数学期中复习，每周六上午开讲。"},
                            {"image", ctx.baseUrl() + "/static/notice-2001.png"},
+                           {"bgUrl", ctx.baseUrl() + "/static/notice-card-2001.png"},
+                           {"topScale", 28},
+                           {"bottomScale", 20},
                            {"dt", now},
                            {"canClose", 1},
                            {"buttons", json::array({{{"action", 1}},

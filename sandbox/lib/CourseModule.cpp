@@ -318,8 +318,10 @@ void getdynamickey(EndpointCall& call) {
     const std::string signalingKey = SandboxContext::newToken();
     const std::string channelKey = SandboxContext::newToken();
     const double lifetime = call.ctx.tokenLifetime ? call.ctx.tokenLifetime() : 7200.0;
-    json role = call.ctx.store.queryOne("SELECT agoraUId FROM roles WHERE uid = ? AND role = ?",
-                                        json::array({call.user->uid, call.user->role}));
+    json role = call.user->isListener()
+                    ? json{{"agoraUId", call.user->listenerMediaUid}}
+                    : call.ctx.store.queryOne("SELECT agoraUId FROM roles WHERE uid = ? AND role = ?",
+                                              json::array({call.user->uid, call.user->role}));
     if (!role.is_null() && role["agoraUId"].is_number_integer()) {
         // The signalling relay logs an account in only with a key issued to exactly the
         // caller's own account text ("uid_role_mediaUid"), until the key expires; a key
@@ -408,6 +410,17 @@ json requireLesson(EndpointCall& call, LessonRole role) {
     if (courseId.empty()) {
         call.fail(kCodeBadRequest, "缺少课程编号");
         return json(nullptr);
+    }
+    if (call.user->isListener()) {
+        // A listener follows the one lesson of its class code, as a member only.
+        json lesson = courseId == call.user->listenerCourseId
+                          ? call.ctx.store.queryOne("SELECT * FROM tavLessons WHERE courseId = ?", json::array({courseId}))
+                          : json(nullptr);
+        if (lesson.is_null() || role != LessonRole::Member) {
+            call.fail(kCodeRefused, lesson.is_null() ? "课程不存在" : "没有权限");
+            return json(nullptr);
+        }
+        return lesson;
     }
     const std::string& uid = call.user->uid;
     // A parent signed in as parent follows the lessons of their children, as a member only.

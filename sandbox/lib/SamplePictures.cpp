@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <algorithm>
 #include <cctype>
 
@@ -46,6 +47,47 @@ std::shared_ptr<ui::Image> sampleBanner(const SampleBanner& banner, ui::Float w,
         ctx->fillRect({w * i / 8, 0, w / 8 + 1, h});
     }
     pf::mediaDrawCentredText(*ctx, banner.text, std::min(h * 0.16, w * 0.09), {w * 0.05, 0, w * 0.9, h});
+    return ctx->makeImage();
+}
+
+// A notice's picture as the service draws it: the title on its top band, a plain white
+// middle where the client lays the notice's text, and the buttons drawn on the bottom band,
+// one zone each, side by side (the client places its tap zones there).
+struct SampleNoticeCard {
+    const char* title;
+    std::uint32_t colour;
+    std::vector<const char*> buttons;  // the last one in the notice's colour
+};
+constexpr ui::Float kNoticeCardWidth = 600, kNoticeCardHeight = 800;
+constexpr double kNoticeCardTop = 0.28, kNoticeCardBottom = 0.2;
+
+const std::map<std::string, SampleNoticeCard>& sampleNoticeCards() {
+    static const std::map<std::string, SampleNoticeCard> cards = {
+        {"notice-card-1001", {"发现新版本", 0xe47f11, {"以后再说", "立即升级"}}},
+        {"notice-card-2001", {"期中复习专题课开课啦", 0x6a1b9a, {"关闭", "查看详情"}}},
+    };
+    return cards;
+}
+
+std::shared_ptr<ui::Image> sampleNoticeCard(const SampleNoticeCard& card) {
+    const ui::Float w = kNoticeCardWidth, h = kNoticeCardHeight;
+    auto ctx = ui::GraphicsContext::createBitmap({w, h}, 1, true);
+    if (!ctx) return nullptr;
+    ctx->setFillColor(ui::Color::whiteColor());
+    ctx->fillRect({0, 0, w, h});
+    const ui::Float top = h * kNoticeCardTop, bottom = h * kNoticeCardBottom;
+    ctx->setFillColor(ui::Color::fromRGB(card.colour));
+    ctx->fillRect({0, 0, w, top});
+    pf::mediaDrawCentredText(*ctx, card.title, 46, {w * 0.05, 0, w * 0.9, top});
+    const ui::Float zone = w / static_cast<ui::Float>(card.buttons.size());
+    for (std::size_t i = 0; i < card.buttons.size(); ++i) {
+        const bool last = i + 1 == card.buttons.size();
+        const ui::Rect button{zone * static_cast<ui::Float>(i) + zone * 0.1, h - bottom + bottom * 0.22, zone * 0.8,
+                              bottom * 0.56};
+        ctx->setFillColor(last ? ui::Color::fromRGB(card.colour) : ui::Color::fromRGB(0xb0b0b0));
+        ctx->fillRect(button);
+        pf::mediaDrawCentredText(*ctx, card.buttons[i], 34, button);
+    }
     return ctx->makeImage();
 }
 
@@ -135,6 +177,8 @@ void serveSamplePicture(const std::string& path, pf::HttpServerResponse& respons
             image = sampleCover(name);
         } else if (kind == "homework") {
             image = sampleHomeworkSheet(name);
+        } else if (auto card = sampleNoticeCards().find(name); card != sampleNoticeCards().end()) {
+            image = sampleNoticeCard(card->second);
         } else if (auto banner = sampleBanners().find(name); banner != sampleBanners().end()) {
             image = sampleBanner(banner->second, banner->second.width, banner->second.height);
         }

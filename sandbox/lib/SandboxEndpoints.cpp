@@ -74,7 +74,23 @@ TokenState SandboxContext::checkAccessToken(const std::string& token, SessionUse
         "SELECT t.uid, t.expiresAt, t.revoked, r.role, r.accountId FROM accessTokens t "
         "JOIN roles r ON r.uid = t.uid WHERE t.token = ?",
         json::array({token}));
-    if (row.is_null() || row["revoked"].get<std::int64_t>() != 0) return TokenState::Unknown;
+    if (row.is_null()) {
+        // A class code's listener: its token opens one lesson for the listening parent.
+        json listener = store.queryOne("SELECT id, courseId, mediaUid, expiresAt FROM ueListeners WHERE token = ?",
+                                       json::array({token}));
+        if (listener.is_null() || !listener["courseId"].is_string()) return TokenState::Unknown;
+        if (listener["expiresAt"].get<double>() <= pf::Clock::now()) return TokenState::Expired;
+        if (user) {
+            user->uid = "0";
+            user->role = 2;
+            user->accountId = 0;
+            user->token = token;
+            user->listenerCourseId = listener["courseId"].get<std::string>();
+            user->listenerMediaUid = listener["mediaUid"].get<std::int64_t>();
+        }
+        return TokenState::Valid;
+    }
+    if (row["revoked"].get<std::int64_t>() != 0) return TokenState::Unknown;
     if (row["expiresAt"].get<double>() <= pf::Clock::now()) return TokenState::Expired;
     if (user) {
         user->uid = row["uid"].get<std::string>();

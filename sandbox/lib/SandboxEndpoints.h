@@ -39,6 +39,11 @@ struct SessionUser {
     int role = 0;
     std::int64_t accountId = 0;
     std::string token;  // the access token the request came with
+    // A parent listening in by class code: the one lesson the token opens and the media
+    // user id handed out with it (uid "0", role 2, no account).
+    std::string listenerCourseId;
+    std::int64_t listenerMediaUid = 0;
+    bool isListener() const { return !listenerCourseId.empty(); }
 };
 
 enum class TokenState { Missing, Unknown, Expired, Valid };
@@ -139,6 +144,8 @@ bool seedBaseDataModule(SandboxContext& ctx, std::string* error);
 bool seedMessageModule(SandboxContext& ctx, std::string* error);
 bool seedOrderModule(SandboxContext& ctx, std::string* error);
 bool seedPayModule(SandboxContext& ctx, std::string* error);
+// The calls the classroom makes, which alone a listening parent's token may reach.
+bool listenerMayCall(const std::string& endpoint);
 // Every endpoint once; a path registered twice keeps its first handler.
 EndpointTable allEndpoints();
 

@@ -57,20 +57,37 @@ void joinClassroom(EndpointCall& call) {
         }
     auto& store = call.ctx.store;
     std::int64_t listener = 0;
-    bool ok = store.transaction([&] {
-        if (!store.execute("INSERT INTO ueListeners(code, joinedAt) VALUES(?, ?)", json::array({code, pf::Clock::now()})))
+    // The listener has no account: a token of its own opens this one lesson's classroom
+    // calls for a while, and nothing else.
+    const std::string token = SandboxContext::newToken();
+    const double lifetime = call.ctx.tokenLifetime ? call.ctx.tokenLifetime() : 7200.0;
+    bool ok = !token.empty() && store.transaction([&] {
+        if (!store.execute("INSERT INTO ueListeners(code, joinedAt, courseId, token, expiresAt) VALUES(?, ?, ?, ?, ?)",
+                           json::array({code, pf::Clock::now(), courseId, token, pf::Clock::now() + lifetime})))
             return false;
-        listener = kFirstListenerId + store.lastInsertRowId() - 1;
-        return true;
+        const std::int64_t id = store.lastInsertRowId();
+        listener = kFirstListenerId + id - 1;
+        return store.execute("UPDATE ueListeners SET mediaUid = ? WHERE id = ?", json::array({listener, id}));
     });
     if (!ok) {
         call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
         return;
     }
-    call.succeed({{"agoraUId", listener}, {"courseId", courseId}});
+    call.succeed({{"agoraUId", listener}, {"courseId", courseId}, {"access_token", token}});
 }
 
 }  // namespace
+
+bool listenerMayCall(const std::string& endpoint) {
+    static const char* const kClassroomCalls[] = {
+        "course/courseDetail", "course/detail",     "course/queryClassroom", "course/getdynamickey",
+        "course/classStatus",  "course/coursewares", "course/classtime",     "course/meetingNotice",
+        "course/stay",         "course/classStatistics",
+    };
+    for (const char* call : kClassroomCalls)
+        if (endpoint == call) return true;
+    return false;
+}
 
 void registerUserEditionModule(EndpointTable& table) {
     table.push_back({"user/studyInfo", Access::SignedIn, Style::Any, Sign::None, studyInfo});
@@ -83,7 +100,8 @@ bool seedUserEditionModule(SandboxContext& ctx, std::string* error) {
     for (const char* sql : {
              "CREATE TABLE ueAdvisers (stuUid TEXT PRIMARY KEY, assistantUid TEXT NOT NULL)",
              "CREATE TABLE ueInviteCodes (code TEXT PRIMARY KEY, courseId TEXT NOT NULL)",
-             "CREATE TABLE ueListeners (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT, joinedAt REAL)",
+             "CREATE TABLE ueListeners (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT, joinedAt REAL, "
+             "courseId TEXT, token TEXT UNIQUE, mediaUid INTEGER, expiresAt REAL)",
          })
         if (!store.execute(sql, json(nullptr), error)) return false;
     // The lesson under way and the next one can be joined; a finished one cannot.

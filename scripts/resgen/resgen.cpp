@@ -216,6 +216,41 @@ int main(int argc, char** argv) {
                 cairo_paint(cr);
                 drawCentredText(cr, cw, ch, text, "Noto Sans CJK SC Bold", size, &ink);
             };
+        } else if (kind == "guide" && args.size() >= 12 && parseRgb(args[0], rgb)) {
+            // A cover with a title and, at the given rectangle, a drawn button with its text:
+            // the artwork of a guide page whose tap area lies over that rectangle.
+            Rgb ink, fill;
+            if (!parseRgb(args[1], ink) || !parseRgb(args[9], fill)) {
+                bad("bad colour");
+                continue;
+            }
+            double titleSize = number(2, 20);
+            w = number(3, 1), h = number(4, 1);
+            const double bx = number(5, 0), by = number(6, 0), bw = number(7, 1), bh = number(8, 1);
+            const double buttonSize = number(10, 16);
+            // The rest of the line: the title, a lone "|", the button's text.
+            std::string title, button;
+            bool inButton = false;
+            for (std::size_t i = 11; i < args.size(); ++i) {
+                if (args[i] == "|") {
+                    inButton = true;
+                    continue;
+                }
+                std::string& part = inButton ? button : title;
+                part += (part.empty() ? "" : " ") + args[i];
+            }
+            paint = [=](cairo_t* cr, double cw, double ch) {
+                cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
+                cairo_paint(cr);
+                drawCentredText(cr, cw, ch * 0.8, title, "Noto Sans CJK SC Bold", titleSize, &ink);
+                cairo_save(cr);
+                cairo_translate(cr, bx, by);
+                cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+                roundedRect(cr, bw, bh, 8);
+                cairo_fill(cr);
+                drawCentredText(cr, bw, bh, button, "Noto Sans CJK SC Bold", buttonSize, &rgb);
+                cairo_restore(cr);
+            };
         } else {
             bad("unknown kind or bad arguments");
             continue;

@@ -216,6 +216,11 @@ ui::TableViewCellPtr UCenterMainViewControllerForPhone::tableViewCellForRowAtInd
     if (entry.title == "我的离线课程") red = KeyValueService::getBoolWithKey(kOfflineCourseNotification);
     else if (entry.title == "我的作业") red = KeyValueService::getBoolWithKey(kHomeworkRedPointKey);
     cell->redIconView()->setHidden(!red);
+    // The row is sized for the tablet's side menu; this tab spans the whole screen, so the
+    // point goes left of the disclosure indicator at the table's own width.
+    auto point = cell->redIconView()->frame();
+    point.origin.x = tableView.bounds().size.width - (30 + 4 * ui::Screen::mainScreen().scale());
+    cell->redIconView()->setFrame(point);
     return cell;
 }
 

@@ -102,6 +102,20 @@ TEST_F(AdBannersViewTest, AdvancesWrapsAndReportsTheBannerInView) {
     view->invalidateTimer();
 }
 
+TEST_F(AdBannersViewTest, AReloadWithOneBannerReportsThatBanner) {
+    auto view = make(4, 2);
+    std::vector<std::int64_t> taps;
+    view->setTapActionBlock([&](std::int64_t index) { taps.push_back(index); });
+    view->collectionView()->setContentOffset({320.0 * 43, 0});
+    ASSERT_EQ(view->currentPageIndex(), 3);
+    view->reloadCollectionViewWithDataList(banners(1));
+    view->layoutIfNeeded();
+    EXPECT_EQ(page(view), 0);
+    view->collectionViewDidSelectItemAtIndexPath(*view->collectionView(), {0, 0});
+    EXPECT_EQ(taps, std::vector<std::int64_t>{0});
+    view->invalidateTimer();
+}
+
 TEST_F(AdBannersViewTest, DraggingHoldsTheTableAndCloseAndVisibility) {
     auto table = ui::TableView::create(ui::Rect(0, 0, 320, 568));
     window->addSubview(table);

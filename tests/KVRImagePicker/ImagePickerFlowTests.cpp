@@ -3,6 +3,7 @@
 // the pictures of its screens.
 
 #include <filesystem>
+#include <map>
 
 #include "Base/View/SystemAlertView.h"
 #include "ImagePickerFixture.h"
@@ -16,6 +17,7 @@
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/ViewController.h"
 
@@ -227,6 +229,58 @@ TEST_F(ImagePickerFlowTest, CancelNeverCallsTheDelegateAndAlbumListShowsBadges) 
     pf::testing::runFor(0.3);
     EXPECT_TRUE(delegate->results.empty());
     EXPECT_FALSE(picker->window());
+}
+
+TEST_F(ImagePickerFlowTest, TheCallersBarDoesNotShowThroughThePickersBar) {
+    addWeek();
+    auto picker = openPicker(5);
+    ASSERT_TRUE(picker->window());
+    auto picture = ui::renderToImage(*picker->window(), 1);
+    ASSERT_TRUE(picture);
+    // The picker's window is clear over the caller's screen: its bar must cover it fully.
+    const ui::Rect bar = picker->navigationBar()->frame();
+    for (ui::Float x : {bar.minX() + 4, bar.midX() + 60, bar.maxX() - 4}) {
+        const auto pixel = picture->rgbaAtPixel(static_cast<int>(x), static_cast<int>(bar.midY()));
+        EXPECT_EQ(pixel[3], 255) << x;
+    }
+    picker->firstGrid()->rightItemAction();
+    pf::testing::runFor(0.5);
+}
+
+TEST_F(ImagePickerFlowTest, AFolderNamedCameraRollIsItsOwnAlbum) {
+    addWeek();
+    addPhoto("own.jpg", "2016:03:06 09:00:00", "Camera Roll", 0.7);
+    auto picker = openPicker(0);
+    auto grid = picker->firstGrid();
+    // The picker opens the saved photos, not the folder of the same English title.
+    EXPECT_EQ(grid->groupModel()->assetArray().size(), 9u);
+    // A photo chosen on the browse page counts in the album it was listed through.
+    grid->collectionViewDidSelectItemAtIndexPath(*grid->collectionView(), ui::IndexPath::indexPathForItemInSection(2, 0));
+    pf::testing::runFor(0.6);
+    auto browse = std::dynamic_pointer_cast<kvr::BrowseViewController>(picker->topViewController());
+    ASSERT_TRUE(browse);
+    auto select = ui::Button::create();
+    select->setTag(2);
+    browse->selectButton(*select);
+    pf::testing::runFor(0.3);
+    picker->popViewControllerAnimated(false);
+    picker->popViewControllerAnimated(false);
+    pf::testing::runFor(0.5);
+    auto list = std::dynamic_pointer_cast<kvr::RootImageViewController>(picker->topViewController());
+    ASSERT_TRUE(list);
+    list->tableView()->layoutIfNeeded();
+    std::map<std::string, std::string> badges;
+    for (long r = 0; r < list->tableView()->numberOfRowsInSection(0); ++r) {
+        auto row = std::dynamic_pointer_cast<kvr::GroupListCell>(list->tableView()->cellForRowAtIndexPath({0, r}));
+        ASSERT_TRUE(row) << r;
+        badges[row->nameLabel()->text()] =
+            row->selectedCountButton()->isHidden()
+                ? ""
+                : row->selectedCountButton()->titleForState(ui::ControlStateNormal).value_or("");
+    }
+    EXPECT_EQ(badges, (std::map<std::string, std::string>{{"相机胶卷", "1"}, {"Camera Roll", ""}, {"Trip", ""}}));
+    list->rightItemAction();
+    pf::testing::runFor(0.3);
 }
 
 TEST_F(ImagePickerFlowTest, APhotoDeletedWhileOpenDisappears) {

@@ -93,6 +93,29 @@ TEST_F(LaunchAdScreen, BecomesTheRootWithTheLaunchImageUnderTheAd) {
     EXPECT_DOUBLE_EQ(s->ad->adImgView()->alpha(), 1);
 }
 
+TEST_F(LaunchAdScreen, TheLaunchImageIsTheOneMadeForTheScreen) {
+    struct Case {
+        ui::Size screen;
+        bool pad;
+        bool found;
+    };
+    for (const auto& c : {Case{{375, 667}, false, true}, Case{{414, 736}, false, true}, Case{{320, 568}, false, true},
+                          Case{{1024, 768}, true, true}, Case{{375, 812}, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
+        auto& screen = ui::Screen::mainScreen();
+        if (c.pad)
+            screen.configureAsPad();
+        else
+            screen.configureAsPhone();
+        screen.setBounds({{0, 0}, c.screen});
+        auto image = LaunchAdViewController::getLaunchImage();
+        // Another screen's picture would be stretched: none serves rather than that.
+        EXPECT_EQ(image != nullptr, c.found);
+        if (image) EXPECT_EQ(image->size(), c.screen);
+    }
+    ui::Screen::mainScreen().configureAsPhone();
+}
+
 TEST_F(LaunchAdScreen, EachEndingCallsFinishOnce) {
     struct Case {
         const char* name;

@@ -87,6 +87,11 @@ TEST_F(StartupGallery, LaunchAdOverTheLaunchImage) {
         // The ad's top band, the launch image under the ad, the dark skip button.
         EXPECT_TRUE(galleryNear(image->rgbaAtPixel(10, 10), 0xe4, 0x7f, 0x11));
         EXPECT_TRUE(galleryNear(image->rgbaAtPixel(10, static_cast<int>(bounds.size.height) - 10), 0xe4, 0x7f, 0x11));
+        // The ad keeps its shape: its pale middle band at the centre, and on the wide pad
+        // the launch image beside it rather than the band stretched across.
+        const int middle = static_cast<int>((bounds.size.height - 120) / 2);
+        EXPECT_TRUE(galleryNear(image->rgbaAtPixel(static_cast<int>(bounds.midX()), middle), 0xff, 0xf4, 0xe6));
+        if (device.pad) EXPECT_TRUE(galleryNear(image->rgbaAtPixel(60, middle), 0xe4, 0x7f, 0x11));
         const ui::Rect skip = ad->skipButton()->frame();
         const Rgba button = image->rgbaAtPixel(static_cast<int>(skip.minX() + 4), static_cast<int>(skip.midY()));
         EXPECT_LT(button[0], 0xa0);
@@ -101,7 +106,7 @@ TEST_F(StartupGallery, FirstInstallGuidePage) {
     for (const auto& device : kGalleryDevices) {
         SCOPED_TRACE(device.name);
         use(device);
-        pf::Device::setBundleName(device.pad ? "KVRTAVPad" : "KVRTAVPhone");
+        pf::Device::setBundleName("KVRTAVPhone");
         kvr::FirstInstallPageView::showFirstPageViewWithFrameShowFinish(ui::Rect(), nullptr);
         pf::testing::runFor(0.1);
         auto image = shoot("first-install", device);

@@ -11,6 +11,7 @@
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/PageControl.h"
+#include "Platform/UI/Render.h"
 #include "PublicUIClass/PublicView/FirstInstallPageView.h"
 
 namespace {
@@ -59,7 +60,8 @@ TEST_F(FirstInstallGuide, ArtworkAndEnterGapByScreenClass) {
              {"KVRPhone", 320, 568, false, 2, 2, "10.3", "640_1136", 40},
              {"KVRPhone", 320, 568, false, 2, 2.3, "7.1", "640_1136", 40},
              {"KVRPhone", 375, 812, false, 3, 3, "11.0", "640_960", 35},
-             {"KVRPhone", 1024, 768, true, 2, 2, "10.3", "640_960", 35},
+             // A tablet running the phone edition covers its whole screen: the tablet's artwork.
+             {"KVRPhone", 1024, 768, true, 2, 2, "10.3", "2048_1536", 78},
              {"KVRTAVPad", 1024, 768, true, 1, 1, "10.3", "1024_768", 78},
              {"KVRTAVPad", 1024, 768, true, 2, 2, "10.3", "2048_1536", 78},
          }) {
@@ -85,7 +87,6 @@ TEST_F(FirstInstallGuide, EnterAreaOnTheLastPageEndsTheGuideOnce) {
                                            {1024, 768, true, ui::Rect(407, 620, 210, 70)}}) {
         SCOPED_TRACE(c.w);
         useScreen(c.w, c.h, c.pad, 2, 2);
-        if (c.pad) pf::Device::setBundleName("KVRTAVPad");
         int finishes = 0;
         auto guide = showGuide(&finishes);
         ASSERT_TRUE(guide);
@@ -97,7 +98,19 @@ TEST_F(FirstInstallGuide, EnterAreaOnTheLastPageEndsTheGuideOnce) {
         ASSERT_TRUE(cell);
         auto image = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(2222));
         ASSERT_TRUE(image);
-        EXPECT_TRUE(image->image()) << guide->dataSource()[0];
+        ASSERT_TRUE(image->image()) << guide->dataSource()[0];
+        // The artwork is drawn for this screen, not stretched onto it, and shows a button
+        // where the tap area lies.
+        EXPECT_EQ(image->image()->size(), (ui::Size{c.w, c.h}));
+        const auto& art = *image->image();
+        const double scale = art.pixelWidth() / c.w;
+        const auto at = [&](double x, double y) {
+            return art.colorAtPixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        };
+        EXPECT_NE(at(c.enter.origin.x + 6, c.enter.origin.y + 6), at(4, 4));
+        EXPECT_EQ(at(c.enter.origin.x - 6, c.enter.origin.y + 6), at(4, 4));
+        ui::render(*guide->view(), pf::testing::outputDirectory() + "/first_install_guide_" +
+                                       std::to_string(static_cast<int>(c.w)) + ".png");
         auto enter = std::dynamic_pointer_cast<ui::Button>(cell->contentView()->viewWithTag(3333));
         ASSERT_TRUE(enter);
         EXPECT_FALSE(enter->isHidden());

@@ -9,6 +9,9 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
+#include "NoticeTestSupport.h"
+#include "PublicUIClass/PublicView/BannersComboView.h"
+#include "PublicUIClass/PublicView/BannersComboViewHelper.h"
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
@@ -121,6 +124,44 @@ TEST_F(FeatureGuide, TheSkipButtonClosesAtAnyStepOnceVisible) {
     pf::testing::tap(guide->btnClose());
     EXPECT_FALSE(guide->superview());
     EXPECT_EQ(heard.closes, 1);
+}
+
+// A notice and a feature guide that come together are shown one after the other, never
+// one dimmed layer over the other, whichever comes first.
+TEST_F(FeatureGuide, ANoticeAndAGuideTakeTurns) {
+    auto notice = noticetest::makeNotice(noticetest::noticeFields("turns", 3, "本周六晚八点系统维护一小时。"));
+    auto& helper = kvr::BannersComboViewHelper::sharedBannersComboViewHelper();
+    for (bool guideFirst : {true, false}) {
+        SCOPED_TRACE(guideFirst ? "guide first" : "notice first");
+        useVersion(guideFirst ? "3.3.0" : "3.3.1");
+        Heard heard;
+        std::shared_ptr<LeaderView> guide;
+        if (guideFirst) guide = showGuide("kStudentHomeworkLeader", kLeaderTwoSteps, heard);
+        helper.showNotice(notice);
+        pf::testing::runFor(0.5);
+        if (!guideFirst) guide = showGuide("kStudentHomeworkLeader", kLeaderTwoSteps, heard);
+        pf::testing::runFor(0.5);
+        const bool noticeUp = kvr::BannersComboView::comboViewOnScreen() != nullptr;
+        EXPECT_NE(noticeUp, guide->superview() != nullptr) << "exactly one of them is on screen";
+        EXPECT_EQ(noticeUp, !guideFirst);
+        // The first one goes; the other follows.
+        if (guideFirst) {
+            guide->close();
+            pf::testing::runFor(0.5);
+            EXPECT_TRUE(kvr::BannersComboView::comboViewOnScreen());
+            kvr::BannersComboView::dismissComboViewInKeyWindow();
+        } else {
+            kvr::BannersComboView::dismissComboViewInKeyWindow();
+            pf::testing::runFor(0.5);
+            EXPECT_FALSE(kvr::BannersComboView::comboViewOnScreen());
+            EXPECT_EQ(guide->superview(), window);
+            guide->close();
+        }
+        pf::testing::runFor(0.5);
+        EXPECT_FALSE(kvr::BannersComboView::comboViewOnScreen());
+        EXPECT_FALSE(guide->superview());
+        EXPECT_EQ(heard.visits, std::vector<bool>{true});
+    }
 }
 
 }  // namespace

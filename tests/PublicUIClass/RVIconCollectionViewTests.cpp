@@ -81,6 +81,35 @@ TEST(RVIconCollectionView, PagedStripPlacesPagesAndDots) {
     }
 }
 
+TEST(RVIconCollectionView, PagedStripOfSeveralRowsStaysInsideTheStrip) {
+    struct Case {
+        int count;
+        ui::Float paddingTop;
+        ui::Float firstY;
+        long pages;
+    };
+    // 414 x 180 with 60 x 60 cells: 6 columns; three rows centred, or two below a padding of 30.
+    for (const Case& c : {Case{13, 0, 0, 1}, Case{40, 0, 0, 3}, Case{13, 30, 30, 2}, Case{40, 30, 30, 4}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " items, padding " + std::to_string(c.paddingTop));
+        auto strip =
+            RVIconCollectionView::initWithFrameCellSizePaddingTopIsHorizontal(ui::Rect(0, 0, 414, 180), {60, 60},
+                                                                             c.paddingTop, true);
+        strip->setDataSource(items(c.count));
+        auto cv = strip->iconCollectionView();
+        cv->reloadData();
+        cv->layoutIfNeeded();
+        for (long n = 0; n < c.count; ++n) {
+            auto a = cv->layoutAttributesForItemAtIndexPath(ui::IndexPath{0, n});
+            ASSERT_TRUE(a) << n;
+            EXPECT_GE(a->frame.minY(), c.firstY) << n;
+            EXPECT_LE(a->frame.maxY(), 180) << n;
+        }
+        EXPECT_EQ(cv->contentSize().width, 414.0 * static_cast<ui::Float>(c.pages));
+        // The dots count the same pages as the layout.
+        EXPECT_EQ(strip->pageCount(), c.pages);
+    }
+}
+
 TEST(RVIconCollectionView, PageGeometryEdges) {
     struct Case {
         ui::Size bounds;

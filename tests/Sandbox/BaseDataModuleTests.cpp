@@ -1,6 +1,7 @@
 // The sandbox's reference-data and recording-information endpoints as a client sees
 // them: school pages, provinces by code, notices, and who may register a recording.
 
+#include "Platform/UI/Image.h"
 #include "SandboxFixture.h"
 
 namespace sandboxtest {
@@ -47,6 +48,14 @@ TEST_F(BaseDataModule, OneUpgradeNoticeAndOneOrdinaryNotice) {
         types.push_back(n.value("type", 0));
         EXPECT_FALSE(n["buttons"].empty());
         EXPECT_TRUE(n["dt"].is_number());
+        // The title and the buttons are drawn in the picture the pop-up shows, on its bands.
+        const std::string picture = n.value("bgUrl", "");
+        ASSERT_EQ(picture.rfind(url("/static/notice-card-"), 0), 0u) << picture;
+        Reply card = send(pf::HttpRequest::get(picture));
+        EXPECT_EQ(card.status, 200) << picture;
+        EXPECT_TRUE(ui::Image::imageWithData(card.raw)) << picture;
+        EXPECT_GT(n.value("topScale", 0.0), 0);
+        EXPECT_GT(n.value("bottomScale", 0.0), 0);
     }
     EXPECT_EQ(types, (std::vector<int>{1, 3}));
 }

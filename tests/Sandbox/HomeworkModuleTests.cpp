@@ -64,5 +64,37 @@ TEST_F(HomeworkModule, StudyProgressIsTheStudentsAndInvitationCodesNeedALiveLess
     EXPECT_EQ(app("user/joinClassroom", plain(json::object())).code(), "1000002");
 }
 
+TEST_F(HomeworkModule, AListenersTokenOpensTheClassroomCallsOfItsLessonOnly) {
+    Reply joined = app("user/joinClassroom", plain({{"inviteCode", "KV1004"}}));
+    ASSERT_EQ(joined.code(), "0000000") << joined.raw;
+    const std::string token = joined.biz().value("access_token", "");
+    ASSERT_FALSE(token.empty());
+    const auto media = joined.biz()["agoraUId"].get<std::int64_t>();
+    struct Case {
+        const char* endpoint;
+        json fields;
+        const char* code;
+    };
+    const std::string own = "0_2_" + std::to_string(media);
+    for (const auto& c : std::vector<Case>{
+             {"course/queryClassroom", {{"courseId", "CR1004"}}, "0000000"},
+             {"course/classStatistics", {{"courseId", "CR1004"}, {"classTime", 0}}, "0000000"},
+             {"course/getdynamickey", {{"courseId", "CR1004"}, {"account", own}}, "0000000"},
+             // Another lesson, or any call outside the classroom, is not the listener's.
+             {"course/queryClassroom", {{"courseId", "CR1001"}}, "2000001"},
+             {"user/studyInfo", json::object(), "2000001"},
+             {"homework/list", json::object(), "2000001"},
+         }) {
+        json fields = c.fields;
+        if (std::string(c.endpoint) == "course/queryClassroom" || std::string(c.endpoint) == "course/getdynamickey" ||
+            std::string(c.endpoint) == "course/classStatistics")
+            fields["sign"] = md5(std::string(kPrefix) + kSecret);
+        Reply r = app(c.endpoint, plain(fields), token);
+        EXPECT_EQ(r.code(), c.code) << c.endpoint << " " << c.fields.dump() << ": " << r.raw;
+    }
+    // Without the token the parent is nobody.
+    EXPECT_EQ(app("course/queryClassroom", plain({{"courseId", "CR1004"}, {"sign", md5(std::string(kPrefix) + kSecret)}})).code(), "1000000");
+}
+
 }  // namespace
 }  // namespace sandboxtest

@@ -65,6 +65,12 @@ TEST_F(UserEditionClient, JoinByInvitationCodeMakesTheSessionAListeningParent) {
     EXPECT_EQ(sent.fields["inviteCode"], "K7Q2");
     EXPECT_FALSE(sent.hasToken);
 
+    // The listener's token, when the service hands one, opens the lesson's calls.
+    VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+    join({{"agoraUId", 7}, {"courseId", "c1"}, {"access_token", "listener-token"}});
+    ASSERT_TRUE(VNTGlobal::sharedVNTGlobal()->userModel());
+    EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->access_token().value_or(""), "listener-token");
+
     // A null code sends no field.
     VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
     join({{"agoraUId", 5}, {"courseId", "c2"}}, std::nullopt);

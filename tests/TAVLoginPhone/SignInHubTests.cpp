@@ -38,6 +38,7 @@
 #include "PublicUIClass/PublicView/ClearButtonTextField.h"
 #include "PublicUIClass/PublicView/SelectRolesView.h"
 #include "TAVLoginPhone/LoginViewControllerFor_iPhone.h"
+#include "TAVDatas/Module/TAVScheduleModuleData.h"
 #include "TAVLoginPhone/LoginViewFor_iPhone.h"
 #include "TAVLoginPhone/ParentAuditView_iPhone.h"
 #include "TAVLoginPhone/SMSVerificationLoginViewFor_iPhone.h"
@@ -429,6 +430,16 @@ TEST_F(SignInHub, AParentsClassCodeOpensTheLessonWithoutAnAccount) {
     EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->uid(), "0");
     EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->role(), 2u);
     EXPECT_EQ(server_->requestsTo("user/joinClassroom").back().field("inviteCode"), "KV1004");
+    // The classroom's own calls go through as that listener, for that lesson only.
+    for (const char* lesson : {"CR1004", "CR1001"}) {
+        std::optional<bool> entered;
+        TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestTAVRoomIDWithWithCourseIdStartSuccessFailure(
+            std::string(lesson), nullptr, [&](const nlohmann::json&, std::int64_t) { entered = true; },
+            [&](const std::string&) { entered = false; });
+        ASSERT_TRUE(pf::testing::runUntil([&] { return entered.has_value(); }, 20)) << lesson;
+        EXPECT_EQ(*entered, std::string(lesson) == "CR1004") << lesson << ": "
+                                                             << server_->requestsTo("course/queryClassroom").back().rtnCode;
+    }
     VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
     pf::testing::runFor(1);  // the spinner fades
     hub_->dismissKeyboard();

@@ -91,6 +91,26 @@ TEST_F(UCenterFlows, TabShowsTheStudentsHeaderProgressAndRedPoints) {
     picture("tab-student-phone");
 }
 
+// The tab on a tablet spans the screen: the point sits beside the disclosure indicator,
+// not in the middle of the row where a side menu's row would end.
+TEST_F(UCenterFlows, OnATabletTheRedPointSitsBesideTheArrow) {
+    ASSERT_TRUE(signIn("13800000004"));
+    KeyValueService::saveWithKeyBoolVal("homeworkRedPoint", true);
+    usePad();
+    window_->setFrame(ui::Screen::mainScreen().bounds());
+    auto tab = show(UCenterMainViewControllerForPhone::create());
+    settle();
+    auto& table = *tab->tableView();
+    auto homework = cellAt<InformationMainCell>(table, 2, 1);
+    ASSERT_TRUE(homework);
+    ASSERT_FALSE(homework->redIconView()->isHidden());
+    const ui::Float rowWidth = homework->bounds().size.width;
+    ASSERT_GT(rowWidth, 900);
+    const ui::Rect point = homework->redIconView()->convertRectToView(homework->redIconView()->bounds(), homework.get());
+    EXPECT_GT(point.origin.x, rowWidth - 60) << "x " << point.origin.x << " in a row " << rowWidth << " wide";
+    EXPECT_LT(point.maxX(), rowWidth - 20);
+}
+
 TEST_F(UCenterFlows, RowsOpenTheirScreensAndTheButtonsBookOrCall) {
     ASSERT_TRUE(signIn("13800000004"));
     auto tab = show(UCenterMainViewControllerForPhone::create());

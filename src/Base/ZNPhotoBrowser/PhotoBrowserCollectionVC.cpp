@@ -1,5 +1,6 @@
 #include "Base/ZNPhotoBrowser/PhotoBrowserCollectionVC.h"
 
+#include "Base/Helper/BaseHelper.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -7,6 +8,7 @@
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 
@@ -54,6 +56,26 @@ const std::shared_ptr<ui::Button>& PhotoBrowserCollectionVC::dismissBtn() {
             ui::ControlEventTouchUpInside);
     }
     return dismissBtn_;
+}
+
+void PhotoBrowserCollectionVC::saveImage() {
+    std::shared_ptr<ui::Image> image;
+    if (page_ >= 0 && page_ < static_cast<std::int64_t>(dataSources.size())) {
+        if (const auto& model = dataSources[static_cast<std::size_t>(page_)]) {
+            if (model->isLocal)
+                image = model->localImg;
+            else if (!model->hostHDImgURL.empty())
+                image = ui::ImageCache::sharedImageCache().imageFromCacheForKey(model->hostHDImgURL);
+        }
+    }
+    // A network photo still loading has nothing full-size to save yet.
+    if (!image) {
+        BaseHelper::showProgressHudWithText("图片还未加载完成");
+        return;
+    }
+    ui::PhotoAlbum::writeImageToSavedPhotosAlbum(image, [](const std::string&, const std::optional<std::string>& error) {
+        BaseHelper::showProgressHudWithText(error ? "保存图片错误" : "已保存到相册");
+    });
 }
 
 const std::shared_ptr<ui::Button>& PhotoBrowserCollectionVC::saveButton() {

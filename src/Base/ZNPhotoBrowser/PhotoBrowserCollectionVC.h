@@ -43,8 +43,8 @@ public:
     void updateBottomContentValue(std::int64_t index);
     void dismissPrepare() { dismissPrepareAnimated(true); }
     void dismissPrepareAnimated(bool animated);
-    // Not settled what it saves: nothing is written.
-    void saveImage() {}
+    // Saves the photo of the current page to the saved photos and says how it went.
+    void saveImage();
 
     const std::shared_ptr<ui::CollectionView>& mainCollectionView();
     const std::shared_ptr<PhotoBottomContentView>& photoBottomContentView();

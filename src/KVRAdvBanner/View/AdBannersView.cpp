@@ -190,7 +190,14 @@ void AdBannersView::reloadCollectionViewWithDataList(const DataList& list) {
     createDotView();
     if (list.empty()) return;
     collectionView_->reloadData();
-    if (count() > 1) collectionView_->setContentOffset({pageWidth() * count() * kCopies / 2, 0});
+    if (count() > 1) {
+        collectionView_->setContentOffset({pageWidth() * count() * kCopies / 2, 0});
+    } else {
+        // A single banner is the only page: the index kept from a longer list would name
+        // no banner, and a tap on the one in view would open nothing.
+        currentPageIndex_ = 0;
+        collectionView_->setContentOffset({0, collectionView_->contentOffset().y});
+    }
     collectionView_->setScrollEnabled(count() >= 2);
 }
 

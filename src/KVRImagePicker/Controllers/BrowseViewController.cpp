@@ -164,9 +164,8 @@ void BrowseViewController::selectButton(ui::Button& button) {
     if (tag < 0 || tag >= static_cast<long>(dataSource_.size())) return;
     auto model = dataSource_[static_cast<std::size_t>(tag)];
     auto data = DataManager::sharedDataManager();
-    ImagePickerGroupModelPtr album;
-    for (const auto& a : data->assetGroupArrayByAlbum())
-        if (a->name() == model->groupName()) album = a;
+    // The album the photo was listed through, by identity: two albums may share a name.
+    ImagePickerGroupModelPtr album = model->group();
     const auto max = data->maxCountOfSelected();
     if (data->isSelected(model)) {
         std::erase(data->selectedAssetArray(), model);

@@ -24,8 +24,10 @@ std::shared_ptr<DataManager> DataManager::sharedDataManager() {
     return shared;
 }
 
-std::string DataManager::albumNameForTitle(const std::string& title) {
-    return title == ui::PhotoLibrary::kSavedPhotosName ? "相机胶卷" : title;
+std::string DataManager::albumNameForGroup(const ui::PhotoAssetGroup& group) {
+    // Only the saved-photos album itself is shown by its local name, never a folder that
+    // happens to carry the same title.
+    return group.savedPhotos ? "相机胶卷" : group.name;
 }
 
 void DataManager::loadAllData() {
@@ -50,9 +52,13 @@ void DataManager::loadAllData() {
                 return;
             }
             auto album = ImagePickerGroupModel::create();
-            album->setName(albumNameForTitle(group->name));
+            album->setName(albumNameForGroup(*group));
+            album->setIsCameraRoll(group->savedPhotos);
             ALAssetModelList models;
-            for (const auto& asset : group->assets) models.push_back(ALAssetModel::create(asset, album->name()));
+            for (const auto& asset : group->assets) {
+                models.push_back(ALAssetModel::create(asset, album->name()));
+                models.back()->setGroup(album);
+            }
             if (models.empty()) return;
             album->setAssetArray(std::move(models));
             pf::dispatchAsyncMain([self, generation, album] {

@@ -39,7 +39,7 @@ public:
     // screens; true when it was listed.
     bool removeAssetModelsOfAsset(const ui::PhotoAsset& asset);
     // The album's display name: "相机胶卷" for the saved photos.
-    static std::string albumNameForTitle(const std::string& title);
+    static std::string albumNameForGroup(const ui::PhotoAssetGroup& group);
 
     bool isGroup() const { return isGroup_; }
     void setIsGroup(bool on) { isGroup_ = on; }

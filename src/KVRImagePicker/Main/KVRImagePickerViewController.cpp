@@ -87,6 +87,9 @@ void KVRImagePickerViewController::viewDidLoad() {
     ui::NavigationController::viewDidLoad();
     addBottomToolView();
     navigationBar()->setTintColor(ui::Color::black());
+    // The picker's window is clear: a see-through bar would show the caller's bar items
+    // under its own.
+    navigationBar()->setTranslucent(false);
     std::weak_ptr<KVRImagePickerViewController> weak = sharedAs<KVRImagePickerViewController>();
     pf::NotificationCenter::defaultCenter().addObserver(this, kUpdateFlagView, [weak](const pf::Notification& n) {
         if (auto self = weak.lock()) self->updateSubViews(&n);
@@ -103,7 +106,7 @@ void KVRImagePickerViewController::viewDidLoad() {
         auto albums = DataManager::sharedDataManager()->assetGroupArrayByAlbum();
         ImagePickerGroupModelPtr chosen;
         for (const auto& album : albums)
-            if (album->name() == "相机胶卷") chosen = album;
+            if (!chosen && album->isCameraRoll()) chosen = album;
         if (!chosen && !albums.empty()) chosen = albums.front();
         grid->setGroupModel(chosen);
     });

@@ -9,6 +9,8 @@
 
 namespace kvr {
 
+class ImagePickerGroupModel;
+
 class ALAssetModel {
 public:
     static std::shared_ptr<ALAssetModel> create(ui::PhotoAssetPtr asset, std::string groupName) {
@@ -23,11 +25,15 @@ public:
     void setAsset(ui::PhotoAssetPtr asset) { asset_ = std::move(asset); }
     const std::string& groupName() const { return groupName_; }
     void setGroupName(std::string name) { groupName_ = std::move(name); }
+    // The album this model was listed through; albums may share a name.
+    std::shared_ptr<ImagePickerGroupModel> group() const { return group_.lock(); }
+    void setGroup(const std::shared_ptr<ImagePickerGroupModel>& group) { group_ = group; }
 
 private:
     bool selected_ = false;
     ui::PhotoAssetPtr asset_;
     std::string groupName_;
+    std::weak_ptr<ImagePickerGroupModel> group_;
 };
 
 using ALAssetModelPtr = std::shared_ptr<ALAssetModel>;

@@ -14,12 +14,16 @@ public:
     static std::shared_ptr<ImagePickerGroupModel> create() { return std::make_shared<ImagePickerGroupModel>(); }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    // The library's saved-photos album, which the picker opens first.
+    bool isCameraRoll() const { return isCameraRoll_; }
+    void setIsCameraRoll(bool on) { isCameraRoll_ = on; }
     ALAssetModelList& assetArray() { return assetArray_; }
     void setAssetArray(ALAssetModelList list) { assetArray_ = std::move(list); }
     ALAssetModelList& selectedAssetArray() { return selectedAssetArray_; }
 
 private:
     std::string name_;
+    bool isCameraRoll_ = false;
     ALAssetModelList assetArray_;
     ALAssetModelList selectedAssetArray_;
 };

@@ -68,8 +68,34 @@ const std::shared_ptr<ui::ImageView>& LaunchAdViewController::launchImgView() {
 
 // --- Launch image ---
 
+namespace {
+
+struct LaunchImageEntry {
+    const char* name;
+    ui::Size size;  // points, as listed; swapped for a landscape entry
+    const char* orientation;
+};
+
+// The application's launch images as its information dictionary lists them, one per
+// screen the application runs on.
+constexpr LaunchImageEntry kLaunchImages[] = {
+    {"LaunchImage", {320, 480}, "Portrait"},           {"LaunchImage-568h", {320, 568}, "Portrait"},
+    {"LaunchImage-Portrait", {375, 667}, "Portrait"},  {"LaunchImage-736h", {414, 736}, "Portrait"},
+    {"LaunchImage-Landscape", {768, 1024}, "Landscape"},
+};
+
+}  // namespace
+
 std::shared_ptr<ui::Image> LaunchAdViewController::launchImageWithType(const std::string& type) {
-    return ui::Image::imageNamed("LaunchImage-" + type);
+    // Only a picture made for this screen's size serves: another one would be stretched.
+    const ui::Size screen = ui::Screen::mainScreen().bounds().size;
+    for (const auto& entry : kLaunchImages) {
+        if (type != entry.orientation) continue;
+        ui::Size size = entry.size;
+        if (type == "Landscape") std::swap(size.width, size.height);
+        if (size == screen) return ui::Image::imageNamed(entry.name);
+    }
+    return nullptr;
 }
 
 std::shared_ptr<ui::Image> LaunchAdViewController::getLaunchImage() {
@@ -164,6 +190,9 @@ void LaunchAdViewController::setImageUrlDurationSkipTypeOptionsCompletedClick(co
     clickBlock_ = std::move(click);
     if (adImgView_) adImgView_->removeFromSuperview();
     adImgView_ = ui::ImageView::create(adFrame_);
+    // An ad drawn for another screen's shape is shown whole and undistorted, the launch
+    // image around it.
+    adImgView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     adImgView_->setUserInteractionEnabled(true);
     adImgView_->setAlpha(0.2);
     std::weak_ptr<LaunchAdViewController> weak = std::static_pointer_cast<LaunchAdViewController>(shared_from_this());

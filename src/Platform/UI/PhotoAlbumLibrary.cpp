@@ -268,6 +268,7 @@ std::vector<PhotoAssetGroup> PhotoLibrary::loadGroups() {
         return group;
     };
     groups.push_back(listFolder(root, kSavedPhotosName));
+    groups.back().savedPhotos = true;
     std::vector<fs::path> folders;
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fe;

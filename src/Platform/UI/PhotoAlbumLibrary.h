@@ -89,6 +89,8 @@ struct PhotoAssetGroup {
     std::string name;
     std::string folder;
     std::vector<PhotoAssetPtr> assets;
+    // The saved-photos album itself; a folder may carry the same name.
+    bool savedPhotos = false;
 };
 
 class PhotoLibrary {

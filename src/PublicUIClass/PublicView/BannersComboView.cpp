@@ -232,7 +232,30 @@ void BannersComboView::dismissComboView() {
     if (noticeModel_->isHardUpgrade()) return;
     auto self = sharedAs<BannersComboView>();
     ui::View::animateWithDurationAnimationsCompletion(
-        0.25, [self] { self->setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
+        0.25, [self] { self->setAlpha(0); },
+        [self](bool) {
+            self->removeFromSuperview();
+            self->runAfterRemoval();
+        });
+}
+
+std::shared_ptr<BannersComboView> BannersComboView::comboViewOnScreen() {
+    return std::dynamic_pointer_cast<BannersComboView>(bannersComboInKeyWindow());
+}
+
+void BannersComboView::whenRemoved(std::function<void()> next) {
+    if (!next) return;
+    if (!window()) {
+        next();
+        return;
+    }
+    afterRemoval_.push_back(std::move(next));
+}
+
+void BannersComboView::runAfterRemoval() {
+    auto pending = std::move(afterRemoval_);
+    afterRemoval_.clear();
+    for (auto& next : pending) next();
 }
 
 bool BannersComboView::isShow() {

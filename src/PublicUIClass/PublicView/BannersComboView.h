@@ -6,6 +6,7 @@
 // forced upgrade never leaves the screen by its own operations.
 
 #include <memory>
+#include <functional>
 #include <vector>
 
 #include "Platform/UI/View.h"
@@ -46,6 +47,10 @@ public:
     // A pop-up is in the key window (its display level is applied again).
     static bool isShow();
     static void dismissComboViewInKeyWindow();
+    // The pop-up in the key window, if any.
+    static std::shared_ptr<BannersComboView> comboViewOnScreen();
+    // Runs `next` once this pop-up has left the window, or at once when it is not in one.
+    void whenRemoved(std::function<void()> next);
 
     const std::shared_ptr<CommonNoticeModel>& noticeModel() const { return noticeModel_; }
     const std::shared_ptr<ui::Image>& bgImage() const { return bgImage_; }
@@ -64,6 +69,9 @@ protected:
     explicit BannersComboView(const ui::Rect& frame) : ui::View(frame) {}
 
 private:
+    void runAfterRemoval();
+
+    std::vector<std::function<void()>> afterRemoval_;
     struct Measures {
         double margin, width, maxHeight, textHeight;
     };

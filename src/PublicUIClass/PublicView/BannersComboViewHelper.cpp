@@ -16,6 +16,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
+#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 
 namespace kvr {
 
@@ -88,6 +89,14 @@ void BannersComboViewHelper::showNotice(const std::shared_ptr<CommonNoticeModel>
 
 void BannersComboViewHelper::showComboView(const std::shared_ptr<CommonNoticeModel>& notice,
                                            const std::shared_ptr<ui::Image>& image) {
+    // A show-once guide on screen goes first; the notice follows when it closes.
+    if (auto guide = LeaderView::leaderViewOnScreen()) {
+        std::weak_ptr<BannersComboViewHelper> weak = weak_from_this();
+        guide->whenClosed([weak, notice, image] {
+            if (auto self = weak.lock()) self->showComboView(notice, image);
+        });
+        return;
+    }
     BannersComboView::dismissComboViewInKeyWindow();
     auto view = BannersComboView::initWithFrameBannerImageNoticeModel(ui::Screen::mainScreen().bounds(), image, notice);
     view->setDelegate(shared_from_this());

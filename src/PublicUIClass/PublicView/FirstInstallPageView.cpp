@@ -77,7 +77,9 @@ FirstInstallPageView::ScreenClass FirstInstallPageView::screenClass() {
     const auto& screen = ui::Screen::mainScreen();
     const ui::Rect bounds = screen.bounds();
     const std::string bundle = pf::Device::bundleName();
-    if (bundle == "KVRPhone" || bundle == "KVRTAVPhone") {
+    // A tablet shows the phone edition on its whole screen here, not in a phone-sized
+    // window: phone artwork would be stretched across it, so it takes the tablet's.
+    if ((bundle == "KVRPhone" || bundle == "KVRTAVPhone") && !screen.isPad()) {
         const double longSide = std::max(bounds.size.width, bounds.size.height);
         const bool phone = !screen.isPad();
         const bool system8 = std::atoi(pf::Device::systemVersion().c_str()) >= 8;

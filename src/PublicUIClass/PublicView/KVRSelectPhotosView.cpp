@@ -66,6 +66,8 @@ void KVRSelectPhotosView::openCamera() {
     }
     auto picker = ui::ImagePickerController::create();
     picker->setDelegate(std::weak_ptr<ui::ImagePickerControllerDelegate>(sharedAs<KVRSelectPhotosView>()));
+    // The user may crop the shot; the result keeps the photo as taken.
+    picker->setAllowsEditing(true);
     picker->setSourceType(ui::ImagePickerController::SourceType::Camera);
     picker->setMediaTypes({ui::ImagePickerController::kMediaTypeImage});
     if (auto vc = viewController()) vc->presentViewControllerAnimatedCompletion(picker, true, nullptr);

@@ -40,7 +40,9 @@ RequestTaskPtr TAVUserModuleData::requestClassRoomInfoByInviteCodeStartSuccessFa
         const std::string courseId = NSDictionaryCategory::getNSStringValueWithKey(bizData, "courseId");
         if (!NSDictionaryCategory::ContainsKey(bizData, "agoraUId") || NSStringCategory::isNullOrEmpty(courseId))
             return {false, std::string(ModuleReply::kParseFailed)};
-        return {true, NSDictionaryCategory::getLongLongValueWithKey(bizData, "agoraUId"), courseId};
+        // The listener's own token opens that lesson's classroom calls; the parent has no account.
+        return {true, NSDictionaryCategory::getLongLongValueWithKey(bizData, "agoraUId"), courseId,
+                NSDictionaryCategory::getNSStringValueWithKey(bizData, "access_token")};
     };
     // The session changes on the main queue, where every reader of it runs, and only
     // when it holds nobody: a join never replaces a signed-in account.
@@ -52,7 +54,10 @@ RequestTaskPtr TAVUserModuleData::requestClassRoomInfoByInviteCodeStartSuccessFa
             if (failure) failure(kJoinWhileSignedIn);
             return;
         }
-        session->setUserModel(UserModel::initParentWithAgoraUid(agoraUId));
+        auto parent = UserModel::initParentWithAgoraUid(agoraUId);
+        const auto token = ModuleReply::resultAt<std::string>(results, 2);
+        if (!token.empty()) parent->setAccess_token(token);
+        session->setUserModel(parent);
         if (success) success(agoraUId, courseId);
     };
     return request(getRequstPath("joinClassroom"), fields, handle, start, std::move(joined), std::move(failure));

@@ -16,6 +16,11 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/PhotoAlbum.h"
+#include "Platform/UI/ImageCache.h"
+#include "Platform/Foundation/Permissions.h"
+#include "Base/View/ProgressHUD.h"
+#include <filesystem>
 
 namespace {
 
@@ -165,6 +170,46 @@ TEST_F(PhotoBrowserTest, PushedBrowserTogglesItsBarsAndAFailedLoadSaysSo) {
     cell->photoDidFinishLoadWithImage(nullptr);
     ASSERT_TRUE(cell->loadingView()->failureLabel());
     EXPECT_EQ(cell->loadingView()->failureLabel()->text(), kvr::PhotoLoadingView::kFailureText);
+}
+
+TEST_F(PhotoBrowserTest, SaveWritesTheNetworkPhotoOnScreenAndSaysSo) {
+    pf::Permissions::setStatus(pf::PermissionKind::PhotoAlbum, pf::PermissionStatus::Authorized);
+    const std::string album = pf::testing::freshDirectory("PhotoBrowserSaveAlbum");
+    ui::PhotoAlbum::setFolder(album);
+    const std::string loaded = "https://img.example.test/browser/loaded.jpg";
+    ui::ImageCache::sharedImageCache().storeImageForKey(browserPicture(300, 200), loaded, false);
+    auto browser = PhotoBrowserCollectionVC::create();
+    for (const std::string& url : {loaded, std::string("https://img.example.test/browser/still-loading.jpg")})
+        browser->dataSources.push_back(
+            PhotoBrowserModel::hostHDImgURLHostThumbnailImgTitleStrDescStrSourceView(url, nullptr, "", "", nullptr));
+    browser->photoType = 1;
+    browser->showType = 0;
+    window->setRootViewController(browser);
+    browser->view()->layoutIfNeeded();
+    ASSERT_TRUE(browser->saveButton()->superview());
+    auto hudText = [&] {
+        auto hud = kvr::ProgressHUD::HUDForView(window);
+        return hud ? hud->labelText() + hud->detailsLabelText() : std::string();
+    };
+    auto saved = [&] {
+        std::size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(album)) files += e.is_regular_file();
+        return files;
+    };
+    pf::testing::tap(browser->saveButton());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return hudText() == "已保存到相册"; })) << hudText();
+    EXPECT_EQ(saved(), 1u);
+    pf::testing::runFor(3);
+    // The second photo has not loaded: nothing is written, and the user is told.
+    browser->mainCollectionView()->setContentOffset({375, 0});
+    browser->scrollViewDidScroll(*browser->mainCollectionView());
+    ASSERT_EQ(browser->page(), 1);
+    pf::testing::tap(browser->saveButton());
+    EXPECT_EQ(hudText(), "图片还未加载完成");
+    pf::testing::runFor(1);
+    EXPECT_EQ(saved(), 1u);
+    ui::PhotoAlbum::setFolder("");
+    pf::Permissions::reset();
 }
 
 }  // namespace

@@ -364,9 +364,12 @@ TEST_F(PhotoGridTest, SelectionViewTakesCameraShotsUpToItsMaximum) {
     pf::testing::runFor(1);
     auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(host->presentedViewController());
     ASSERT_TRUE(picker);
+    // The user may crop the shot, yet the photo kept is the one taken.
+    EXPECT_TRUE(picker->allowsEditing());
     EXPECT_TRUE(picker->pickPicture());
     pf::testing::runFor(1);
     ASSERT_EQ(select->bigPhotos().size(), 1u);
+    EXPECT_NE(select->bigPhotos()[0]->pixelWidth(), select->bigPhotos()[0]->pixelHeight());
     EXPECT_EQ(select->photosDisplayView()->photos().size(), 1u);
     EXPECT_EQ(select->frame().size, ui::Size(170, 90));
     // At the maximum the add cell says so instead of offering the sheet.

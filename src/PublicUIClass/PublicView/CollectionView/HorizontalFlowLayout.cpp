@@ -1,5 +1,6 @@
 #include "PublicUIClass/PublicView/CollectionView/HorizontalFlowLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Foundation/Numbers.h"
@@ -21,15 +22,24 @@ long itemsAlong(ui::Float side, ui::Float item) {
 
 }  // namespace
 
-HorizontalPageGeometry HorizontalPageGeometry::forBounds(ui::Size bounds, ui::Size item) {
+HorizontalPageGeometry HorizontalPageGeometry::forBounds(ui::Size bounds, ui::Size item, ui::Float paddingTop) {
     HorizontalPageGeometry g;
     g.rows = itemsAlong(bounds.height, item.height);
+    // A padding that leaves room for fewer rows still keeps the one row it places.
+    if (g.rows > 1 && std::isfinite(paddingTop) && paddingTop > 0)
+        g.rows = std::max(1L, itemsAlong(bounds.height - paddingTop, item.height));
     g.columns = itemsAlong(bounds.width, item.width);
     if (g.columns > 1) {
         const ui::Float spare = std::trunc(bounds.width - item.width * static_cast<ui::Float>(g.columns));
         g.gap = static_cast<long>(pf::saturatingInt64(spare)) / (g.columns - 1);
     }
     return g;
+}
+
+ui::Float HorizontalPageGeometry::centredPaddingTop(ui::Float height, ui::Float itemHeight) {
+    const long rows = itemsAlong(height, itemHeight);
+    if (rows <= 0) return (height - itemHeight) / 2;
+    return (height - itemHeight * static_cast<ui::Float>(rows)) / 2;
 }
 
 long HorizontalPageGeometry::pagesForCount(long count) const {
@@ -56,7 +66,7 @@ void HorizontalFlowLayout::prepareLayout() {
     ui::Size bounds = view->bounds().size;
     ui::Size item = itemSize();
     long count = view->numberOfSections() > 0 ? view->numberOfItemsInSection(0) : 0;
-    auto g = HorizontalPageGeometry::forBounds(bounds, item);
+    auto g = HorizontalPageGeometry::forBounds(bounds, item, paddingTop_);
     long pages = g.pagesForCount(count);
     // No cell fits: no page arithmetic, nothing is laid out.
     if (pages == 0) return;

@@ -14,7 +14,10 @@ struct HorizontalPageGeometry {
     long columns = 0;
     long gap = 0;
 
-    static HorizontalPageGeometry forBounds(ui::Size bounds, ui::Size item);
+    // Rows are those that fit below the top padding, so no row lies below the strip.
+    static HorizontalPageGeometry forBounds(ui::Size bounds, ui::Size item, ui::Float paddingTop = 0);
+    // The top padding that centres the rows fitting in the height.
+    static ui::Float centredPaddingTop(ui::Float height, ui::Float itemHeight);
     long perPage() const { return rows * columns; }
     // 0 when no item fits.
     long pagesForCount(long count) const;

@@ -76,7 +76,9 @@ void RVIconCollectionView::init() {
         auto paged = HorizontalFlowLayout::create();
         paged->setScrollDirection(ui::CollectionViewScrollDirection::Horizontal);
         paged->setItemSize(cellSize_);
-        paged->setPaddingTop(paddingTop_ != 0 ? paddingTop_ : (size.height - cellSize_.height) / 2);
+        // The default centres the rows that fit; one row when the strip is low.
+        paged->setPaddingTop(paddingTop_ != 0 ? paddingTop_
+                                              : HorizontalPageGeometry::centredPaddingTop(size.height, cellSize_.height));
         layout = paged;
     } else {
         layout = ui::CollectionViewFlowLayout::create();
@@ -119,7 +121,10 @@ void RVIconCollectionView::setDataSource(ItemListPtr list) {
 }
 
 void RVIconCollectionView::rebuildDots(long itemCount) {
-    auto geometry = HorizontalPageGeometry::forBounds(frame().size, cellSize_);
+    auto paged = iconCollectionView_ ? std::dynamic_pointer_cast<HorizontalFlowLayout>(
+                                           iconCollectionView_->collectionViewLayout())
+                                     : nullptr;
+    auto geometry = HorizontalPageGeometry::forBounds(frame().size, cellSize_, paged ? paged->paddingTop() : 0);
     pageCount_ = geometry.pagesForCount(itemCount);
     if (dotView_) {
         dotView_->removeFromSuperview();

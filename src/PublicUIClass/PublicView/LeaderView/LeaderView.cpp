@@ -1,6 +1,7 @@
 #include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
 
 #include "Base/Helper/BaseHelper.h"
+#include "PublicUIClass/PublicView/BannersComboView.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -114,7 +115,37 @@ void LeaderView::show() {
     if (seen) return;
     // Marked before the steps are gone through, so an interrupted guide does not return.
     markVisitedLeader();
+    // Two dimmed layers over each other hide both: a notice on screen goes first.
+    if (auto notice = BannersComboView::comboViewOnScreen()) {
+        std::weak_ptr<LeaderView> weak = sharedAs<LeaderView>();
+        notice->whenRemoved([weak] {
+            if (auto self = weak.lock()) self->putOnWindow();
+        });
+        return;
+    }
+    putOnWindow();
+}
+
+void LeaderView::putOnWindow() {
     if (auto window = window_.lock()) window->addSubview(sharedAs<LeaderView>());
+}
+
+std::shared_ptr<LeaderView> LeaderView::leaderViewOnScreen() {
+    auto delegate = ui::Application::shared().delegate();
+    auto window = delegate ? delegate->window() : ui::Application::shared().keyWindow();
+    if (!window) return nullptr;
+    for (const auto& view : window->subviews())
+        if (auto guide = std::dynamic_pointer_cast<LeaderView>(view)) return guide;
+    return nullptr;
+}
+
+void LeaderView::whenClosed(std::function<void()> next) {
+    if (!next) return;
+    if (!window()) {
+        next();
+        return;
+    }
+    afterClose_.push_back(std::move(next));
 }
 
 void LeaderView::setShowCloseBtn(bool show) {
@@ -145,6 +176,9 @@ void LeaderView::close() {
     if (auto closed = closeBlock_) closed();
     btnBackground_->removeFromSuperview();
     removeFromSuperview();
+    auto pending = std::move(afterClose_);
+    afterClose_.clear();
+    for (auto& next : pending) next();
 }
 
 }  // namespace kvr

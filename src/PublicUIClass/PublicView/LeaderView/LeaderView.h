@@ -41,6 +41,10 @@ public:
     void setCloseBtnFrame(const ui::Rect& frame);
     void next();
     void close();
+    // The guide in the application window, if any.
+    static std::shared_ptr<LeaderView> leaderViewOnScreen();
+    // Runs `next` once this guide has closed, or at once when it is not on screen.
+    void whenClosed(std::function<void()> next);
 
     // "LeaderKey_<guide key>_<app version>".
     const std::string& key() const { return key_; }
@@ -55,6 +59,7 @@ protected:
 
 private:
     void initUI();
+    void putOnWindow();
     std::shared_ptr<ui::Button> makeButton(const std::function<void(LeaderView&)>& action);
 
     std::weak_ptr<ui::Window> window_;
@@ -67,6 +72,7 @@ private:
     bool showCloseBtn_ = false;
     VisitBlock visitBlock_;
     CloseBlock closeBlock_;
+    std::vector<std::function<void()>> afterClose_;
 };
 
 }  // namespace kvr
