@@ -86,8 +86,12 @@ TEST_F(StreamingCacheTest, BrokenStreamEndsInTheFailedState) {
 TEST(VideoFiles, NamesAndSchemes) {
     EXPECT_EQ(NSStringVideo::fileNameWithURLString("http://a.example/v/abc.mp4?t=1"), "abc.mp4?t=1");
     EXPECT_EQ(NSURLVideo::originalSchemeURL("streaming://a.example:8080/v/abc.mp4?t=1"), "http://a.example:8080/v/abc.mp4?t=1");
-    EXPECT_EQ(NSURLVideo::originalSchemeURL("https://a.example/v/abc.mp4"), "http://a.example/v/abc.mp4");
-    EXPECT_EQ(NSURLVideo::customSchemeURL("https://a.example/v/abc.mp4"), "streaming://a.example/v/abc.mp4");
+    // An https video stays https, also through the player's own scheme.
+    EXPECT_EQ(NSURLVideo::originalSchemeURL("https://a.example/v/abc.mp4"), "https://a.example/v/abc.mp4");
+    EXPECT_EQ(NSURLVideo::customSchemeURL("https://a.example/v/abc.mp4"), "streamings://a.example/v/abc.mp4");
+    EXPECT_EQ(NSURLVideo::originalSchemeURL(NSURLVideo::customSchemeURL("HTTPS://a.example/v/abc.mp4")),
+              "https://a.example/v/abc.mp4");
+    EXPECT_EQ(NSURLVideo::customSchemeURL("http://a.example/v/abc.mp4"), "streaming://a.example/v/abc.mp4");
     // A name that would leave the folders names no file.
     EXPECT_FALSE(NSStringVideo::isUsableFileName(NSStringVideo::fileNameWithURLString("http://a.example/v/..")));
     EXPECT_FALSE(RVVideoFileHandle::fileExistsWithURLString("http://a.example/v/.."));
