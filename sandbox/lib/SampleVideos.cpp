@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
@@ -99,8 +100,10 @@ bool sampleOpenVideo(const SampleVideoShape& shape, AVFormatContext* out, Sample
     enc.ctx->width = shape.width;
     enc.ctx->height = shape.height;
     enc.ctx->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc.ctx->time_base = AVRational{1, shape.framesPerSecond};
+    // Uneven frame times need a finer clock than the frame rate.
+    enc.ctx->time_base = shape.variableFrameRate ? AVRational{1, 1000} : AVRational{1, shape.framesPerSecond};
     enc.ctx->framerate = AVRational{shape.framesPerSecond, 1};
+    enc.ctx->sample_aspect_ratio = AVRational{shape.pixelAspectNum, shape.pixelAspectDen};
     enc.ctx->gop_size = shape.keyFrameInterval;
     enc.ctx->max_b_frames = 0;
     enc.ctx->bit_rate = static_cast<std::int64_t>(shape.width) * shape.height * 2;
@@ -121,6 +124,14 @@ bool sampleOpenVideo(const SampleVideoShape& shape, AVFormatContext* out, Sample
     enc.stream = avformat_new_stream(out, nullptr);
     avcodec_parameters_from_context(enc.stream->codecpar, enc.ctx);
     enc.stream->time_base = enc.ctx->time_base;
+    enc.stream->sample_aspect_ratio = enc.ctx->sample_aspect_ratio;
+    if (shape.rotation % 360 != 0) {
+        auto* matrix = reinterpret_cast<std::int32_t*>(
+            av_stream_new_side_data(enc.stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
+        // As a phone writes it: the angle read back from the matrix is the negative of the
+        // clockwise turn the picture needs.
+        if (matrix) av_display_rotation_set(matrix, static_cast<double>(shape.rotation));
+    }
     return true;
 }
 
@@ -173,11 +184,12 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         }
     } closer{out, path};
     SampleEncoder video, audio;
-    if (!sampleOpenVideo(shape, out, video, err)) return {};
+    if (shape.video && !sampleOpenVideo(shape, out, video, err)) return {};
     if (shape.audio && !sampleOpenAudio(out, audio, err)) return {};
     // The index goes first, so a player that streams the file can start before its end.
     AVDictionary* muxOptions = nullptr;
-    av_dict_set(&muxOptions, "movflags", "faststart", 0);
+    if (shape.fragmented) av_dict_set(&muxOptions, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    else if (!shape.indexAtEnd) av_dict_set(&muxOptions, "movflags", "faststart", 0);
     const bool opened = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
                         avformat_write_header(out, &muxOptions) >= 0;
     av_dict_free(&muxOptions);
@@ -200,19 +212,17 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         sound->nb_samples = audio.ctx->frame_size > 0 ? audio.ctx->frame_size : 1024;
         av_frame_get_buffer(sound, 0);
     }
-    const int frames = static_cast<int>(std::lround(shape.seconds * shape.framesPerSecond));
+    // Even frames: one a frame time. Uneven: two 40 ms apart every 200 ms.
+    const int frames = static_cast<int>(std::lround(shape.seconds * (shape.variableFrameRate ? 10 : shape.framesPerSecond)));
+    auto frameTime = [&](int i) -> double {
+        if (shape.variableFrameRate) return (i / 2) * 0.2 + (i % 2) * 0.04;
+        return static_cast<double>(i) / shape.framesPerSecond;
+    };
     const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * 48000));
     std::int64_t samples = 0;
     bool ok = true;
-    for (int i = 0; ok && i < frames; ++i) {
-        av_frame_make_writable(frame);
-        samplePattern(frame, i, shape.framesPerSecond);
-        if (shape.grain) sampleGrain(frame, i);
-        frame->pts = i;
-        ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
-        // The sound up to this frame's end.
-        const std::int64_t until = std::min<std::int64_t>(totalSamples, (static_cast<std::int64_t>(i) + 1) * 48000 /
-                                                                            shape.framesPerSecond);
+    // Sound up to `until` samples.
+    auto soundUntil = [&](std::int64_t until) {
         while (ok && sound && samples + sound->nb_samples <= until) {
             av_frame_make_writable(sound);
             auto* data = reinterpret_cast<float*>(sound->data[0]);
@@ -222,8 +232,36 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
             samples += sound->nb_samples;
             ok = avcodec_send_frame(audio.ctx, sound) >= 0 && sampleDrain(audio, out, packet);
         }
+    };
+    for (int i = 0; ok && shape.video && i < frames; ++i) {
+        av_frame_make_writable(frame);
+        samplePattern(frame, static_cast<int>(std::lround(frameTime(i) * shape.framesPerSecond)), shape.framesPerSecond);
+        if (shape.grain) sampleGrain(frame, i);
+        frame->pts = shape.variableFrameRate ? std::llround(frameTime(i) * 1000) : i;
+        ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
+        // The sound up to this frame's end.
+        const double end = i + 1 < frames ? frameTime(i + 1) : shape.seconds;
+        soundUntil(std::min<std::int64_t>(totalSamples, static_cast<std::int64_t>(std::llround(end * 48000))));
     }
-    if (ok) ok = avcodec_send_frame(video.ctx, nullptr) >= 0 && sampleDrain(video, out, packet);
+    soundUntil(totalSamples);
+    if (ok && sound && shape.soundToTheEnd && samples < totalSamples) {
+        AVFrame* last = av_frame_alloc();
+        last->format = AV_SAMPLE_FMT_FLTP;
+        last->sample_rate = 48000;
+        av_channel_layout_copy(&last->ch_layout, &audio.ctx->ch_layout);
+        last->nb_samples = static_cast<int>(totalSamples - samples);
+        ok = av_frame_get_buffer(last, 0) >= 0;
+        if (ok) {
+            auto* data = reinterpret_cast<float*>(last->data[0]);
+            for (int s = 0; s < last->nb_samples; ++s)
+                data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
+            last->pts = samples;
+            samples += last->nb_samples;
+            ok = avcodec_send_frame(audio.ctx, last) >= 0 && sampleDrain(audio, out, packet);
+        }
+        av_frame_free(&last);
+    }
+    if (ok && shape.video) ok = avcodec_send_frame(video.ctx, nullptr) >= 0 && sampleDrain(video, out, packet);
     if (ok && sound) ok = avcodec_send_frame(audio.ctx, nullptr) >= 0 && sampleDrain(audio, out, packet);
     if (ok) ok = av_write_trailer(out) >= 0;
     av_frame_free(&sound);

@@ -25,6 +25,19 @@ struct SampleVideoShape {
     // Fine grain over the picture, so the encoder spends the bit rate a detailed picture
     // (a screen recording) takes, instead of the few bytes of flat bars.
     bool grain = false;
+    bool video = true;  // false: sound only
+    // Shapes phones and cameras write: a display rotation (90, 180, 270 degrees clockwise),
+    // pixels that are not square, a fragmented file (a fragment per key frame, its video
+    // before its sound), frames that come at uneven times (pairs 40 ms apart, every 200 ms),
+    // and the index at the end of the file.
+    int rotation = 0;
+    int pixelAspectNum = 1, pixelAspectDen = 1;
+    bool fragmented = false;
+    bool variableFrameRate = false;
+    bool indexAtEnd = false;
+    // The sound lasts to the very end: its last AAC frame is a short one, which decodes
+    // into a whole frame that runs past the file's length (as encoders' files do).
+    bool soundToTheEnd = false;
 };
 
 // The file's bytes; empty, with the reason in `error`, when an encoder is missing.

@@ -19,6 +19,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "ReplayFileServer.h"
+#include "WholeBodyServer.h"
 
 namespace kvr {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(FileDownloadTest, RepliesThatWouldCorruptTheFileFailIt) {
     };
     const std::vector<Case> cases = {
         {"missing1.mp4", 0, "下载失败(HTTP 404)"},
-        {"whole1.mp4", 1000, "服务器不支持断点续传"},
+        {"missing2.mp4", 1000, "下载失败(HTTP 404)"},
     };
     for (const auto& c : cases) {
         const std::string bytes = patternedBytes(50000, 3);
@@ -172,13 +173,36 @@ TEST_F(FileDownloadTest, RepliesThatWouldCorruptTheFileFailIt) {
         EXPECT_EQ(pf::FileManager::fileSizeAtPath(partial(c.name)), c.held) << c.name;
         EXPECT_FALSE(pf::FileManager::fileExistsAtPath(finished(c.name)));
     }
-    // A server that ignores the range still serves a download from the start.
-    server.put("whole2.mp4", patternedBytes(50000, 4));
-    DownloadEvents events;
-    add(server.url("whole2.mp4"), events);
-    ASSERT_TRUE(untilEnded(events));
-    EXPECT_EQ(events.name, "whole2.mp4");
-    EXPECT_EQ(downloadRead(finished("whole2.mp4")), patternedBytes(50000, 4));
+}
+
+TEST_F(FileDownloadTest, AServerThatIgnoresTheRangeIsTakenWhole) {
+    // Sent whole with 200: from the start, resumed from a partial file, and larger than a
+    // block (whose reply would not fit the block's share of memory).
+    struct Case {
+        const char* name;
+        std::size_t size, held;
+    } cases[] = {{"whole2.mp4", 50000, 0}, {"whole3.mp4", 50000, 1000}, {"whole4.mp4", 3000000, 0},
+                 {"whole5.mp4", 3000000, 1500000}};
+    testing::WholeBodyServer whole;
+    ASSERT_TRUE(whole.start());
+    for (const auto& c : cases) {
+        const std::string bytes = patternedBytes(c.size, 4);
+        whole.put(c.name, bytes);
+        if (c.held)
+            pf::FileManager::createFileAtPath(partial(c.name),
+                                              std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + long(c.held)));
+        DownloadEvents events;
+        resume(whole.url(c.name), events);
+        ASSERT_TRUE(untilEnded(events)) << c.name;
+        EXPECT_EQ(events.name, std::optional<std::string>(c.name)) << (events.error ? *events.error : "");
+        EXPECT_EQ(events.ends, 1) << c.name;
+        EXPECT_EQ(whole.getsOf(c.name), 1) << c.name;
+        ASSERT_FALSE(events.progress.empty()) << c.name;
+        EXPECT_DOUBLE_EQ(events.progress.back(), 1.0) << c.name;
+        const std::string got = downloadRead(finished(c.name));
+        EXPECT_TRUE(got == bytes) << c.name << " " << got.size() << " of " << bytes.size();
+        EXPECT_FALSE(pf::FileManager::fileExistsAtPath(partial(c.name))) << c.name;
+    }
 }
 
 TEST_F(FileDownloadTest, AnEmptyVideoFinishesWithoutProgress) {

@@ -105,7 +105,9 @@ ScreenBrightness::ScreenBrightness() : value_(ui::Screen::mainScreen().brightnes
 }
 
 void ScreenBrightness::setValue(double value) {
-    value_ = value;
+    // Kept within what the screen can show, so a pan past either end turns back at once.
+    value_ = value != value ? 0 : std::clamp(value, 0.0, 1.0);
+    value = value_;
     ui::Screen::mainScreen().setBrightness(value);
     progressView_->setValue(value);
     show();

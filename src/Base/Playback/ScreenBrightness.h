@@ -47,7 +47,7 @@ public:
 
     static ScreenBrightness& sharedScreenBrightness();
 
-    // Not limited to 0..1: the screen is, the stored value is not.
+    // Within 0..1, as the screen is.
     double value() const { return value_; }
     void setValue(double value);
     void show();

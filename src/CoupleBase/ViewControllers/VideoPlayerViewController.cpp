@@ -254,7 +254,8 @@ void VideoPlayerViewController::playerChanged(const std::string& key) {
             break;
         case VideoPlayerManager::kStateFinished:
             if (playHistoryTimer_) playHistoryTimer_->setFireDateAfter(1e12);
-            PlayHistoryManager::saveDurationWithUrlStrDuration(videoURLString, 0);
+            // The end stores 0: the video opens at its start next time, with no offer to resume.
+            PlayHistoryManager::clearDurationWithUrlStr(videoURLString);
             VideoHUDView::hidden();
             toolsView_->setPauseBtnState(true);
             break;

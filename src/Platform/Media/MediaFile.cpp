@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
@@ -13,8 +14,10 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 #include "Platform/Media/MediaCodecs.h"
@@ -87,6 +90,21 @@ std::int64_t mediaFileIoSeek(void* opaque, std::int64_t offset, int whence) {
 
 // Packets read in a row that give no frame before the stream counts as broken.
 constexpr int kMediaFileIdlePacketLimit = 2000;
+// Packets read ahead to hand both streams' packets to the decoders in time order (a
+// fragment may hold all its pictures before its sound), within a few megabytes.
+constexpr std::size_t kMediaFileAheadPackets = 1000;
+constexpr std::size_t kMediaFileAheadBytes = 32u << 20;
+
+// The clockwise turn a stream's display matrix asks for, to the nearest quarter.
+int mediaFileRotation(const AVStream* stream) {
+    std::size_t size = 0;
+    const std::uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(std::int32_t)) return 0;
+    const double angle = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(data));
+    if (angle != angle) return 0;
+    const long quarters = std::lround(-angle / 90.0);
+    return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+}
 constexpr int kMediaFileIoBufferBytes = 64 * 1024;
 
 }  // namespace
@@ -115,13 +133,27 @@ struct MediaFileReader::Impl {
     MediaFileInfo info;
     std::string error;
     bool demuxEnded = false;
+    bool flushed = false;  // the decoders were told the input ended
     bool videoDrained = false;
     bool audioDrained = false;
     double dropBefore = -1;  // after a seek: frames before this time are dropped
+    // After a seek, the last picture before the target: it is the one on screen at the
+    // target when no picture starts exactly there. `stash` is a picture kept back while it
+    // goes out first.
+    AVFrame* held = nullptr;
+    AVFrame* stash = nullptr;
+    // Packets read ahead, per stream, until both can be fed in time order.
+    std::deque<AVPacket*> aheadVideo, aheadAudio;
+    std::size_t aheadBytes = 0;
+    int scaledWidth = 0, scaledHeight = 0;  // of a picture with square pixels, before turning
+    std::vector<std::uint32_t> unturned;
     double audioNext = 0;    // time of the next resampled sample
     double reached = 0;      // the latest frame time given out
 
     ~Impl() {
+        dropAhead();
+        av_frame_free(&held);
+        av_frame_free(&stash);
         sws_freeContext(scaler);
         swr_free(&resampler);
         av_frame_free(&frame);
@@ -208,9 +240,24 @@ struct MediaFileReader::Impl {
         info.hasVideo = videoStream >= 0;
         info.hasAudio = audioStream >= 0;
         if (info.hasVideo) {
-            const AVStream* s = format->streams[videoStream];
-            info.width = s->codecpar->width;
-            info.height = s->codecpar->height;
+            AVStream* s = format->streams[videoStream];
+            // Pixels that are not square are drawn wider (or taller), never smaller.
+            scaledWidth = s->codecpar->width;
+            scaledHeight = s->codecpar->height;
+            const AVRational aspect = av_guess_sample_aspect_ratio(format, s, nullptr);
+            if (aspect.num > 0 && aspect.den > 0 && aspect.num != aspect.den) {
+                const double a = av_q2d(aspect);
+                const long w = a > 1 ? std::lround(scaledWidth * a) : scaledWidth;
+                const long h = a < 1 ? std::lround(scaledHeight / a) : scaledHeight;
+                if (mediaFilePictureFits(w, h)) {
+                    scaledWidth = static_cast<int>(w);
+                    scaledHeight = static_cast<int>(h);
+                }
+            }
+            info.rotation = mediaFileRotation(s);
+            const bool sideways = info.rotation == 90 || info.rotation == 270;
+            info.width = sideways ? scaledHeight : scaledWidth;
+            info.height = sideways ? scaledWidth : scaledHeight;
             info.videoCodec = avcodec_get_name(s->codecpar->codec_id);
             if (s->avg_frame_rate.den > 0 && s->avg_frame_rate.num > 0) info.frameRate = av_q2d(s->avg_frame_rate);
             if (options.decodeVideo && !openCodec(videoStream, &videoCodec)) return false;
@@ -225,7 +272,9 @@ struct MediaFileReader::Impl {
         if (info.duration > 86400 || info.duration != info.duration) return fail("duration outside the limits");
         packet = av_packet_alloc();
         frame = av_frame_alloc();
-        if (!packet || !frame) return fail("out of memory");
+        held = av_frame_alloc();
+        stash = av_frame_alloc();
+        if (!packet || !frame || !held || !stash) return fail("out of memory");
         videoDrained = !videoCodec;
         audioDrained = !audioCodec;
         return true;
@@ -241,20 +290,47 @@ struct MediaFileReader::Impl {
         return t;
     }
 
-    // A decoded picture into a bitmap of its own size, as Cairo keeps pixels.
+    // A decoded picture into a bitmap as it is shown (square pixels, turned), as Cairo
+    // keeps pixels.
     bool toBitmap(const AVFrame* f, MediaVideoFrame* out) {
         if (!mediaFilePictureFits(f->width, f->height)) return fail("frame size outside the limits");
-        scaler = sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-                                      f->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        // The shown size follows the stream's; a picture of another size keeps its own.
+        const bool scaled = f->width == format->streams[videoStream]->codecpar->width &&
+                            f->height == format->streams[videoStream]->codecpar->height;
+        const int w = scaled ? scaledWidth : f->width;
+        const int h = scaled ? scaledHeight : f->height;
+        scaler = sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return fail("cannot convert the picture");
+        const bool sideways = info.rotation == 90 || info.rotation == 270;
         auto bitmap = std::make_shared<ui::Bitmap>();
-        bitmap->width = f->width;
-        bitmap->height = f->height;
-        bitmap->pixels.resize(static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height));
-        std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(bitmap->pixels.data()), nullptr, nullptr, nullptr};
-        int dstStride[4] = {f->width * 4, 0, 0, 0};
-        if (sws_scale(scaler, f->data, f->linesize, 0, f->height, dst, dstStride) != f->height)
+        bitmap->width = sideways ? h : w;
+        bitmap->height = sideways ? w : h;
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        bitmap->pixels.resize(count);
+        std::uint32_t* target = info.rotation == 0 ? bitmap->pixels.data() : nullptr;
+        if (!target) {
+            unturned.resize(count);
+            target = unturned.data();
+        }
+        std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(target), nullptr, nullptr, nullptr};
+        int dstStride[4] = {w * 4, 0, 0, 0};
+        if (sws_scale(scaler, f->data, f->linesize, 0, f->height, dst, dstStride) != h)
             return fail("cannot convert the picture");
+        if (info.rotation != 0) {
+            std::uint32_t* turned = bitmap->pixels.data();
+            const std::size_t W = static_cast<std::size_t>(w), H = static_cast<std::size_t>(h);
+            for (std::size_t y = 0; y < H; ++y) {
+                const std::uint32_t* row = target + y * W;
+                for (std::size_t x = 0; x < W; ++x) {
+                    std::size_t at = 0;
+                    if (info.rotation == 90) at = x * H + (H - 1 - y);             // shown W' = H
+                    else if (info.rotation == 180) at = (H - 1 - y) * W + (W - 1 - x);
+                    else at = (W - 1 - x) * H + y;                                  // 270
+                    turned[at] = row[x];
+                }
+            }
+        }
         out->bitmap = std::move(bitmap);
         return true;
     }
@@ -297,16 +373,33 @@ struct MediaFileReader::Impl {
         bool ok = true;
         bool keep = dropBefore < 0 || t < 0 || t + 1e-3 >= dropBefore;
         if (ctx == videoCodec) {
-            if (keep) {
-                video->time = t < 0 ? 0 : t;
-                ok = toBitmap(frame, video);
-                *step = Step::Video;
-            } else if (!mediaFilePictureFits(frame->width, frame->height)) {
-                ok = fail("frame size outside the limits");
+            if (!keep) {
+                if (!mediaFilePictureFits(frame->width, frame->height)) {
+                    av_frame_unref(frame);
+                    fail("frame size outside the limits");
+                    return -2;
+                }
+                av_frame_unref(held);
+                av_frame_move_ref(held, frame);
+                return 0;
             }
+            if (held->buf[0] && t > dropBefore + 1e-3) {
+                // No picture starts at the target: the one before it is on screen there,
+                // and goes out first; this one waits.
+                av_frame_unref(stash);
+                av_frame_move_ref(stash, frame);
+                ok = giveHeld(video);
+                *step = Step::Video;
+                return ok ? 1 : -2;
+            }
+            av_frame_unref(held);
+            video->time = t < 0 ? 0 : t;
+            ok = toBitmap(frame, video);
+            *step = Step::Video;
         } else {
             if (keep) {
-                if (resampler && dropBefore >= 0) audioNext = t;
+                // Sound follows its own times after a seek, and across a gap in the track.
+                if (resampler && (dropBefore >= 0 || (t >= 0 && std::abs(t - audioNext) > 0.1))) audioNext = t;
                 ok = toSamples(frame, t, audio);
                 *step = Step::Audio;
             }
@@ -314,13 +407,100 @@ struct MediaFileReader::Impl {
         av_frame_unref(frame);
         if (!ok) return -2;
         if (!keep) return 0;
-        // The first frame kept after a seek ends the dropping of both streams' early frames
-        // only once the other stream has caught up too: keep it simple, drop per frame time.
+        return 1;
+    }
+
+    // The held picture (the one on screen at a seek's target) as the next video frame.
+    bool giveHeld(MediaVideoFrame* video) {
+        const double t = frameTime(held, videoStream);
+        video->time = t < 0 ? 0 : t;
+        const bool ok = toBitmap(held, video);
+        av_frame_unref(held);
+        return ok;
+    }
+
+    void dropAhead() {
+        for (auto* queue : {&aheadVideo, &aheadAudio}) {
+            for (AVPacket* p : *queue) av_packet_free(&p);
+            queue->clear();
+        }
+        aheadBytes = 0;
+    }
+
+    static double packetTime(const AVPacket* p, const AVStream* s) {
+        const std::int64_t ts = p->dts != AV_NOPTS_VALUE ? p->dts : p->pts;
+        if (ts == AV_NOPTS_VALUE) return -1e18;
+        return static_cast<double>(ts) * av_q2d(s->time_base);
+    }
+
+    // Gives one decoder its next packet, the earlier of the two streams' (read ahead as
+    // far as needed): 1 fed, 0 nothing is left to read, -1 the decoder failed.
+    int feed() {
+        auto wantsMore = [&] {
+            return (videoCodec && aheadVideo.empty()) || (audioCodec && aheadAudio.empty());
+        };
+        while (!demuxEnded && wantsMore() && aheadVideo.size() + aheadAudio.size() < kMediaFileAheadPackets &&
+               aheadBytes < kMediaFileAheadBytes) {
+            const int r = av_read_frame(format, packet);
+            if (r < 0) {
+                // The end, or bytes that stop making sense: both end the file here.
+                demuxEnded = true;
+                break;
+            }
+            std::deque<AVPacket*>* queue = nullptr;
+            if (packet->stream_index == videoStream && videoCodec) queue = &aheadVideo;
+            else if (packet->stream_index == audioStream && audioCodec) queue = &aheadAudio;
+            if (!queue) {
+                av_packet_unref(packet);
+                continue;
+            }
+            AVPacket* kept = av_packet_alloc();
+            if (!kept) {
+                av_packet_unref(packet);
+                fail("out of memory");
+                return -1;
+            }
+            av_packet_move_ref(kept, packet);
+            aheadBytes += static_cast<std::size_t>(std::max(0, kept->size));
+            queue->push_back(kept);
+        }
+        std::deque<AVPacket*>* from = nullptr;
+        if (!aheadVideo.empty() && !aheadAudio.empty()) {
+            const double v = packetTime(aheadVideo.front(), format->streams[videoStream]);
+            const double a = packetTime(aheadAudio.front(), format->streams[audioStream]);
+            from = a < v ? &aheadAudio : &aheadVideo;
+        } else if (!aheadVideo.empty()) {
+            from = &aheadVideo;
+        } else if (!aheadAudio.empty()) {
+            from = &aheadAudio;
+        } else {
+            return 0;
+        }
+        AVPacket* next = from->front();
+        from->pop_front();
+        aheadBytes -= std::min(aheadBytes, static_cast<std::size_t>(std::max(0, next->size)));
+        AVCodecContext* target = from == &aheadVideo ? videoCodec : audioCodec;
+        const int sent = avcodec_send_packet(target, next);
+        av_packet_free(&next);
+        if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
+            fail("decoder failed");
+            return -1;
+        }
         return 1;
     }
 
     Step next(MediaVideoFrame* video, MediaAudioChunk* audio) {
         if (!error.empty()) return Step::Error;
+        if (stash->buf[0]) {
+            // The picture kept back behind the held one.
+            const double t = frameTime(stash, videoStream);
+            video->time = t < 0 ? 0 : t;
+            const bool ok = toBitmap(stash, video);
+            av_frame_unref(stash);
+            if (!ok) return Step::Error;
+            reached = std::max(reached, video->time);
+            return Step::Video;
+        }
         int idle = 0;
         for (;;) {
             Step step = Step::End;
@@ -337,6 +517,11 @@ struct MediaFileReader::Impl {
                 if (got == -1) (isVideo ? videoDrained : audioDrained) = true;
             }
             if (videoDrained && audioDrained) {
+                if (held->buf[0]) {
+                    // A seek past the last picture: that picture stays on screen.
+                    if (!giveHeld(video)) return Step::Error;
+                    return Step::Video;
+                }
                 // A file whose frames stop well before the length its index gives is cut.
                 if (info.duration > 0 && reached + std::max(1.0, info.duration * 0.1) < info.duration) {
                     fail("the file ends before its frames do");
@@ -344,7 +529,7 @@ struct MediaFileReader::Impl {
                 }
                 return Step::End;
             }
-            if (demuxEnded) {
+            if (flushed) {
                 // Flushing was asked for; the decoders give what they hold, then EOF.
                 continue;
             }
@@ -352,26 +537,13 @@ struct MediaFileReader::Impl {
                 fail("the stream gives no frames");
                 return Step::Error;
             }
-            const int r = av_read_frame(format, packet);
-            if (r < 0) {
-                // The end, or bytes that stop making sense: both end the file here.
-                demuxEnded = true;
+            const int fed = feed();
+            if (fed < 0) return Step::Error;
+            if (fed == 0) {
+                flushed = true;
                 if (videoCodec) avcodec_send_packet(videoCodec, nullptr);
                 if (audioCodec) avcodec_send_packet(audioCodec, nullptr);
-                continue;
             }
-            AVCodecContext* target = nullptr;
-            if (packet->stream_index == videoStream) target = videoCodec;
-            else if (packet->stream_index == audioStream) target = audioCodec;
-            if (target) {
-                const int sent = avcodec_send_packet(target, packet);
-                if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
-                    av_packet_unref(packet);
-                    fail("decoder failed");
-                    return Step::Error;
-                }
-            }
-            av_packet_unref(packet);
         }
     }
 
@@ -386,6 +558,10 @@ struct MediaFileReader::Impl {
         if (videoCodec) avcodec_flush_buffers(videoCodec);
         if (audioCodec) avcodec_flush_buffers(audioCodec);
         if (resampler) swr_free(&resampler);
+        dropAhead();
+        av_frame_unref(held);
+        av_frame_unref(stash);
+        flushed = false;
         demuxEnded = false;
         videoDrained = !videoCodec;
         audioDrained = !audioCodec;

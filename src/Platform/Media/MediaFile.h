@@ -34,8 +34,9 @@ struct MediaFileInfo {
     double duration = 0;  // seconds; 0 when the file gives none
     bool hasVideo = false;
     bool hasAudio = false;
-    int width = 0;  // of the video
+    int width = 0;  // of the video as it is shown: turned and with square pixels
     int height = 0;
+    int rotation = 0;  // degrees clockwise the pictures are turned to be shown: 0, 90, 180, 270
     double frameRate = 0;
     std::string videoCodec;  // "h264", "mpeg4"
     std::string audioCodec;  // "aac"

@@ -18,6 +18,17 @@ void mediaFileQuietLogs();
 // when absent, "*" or not a number.
 std::int64_t mediaContentRangeTotal(const std::string& value);
 // Reads the address in blocks with Range requests (blocking: background threads only).
+// A server that ignores the range is read whole, once, into a temporary file.
 std::shared_ptr<MediaByteSource> mediaHttpByteSource(const std::string& url);
+
+// Ranged requests of a video write their body to a file of their own: a server that
+// ignores the range sends the whole video with 200, which is then taken as it is instead
+// of failing a cap on memory. The largest video so taken:
+inline constexpr std::uint64_t kMediaMaxVideoBytes = 8ull << 30;
+// A fresh name in the temporary folder for one such body (the file is not made).
+std::string mediaRangeBodyPath();
+// Appends the file `from` to the end of `to` (created when missing); false when a byte
+// could not be read or written, `to` then cut back to where it ended.
+bool mediaAppendFile(const std::string& from, const std::string& to);
 
 }  // namespace pf

@@ -405,6 +405,7 @@ void MediaPlayer::tick() {
     bool bufferEmpty = false;
     double loadedUntil = 0;
     std::vector<std::int16_t> sound;
+    std::uint64_t onDevice = 0;  // samples pushed and not yet played
     auto device = item_->status() == MediaPlayerItemStatus::ReadyToPlay ? sharedAudioDevice() : nullptr;
     {
         std::lock_guard<std::mutex> lock(p.mutex);
@@ -427,6 +428,7 @@ void MediaPlayer::tick() {
             bool audioClock = false;
             if (device && p.info.hasAudio && device->queued) {
                 const std::size_t queued = device->queued();
+                onDevice = std::min<std::uint64_t>(queued, d.devicePushed);
                 const std::uint64_t played = d.devicePushed > queued ? d.devicePushed - queued : 0;
                 const bool flowing = played > d.devicePlayedBefore || !p.audio.empty() || queued > 0;
                 if (flowing) {
@@ -448,13 +450,17 @@ void MediaPlayer::tick() {
             while (!p.audio.empty()) {
                 auto& chunk = p.audio.front();
                 const double end = chunk.time + static_cast<double>(chunk.samples.size()) / kMediaAudioRate;
-                if (!device && end > clock_) break;
+                // Without a device the clock plays the sound; the last chunk may run past
+                // the length the clock stops at.
+                if (!device && std::min(end, item_->duration() > 0 ? item_->duration() : end) > clock_ + 1e-9) break;
                 if (device && chunk.time > clock_ + kPlayerAudioLead) break;
                 if (device && end > clock_ - 0.1) sound.insert(sound.end(), chunk.samples.begin(), chunk.samples.end());
                 p.audioSamples -= chunk.samples.size();
                 p.audio.pop_front();
             }
-            if (p.ended && p.video.empty() && p.audio.empty() && !d.endPosted) {
+            // The end comes once the sound handed to the device has been heard too.
+            const bool heard = onDevice == 0 || (item_->duration() > 0 && clock_ >= item_->duration() - 1e-3);
+            if (p.ended && p.video.empty() && p.audio.empty() && heard && !d.endPosted) {
                 if (item_->duration() > 0) clock_ = std::max(clock_, std::min(item_->duration(), d.shownTime));
                 reachedEnd = true;
             }

@@ -190,17 +190,22 @@ TEST_F(ReplayOverlays, BrightnessIndicatorStaysDuringAGestureAndFadesASecondAfte
     auto& brightness = kvr::ScreenBrightness::sharedScreenBrightness();
     brightness.setValue(0.9);
     brightness.setValue(brightness.value() + 0.4);
-    EXPECT_DOUBLE_EQ(brightness.value(), 1.3);
+    // A pan past full stops at full: the way back dims at once.
+    EXPECT_DOUBLE_EQ(brightness.value(), 1);
     EXPECT_DOUBLE_EQ(ui::Screen::mainScreen().brightness(), 1);
     for (int i = 0; i < 5; ++i) {
         pf::testing::runFor(0.5);
         brightness.setValue(brightness.value() - 0.04);
         EXPECT_EQ(brightness.container()->superview(), window) << i;
+        EXPECT_LT(ui::Screen::mainScreen().brightness(), 1) << i;
     }
-    // 1.3 less 0.2: still past full, so the screen and the bar stay full.
-    EXPECT_NEAR(brightness.value(), 1.1, 1e-9);
-    EXPECT_DOUBLE_EQ(ui::Screen::mainScreen().brightness(), 1);
-    EXPECT_EQ(brightness.progressView()->litCellCount(), 16);
+    EXPECT_NEAR(brightness.value(), 0.8, 1e-9);
+    EXPECT_NEAR(ui::Screen::mainScreen().brightness(), 0.8, 1e-9);
+    EXPECT_EQ(brightness.progressView()->litCellCount(), 12);
+    brightness.setValue(-0.3);
+    EXPECT_DOUBLE_EQ(brightness.value(), 0);
+    brightness.setValue(brightness.value() + 0.25);
+    EXPECT_DOUBLE_EQ(ui::Screen::mainScreen().brightness(), 0.25);
     EXPECT_EQ(brightness.container()->frame(),
               ui::Rect(window->bounds().midX() - 77.5, window->bounds().midY() - 77.5, 155, 155));
     brightness.setValue(0.5);

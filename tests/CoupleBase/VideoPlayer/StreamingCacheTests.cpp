@@ -8,8 +8,11 @@
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/PlayHistoryManager.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
+#include "CoupleBase/Views/VideoPlayer/RVVideoRequestTask.h"
+#include "../../Platform/Media/MediaSamples.h"
 #include "PlayerFixture.h"
 #include "Platform/Foundation/FileManager.h"
+#include "../WholeBodyServer.h"
 
 namespace {
 
@@ -83,11 +86,53 @@ TEST_F(StreamingCacheTest, BrokenStreamEndsInTheFailedState) {
     ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStateFailed));
 }
 
+TEST_F(StreamingCacheTest, AServerThatIgnoresTheRangeStreamsTheWholeVideo) {
+    kvr::testing::WholeBodyServer whole;
+    // Larger than a block of the cache, and a file with nothing in it.
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = 640;
+    shape.height = 480;
+    shape.seconds = 4;
+    shape.grain = true;
+    const std::string big = kvr::testing::shapedSample(shape);
+    ASSERT_GT(big.size(), kvr::RVVideoRequestTask::kBlockBytes + 4096);
+    whole.put("big.mp4", big);
+    whole.put("empty.mp4", "");
+    ASSERT_TRUE(whole.start());
+
+    auto manager = VideoPlayerManager::initWithURL(whole.url("big.mp4"));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+    EXPECT_EQ(manager->fileLength(), big.size());
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStateFinished));
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(whole.url("big.mp4")).has_value(); }));
+    manager->stop();
+
+    // An empty reply is no video: the player fails and nothing is kept as cached.
+    auto empty = VideoPlayerManager::initWithURL(whole.url("empty.mp4"));
+    ASSERT_TRUE(untilState(empty, VideoPlayerManager::kStateFailed));
+    pf::testing::runFor(0.5);
+    EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(whole.url("empty.mp4")));
+    empty->stop();
+
+    // The thumbnail of a video on such a server.
+    std::optional<std::string> thumbnail;
+    RVVideoFileHandle::saveThumbnailToDiskWithURLStringSuccessBlock(whole.url("big.mp4"),
+                                                                   [&](const std::string& name) { thumbnail = name; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return thumbnail.has_value(); }, 20));
+    EXPECT_EQ(*thumbnail, "big.png");
+    EXPECT_GT(pf::FileManager::fileSizeAtPath(NSStringVideo::thumbnailDirectory() + "/big.png"), 0u);
+}
+
 TEST(VideoFiles, NamesAndSchemes) {
     EXPECT_EQ(NSStringVideo::fileNameWithURLString("http://a.example/v/abc.mp4?t=1"), "abc.mp4?t=1");
     EXPECT_EQ(NSURLVideo::originalSchemeURL("streaming://a.example:8080/v/abc.mp4?t=1"), "http://a.example:8080/v/abc.mp4?t=1");
-    EXPECT_EQ(NSURLVideo::originalSchemeURL("https://a.example/v/abc.mp4"), "http://a.example/v/abc.mp4");
-    EXPECT_EQ(NSURLVideo::customSchemeURL("https://a.example/v/abc.mp4"), "streaming://a.example/v/abc.mp4");
+    // An https video stays https, also through the player's own scheme.
+    EXPECT_EQ(NSURLVideo::originalSchemeURL("https://a.example/v/abc.mp4"), "https://a.example/v/abc.mp4");
+    EXPECT_EQ(NSURLVideo::customSchemeURL("https://a.example/v/abc.mp4"), "streamings://a.example/v/abc.mp4");
+    EXPECT_EQ(NSURLVideo::originalSchemeURL(NSURLVideo::customSchemeURL("HTTPS://a.example/v/abc.mp4")),
+              "https://a.example/v/abc.mp4");
+    EXPECT_EQ(NSURLVideo::customSchemeURL("http://a.example/v/abc.mp4"), "streaming://a.example/v/abc.mp4");
     // A name that would leave the folders names no file.
     EXPECT_FALSE(NSStringVideo::isUsableFileName(NSStringVideo::fileNameWithURLString("http://a.example/v/..")));
     EXPECT_FALSE(RVVideoFileHandle::fileExistsWithURLString("http://a.example/v/.."));

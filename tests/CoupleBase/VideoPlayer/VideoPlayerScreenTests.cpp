@@ -166,6 +166,22 @@ TEST_F(VideoPlayerScreenTest, PanAndBarSeekAndTheBarsHide) {
     EXPECT_EQ(manager()->state(), VideoPlayerManager::kStatePlaying);
 }
 
+TEST_F(VideoPlayerScreenTest, PlayedToTheEndOpensAtTheStartAgain) {
+    kvr::KeyValueService::saveWithKeyBoolVal("VideoPlayer_AlreadyUsed", true);
+    kvr::PlayHistoryManager::saveDurationWithUrlStrDuration(path_, 9);
+    auto screen = open();
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(screen->historyView());
+    ASSERT_TRUE(untilState(manager(), VideoPlayerManager::kStateFinished, 30));
+    pf::testing::runFor(0.1);
+    EXPECT_FALSE(kvr::KeyValueService::getModelWithKey(kvr::PlayHistoryManager::keyWithUrlStr(path_)));
+    screen = open();
+    ASSERT_TRUE(ready());
+    play(1);
+    EXPECT_FALSE(screen->historyView());
+    EXPECT_LT(manager()->avPlayer()->currentTime(), 2);
+}
+
 TEST_F(VideoPlayerScreenTest, BrokenVideoClosesTheScreen) {
     path_ = kvr::testing::writeSample(pf::testing::freshDirectory("VideoPlayerScreen/broken"), "cut.mp4",
                                       kvr::testing::sampleVideo(320, 240, 12).substr(0, 3000));

@@ -34,6 +34,14 @@ inline const std::string& sampleVideo(int width = 160, int height = 120, double 
     return found->second;
 }
 
+// A sample of any shape (rotated, fragmented, sound only, ...), made afresh.
+inline std::string shapedSample(const kvr::sandbox::SampleVideoShape& shape) {
+    std::string error;
+    std::string bytes = kvr::sandbox::makeSampleVideo(shape, &error);
+    EXPECT_FALSE(bytes.empty()) << error;
+    return bytes;
+}
+
 inline std::string writeSample(const std::string& folder, const std::string& name, const std::string& bytes) {
     const std::string path = folder + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;

@@ -132,3 +132,210 @@ TEST_F(VideoPlayerTest, BrokenFileFailsTheItem) {
 }
 
 }  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// A device that plays in step with the virtual clock, counting what it was given.
+struct ClockedDevice {
+    std::shared_ptr<std::deque<std::int16_t>> queue = std::make_shared<std::deque<std::int16_t>>();
+    std::shared_ptr<pf::MediaAudioDevice> device = std::make_shared<pf::MediaAudioDevice>();
+    ClockedDevice() {
+        auto q = queue;
+        device->push = [q](const std::int16_t* s, std::size_t n) {
+            q->insert(q->end(), s, s + n);
+            return n;
+        };
+        device->queued = [q] { return q->size(); };
+    }
+    void play(double seconds) {
+        const auto n = std::min<std::size_t>(queue->size(), static_cast<std::size_t>(seconds * pf::kMediaAudioRate));
+        queue->erase(queue->begin(), queue->begin() + static_cast<std::ptrdiff_t>(n));
+    }
+};
+
+class VideoPlayerShapesTest : public VideoPlayerTest {
+protected:
+    std::string write(const SampleVideoShape& shape, const std::string& name) {
+        return writeSample(pf::testing::freshDirectory("VideoPlayerShapes/" + name), name,
+                           kvr::testing::shapedSample(shape));
+    }
+    struct Run {
+        bool ended = false;
+        double endedAt = -1;        // the clock when the end was told
+        std::size_t leftOnDevice = 0;  // sound not yet heard then
+        std::uint64_t pushed = 0;
+    };
+    // Plays `path` to its end (or `most` seconds), the device (if any) playing along.
+    Run playToTheEnd(const std::string& path, ClockedDevice* device, double most) {
+        if (device) MediaPlayer::setSharedAudioDevice(device->device);
+        auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+        Run run;
+        pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                           [&](const pf::Notification&) {
+                                                               run.ended = true;
+                                                               run.endedAt = player->currentTime();
+                                                               run.leftOnDevice = device ? device->queue->size() : 0;
+                                                           });
+        EXPECT_TRUE(pf::testing::runUntil(
+            [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }))
+            << player->currentItem()->errorText();
+        player->play();
+        for (double t = 0; t < most && !run.ended; t += 0.05) {
+            playFor(player, 0.05);
+            if (device) device->play(0.05);
+        }
+        run.pushed = player->samplesPlayed();
+        pf::NotificationCenter::defaultCenter().removeObserver(this);
+        MediaPlayer::setSharedAudioDevice(nullptr);
+        return run;
+    }
+};
+
+TEST_F(VideoPlayerShapesTest, TheEndIsToldOnceEverythingWasShownAndHeard) {
+    SampleVideoShape soundOnly;
+    soundOnly.video = false;
+    soundOnly.seconds = 2;
+    soundOnly.soundToTheEnd = true;
+    SampleVideoShape uneven;
+    uneven.width = 160;
+    uneven.height = 120;
+    uneven.seconds = 2;
+    uneven.variableFrameRate = true;
+    uneven.soundToTheEnd = true;
+    const std::string soundPath = write(soundOnly, "sound.mp4");
+    const std::string unevenPath = write(uneven, "uneven.mp4");
+    // No device: the clock plays the sound, and the last chunk runs past the length.
+    for (const auto& path : {soundPath, unevenPath}) {
+        const Run run = playToTheEnd(path, nullptr, 4);
+        EXPECT_TRUE(run.ended) << path;
+        EXPECT_NEAR(run.endedAt, 2, 0.06) << path;
+    }
+    // A device: the end waits for the sound queued on it.
+    for (const auto& path : {soundPath, unevenPath}) {
+        ClockedDevice device;
+        const Run run = playToTheEnd(path, &device, 4);
+        EXPECT_TRUE(run.ended) << path;
+        // At most the padding of the last AAC frame, past the length, is left.
+        EXPECT_LT(run.leftOnDevice, 1100u) << path;
+        EXPECT_NEAR(run.endedAt, 2, 0.08) << path;
+    }
+}
+
+TEST_F(VideoPlayerShapesTest, AFragmentedFileKeepsItsFirstSoundAndStaysInStep) {
+    // Fragments of two seconds, each with its 50 pictures before its sound.
+    SampleVideoShape shape;
+    shape.width = 160;
+    shape.height = 120;
+    shape.seconds = 4;
+    shape.keyFrameInterval = 50;
+    shape.fragmented = true;
+    const std::string path = write(shape, "fragmented.mp4");
+    {
+        // The reader gives pictures and sound in time order.
+        auto reader = pf::MediaFileReader::openFile(path);
+        ASSERT_TRUE(reader);
+        pf::MediaVideoFrame video;
+        pf::MediaAudioChunk audio;
+        double lastVideo = 0, firstAudio = -1;
+        for (int i = 0; i < 200 && firstAudio < 0; ++i) {
+            const auto step = reader->next(&video, &audio);
+            if (step == pf::MediaFileReader::Step::Video) lastVideo = video.time;
+            else if (step == pf::MediaFileReader::Step::Audio) firstAudio = audio.time;
+            else break;
+        }
+        EXPECT_NEAR(firstAudio, 0, 0.03);
+        EXPECT_LT(lastVideo, 0.5);
+    }
+    ClockedDevice device;
+    const Run run = playToTheEnd(path, &device, 6);
+    EXPECT_TRUE(run.ended);
+    EXPECT_NEAR(run.endedAt, 4, 0.1);
+    // Every bit of the sound was played, the first fragment's too.
+    EXPECT_GE(run.pushed, static_cast<std::uint64_t>(3.9 * pf::kMediaAudioRate));
+}
+
+TEST_F(VideoPlayerShapesTest, ASeekShowsThePictureOnScreenAtTheAskedTime) {
+    // Pictures at 1.0, 1.04 and 1.2 s: at 1.1 s the one of 1.04 is on screen.
+    SampleVideoShape shape;
+    shape.width = 160;
+    shape.height = 120;
+    shape.seconds = 2;
+    shape.variableFrameRate = true;
+    const std::string path = write(shape, "uneven.mp4");
+    auto reader = pf::MediaFileReader::openFile(path);
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->seek(1.1));
+    pf::MediaVideoFrame frame;
+    while (reader->next(&frame, nullptr) == pf::MediaFileReader::Step::Audio) {
+    }
+    EXPECT_NEAR(frame.time, 1.04, 1e-3);
+    const auto onScreen = frame.bitmap;
+    while (reader->next(&frame, nullptr) == pf::MediaFileReader::Step::Audio) {
+    }
+    EXPECT_NEAR(frame.time, 1.2, 1e-3);
+    // A picture that starts at the target is the one shown.
+    ASSERT_TRUE(reader->seek(1.2));
+    while (reader->next(&frame, nullptr) == pf::MediaFileReader::Step::Audio) {
+    }
+    EXPECT_NEAR(frame.time, 1.2, 1e-3);
+
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    bool finished = false;
+    player->seekToTime(1.1, [&](bool ok) { finished = ok; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { pf::testing::runFor(0.02); return finished; }));
+    ASSERT_TRUE(player->currentFrame());
+    EXPECT_EQ(player->currentFrame()->bitmap().pixels, onScreen->pixels);
+}
+
+TEST_F(VideoPlayerShapesTest, TurnedAndWidePixelsAreShownAsMeant) {
+    struct Case {
+        int rotation, aspectNum, aspectDen;
+        int width, height;  // as shown
+    } cases[] = {{90, 1, 1, 120, 160}, {270, 1, 1, 120, 160}, {180, 1, 1, 160, 120}, {0, 4, 3, 213, 120}};
+    for (const auto& c : cases) {
+        SampleVideoShape shape;
+        shape.width = 160;
+        shape.height = 120;
+        shape.seconds = 1;
+        shape.rotation = c.rotation;
+        shape.pixelAspectNum = c.aspectNum;
+        shape.pixelAspectDen = c.aspectDen;
+        const std::string path = write(shape, "shaped.mp4");
+        auto reader = pf::MediaFileReader::openFile(path);
+        ASSERT_TRUE(reader) << c.rotation;
+        EXPECT_EQ(reader->info().rotation, c.rotation);
+        EXPECT_EQ(reader->info().width, c.width) << c.rotation;
+        EXPECT_EQ(reader->info().height, c.height) << c.rotation;
+        pf::MediaVideoFrame frame;
+        ASSERT_EQ(reader->next(&frame, nullptr), pf::MediaFileReader::Step::Video);
+        EXPECT_EQ(frame.bitmap->width, c.width) << c.rotation;
+        EXPECT_EQ(frame.bitmap->height, c.height) << c.rotation;
+        auto thumbnail = pf::mediaThumbnailAtTime(path, 0);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->bitmap().width, c.width) << c.rotation;
+        EXPECT_EQ(thumbnail->bitmap().height, c.height) << c.rotation;
+        auto item = MediaPlayerItem::playerItemWithURL(path);
+        auto player = MediaPlayer::playerWithPlayerItem(item);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return item->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+        EXPECT_EQ(item->presentationSize(), ui::Size(c.width, c.height));
+    }
+    // The picture is turned, not stretched: the top row of the file is the right column shown.
+    SampleVideoShape plain;
+    plain.width = 160;
+    plain.height = 120;
+    plain.seconds = 1;
+    SampleVideoShape turned = plain;
+    turned.rotation = 90;
+    pf::MediaVideoFrame a, b;
+    auto ra = pf::MediaFileReader::openFile(write(plain, "plain.mp4"));
+    auto rb = pf::MediaFileReader::openFile(write(turned, "turned.mp4"));
+    ASSERT_TRUE(ra && rb);
+    ASSERT_EQ(ra->next(&a, nullptr), pf::MediaFileReader::Step::Video);
+    ASSERT_EQ(rb->next(&b, nullptr), pf::MediaFileReader::Step::Video);
+    EXPECT_EQ(a.bitmap->pixels[5 * 160 + 10], b.bitmap->pixels[10 * 120 + (120 - 1 - 5)]);
+}
+
+}  // namespace

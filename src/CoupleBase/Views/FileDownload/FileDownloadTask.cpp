@@ -39,6 +39,24 @@ struct FileDownloadTask::Writer {
         if (file) std::fclose(file);
         file = nullptr;
     }
+    // The bytes of a reply's body file go on the end; the body file goes either way.
+    bool appendFile(const std::string& body) {
+        close();
+        const bool ok = !broken && pf::mediaAppendFile(body, path);
+        pf::FileManager::removeItemAtPath(body);
+        if (!ok) broken = true;
+        return ok;
+    }
+    // A whole video sent at once takes the place of what the file held.
+    bool replaceWith(const std::string& body) {
+        close();
+        broken = false;
+        pf::FileManager::removeItemAtPath(path);
+        if (pf::FileManager::moveItemAtPath(body, path)) return true;
+        pf::FileManager::removeItemAtPath(body);
+        broken = true;
+        return false;
+    }
 };
 
 namespace {
@@ -150,55 +168,69 @@ void FileDownloadTask::requestBlock() {
     const std::int64_t position = cacheLength_;
     auto request = pf::HttpRequest::get(NSURLVideo::originalSchemeURL(urlString_));
     request.timeout = 30;
-    request.maxBodyBytes = static_cast<std::size_t>(kBlockBytes) + 4096;
+    // The body goes to a file of its own: a block, or the whole video from a server that
+    // ignores the range.
+    const std::string body = pf::mediaRangeBodyPath();
+    request.bodyFilePath = body;
+    request.maxBodyFileBytes = pf::kMediaMaxVideoBytes;
     request.setRange(position, position + kBlockBytes - 1);
     std::weak_ptr<FileDownloadTask> weak = weak_from_this();
-    task_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position](const pf::HttpResponse& r) {
-        if (auto self = weak.lock()) self->received(r, generation, position);
+    task_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position, body](const pf::HttpResponse& r) {
+        auto self = weak.lock();
+        if (!self || !self->received(r, generation, position, body)) pf::FileManager::removeItemAtPath(body);
     });
 }
 
-void FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t generation, std::int64_t position) {
-    if (generation != generation_ || state_ != State::Running) return;
+bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t generation, std::int64_t position,
+                                const std::string& body) {
+    if (generation != generation_ || state_ != State::Running) return false;
     task_.reset();
     if (!response.ok()) {
         failed(response.errorText.empty() ? "网络连接失败" : response.errorText);
-        return;
+        return false;
     }
     const std::string contentRange = response.header("Content-Range");
     std::int64_t total = pf::mediaContentRangeTotal(contentRange);
     const bool partial = response.statusCode == 206 && downloadRangeStart(contentRange) == position;
-    const bool whole = response.statusCode == 200 && position == 0;
+    // A server that ignores the range sends the whole video, from any position asked for.
+    const bool whole = response.statusCode == 200;
     if (response.statusCode == 416) {
         // Asked past the end: finished when what is held is the whole video.
         if (total == cacheLength_) {
             fileLength_ = total;
             if (fileLengthBlock_) fileLengthBlock_(static_cast<double>(total));
             if (generation == generation_) finished();
-            return;
+            return false;
         }
         failed("下载失败(HTTP 416)");
-        return;
+        return false;
     }
     if (!partial && !whole) {
-        failed(response.statusCode == 200 ? "服务器不支持断点续传" : "下载失败(HTTP " + std::to_string(response.statusCode) + ")");
-        return;
+        failed("下载失败(HTTP " + std::to_string(response.statusCode) + ")");
+        return false;
     }
-    if (whole) total = static_cast<std::int64_t>(response.body.size());
-    else if (total < 1 || total < position + static_cast<std::int64_t>(response.body.size())) {
+    const auto bodySize = static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(body));
+    if (partial && bodySize > kBlockBytes) {
+        failed("下载失败(HTTP 206)");
+        return false;
+    }
+    if (whole) {
+        total = bodySize;
+    } else if (total < 1 || total < position + bodySize) {
         // Without the whole size there is no telling when the video ends.
         failed("下载失败，服务器未给出文件大小");
-        return;
+        return false;
     }
     fileLength_ = total;
     if (fileLengthBlock_) fileLengthBlock_(static_cast<double>(total));
-    if (generation != generation_) return;
-    if (!response.body.empty()) {
-        cacheLength_ += static_cast<std::int64_t>(response.body.size());
+    if (generation != generation_) return false;
+    if (whole) cacheLength_ = 0;
+    if (bodySize > 0 || whole) {
+        cacheLength_ += bodySize;
         std::weak_ptr<FileDownloadTask> weak = weak_from_this();
         auto writer = fileHandle_;
-        writer->queue->async([writer, bytes = response.body, weak, generation] {
-            if (writer->append(bytes)) return;
+        writer->queue->async([writer, body, whole, weak, generation] {
+            if (whole ? writer->replaceWith(body) : writer->appendFile(body)) return;
             pf::dispatchAsyncMain([weak, generation] {
                 auto self = weak.lock();
                 if (!self || generation != self->generation_) return;
@@ -206,17 +238,20 @@ void FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
                 self->failed("无法写入下载文件");
             });
         });
-        if (downloadProgressBlock_)
+        if (bodySize > 0 && downloadProgressBlock_)
             downloadProgressBlock_(fileLength_ > 0 ? static_cast<double>(cacheLength_) / static_cast<double>(fileLength_)
                                                    : 1.0);
-        if (generation != generation_ || state_ != State::Running) return;
+        if (generation != generation_ || state_ != State::Running) return true;
+    } else {
+        pf::FileManager::removeItemAtPath(body);
     }
-    if (cacheLength_ >= fileLength_ || response.body.empty()) {
+    if (cacheLength_ >= fileLength_ || bodySize == 0) {
         if (cacheLength_ == fileLength_) finished();
         else failed("下载的文件不完整");
-        return;
+        return true;
     }
     requestBlock();
+    return true;
 }
 
 void FileDownloadTask::failed(const std::string& reason) {

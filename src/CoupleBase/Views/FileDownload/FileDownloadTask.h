@@ -72,7 +72,9 @@ public:
 private:
     FileDownloadTask() = default;
     void requestBlock();
-    void received(const pf::HttpResponse& response, std::uint64_t generation, std::int64_t position);
+    // False when the body file was not taken (the caller removes it).
+    bool received(const pf::HttpResponse& response, std::uint64_t generation, std::int64_t position,
+                  const std::string& body);
     void failed(const std::string& reason);
     void finished();
     void speedTick();

@@ -4,6 +4,8 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Url.h"
 
+#include <cctype>
+
 namespace kvr {
 
 std::string NSStringVideo::createDirectoryWithName(const std::string& name) {
@@ -40,7 +42,26 @@ std::string NSURLVideo::withScheme(const std::string& url, const std::string& sc
     return out;
 }
 
-std::string NSURLVideo::customSchemeURL(const std::string& url) { return withScheme(url, "streaming"); }
-std::string NSURLVideo::originalSchemeURL(const std::string& url) { return withScheme(url, "http"); }
+namespace {
+// The scheme of an address, lower-cased; "" when there is none.
+std::string videoSchemeOf(const std::string& url) {
+    const auto colon = url.find("://");
+    if (colon == std::string::npos) return {};
+    std::string scheme = url.substr(0, colon);
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+}  // namespace
+
+// The player's own scheme keeps whether the video came over TLS, so the bytes are asked for
+// the way the address gave them: an https video is never fetched in clear text.
+std::string NSURLVideo::customSchemeURL(const std::string& url) {
+    const std::string scheme = videoSchemeOf(url);
+    return withScheme(url, scheme == "https" || scheme == "streamings" ? "streamings" : "streaming");
+}
+std::string NSURLVideo::originalSchemeURL(const std::string& url) {
+    const std::string scheme = videoSchemeOf(url);
+    return withScheme(url, scheme == "https" || scheme == "streamings" ? "https" : "http");
+}
 
 }  // namespace kvr

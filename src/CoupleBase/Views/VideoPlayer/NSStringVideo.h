@@ -24,7 +24,9 @@ public:
 
 class NSURLVideo {
 public:
-    // The address with its scheme set to "streaming" / "http"; "" when it is no address.
+    // The player's own address of a video: "streaming" for http, "streamings" for https.
+    // The address to fetch: "https" for an https or "streamings" address, else "http".
+    // Both "" when it is no address.
     static std::string customSchemeURL(const std::string& url);
     static std::string originalSchemeURL(const std::string& url);
     static std::string withScheme(const std::string& url, const std::string& scheme);

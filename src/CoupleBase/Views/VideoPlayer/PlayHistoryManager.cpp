@@ -18,4 +18,8 @@ void PlayHistoryManager::saveDurationWithUrlStrDuration(const std::string& url, 
     KeyValueService::saveWithKeyIntVal(keyWithUrlStr(url), seconds);
 }
 
+void PlayHistoryManager::clearDurationWithUrlStr(const std::string& url) {
+    KeyValueService::removeWithKey(keyWithUrlStr(url));
+}
+
 }  // namespace kvr

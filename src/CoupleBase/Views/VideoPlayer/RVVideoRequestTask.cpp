@@ -49,15 +49,27 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     if (http_) http_->cancel();
     auto request = pf::HttpRequest::get(NSURLVideo::originalSchemeURL(requestURL));
     request.timeout = 30;
-    request.maxBodyBytes = kBlockBytes + 4096;
+    // The body goes to a file of its own: a block, or the whole video from a server that
+    // ignores the range.
+    const std::string body = pf::mediaRangeBodyPath();
+    request.bodyFilePath = body;
+    request.maxBodyFileBytes = pf::kMediaMaxVideoBytes;
     request.setRange(static_cast<std::int64_t>(position), static_cast<std::int64_t>(position + kBlockBytes - 1));
     std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
-    http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position](const pf::HttpResponse& r) {
-        if (auto self = weak.lock()) self->received(r, generation, position);
+    http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, body](const pf::HttpResponse& r) {
+        auto self = weak.lock();
+        if (self) self->received(r, generation, body);
+        pf::FileManager::removeItemAtPath(body);
     });
 }
 
-void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position) {
+void RVVideoRequestTask::refuse(const std::string& error) {
+    refused_ = true;
+    if (auto d = delegate.lock()) d->requestTaskDidFailWithError(error);
+}
+
+void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_t generation,
+                                  const std::string& body) {
     if (cancel_ || generation != generation_) return;
     http_.reset();
     auto d = delegate.lock();
@@ -66,33 +78,63 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         return;
     }
     // Only bytes of the video at the asked position are kept: a reply that starts elsewhere
-    // or is an error page would corrupt the working file.
+    // or is an error page would corrupt the working file. A server that ignores the range
+    // sends the whole video with 200: it becomes the working file, from byte 0.
     const bool partial = response.statusCode == 206;
-    const bool whole = response.statusCode == 200 && position == 0;
+    const bool whole = response.statusCode == 200;
     if (response.statusCode == 416 && answered_) {
         finished(cacheLength == fileLength);
         return;
     }
     if (!partial && !whole) {
-        refused_ = true;
-        if (d) d->requestTaskDidFailWithError("HTTP " + std::to_string(response.statusCode));
+        refuse("HTTP " + std::to_string(response.statusCode));
+        return;
+    }
+    const std::uint64_t size = pf::FileManager::fileSizeAtPath(body);
+    if (whole) {
+        if (size == 0) {
+            // An empty reply is no video, and nothing to keep.
+            refuse("the video is empty");
+            return;
+        }
+        const std::string temp = RVVideoFileHandle::tempFilePath();
+        pf::FileManager::removeItemAtPath(temp);
+        if (!pf::FileManager::moveItemAtPath(body, temp)) {
+            RVVideoFileHandle::createTempFile();
+            refuse("cannot keep the video");
+            return;
+        }
+        requestOffset = 0;
+        cacheLength = fileLength = size;
+        answered_ = true;
+        if (d) d->requestTaskDidReceiveResponse();
+        if (cancel_ || generation != generation_) return;
+        if (auto again = delegate.lock()) again->requestTaskDidUpdateCache();
+        if (cancel_ || generation != generation_) return;
+        finished(true);
+        return;
+    }
+    if (size > kBlockBytes) {
+        refuse("HTTP 206 longer than asked");
         return;
     }
     if (!answered_) {
         answered_ = true;
         const std::int64_t total = pf::mediaContentRangeTotal(response.header("Content-Range"));
         if (total > 0) fileLength = static_cast<std::uint64_t>(total);
-        else if (whole) fileLength = response.body.size();
         if (d) d->requestTaskDidReceiveResponse();
         if (cancel_ || generation != generation_) return;
     }
-    if (!response.body.empty()) {
-        RVVideoFileHandle::writeTempFileData({response.body.begin(), response.body.end()});
-        cacheLength += response.body.size();
+    if (size > 0) {
+        if (!pf::mediaAppendFile(body, RVVideoFileHandle::tempFilePath())) {
+            refuse("cannot write the working file");
+            return;
+        }
+        cacheLength += size;
         if (auto again = delegate.lock()) again->requestTaskDidUpdateCache();
         if (cancel_ || generation != generation_) return;
     }
-    const bool atEnd = whole || response.body.empty() || (fileLength > 0 && requestOffset + cacheLength >= fileLength);
+    const bool atEnd = size == 0 || (fileLength > 0 && requestOffset + cacheLength >= fileLength);
     if (atEnd) {
         finished(cacheLength == fileLength);
         return;
@@ -102,7 +144,8 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
 
 void RVVideoRequestTask::finished(bool complete) {
     bool cached = false;
-    if (complete) {
+    // Only a whole video read from its first byte is a cached copy.
+    if (complete && fileLength > 0 && requestOffset == 0) {
         std::string name;
         if (auto url = pf::Url::parse(requestURL)) name = pf::FileManager::lastPathComponent(url->path);
         RVVideoFileHandle::copyTempFileToCacheDirectoryWithSaveFileName(name);

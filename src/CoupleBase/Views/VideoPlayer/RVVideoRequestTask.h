@@ -2,6 +2,7 @@
 // One download of the streaming cache: from a byte offset to the end of the video, into
 // the working file. It asks for the bytes in blocks, one Range request after another on
 // the kept-alive connection, so a suspend or a cancel loses at most one block in flight.
+// A server that ignores the range sends the whole video at once, which is kept whole.
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,8 @@ public:
 private:
     RVVideoRequestTask() = default;
     void requestFrom(std::uint64_t position);
-    void received(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position);
+    void received(const pf::HttpResponse& response, std::uint64_t generation, const std::string& body);
+    void refuse(const std::string& error);
     void finished(bool complete);
 
     bool cancel_ = false;
