@@ -46,14 +46,23 @@ void messageList(EndpointCall& call) {
         "SELECT msgId, senderId, senderName, senderHeadImg, senderType, message, ts FROM sandbox_message "
         "WHERE receiverUid = ? AND receiverRole = ?";
     json params = json::array({call.user->uid, call.user->role});
-    if (newer) {
-        sql += " AND ts > ? ORDER BY ts ASC";
+    // With the id of the message at dt, a page goes on within dt's second: (ts, msgId) is
+    // the stable key, and no message that shares the boundary second is skipped.
+    const std::string after = textField(call.fields, "msgId");
+    if (newer && !after.empty()) {
+        sql += " AND (ts > ? OR (ts = ? AND msgId > ?)) ORDER BY ts ASC, msgId ASC";
+        params.push_back(dt), params.push_back(dt), params.push_back(after);
+    } else if (newer) {
+        sql += " AND ts > ? ORDER BY ts ASC, msgId ASC";
         params.push_back(dt);
+    } else if (dt > 0 && !after.empty()) {
+        sql += " AND (ts < ? OR (ts = ? AND msgId < ?)) ORDER BY ts DESC, msgId DESC";
+        params.push_back(dt), params.push_back(dt), params.push_back(after);
     } else if (dt > 0) {
-        sql += " AND ts < ? ORDER BY ts DESC";
+        sql += " AND ts < ? ORDER BY ts DESC, msgId DESC";
         params.push_back(dt);
     } else {
-        sql += " ORDER BY ts DESC";
+        sql += " ORDER BY ts DESC, msgId DESC";
     }
     sql += " LIMIT ?";
     params.push_back(size);

@@ -438,6 +438,14 @@ std::vector<std::string> SandboxServer::storedObjectKeys() const {
     return impl_->storage ? impl_->storage->keys() : std::vector<std::string>{};
 }
 
+bool SandboxServer::storeMessage(const std::string& receiverUid, int receiverRole, const std::string& msgId,
+                                 const std::string& senderId, const std::string& text, std::int64_t tsMillis) {
+    return impl_->store.execute("INSERT INTO sandbox_message VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                nlohmann::json::array({msgId, receiverUid, receiverRole, senderId, senderId, "", 3,
+                                                       text, tsMillis}),
+                                nullptr);
+}
+
 bool SandboxServer::storeObject(const std::string& key, const std::string& bytes) {
     return impl_->storage && impl_->storage->put(key, bytes);
 }

@@ -136,6 +136,9 @@ public:
     // Puts an object into the storage as a finished upload would (for benchmarks and
     // tests that need stored files without a teacher).
     bool storeObject(const std::string& key, const std::string& bytes);
+    // Adds a message for one role user, sent at `tsMillis` (for tests of paging).
+    bool storeMessage(const std::string& receiverUid, int receiverRole, const std::string& msgId,
+                      const std::string& senderId, const std::string& text, std::int64_t tsMillis);
     // The address prefix the file server gives uploaded files ("https://files.example");
     // empty (the default): its own base URL. For clients that fetch only from https hosts.
     void setFilesPublicBase(std::string base);

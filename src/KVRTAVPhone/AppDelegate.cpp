@@ -54,6 +54,7 @@
 #include "TAVDatas/Model/SketchTAVModel.h"
 #include "TAVDatas/Module/TAVCommonModuleData.h"
 #include "TAVLoginPhone/LoginViewControllerFor_iPhone.h"
+#include "TAVUCenter/Pad/UCenterMainViewControllerForPad.h"
 #include "TAVUCenter/UCenterMainViewControllerForPhone.h"
 
 namespace kvr {
@@ -306,12 +307,17 @@ std::vector<std::shared_ptr<ui::ViewController>> AppDelegate::createViewControll
     return out;
 }
 
-std::shared_ptr<BaseNavigationController> AppDelegate::tabViewControllerWithStyle(long style) {
+std::shared_ptr<ui::ViewController> AppDelegate::tabViewControllerWithStyle(long style) {
     std::shared_ptr<BaseViewController> screen;
     switch (style) {
         case 0: screen = CourseHomePageMainViewControllerForPhone::create(); break;
         case 1: screen = MessageMasterViewController::create(); break;
-        case 2: screen = UCenterMainViewControllerForPhone::create(); break;
+        case 2:
+            // A tablet's user centre is its split-view twin: each entry's screen is the root of
+            // its own pane, with the menu beside it as the way to the others.
+            if (isPadDevice()) return padUserCentreTab();
+            screen = UCenterMainViewControllerForPhone::create();
+            break;
         default: return nullptr;
     }
     const auto& tab = kAppDelegateTabs[style];
@@ -326,6 +332,17 @@ std::shared_ptr<BaseNavigationController> AppDelegate::tabViewControllerWithStyl
     }
     applyAppearance(*nav);
     return nav;
+}
+
+std::shared_ptr<ui::ViewController> AppDelegate::padUserCentreTab() {
+    auto centre = UCenterMainViewControllerForPad::create();
+    const auto& tab = kAppDelegateTabs[2];
+    centre->setTitle(tab.title);
+    const auto& item = centre->tabBarItem();
+    item->setTitle(tab.title);
+    item->setImage(appDelegateOriginalImage(tab.image));
+    item->setSelectedImage(appDelegateOriginalImage(tab.selectedImage));
+    return centre;
 }
 
 void AppDelegate::configTabBarRootViewController() {

@@ -54,7 +54,10 @@ public:
     std::shared_ptr<BaseNavigationController> creatbBaseLoginRootViewController();
     std::vector<std::shared_ptr<ui::ViewController>> createViewController();
     // Nullptr for a style other than 0, 1 and 2.
-    std::shared_ptr<BaseNavigationController> tabViewControllerWithStyle(long style);
+    // A navigation controller, but on a tablet the third tab is the split-view user centre.
+    std::shared_ptr<ui::ViewController> tabViewControllerWithStyle(long style);
+    // The third tab of a tablet: the split-view user centre, whose panes have bars of their own.
+    std::shared_ptr<ui::ViewController> padUserCentreTab();
     const std::shared_ptr<BaseTabBarViewController>& baseTabBarViewController() const {
         return baseTabBarViewController_;
     }

@@ -24,6 +24,9 @@
 #include "TAVCourse/Home/BaseCourseHomePageMainViewController.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "CourseCalendar/Classes/Views/Views/CourseCalendarListInfoView.h"
+#include "TAVUCenter/Cells/PersonalHeaderView.h"
+#include "TAVUCenter/Pad/MyInformationMainViewController.h"
+#include "TAVUCenter/Pad/UCenterMainViewControllerForPad.h"
 #include "TAVUCenter/UCenterMainViewControllerForPhone.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationController.h"
@@ -328,17 +331,28 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
     // The user centre, the third tab: the signed-in user's header and menu.
     auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(Driver::screenOfClass("BaseTabBarViewController"));
     if (tabs) tabs->setSelectedIndex(2);
-    std::shared_ptr<UCenterMainViewControllerForPhone> centre;
+    // A phone shows its table, a tablet its split view with the menu's header.
+    std::string header;
     const bool shown = Driver::runUntil(
         [&] {
-            centre = std::dynamic_pointer_cast<UCenterMainViewControllerForPhone>(
-                Driver::screenOfClass("UCenterMainViewControllerForPhone"));
-            return centre && centre->view()->window() != nullptr && !centre->dataSource().empty() &&
-                   !centre->dataSource()[0].empty() && !centre->dataSource()[0][0].title.empty();
+            if (auto centre = std::dynamic_pointer_cast<UCenterMainViewControllerForPhone>(
+                    Driver::screenOfClass("UCenterMainViewControllerForPhone"));
+                centre && centre->view()->window() != nullptr && !centre->dataSource().empty() &&
+                !centre->dataSource()[0].empty() && !centre->dataSource()[0][0].title.empty()) {
+                header = centre->dataSource()[0][0].title;
+                return true;
+            }
+            if (auto pad = std::dynamic_pointer_cast<UCenterMainViewControllerForPad>(
+                    Driver::screenOfClass("UCenterMainViewControllerForPad"));
+                pad && pad->view()->window() != nullptr && pad->viewControllers().size() == 2 &&
+                pad->myInformationMainVC() && !pad->myInformationMainVC()->headerView()->nameLabel()->text().empty()) {
+                header = pad->myInformationMainVC()->headerView()->nameLabel()->text();
+                return true;
+            }
+            return false;
         },
         wait);
-    if (!step("个人中心", "user-centre", shown, shown ? centre->dataSource()[0][0].title : "个人中心没有出现"))
-        return false;
+    if (!step("个人中心", "user-centre", shown, shown ? header : "个人中心没有出现")) return false;
     if (tabs) tabs->setSelectedIndex(0);
     return enterLessonInProgress(onStep);
 }

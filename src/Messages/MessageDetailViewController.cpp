@@ -82,12 +82,12 @@ void MessageDetailViewController::initRefresh() {
 }
 
 void MessageDetailViewController::getAndShowOlderData() {
-    std::optional<pf::Date> before;
-    if (!dataSource_.empty() && dataSource_.back()) before = dataSource_.back()->ts();
+    // Paged by the last row's time and id: messages that share its second still come.
+    std::shared_ptr<MessageModel> last = dataSource_.empty() ? nullptr : dataSource_.back();
     const std::uint64_t generation = readGeneration_;
     std::weak_ptr<MessageDetailViewController> weak = sharedAs<MessageDetailViewController>();
-    MessageModuleData::getLoacalMessageWithDateSendIdSuccess(
-        before, senderId_, [weak, generation](const std::vector<std::shared_ptr<MessageModel>>& older) {
+    MessageModuleData::getLoacalMessageOlderThanMessageSendIdSuccess(
+        last, senderId_, [weak, generation](const std::vector<std::shared_ptr<MessageModel>>& older) {
             auto self = weak.lock();
             if (!self || generation != self->readGeneration_) return;
             self->dataSource_.insert(self->dataSource_.end(), older.begin(), older.end());

@@ -79,7 +79,11 @@ void MessageMasterViewController::requestMessage() {
             auto param = MessageParam::create();
             param->setPullType(1);
             param->setSize(kDownloadSize);
-            if (!stored.empty() && stored.front()) param->setDt(stored.front()->ts());
+            // The newest stored message, by time and id: the download goes on after it.
+            if (!stored.empty() && stored.front()) {
+                param->setDt(stored.front()->ts());
+                param->setMsgId(stored.front()->msgId());
+            }
             auto done = [weak] {
                 if (auto screen = weak.lock()) {
                     screen->loadMessageChatListDataSourseFromDB();
@@ -105,9 +109,21 @@ void MessageMasterViewController::loadMessageChatListDataSourseFromDB() {
 }
 
 void MessageMasterViewController::loadNextPageMessageChatListDataSourseFromDB() {
+    // Paged by the last row's time and sender; the fixed rows have no time and are
+    // only on the first page.
     std::optional<pf::Date> before;
-    if (!dataSource_.empty() && dataSource_.back()) before = dataSource_.back()->ts();
-    const auto page = MessageModuleData::getMessageChatListWithDT(before);
+    std::optional<std::string> after;
+    for (auto it = dataSource_.rbegin(); it != dataSource_.rend(); ++it)
+        if (*it && (*it)->ts()) {
+            before = (*it)->ts(), after = (*it)->senderId();
+            break;
+        }
+    if (!before && !dataSource_.empty()) {
+        mainTableView()->footerEndRefreshing();
+        mainTableView()->noticeNoMoreData();
+        return;
+    }
+    const auto page = MessageModuleData::getMessageChatListWithDT(before, after);
     for (const auto& row : page) dataSource_.push_back(row);
     mainTableView()->reloadData();
     mainTableView()->footerEndRefreshing();

@@ -103,6 +103,14 @@ std::uint32_t RVStaticHelper::stringToHex(const std::string& text) {
 
 bool RVStaticHelper::isValidateTelNumber(const std::string& text) { return matchesWhole("[0-9]{1,20}", text); }
 
+std::optional<std::string> RVStaticHelper::telURLOfNumber(const std::string& number) {
+    std::string digits;
+    for (char c : number)
+        if (c != '+' && c != '-' && c != ' ') digits += c;
+    if (!isValidateTelNumber(digits)) return std::nullopt;
+    return "tel://" + digits;
+}
+
 bool RVStaticHelper::isValidEmail(const std::string& text) {
     return matchesWhole("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}", text);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -29,6 +30,10 @@ struct RVStaticHelper {
 
     static std::uint32_t stringToHex(const std::string& text);
     static bool isValidateTelNumber(const std::string& text);
+    // The "tel://" address to dial for a number a server handed over: "+", "-" and spaces
+    // are dropped and what is left must pass isValidateTelNumber; nullopt otherwise, so
+    // that nothing but a phone number ever reaches the address.
+    static std::optional<std::string> telURLOfNumber(const std::string& number);
     static bool isValidEmail(const std::string& text);
     static bool isValidateHttp(const std::string& text);
     // Empty once spaces and tabs are trimmed (line ends count as content).

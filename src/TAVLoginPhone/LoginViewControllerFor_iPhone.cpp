@@ -1,5 +1,7 @@
 #include "TAVLoginPhone/LoginViewControllerFor_iPhone.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -269,12 +271,32 @@ VNTGlobal::UserList LoginViewControllerFor_iPhone::studentUsersOfPhoneEdition(co
     return kept;
 }
 
+std::string LoginViewControllerFor_iPhone::noStudentTextForUsers(const VNTGlobal::UserList& users) {
+    std::vector<std::string> names;
+    for (const auto& user : users) {
+        if (!user || user->role() == 4) continue;
+        std::string name;
+        switch (user->role()) {
+            case 1: name = "教师"; break;
+            case 2: name = "家长"; break;
+            case 3: name = "辅导员"; break;
+            case 8: name = "教育机构"; break;
+            default: continue;
+        }
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    if (names.empty()) return kNoStudentText;
+    std::string joined;
+    for (const auto& name : names) joined += (joined.empty() ? "" : "、") + name;
+    return "手机版暂不支持" + joined + "登录";
+}
+
 void LoginViewControllerFor_iPhone::saveAndDisplayTheSelectedRole(const VNTGlobal::UserList& users) {
     VNTGlobal::sharedVNTGlobal()->setUsers(users);
     UserModuleData::sharedUserModuleData()->saveLoginUserToDisk(users);
     auto kept = studentUsersOfPhoneEdition(users);
     if (kept.empty()) {
-        BaseHelper::showProgressHudOnKeyBorderWithText(kNoStudentText);
+        BaseHelper::showProgressHudOnKeyBorderWithText(noStudentTextForUsers(users));
         return;
     }
     if (kept.size() == 1) {

@@ -33,6 +33,8 @@ public:
     static constexpr const char* kLoginSuccessNotification = "cn.brelo.kvr.loginSuccess";
     static constexpr const char* kPhoneBundleName = "KVRTAVPhone";
     static constexpr const char* kNoStudentText = "手机版暂不支持教师登录";
+    // The refusal naming the account's roles: "手机版暂不支持家长登录", "...教师、家长登录".
+    static std::string noStudentTextForUsers(const VNTGlobal::UserList& users);
     static constexpr const char* kSigningInText = "正在登录...";
 
     static std::shared_ptr<LoginViewControllerFor_iPhone> create() {

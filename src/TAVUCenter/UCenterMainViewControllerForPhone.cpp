@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
+#include "RVUtils/RVStaticHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/RouteHelper.h"
 #include "Base/UICategory/UIImageViewCategory.h"
@@ -300,7 +301,11 @@ void UCenterMainViewControllerForPhone::progressViewButtonClicked(ui::Button& bu
     // The number dialled is the model's at the moment of the tap.
     auto self = sharedAs<UCenterMainViewControllerForPhone>();
     auto call = KVRAlertButtonItem::itemWithLabelAction("呼叫", [self] {
-        ui::Application::shared().openURL("tel://" + self->progressModel()->assistantPhone());
+        // Only a phone number is dialled, whatever the server sent.
+        if (auto url = RVStaticHelper::telURLOfNumber(self->progressModel()->assistantPhone()))
+            ui::Application::shared().openURL(*url);
+        else
+            BaseHelper::showProgressHudWithText("无效的电话号码");
     });
     auto alert = KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems(
         "购买课时", std::string(format) + phone, KVRAlertButtonItem::itemWithLabel("取消"), {call});

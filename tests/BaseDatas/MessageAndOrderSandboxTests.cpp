@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Model/MessageModel.h"
@@ -49,8 +51,8 @@ TEST_F(TradeSandboxTest, MessagesSynchroniseIntoConversationsWithUnreadCounts) {
     auto list = MessageModuleData::getMessageChatListWithDT(std::nullopt);
     std::vector<std::string> senders;
     for (auto& session : list) senders.push_back(session->senderId());
-    // Five senders: no fixed conversation is added, the newest conversation comes first.
-    EXPECT_EQ(senders, (std::vector<std::string>{"2", "30001", "10001", "1", "0"}));
+    // The three fixed conversations lead, then the others, newest first.
+    EXPECT_EQ(senders, (std::vector<std::string>{"0", "1", "2", "30001", "10001"}));
     for (auto& session : list) EXPECT_NE(session->message(), "暂无消息") << session->senderId();
 
     // The next synchronisation from the newest stored message brings nothing twice.
@@ -63,6 +65,51 @@ TEST_F(TradeSandboxTest, MessagesSynchroniseIntoConversationsWithUnreadCounts) {
     MessageModuleData::markMessageToReadBySendId("2");
     EXPECT_TRUE(pf::testing::runUntil([] { return MessageModuleData::getUnReadCountBySendId("2") == 0; }, 10));
     EXPECT_GT(MessageModuleData::getMessageUnReadCount(), 0);
+}
+
+TEST_F(TradeSandboxTest, MessagesOfOneSecondAreDownloadedPageByPageWithoutALoss) {
+    ASSERT_TRUE(signIn("student01"));
+    const std::int64_t second = 1'900'000'000'000;  // after every seeded message
+    for (int i = 0; i < 21; ++i)
+        ASSERT_TRUE(server_->storeMessage("40001", 4, "TIE" + std::to_string(100 + i), "10001", "t", second));
+    // Pages of 20 from the newest stored message, by its time and id, as the list does.
+    std::set<std::string> tied;
+    std::shared_ptr<MessageModel> newest;
+    for (int pages = 0; pages < 10; ++pages) {
+        auto param = MessageParam::create();
+        param->setPullType(1);
+        param->setSize(20);
+        if (newest) param->setDt(newest->ts()), param->setMsgId(newest->msgId());
+        std::vector<std::shared_ptr<MessageModel>> got;
+        ASSERT_FALSE(awaitValue(got, [&](auto deliver, auto fail) {
+            MessageModuleData::sharedMessageModuleData()->requestMessageWithParam(param, nullptr, deliver, fail);
+        }));
+        if (got.empty()) break;
+        MessageModuleData::batchInserMessageList(got);
+        for (auto& m : got)
+            if (m->msgId() && m->msgId()->rfind("TIE", 0) == 0) tied.insert(*m->msgId());
+        std::vector<std::shared_ptr<MessageModel>> latest;
+        bool read = false;
+        MessageModuleData::getLoacalMessageWithDateSendIdSuccess(std::nullopt, std::nullopt, [&](const auto& list) {
+            latest = list;
+            read = true;
+        });
+        ASSERT_TRUE(pf::testing::runUntil([&] { return read; }, 10));
+        ASSERT_FALSE(latest.empty());
+        newest = latest.front();
+    }
+    EXPECT_EQ(tied.size(), 21u);
+    // Older pages by the oldest shown message's time and id reach each one too.
+    auto param = MessageParam::create();
+    param->setSize(20);
+    param->setDt(pf::Date::dateWithTimeIntervalSince1970(second / 1000.0));
+    param->setMsgId(std::string("TIE101"));
+    std::vector<std::shared_ptr<MessageModel>> older;
+    ASSERT_FALSE(awaitValue(older, [&](auto deliver, auto fail) {
+        MessageModuleData::sharedMessageModuleData()->requestMessageWithParam(param, nullptr, deliver, fail);
+    }));
+    ASSERT_FALSE(older.empty());
+    EXPECT_EQ(older.front()->msgId(), std::optional<std::string>("TIE100"));
 }
 
 TEST_F(TradeSandboxTest, AnOrderIsBuiltPaidByBalanceAndListed) {

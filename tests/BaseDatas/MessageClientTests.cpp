@@ -61,15 +61,18 @@ TEST_F(MessageStoreTest, ConversationListMergesTheFixedSystemConversations) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
+        // The three fixed conversations always lead, stored or not; the others follow,
+        // newest first.
         {{}, {"0", "1", "2"}},
-        {{"5"}, {"5"}},
+        {{"5"}, {"0", "1", "2", "5"}},
         {{"0"}, {"0", "1", "2"}},
         {{"1"}, {"0", "1", "2"}},
         {{"2"}, {"0", "1", "2"}},
         {{"1", "7"}, {"0", "1", "2", "7"}},
-        {{"10", "2"}, {"0", "1", "10", "2"}},
+        {{"10", "2"}, {"0", "1", "2", "10"}},
         {{"0", "3"}, {"0", "1", "2", "3"}},
-        {{"3", "4", "5"}, {"5", "4", "3"}},  // newest first
+        {{"3", "4", "5"}, {"0", "1", "2", "5", "4", "3"}},
+        {{"2", "3", "4", "5", "1", "0"}, {"0", "1", "2", "5", "4", "3"}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -107,7 +110,7 @@ TEST_F(MessageStoreTest, AStoredMessageIsNeverStoredAgainAndKeepsItsReadMark) {
     EXPECT_EQ(MessageModuleData::getMessageUnReadCount(), 1);
     EXPECT_EQ(MessageModuleData::getUnReadCountBySendId("7"), 0);
     auto list = MessageModuleData::getMessageChatListWithDT(std::nullopt);
-    EXPECT_EQ(senders(list), (std::vector<std::string>{"0", "1", "2", "7", "8"}));
+    EXPECT_EQ(senders(list), (std::vector<std::string>{"0", "1", "2", "8", "7"}));
     auto mine = MessageDataAdapter::getMessgeListSendId(std::nullopt, std::string("7"));
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_EQ(mine[0]->message(), "first");
@@ -118,9 +121,9 @@ TEST_F(MessageStoreTest, ABatchIsStoredInOrderSoTheConversationPointsAtItsLastMe
     MessageModuleData::batchInserMessageList(
         {message("a1", "9", "one", 0), nullptr, message("a2", "9", "two", 1), message("a3", "9", "three", 2)});
     auto list = MessageModuleData::getMessageChatListWithDT(std::nullopt);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0]->msgId(), std::optional<std::string>("a3"));
-    EXPECT_EQ(list[0]->message(), "three");
+    ASSERT_EQ(list.size(), 4u) << "the three fixed conversations, then this one";
+    EXPECT_EQ(list[3]->msgId(), std::optional<std::string>("a3"));
+    EXPECT_EQ(list[3]->message(), "three");
     EXPECT_EQ(MessageModuleData::getUnReadCountBySendId("9"), 3);
 }
 

@@ -58,6 +58,49 @@ TEST_F(MessageTablesTest, PagesNewestFirstBySenderAndDate) {
     for (auto& m : odd) EXPECT_EQ(m->senderId(), "odd");
 }
 
+TEST_F(MessageTablesTest, MessagesOfOneSecondArePagedByTheirIdsAndNoneIsSkipped) {
+    const pf::Date second = pf::Date::dateWithTimeIntervalSince1970(1'790'000'000);
+    for (int i = 0; i < 21; ++i) {
+        auto m = MessageModel::create();
+        m->setMsgId("s" + std::to_string(100 + i));
+        m->setSenderId("same");
+        m->setMessage("t");
+        m->setTs(second);
+        ASSERT_TRUE(MessageDataAdapter::insertMessage(m));
+        ASSERT_TRUE(MessageSessionDataAdapter::insertOrUpdateSession(m));
+    }
+    std::set<std::string> seen;
+    auto page = MessageDataAdapter::getMessgeListSendId(std::nullopt, std::string("same"));
+    ASSERT_EQ(page.size(), 20u);
+    EXPECT_EQ(page.front()->msgId(), "s120");
+    for (auto& m : page) seen.insert(*m->msgId());
+    auto older = MessageDataAdapter::getMessgeListSendId(page.back()->ts(), std::string("same"), page.back()->msgId());
+    ASSERT_EQ(older.size(), 1u) << "the 21st message of the boundary second";
+    seen.insert(*older[0]->msgId());
+    EXPECT_EQ(seen.size(), 21u);
+    EXPECT_TRUE(MessageDataAdapter::getMessgeListSendId(older[0]->ts(), std::string("same"), older[0]->msgId()).empty());
+
+    // Conversations of one second likewise, by sender.
+    for (int i = 0; i < 21; ++i) {
+        auto m = MessageModel::create();
+        m->setMsgId("c" + std::to_string(100 + i));
+        m->setSenderId("p" + std::to_string(100 + i));
+        m->setTs(second);
+        ASSERT_TRUE(MessageDataAdapter::insertMessage(m));
+        ASSERT_TRUE(MessageSessionDataAdapter::insertOrUpdateSession(m));
+    }
+    std::set<std::string> senders;
+    std::optional<pf::Date> at;
+    std::optional<std::string> after;
+    for (int pages = 0; pages < 5; ++pages) {
+        auto rows = MessageDataAdapter::getMessageChatListWithDT(at, after);
+        if (rows.empty()) break;
+        for (auto& row : rows) senders.insert(row->senderId());
+        at = rows.back()->ts(), after = rows.back()->senderId();
+    }
+    EXPECT_EQ(senders.size(), 22u) << "every sender of the second, and \"same\"";
+}
+
 TEST_F(MessageTablesTest, ReadMarks) {
     deliver("a1", "a", "x");
     deliver("a2", "a", "x");

@@ -116,6 +116,22 @@ TEST_F(FeedbackScreen, FailuresKeepTheForm) {
     EXPECT_TRUE(server_->requestsTo("user/suggest").empty());
     while (!feedback_->limitTextView()->textView()->text().empty()) pf::testing::deleteBackward();
     EXPECT_FALSE(feedback_->submitBtn()->isEnabled()) << "deleting the text disables the button";
+    // Photos with no text, or blanks, are checked here and never reach the service.
+    choosePhotos(1);
+    pf::testing::runFor(3);
+    ASSERT_EQ(toast(), "");
+    feedback_->submitBtnAction();
+    EXPECT_EQ(toast(), "提交内容不能为空");
+    typeIntoTextBox("   ");
+    pf::testing::runFor(3);
+    ASSERT_EQ(toast(), "");
+    feedback_->submitBtnAction();
+    EXPECT_EQ(toast(), "提交内容不能为空");
+    settle(1);
+    EXPECT_TRUE(server_->requestsTo("user/suggest").empty());
+    EXPECT_TRUE(server_->requestsTo("rest/v1/uploadFile").empty());
+    while (!feedback_->limitTextView()->textView()->text().empty()) pf::testing::deleteBackward();
+    choosePhotos(0);
 
     // A failing upload sends nothing at all.
     typeIntoTextBox("声音断断续续");
@@ -169,8 +185,18 @@ TEST_F(FeedbackScreen, TilesAskThenOpenThroughThePlatform) {
     ASSERT_TRUE(tapAlertButton("发起"));
     const auto& opened = ui::Application::shared().openedURLs();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], "tel://400-820-6688");
+    EXPECT_EQ(opened[0], "tel://4008206688");
     EXPECT_EQ(opened[1], "mqq://im/chat?chat_type=wpa&uin=800061688&version=1&src_type=web");
+    // Whatever else the server sends as its number is never dialled.
+    for (const char* hostile : {"10086;reboot", "10086?body=x", "//evil.example/x"}) {
+        SCOPED_TRACE(hostile);
+        pf::testing::runFor(3);
+        feedback_->serverModel()->setTel(std::string(hostile));
+        feedback_->makePhoneServerCall();
+        EXPECT_FALSE(shownAlert());
+        EXPECT_EQ(toast(), "无效的电话号码");
+    }
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(FeedbackScreen, TileBeforeTheServiceInfoOnlyFetches) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/BaseViewController/BaseWebViewController.h"
 #include "Base/BaseView/RefreshDrive.h"
@@ -49,7 +51,7 @@ protected:
         return std::dynamic_pointer_cast<MessageMasterCell>(list.mainTableView()->cellForRowAtIndexPath({section, 0}));
     }
     // `count` messages of one sender into the cache, one minute apart, the newest `newestAgo` seconds ago.
-    static void storeMessages(const std::string& sender, int count, double newestAgo = 60) {
+    static void storeMessages(const std::string& sender, int count, double newestAgo = 60, double spacing = 60) {
         std::vector<std::shared_ptr<MessageModel>> list;
         const double now = pf::Clock::now();
         for (int i = 0; i < count; ++i) {
@@ -58,7 +60,7 @@ protected:
             m->setSenderId(sender);
             m->setSenderName(std::string("老师") + sender);
             m->setMessage("第" + std::to_string(i) + "条");
-            m->setTs(pf::Date::dateWithTimeIntervalSince1970(now - newestAgo - 60.0 * (count - 1 - i)));
+            m->setTs(pf::Date::dateWithTimeIntervalSince1970(now - newestAgo - spacing * (count - 1 - i)));
             list.push_back(m);
         }
         MessageModuleData::batchInserMessageList(list);
@@ -75,17 +77,18 @@ TEST_F(MessageScreens, ListShowsEverySenderWithBadgesAndTimes) {
     auto list = showList();
     std::vector<std::string> senders, names;
     for (const auto& row : list->dataSource()) senders.push_back(row->senderId()), names.push_back(row->senderName());
-    // The cache lists the newest conversation first, so that paging back by time reaches every one.
-    EXPECT_EQ(senders, (std::vector<std::string>{"2", "30001", "10001", "1", "0"}));
-    EXPECT_EQ(names[4], "系统通知");
-    auto reminders = listCell(*list, 0);
+    // The three fixed conversations lead; the others follow, newest first, so that paging
+    // back by time reaches every one.
+    EXPECT_EQ(senders, (std::vector<std::string>{"0", "1", "2", "30001", "10001"}));
+    EXPECT_EQ(names[0], "系统通知");
+    auto reminders = listCell(*list, 2);
     ASSERT_TRUE(reminders);
     EXPECT_EQ(reminders->titleLabel()->text(), "上课提醒");
     EXPECT_FALSE(reminders->badgeLabel()->isHidden());
     EXPECT_EQ(reminders->badgeLabel()->text(), "2");
     EXPECT_EQ(reminders->timeLabel()->text().size(), 5u) << "today: HH:mm";
     EXPECT_NE(reminders->timeLabel()->text().find(':'), std::string::npos);
-    auto system = listCell(*list, 4);
+    auto system = listCell(*list, 0);
     EXPECT_NE(system->timeLabel()->text().find('-'), std::string::npos) << "a day ago: MM-dd";
     EXPECT_TRUE(listCell(*list, 4)->underLine()->isHidden()) << "the last row has no separator";
     EXPECT_FALSE(listCell(*list, 0)->underLine()->isHidden());
@@ -93,7 +96,7 @@ TEST_F(MessageScreens, ListShowsEverySenderWithBadgesAndTimes) {
     picture("list-phone");
 
     // A tap clears the badge at once and opens the conversation.
-    list->tableViewDidSelectRowAtIndexPath(*list->mainTableView(), {0, 0});
+    list->tableViewDidSelectRowAtIndexPath(*list->mainTableView(), {2, 0});
     EXPECT_TRUE(reminders->badgeLabel()->isHidden());
     pf::testing::runFor(1);
     auto detail = std::dynamic_pointer_cast<MessageDetailViewController>(nav_->topViewController());
@@ -161,13 +164,15 @@ TEST_F(MessageScreens, ConversationPagesOfTwentyNewestFirst) {
     struct Case {
         int stored;
         std::vector<std::size_t> pages;  // rows shown after the first page and each pull-up
+        double spacing = 60;             // seconds between two messages
     };
-    const Case cases[] = {{0, {0}}, {20, {20, 20}}, {45, {20, 40, 45}}};
+    // 21 messages of one second: the 21st shares the boundary second of the first page.
+    const Case cases[] = {{0, {0}}, {20, {20, 20}}, {45, {20, 40, 45}}, {21, {20, 21, 21}, 0}};
     int sender = 70;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         const std::string id = std::to_string(++sender);
-        storeMessages(id, c.stored);
+        storeMessages(id, c.stored, 60, c.spacing);
         auto detail = MessageDetailViewController::create();
         nav_ = BaseNavigationController::initWithRootViewController(detail);
         window_->setRootViewController(nav_);
@@ -183,8 +188,10 @@ TEST_F(MessageScreens, ConversationPagesOfTwentyNewestFirst) {
         }
         // Newest first, no message twice.
         const auto shown = texts(detail->dataSource());
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            EXPECT_EQ(shown[i], "第" + std::to_string(c.stored - 1 - static_cast<int>(i)) + "条");
+        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size());
+        if (c.spacing > 0)
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                EXPECT_EQ(shown[i], "第" + std::to_string(c.stored - 1 - static_cast<int>(i)) + "条");
         // A last page shorter than twenty, or an empty pull-up, ends the paging.
         if (c.stored > 0) {
             auto footer = RefreshDrive::footer(*detail->mainTableView());
@@ -292,8 +299,8 @@ TEST_F(MessageScreens, PadSplitShowsTheSelectedConversation) {
     ASSERT_TRUE(nav);
     auto detail = std::dynamic_pointer_cast<MessageDetailViewController>(nav->topViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->senderId(), "2") << "the first conversation opens after a refresh";
-    EXPECT_EQ(detail->title(), "上课提醒");
+    EXPECT_EQ(detail->senderId(), "0") << "the first conversation opens after a refresh";
+    EXPECT_EQ(detail->title(), "系统通知");
     auto first = listCell(*list, 0);
     EXPECT_EQ(first->bgView()->backgroundColor(), ui::Color::fromHex("f7f7f7"));
     EXPECT_TRUE(first->badgeLabel()->isHidden());
@@ -301,12 +308,12 @@ TEST_F(MessageScreens, PadSplitShowsTheSelectedConversation) {
     EXPECT_EQ(MessageDetailCell::getHeightWith(detail->dataSource().front()), 50) << "the tablet's minimum";
     picture("split-pad");
 
-    list->tableViewDidSelectRowAtIndexPath(*list->mainTableView(), {2, 0});
+    list->tableViewDidSelectRowAtIndexPath(*list->mainTableView(), {4, 0});
     settle();
     EXPECT_EQ(detail->senderId(), "10001");
     EXPECT_EQ(detail->title(), "王建国");
     ASSERT_EQ(detail->dataSource().size(), 1u);
-    EXPECT_EQ(listCell(*list, 2)->bgView()->backgroundColor(), ui::Color::fromHex("f7f7f7"));
+    EXPECT_EQ(listCell(*list, 4)->bgView()->backgroundColor(), ui::Color::fromHex("f7f7f7"));
     EXPECT_EQ(listCell(*list, 0)->bgView()->backgroundColor(), ui::Color::whiteColor());
     EXPECT_EQ(nav->viewControllers().size(), 1u) << "no back item in the detail column";
 

@@ -175,8 +175,10 @@ TEST_F(SignInHub, FailuresShowTheServiceTextAndLeaveTheSessionAlone) {
         std::string account, password, toast;
     } cases[] = {
         {"13800000004", "not-the-password", "账号/密码错误"},
-        {"13800000001", kPassword, LoginViewControllerFor_iPhone::kNoStudentText},  // teacher only
-        {"13800000005", kPassword, LoginViewControllerFor_iPhone::kNoStudentText},  // teacher and parent
+        {"13800000001", kPassword, "手机版暂不支持教师登录"},        // teacher only
+        {"13800000002", kPassword, "手机版暂不支持家长登录"},        // the refusal names the role
+        {"13800000003", kPassword, "手机版暂不支持辅导员登录"},
+        {"13800000005", kPassword, "手机版暂不支持教师、家长登录"},  // teacher and parent
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.account);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseDatas/Model/ThirdLoginParam.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/TableView.h"
 #include "PublicUIClass/PublicView/ClearButtonTextField.h"
 #include "PublicUIClass/PublicView/RVImageValueView.h"
@@ -109,6 +110,63 @@ TEST_F(PhoneBinding, SocialAccountBindsANumberWithTheSandboxCode) {
             "13655556666", "bind-pass-6", nullptr, deliver, fail);
     }));
     picture("binding-done-phone");
+}
+
+TEST_F(PhoneBinding, FieldRulesHoldAtSubmitAndTheCountdownEndsWithTheScreen) {
+    signInSocially();
+    auto account = show(AccountManagerViewController::create());
+    auto bind = BlindPhoneNumberViewController::create();
+    nav_->pushViewControllerAnimated(bind, false);
+    pf::testing::runFor(1);
+
+    // A failed code request stops the countdown; the next one starts from 60 again.
+    type(*bind->phoneNV(), "13655556666", *bind);
+    server_->setFault("user/getVerifyCode", {0, 500, false, false, 1});
+    bind->getVerificationCode();
+    pf::testing::runFor(3);
+    settle(1);
+    EXPECT_TRUE(bind->getCodeButton()->isEnabled());
+    clearOverlays();
+    bind->getVerificationCode();
+    EXPECT_EQ(bind->getCodeButton()->titleForState(ui::ControlStateDisabled).value_or(""), "重新获取(59)");
+    settle(1);
+
+    // A code with a trailing blank enables the button by the trimmed rule and is sent trimmed.
+    type(*bind->verificationNV(), std::string(kSmsCode) + " ", *bind);
+    ASSERT_TRUE(bind->nextRegisterButton()->isEnabled());
+    bind->nextStepButtonAction();
+    settle(1);
+    auto password = std::dynamic_pointer_cast<SettingPasswordViewController>(nav_->topViewController());
+    ASSERT_TRUE(password) << toast();
+
+    auto setBoth = [&](const std::string& text) {
+        password->phoneNV()->valueTextField()->setText(text);
+        password->verificationNV()->valueTextField()->setText(text);
+        password->textFieldChanged(*password->phoneNV()->valueTextField());
+    };
+    server_->clearRequestLog();
+    setBoth(std::string(19, 'p'));
+    password->finishButtonAction();
+    EXPECT_EQ(toast(), "密码长度不能超过18位");
+    clearOverlays();
+    // Without a stored social sign-in nothing is sent.
+    pf::UserDefaults::standardUserDefaults().removeObjectForKey(UserModuleData::kThirdLoginParamKey);
+    setBoth("bind-pass-6");
+    password->finishButtonAction();
+    EXPECT_EQ(toast(), SettingPasswordViewController::kNoSocialSignInText);
+    settle(1);
+    EXPECT_TRUE(server_->requestsTo("user/bindPhone").empty());
+    EXPECT_EQ(nav_->topViewController(), password);
+
+    // Leaving while the countdown runs releases the screen: its timer holds it weakly.
+    std::weak_ptr<BlindPhoneNumberViewController> gone = bind;
+    ASSERT_FALSE(bind->getCodeButton()->isEnabled()) << "still counting down";
+    nav_->popToViewControllerAnimated(account, false);
+    bind.reset();
+    password.reset();
+    pf::testing::runFor(2);
+    EXPECT_TRUE(gone.expired());
+    pf::testing::runFor(60);
 }
 
 }  // namespace

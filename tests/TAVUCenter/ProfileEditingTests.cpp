@@ -5,6 +5,7 @@
 
 #include "BaseDatas/Model/EditUserParams.h"
 #include "BaseDatas/Model/GradeModel.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/TableViewCell.h"
 #include "TAVUCenter/UCenterFixture.h"
@@ -113,12 +114,24 @@ TEST_F(ProfileEditing, NicknameLimitsAndSave) {
     EXPECT_EQ(editor->nickNameField()->text(), " 小雨 ");
     EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->nickname().value_or(""), "小明");
     clearOverlays();
-    // Saved trimmed; the row gets the text as typed.
+    // Blanks only are refused at submit, whatever the counter allows.
+    const auto savesBefore = server_->requestsTo("user/changeProfile").size();
+    for (const char* blanks : {"   ", "\t \n"}) {
+        editor->nickNameField()->setText(blanks);
+        editor->textFielDidChange(*editor->nickNameField());
+        editor->requestSaveUserInfo();
+        EXPECT_EQ(toast(), "昵称不能为空") << blanks;
+        clearOverlays();
+    }
+    settle(1);
+    EXPECT_EQ(server_->requestsTo("user/changeProfile").size(), savesBefore);
+    // Saved trimmed, and the row shows what was saved.
+    editor->nickNameField()->setText(" 小雨 ");
     editor->requestSaveUserInfo();
     settle(1);
     EXPECT_EQ(top(), profile_);
     EXPECT_EQ(VNTGlobal::sharedVNTGlobal()->userModel()->nickname().value_or(""), "小雨");
-    EXPECT_EQ(profile_->cellModelWithIndexPath({0, 1})->detailText, " 小雨 ");
+    EXPECT_EQ(profile_->cellModelWithIndexPath({0, 1})->detailText, "小雨");
     // The server has it too.
     std::shared_ptr<UserDetailInfoModel> detail;
     ASSERT_FALSE(awaitValue(detail, [&](auto deliver, auto fail) {
@@ -163,9 +176,9 @@ TEST_F(ProfileEditing, ContactPhoneGroupsDigitsAndSavesThemBare) {
 }
 
 TEST_F(ProfileEditing, QQNumberLengthsAndNumberTest) {
-    const std::pair<const char*, bool> numbers[] = {{"12345", true},        {"-12345", true}, {"123456789012", true},
-                                                    {"12a45", false},       {"", false},      {" 12345", true},
-                                                    {"12345 ", false},      {"+", false}};
+    const std::pair<const char*, bool> numbers[] = {
+        {"12345", true},   {"123456789012", true}, {"12a45", false}, {"", false},       {"-12345", false},
+        {"+123456", false}, {" 12345", false},     {"12345 ", false}, {"+", false},     {"１２３４５", false}};
     for (const auto& [text, ok] : numbers) EXPECT_EQ(ChangeQQViewController::isValidQQNumber(text), ok) << text;
     ASSERT_TRUE(signIn("13800000004"));
     openProfile();
@@ -229,6 +242,8 @@ TEST_F(ProfileEditing, PasswordChecksThenChangeAndSignInWithTheNewOne) {
         {"a", "123456", "", "请输入确认密码"},
         {"123456", "1234567", "123456", "两次输入的密码不一致"},
         {"123456", "123456", "123456", "新密码不能与旧密码一致"},
+        {"a", "1234567890123456789", "1234567890123456789", "密码长度不能超过18位"},
+        {"a", "123456789012345678", "123456789012345678", ""},
         {"a", "123456", "123456", ""},
     };
     for (const auto& c : cases)
@@ -254,15 +269,30 @@ TEST_F(ProfileEditing, PasswordChecksThenChangeAndSignInWithTheNewOne) {
     EXPECT_EQ(toast(), "原密码错误");
     EXPECT_EQ(current->textfield()->text(), "wrong-pass");
     clearOverlays();
+    auto service = UserModuleData::sharedUserModuleData();
+    service->saveLoginUserToDisk(VNTGlobal::sharedVNTGlobal()->users());
+    service->saveSelectedUserToDisk(VNTGlobal::sharedVNTGlobal()->userModel());
+    service->saveAccountNoPassword(std::string("13800000004"), std::string(kPassword));
+    // What the sign-in screen would read when the shell builds it on the notification.
     int loggedOut = 0;
+    std::optional<std::string> rememberedAtSignIn;
     pf::NotificationCenter::defaultCenter().addObserver(this, UserModuleData::kLogoutSuccessNotification,
-                                                        [&](const pf::Notification&) { ++loggedOut; });
+                                                        [&](const pf::Notification&) {
+                                                            ++loggedOut;
+                                                            rememberedAtSignIn = service->getPassword();
+                                                        });
     current->textfield()->setText(kPassword);
     screen->submitPassword();
     settle(1);
     EXPECT_EQ(loggedOut, 1);
-    EXPECT_FALSE(UserModuleData::sharedUserModuleData()->getPassword().has_value() &&
-                 !UserModuleData::sharedUserModuleData()->getPassword()->empty());
+    EXPECT_FALSE(rememberedAtSignIn.has_value() && !rememberedAtSignIn->empty()) << *rememberedAtSignIn;
+    EXPECT_FALSE(service->getPassword().has_value() && !service->getPassword()->empty());
+    // Signed out as a sign-out does: no current user, nothing of the old session stored.
+    EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->userModel());
+    EXPECT_TRUE(VNTGlobal::sharedVNTGlobal()->users().empty());
+    EXPECT_FALSE(service->getSelectedUserFromDisk());
+    EXPECT_FALSE(service->getLoginUserFromDisk().has_value() && !service->getLoginUserFromDisk()->empty());
+    EXPECT_EQ(pf::UserDefaults::standardUserDefaults().stringForKey(UserModuleData::kUserNameKey), "13800000004");
     // No password reaches the sandbox's log in the clear.
     for (const auto& r : server_->requestsTo("user/changePwd")) {
         EXPECT_EQ(r.fieldsJson.find("brand-new-7"), std::string::npos);
@@ -285,6 +315,49 @@ TEST_F(ProfileEditing, PasswordChecksThenChangeAndSignInWithTheNewOne) {
 
 namespace kvr::testing {
 namespace {
+
+TEST_F(ProfileEditing, RepliesThatLandAfterASwitchAreMergedIntoNoOtherUser) {
+    auto student = signIn("13800000004");
+    ASSERT_TRUE(student);
+    int posted = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(this, UserModuleData::kEditUserInfoSuccessNotification,
+                                                        [&](const pf::Notification&) { ++posted; });
+    auto switchTo = [] {
+        auto other = UserModel::create();
+        other->setUid(std::string("another-uid"));
+        other->setRole(2);
+        other->setNickname(std::string("家长"));
+        other->setName(std::string("家长甲"));
+        VNTGlobal::sharedVNTGlobal()->setUserModel(other);
+        return other;
+    };
+    auto service = UserModuleData::sharedUserModuleData();
+    // A profile save answered after the switch answers its caller and changes no one else.
+    server_->setFault("user/changeProfile", {0.5, 0, false, false, 1});
+    auto params = EditUserParams::create();
+    params->setType(2);
+    params->setNickname(std::string("新名字"));
+    bool saved = false;
+    service->requestSaveUserInfoStartSuccessFailure(params, nullptr, [&](const std::string&) { saved = true; },
+                                                    nullptr);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return server_->requestsInFlight() > 0; }, 5));
+    auto other = switchTo();
+    settle(1);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(other->nickname().value_or(""), "家长");
+    EXPECT_EQ(posted, 0);
+    // A detail reply likewise.
+    VNTGlobal::sharedVNTGlobal()->setUserModel(student);
+    server_->setFault("user/detail", {0.5, 0, false, false, 1});
+    bool detailed = false;
+    service->requestUserDetailInfoStartSuccessFailure(nullptr, [&](const auto&) { detailed = true; }, nullptr);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return server_->requestsInFlight() > 0; }, 5));
+    other = switchTo();
+    settle(1);
+    EXPECT_TRUE(detailed);
+    EXPECT_EQ(other->name().value_or(""), "家长甲");
+    EXPECT_EQ(other->nickname().value_or(""), "家长");
+}
 
 TEST_F(ProfileEditing, TheServiceRefusesFieldsOutOfTheirRules) {
     ASSERT_TRUE(signIn("13800000004"));

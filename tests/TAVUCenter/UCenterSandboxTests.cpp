@@ -9,6 +9,9 @@
 #include "BaseDatas/Adapter/VideoUploadDataAdapter.h"
 #include "BaseDatas/Helper/DataDefault.h"
 #include "BaseDatas/Helper/KeyValueService.h"
+#include "BaseDatas/Helper/SignalLoginFront.h"
+#include "CoupleBase/Views/FileUpload/FileUploadManager.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoUploadManager.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
@@ -151,6 +154,31 @@ TEST_F(UCenterFlows, RowsOpenTheirScreensAndTheButtonsBookOrCall) {
     ASSERT_EQ(ui::Application::shared().openedURLs().size(), before + 1);
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://" + adviser);
 
+    // A number the server sent that is not a phone number is never dialled; "+", "-"
+    // and spaces are dropped from one that is.
+    const struct {
+        const char* phone;
+        const char* url;
+    } numbers[] = {{"10086;reboot", nullptr},
+                   {"10086?body=x", nullptr},
+                   {"//evil.example/x", nullptr},
+                   {"+86 138-0000-0004", "tel://8613800000004"}};
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.phone);
+        tab->progressModel()->setAssistantPhone(n.phone);
+        progress->buttonClicked(*progress->buyBtn());
+        const auto count = ui::Application::shared().openedURLs().size();
+        ASSERT_TRUE(tapAlertButton("呼叫"));
+        if (n.url) {
+            ASSERT_EQ(ui::Application::shared().openedURLs().size(), count + 1);
+            EXPECT_EQ(ui::Application::shared().openedURLs().back(), n.url);
+        } else {
+            EXPECT_EQ(ui::Application::shared().openedURLs().size(), count);
+            EXPECT_EQ(toast(), "无效的电话号码");
+        }
+        clearOverlays();
+    }
+
     // A phone of blanks only does nothing.
     tab->progressModel()->setAssistantPhone("   ");
     progress->buttonClicked(*progress->buyBtn());
@@ -222,6 +250,32 @@ TEST_F(UCenterFlows, AccountScreenListsRolesAndSecurityRows) {
     settle(1);
     EXPECT_TRUE(server_->requestsTo("user/loginByUid").empty());
     picture("account-student-phone");
+}
+
+TEST_F(UCenterFlows, RoleSwitchStopsThePreviousUploadsAndAFailureMarksNoWrongRole) {
+    auto student = signIn("13800000004");
+    ASSERT_TRUE(student);
+    student->setSchoolCode(std::nullopt);  // no row is marked in use
+    int stopped = 0;
+    AccountManagerViewController::setUploadQueuesStopper([&] { ++stopped; });
+    auto account = show(AccountManagerViewController::create());
+    ASSERT_EQ(account->sectionArray()[0].size(), 1u);
+    ASSERT_FALSE(account->sectionArray()[0][0]->isSelected);
+    server_->setFault("user/loginByUid", {0, 500, false, false, 1});
+    account->chanageAccountWithIndexPath({0, 0});
+    settle(1);
+    EXPECT_EQ(toast(), "切换角色失败，请重新登录");
+    EXPECT_FALSE(account->sectionArray()[0][0]->isSelected) << "the role that failed is not marked in use";
+    EXPECT_EQ(stopped, 0);
+    clearOverlays();
+    ASSERT_FALSE(SignalLoginFront::shared()->isOnline());
+    account->chanageAccountWithIndexPath({0, 0});
+    settle(1);
+    EXPECT_EQ(stopped, 1) << "the previous role's uploads stop while signalling is offline too";
+    AccountManagerViewController::setUploadQueuesStopper([] {
+        FileUploadManager::shareFileUploadManager().stopUpload();
+        KVRVideoUploadManager::shareVideoUploadManager()->cancel();
+    });
 }
 
 TEST_F(UCenterFlows, TeacherClearsDeletableReplayDataAndKeepsPendingUploads) {
@@ -301,9 +355,25 @@ TEST_F(UCenterFlows, AboutShowsTheServiceNumberAndDialsItsDigits) {
     EXPECT_EQ(alert->lblMsg()->text(), "400-820-6688");
     ASSERT_TRUE(tapAlertButton("呼叫"));
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://4008206688");
-    about->callPhone("400 820");
+    about->callPhone("400 820;x");
     EXPECT_EQ(toast(), "无效的电话号码");
-    picture("about-phone");
+    // The © line is whole: as high as its text and inside the screen's view.
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        if (pad) {
+            usePad();
+            window_->setFrame(ui::Screen::mainScreen().bounds());
+            about = show(AboutOrbiViewController::create());
+            settle(1);
+        }
+        auto line = about->copyrightLabel();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->text(), "© Kivora1对1");
+        EXPECT_GE(line->frame().size.height + 0.5, line->sizeThatFits({1000, 1000}).height);
+        EXPECT_LE(line->convertRectToView(line->bounds(), nullptr).maxY(),
+                  about->view()->convertRectToView(about->view()->bounds(), nullptr).maxY() + 0.5);
+        picture(pad ? "about-pad" : "about-phone");
+    }
 }
 
 }  // namespace

@@ -20,10 +20,16 @@ bool MessageDataAdapter::insertMessage(const std::shared_ptr<MessageModel>& mess
 }
 
 std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessgeListSendId(
-    const std::optional<pf::Date>& date, const std::optional<std::string>& senderId) {
+    const std::optional<pf::Date>& date, const std::optional<std::string>& senderId,
+    const std::optional<std::string>& beforeMsgId) {
     std::string where;
     std::vector<DbValue> args;
-    if (date) {
+    if (date && beforeMsgId) {
+        where = "(ts < ? or (ts = ? and msgId < ?))";
+        args.emplace_back(*date);
+        args.emplace_back(*date);
+        args.emplace_back(*beforeMsgId);
+    } else if (date) {
         where = "ts < ?";
         args.emplace_back(*date);
     }
@@ -31,7 +37,7 @@ std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessgeListSend
         where += where.empty() ? "senderId = ?" : " and senderId = ?";
         args.emplace_back(*senderId);
     }
-    return SQLiteMapper::searchAs<MessageModel>(DbCondition(where, args), "ts DESC", 0, 20);
+    return SQLiteMapper::searchAs<MessageModel>(DbCondition(where, args), "ts DESC, msgId DESC", 0, 20);
 }
 
 void MessageDataAdapter::batchInserMessageList(const std::vector<std::shared_ptr<MessageModel>>& list) {
@@ -63,14 +69,19 @@ void MessageDataAdapter::markMessageToRead(const std::string& msgId) {
 }
 
 std::vector<std::shared_ptr<MessageModel>> MessageDataAdapter::getMessageChatListWithDT(
-    const std::optional<pf::Date>& date) {
+    const std::optional<pf::Date>& date, const std::optional<std::string>& afterSenderId) {
     SQLiteMapper::createTable(MessageSessionModel::schema());
     std::string sql =
         "SELECT s.senderId AS senderId, s.msgId AS msgId, m.message AS message, m.senderType AS senderType, "
         "m.senderName AS senderName, m.senderHeadImg AS senderHeadImg, m.ts AS ts "
         "FROM MessageSessionTable s JOIN MessageTable m ON m.msgId = s.msgId";
     std::vector<DbValue> args;
-    if (date) {
+    if (date && afterSenderId) {
+        sql += " WHERE (m.ts < ? OR (m.ts = ? AND s.senderId > ?))";
+        args.emplace_back(*date);
+        args.emplace_back(*date);
+        args.emplace_back(*afterSenderId);
+    } else if (date) {
         sql += " WHERE m.ts < ?";
         args.emplace_back(*date);
     }

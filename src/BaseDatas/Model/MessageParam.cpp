@@ -3,7 +3,10 @@
 namespace kvr {
 
 const ModelSchema& MessageParam::schema() {
-    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<MessageParam>("MessageParam", ListParam::schema(), {}));
+    using M = MessageParam;
+    static const ModelSchema& s = *new ModelSchema(ModelSchema::derived<M>("MessageParam", ListParam::schema(), {
+        {"msgId", &M::msgId_, kOptional},
+    }));
     return s;
 }
 

@@ -53,6 +53,23 @@ std::shared_ptr<MessageSessionModel> fixedSessionAt(std::size_t index) {
     return fixedSession(kFixedSenders[index].id, kFixedSenders[index].name);
 }
 
+bool isFixedSender(const std::string& senderId) {
+    return std::any_of(std::begin(kFixedSenders), std::end(kFixedSenders),
+                       [&](const FixedSender& fixed) { return senderId == fixed.id; });
+}
+
+std::shared_ptr<MessageSessionModel> sessionOfMessage(const MessageModel& message) {
+    auto session = MessageSessionModel::create();
+    session->setSenderId(message.senderId());
+    session->setMsgId(message.msgId());
+    session->setMessage(message.message());
+    session->setSenderType(message.senderType());
+    session->setSenderName(message.senderName());
+    session->setSenderHeadImg(message.senderHeadImg());
+    session->setTs(message.ts());
+    return session;
+}
+
 // Stores one message and points its sender's conversation at it; runs inside the
 // caller's transaction or on its own.
 bool storeMessage(const std::shared_ptr<MessageModel>& message) {
@@ -161,6 +178,18 @@ void MessageModuleData::getLoacalMessageWithDateSendIdSuccess(const std::optiona
     });
 }
 
+void MessageModuleData::getLoacalMessageOlderThanMessageSendIdSuccess(const std::shared_ptr<MessageModel>& last,
+                                                                      const std::optional<std::string>& sendId,
+                                                                      MessageListBlock success) {
+    std::optional<pf::Date> date;
+    std::optional<std::string> msgId;
+    if (last) date = last->ts(), msgId = last->msgId();
+    pf::DispatchQueue::global()->async([date, msgId, sendId, success] {
+        auto list = MessageDataAdapter::getMessgeListSendId(date, sendId, date ? msgId : std::nullopt);
+        if (success) pf::DispatchQueue::main()->async([success, list] { success(list); });
+    });
+}
+
 void MessageModuleData::batchInserMessageList(const std::vector<std::shared_ptr<MessageModel>>& list) {
     if (list.empty()) return;
     SQLiteMapper::inTransaction(MessageModel::schema(), [&] {
@@ -205,55 +234,41 @@ void MessageModuleData::markMessageToReadWithMsgId(const std::string& msgId) {
 void MessageModuleData::markMessageAllToRead() { MessageDataAdapter::markMessageAllToRead(); }
 
 std::vector<std::shared_ptr<MessageSessionModel>> MessageModuleData::getMessageChatListWithDT(
-    const std::optional<pf::Date>& date) {
+    const std::optional<pf::Date>& date, const std::optional<std::string>& afterSenderId) {
     SessionList rows;
-    for (auto& message : MessageDataAdapter::getMessageChatListWithDT(date)) {
-        auto session = MessageSessionModel::create();
-        session->setSenderId(message->senderId());
-        session->setMsgId(message->msgId());
-        session->setMessage(message->message());
-        session->setSenderType(message->senderType());
-        session->setSenderName(message->senderName());
-        session->setSenderHeadImg(message->senderHeadImg());
-        session->setTs(message->ts());
-        rows.push_back(session);
+    for (auto& message : MessageDataAdapter::getMessageChatListWithDT(date, afterSenderId))
+        if (message) rows.push_back(sessionOfMessage(*message));
+    // The fixed conversations lead the first page; a later page leaves them out.
+    if (date) {
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& row) { return isFixedSender(row->senderId()); }),
+                   rows.end());
+        return rows;
+    }
+    // A fixed sender whose latest message is older than the page's: its own latest.
+    for (const auto& fixed : kFixedSenders) {
+        if (std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row->senderId() == fixed.id; }))
+            continue;
+        auto latest = MessageDataAdapter::getMessgeListSendId(std::nullopt, std::string(fixed.id));
+        if (!latest.empty() && latest.front()) rows.push_back(sessionOfMessage(*latest.front()));
     }
     return mergeFixedSessions(std::move(rows));
 }
 
 std::vector<std::shared_ptr<MessageSessionModel>> MessageModuleData::mergeFixedSessions(SessionList rows) {
-    if (rows.empty()) return {fixedSessionAt(0), fixedSessionAt(1), fixedSessionAt(2)};
-    if (rows.size() == 1) {
-        const std::string sender = rows[0]->senderId();
-        if (sender == "0") {
-            rows[0]->setSenderName(std::string(kFixedSenders[0].name));
-            rows.push_back(fixedSessionAt(1));
-            rows.push_back(fixedSessionAt(2));
-        } else if (sender == "1") {
-            rows.insert(rows.begin(), fixedSessionAt(0));
-            rows.push_back(fixedSessionAt(2));
-        } else if (sender == "2") {
-            rows.insert(rows.begin(), fixedSessionAt(1));
-            rows.insert(rows.begin(), fixedSessionAt(0));
+    SessionList merged;
+    for (std::size_t i = 0; i < std::size(kFixedSenders); ++i) {
+        auto found = std::find_if(rows.begin(), rows.end(),
+                                  [&](const auto& row) { return row && row->senderId() == kFixedSenders[i].id; });
+        if (found == rows.end()) {
+            merged.push_back(fixedSessionAt(i));
+            continue;
         }
-        return rows;
+        if (i == 0) (*found)->setSenderName(std::string(kFixedSenders[0].name));
+        merged.push_back(*found);
     }
-    if (rows.size() == 2) {
-        for (auto& row : rows)
-            if (row->senderId() == "0") {
-                row->setSenderName(std::string(kFixedSenders[0].name));
-                break;
-            }
-        const SessionList read = rows;
-        for (std::size_t i = 0; i < 3; ++i) {
-            bool present = std::any_of(read.begin(), read.end(),
-                                       [&](const auto& row) { return row->senderId() == kFixedSenders[i].id; });
-            if (!present) rows.push_back(fixedSessionAt(i));
-        }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const auto& a, const auto& b) { return a->senderId() < b->senderId(); });
-    }
-    return rows;
+    for (auto& row : rows)
+        if (row && !isFixedSender(row->senderId())) merged.push_back(row);
+    return merged;
 }
 
 // ---- In-class mute records -------------------------------------------------------------------

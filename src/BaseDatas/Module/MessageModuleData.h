@@ -50,6 +50,11 @@ public:
     static void getLoacalMessageWithDateSendIdSuccess(const std::optional<pf::Date>& date,
                                                       const std::optional<std::string>& sendId,
                                                       MessageListBlock success);
+    // The page older than `last` (a message shown), by its time and id: none of the
+    // messages that share its second is skipped. No `last`: the newest page.
+    static void getLoacalMessageOlderThanMessageSendIdSuccess(const std::shared_ptr<MessageModel>& last,
+                                                              const std::optional<std::string>& sendId,
+                                                              MessageListBlock success);
     // Stores the new messages of a batch, in order, in one transaction; a message whose
     // id is stored already changes nothing (its read mark stays).
     static void batchInserMessageList(const std::vector<std::shared_ptr<MessageModel>>& list);
@@ -67,10 +72,13 @@ public:
     static void markMessageToReadWithMsgId(const std::string& msgId);
     static void markMessageAllToRead();
 
-    // The conversation list with the fixed conversations "0", "1" and "2" merged in.
+    // The conversation list. Its first page (no date) always starts with the fixed
+    // conversations "0", "1" and "2", stored or not; a later page (older than the last
+    // row's time, and of that second after its sender) never repeats them.
     static std::vector<std::shared_ptr<MessageSessionModel>> getMessageChatListWithDT(
-        const std::optional<pf::Date>& date);
-    // The merge alone, over rows as the table gives them (by sender id, at most 20).
+        const std::optional<pf::Date>& date, const std::optional<std::string>& afterSenderId = std::nullopt);
+    // The merge alone, over rows as the table gives them (newest first, at most 20): the
+    // three fixed ones first, in their order, then the others as given.
     static std::vector<std::shared_ptr<MessageSessionModel>> mergeFixedSessions(
         std::vector<std::shared_ptr<MessageSessionModel>> rows);
 

@@ -139,6 +139,15 @@ HandleBlock modelHandle() {
 
 std::shared_ptr<UserModel> currentUser() { return VNTGlobal::sharedVNTGlobal()->userModel(); }
 
+// The identity of the user a request is sent for; empty while signed out.
+std::string askerOf(const std::shared_ptr<UserModel>& user) { return user ? user->getUserId() : std::string(); }
+
+// The current user when it is still the one that asked, else none.
+std::shared_ptr<UserModel> askerStillCurrent(const std::string& asker) {
+    auto user = currentUser();
+    return user && !asker.empty() && user->getUserId() == asker ? user : nullptr;
+}
+
 }  // namespace
 
 std::string UserModuleData::modulePath() const { return DataConfig::GET_USER_MODUL_PATH(); }
@@ -377,9 +386,12 @@ void UserModuleData::requestLogoutSuccessFailure(TextBlock success, FailureBlock
 
 void UserModuleData::requestUserDetailInfoStartSuccessFailure(StartBlock start, DetailBlock success,
                                                               FailureBlock failure) {
-    auto onSuccess = [this, success](const ResultList& results) {
+    // A reply belongs to the user that asked: after a switch or a sign-out it is merged
+    // into no one.
+    const std::string asker = askerOf(currentUser());
+    auto onSuccess = [this, asker, success](const ResultList& results) {
         auto detail = ModuleReply::resultAt<std::shared_ptr<UserDetailInfoModel>>(results, 0);
-        if (auto user = currentUser()) {
+        if (auto user = askerStillCurrent(asker)) {
             user->setDetailInfoValue(detail);
             {
                 // One write of the keychain file for the user and the list.
@@ -458,7 +470,8 @@ void UserModuleData::requestSaveUserInfoStartSuccessFailure(const std::shared_pt
     if (start) start();
     auto edit = params ? params : EditUserParams::create();
     std::string path = getRequstPath("changeProfile");
-    pf::dispatchAsyncGlobal([this, edit, path, success, failure] {
+    const std::string asker = askerOf(currentUser());
+    pf::dispatchAsyncGlobal([this, edit, path, asker, success, failure] {
         json fields = ModuleReply::fieldsOf(edit);
         std::string headImage;
         if (edit->type() == 1) {
@@ -470,8 +483,10 @@ void UserModuleData::requestSaveUserInfoStartSuccessFailure(const std::shared_pt
             headImage = image->original();
             fields["headImage"] = headImage;
         }
-        auto onSuccess = [this, edit, headImage, success](const ResultList& results) {
-            if (auto user = currentUser()) {
+        auto onSuccess = [this, edit, headImage, asker, success](const ResultList& results) {
+            // Saved for the user that asked; a switch since then leaves the new user as it is.
+            auto user = askerStillCurrent(asker);
+            if (user) {
                 switch (edit->type()) {
                     case 1: user->setHeadImg(headImage); break;
                     case 2: user->setNickname(edit->nickname()); break;
@@ -502,8 +517,9 @@ void UserModuleData::requestSaveUserInfoStartSuccessFailure(const std::shared_pt
                     updateCurrentUserInArray(user);
                 }
             }
-            pf::NotificationCenter::defaultCenter().postNotificationName(kEditUserInfoSuccessNotification,
-                                                                         std::int64_t(edit->type()));
+            if (user)
+                pf::NotificationCenter::defaultCenter().postNotificationName(kEditUserInfoSuccessNotification,
+                                                                             std::int64_t(edit->type()));
             if (success) success(ModuleReply::resultAt<std::string>(results, 0));
         };
         NetworkHelper::requestForModuleParamsHandleSuccessFailure(path, fields, ModuleReply::alertHandle(std::nullopt),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Base/Helper/BaseHelper.h"
+#include "RVUtils/RVStaticHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
 #include "Base/View/SystemAlertView.h"
 #include "BaseDatas/Model/SuggestParam.h"
@@ -296,12 +297,13 @@ void FeedBackViewController::makePhoneServerCall() {
         return;
     }
     const std::string tel = feedbackText(serverModel_->tel());
-    std::string digits;
-    for (char c : tel)
-        if ((c >= '0' && c <= '9') || c == '-' || c == '+') digits += c;
-    auto call = KVRAlertButtonItem::itemWithLabelAction("呼叫", [digits] {
-        if (!digits.empty()) ui::Application::shared().openURL("tel://" + digits);
-    });
+    // Only a phone number is dialled, whatever the server sent.
+    const auto url = RVStaticHelper::telURLOfNumber(tel);
+    if (!url) {
+        BaseHelper::showProgressHudWithText("无效的电话号码");
+        return;
+    }
+    auto call = KVRAlertButtonItem::itemWithLabelAction("呼叫", [url] { ui::Application::shared().openURL(*url); });
     KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems(std::string(), tel,
                                                                        KVRAlertButtonItem::itemWithLabel("取消"), {call})
         ->show();
@@ -310,7 +312,9 @@ void FeedBackViewController::makePhoneServerCall() {
 void FeedBackViewController::submitBtnAction() {
     const std::string text = limitTextView()->textView()->text();
     const auto& photos = collectionView()->resultPhotos();
-    if (text.empty() && photos.empty()) {
+    // The text is what enables the button and what the service needs; photos alone, or
+    // blanks, are no content.
+    if (NSStringCategory::trimWithSpace(text).empty()) {
         BaseHelper::showProgressHudWithText("提交内容不能为空");
         return;
     }

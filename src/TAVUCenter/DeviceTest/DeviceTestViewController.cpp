@@ -71,11 +71,12 @@ void DeviceTestViewController::viewDidLayoutSubviews() {
 
 void DeviceTestViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-        // Nothing else would end the test or close its dialog, whose button is disabled.
-        if (ping_) ping_->stop();
+    // A test ends with the screen, also while its pinger is still being set up: nothing
+    // else would stop the pinger or close the testing dialog, whose button is disabled.
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    if (ping_) {
+        ping_->stop();
         ping_.reset();
         if (networkTestView_) networkTestView_->dismiss();
     }
@@ -99,6 +100,8 @@ void DeviceTestViewController::micTest() {
 }
 
 void DeviceTestViewController::networkTest() {
+    // One test at a time: the running one keeps its pinger and gives its verdict.
+    if (ping_) return;
     auto pinger = pingerFactory() ? pingerFactory()() : pf::IcmpPinger::create();
     if (!pinger) return;
     ping_ = pinger;
@@ -110,9 +113,11 @@ void DeviceTestViewController::networkTest() {
     pingSendCount_ = 0;
     auto self = sharedAs<DeviceTestViewController>();
     pinger->setupWithBlock([self, pinger](bool ok, const std::string& error) {
+        // A set-up that ends after the screen was left, or after its test ended, answers no one.
         if (self->ping_ != pinger) return;
         if (!ok) {
             KVR_DEVICE_TEST_LOG("FAIL>%s", error.c_str());
+            self->ping_.reset();
             self->showTestFailNetworkView();
             return;
         }

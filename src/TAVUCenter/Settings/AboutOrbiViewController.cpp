@@ -28,15 +28,9 @@ namespace kvr {
 namespace {
 constexpr const char* kAboutCellId = "settingcell";
 
-std::string digitsOfNumber(const std::string& number) {
-    std::string digits;
-    for (char c : number)
-        if (c != '-') digits += c;
-    return digits;
-}
-
-ui::Float copyrightHeight() {
-    return BaseHelper::sizeOfStringWithFont("©", ui::Font::systemFontOfSize(isPadDevice() ? 15 : 13)).height;
+// The height of the whole © line: the product name's glyphs stand taller than "©" alone.
+ui::Float copyrightHeight(const std::string& line) {
+    return BaseHelper::sizeOfStringWithFont(line, ui::Font::systemFontOfSize(isPadDevice() ? 15 : 13)).height;
 }
 }  // namespace
 
@@ -64,7 +58,11 @@ void AboutOrbiViewController::viewDidLoad() {
 void AboutOrbiViewController::createViews() {
     const bool pad = isPadDevice();
     const ui::Float bottom = pad ? 40 : 15;
-    const ui::Float usable = ui::Screen::mainScreen().bounds().size.height - 44 - bottom - copyrightHeight();
+    const std::string copyright = "© " + aboutTitle_;
+    const ui::Float lineHeight = copyrightHeight(copyright);
+    // The line sits its margin above the bottom of the screen's own view (the area under
+    // the bar, and beside the menu on a tablet), so that it is never cut.
+    const ui::Float usable = view()->bounds().size.height - bottom - lineHeight;
     tableView_ = SettingsCardBackground::makeTable(usable);
     tableView_->setDelegate(sharedAs<AboutOrbiViewController>());
     tableView_->setDataSource(sharedAs<AboutOrbiViewController>());
@@ -72,12 +70,12 @@ void AboutOrbiViewController::createViews() {
     if (!DataConfig::isTAVProject()) tableView_->setTableFooterView(footerView());
     tableView_->setHidden(true);
     view()->addSubview(tableView_);
-    copyrightLabel_ = ui::Label::create({0, usable + 44 - 44, ui::Screen::mainScreen().bounds().size.width,
-                                         copyrightHeight()});
+    copyrightLabel_ = ui::Label::create({0, usable, view()->bounds().size.width, lineHeight});
+    copyrightLabel_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleTopMargin);
     copyrightLabel_->setFont(ui::Font::systemFontOfSize(pad ? 15 : 13));
     copyrightLabel_->setTextColor(ui::Color::rgb255(136, 136, 136));
     copyrightLabel_->setTextAlignment(ui::TextAlignment::Center);
-    copyrightLabel_->setText("© " + aboutTitle_);
+    copyrightLabel_->setText(copyright);
     view()->addSubview(copyrightLabel_);
 }
 
@@ -180,14 +178,12 @@ void AboutOrbiViewController::callPhone(const std::string& number) {
         alert->show();
         return;
     }
-    const std::string digits = digitsOfNumber(number);
-    if (!RVStaticHelper::isValidateTelNumber(digits)) {
+    const auto url = RVStaticHelper::telURLOfNumber(number);
+    if (!url) {
         BaseHelper::showProgressHudWithText("无效的电话号码");
         return;
     }
-    auto call = KVRAlertButtonItem::itemWithLabelAction("呼叫", [digits] {
-        if (RVStaticHelper::isValidateTelNumber(digits)) ui::Application::shared().openURL("tel://" + digits);
-    });
+    auto call = KVRAlertButtonItem::itemWithLabelAction("呼叫", [url] { ui::Application::shared().openURL(*url); });
     KVRAlertView::initWithMessageCancelButtonItemOtherButtonItems(number, KVRAlertButtonItem::itemWithLabel("取消"),
                                                                   {call})
         ->show();

@@ -27,6 +27,8 @@ public:
     static std::string getCurrentVersion();
 
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+
+    const std::shared_ptr<ui::Label>& copyrightLabel() const { return copyrightLabel_; }
     const std::vector<std::vector<DetailedInformationCellModelPtr>>& sectionArray() const { return sectionArray_; }
     const std::string& aboutTitle() const { return aboutTitle_; }
     const std::shared_ptr<SysServiceModel>& sysServiceModel();

@@ -147,14 +147,13 @@ void AccountManagerViewController::chanageAccountWithIndexPath(const ui::IndexPa
         return;
     auto& rows = sectionArray_[0];
     if (rows[ip.row]->isSelected) return;
-    long previous = 0;
-    for (long i = 0; i < static_cast<long>(rows.size()); ++i)
-        if (rows[i]->isSelected) previous = i;
+    // The marks as they were: a failed switch puts them back, also when none was marked.
+    std::vector<bool> previous;
+    for (const auto& row : rows) previous.push_back(row->isSelected);
     for (long i = 0; i < static_cast<long>(rows.size()); ++i) rows[i]->isSelected = i == ip.row;
     BaseHelper::showProgressHudDetailsLabelShowLoadingCanHide("", "正在切换角色", true, false);
     auto record = userRoles_[ip.row];
     std::weak_ptr<AccountManagerViewController> weak = sharedAs<AccountManagerViewController>();
-    const long chosen = ip.row;
     UserModuleData::sharedUserModuleData()->requestLoginWithUidPasswordRoleStartSuccessFailure(
         record->uid().value_or(""), record->validToken().value_or(""), static_cast<std::int64_t>(record->role()),
         [] {},
@@ -177,6 +176,8 @@ void AccountManagerViewController::chanageAccountWithIndexPath(const ui::IndexPa
                 center.postNotificationName(kRefreshDropDownNotification);
                 center.postNotificationName(kLoadCommonNoticeNotification);
             } else {
+                // Offline signalling or not, the previous role's uploads end with it.
+                if (uploadQueuesStopper()) uploadQueuesStopper()();
                 BaseHelper::hideProgressHud();
                 signalling->loginWithUserAndSuccessFailed(record, nullptr, nullptr);
                 center.postNotificationName(UCenterMainViewControllerForPhone::kChangeRoleSuccessNotification);
@@ -184,14 +185,13 @@ void AccountManagerViewController::chanageAccountWithIndexPath(const ui::IndexPa
                 if (self) self->backToMainPage();
             }
         },
-        [weak, previous, chosen](const std::string&) {
+        [weak, previous](const std::string&) {
             BaseHelper::hideProgressHud();
             BaseHelper::showProgressHudWithText("切换角色失败，请重新登录");
             auto self = weak.lock();
             if (!self || self->sectionArray_.empty()) return;
             auto& rows = self->sectionArray_[0];
-            if (previous < static_cast<long>(rows.size())) rows[previous]->isSelected = true;
-            if (chosen < static_cast<long>(rows.size()) && chosen != previous) rows[chosen]->isSelected = false;
+            for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->isSelected = i < previous.size() && previous[i];
             self->tableView_->reloadData();
         });
 }

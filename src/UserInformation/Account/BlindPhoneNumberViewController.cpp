@@ -156,18 +156,19 @@ void BlindPhoneNumberViewController::changeNextRegisterButtonControlState() {
 
 void BlindPhoneNumberViewController::getVerificationCode() {
     view()->endEditing(true);
-    if (NSStringCategory::isNullOrEmpty(phoneNum_) || !BaseHelper::isValidateMobile(phoneNum_)) {
+    // What is checked is what is sent: the number without surrounding blanks.
+    const std::string phone = NSStringCategory::trimWithSpace(phoneNum_);
+    if (NSStringCategory::isNullOrEmpty(phone) || !BaseHelper::isValidateMobile(phone)) {
         BaseHelper::showProgressHudWithText("请输入正确手机号码");
         return;
     }
     startDurationTimer();
-    LogService::reportWithIdKeywordText(5000000, "获取验证码", encryptedForLog(phoneNum_));
-    auto self = sharedAs<BlindPhoneNumberViewController>();
-    std::weak_ptr<BlindPhoneNumberViewController> weak = self;
+    LogService::reportWithIdKeywordText(5000000, "获取验证码", encryptedForLog(phone));
+    std::weak_ptr<BlindPhoneNumberViewController> weak = sharedAs<BlindPhoneNumberViewController>();
     UserModuleData::sharedUserModuleData()->requestVerifyCodeWithPhoneTypeStartSuccessFailure(
-        phoneNum_, 0, nullptr,
-        [self](const std::string&, std::int64_t) {
-            BaseHelper::showProgressHudWithText("已发送验证码到『" + self->phoneNum_ + "』，请注意查收");
+        phone, 0, nullptr,
+        [phone](const std::string&, std::int64_t) {
+            BaseHelper::showProgressHudWithText("已发送验证码到『" + phone + "』，请注意查收");
         },
         [weak](const std::string& message) {
             BaseHelper::showProgressHudWithText(message);
@@ -178,10 +179,13 @@ void BlindPhoneNumberViewController::getVerificationCode() {
 void BlindPhoneNumberViewController::startDurationTimer() {
     updateCodeButtonForCountBackwards();
     if (!getCodeButton_->isEnabled()) {
-        // The running countdown keeps the screen until it has ended.
-        auto self = sharedAs<BlindPhoneNumberViewController>();
-        durationTimer_ = pf::Timer::scheduledTimerWithTimeInterval(1, true, [self](pf::Timer&) {
-            self->updateCodeButtonForCountBackwards();
+        // The countdown ends with the screen: the timer does not keep it alive.
+        std::weak_ptr<BlindPhoneNumberViewController> weak = sharedAs<BlindPhoneNumberViewController>();
+        durationTimer_ = pf::Timer::scheduledTimerWithTimeInterval(1, true, [weak](pf::Timer& timer) {
+            if (auto self = weak.lock())
+                self->updateCodeButtonForCountBackwards();
+            else
+                timer.invalidate();
         });
     }
 }
@@ -191,15 +195,14 @@ void BlindPhoneNumberViewController::updateCodeButtonForCountBackwards() {
     getCodeButton_->setTitleColorForState(ui::Color::rgb255(136, 136, 136), ui::ControlStateNormal);
     --timerMaxSeconds_;
     getCodeButton_->setTitleForState("重新获取(" + std::to_string(timerMaxSeconds_) + ")", ui::ControlStateDisabled);
-    if (timerMaxSeconds_ < 0) {
-        stopDurationTimer();
-        timerMaxSeconds_ = 60;
-    }
+    if (timerMaxSeconds_ < 0) stopDurationTimer();
 }
 
 void BlindPhoneNumberViewController::stopDurationTimer() {
     if (durationTimer_) durationTimer_->invalidate();
     durationTimer_.reset();
+    // A stopped countdown, finished or cut short by a failed request, starts again from 60.
+    timerMaxSeconds_ = 60;
     updateCodeButtonForNormal();
 }
 
@@ -211,17 +214,21 @@ void BlindPhoneNumberViewController::updateCodeButtonForNormal() {
 
 void BlindPhoneNumberViewController::nextStepButtonAction() {
     view()->endEditing(true);
-    if (NSStringCategory::isNullOrEmpty(phoneNum_) || !BaseHelper::isValidateMobile(phoneNum_)) {
+    // The button's rule trims both texts; the check and the request take the same texts.
+    const std::string phone = NSStringCategory::trimWithSpace(phoneNum_);
+    const std::string code = NSStringCategory::trimWithSpace(code_);
+    if (NSStringCategory::isNullOrEmpty(phone) || !BaseHelper::isValidateMobile(phone)) {
         BaseHelper::showProgressHudWithText("请输入正确手机号码");
         return;
     }
-    if (NSStringCategory::trimWithSpace(code_).empty()) {
+    if (code.empty()) {
         BaseHelper::showProgressHudWithText("验证码不能为空");
         return;
     }
+    phoneNum_ = phone;
     std::weak_ptr<BlindPhoneNumberViewController> weak = sharedAs<BlindPhoneNumberViewController>();
     UserModuleData::sharedUserModuleData()->requestIsExistPhoneVerifyCodeStartSuccessFailure(
-        phoneNum_, code_, [] { BaseHelper::showProgressHudShowLoadingCanHide("正在验证...", true, false); },
+        phone, code, [] { BaseHelper::showProgressHudShowLoadingCanHide("正在验证...", true, false); },
         [weak](const nlohmann::json& exists) {
             BaseHelper::hideProgressHud();
             auto self = weak.lock();
@@ -297,10 +304,25 @@ void SettingPasswordViewController::textFieldChanged(ui::TextField&) {
 
 void SettingPasswordViewController::finishButtonAction() {
     dismissKeyboard();
+    const std::string first = firstNV_->valueTextField()->text(), second = secondNV_->valueTextField()->text();
+    // The button's rule and the placeholder's limit hold at submit, whatever was pasted or set.
+    if (pf::Text::length(first) < 6 || pf::Text::length(second) < 6 || first != second) {
+        styleEnabled(*finishButton_, false);
+        return;
+    }
+    if (pf::Text::length(first) > 18) {
+        BaseHelper::showProgressHudWithText("密码长度不能超过18位");
+        return;
+    }
+    // The binding belongs to a social sign-in: without its stored open id there is nothing to bind.
     auto third = UserModuleData::sharedUserModuleData()->getThirdLoginParamFromDisk();
+    if (!third || NSStringCategory::isNullOrEmpty(third->openId().value_or(""))) {
+        BaseHelper::showProgressHudWithText(kNoSocialSignInText);
+        return;
+    }
     auto param = BindAccountParam::create();
-    param->setOpenId(third ? third->openId() : std::nullopt);
-    param->setType(third ? third->type() : 0);
+    param->setOpenId(third->openId());
+    param->setType(third->type());
     param->setPhone(phoneNum_);
     param->setPassword(firstNV_->valueTextField()->text());
     std::weak_ptr<SettingPasswordViewController> weak = sharedAs<SettingPasswordViewController>();

@@ -73,6 +73,9 @@ public:
 
     KVR_CLASS_NAME(SettingPasswordViewController)
 
+    // Shown instead of sending when no social sign-in is stored.
+    static constexpr const char* kNoSocialSignInText = "第三方登录信息已失效，请重新登录后绑定";
+
     const std::string& phoneNum() const { return phoneNum_; }
     void setPhoneNum(const std::string& phone) { phoneNum_ = phone; }
     const std::shared_ptr<RVImageValueView>& phoneNV() const { return firstNV_; }

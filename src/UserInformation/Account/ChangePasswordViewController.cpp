@@ -27,6 +27,8 @@ std::string ChangePasswordViewController::checkPasswords(const std::string& curr
     if (current.empty()) return "请输入原密码";
     if (fresh.empty()) return "请输入新密码";
     if (pf::Text::length(fresh) < 6) return "密码长度不能小于6位";
+    // A paste or a set text passes the per-keystroke cap; the limit holds here.
+    if (pf::Text::length(fresh) > 18) return "密码长度不能超过18位";
     if (repeat.empty()) return "请输入确认密码";
     if (fresh != repeat) return "两次输入的密码不一致";
     if (fresh == current) return "新密码不能与旧密码一致";
@@ -148,9 +150,12 @@ void ChangePasswordViewController::submitPassword() {
         },
         [weak](const std::string& alert) {
             if (auto self = weak.lock()) BaseHelper::hideProgressHudInView(self->view());
-            pf::NotificationCenter::defaultCenter().postNotificationName(UserModuleData::kLogoutSuccessNotification);
+            // The old password is forgotten before the sign-in screen reads it, and the
+            // account is signed out here as a sign-out does: its token is no longer good.
+            auto users = UserModuleData::sharedUserModuleData();
+            users->saveAccountNoPassword(std::nullopt, std::string());
+            users->logoutLocalAccount();
             BaseHelper::showProgressHudWithText(alert);
-            UserModuleData::sharedUserModuleData()->saveAccountNoPassword(std::nullopt, std::string());
         },
         [weak](const std::string& message) {
             if (auto self = weak.lock()) BaseHelper::hideProgressHudInView(self->view());

@@ -73,10 +73,16 @@ void ChangeNickNameViewController::requestSaveUserInfo() {
         BaseHelper::showProgressHudOnKeyBorderWithText("昵称不能超过20个字符");
         return;
     }
+    // Blanks only would save an empty nickname.
+    if (trimmed.empty()) {
+        BaseHelper::showProgressHudOnKeyBorderWithText("昵称不能为空");
+        return;
+    }
     auto params = EditUserParams::create();
     params->setType(2);
     params->setNickname(trimmed);
-    sendSave(params, typed);
+    // The row shows what was saved.
+    sendSave(params, trimmed);
 }
 
 }  // namespace kvr

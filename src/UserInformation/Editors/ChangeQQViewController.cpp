@@ -14,12 +14,11 @@
 namespace kvr {
 
 bool ChangeQQViewController::isValidQQNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t digits = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    return i > digits && i == text.size();
+    // Digits only: a sign or a blank is no part of an account number.
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 const std::shared_ptr<ClearButtonTextField>& ChangeQQViewController::QQField() {
@@ -97,6 +96,12 @@ void ChangeQQViewController::requestSaveUserInfo() {
     };
     if (!isValidQQNumber(QQField()->text())) {
         BaseHelper::showProgressHudWithText("QQ号码不能包含字符!");
+        restoreColour(*this);
+        return;
+    }
+    // The length rule of the button holds at submit too.
+    const std::size_t n = pf::Text::length(QQNumber_);
+    if (n < MinLength || n > MaxLength) {
         restoreColour(*this);
         return;
     }

@@ -82,6 +82,7 @@ public:
     void stop() override {
         if (running_) *running_ = false;
     }
+    bool pinging() const { return running_ && *running_; }
 
 private:
     ScriptedPinger() = default;
@@ -236,6 +237,36 @@ TEST_F(DeviceTestNetworkTest, LeavingMidTestEvaluatesNothing) {
     EXPECT_FALSE(screen_->timer());
     EXPECT_FALSE(dialog(DeviceTestViewController::kFailureTag));
     EXPECT_FALSE(dialog(DeviceTestViewController::kResultTag));
+    EXPECT_FALSE(dialog(DeviceTestViewController::kTestingTag));
+}
+
+TEST_F(DeviceTestNetworkTest, LeavingDuringSetUpOrStartingASecondTestLeavesNoDialogAndNoPinger) {
+    std::vector<std::shared_ptr<ScriptedPinger>> pingers;
+    DeviceTestViewController::setPingerFactory([&pingers] {
+        pingers.push_back(ScriptedPinger::make(std::vector<ScriptedEcho>(10, {ScriptedEcho::Reply, 0.01})));
+        return pingers.back();
+    });
+    // Left while the echo socket is being set up.
+    open();
+    screen_->networkTest();
+    nav_->popViewControllerAnimated(false);
+    pf::testing::runFor(DeviceTestViewController::kTestSeconds + 2);
+    ASSERT_EQ(pingers.size(), 1u);
+    EXPECT_FALSE(pingers[0]->pinging());
+    EXPECT_FALSE(screen_->ping());
+    EXPECT_FALSE(dialog(DeviceTestViewController::kTestingTag));
+    EXPECT_FALSE(dialog(DeviceTestViewController::kResultTag));
+
+    // A second start while a test runs: one pinger, one verdict.
+    pingers.clear();
+    open();
+    screen_->networkTest();
+    pf::testing::runFor(2);
+    screen_->networkTest();
+    pf::testing::runFor(DeviceTestViewController::kTestSeconds + 2);
+    EXPECT_EQ(pingers.size(), 1u);
+    for (const auto& p : pingers) EXPECT_FALSE(p->pinging());
+    EXPECT_TRUE(dialog(DeviceTestViewController::kResultTag));
     EXPECT_FALSE(dialog(DeviceTestViewController::kTestingTag));
 }
 
