@@ -272,8 +272,11 @@ TEST_F(HomeWorkCheckScreen, TheBrowserShowsTheAnswersPicturesAndAnAnnotationShow
     ASSERT_TRUE(signIn("teacher01"));
     const std::string plain = storePicture(testPicture({400, 300}, ui::Color::rgb255(250, 246, 230)));
     const std::string remark = storePicture(testPicture({400, 300}, ui::Color::rgb255(255, 200, 200)));
-    auto screen = openCheck({hwbAnswer("A1", 0, plain), hwbAnswer("A2", 0), hwbAnswer("A3", 0, plain, remark),
-                             hwbAnswer("A4", 0, plain)});
+    // An address of another host counts as none.
+    std::string foreign = plain;
+    foreign.replace(foreign.find("127.0.0.1"), 9, "localhost");
+    auto screen = openCheck({hwbAnswer("A1", 0, plain), hwbAnswer("A2", 0, foreign), hwbAnswer("A3", 0, plain, remark),
+                             hwbAnswer("A4", 0, plain, foreign)});
     // Page 3 of 4: the browser skips the answer without a picture and shows the annotated one.
     tapButton(screen->buttonNext());
     pf::testing::runFor(1);
@@ -289,6 +292,7 @@ TEST_F(HomeWorkCheckScreen, TheBrowserShowsTheAnswersPicturesAndAnAnnotationShow
     EXPECT_EQ(browser->currentIndex(), 1);
     EXPECT_EQ((*browser->photos())[1]->orignalImgUrl().value_or(""), remark);
     EXPECT_EQ((*browser->photos())[0]->orignalImgUrl().value_or(""), plain);
+    EXPECT_EQ((*browser->photos())[2]->orignalImgUrl().value_or(""), plain);
     browser->dismissBrowser();
     pf::testing::runFor(1.5);
 

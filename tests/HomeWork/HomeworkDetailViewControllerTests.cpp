@@ -15,6 +15,7 @@
 #include "HomeWork/Detail/HomeworkAnswerListView.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "KVRImageBrowsing/ImageBrowsingView.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/TestingSupport.h"
@@ -348,12 +349,16 @@ protected:
     void SetUp() override {
         NetworkFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The scripted server stands for the file server, without TLS.
+        savedConfig = pf::Config::shared().text();
+        ASSERT_TRUE(pf::Config::shared().mergeText(R"({"media":{"hostsOverHttp":true}})"));
         signIn("40001", 4);
         stage.use(false);
     }
     void TearDown() override {
         stage.end();
         NetworkFixture::TearDown();
+        if (!savedConfig.empty()) pf::Config::shared().loadText(savedConfig);
     }
     std::shared_ptr<HomeworkDetailViewController> openWith(const std::string& reply) {
         route("homework/detail", reply);
@@ -365,6 +370,7 @@ protected:
     }
     pf::testing::VirtualClockScope clock;
     DetailStage stage;
+    std::string savedConfig;
 };
 
 TEST_F(HomeworkDetailHostile, ForeignAddressesAreSkippedAndEveryAnswerIsListed) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Base/Helper/ThemeColorHelper.h"
+#include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
@@ -10,7 +11,6 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 
 namespace kvr {
@@ -133,22 +133,19 @@ const std::vector<std::shared_ptr<LayoutConstraint>>& HomeWorkCheckCell::constra
     return constraintArrayWithOutImage_;
 }
 
-bool HomeWorkCheckCell::hasPicture() const {
-    return answerModel_ && (!NSStringCategory::isNullOrEmpty(answerModel_->picUrl()) ||
-                            !NSStringCategory::isNullOrEmpty(answerModel_->remarkPicUrl()));
+std::optional<std::string> HomeWorkCheckCell::shownAddressOf(const AnswerItemModel& answer) {
+    // An address of another host counts as none: the rule of every homework picture.
+    if (auto remark = HomeworkPictureAddress::showable(answer.remarkPicUrl())) return remark;
+    return HomeworkPictureAddress::showable(answer.picUrl());
 }
+
+bool HomeWorkCheckCell::hasPicture() const { return answerModel_ && shownAddressOf(*answerModel_); }
 
 void HomeWorkCheckCell::setAnswerModel(const std::shared_ptr<AnswerItemModel>& answerModel) {
     answerModel_ = answerModel;
-    const auto remark = answerModel ? answerModel->remarkPicUrl() : std::nullopt;
-    const auto picture = answerModel ? answerModel->picUrl() : std::nullopt;
-    bool shown = true;
-    if (!NSStringCategory::isNullOrEmpty(remark))
-        imageView_->setUrl(remark);
-    else if (!NSStringCategory::isNullOrEmpty(picture))
-        imageView_->setUrl(picture);
-    else
-        shown = false;
+    const auto address = answerModel ? shownAddressOf(*answerModel) : std::nullopt;
+    const bool shown = address.has_value();
+    if (shown) imageView_->setUrl(address);
     if (shown) {
         scrollView_->removeConstraints(constraintArrayWithOutImage());
         scrollView_->addConstraints(constraintArrayWithImage());

@@ -6,6 +6,8 @@
 // than the page; a screen too narrow for that column uses the page's whole width.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "HomeWork/Picture/HomeWorkImageView.h"
@@ -36,6 +38,9 @@ public:
     static std::shared_ptr<HomeWorkCheckCell> create(const ui::Rect& frame = {}) {
         return ui::make<HomeWorkCheckCell>(frame);
     }
+    // The address the page shows for an answer: its annotated picture, else its own, each
+    // only when loadable; none without either.
+    static std::optional<std::string> shownAddressOf(const AnswerItemModel& answer);
     // The column's width on a page of the given width; the picture is 60 narrower.
     static ui::Float columnWidthForPageWidth(ui::Float pageWidth);
 

@@ -10,6 +10,7 @@
 #include "HomeWork/Browser/HWPhoto.h"
 #include "HomeWork/Browser/HWPhotoBrowser.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
+#include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -17,7 +18,6 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 #include "TAVDatas/Model/CheckAnswerParam.h"
 #include "TAVDatas/Module/TAVHomeWorkModuleData.h"
@@ -354,19 +354,18 @@ void HomeWorkCheckViewController::popViewController() {
 
 void HomeWorkCheckViewController::homeWorkCheckCellImageClick() {
     auto shown = answerAtPage();
-    if (!shown || NSStringCategory::isNullOrEmpty(shown->picUrl())) return;
+    if (!shown || !HomeworkPictureAddress::isShowable(shown->picUrl())) return;
     auto cell = getCurrentCell();
     std::shared_ptr<ui::View> source = cell && cell->imageView() ? cell->imageView()->imageView() : nullptr;
     auto photos = std::make_shared<HWPhotoBrowser::PhotoList>();
     std::int64_t start = 0;
     for (const auto& answer : dataSource_) {
         if (!answer) continue;
-        const auto address = !NSStringCategory::isNullOrEmpty(answer->remarkPicUrl()) ? answer->remarkPicUrl()
-                                                                                      : answer->picUrl();
-        if (NSStringCategory::isNullOrEmpty(address)) continue;
+        const auto address = HomeWorkCheckCell::shownAddressOf(*answer);
+        if (!address) continue;
         if (answer == shown) start = static_cast<std::int64_t>(photos->size());
         auto photo = HWPhoto::create();
-        photo->setOrignalImgUrl(address);
+        photo->setOrignalImgUrl(*address);
         photo->setSrcImageView(source);
         photos->push_back(photo);
     }

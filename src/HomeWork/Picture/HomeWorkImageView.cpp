@@ -3,6 +3,7 @@
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageCategory.h"
 #include "Base/UICategory/UIImageViewCategory.h"
+#include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -131,7 +132,11 @@ void HomeWorkImageView::setUrlAndResultUrl(const std::optional<std::string>& url
                                            const std::optional<std::string>& resultUrl) {
     url_ = url;
     std::weak_ptr<HomeWorkImageView> weak = sharedAs<HomeWorkImageView>();
-    if (!NSStringCategory::isNullOrEmpty(url)) {
+    // Pictures come only from the hosts of the one address rule; another host is never
+    // asked: its picture shows as failed, its result picture as none.
+    if (!NSStringCategory::isNullOrEmpty(url) && !HomeworkPictureAddress::isShowable(url)) {
+        setImage(placeholderWithImageName("loadImage_fail"));
+    } else if (!NSStringCategory::isNullOrEmpty(url)) {
         setImage(placeholderWithImageName("loading_bg_long_img"));
         const std::string address = *url;
         UIImageViewCategory::downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(
@@ -156,7 +161,9 @@ void HomeWorkImageView::setUrlAndResultUrl(const std::optional<std::string>& url
                 if (auto d = self->delegate()) d->homeWorkImageLoadCompleted();
             });
     }
-    if (!NSStringCategory::isNullOrEmpty(resultUrl)) {
+    if (!NSStringCategory::isNullOrEmpty(resultUrl) && !HomeworkPictureAddress::isShowable(resultUrl)) {
+        setImageResult(nullptr);
+    } else if (!NSStringCategory::isNullOrEmpty(resultUrl)) {
         UIImageViewCategory::downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(
             *resultUrl, nullptr,
             [weak](const std::shared_ptr<ui::Image>& image, const std::string&, ui::ImageCacheType, bool finished,
