@@ -84,6 +84,7 @@ void HomeWorkImageView::initUI() {
 
 void HomeWorkImageView::setImage(const std::shared_ptr<ui::Image>& image) {
     image_ = image;
+    placeholderShown_ = false;
     imageView()->setImage(image);
     resetImageSize(image ? image->size() : ui::Size{0, 0});
     if (imageObserver_) imageObserver_(image);
@@ -121,6 +122,11 @@ void HomeWorkImageView::resetImageSize(ui::Size s) {
     setNeedsDisplay();
 }
 
+void HomeWorkImageView::showPlaceholder(const std::string& name) {
+    setImage(placeholderWithImageName(name));
+    placeholderShown_ = true;
+}
+
 std::shared_ptr<ui::Image> HomeWorkImageView::placeholderWithImageName(const std::string& name) const {
     const ui::Size size = bounds().size;
     if (size.width <= 0 || size.height <= 0) return nullptr;
@@ -135,9 +141,9 @@ void HomeWorkImageView::setUrlAndResultUrl(const std::optional<std::string>& url
     // Pictures come only from the hosts of the one address rule; another host is never
     // asked: its picture shows as failed, its result picture as none.
     if (!NSStringCategory::isNullOrEmpty(url) && !HomeworkPictureAddress::isShowable(url)) {
-        setImage(placeholderWithImageName("loadImage_fail"));
+        showPlaceholder("loadImage_fail");
     } else if (!NSStringCategory::isNullOrEmpty(url)) {
-        setImage(placeholderWithImageName("loading_bg_long_img"));
+        showPlaceholder("loading_bg_long_img");
         const std::string address = *url;
         UIImageViewCategory::downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(
             address,
@@ -154,7 +160,7 @@ void HomeWorkImageView::setUrlAndResultUrl(const std::optional<std::string>& url
                 auto self = weak.lock();
                 if (!self || !finished || !self->url_ || *self->url_ != loaded) return;
                 if (!error.empty() || !image) {
-                    self->setImage(self->placeholderWithImageName("loadImage_fail"));
+                    self->showPlaceholder("loadImage_fail");
                     return;
                 }
                 self->setImage(image);
