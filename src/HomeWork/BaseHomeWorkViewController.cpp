@@ -247,7 +247,7 @@ void BaseHomeWorkViewController::requestHomework() {
     // overlapping page cannot land over a refresh.
     TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData()->requestMyHomeWorkListStartSuccessFailure(
         param(), [] {},
-        [self](const std::vector<std::shared_ptr<HomeWorkModel>>& items) {
+        [self](const std::vector<std::shared_ptr<HomeWorkModel>>& items, std::size_t sent) {
             self->headerEndRefreshing();
             self->footerEndRefreshing();
             auto& p = *self->param();
@@ -255,7 +255,8 @@ void BaseHomeWorkViewController::requestHomework() {
                 self->dataSource_.clear();
                 self->jpullDownListMenu()->setHidden(false);
             }
-            if (static_cast<std::int64_t>(items.size()) == p.pageSize()) {
+            // Full by what the server sent: an item the client cannot read still filled it.
+            if (static_cast<std::int64_t>(sent) == p.pageSize()) {
                 self->resetNoMoreData();
                 p.setPageNo(p.pageNo() + 1);
             } else {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "Base/View/ProgressHUD.h"
 #include "Base/View/SystemAlertView.h"
@@ -166,6 +168,64 @@ TEST_F(HWPhotoBrowserCellTest, RefusedAlbumAndNoPicture) {
     empty->saveImg();
     EXPECT_TRUE(HWPhotoBrowserCell::saveCover()->isHidden());
     EXPECT_EQ(albumFiles(ui::PhotoAlbum::folder()), 0u);
+}
+
+// Only a loaded picture is saved: the loading or failure placeholder is not, and the
+// user hears why; a write the album refuses is told too. Neither claims success.
+TEST_F(HWPhotoBrowserCellTest, PlaceholdersAreNotSavedAndAFailedWriteIsTold) {
+    auto cell = placedCell();
+    pf::Permissions::setStatus(pf::PermissionKind::PhotoAlbum, pf::PermissionStatus::Authorized);
+    auto saveNow = [&] {
+        cell->handleLongPress();
+        auto sheet = std::dynamic_pointer_cast<KVRActionSheetView>(window->subviews().back());
+        if (sheet) {
+            cell->actionSheetClickedButtonAtIndex(*sheet, 1);
+            sheet->dismiss();
+        }
+        pf::testing::runFor(1);
+    };
+    auto toast = [&] {
+        auto hud = ProgressHUD::HUDForView(window);
+        return hud ? hud->detailsLabelText() : std::string();
+    };
+    struct Case {
+        const char* name;
+        std::function<HWPhotoPtr()> photo;
+    };
+    const Case placeholders[] = {
+        {"failed", [&] {
+             auto p = HWPhoto::create();
+             p->setOrignalImgUrl(brokenUrl());
+             return p;
+         }},
+        {"loading", [&] {
+             auto p = HWPhoto::create();
+             // Saved before its load has come back.
+             p->setOrignalImgUrl(pictureUrl("green", 40, 30));
+             return p;
+         }},
+    };
+    for (const Case& c : placeholders) {
+        cell->setImageSouce(c.photo());
+        const auto loading = cell->iconImgView()->image();
+        if (std::string(c.name) == "failed")
+            ASSERT_TRUE(pf::testing::runUntil([&] { return cell->iconImgView()->image() != loading; }, 20));
+        ASSERT_TRUE(cell->iconImgView()->image()) << c.name;
+        saveNow();
+        EXPECT_EQ(albumFiles(ui::PhotoAlbum::folder()), 0u) << c.name;
+        EXPECT_TRUE(HWPhotoBrowserCell::saveCover()->isHidden()) << c.name;
+        EXPECT_EQ(toast(), HWPhotoBrowserCell::kNotLoadedToast) << c.name;
+        pf::testing::runFor(3);
+    }
+    // A loaded picture whose write fails: no success, the user is told.
+    cell->setImageSouce(memoryPhoto(64, 48));
+    const std::string blocked = ui::PhotoAlbum::folder() + "-blocked";
+    { std::ofstream(blocked) << "a file where the album's folder should be"; }
+    ui::PhotoAlbum::setFolder(blocked + "/album");
+    saveNow();
+    EXPECT_EQ(toast(), HWPhotoBrowserCell::kSaveFailedToast);
+    EXPECT_TRUE(HWPhotoBrowserCell::saveCover()->isHidden());
+    pf::testing::runFor(3);
 }
 
 TEST_F(HWPhotoBrowserCellPadTest, TwoLongPressesReuseTheCoverAndTheButton) {

@@ -88,6 +88,26 @@ TEST_F(HomeWorkCheckCellTest, ATextOnlyAnswerHidesPictureAndButton) {
     EXPECT_GT(cell->label()->frame().origin.y, cell->imageView()->frame().size.height);
 }
 
+// Addresses of other hosts count as none: the answer picture stands in for a foreign
+// annotated one, and an answer with nothing loadable shows its text only.
+TEST_F(HomeWorkCheckCellTest, OnlyTheFileServersPicturesAreLoaded) {
+    auto cell = placedCell();
+    const std::string own = pictureUrl("blue", 300, 400);
+    struct Case {
+        std::optional<std::string> pic, remark, loaded;
+    };
+    for (const Case& c : {Case{own, foreignUrl("red", 30, 30), own}, Case{foreignUrl("red", 30, 30), std::nullopt, std::nullopt},
+                          Case{foreignUrl("red", 30, 30), foreignUrl("green", 30, 30), std::nullopt}}) {
+        cell->setAnswerModel(answer(c.pic, c.remark, "答案"));
+        const bool shown = c.loaded.has_value();
+        EXPECT_EQ(cell->imageView()->isHidden(), !shown);
+        EXPECT_EQ(cell->buttonComment()->isHidden(), !shown);
+        if (shown) EXPECT_EQ(cell->imageView()->url(), c.loaded);
+    }
+    pf::testing::runFor(2);
+    EXPECT_EQ(served_, 1);
+}
+
 TEST_F(HomeWorkCheckCellTest, TapsGoToTheDelegate) {
     auto cell = placedCell();
     auto model = answer(pictureUrl("blue", 300, 200), std::nullopt, "答案");

@@ -15,6 +15,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/ScrollView.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 #include "TAVDatas/Model/HomeWorkDetailModel.h"
 #include "TAVDatas/Module/TAVHomeWorkModuleData.h"
@@ -137,6 +139,67 @@ TEST_F(HomeWorkCheckScreen, TheOpeningPageAndTheBarFollowTheMarks) {
     EXPECT_EQ(screen->detailReloads(), 0);
 }
 
+// "下一个" walks to the last answer, which offers "完成批改", whatever the screen's width:
+// beside the pad's user centre list, the pad's whole width, a phone. Each page shows one
+// whole answer, its column never wider than the page nor narrower than nothing.
+TEST_F(HomeWorkCheckScreen, NextReachesTheLastAnswerOnEveryWidth) {
+    struct Case {
+        bool pad;
+        double width;
+    };
+    for (const Case& c : {Case{true, 1024 - 360}, Case{true, 1024}, Case{false, 375}, Case{false, 320}}) {
+        SCOPED_TRACE(std::to_string(c.width));
+        useDevice(c.pad);
+        if (!c.pad) ui::Screen::mainScreen().setBounds({0, 0, c.width, 667});
+        window->setFrame({0, 0, c.width, c.pad ? 768.0 : 667.0});
+        auto stand = HwbDetailStandIn::create();
+        nav->pushViewControllerAnimated(stand, false);
+        pf::testing::runFor(1);
+        auto screen = openCheck({hwbAnswer("A1", 0, "", ""), hwbAnswer("A2", 1), hwbAnswer("A3", 2)});
+        ASSERT_EQ(screen->page(), 0);
+        auto& pages = *screen->collectionView();
+        for (std::int64_t expected : {1, 2}) {
+            ASSERT_EQ(nextTitle(*screen), "下一个");
+            tapButton(screen->buttonNext());
+            pf::testing::runFor(1);
+            EXPECT_EQ(screen->page(), expected);
+        }
+        EXPECT_EQ(nextTitle(*screen), "完成批改");
+        EXPECT_TRUE(screen->buttonNext()->isSelected());
+        EXPECT_EQ(screen->arrayToolSelectButton(), screen->getToolButton(2));
+        auto cell = screen->getCurrentCell();
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->answerModel(), screen->dataSource()[2]);
+        // The last page is the one in view, whole.
+        const ui::Rect shown = cell->convertRectToView(cell->bounds(), nullptr);
+        EXPECT_NEAR(shown.origin.x, pages.convertRectToView(pages.bounds(), nullptr).origin.x, 0.5);
+        EXPECT_LE(cell->bounds().size.width, pages.bounds().size.width + 0.5);
+        cell->layoutIfNeeded();
+        const double column = cell->scrollView()->frame().size.width;
+        EXPECT_GT(column, 60);
+        EXPECT_LE(column, cell->bounds().size.width + 0.5);
+        EXPECT_NEAR(cell->imageView()->frame().size.width, column - 60, 0.5);
+        EXPECT_NEAR(cell->label()->frame().size.width, column - 60, 0.5);
+        EXPECT_GE(cell->scrollView()->contentSize().width, 0);
+        // Every mark button is in the bar, none under "上一个".
+        const auto& tools = screen->arrayToolButton();
+        const ui::Rect lastTool = tools.back()->convertRectToView(tools.back()->bounds(), screen->containerBottom().get());
+        EXPECT_GE(tools.front()->frame().size.width, 40);
+        EXPECT_LE(lastTool.maxX(), screen->buttonLast()->frame().minX());
+        EXPECT_GE(screen->buttonLast()->frame().minX(), 0);
+        // "完成批改" asks, then refuses with the first answer unmarked.
+        tapButton(screen->buttonNext());
+        ASSERT_TRUE(shownAlert());
+        EXPECT_EQ(shownAlert()->lblTitle()->text(), "确定完成批改");
+        ASSERT_TRUE(tapAlertButton("确定"));
+        ASSERT_TRUE(shownAlert());
+        EXPECT_EQ(shownAlert()->lblTitle()->text(), "未完成提示");
+        ASSERT_TRUE(tapAlertButton("确定"));
+        if (c.width == 375) EXPECT_TRUE(ui::render(window, galleryFolder() + "/check-phone.png", 1));
+        if (c.width == 1024 - 360) EXPECT_TRUE(ui::render(window, galleryFolder() + "/check-pad-column.png", 1));
+    }
+}
+
 TEST_F(HomeWorkCheckScreen, MarksAreSentPerTapAndFinishingClosesTheHomework) {
     ASSERT_TRUE(signIn("teacher01"));
     auto answers = storedAnswers("HW1002");
@@ -209,8 +272,11 @@ TEST_F(HomeWorkCheckScreen, TheBrowserShowsTheAnswersPicturesAndAnAnnotationShow
     ASSERT_TRUE(signIn("teacher01"));
     const std::string plain = storePicture(testPicture({400, 300}, ui::Color::rgb255(250, 246, 230)));
     const std::string remark = storePicture(testPicture({400, 300}, ui::Color::rgb255(255, 200, 200)));
-    auto screen = openCheck({hwbAnswer("A1", 0, plain), hwbAnswer("A2", 0), hwbAnswer("A3", 0, plain, remark),
-                             hwbAnswer("A4", 0, plain)});
+    // An address of another host counts as none.
+    std::string foreign = plain;
+    foreign.replace(foreign.find("127.0.0.1"), 9, "localhost");
+    auto screen = openCheck({hwbAnswer("A1", 0, plain), hwbAnswer("A2", 0, foreign), hwbAnswer("A3", 0, plain, remark),
+                             hwbAnswer("A4", 0, plain, foreign)});
     // Page 3 of 4: the browser skips the answer without a picture and shows the annotated one.
     tapButton(screen->buttonNext());
     pf::testing::runFor(1);
@@ -226,6 +292,7 @@ TEST_F(HomeWorkCheckScreen, TheBrowserShowsTheAnswersPicturesAndAnAnnotationShow
     EXPECT_EQ(browser->currentIndex(), 1);
     EXPECT_EQ((*browser->photos())[1]->orignalImgUrl().value_or(""), remark);
     EXPECT_EQ((*browser->photos())[0]->orignalImgUrl().value_or(""), plain);
+    EXPECT_EQ((*browser->photos())[2]->orignalImgUrl().value_or(""), plain);
     browser->dismissBrowser();
     pf::testing::runFor(1.5);
 

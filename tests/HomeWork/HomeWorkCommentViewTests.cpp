@@ -95,9 +95,6 @@ TEST(HomeWorkCommentStrokeCodec, DamagedEntriesAreRefused) {
         stroke[key] = std::move(value);
         return json{{"startPoints", {stroke}}};
     };
-    json manyPoints = json::array();
-    for (std::size_t i = 0; i <= HomeWorkCommentStrokeCodec::kMaxPoints; ++i)
-        manyPoints.push_back({{"point", "{1, 1}"}});
     const std::vector<std::pair<const char*, json>> cases = {
         {"not an object", json::array()},
         {"strokes not a list", {{"startPoints", "x"}}},
@@ -114,11 +111,46 @@ TEST(HomeWorkCommentStrokeCodec, DamagedEntriesAreRefused) {
         {"kind negative", with("drawType", -4)},
         {"points not a list", with("points", 7)},
         {"point entry without a point", with("points", json::array({{{"screenIsHorizontal", true}}}))},
-        {"too many points", with("points", manyPoints)},
         {"cap out of range", {{"lineCap", 9}}},
     };
     for (const auto& [name, value] : cases)
         EXPECT_FALSE(HomeWorkCommentStrokeCodec::strokesOfDictionary(value)) << name;
+}
+
+// Past the caps the reader keeps the strokes and points that fit, in order, never nothing
+// (small caps here; the annotation's own are drawn to below).
+TEST(HomeWorkCommentStrokeCodec, AListPastTheCapsKeepsWhatFits) {
+    using Codec = HomeWorkCommentStrokeCodec;
+    auto strokeOf = [](std::size_t points) {
+        json list = json::array();
+        for (std::size_t i = 0; i < points; ++i) list.push_back({{"point", "{1, 2}"}, {"screenIsHorizontal", true}});
+        return json{{"startPoint", "{0, 0}"}, {"drawType", 4}, {"lineColor", "#F11919"}, {"points", list}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> points;  // per stroke
+        std::size_t strokes;              // kept
+        std::size_t lastPoints;           // points of the last stroke kept
+    };
+    const std::size_t maxStrokes = 4, maxPoints = 20;
+    const Case cases[] = {
+        {"one stroke too many", {0, 0, 0, 0, 0}, 4, 0},
+        {"one point too many", {21}, 1, 20},
+        {"points past the cap in a later stroke", {15, 10, 3}, 2, 5},
+        {"exactly the caps", {5, 5, 5, 5}, 4, 5},
+    };
+    for (const Case& c : cases) {
+        json strokes = json::array();
+        for (std::size_t n : c.points) strokes.push_back(strokeOf(n));
+        auto read = Codec::strokesOfDictionary({{"startPoints", strokes}}, maxStrokes, maxPoints);
+        ASSERT_TRUE(read) << c.name;
+        ASSERT_EQ(read->startPoints().size(), c.strokes) << c.name;
+        EXPECT_EQ(read->startPoints().back()->points().size(), c.lastPoints) << c.name;
+    }
+    // The annotation's own caps.
+    auto many = Codec::strokesOfDictionary({{"startPoints", std::vector<json>(Codec::kMaxStrokes + 1, strokeOf(0))}});
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->startPoints().size(), Codec::kMaxStrokes);
 }
 
 class HomeWorkCommentViewStore : public testing::HwbScreenFixture {
@@ -186,6 +218,49 @@ TEST_F(HomeWorkCommentViewStore, TouchesMakeStrokesAndTheEraserClearsOnlyStrokes
     EXPECT_GT(dot[3], 60);
     EXPECT_GT(dot[0], dot[1]);
     EXPECT_EQ(picture->rgbaAtPixel(100, 250)[3], 0);
+}
+
+// Drawing stops at the caps with a word to the teacher: what is saved reads back whole.
+TEST_F(HomeWorkCommentViewStore, DrawingStopsAtTheCapsAndTheSaveReadsBackWhole) {
+    ASSERT_TRUE(signIn("teacher01"));
+    using Codec = HomeWorkCommentStrokeCodec;
+    {
+        auto view = layer("HW1002-A5");
+        for (std::size_t i = 0; i < Codec::kMaxStrokes; ++i) view->beginDrawWithPoint({10, 10});
+        EXPECT_TRUE(toast().empty());
+        view->beginDrawWithPoint({20, 20});
+        view->moveDrawWithPoint({30, 30});
+        EXPECT_EQ(view->allPoints()->startPoints().size(), Codec::kMaxStrokes);
+        EXPECT_TRUE(view->allPoints()->startPoints().back()->points().empty());
+        EXPECT_EQ(toast(), HomeWorkCommentView::kFullNotice);
+        view->saveLocalPoints();
+        EXPECT_EQ(layer("HW1002-A5")->allPoints()->startPoints().size(), Codec::kMaxStrokes);
+    }
+    pf::testing::runFor(3);
+    {
+        auto view = layer("HW1002-A6");
+        view->beginDrawWithPoint({10, 10});
+        for (std::size_t i = 0; i < Codec::kMaxPoints - 1; ++i) view->moveDrawWithPoint({11, 11});
+        view->beginDrawWithPoint({50, 50});
+        view->moveDrawWithPoint({60, 60});
+        EXPECT_TRUE(toast().empty());
+        view->moveDrawWithPoint({70, 70});
+        EXPECT_EQ(toast(), HomeWorkCommentView::kFullNotice);
+        auto& strokes = view->allPoints()->startPoints();
+        ASSERT_EQ(strokes.size(), 2u);
+        EXPECT_EQ(strokes[1]->points().size(), 1u);
+        view->saveLocalPoints();
+        auto again = layer("HW1002-A6");
+        ASSERT_EQ(again->allPoints()->startPoints().size(), 2u);
+        EXPECT_EQ(again->allPoints()->startPoints()[0]->points().size(), Codec::kMaxPoints - 1);
+        EXPECT_EQ(again->allPoints()->startPoints()[1]->points().size(), 1u);
+        // Clearing makes room again.
+        again->clean();
+        again->beginDrawWithPoint({5, 5});
+        again->moveDrawWithPoint({6, 6});
+        EXPECT_EQ(again->allPoints()->startPoints().size(), 1u);
+        EXPECT_EQ(again->allPoints()->startPoints()[0]->points().size(), 1u);
+    }
 }
 
 TEST_F(HomeWorkCommentViewStore, SavedStrokesComeBackPerAnswerAndPerUser) {

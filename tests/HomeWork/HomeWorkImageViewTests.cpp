@@ -128,6 +128,28 @@ TEST_F(HomeWorkImageViewTest, AFailedLoadShowsTheFailurePictureAndALateLoadIsDro
     EXPECT_EQ(view->image(), shown);
 }
 
+// Only addresses of the file server's hosts are loaded: another host's picture is the failure
+// picture, its result picture none, and nothing is asked of that host.
+TEST_F(HomeWorkImageViewTest, AnotherHostIsNeverAsked) {
+    auto recorder = std::make_shared<ImageViewRecorder>();
+    auto view = placed({0, 0, 240, 240});
+    view->setDelegate(recorder);
+    view->setUrlAndResultUrl(foreignUrl("red", 100, 100), foreignUrl("blue", 10, 10));
+    // The file server's own address, in another view, still loads.
+    auto own = std::make_shared<ImageViewRecorder>();
+    auto other = placed({0, 240, 240, 240});
+    other->setDelegate(own);
+    other->setUrl(pictureUrl("green", 100, 50));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return own->completed == 1; }, 20));
+    pf::testing::runUntil([] { return false; }, 1);
+    EXPECT_EQ(served_, 1);
+    EXPECT_EQ(other->image()->size(), (ui::Size{100, 50}));
+    EXPECT_EQ(recorder->completed, 0);
+    EXPECT_EQ(recorder->progressReports, 0);
+    EXPECT_TRUE(view->image());
+    EXPECT_FALSE(view->imageResult());
+}
+
 TEST_F(HomeWorkImageViewTest, TheResultPictureCoversExactlyThePicture) {
     auto recorder = std::make_shared<ImageViewRecorder>();
     auto view = placed({20, 40, 300, 300});

@@ -94,7 +94,8 @@ protected:
         // The picture server stands for the file server, whose pictures may be shown.
         savedConfig_ = pf::Config::shared().text();
         ASSERT_TRUE(pf::Config::shared().mergeText(
-            std::string(R"({"server":{"test":{"fileBaseUrl":")") + server->baseUrl() + R"(/"}}})"));
+            std::string(R"({"server":{"test":{"fileBaseUrl":")") + server->baseUrl() +
+            R"(/"}},"media":{"hostsOverHttp":true}})"));
     }
 
     void TearDown() override {
@@ -113,6 +114,13 @@ protected:
     std::string pictureUrl(const std::string& colour, int w, int h) {
         return server->baseUrl() + "/pic/" + colour + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png?t=" +
                std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" + std::to_string(++addresses_);
+    }
+    // The same picture server under another host name: a host the client must not load from.
+    std::string foreignUrl(const std::string& colour, int w, int h) {
+        std::string url = pictureUrl(colour, w, h);
+        const auto at = url.find("127.0.0.1");
+        if (at != std::string::npos) url.replace(at, 9, "localhost");
+        return url;
     }
     std::string brokenUrl() { return server->baseUrl() + "/broken.png?n=" + std::to_string(++addresses_); }
     std::string galleryPath(const std::string& name) const {

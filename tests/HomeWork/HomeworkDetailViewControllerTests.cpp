@@ -11,9 +11,11 @@
 #include "Base/View/ProgressHUD.h"
 #include "BaseDatas/NetworkFixture.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "HomeWork/Check/HomeWorkCheckViewController.h"
 #include "HomeWork/Detail/HomeworkAnswerListView.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
 #include "KVRImageBrowsing/ImageBrowsingView.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/TestingSupport.h"
@@ -347,12 +349,16 @@ protected:
     void SetUp() override {
         NetworkFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The scripted server stands for the file server, without TLS.
+        savedConfig = pf::Config::shared().text();
+        ASSERT_TRUE(pf::Config::shared().mergeText(R"({"media":{"hostsOverHttp":true}})"));
         signIn("40001", 4);
         stage.use(false);
     }
     void TearDown() override {
         stage.end();
         NetworkFixture::TearDown();
+        if (!savedConfig.empty()) pf::Config::shared().loadText(savedConfig);
     }
     std::shared_ptr<HomeworkDetailViewController> openWith(const std::string& reply) {
         route("homework/detail", reply);
@@ -364,16 +370,17 @@ protected:
     }
     pf::testing::VirtualClockScope clock;
     DetailStage stage;
+    std::string savedConfig;
 };
 
-TEST_F(HomeworkDetailHostile, ForeignAddressesAndHugeListsAreSkipped) {
+TEST_F(HomeworkDetailHostile, ForeignAddressesAreSkippedAndEveryAnswerIsListed) {
     const std::string base = server_->baseUrl();
     json pictures = json::array({{{"picUrl", "javascript:alert(1)"}}, {{"picUrl", "ftp://127.0.0.1/x.jpg"}},
                                  {{"picUrl", "http://elsewhere.example/x.jpg"}}, {{"picUrl", "   "}},
                                  {{"picDesc", "no address"}}, {{"picUrl", base + "/file/p0.jpg"}}});
     for (int i = 1; i < 500; ++i) pictures.push_back({{"picUrl", base + "/file/p" + std::to_string(i) + ".jpg"}});
     json answers = json::array();
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 80; ++i)
         answers.push_back({{"id", "A" + std::to_string(i)},
                            {"picUrl", i == 0 ? std::string("file:///etc/passwd") : base + "/file/a.jpg"},
                            {"checked", i == 0 ? -7 : 1}});
@@ -383,14 +390,47 @@ TEST_F(HomeworkDetailHostile, ForeignAddressesAndHugeListsAreSkipped) {
     EXPECT_EQ(detail->picListData()[0], base + "/file/p0.jpg");
     auto list = detail->answerListView();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->dataSource().size(), 60u);
+    EXPECT_EQ(list->dataSource().size(), 80u);
+    EXPECT_EQ(list->answerTableView()->numberOfRowsInSection(0), 80);
     // The answer with a file address shows no picture and no mark, and the browser skips it.
-    EXPECT_EQ(list->bigImgDataSource()->size(), 59u);
+    EXPECT_EQ(list->bigImgDataSource()->size(), 79u);
     auto first = std::dynamic_pointer_cast<HomeworkAnswerCell>(
         list->answerTableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 0)));
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->hasPicture());
     EXPECT_FALSE(first->iconView()->image());
+}
+
+// The teacher's checking gets every answer of the homework, so the 61st, unmarked, keeps
+// the homework from being finished.
+TEST_F(HomeworkDetailHostile, EveryAnswerReachesTheCheck) {
+    signIn("10001", 1);
+    detailRoutes().clear();
+    BaseRoute::load();
+    BaseRoute::registerRouteClass(HomeworkDetailViewController::kCheckScreen,
+                                  [](const RouteParameters& p) -> std::unique_ptr<BaseRoute> {
+                                      return std::make_unique<DetailRecordingRoute>(p);
+                                  });
+    json answers = json::array();
+    for (int i = 0; i < 61; ++i)
+        answers.push_back({{"id", "A" + std::to_string(i)}, {"picDesc", "第" + std::to_string(i + 1) + "题"},
+                           {"checked", i < 60 ? 1 : 0}});
+    auto detail = openWith(replyJson("0000000", {{"homeworkType", 2}, {"answers", answers}}));
+    ASSERT_TRUE(detail->detailModel());
+    ASSERT_TRUE(detail->confirmButton());
+    EXPECT_EQ(detail->answerListView()->answerTableView()->numberOfRowsInSection(0), 61);
+    pf::testing::tap(detail->confirmButton());
+    BaseRoute::unregisterRouteClass(HomeworkDetailViewController::kCheckScreen);
+    ASSERT_EQ(detailRoutes().size(), 1u);
+    auto it = detailRoutes()[0].parameters.find("dataSource");
+    ASSERT_NE(it, detailRoutes()[0].parameters.end());
+    auto handed = std::any_cast<HomeworkAnswerListView::AnswerList>(&it->second);
+    ASSERT_TRUE(handed);
+    ASSERT_EQ(handed->size(), 61u);
+    EXPECT_EQ(handed->back()->answerId(), "A60");
+    auto check = HomeWorkCheckViewController::create();
+    check->setDataSource(*handed);
+    EXPECT_FALSE(check->isHomeworkCheckFinish());
 }
 
 TEST_F(HomeworkDetailHostile, AnAssistantReadsOnly) {

@@ -17,6 +17,7 @@
 #include "Base/ScreenClassRegistry.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Model/NameValueModel.h"
+#include "BaseDatas/NetworkFixture.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "HomeWork/BaseHomeWorkViewController.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
@@ -28,6 +29,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/Window.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/RVRefreshTableView.h"
 #include "TAVDatas/Model/HomeWorkModel.h"
@@ -324,6 +326,76 @@ TEST_F(HomeworkList, GalleryOnPhoneAndPad) {
         nav->popToRootViewControllerAnimated(false);
         pf::testing::runFor(1);
     }
+}
+
+// --- Paging by what the server sent, from a scripted app server ---
+
+class HomeworkListPaging : public testing::NetworkFixture {
+protected:
+    void SetUp() override {
+        NetworkFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        signIn("40001", 4);
+        ui::Application::shared().reset();
+        ui::Screen::mainScreen().configureAsPhone();
+        pf::Device::setIdiom(pf::DeviceIdiom::Phone);
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+        delegate = std::make_shared<HomeworkWindowDelegate>();
+        delegate->window_ = window;
+        ui::Application::shared().setDelegate(delegate);
+        nav = BaseNavigationController::initWithRootViewController(BaseViewController::create());
+        window->setRootViewController(nav);
+        pf::testing::runFor(1);
+    }
+    void TearDown() override {
+        if (window) window->setRootViewController(nullptr);
+        pf::testing::runFor(3);
+        ui::Application::shared().setDelegate(nullptr);
+        ui::Application::shared().reset();
+        pf::Device::resetOverrides();
+        NetworkFixture::TearDown();
+    }
+    void waitForPages(std::size_t asked) {
+        pf::testing::runUntil([&] { return seenAt("homework/list").size() >= asked; }, 20);
+        pf::testing::runFor(1.5);
+    }
+    pf::testing::VirtualClockScope clock;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<HomeworkWindowDelegate> delegate;
+    std::shared_ptr<BaseNavigationController> nav;
+};
+
+// A page of 20 of which one item has no homework id is still a full page: the list pages on.
+TEST_F(HomeworkListPaging, AFullPageCountsWhatTheServerSent) {
+    answer("baseData/getCommonGradeAndSubject", {{"grades", nlohmann::json::array()}, {"subjects", nlohmann::json::array()}});
+    route("homework/list", [](const testing::SeenRequest& request) {
+        const auto& fields = request.fields;
+        const int page = fields.is_object() && fields.contains("pageNo") && fields["pageNo"].is_number()
+                             ? fields["pageNo"].get<int>()
+                             : 0;
+        nlohmann::json items = nlohmann::json::array();
+        const int count = page == 1 ? 20 : 3;
+        for (int i = 0; i < count; ++i) {
+            nlohmann::json item = {{"title", "作业" + std::to_string(page) + "-" + std::to_string(i)}, {"homeworkType", 1}};
+            // The server's fifth item of the first page is one the client cannot read.
+            if (!(page == 1 && i == 4)) item["homeworkId"] = "H" + std::to_string(page) + "-" + std::to_string(i);
+            items.push_back(item);
+        }
+        return testing::Reply{200, testing::replyJson("0000000", {{"items", items}})};
+    });
+    auto screen = BaseHomeWorkViewController::create();
+    nav->pushViewControllerAnimated(screen, false);
+    waitForPages(1);
+    ASSERT_EQ(screen->dataSource().size(), 19u);
+    EXPECT_EQ(screen->param()->pageNo(), 2);
+    screen->requestHomework();
+    waitForPages(2);
+    const auto asked = seenAt("homework/list");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].fields["pageNo"], 2);
+    EXPECT_EQ(screen->dataSource().size(), 22u);
+    EXPECT_EQ(screen->param()->pageNo(), 2);
 }
 
 }  // namespace

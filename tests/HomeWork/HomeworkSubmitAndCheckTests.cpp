@@ -72,8 +72,8 @@ protected:
     void SetUp() override {
         InEveryReplyForm::SetUp();
         if (HasFatalFailure()) return;
-        // The pad's homework column beside the user centre's list.
-        window->setFrame({0, 0, 1024 - 430, 768});
+        // The pad's homework column beside the user centre's 360-point list.
+        window->setFrame({0, 0, 1024 - 360, 768});
         BaseRoute::load();
         BaseRoute::registerRouteClass("UploadAnswerViewController", [](const RouteParameters& p) -> std::unique_ptr<BaseRoute> {
             return std::make_unique<HwbComposeRoute>(p);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "HomeWork/Browser/HWPhotoBrowser.h"
@@ -124,7 +126,9 @@ protected:
         pf::testing::runFor(1);
     }
     // `count` photos of the sample album for the item, confirmed in the picker.
-    void pickFromAlbum(UploadAnswerViewController& screen, long item, int count) {
+    // `meanwhile` runs after the pick, before the pictures are ready.
+    void pickFromAlbum(UploadAnswerViewController& screen, long item, int count,
+                       const std::function<void()>& meanwhile = nullptr) {
         chooseSource(screen, item, 2);
         auto picker = shownPicker();
         ASSERT_TRUE(picker);
@@ -147,6 +151,7 @@ protected:
         }
         const auto before = pictures(screen);
         pf::testing::tap(picker->okBtn());
+        if (meanwhile) meanwhile();
         ASSERT_TRUE(pf::testing::runUntil([&] { return pictures(screen) > before; }, 20));
         pf::testing::runFor(0.5);
     }
@@ -299,6 +304,35 @@ TEST_F(UploadAnswerScreen, AlbumPicturesFollowTheChosenItemAndTheCameraFillsOne)
     chooseSource(*screen, 7, 2);
     EXPECT_FALSE(shownPicker());
     EXPECT_FALSE(screen->dataSource()[7]->image());
+}
+
+// The pictures land on the item they were picked for, even when another item was tapped
+// while they were being prepared.
+TEST_F(UploadAnswerScreen, AlbumPicturesLandOnTheItemTheyWerePickedFor) {
+    ASSERT_TRUE(signIn("student01"));
+    auto screen = openCompose();
+    tapButton(screen->footView());
+    tapButton(screen->footView());
+    const auto first = screen->dataSource()[0];
+    const auto second = screen->dataSource()[1];
+    const auto third = screen->dataSource()[2];
+    pickFromAlbum(*screen, 1, 2, [&] {
+        auto cell = row(*screen, 0);
+        ASSERT_TRUE(cell);
+        screen->answerItemTableCellAddImageBtnClicked(*cell, *cell->answerView()->addImageBtn());
+        if (auto sheet = shownSheet()) sheet->removeFromSuperview();
+        const auto subviews = screen->view()->subviews();
+        for (const auto& sub : subviews)
+            if (std::dynamic_pointer_cast<KVRActionSheetViewForPad>(sub)) sub->removeFromSuperview();
+    });
+    ASSERT_EQ(screen->dataSource().size(), 4u);
+    EXPECT_EQ(screen->dataSource()[0], first);
+    EXPECT_FALSE(first->image());
+    EXPECT_EQ(screen->dataSource()[1], second);
+    EXPECT_TRUE(second->image());
+    EXPECT_TRUE(screen->dataSource()[2]->image());
+    EXPECT_EQ(screen->dataSource()[3], third);
+    EXPECT_FALSE(third->image());
 }
 
 TEST_F(UploadAnswerScreen, FivePhotosAndTextArriveWholeOrNotAtAllAndARetryWorks) {

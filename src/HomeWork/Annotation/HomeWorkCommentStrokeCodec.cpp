@@ -1,5 +1,6 @@
 #include "HomeWork/Annotation/HomeWorkCommentStrokeCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -87,6 +88,8 @@ bool hwStrokeIsHex(const std::string& digits) {
     return true;
 }
 
+// One stored stroke; `pointsLeft` is what the list may still hold: a stroke with more keeps
+// its first points and leaves nothing for later strokes.
 std::shared_ptr<DrawPointModelList> hwStrokeOf(const json& object, std::size_t& pointsLeft) {
     if (!object.is_object()) return nullptr;
     auto stroke = DrawPointModelList::create();
@@ -124,11 +127,13 @@ std::shared_ptr<DrawPointModelList> hwStrokeOf(const json& object, std::size_t& 
         stroke->setCanveViewSize({pair->first, pair->second});
     }
     if (auto points = object.find("points"); points != object.end()) {
-        if (!points->is_array() || points->size() > pointsLeft) return nullptr;
-        pointsLeft -= points->size();
+        if (!points->is_array()) return nullptr;
+        const std::size_t kept = std::min(points->size(), pointsLeft);
+        pointsLeft -= kept;
         DrawPointModelList::PointList list;
-        list.reserve(points->size());
+        list.reserve(kept);
         for (const auto& entry : *points) {
+            if (list.size() == kept) break;
             if (!entry.is_object()) return nullptr;
             const auto point = hwStrokePointField(entry, "point");
             const auto flag = hwStrokeFlag(entry, "screenIsHorizontal");
@@ -177,7 +182,9 @@ json HomeWorkCommentStrokeCodec::dictionaryOfStrokes(const DrawModelList& stroke
     return {{"startPoints", list}, {"lineCap", strokes.lineCap()}, {"lineJoin", strokes.lineJoin()}};
 }
 
-std::shared_ptr<DrawModelList> HomeWorkCommentStrokeCodec::strokesOfDictionary(const json& dictionary) {
+std::shared_ptr<DrawModelList> HomeWorkCommentStrokeCodec::strokesOfDictionary(const json& dictionary,
+                                                                               std::size_t maxStrokes,
+                                                                               std::size_t maxPoints) {
     if (!dictionary.is_object()) return nullptr;
     auto out = DrawModelList::create();
     for (const char* key : {"lineCap", "lineJoin"}) {
@@ -193,12 +200,18 @@ std::shared_ptr<DrawModelList> HomeWorkCommentStrokeCodec::strokesOfDictionary(c
     }
     auto strokes = dictionary.find("startPoints");
     if (strokes == dictionary.end()) return out;
-    if (!strokes->is_array() || strokes->size() > kMaxStrokes) return nullptr;
-    std::size_t pointsLeft = kMaxPoints;
+    if (!strokes->is_array()) return nullptr;
+    // Past the caps (a list saved before drawing stopped at them) the strokes and points
+    // that fit are kept, in order.
+    std::size_t pointsLeft = maxPoints;
     for (const auto& entry : *strokes) {
+        if (out->startPoints().size() >= maxStrokes) break;
         auto stroke = hwStrokeOf(entry, pointsLeft);
         if (!stroke) return nullptr;
+        const bool pointsRanOut = pointsLeft == 0 && entry.contains("points") && entry["points"].is_array() &&
+                                  entry["points"].size() > stroke->points().size();
         out->startPoints().push_back(std::move(stroke));
+        if (pointsRanOut) break;
     }
     return out;
 }

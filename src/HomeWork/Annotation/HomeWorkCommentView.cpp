@@ -83,11 +83,27 @@ void HomeWorkCommentView::loadStoredStrokes() {
     auto list = DoodleDrawView::allPoints();
     list->setLineCap(stored->lineCap());
     list->setLineJoin(stored->lineJoin());
-    for (const auto& stroke : stored->startPoints()) addShownStroke(stroke);
+    for (const auto& stroke : stored->startPoints()) {
+        addShownStroke(stroke);
+        if (stroke) pointCount_ += stroke->points().size();
+    }
+}
+
+bool HomeWorkCommentView::refuseBeyondCaps(bool full) {
+    if (!full) return false;
+    // What is drawn must read back whole: past the caps the stored list would be cut.
+    if (!capNoticeShown_) BaseHelper::showProgressHudWithText(kFullNotice);
+    capNoticeShown_ = true;
+    return true;
 }
 
 void HomeWorkCommentView::beginDrawWithPoint(ui::Point point) {
     loadStoredStrokes();
+    capNoticeShown_ = false;
+    if (refuseBeyondCaps(DoodleDrawView::allPoints()->startPoints().size() >= HomeWorkCommentStrokeCodec::kMaxStrokes)) {
+        current_.reset();
+        return;
+    }
     auto stroke = DrawPointModelList::createDrawPointModelListWithStartPoint(point);
     stroke->setLineColor(brushColor_);
     stroke->setLineWidth(brushWidth_ / 1000 * bounds().size.width);
@@ -100,6 +116,8 @@ void HomeWorkCommentView::beginDrawWithPoint(ui::Point point) {
 
 void HomeWorkCommentView::moveDrawWithPoint(ui::Point point) {
     if (!current_) return;
+    if (refuseBeyondCaps(pointCount_ >= HomeWorkCommentStrokeCodec::kMaxPoints)) return;
+    ++pointCount_;
     current_->points().push_back(LocalDrawModel::createLocalDrawModelWithPointAndScreen(point, screenIsHorizontal()));
     moveDrawWithPointAndPointList(point, current_);
 }
@@ -107,6 +125,7 @@ void HomeWorkCommentView::moveDrawWithPoint(ui::Point point) {
 void HomeWorkCommentView::clean() {
     loaded_ = true;
     current_.reset();
+    pointCount_ = 0;
     DoodleDrawView::clean();
 }
 

@@ -22,6 +22,8 @@ class HomeWorkCommentView : public DoodleDrawView {
 public:
     static constexpr std::uint64_t kPen = 4;
     static constexpr std::uint64_t kEraser = 2;
+    // Told once a touch reaches what an annotation can hold.
+    static constexpr const char* kFullNotice = "批注已达上限，无法继续绘制";
 
     // A clear layer with the pen's width and no colour.
     static std::shared_ptr<HomeWorkCommentView> create(const ui::Rect& frame = {});
@@ -48,6 +50,8 @@ public:
     void setIsEraserStatus(bool on) { isEraserStatus_ = on; }
     const std::shared_ptr<ui::ImageView>& drawEraserImageView();
 
+    // Past the stored form's caps (strokes, points) a touch begins or extends nothing, and
+    // the teacher is told once per touch.
     void beginDrawWithPoint(ui::Point point);
     void moveDrawWithPoint(ui::Point point);
     // Every stroke goes; the whole layer is drawn again. The store waits for a save.
@@ -70,9 +74,12 @@ protected:
 private:
     void loadStoredStrokes();
     void showEraserAt(std::optional<ui::Point> point);
+    bool refuseBeyondCaps(bool full);
 
     std::string answerId_;
     bool loaded_ = false;
+    std::size_t pointCount_ = 0;
+    bool capNoticeShown_ = false;
     std::shared_ptr<DrawPointModelList> current_;
     std::uint64_t drawTypeNumber_ = 0;
     std::optional<ui::Color> brushColor_;

@@ -186,10 +186,12 @@ void HWPhotoBrowserCell::saveImg() {
         BaseHelper::showAlertViewWithTitleWithMessage("提示", kAlbumRefused)->show();
         return;
     }
-    // The picture without its result picture; a page without one writes nothing.
+    // Only a picture given or loaded is saved, without its result picture: a page still
+    // loading, or showing the failure picture, writes nothing and says so.
     auto image = iconImgView_->image();
-    if (!image) {
+    if (!image || !iconImgView_->hasPicture()) {
         cancelSaveImg();
+        BaseHelper::showProgressHudWithText(kNotLoadedToast);
         return;
     }
     std::weak_ptr<HWPhotoBrowserCell> weak = sharedAs<HWPhotoBrowserCell>();
@@ -197,6 +199,7 @@ void HWPhotoBrowserCell::saveImg() {
         image, [weak](const std::string&, const std::optional<std::string>& error) {
             if (error) {
                 std::fprintf(stderr, "%s[行号:%d] 保存失败\n", __func__, __LINE__);
+                BaseHelper::showProgressHudWithText(kSaveFailedToast);
             } else {
                 std::fprintf(stderr, "%s[行号:%d] 保存成功\n", __func__, __LINE__);
                 BaseHelper::showProgressHudWithText(kSavedToast);

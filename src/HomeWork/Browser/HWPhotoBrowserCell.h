@@ -40,6 +40,9 @@ public:
     static constexpr double kDoubleTapZoom = 1.5;
     static constexpr const char* kSaveTitle = "保存图片";
     static constexpr const char* kSavedToast = "已保存到系统相册";
+    // Saving without a loaded picture, and a write the album refused.
+    static constexpr const char* kNotLoadedToast = "图片未加载完成，无法保存";
+    static constexpr const char* kSaveFailedToast = "保存失败";
     static constexpr const char* kAlbumRefused = "请在设备的\"设置-隐私-照片\"中允许访问照片";
 
     static std::shared_ptr<HWPhotoBrowserCell> create(const ui::Rect& frame = {}) {

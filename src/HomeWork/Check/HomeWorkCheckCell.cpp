@@ -1,6 +1,9 @@
 #include "HomeWork/Check/HomeWorkCheckCell.h"
 
+#include <algorithm>
+
 #include "Base/Helper/ThemeColorHelper.h"
+#include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
@@ -8,7 +11,6 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 
 namespace kvr {
@@ -28,7 +30,19 @@ std::shared_ptr<LayoutConstraint> checkCellConstraint(const std::shared_ptr<ui::
 
 ui::Float checkCellScreenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
 
+// The list column beside the checking (360) and its margin (70); the picture's side margins.
+constexpr ui::Float kCheckCellBeside = 430;
+constexpr ui::Float kCheckCellMargins = 60;
+
 }  // namespace
+
+ui::Float HomeWorkCheckCell::columnWidthForPageWidth(ui::Float pageWidth) {
+    const ui::Float page = std::max<ui::Float>(0, pageWidth);
+    const ui::Float column = checkCellScreenWidth() - kCheckCellBeside;
+    // Only a screen with room for the column and its picture keeps the pad's width.
+    if (column <= kCheckCellMargins) return page;
+    return std::min(page, column);
+}
 
 void HomeWorkCheckCell::init() {
     ui::CollectionViewCell::init();
@@ -36,7 +50,7 @@ void HomeWorkCheckCell::init() {
 }
 
 void HomeWorkCheckCell::initUI() {
-    const ui::Float w = checkCellScreenWidth();
+    const ui::Float column = columnWidthForPageWidth(bounds().size.width > 0 ? bounds().size.width : checkCellScreenWidth());
     auto content = contentView();
     scrollView_ = ui::ScrollView::create();
     scrollView_->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -45,8 +59,9 @@ void HomeWorkCheckCell::initUI() {
     content->addConstraint(checkCellConstraint(scrollView_, LayoutAttribute::Left, content, LayoutAttribute::Left, 1, 0));
     content->addConstraint(
         checkCellConstraint(scrollView_, LayoutAttribute::Bottom, content, LayoutAttribute::Bottom, 1, 0));
-    scrollView_->addConstraint(
-        checkCellConstraint(scrollView_, LayoutAttribute::Width, nullptr, LayoutAttribute::NotAnAttribute, 1, w - 430));
+    columnWidth_ =
+        checkCellConstraint(scrollView_, LayoutAttribute::Width, nullptr, LayoutAttribute::NotAnAttribute, 1, column);
+    scrollView_->addConstraint(columnWidth_);
 
     imageView_ = HomeWorkImageView::create();
     imageView_->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -84,8 +99,9 @@ void HomeWorkCheckCell::initUI() {
     auto pic = std::static_pointer_cast<ui::View>(imageView_);
     scrollView_->addConstraint(checkCellConstraint(pic, LayoutAttribute::Top, sv, LayoutAttribute::Top, 1, 30));
     scrollView_->addConstraint(checkCellConstraint(pic, LayoutAttribute::Left, sv, LayoutAttribute::Left, 1, 30));
-    scrollView_->addConstraint(
-        checkCellConstraint(pic, LayoutAttribute::Width, nullptr, LayoutAttribute::NotAnAttribute, 1, w - 490));
+    pictureWidth_ = checkCellConstraint(pic, LayoutAttribute::Width, nullptr, LayoutAttribute::NotAnAttribute, 1,
+                                        std::max<ui::Float>(0, column - kCheckCellMargins));
+    scrollView_->addConstraint(pictureWidth_);
     constraintHeight_ = checkCellConstraint(pic, LayoutAttribute::Height, pic, LayoutAttribute::Width, 0.75, 0);
     scrollView_->addConstraint(constraintHeight_);
 
@@ -117,22 +133,19 @@ const std::vector<std::shared_ptr<LayoutConstraint>>& HomeWorkCheckCell::constra
     return constraintArrayWithOutImage_;
 }
 
-bool HomeWorkCheckCell::hasPicture() const {
-    return answerModel_ && (!NSStringCategory::isNullOrEmpty(answerModel_->picUrl()) ||
-                            !NSStringCategory::isNullOrEmpty(answerModel_->remarkPicUrl()));
+std::optional<std::string> HomeWorkCheckCell::shownAddressOf(const AnswerItemModel& answer) {
+    // An address of another host counts as none: the rule of every homework picture.
+    if (auto remark = HomeworkPictureAddress::showable(answer.remarkPicUrl())) return remark;
+    return HomeworkPictureAddress::showable(answer.picUrl());
 }
+
+bool HomeWorkCheckCell::hasPicture() const { return answerModel_ && shownAddressOf(*answerModel_); }
 
 void HomeWorkCheckCell::setAnswerModel(const std::shared_ptr<AnswerItemModel>& answerModel) {
     answerModel_ = answerModel;
-    const auto remark = answerModel ? answerModel->remarkPicUrl() : std::nullopt;
-    const auto picture = answerModel ? answerModel->picUrl() : std::nullopt;
-    bool shown = true;
-    if (!NSStringCategory::isNullOrEmpty(remark))
-        imageView_->setUrl(remark);
-    else if (!NSStringCategory::isNullOrEmpty(picture))
-        imageView_->setUrl(picture);
-    else
-        shown = false;
+    const auto address = answerModel ? shownAddressOf(*answerModel) : std::nullopt;
+    const bool shown = address.has_value();
+    if (shown) imageView_->setUrl(address);
     if (shown) {
         scrollView_->removeConstraints(constraintArrayWithOutImage());
         scrollView_->addConstraints(constraintArrayWithImage());
@@ -155,13 +168,26 @@ void HomeWorkCheckCell::homeWorkImageLoadCompleted() {
     resetScrollerViewContentSize();
 }
 
+void HomeWorkCheckCell::fitColumnToWidth(ui::Float pageWidth) {
+    const ui::Float column = columnWidthForPageWidth(pageWidth);
+    columnWidth_->setConstant(column);
+    pictureWidth_->setConstant(std::max<ui::Float>(0, column - kCheckCellMargins));
+}
+
+ui::Float HomeWorkCheckCell::pictureWidth() const { return pictureWidth_->constant(); }
+
+void HomeWorkCheckCell::layoutSubviews() {
+    if (bounds().size.width > 0) fitColumnToWidth(bounds().size.width);
+    ui::CollectionViewCell::layoutSubviews();
+}
+
 void HomeWorkCheckCell::resetScrollerViewContentSize() {
     label_->setPreferredMaxLayoutWidth(scrollView_->bounds().size.width - 60);
     layoutIfNeeded();
     const ui::Float labelHeight = label_->frame().size.height;
     const ui::Float height = hasPicture() ? imageView_->frame().size.height + 30 + 30 + labelHeight + 30
                                           : 30 + labelHeight + 30;
-    scrollView_->setContentSize({checkCellScreenWidth() - 490, height});
+    scrollView_->setContentSize({pictureWidth(), height});
 }
 
 void HomeWorkCheckCell::actionComment() {

@@ -1,10 +1,13 @@
 #pragma once
 // A page of the teacher's answer checking: a scrolling column with the answer picture (the
 // annotated copy when there is one), the "添加批注" button over its top right corner and the
-// answer's text under it. Taps on the picture and the button go to the delegate. Its widths
-// are the pad's (the checking screen runs on screens wider than 490 points).
+// answer's text under it. Taps on the picture and the button go to the delegate. The column
+// is the pad's (the screen's width less 430, the list beside it and a margin), never wider
+// than the page; a screen too narrow for that column uses the page's whole width.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "HomeWork/Picture/HomeWorkImageView.h"
@@ -35,6 +38,11 @@ public:
     static std::shared_ptr<HomeWorkCheckCell> create(const ui::Rect& frame = {}) {
         return ui::make<HomeWorkCheckCell>(frame);
     }
+    // The address the page shows for an answer: its annotated picture, else its own, each
+    // only when loadable; none without either.
+    static std::optional<std::string> shownAddressOf(const AnswerItemModel& answer);
+    // The column's width on a page of the given width; the picture is 60 narrower.
+    static ui::Float columnWidthForPageWidth(ui::Float pageWidth);
 
     const std::shared_ptr<AnswerItemModel>& answerModel() const { return answerModel_; }
     void setAnswerModel(const std::shared_ptr<AnswerItemModel>& answerModel);
@@ -52,6 +60,7 @@ public:
     void actionComment();
     void handleTapGesture();
     void homeWorkImageLoadCompleted() override;
+    void layoutSubviews() override;
 
 protected:
     explicit HomeWorkCheckCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) {}
@@ -60,6 +69,9 @@ protected:
 private:
     void initUI();
     bool hasPicture() const;
+    // The column and picture widths follow the page's width.
+    void fitColumnToWidth(ui::Float pageWidth);
+    ui::Float pictureWidth() const;
 
     std::shared_ptr<AnswerItemModel> answerModel_;
     std::weak_ptr<HomeWorkCheckCellDelegate> delegate_;
@@ -70,6 +82,8 @@ private:
     std::vector<std::shared_ptr<ui::LayoutConstraint>> constraintArrayWithImage_;
     std::vector<std::shared_ptr<ui::LayoutConstraint>> constraintArrayWithOutImage_;
     std::shared_ptr<ui::LayoutConstraint> constraintHeight_;
+    std::shared_ptr<ui::LayoutConstraint> columnWidth_;
+    std::shared_ptr<ui::LayoutConstraint> pictureWidth_;
 };
 
 }  // namespace kvr

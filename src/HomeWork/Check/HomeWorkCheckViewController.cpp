@@ -10,15 +10,14 @@
 #include "HomeWork/Browser/HWPhoto.h"
 #include "HomeWork/Browser/HWPhotoBrowser.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
+#include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
-#include "Platform/UI/Screen.h"
 #include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 #include "TAVDatas/Model/CheckAnswerParam.h"
 #include "TAVDatas/Module/TAVHomeWorkModuleData.h"
@@ -32,8 +31,7 @@ constexpr double kCheckBarHeight = 60;
 constexpr double kCheckToolWidth = 80;
 constexpr double kCheckButtonWidth = 90;
 constexpr double kCheckButtonHeight = 44;
-// The checking column of a pad beside the user centre's list: 360 + 70.
-constexpr double kCheckBeside = 430;
+constexpr double kCheckNarrowButtonWidth = 70;
 
 std::shared_ptr<ui::Button> hwCheckNavButton(const std::string& title) {
     auto button = ui::Button::create();
@@ -123,7 +121,10 @@ void HomeWorkCheckViewController::viewDidLayoutSubviews() {
     BaseViewController::viewDidLayoutSubviews();
     const ui::Rect b = view()->bounds();
     const double width = b.size.width, height = b.size.height;
-    const ui::Rect pages(0, 0, width, std::max(0.0, height - kCheckBarHeight));
+    // The page area is exactly one page wide, so that paging, "上一个" and "下一个" and
+    // the page number all move by the same width, the last page included.
+    const ui::Rect pages(0, 0, HomeWorkCheckCell::columnWidthForPageWidth(width),
+                         std::max(0.0, height - kCheckBarHeight));
     if (collectionView_->frame() != pages) {
         collectionView_->setFrame(pages);
         collectionViewFlowLayout_->invalidateLayout();
@@ -131,14 +132,21 @@ void HomeWorkCheckViewController::viewDidLayoutSubviews() {
         collectionView_->setContentOffset({static_cast<double>(page_) * pages.size.width, 0});
     }
     containerBottom_->setFrame(ui::Rect(0, height - kCheckBarHeight, width, kCheckBarHeight));
-    const double tools = kCheckToolWidth * static_cast<double>(arrayToolButton_.size());
-    toolView_->setFrame(ui::Rect(20, 0, tools, kCheckBarHeight));
+    // The bar of a pad is 490 wide at least: 20 + three marks of 80 + 10 + two buttons of 90
+    // with their gaps of 20. A narrower screen narrows the buttons and the gap, then the marks.
+    const double marks = static_cast<double>(std::max<std::size_t>(1, arrayToolButton_.size()));
+    const bool roomy = width >= 20 + kCheckToolWidth * marks + 10 + 2 * kCheckButtonWidth + 3 * 20;
+    const double buttonWidth = roomy ? kCheckButtonWidth : kCheckNarrowButtonWidth;
+    const double gap = roomy ? 20 : 10;
+    const double nextX = width - 20 - buttonWidth;
+    const double lastX = nextX - gap - buttonWidth;
+    const double tool = std::clamp((lastX - 10 - 20) / marks, 0.0, kCheckToolWidth);
+    toolView_->setFrame(ui::Rect(20, 0, tool * static_cast<double>(arrayToolButton_.size()), kCheckBarHeight));
     for (std::size_t i = 0; i < arrayToolButton_.size(); ++i)
-        arrayToolButton_[i]->setFrame(ui::Rect(kCheckToolWidth * static_cast<double>(i), 0, kCheckToolWidth, kCheckBarHeight));
+        arrayToolButton_[i]->setFrame(ui::Rect(tool * static_cast<double>(i), 0, tool, kCheckBarHeight));
     const double y = (kCheckBarHeight - kCheckButtonHeight) / 2;
-    buttonNext_->setFrame(ui::Rect(width - 20 - kCheckButtonWidth, y, kCheckButtonWidth, kCheckButtonHeight));
-    buttonLast_->setFrame(
-        ui::Rect(width - 20 - kCheckButtonWidth - 20 - kCheckButtonWidth, y, kCheckButtonWidth, kCheckButtonHeight));
+    buttonNext_->setFrame(ui::Rect(nextX, y, buttonWidth, kCheckButtonHeight));
+    buttonLast_->setFrame(ui::Rect(lastX, y, buttonWidth, kCheckButtonHeight));
 }
 
 // --- Answers ---
@@ -247,9 +255,7 @@ ui::CollectionViewCellPtr HomeWorkCheckViewController::collectionViewCellForItem
 std::optional<ui::Size> HomeWorkCheckViewController::collectionViewLayoutSizeForItemAtIndexPath(
     ui::CollectionView& collectionView, ui::CollectionViewLayout&, const ui::IndexPath&) {
     ui::Size size = collectionView.bounds().size;
-    const double cap = ui::Screen::mainScreen().bounds().size.width - kCheckBeside;
-    // A screen too narrow for the column beside the list uses the whole width.
-    if (cap > 0) size.width = std::min(size.width, cap);
+    size.width = HomeWorkCheckCell::columnWidthForPageWidth(size.width);
     return size;
 }
 
@@ -348,19 +354,18 @@ void HomeWorkCheckViewController::popViewController() {
 
 void HomeWorkCheckViewController::homeWorkCheckCellImageClick() {
     auto shown = answerAtPage();
-    if (!shown || NSStringCategory::isNullOrEmpty(shown->picUrl())) return;
+    if (!shown || !HomeworkPictureAddress::isShowable(shown->picUrl())) return;
     auto cell = getCurrentCell();
     std::shared_ptr<ui::View> source = cell && cell->imageView() ? cell->imageView()->imageView() : nullptr;
     auto photos = std::make_shared<HWPhotoBrowser::PhotoList>();
     std::int64_t start = 0;
     for (const auto& answer : dataSource_) {
         if (!answer) continue;
-        const auto address = !NSStringCategory::isNullOrEmpty(answer->remarkPicUrl()) ? answer->remarkPicUrl()
-                                                                                      : answer->picUrl();
-        if (NSStringCategory::isNullOrEmpty(address)) continue;
+        const auto address = HomeWorkCheckCell::shownAddressOf(*answer);
+        if (!address) continue;
         if (answer == shown) start = static_cast<std::int64_t>(photos->size());
         auto photo = HWPhoto::create();
-        photo->setOrignalImgUrl(address);
+        photo->setOrignalImgUrl(*address);
         photo->setSrcImageView(source);
         photos->push_back(photo);
     }

@@ -328,28 +328,33 @@ void UploadAnswerViewController::capturePhotoFromAlbum() {
 void UploadAnswerViewController::imagePickerViewControllerArrayOfAssetIsOriginal(
     KVRImagePickerViewController&, const std::vector<ui::PhotoAssetPtr>& assets, bool) {
     std::weak_ptr<UploadAnswerViewController> weak = sharedAs<UploadAnswerViewController>();
+    // The pictures belong to the item chosen now, whatever is tapped while they are made.
+    std::weak_ptr<AnswerImageModel> target = selectedItem();
     // Decoding and scaling stay off the main queue; the items change only on it.
-    pf::dispatchAsyncGlobal([weak, assets] {
+    pf::dispatchAsyncGlobal([weak, target, assets] {
         std::vector<std::shared_ptr<ui::Image>> pictures;
         for (const auto& asset : assets)
             if (auto picture = uploadAnswerScaled(asset ? asset->fullScreenImage() : nullptr))
                 pictures.push_back(picture);
-        pf::dispatchAsyncMain([weak, pictures] {
-            if (auto self = weak.lock()) self->placePictures(pictures);
+        pf::dispatchAsyncMain([weak, target, pictures] {
+            if (auto self = weak.lock()) self->placePicturesOnItem(pictures, target.lock());
         });
     });
 }
 
-void UploadAnswerViewController::placePictures(const std::vector<std::shared_ptr<ui::Image>>& pictures) {
-    auto item = selectedItem();
+void UploadAnswerViewController::placePicturesOnItem(const std::vector<std::shared_ptr<ui::Image>>& pictures,
+                                                     const std::shared_ptr<AnswerImageModel>& item) {
     if (!item || pictures.empty()) return;
+    auto& items = dataSource();
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found == items.end()) return;
+    const auto at = static_cast<std::size_t>(found - items.begin());
     item->setImage(pictures.front());
     item->setPicUrl(std::nullopt);
-    const auto at = static_cast<std::size_t>(selectedIndexPath_->section);
     for (std::size_t k = 1; k < pictures.size(); ++k) {
         auto added = AnswerImageModel::create();
         added->setImage(pictures[k]);
-        dataSource().insert(dataSource().begin() + static_cast<std::ptrdiff_t>(at + k), added);
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at + k), added);
     }
     mainTableView_->reloadData();
 }

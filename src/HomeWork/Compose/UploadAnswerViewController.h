@@ -63,8 +63,10 @@ public:
     void showCancelConfirmView();
     void capturePhotoFromCamera();
     void capturePhotoFromAlbum();
-    // Pictures for the selected item and new items right after it, in order.
-    void placePictures(const std::vector<std::shared_ptr<ui::Image>>& pictures);
+    // Pictures for the item they were picked for and new items right after it, in order;
+    // nothing when that item is gone.
+    void placePicturesOnItem(const std::vector<std::shared_ptr<ui::Image>>& pictures,
+                             const std::shared_ptr<AnswerImageModel>& item);
 
     long numberOfSectionsInTableView(ui::TableView& tableView) override;
     long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;

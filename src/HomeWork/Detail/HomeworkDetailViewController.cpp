@@ -1,6 +1,5 @@
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
 
-#include <cstdio>
 
 #include "Base/Helper/BaseHelper.h"
 #include "Base/Helper/ThemeColorHelper.h"
@@ -25,9 +24,9 @@ namespace kvr {
 namespace {
 
 constexpr const char* kDetailUploadSuc = "cn.brelo.kvr.HomeworkAnswerUploadSuc";
-// A reply may list any number of pictures and answers: the screen shows this many of each.
+// A reply may list any number of pictures: the strip shows this many. Every answer is
+// listed and handed to the checking, which may finish only when each one is marked.
 constexpr std::size_t kMaxDetailPictures = 60;
-constexpr std::size_t kMaxDetailAnswers = 60;
 
 bool detailIsPad() { return pf::Device::idiom() == pf::DeviceIdiom::Pad; }
 
@@ -43,14 +42,8 @@ DetailMetrics detailMetrics() {
 HomeworkAnswerListView::AnswerList shownAnswers(const std::shared_ptr<HomeWorkDetailModel>& detail) {
     HomeworkAnswerListView::AnswerList answers;
     if (!detail) return answers;
-    for (const auto& answer : detail->answers()) {
-        if (!answer) continue;
-        if (answers.size() == kMaxDetailAnswers) {
-            std::fprintf(stderr, "%s[行号:%d] answers beyond %zu not shown\n", __func__, __LINE__, kMaxDetailAnswers);
-            break;
-        }
-        answers.push_back(answer);
-    }
+    for (const auto& answer : detail->answers())
+        if (answer) answers.push_back(answer);
     return answers;
 }
 

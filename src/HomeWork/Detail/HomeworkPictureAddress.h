@@ -1,7 +1,7 @@
 #pragma once
-// Which picture addresses of a homework reply are shown: http(s) addresses on the file
-// server or the picture hosts of the settings. Anything else (other schemes, other hosts,
-// text that is no address) is skipped, so a reply never points the client elsewhere.
+// Which picture addresses of a homework reply are loaded: the client's one rule for fetched
+// files (MediaHostRule). Anything else (other schemes, other hosts, text that is no
+// address, blanks) counts as no address, so a reply never points the client elsewhere.
 
 #include <optional>
 #include <string>

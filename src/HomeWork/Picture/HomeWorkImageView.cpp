@@ -3,6 +3,7 @@
 #include "Base/Helper/BaseHelper.h"
 #include "Base/UICategory/UIImageCategory.h"
 #include "Base/UICategory/UIImageViewCategory.h"
+#include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -83,6 +84,7 @@ void HomeWorkImageView::initUI() {
 
 void HomeWorkImageView::setImage(const std::shared_ptr<ui::Image>& image) {
     image_ = image;
+    placeholderShown_ = false;
     imageView()->setImage(image);
     resetImageSize(image ? image->size() : ui::Size{0, 0});
     if (imageObserver_) imageObserver_(image);
@@ -120,6 +122,11 @@ void HomeWorkImageView::resetImageSize(ui::Size s) {
     setNeedsDisplay();
 }
 
+void HomeWorkImageView::showPlaceholder(const std::string& name) {
+    setImage(placeholderWithImageName(name));
+    placeholderShown_ = true;
+}
+
 std::shared_ptr<ui::Image> HomeWorkImageView::placeholderWithImageName(const std::string& name) const {
     const ui::Size size = bounds().size;
     if (size.width <= 0 || size.height <= 0) return nullptr;
@@ -131,8 +138,12 @@ void HomeWorkImageView::setUrlAndResultUrl(const std::optional<std::string>& url
                                            const std::optional<std::string>& resultUrl) {
     url_ = url;
     std::weak_ptr<HomeWorkImageView> weak = sharedAs<HomeWorkImageView>();
-    if (!NSStringCategory::isNullOrEmpty(url)) {
-        setImage(placeholderWithImageName("loading_bg_long_img"));
+    // Pictures come only from the hosts of the one address rule; another host is never
+    // asked: its picture shows as failed, its result picture as none.
+    if (!NSStringCategory::isNullOrEmpty(url) && !HomeworkPictureAddress::isShowable(url)) {
+        showPlaceholder("loadImage_fail");
+    } else if (!NSStringCategory::isNullOrEmpty(url)) {
+        showPlaceholder("loading_bg_long_img");
         const std::string address = *url;
         UIImageViewCategory::downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(
             address,
@@ -149,14 +160,16 @@ void HomeWorkImageView::setUrlAndResultUrl(const std::optional<std::string>& url
                 auto self = weak.lock();
                 if (!self || !finished || !self->url_ || *self->url_ != loaded) return;
                 if (!error.empty() || !image) {
-                    self->setImage(self->placeholderWithImageName("loadImage_fail"));
+                    self->showPlaceholder("loadImage_fail");
                     return;
                 }
                 self->setImage(image);
                 if (auto d = self->delegate()) d->homeWorkImageLoadCompleted();
             });
     }
-    if (!NSStringCategory::isNullOrEmpty(resultUrl)) {
+    if (!NSStringCategory::isNullOrEmpty(resultUrl) && !HomeworkPictureAddress::isShowable(resultUrl)) {
+        setImageResult(nullptr);
+    } else if (!NSStringCategory::isNullOrEmpty(resultUrl)) {
         UIImageViewCategory::downloadNetWorkImageWithImgUrlStringProgressSuccessCompleted(
             *resultUrl, nullptr,
             [weak](const std::shared_ptr<ui::Image>& image, const std::string&, ui::ImageCacheType, bool finished,

@@ -48,6 +48,8 @@ public:
     const std::shared_ptr<ui::Image>& imageResult() const { return imageResult_; }
     const std::optional<std::string>& url() const { return url_; }
     ui::Size imageSize() const { return imageSize_; }
+    // The picture shown is one given or loaded, not a placeholder of a load.
+    bool hasPicture() const { return image_ != nullptr && !placeholderShown_; }
 
     void setImage(const std::shared_ptr<ui::Image>& image);
     void setImageResult(const std::shared_ptr<ui::Image>& image);
@@ -69,6 +71,7 @@ private:
     // The themed picture centred on the background colour at the view's size; none while
     // the view has no size.
     std::shared_ptr<ui::Image> placeholderWithImageName(const std::string& name) const;
+    void showPlaceholder(const std::string& name);
 
     std::weak_ptr<HomeWorkImageViewDelegate> delegate_;
     std::shared_ptr<ui::ImageView> imageView_;
@@ -77,6 +80,7 @@ private:
     std::shared_ptr<ui::Image> imageResult_;
     std::optional<std::string> url_;
     ui::Size imageSize_{0, 0};
+    bool placeholderShown_ = false;
     ImageObserver imageObserver_;
 };
 

@@ -37,15 +37,34 @@ std::string TAVHomeWorkModuleData::modulePath() const { return DataConfig::GET_H
 
 RequestTaskPtr TAVHomeWorkModuleData::requestMyHomeWorkListStartSuccessFailure(
     const std::shared_ptr<HomeWorkParam>& param, StartBlock start, ListBlock success, FailureBlock failure) {
+    PageBlock page;
+    if (success)
+        page = [success = std::move(success)](const std::vector<std::shared_ptr<HomeWorkModel>>& list, std::size_t) {
+            success(list);
+        };
+    return requestMyHomeWorkListStartSuccessFailure(param, std::move(start), std::move(page), std::move(failure));
+}
+
+RequestTaskPtr TAVHomeWorkModuleData::requestMyHomeWorkListStartSuccessFailure(
+    const std::shared_ptr<HomeWorkParam>& param, StartBlock start, PageBlock success, FailureBlock failure) {
     auto handle = [](const json& bizData) -> ResultList {
         auto list = ModuleReply::itemsOf(bizData, HomeWorkModel::schema());
         if (!list) return {false, std::string(ModuleReply::kParseFailed)};
-        return {true, *list};
+        // itemsOf gave a list: "items" is absent, null or a list.
+        std::size_t sent = 0;
+        if (bizData.is_object())
+            if (auto items = bizData.find("items"); items != bizData.end() && items->is_array()) sent = items->size();
+        return {true, *list, sent};
     };
+    SuccessBlock delivered;
+    if (success)
+        delivered = [success = std::move(success)](const ResultList& r) {
+            success(ModuleReply::modelsAt<HomeWorkModel>(r, 0), ModuleReply::resultAt<std::size_t>(r, 1));
+        };
     // A late page of an older request never replaces a fresher one.
     auto ticket = listGenerations()->begin("list", param ? param->pageNo() : 0);
     return request(getRequstPath("list"), ModuleReply::fieldsOf(param), handle, start,
-                   listGenerations()->latestOnly(ticket, ModuleReply::models<HomeWorkModel>(std::move(success))),
+                   listGenerations()->latestOnly(ticket, std::move(delivered)),
                    listGenerations()->latestOnly(ticket, std::move(failure)));
 }
 

@@ -23,6 +23,10 @@ class UploadPicRemarkParam;
 class TAVHomeWorkModuleData : public BaseModuleData {
 public:
     using ListBlock = std::function<void(const std::vector<std::shared_ptr<HomeWorkModel>>& list)>;
+    // The list and how many items the server sent, those left out included: a page is
+    // full by what was sent.
+    using PageBlock =
+        std::function<void(const std::vector<std::shared_ptr<HomeWorkModel>>& list, std::size_t sent)>;
     using DetailBlock = std::function<void(const std::shared_ptr<HomeWorkDetailModel>& detail)>;
     using AlertBlock = std::function<void(const std::string& alert)>;
 
@@ -37,6 +41,9 @@ public:
     // newest list request's reply is delivered.
     RequestTaskPtr requestMyHomeWorkListStartSuccessFailure(const std::shared_ptr<HomeWorkParam>& param,
                                                             StartBlock start, ListBlock success,
+                                                            FailureBlock failure);
+    RequestTaskPtr requestMyHomeWorkListStartSuccessFailure(const std::shared_ptr<HomeWorkParam>& param,
+                                                            StartBlock start, PageBlock success,
                                                             FailureBlock failure);
     // "detail": the whole reply as one homework, or "数据解析失败".
     RequestTaskPtr requestHomeWorkDetailWithIdStartSuccessFailure(const std::string& homeworkId, StartBlock start,
