@@ -407,7 +407,9 @@ std::string SandboxServer::clientConfigText() const {
     // The device test pings the loopback address: the sandbox's network is this machine.
     json config = {{"server", {{"test", servers}}},
                    {"cloudStorage", {{"endpoint", baseUrl()}}},
-                   {"deviceTest", {{"pingHost", "127.0.0.1"}}}};
+                   {"deviceTest", {{"pingHost", "127.0.0.1"}}},
+                   // Its files are served without TLS, from the file server's host.
+                   {"media", {{"hostsOverHttp", true}}}};
     if (impl_->largeFiles && impl_->largeFiles->isRunning())
         config.update(json::parse(impl_->largeFiles->clientConfigText()));
     return config.dump();

@@ -5,8 +5,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
-#include "BaseDatas/Helper/DataConfig.h"
+#include "BaseDatas/Helper/MediaHostRule.h"
 #include "BaseDatas/Model/BlockUserModelList.h"
 #include "BaseDatas/Model/ExamResultModel.h"
 #include "BaseDatas/Model/PublishExamModel.h"
@@ -24,7 +23,6 @@
 #include "DataTransfer/LessonSenderRules.h"
 #include "DataTransfer/RecieveOperator.h"
 #include "Platform/Foundation/Json.h"
-#include "Platform/Foundation/Url.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 
 namespace kvr {
@@ -70,12 +68,6 @@ std::optional<std::int32_t> commandBoardPage(const nlohmann::json& data) {
     const std::int64_t id = Dic::getNSIntegerValueWithKey(data, "PageIdKey");
     if (id < 0 || id > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
     return static_cast<std::int32_t>(id);
-}
-
-std::optional<std::string> commandHostOf(const std::string& address) {
-    auto url = pf::Url::parse(address);
-    if (!url || url->host.empty()) return std::nullopt;
-    return url->host;
 }
 
 }  // namespace
@@ -156,18 +148,7 @@ std::string LessonCommandSession::channelName() const {
 }
 
 bool LessonCommandSession::isFetchableImageUrl(const std::string& address) const {
-    auto url = pf::Url::parse(address);
-    if (!url || !url->isHttps()) return false;
-    std::vector<std::string> hosts;
-    if (imageHosts_) {
-        hosts = *imageHosts_;
-    } else {
-        for (const auto& base : {DataConfig::GET_BASE_VIVO_URL(), BaseHelper::pictureCdnBase()})
-            if (auto host = commandHostOf(base)) hosts.push_back(*host);
-    }
-    for (const auto& host : hosts)
-        if (!host.empty() && url->host == host) return true;
-    return false;
+    return imageHosts_ ? MediaHostRule::isFetchableURL(address, *imageHosts_) : MediaHostRule::isFetchableURL(address);
 }
 
 // --- Sending ------------------------------------------------------------------------------

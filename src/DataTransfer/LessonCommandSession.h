@@ -62,8 +62,8 @@ public:
     void setDelegate(const std::weak_ptr<LessonCommandDelegate>& delegate) { delegate_ = delegate; }
     std::shared_ptr<LessonRecorder> playbackManager() const { return playbackManager_; }
     void setPlaybackManager(std::shared_ptr<LessonRecorder> recorder) { playbackManager_ = std::move(recorder); }
-    // Hosts whose https photo and avatar addresses may be fetched; by default those of
-    // the file server and the picture CDN.
+    // Hosts whose photo and avatar addresses may be fetched, in place of the media host
+    // rule's own list (see MediaHostRule).
     void setImageHosts(std::vector<std::string> hosts) { imageHosts_ = std::move(hosts); }
     bool isFetchableImageUrl(const std::string& url) const;
     // The user id of the lesson's own teacher (the lesson's detail names it): only that
