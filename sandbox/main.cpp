@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!clientConfigFile.empty()) {
-        auto clientConfig = nlohmann::json::parse(server->clientConfigText());
+        auto clientConfig = nlohmann::json::parse(server->runClientConfigText());
         clientConfig.merge_patch(nlohmann::json::parse(relay->clientConfigText()));
         clientConfig.merge_patch(nlohmann::json::parse(mediaRelay->clientConfigText()));
         std::ofstream out(clientConfigFile, std::ios::binary | std::ios::trunc);

@@ -415,6 +415,15 @@ std::string SandboxServer::clientConfigText() const {
     return config.dump();
 }
 
+std::string SandboxServer::runClientConfigText() const {
+    json config = json::parse(clientConfigText());
+    // The sandbox stands for the service's network: reaching it over loopback is this
+    // machine's link, which counts as Wi-Fi.
+    config["reachability"] = {{"host", "127.0.0.1:" + std::to_string(port())}};
+    config["fileTransfer"] = {{"port", 0}};
+    return config.dump();
+}
+
 std::vector<std::string> SandboxServer::storedObjectKeys() const {
     return impl_->storage ? impl_->storage->keys() : std::vector<std::string>{};
 }

@@ -105,6 +105,9 @@ public:
     // A JSON object to merge into the client's configuration so that it talks to this
     // sandbox (the test servers' base URLs).
     std::string clientConfigText() const;
+    // The same for a client run by hand against this sandbox (the window): its network
+    // watcher probes the sandbox, and the file-transfer page takes a free port.
+    std::string runClientConfigText() const;
 
     void setTokenLifetime(double seconds);
     double tokenLifetime() const;
