@@ -138,9 +138,9 @@ void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackD
     files()->fastDownload(
         {file},
         pageFetchBegin(),
-        [weak, record, file, drawAtRecord](bool success, const std::string&) {
+        [weak, record, file, drawAtRecord](bool success, const std::string& message) {
             auto self = weak.lock();
-            if (!self || self->closed_) return;
+            if (!self || self->closed_ || CoursePlayerFiles::wasSuperseded(success, message)) return;
             self->dismissToastView();
             if (!success) {
                 self->setButtonPlaying(true);
@@ -206,9 +206,9 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
             self->files()->fastDownload(
                 {file},
                 self->pageFetchBegin(),
-                [weak, ms, page, file, strokes](bool success, const std::string&) {
+                [weak, ms, page, file, strokes](bool success, const std::string& message) {
                     auto later = weak.lock();
-                    if (!later || later->closed_) return;
+                    if (!later || later->closed_ || CoursePlayerFiles::wasSuperseded(success, message)) return;
                     later->dismissToastView();
                     later->isSeekingPlayback_ = false;
                     if (!success) {
