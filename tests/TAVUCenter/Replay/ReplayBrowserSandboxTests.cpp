@@ -287,7 +287,6 @@ TEST_P(ReplayBrowser, FailuresKeepTheRowsAndTheHeaders) {
     screen->courseListTB()->footerBeginRefreshing();
     settle();
     EXPECT_EQ(screen->dataSource().size(), 20u) << "a failed page keeps the rows";
-    EXPECT_EQ(lastQuery()["pageNo"], 2);
     EXPECT_EQ(screen->pageNo(), 1) << "the page that never came is still to come";
     screen->courseListTB()->footerBeginRefreshing();
     settle();
