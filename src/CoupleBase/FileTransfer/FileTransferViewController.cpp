@@ -9,6 +9,7 @@
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "CoupleBase/FileTransfer/FileTransferWebServer.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -183,6 +184,10 @@ void FileTransferViewController::startServer(ui::Switch& sender) {
         labelUrl_->setHidden(false);
         return;
     }
+    // A teacher who has recorded nothing yet has no replay folder: an empty one is still
+    // what the page offers, not a reason to fail.
+    if (!folderPath_.empty() && !pf::FileManager::isDirectoryAtPath(folderPath_))
+        pf::FileManager::createDirectoryAtPath(folderPath_, true);
     const int port = static_cast<int>(pf::Config::shared().integer("fileTransfer.port", 80));
     std::string error;
     if (!webServer()->startWithPort(port, &error)) {

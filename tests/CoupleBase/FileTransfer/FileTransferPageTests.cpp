@@ -201,6 +201,15 @@ TEST_F(FileTransferPageTest, NothingIsServedWithoutAWifiAddress) {
     EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled());
 }
 
+TEST_F(FileTransferPageTest, ATeacherWithNoReplayFolderYetIsServedAnEmptyOne) {
+    std::filesystem::remove_all(folder);
+    show();
+    flip();
+    ASSERT_TRUE(page->isServing()) << page->labelUrl()->text();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_NE(page->labelUrl()->text().find("http://127.0.0.1:"), std::string::npos);
+}
+
 TEST_F(FileTransferPageTest, ServingStopsInTheBackgroundAndWhenThePageGoes) {
     show();
     flip();
