@@ -98,7 +98,7 @@ TEST_F(BlockUploadTest, AFileTheServiceHoldsIsHandedOverWithoutABlock) {
 TEST_F(BlockUploadTest, AHandOverThatSaysItFailedIsAFailure) {
     // The blocks go to the service; the hand-over answers "not done", with a file all the same.
     auto handOver = pf::HttpServer::create();
-    handOver->post(ZNUploadRequest::kCloudPath, [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+    handOver->post(ZNUploadAddresses::kCloudPath, [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
         res.status = 200;
         res.setBody(R"({"rtnCode":"0000000","msg":"成功","bizData":{"result":false,"des":"转存失败",)"
                     R"("file":{"fileUrl":"http://files.invalid/9.mp4","id":9}}})",
