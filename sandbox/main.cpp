@@ -111,10 +111,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!clientConfigFile.empty()) {
-        auto clientConfig = nlohmann::json::parse(server->clientConfigText());
+        auto clientConfig = nlohmann::json::parse(server->runClientConfigText());
         clientConfig.merge_patch(nlohmann::json::parse(relay->clientConfigText()));
         clientConfig.merge_patch(nlohmann::json::parse(mediaRelay->clientConfigText()));
-        clientConfig.merge_patch(nlohmann::json::parse(server->pagesClientConfigText()));
         std::ofstream out(clientConfigFile, std::ios::binary | std::ios::trunc);
         out << clientConfig.dump() << "\n";
         if (!out.flush()) {

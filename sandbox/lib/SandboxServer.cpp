@@ -428,10 +428,17 @@ std::string SandboxServer::clientConfigText() const {
     return config.dump();
 }
 
-std::string SandboxServer::pagesClientConfigText() const {
-    auto url = pf::Url::parse(baseUrl());
-    if (!url) return json::object().dump();
-    return json{{"web", {{"trustedHosts", {url->host}}, {"trustedHostsOverHttp", true}}}}.dump();
+std::string SandboxServer::runClientConfigText() const {
+    json config = json::parse(clientConfigText());
+    // The sandbox stands for the service's network: reaching it over loopback is this
+    // machine's link, which counts as Wi-Fi.
+    config["reachability"] = {{"host", "127.0.0.1:" + std::to_string(port())}};
+    config["fileTransfer"] = {{"port", 0}};
+    // Its own host is the service's web host, trusted over plain http on loopback, so its
+    // pages' bridge answers them as the service's would (tests choose their trusted hosts).
+    if (auto url = pf::Url::parse(baseUrl()))
+        config["web"] = {{"trustedHosts", {url->host}}, {"trustedHostsOverHttp", true}};
+    return config.dump();
 }
 
 std::vector<std::string> SandboxServer::storedObjectKeys() const {

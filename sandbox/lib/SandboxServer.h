@@ -105,10 +105,10 @@ public:
     // A JSON object to merge into the client's configuration so that it talks to this
     // sandbox (the test servers' base URLs).
     std::string clientConfigText() const;
-    // For a person's run of the app against this sandbox: its own host is the service's
-    // web host, trusted over plain http on loopback, so its pages' bridge answers them as
-    // the service's would (the tests choose their trusted hosts themselves).
-    std::string pagesClientConfigText() const;
+    // The same for a client run by hand against this sandbox (the window): its network
+    // watcher probes the sandbox, the file-transfer page takes a free port, and the
+    // sandbox's own host is a trusted web host over http, so its pages' bridge answers.
+    std::string runClientConfigText() const;
 
     void setTokenLifetime(double seconds);
     double tokenLifetime() const;

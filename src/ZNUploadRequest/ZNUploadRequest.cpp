@@ -610,6 +610,8 @@ void ZNUploadRequest::handleCloudReply(std::uint64_t generation, const pf::HttpR
     bool result = false;
     if (const auto* r = pf::Json::find(biz, "result"); r && r->is_boolean()) result = r->get<bool>();
     log("结果是否正确:" + std::to_string(result ? 1 : 0) + ", 操作结果:" + textOf(biz, "des"));
+    // A reply that says the hand-over did not happen is no stored file, whatever else it holds.
+    if (!result) return fail("请求上传金山失败，请重新上传");
     if (const auto* file = pf::Json::find(biz, "file"); file && file->is_object()) {
         fileUrl_ = textOf(*file, "fileUrl");
         if (const auto* id = pf::Json::find(*file, "id")) fileId_ = integerOf(*id).value_or(0);

@@ -99,16 +99,20 @@ TEST_F(ReplayRecordQueries, SeekAndNeighbourPages) {
     EXPECT_TRUE(PlaybackFileModule::getSeekPlaybackFilModelListWithCourseIdPageId(" ", 0).empty());
 }
 
-TEST_F(ReplayRecordQueries, CachedGroupsBelongToTheFirstLessonUntilCleared) {
+TEST_F(ReplayRecordQueries, CachedGroupsBelongToTheLessonAsked) {
     storeLesson("A", 2);
     storeLesson("B", 3);
     EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("A", 0, true)->courseId(), "A");
-    // Cached: lesson A answers for B, and B's third page is unknown.
-    EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("B", 0, true)->courseId(), "A");
-    EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("B", 2, true), nullptr);
-    EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("B", 2, false)->courseId(), "B");
-    PlaybackFileModule::clearPlaybackFilesCache();
+    // Lesson B is never answered with A's records.
+    EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("B", 0, true)->courseId(), "B");
     EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("B", 2, true)->courseId(), "B");
+    // The kept groups are answered until cleared: a page stored since is not seen.
+    storeLesson("B", 4);
+    EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("B", 3, true), nullptr);
+    EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("B", 3, false)->courseId(), "B");
+    PlaybackFileModule::clearPlaybackFilesCache();
+    EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("B", 3, true)->courseId(), "B");
+    EXPECT_EQ(PlaybackFileModule::getSeekPlaybackFilModelWithCourseIdPageIdCache("A", 3, true), nullptr);
 }
 
 TEST_F(ReplayRecordQueries, OfflinePagesPointAtTheLessonFolderWithoutChangingRows) {
@@ -194,13 +198,20 @@ TEST_F(ReplayRecordQueries, CacheSizesAndClearingKeepWhatUploadsNeed) {
     writeFile("Waiting", "im_body", 1000);
     writeFile("Done", "im_body", 300);
     writeFile("Student", "ver", 4);
+    writeFile("Unsent", "im_body", 200);
     upload("Waiting", 5);
     upload("Done", 3);
+    upload("Unsent", 3);
     ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("Waiting", 5, 0, 1000, 10)));
     ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("Done", 5, 0, 300, 300)));
+    // Reported as done, yet a file never went up: it stays.
+    ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("Unsent", 5, 0, 200, 0)));
     auto video = std::make_shared<CourseVideoModel>();
     video->setCourseId("Student");
+    video->setStatus(3);
     ASSERT_TRUE(PlaybackFileModule::insertCourseVideoToDb(video));
+    // A downloaded lesson's records count downloads, not uploads: they keep nothing.
+    ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("Student", 8, 0, 4, 0)));
 
     const auto folderOf = [](const std::string& id) { return PlaybackFileModule::playbackFolderWithCourseId(id); };
     EXPECT_EQ(PlaybackFileModule::getAllPlaybackFilesSize(),
@@ -209,7 +220,9 @@ TEST_F(ReplayRecordQueries, CacheSizesAndClearingKeepWhatUploadsNeed) {
 
     Answer<std::uint64_t> waiting;
     PlaybackFileModule::getUnUploadFilesSizeCompleteBlock([&](std::uint64_t n) { waiting.set(n); });
-    EXPECT_EQ(waiting.wait(), pf::FileManager::folderSizeAtPath(folderOf("Waiting")));
+    EXPECT_EQ(waiting.wait(), pf::FileManager::folderSizeAtPath(folderOf("Waiting")) +
+                                  pf::FileManager::folderSizeAtPath(folderOf("Unsent")) +
+                                  pf::FileManager::folderSizeAtPath(folderOf("Student")));
     Answer<std::uint64_t> deletable;
     PlaybackFileModule::getCanDeleteFilesSizeCompleteBlock([&](std::uint64_t n) { deletable.set(n); });
     EXPECT_EQ(deletable.wait(), pf::FileManager::folderSizeAtPath(folderOf("Done")) +
@@ -225,13 +238,18 @@ TEST_F(ReplayRecordQueries, CacheSizesAndClearingKeepWhatUploadsNeed) {
     pf::testing::runUntil([&] { return cleared.load(); });
     ASSERT_TRUE(cleared);
     EXPECT_TRUE(pf::FileManager::fileExistsAtPath(folderOf("Waiting")));
+    EXPECT_TRUE(pf::FileManager::fileExistsAtPath(folderOf("Unsent")));
+    EXPECT_EQ(PlaybackFileModule::getModelListWithCourseId("Unsent").size(), 1u);
+    EXPECT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->getModelByCourseId("Unsent"));
     EXPECT_FALSE(pf::FileManager::fileExistsAtPath(folderOf("Done")));
     EXPECT_FALSE(pf::FileManager::fileExistsAtPath(folderOf("Student")));
     EXPECT_TRUE(PlaybackFileModule::getModelListWithCourseId("Done").empty());
     EXPECT_EQ(PlaybackFileModule::getModelListWithCourseId("Waiting").size(), 1u);
     EXPECT_FALSE(CommonalityModuleData::sharedCommonalityModuleData()->getModelByCourseId("Done"));
-    // The downloaded-lesson row stays; only its files went.
-    EXPECT_TRUE(PlaybackFileModule::getCourseVideoModelByCourseId("Student"));
+    // The downloaded-lesson row goes with its files: the offline list offers no lesson
+    // that cannot play.
+    EXPECT_FALSE(PlaybackFileModule::getCourseVideoModelByCourseId("Student"));
+    EXPECT_TRUE(PlaybackFileModule::getModelListWithCourseId("Student").empty());
 }
 
 TEST_F(ReplayRecordQueries, DownloadedLessonListsAndSubjects) {

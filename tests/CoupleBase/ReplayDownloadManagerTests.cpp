@@ -34,12 +34,16 @@ protected:
         DbFixture::SetUp();
         signIn("40001", 4);
         ASSERT_TRUE(server_.start());
+        ReplayFileServer::admitAsMediaHost();
         manager_ = Manager::shareVideoDownloadManager();
+        manager_->cancelAll();
+        manager_->clearDownloadModels();
     }
     void TearDown() override {
         manager_->cancelAll();
         server_.openGate();
         pf::testing::runUntil([&] { return server_.waitingAtGate() == 0; });
+        ReplayFileServer::dismissAsMediaHost();
         pf::testing::drainMain();
         DbFixture::TearDown();
     }
@@ -113,7 +117,8 @@ TEST_F(ReplayDownloadManager, AWholeLessonIsFetchedInOrderAndKeepsItsRow) {
     EXPECT_TRUE(KeyValueService::getBoolWithKey("kExistUnReadMessageForOfflineCourse"));
     ASSERT_FALSE(ends.fractions.empty());
     for (double f : ends.fractions) EXPECT_LE(f, 1.0);
-    EXPECT_DOUBLE_EQ(manager_->getDownloadModel("M1")->getProgress(), 1.0);
+    // A downloaded lesson leaves the queue.
+    EXPECT_FALSE(manager_->getDownloadModel("M1"));
 
     // Again: every file is present, so it ends at once without a start or a transfer.
     JobEnds again;
@@ -142,7 +147,13 @@ TEST_F(ReplayDownloadManager, AnUnwantedOrEmptyLessonOnlyWaits) {
     auto empty = job({}, ends);
     manager_->downloadFilesDownloadType(empty, Manager::kFast);
     EXPECT_EQ(manager_->operationQueueTemp()->operationCount(), 0u);
-    EXPECT_EQ(ends.starts + ends.completions, 0);
+    // The screen's request is answered, once, and nothing started.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return ends.completions > 0; }));
+    pf::testing::drainMain();
+    EXPECT_EQ(ends.starts, 0);
+    EXPECT_EQ(ends.completions, 1);
+    EXPECT_FALSE(ends.success);
+    EXPECT_EQ(ends.message, Manager::kRefused);
 }
 
 // Which run may start while another holds its queue.
@@ -178,7 +189,14 @@ TEST_F(ReplayDownloadManager, QueuePrecedence) {
             EXPECT_TRUE(askedEnds.success);
         } else {
             EXPECT_EQ(askedEnds.starts, 0);
-            if (c.asked == Manager::kDefault) EXPECT_EQ(statusOf(asked), Manager::kStatusWaiting);
+            if (c.asked == Manager::kDefault) {
+                EXPECT_EQ(statusOf(asked), Manager::kStatusWaiting);
+            } else {
+                // Refused now, and told so: the replay screen waits for no answer that never comes.
+                ASSERT_TRUE(pf::testing::runUntil([&] { return askedEnds.completions > 0; }));
+                EXPECT_FALSE(askedEnds.success);
+                EXPECT_EQ(askedEnds.message, Manager::kRefused);
+            }
         }
         server_.openGate();
         ASSERT_TRUE(pf::testing::runUntil([&] { return heldEnds.completions > 0; }));
@@ -231,6 +249,65 @@ TEST_F(ReplayDownloadManager, AFailedFileEndsTheRunOnce) {
     EXPECT_FALSE(ends.success);
     EXPECT_EQ(ends.message, "出错啦");
     EXPECT_EQ(server_.getsOf("x1_1") + server_.getsOf("x1_2"), 0);
+}
+
+TEST_F(ReplayDownloadManager, AUserDownloadWithAMissingFileEndsFailed) {
+    auto files = lesson("X2", "x2_", 3);
+    files[1]->setUrl(server_.url("missing_x2"));
+    keepRow("X2");
+    JobEnds ends;
+    manager_->setDictValueForCourseId(true, "X2");
+    manager_->downLoadWithFilesBeginBlockOnDownloadProgressCompletion(files, nullptr, nullptr, completes(ends));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return ends.completions > 0; }));
+    EXPECT_TRUE(pf::testing::runUntil([&] { return manager_->operationQueueMain()->operationCount() == 0; }));
+    pf::testing::drainMain();
+    EXPECT_FALSE(ends.success);
+    EXPECT_EQ(ends.completions, 1);
+    // The cancel of the rest of the run does not turn the failure into a pause.
+    EXPECT_EQ(statusOf("X2"), Manager::kStatusFailed);
+    EXPECT_EQ(server_.getsOf("x2_2"), 0);
+}
+
+TEST_F(ReplayDownloadManager, NextStartsTheLessonWaitingNotOneAlreadyDownloaded) {
+    auto done = lesson("N1", "n1_", 2);
+    keepRow("N1");
+    JobEnds doneEnds;
+    manager_->setDictValueForCourseId(true, "N1");
+    manager_->downLoadWithFilesBeginBlockOnDownloadProgressCompletion(done, nullptr, nullptr, completes(doneEnds));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return doneEnds.completions > 0; }));
+    ASSERT_EQ(statusOf("N1"), Manager::kStatusDone);
+
+    // Handed over while the replay screen is open: it waits.
+    auto paused = lesson("N2", "n2_", 2);
+    keepRow("N2");
+    JobEnds pausedEnds;
+    manager_->downLoadWithFilesBeginBlockOnDownloadProgressCompletion(paused, nullptr, nullptr, completes(pausedEnds));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return statusOf("N2") == Manager::kStatusWaiting; }));
+
+    // The screen closes.
+    manager_->cancelWithOutDefault();
+    manager_->next();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return pausedEnds.completions > 0; }));
+    EXPECT_TRUE(pausedEnds.success);
+    EXPECT_EQ(statusOf("N2"), Manager::kStatusDone);
+    EXPECT_EQ(doneEnds.completions, 1) << "the lesson already downloaded ran again";
+}
+
+TEST_F(ReplayDownloadManager, OfTwoQuickSeeksTheNewerIsAnsweredWithItsFile) {
+    server_.closeGate();
+    JobEnds older, newer;
+    manager_->fastDownLoadBeginBlockOnDownloadProgressCompletion(lesson("S1", "gate_s1_", 1), nullptr, nullptr,
+                                                                 completes(older));
+    manager_->fastDownLoadBeginBlockOnDownloadProgressCompletion(lesson("S1", "s1_new_", 1), nullptr, nullptr,
+                                                                 completes(newer));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return newer.completions > 0 && older.completions > 0; }));
+    server_.openGate();
+    pf::testing::runFor(0.5);
+    EXPECT_TRUE(newer.success) << newer.message;
+    EXPECT_EQ(newer.completions, 1);
+    EXPECT_FALSE(older.success);
+    EXPECT_EQ(older.message, Manager::kCancelled);
+    EXPECT_EQ(older.completions, 1);
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         ASSERT_TRUE(server_.start());
+        ReplayFileServer::admitAsMediaHost();
     }
     void TearDown() override {
+        ReplayFileServer::dismissAsMediaHost();
         pf::Device::setFreeDiskBytes(std::nullopt);
         DbFixture::TearDown();
     }
@@ -94,9 +96,9 @@ TEST_F(ReplayDownloadOperation, LocalCopiesAndServerAnswers) {
         {"doodle_body_3", body.substr(0, 5), "", true, "", 1, "", true},
         // More bytes than announced: refused, never renamed.
         {"bloated_a", "", "", false, KVRVideoDownloadOperation::kFailed, 1, "", false},
-        // No answer to the size question: no length to trust.
-        {"nohead_a", "", "", false, KVRVideoDownloadOperation::kWrongSize, 1, "", false},
-        {"missing_a", "", "", false, KVRVideoDownloadOperation::kFailed, 1, "", false},
+        // No answer to the size question: no length to trust, so nothing is fetched.
+        {"nohead_a", "", "", false, KVRVideoDownloadOperation::kFailed, 0, "", false},
+        {"missing_a", "", "", false, KVRVideoDownloadOperation::kFailed, 0, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +117,24 @@ TEST_F(ReplayDownloadOperation, LocalCopiesAndServerAnswers) {
         if (c.success) EXPECT_FALSE(pf::FileManager::fileExistsAtPath(pathOf("tmp_" + c.name)));
         if (!ends.progress.empty()) EXPECT_LE(ends.progress.back().first, 1.0);
     }
+}
+
+TEST_F(ReplayDownloadOperation, AnUnansweredSizeCheckKeepsTheLocalCopies) {
+    const std::string body = patternedBytes(300000, 5);
+    server_.put("nohead_part", body);
+    server_.put("nohead_copy", body);
+    writeLocal("tmp_nohead_part", body.substr(0, 1000));
+    writeLocal("nohead_copy", body.substr(0, 10));
+    for (const char* name : {"nohead_part", "nohead_copy"}) {
+        SCOPED_TRACE(name);
+        Ends ends = run(record(name));
+        EXPECT_EQ(ends.calls, 1);
+        EXPECT_FALSE(ends.success);
+        EXPECT_EQ(server_.getsOf(name), 0);
+    }
+    // What an earlier transfer left to resume from, and a local copy, are untouched.
+    EXPECT_EQ(contents(pathOf("tmp_nohead_part")), body.substr(0, 1000));
+    EXPECT_EQ(contents(pathOf("nohead_copy")), body.substr(0, 10));
 }
 
 TEST_F(ReplayDownloadOperation, ACutTransferIsNotCountedAndResumesWithARange) {

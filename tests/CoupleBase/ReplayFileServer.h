@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/HttpServer.h"
 
 namespace kvr::testing {
@@ -30,6 +31,13 @@ public:
         http_->stop();
     }
     bool start() { return http_->start(); }
+    // Replay files are fetched from the service's hosts only: this server stands for them.
+    static void admitAsMediaHost() {
+        pf::Config::shared().mergeText(R"({"media": {"hosts": ["127.0.0.1"], "hostsOverHttp": true}})");
+    }
+    static void dismissAsMediaHost() {
+        pf::Config::shared().mergeText(R"({"media": {"hosts": null, "hostsOverHttp": null}})");
+    }
     std::string url(const std::string& name) const { return http_->baseUrl() + "/r/" + name; }
 
     void put(const std::string& name, std::string bytes) {

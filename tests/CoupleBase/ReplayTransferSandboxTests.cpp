@@ -35,9 +35,11 @@ protected:
         SandboxClientFixture::TearDown();
         pf::Config::shared().loadText(before_);
     }
-    std::string folder() { return PlaybackManagerBase::initPathWithCourseId(kLesson)->playbackFolderPath(); }
+    std::string folder(const std::string& lesson = kLesson) {
+        return PlaybackManagerBase::initPathWithCourseId(lesson)->playbackFolderPath();
+    }
     // What the lesson recorder leaves after class; one file spans several storage parts.
-    std::map<std::string, std::string> recordLesson() {
+    std::map<std::string, std::string> recordLesson(const std::string& lesson = kLesson) {
         std::map<std::string, std::string> files;
         auto bytes = [](std::size_t n, char seed) {
             std::string s(n, '\0');
@@ -50,9 +52,9 @@ protected:
         files["im_index"] = bytes(320, 'd');
         files["im_body"] = bytes(5100, 'e');
         files["ver"] = std::string("\x02\0\0\0", 4);
-        pf::FileManager::createDirectoryAtPath(folder(), true);
+        pf::FileManager::createDirectoryAtPath(folder(lesson), true);
         for (const auto& [name, body] : files)
-            EXPECT_TRUE(pf::FileManager::createFileAtPath(folder() + "/" + name,
+            EXPECT_TRUE(pf::FileManager::createFileAtPath(folder(lesson) + "/" + name,
                                                           std::vector<std::uint8_t>(body.begin(), body.end())));
         return files;
     }
@@ -140,6 +142,46 @@ TEST_F(ReplayTransferSandbox, TeacherUploadsAndReportsThenStudentDownloads) {
     auto video = PlaybackFileModule::getCourseVideoModelByCourseId(kLesson);
     ASSERT_TRUE(video);
     EXPECT_EQ(video->status(), KVRVideoDownloadManager::kStatusDone);
+}
+
+TEST_F(ReplayTransferSandbox, TwoLessonsHandedOverBothUpload) {
+    ASSERT_TRUE(signIn("teacher01"));
+    auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
+    std::map<std::string, int> completions;
+    std::map<std::string, bool> succeeded;
+    for (const char* lesson : {"CR1004", "CR1005"}) {
+        recordLesson(lesson);
+        auto row = std::make_shared<VideoUploadModel>();
+        row->setCourseId(lesson);
+        ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+        const std::string id = lesson;
+        uploads->uploadProgressCompletion(row, nullptr, [&, id](bool ok, const std::string&) {
+            ++completions[id];
+            succeeded[id] = ok;
+        });
+    }
+    ASSERT_TRUE(pf::testing::runUntil([&] { return completions["CR1004"] > 0 && completions["CR1005"] > 0; }, 60));
+    for (const char* lesson : {"CR1004", "CR1005"}) {
+        SCOPED_TRACE(lesson);
+        EXPECT_EQ(completions[lesson], 1);
+        EXPECT_TRUE(succeeded[lesson]);
+        EXPECT_TRUE(server_->storedObject(std::string("PlaybackData/") + lesson + "/im_body"));
+    }
+
+    // Settling a lesson the server now holds: the row and the files go, and that is a success.
+    auto commonality = CommonalityModuleData::sharedCommonalityModuleData();
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        auto stored = commonality->getModelByCourseId(kLesson);
+        return stored && stored->status() == KVRVideoUploadManager::kReported;
+    }));
+    std::optional<std::pair<bool, std::string>> settled;
+    uploads->handleNeedEndVideoStartEnd(commonality->getModelByCourseId(kLesson), nullptr,
+                                        [&](bool ok, const std::string& text) { settled.emplace(ok, text); });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return settled.has_value(); }));
+    EXPECT_TRUE(settled->first);
+    EXPECT_EQ(settled->second, "处理成功");
+    EXPECT_FALSE(commonality->getModelByCourseId(kLesson));
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(folder()));
 }
 
 TEST_F(ReplayTransferSandbox, AStorageRefusalStopsTheLessonOnce) {

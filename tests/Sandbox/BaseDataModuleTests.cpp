@@ -92,7 +92,7 @@ TEST_F(BaseDataModule, EveryPageTheAppOpensShowsItsContent) {
     }
     EXPECT_EQ(send(pf::HttpRequest::get(url("/h5/help/nothing.html"))).status, 404);
 
-    const json web = json::parse(server_->pagesClientConfigText()).at("web");
+    const json web = json::parse(server_->runClientConfigText()).at("web");
     EXPECT_EQ(web["trustedHosts"], json::array({"127.0.0.1"}));
     EXPECT_EQ(web["trustedHostsOverHttp"], true);
 }

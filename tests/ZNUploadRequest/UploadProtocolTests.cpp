@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/Testing.h"
 #include "UploadTestSupport.h"
@@ -92,6 +93,30 @@ TEST_F(BlockUploadTest, AFileTheServiceHoldsIsHandedOverWithoutABlock) {
     EXPECT_EQ(second.fileId, first.fileId);
     EXPECT_EQ(second.progressReports, 0);
     EXPECT_EQ(service->bytesReceived(), before);
+}
+
+TEST_F(BlockUploadTest, AHandOverThatSaysItFailedIsAFailure) {
+    // The blocks go to the service; the hand-over answers "not done", with a file all the same.
+    auto handOver = pf::HttpServer::create();
+    handOver->post(ZNUploadAddresses::kCloudPath, [](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
+        res.status = 200;
+        res.setBody(R"({"rtnCode":"0000000","msg":"成功","bizData":{"result":false,"des":"转存失败",)"
+                    R"("file":{"fileUrl":"http://files.invalid/9.mp4","id":9}}})",
+                    "application/json");
+    });
+    ASSERT_TRUE(handOver->start());
+    pf::Config::shared().setString("largeFile.UPLOAD_TO_CLOUD_URL_DEV", handOver->baseUrl());
+    std::string path = dir + "/refused.mp4";
+    uploadtest::writeSampleFile(path, 300000, 6);
+    UploadOutcome outcome;
+    auto request = start(path, outcome);
+    ASSERT_TRUE(waitEnd(outcome));
+    handOver->stop();
+    uploadtest::useService(*service);
+    ASSERT_TRUE(outcome.error) << "a refused hand-over was reported as stored";
+    EXPECT_EQ(outcome.error->message, "请求上传金山失败，请重新上传");
+    EXPECT_NE(outcome.fileId, 9);
+    EXPECT_NE(request->getStatus(), ZNUploadRequest::kStateFinished);
 }
 
 TEST_F(BlockUploadTest, ACorruptedBlockIsRefusedAndSentAgain) {

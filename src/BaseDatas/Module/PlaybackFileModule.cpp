@@ -138,9 +138,11 @@ std::vector<PlaybackFileModule::RecordList> PlaybackFileModule::getPlaybackFilMo
 
 namespace {
 
-// The groups of one lesson, kept from the first cached query until cleared.
+// The groups of one lesson, kept from the first cached query until cleared or until
+// another lesson is asked for.
 struct GroupCache {
     std::mutex mutex;
+    std::string courseId;
     std::optional<std::vector<PlaybackFileModule::RecordList>> groups;
 };
 
@@ -173,7 +175,10 @@ std::vector<PlaybackFileModule::RecordList> PlaybackFileModule::getPlaybackFilMo
     if (!cache) return getPlaybackFilModelListGroupWithCourseId(courseId);
     auto& kept = groupCache();
     std::lock_guard<std::mutex> lock(kept.mutex);
-    if (!kept.groups) kept.groups = getPlaybackFilModelListGroupWithCourseId(courseId);
+    if (!kept.groups || kept.courseId != courseId) {
+        kept.groups = getPlaybackFilModelListGroupWithCourseId(courseId);
+        kept.courseId = courseId;
+    }
     return *kept.groups;
 }
 
@@ -181,6 +186,7 @@ void PlaybackFileModule::clearPlaybackFilesCache() {
     auto& kept = groupCache();
     std::lock_guard<std::mutex> lock(kept.mutex);
     kept.groups.reset();
+    kept.courseId.clear();
 }
 
 PlaybackFileModule::RecordList PlaybackFileModule::getOfflinePlaybackFilModelListWithCourseId(
@@ -426,16 +432,24 @@ void PlaybackFileModule::getUnUploadFilesSizeCompleteBlock(std::function<void(st
 }
 
 std::vector<std::string> PlaybackFileModule::getCanDeletePlaybackCacheCourseIds() {
+    auto uploads = CommonalityModuleData::sharedCommonalityModuleData();
     std::vector<std::string> needed;
-    for (const auto& row : CommonalityModuleData::sharedCommonalityModuleData()->loadVideoUploadListUnlessStatus(
-             kUploadReported))
+    for (const auto& row : uploads->loadVideoUploadListUnlessStatus(kUploadReported))
         if (row) needed.push_back(row->courseId());
+    // A lesson reported as uploaded may still hold files that never went (an upload row
+    // is the device's own recording; elsewhere records only count downloads).
+    const auto unsent = PlaybackFileAdapter::getUnUploadCourseIds();
+    const auto contains = [](const std::vector<std::string>& ids, const std::string& id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
     std::vector<std::string> deletable;
     const auto names = pf::FileManager::contentsOfDirectoryAtPath(PlaybackManagerBase::getFolderPath());
     if (!names) return deletable;
     for (const auto& name : *names) {
         if (name.size() >= 9 && name.compare(name.size() - 9, 9, ".DS_Store") == 0) continue;
-        if (std::find(needed.begin(), needed.end(), name) == needed.end()) deletable.push_back(name);
+        if (contains(needed, name)) continue;
+        if (contains(unsent, name) && uploads->getModelByCourseId(name)) continue;
+        deletable.push_back(name);
     }
     return deletable;
 }
@@ -447,8 +461,12 @@ void PlaybackFileModule::getCanDeleteFilesSizeCompleteBlock(std::function<void(s
 
 void PlaybackFileModule::removeCanDeleteFilesCompleteBlock(std::function<void()> complete) {
     pf::DispatchQueue::global()->async([complete] {
-        // The upload row goes with the files.
-        for (const auto& id : getCanDeletePlaybackCacheCourseIds()) deleteUploadVideoWithCourseId(id);
+        // The upload row and a downloaded lesson's row go with the files: neither may
+        // offer a lesson that can no longer play.
+        for (const auto& id : getCanDeletePlaybackCacheCourseIds()) {
+            deleteUploadVideoWithCourseId(id);
+            CourseVideoDataAdapter::removeVideoWithId(id);
+        }
         if (complete) pf::DispatchQueue::main()->async(complete);
     });
 }

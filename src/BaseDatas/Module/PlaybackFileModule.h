@@ -45,8 +45,8 @@ public:
                                                                            const std::string& fileName);
     // Exactly four groups: page images (1, 2, 9), board and chat (3-6), version (8), audio (7).
     static std::vector<RecordList> getPlaybackFilModelListGroupWithCourseId(const std::string& courseId);
-    // With `cache`, the groups kept by the first cached query since the last clear are
-    // answered whatever lesson is asked; the replay screen clears before each lesson.
+    // With `cache`, the lesson's groups kept by an earlier cached query since the last
+    // clear; asking for another lesson reads and keeps that one's.
     static std::vector<RecordList> getPlaybackFilModelListGroupWithCourseIdCache(const std::string& courseId,
                                                                                 bool cache);
     static void clearPlaybackFilesCache();

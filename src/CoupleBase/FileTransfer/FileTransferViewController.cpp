@@ -9,6 +9,7 @@
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "CoupleBase/FileTransfer/FileTransferWebServer.h"
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -26,6 +27,8 @@ namespace kvr {
 namespace {
 constexpr const char* kTransferEnterBackground = "UIApplicationDidEnterBackgroundNotification";
 constexpr const char* kTransferBecomeActive = "UIApplicationDidBecomeActiveNotification";
+// What the address lookup answers when the device has no Wi-Fi address.
+constexpr const char* kNoDeviceIP = "Error";
 const ui::Color kTransferGrey136 = ui::Color::rgb255(136, 136, 136);
 const ui::Color kTransferGrey51 = ui::Color::rgb255(51, 51, 51);
 }  // namespace
@@ -172,12 +175,19 @@ void FileTransferViewController::startServer(ui::Switch& sender) {
         return;
     }
     if (webServer_ && webServer_->isRunning()) return;
-    if (!NetworkHelper::sharedNetworkHelper()->isNetworkWifi()) {
+    // The address a browser is sent to is the Wi-Fi interface's; without one there is no
+    // network to serve on, whatever the watcher last said.
+    const std::string ip = RVDeviceHelper::getDeviceIP();
+    if (!NetworkHelper::sharedNetworkHelper()->isNetworkWifi() || ip.empty() || ip == kNoDeviceIP) {
         updateUI();
         labelUrl_->setText("开启失败，未连接wifi");
         labelUrl_->setHidden(false);
         return;
     }
+    // A teacher who has recorded nothing yet has no replay folder: an empty one is still
+    // what the page offers, not a reason to fail.
+    if (!folderPath_.empty() && !pf::FileManager::isDirectoryAtPath(folderPath_))
+        pf::FileManager::createDirectoryAtPath(folderPath_, true);
     const int port = static_cast<int>(pf::Config::shared().integer("fileTransfer.port", 80));
     std::string error;
     if (!webServer()->startWithPort(port, &error)) {
@@ -187,7 +197,6 @@ void FileTransferViewController::startServer(ui::Switch& sender) {
         labelUrl_->setHidden(false);
         return;
     }
-    const std::string ip = RVDeviceHelper::getDeviceIP();
     const int served = webServer_->port();
     const std::string host = served == 80 ? "http://" + ip : "http://" + ip + ":" + std::to_string(served);
     labelUrl_->setText(host + "/" + webServer_->pathPrefix());

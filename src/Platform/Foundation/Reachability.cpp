@@ -2,12 +2,16 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -44,9 +48,42 @@ void splitHostPort(const std::string& text, std::string& host, int& port) {
     }
 }
 
-bool connectOne(const addrinfo* ai, int timeoutMs) {
+bool sameAddress(const sockaddr* a, const sockaddr_storage& b) {
+    if (!a || a->sa_family != b.ss_family) return false;
+    if (a->sa_family == AF_INET)
+        return std::memcmp(&reinterpret_cast<const sockaddr_in*>(a)->sin_addr,
+                           &reinterpret_cast<const sockaddr_in*>(&b)->sin_addr, sizeof(in_addr)) == 0;
+    if (a->sa_family == AF_INET6)
+        return std::memcmp(&reinterpret_cast<const sockaddr_in6*>(a)->sin6_addr,
+                           &reinterpret_cast<const sockaddr_in6*>(&b)->sin6_addr, sizeof(in6_addr)) == 0;
+    return false;
+}
+
+// The kind of the link a connection left by, from its local address: a mobile-data
+// device is WWAN; loopback (a server on this machine), Ethernet and wireless links are
+// not metered and count as Wi-Fi.
+NetworkStatus linkKindOf(const sockaddr_storage& local) {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return NetworkStatus::ReachableViaWiFi;
+    std::string name;
+    bool loopback = false;
+    for (ifaddrs* a = list; a; a = a->ifa_next)
+        if (a->ifa_name && sameAddress(a->ifa_addr, local)) {
+            name = a->ifa_name;
+            loopback = (a->ifa_flags & IFF_LOOPBACK) != 0;
+            break;
+        }
+    ::freeifaddrs(list);
+    if (loopback || name.empty() || name.find('/') != std::string::npos) return NetworkStatus::ReachableViaWiFi;
+    std::ifstream uevent("/sys/class/net/" + name + "/uevent");
+    for (std::string line; std::getline(uevent, line);)
+        if (line == "DEVTYPE=wwan") return NetworkStatus::ReachableViaWWAN;
+    return NetworkStatus::ReachableViaWiFi;
+}
+
+NetworkStatus connectOne(const addrinfo* ai, int timeoutMs) {
     int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
-    if (fd < 0) return false;
+    if (fd < 0) return NetworkStatus::NotReachable;
     int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     bool ok = false;
@@ -61,8 +98,31 @@ bool connectOne(const addrinfo* ai, int timeoutMs) {
             ok = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
         }
     }
+    NetworkStatus status = NetworkStatus::NotReachable;
+    if (ok) {
+        sockaddr_storage local{};
+        socklen_t length = sizeof(local);
+        status = ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 ? linkKindOf(local)
+                                                                                       : NetworkStatus::ReachableViaWiFi;
+    }
     ::close(fd);
-    return ok;
+    return status;
+}
+
+NetworkStatus probeStatus(const std::string& host, int port, TimeInterval timeout) {
+    if (host.empty()) return NetworkStatus::NotReachable;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list)
+        return NetworkStatus::NotReachable;
+    int timeoutMs = static_cast<int>((timeout > 0 ? timeout : 2) * 1000);
+    NetworkStatus status = NetworkStatus::NotReachable;
+    for (const addrinfo* ai = list; ai && status == NetworkStatus::NotReachable; ai = ai->ai_next)
+        status = connectOne(ai, timeoutMs);
+    ::freeaddrinfo(list);
+    return status;
 }
 
 }  // namespace
@@ -128,8 +188,7 @@ void Reachability::probe(std::function<void(NetworkStatus)> done) {
     int port = port_;
     double timeout = Config::shared().number("reachability.timeout", 2);
     dispatchAsyncGlobal([weak, host, port, timeout, done = std::move(done)] {
-        bool reachable = !host.empty() && canConnect(host, port, timeout);
-        NetworkStatus status = reachable ? NetworkStatus::ReachableViaWiFi : NetworkStatus::NotReachable;
+        const NetworkStatus status = probeStatus(host, port, timeout);
         dispatchAsyncMain([weak, status, done] {
             if (auto self = weak.lock()) self->setStatus(status);
             if (done) done(status);
@@ -138,16 +197,7 @@ void Reachability::probe(std::function<void(NetworkStatus)> done) {
 }
 
 bool Reachability::canConnect(const std::string& host, int port, TimeInterval timeout) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list) return false;
-    int timeoutMs = static_cast<int>((timeout > 0 ? timeout : 2) * 1000);
-    bool ok = false;
-    for (const addrinfo* ai = list; ai && !ok; ai = ai->ai_next) ok = connectOne(ai, timeoutMs);
-    ::freeaddrinfo(list);
-    return ok;
+    return probeStatus(host, port, timeout) != NetworkStatus::NotReachable;
 }
 
 }  // namespace pf

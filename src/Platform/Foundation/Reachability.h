@@ -54,7 +54,8 @@ public:
 
     // One probe: a TCP connect to the host with a short time-out
     // ("reachability.timeout", default 2 s) on a background queue; the result becomes
-    // the status (a working connection counts as Wi-Fi). `done` runs on the main queue.
+    // the status: the kind of the link the connection left by (a mobile-data device is
+    // WWAN; loopback, Ethernet and wireless count as Wi-Fi). `done` runs on the main queue.
     void probe(std::function<void(NetworkStatus)> done = nullptr);
 
     const std::string& host() const { return host_; }

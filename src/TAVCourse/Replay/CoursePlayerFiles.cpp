@@ -100,6 +100,10 @@ void CoursePlayerFiles::cancelScreenTransfers() {
     downloader->next();
 }
 
+bool CoursePlayerFiles::wasSuperseded(bool success, const std::string& message) {
+    return !success && message == KVRVideoDownloadManager::kCancelled;
+}
+
 std::string CoursePlayerFiles::localPath(const std::string& courseId, const std::string& fileName) {
     if (!pf::FileManager::isSafeFileName(fileName)) return "";
     auto base = PlaybackManagerBase::initPathWithCourseId(courseId);

@@ -51,6 +51,9 @@ public:
     // The screen goes: its own transfers stop and the user's queued lesson starts again.
     virtual void cancelScreenTransfers();
 
+    // A fast request answered so because a newer one of the screen took its place: the
+    // newer one's answer is the one that counts.
+    static bool wasSuperseded(bool success, const std::string& message);
     // The file's path in the lesson's replay folder; "" for a name or lesson id that is
     // not one safe path component.
     static std::string localPath(const std::string& courseId, const std::string& fileName);

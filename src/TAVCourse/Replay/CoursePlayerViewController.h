@@ -112,8 +112,11 @@ public:
     void actionPlay(const std::shared_ptr<ui::Button>& sender);
     void videoSlierChangeValue();
     void videoSlierChangeValueEnd();
+    // A held thumb is not moved by the clock. The slider stays enabled: a disabled one
+    // drops the touch it is tracking, so the drag would neither move nor seek.
     void sliderTouchDown();
     void sliderTouchUp();
+    bool isSliderHeld() const { return sliderHeld_; }
     void videoSlierClick(ui::Float x);
     void pan(ui::PanGestureRecognizer& recognizer);
     void customVideoSlider(double durationSeconds);
@@ -212,6 +215,8 @@ private:
     double currentSecond_ = 0;
     bool isAutoPlay_ = false;
     bool isPlayEnd_ = false;
+    // The thumb is held: the clock leaves the slider where the finger puts it.
+    bool sliderHeld_ = false;
     bool isSeekingPlayback_ = false;
     std::uint64_t totalCourseCount_ = 0;
     std::uint64_t replayTimeStamp_ = 0;

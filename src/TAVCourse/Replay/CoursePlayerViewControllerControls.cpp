@@ -308,8 +308,8 @@ void CoursePlayerViewController::videoSlierChangeValueEnd() {
     });
 }
 
-void CoursePlayerViewController::sliderTouchDown() { sliderVideo_->setEnabled(false); }
-void CoursePlayerViewController::sliderTouchUp() { sliderVideo_->setEnabled(true); }
+void CoursePlayerViewController::sliderTouchDown() { sliderHeld_ = true; }
+void CoursePlayerViewController::sliderTouchUp() { sliderHeld_ = false; }
 
 void CoursePlayerViewController::videoSlierClick(ui::Float x) {
     buttonState_->setSelected(true);

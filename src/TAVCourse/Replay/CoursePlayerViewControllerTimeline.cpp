@@ -66,7 +66,7 @@ void CoursePlayerViewController::monitoringPlayback() {
         if (!self || self->closed_) return;
         self->needRemoveTimeObserver_ = true;
         const std::int64_t second = timelineWholeSeconds(t);
-        self->sliderVideo_->setValueAnimated(static_cast<float>(second), true);
+        if (!self->sliderHeld_) self->sliderVideo_->setValueAnimated(static_cast<float>(second), true);
         self->labelTimeAll_->setText(self->totalTime_);
         if (!self->buttonShowsPlaying()) return;
         self->labelTimeNow_->setText(convertTime(static_cast<double>(second)));
@@ -138,9 +138,9 @@ void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackD
     files()->fastDownload(
         {file},
         pageFetchBegin(),
-        [weak, record, file, drawAtRecord](bool success, const std::string&) {
+        [weak, record, file, drawAtRecord](bool success, const std::string& message) {
             auto self = weak.lock();
-            if (!self || self->closed_) return;
+            if (!self || self->closed_ || CoursePlayerFiles::wasSuperseded(success, message)) return;
             self->dismissToastView();
             if (!success) {
                 self->setButtonPlaying(true);
@@ -206,9 +206,9 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
             self->files()->fastDownload(
                 {file},
                 self->pageFetchBegin(),
-                [weak, ms, page, file, strokes](bool success, const std::string&) {
+                [weak, ms, page, file, strokes](bool success, const std::string& message) {
                     auto later = weak.lock();
-                    if (!later || later->closed_) return;
+                    if (!later || later->closed_ || CoursePlayerFiles::wasSuperseded(success, message)) return;
                     later->dismissToastView();
                     later->isSeekingPlayback_ = false;
                     if (!success) {
@@ -251,7 +251,12 @@ void CoursePlayerViewController::moviePlayDidEnd() {
         if (!self) return;
         self->sliderVideo_->setValueAnimated(0, true);
         self->setButtonPlaying(false);
-        if (finished) self->isPlayEnd_ = true;
+        if (!finished) return;
+        self->isPlayEnd_ = true;
+        // The rewind shows the lesson's start everywhere: clock, board and chat alike.
+        self->labelTimeNow_->setText(convertTime(0));
+        if (auto main = self->courseWareView_->drawMainView()) main->cleanLocalDrawData();
+        self->dragSliderWithTimeStamp(0);
     });
 }
 

@@ -265,6 +265,8 @@ void BaseAllCoursePlayBackViewController::requestCourseListPage(std::int64_t pag
             auto self = weak.lock();
             if (!self) return;
             std::fprintf(stderr, "%s[行号:%d] 全部回放数据请求失败\n", __func__, __LINE__);
+            // The page never came: the next pull-up asks for it again.
+            if (page > 1 && self->pageNo_ == page) self->pageNo_ = page - 1;
             page == 1 ? self->courseListTB_->headerEndRefreshing() : self->courseListTB_->footerEndRefreshing();
         });
 }
@@ -293,6 +295,7 @@ void BaseAllCoursePlayBackViewController::requestSearchListPage(std::int64_t pag
         [weak, page](const std::string&) {
             auto self = weak.lock();
             if (!self) return;
+            if (page > 1 && self->searchPageNo_ == page) self->searchPageNo_ = page - 1;
             page == 1 ? self->searchlistTb_->headerEndRefreshing() : self->searchlistTb_->footerEndRefreshing();
             self->tipLb()->setHidden(!self->searchSource_.empty());
         });

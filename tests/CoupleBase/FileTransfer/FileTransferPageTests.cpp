@@ -189,6 +189,27 @@ TEST_F(FileTransferPageTest, TheSwitchServesOnWifiOnlyAndShowsAnAddressToCopy) {
     EXPECT_NE(page->labelUrl()->text(), address);
 }
 
+TEST_F(FileTransferPageTest, NothingIsServedWithoutAWifiAddress) {
+    // The watcher still says Wi-Fi, but the device has no address a browser could use.
+    pf::Device::setWifiIPv4Address("");
+    show();
+    flip();
+    EXPECT_FALSE(page->isServing());
+    EXPECT_FALSE(page->switchWebServer()->isOn());
+    EXPECT_EQ(page->labelUrl()->text(), "开启失败，未连接wifi");
+    EXPECT_TRUE(page->buttonCopy()->isHidden());
+    EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled());
+}
+
+TEST_F(FileTransferPageTest, ATeacherWithNoReplayFolderYetIsServedAnEmptyOne) {
+    std::filesystem::remove_all(folder);
+    show();
+    flip();
+    ASSERT_TRUE(page->isServing()) << page->labelUrl()->text();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_NE(page->labelUrl()->text().find("http://127.0.0.1:"), std::string::npos);
+}
+
 TEST_F(FileTransferPageTest, ServingStopsInTheBackgroundAndWhenThePageGoes) {
     show();
     flip();

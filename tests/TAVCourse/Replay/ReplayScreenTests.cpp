@@ -2,6 +2,7 @@
 // turn and a clear, seeks to any time, the end of play, the version check, the error
 // overlay's retries, the controls and the download button; with its pictures.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,9 +152,12 @@ TEST_F(Replay, TheEndRewindsAndPlayRebuildsFromTheStart) {
     EXPECT_TRUE(screen->isPlayEnd());
     EXPECT_TRUE(screen->buttonState()->isSelected());
     EXPECT_EQ(screen->sliderVideo()->value(), 0);
-    // The board keeps its last drawing until play is pressed.
-    EXPECT_EQ(replayShownStrokes(screen), 1u);
-    EXPECT_EQ(replayChatList(screen), (ReplayLines{"第一句", "第二句"}));
+    // The rewind shows the lesson's start: the clock, the board and the chat alike.
+    EXPECT_EQ(screen->labelTimeNow()->text(), "00:00");
+    EXPECT_EQ(replayShownStrokes(screen), 0u);
+    EXPECT_EQ(replayPage(screen), 0);
+    EXPECT_EQ(replayChatList(screen), ReplayLines{});
+    EXPECT_EQ(replayFloatingLine(screen), "");
     screen->actionPlay(screen->buttonState());
     settle();
     EXPECT_FALSE(screen->isPlayEnd());
@@ -163,6 +167,32 @@ TEST_F(Replay, TheEndRewindsAndPlayRebuildsFromTheStart) {
     pf::testing::runFor(1.0);
     settle();
     EXPECT_EQ(replayShownStrokes(screen), 1u);
+}
+
+TEST_F(Replay, DraggingTheThumbMovesItAndSeeks) {
+    recordLesson();
+    openOffline();
+    auto slider = screen->sliderVideo();
+    ASSERT_FALSE(slider->isHidden());
+    screen->actionPlay(screen->buttonState());  // paused, so the clock stands still
+    settle();
+    const ui::Rect bounds = slider->bounds();
+    const ui::Rect thumb =
+        slider->thumbRectForBoundsTrackRectValue(bounds, slider->trackRectForBounds(bounds), slider->value());
+    const ui::Point from{thumb.origin.x + thumb.size.width / 2, bounds.size.height / 2};
+    const ui::Float travel = slider->trackRectForBounds(bounds).size.width - thumb.size.width;
+    const float before = slider->value();
+    // Two thirds of the lesson further on.
+    const ui::Point to{from.x + travel * 2 / 3, from.y};
+    pf::testing::drag(slider, from, to, 12, 0.4);
+    settle();
+    EXPECT_NEAR(slider->value(), before + kReplaySeconds * 2 / 3, 0.5) << "the thumb follows the finger";
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_FALSE(screen->isSliderHeld());
+    ASSERT_TRUE(screen->player());
+    EXPECT_NEAR(screen->player()->currentTime().seconds(), std::round(slider->value()), 0.6) << "the audio went there";
+    EXPECT_FALSE(screen->buttonState()->isSelected()) << "the release plays on";
+    EXPECT_EQ(replayPage(screen), 1) << "board and chat went there too";
 }
 
 TEST_F(Replay, AVersionOutsideTwoToNinetyNineIsRefused) {

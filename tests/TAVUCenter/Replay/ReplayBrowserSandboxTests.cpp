@@ -287,10 +287,12 @@ TEST_P(ReplayBrowser, FailuresKeepTheRowsAndTheHeaders) {
     screen->courseListTB()->footerBeginRefreshing();
     settle();
     EXPECT_EQ(screen->dataSource().size(), 20u) << "a failed page keeps the rows";
-    EXPECT_EQ(screen->pageNo(), 2);
+    EXPECT_EQ(screen->pageNo(), 1) << "the page that never came is still to come";
     screen->courseListTB()->footerBeginRefreshing();
     settle();
-    EXPECT_EQ(lastQuery()["pageNo"], 3) << "a failed page is not asked again";
+    EXPECT_EQ(lastQuery()["pageNo"], 2) << "the failed page is asked again, not skipped";
+    EXPECT_GT(screen->dataSource().size(), 20u) << "its rows arrive";
+    EXPECT_EQ(screen->pageNo(), 2);
 }
 
 TEST_P(ReplayBrowser, StudentsAreRefusedTheStaffSearch) {

@@ -69,4 +69,8 @@ void KVROperationQueue::cancelAllOperations() {
     for (auto& operation : all) operation->cancel();
 }
 
+void KVROperationQueue::afterRunning(std::function<void()> task) {
+    if (task) thread_->async(std::move(task));
+}
+
 }  // namespace kvr

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +42,9 @@ public:
     // Copies of the operations waiting or running, the running one first.
     std::deque<std::shared_ptr<KVROperation>> operations() const;
     void cancelAllOperations();
+    // Runs `task` on the queue's thread once the running operation has returned and left
+    // the count (an operation's own completion still counts it as running).
+    void afterRunning(std::function<void()> task);
 
 private:
     explicit KVROperationQueue(const std::string& label);

@@ -99,6 +99,11 @@ std::size_t KVRVideoDownloadManager::downloadCount() const {
     return downloadArray_.size();
 }
 
+void KVRVideoDownloadManager::clearDownloadModels() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    downloadArray_.clear();
+}
+
 void KVRVideoDownloadManager::downLoadProgressCompletion(const std::string& courseId, ProgressBlock progress,
                                                          CompleteBlock completion) {
     setDictValueForCourseId(true, courseId);
@@ -139,13 +144,32 @@ void KVRVideoDownloadManager::downLoadWithFilesBeginBlockOnDownloadProgressCompl
 void KVRVideoDownloadManager::runFreshJob(const RecordList& files, StartBlock start, ProgressBlock progress,
                                           CompleteBlock completion, std::int64_t type) {
     auto self = shared_from_this();
-    pf::DispatchQueue::global()->async([self, files, start, progress, completion, type] {
+    std::uint64_t generation = 0;
+    if (type == kFast) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        generation = ++fastGeneration_;
+    }
+    pf::DispatchQueue::global()->async([self, files, start, progress, completion, type, generation] {
         auto job = std::make_shared<KVRVideoDownloadModel>();
         job->identifier = getId(files);
         job->setFiles(files);
         job->startBlock = start;
         job->progressBlock = progress;
         job->completeBlock = completion;
+        if (type == kFast) {
+            // Requests run on a concurrent queue: an older one that comes late is dropped,
+            // and one that came in ahead of the newest is cancelled under it.
+            bool superseded = false;
+            {
+                std::lock_guard<std::recursive_mutex> lock(self->mutex_);
+                superseded = generation != self->fastGeneration_;
+            }
+            if (superseded) {
+                self->endJob(job, false, kCancelled, type);
+                return;
+            }
+            self->cancelWithDownloadType(kFast);
+        }
         self->downloadFilesDownloadType(job, type);
     });
 }
@@ -209,7 +233,9 @@ void KVRVideoDownloadManager::bindDownLoadProgressCompletion(const RecordList& f
     bindDownLoadWithIdProgressCompletion(getId(files), std::move(progress), std::move(completion));
 }
 
-void KVRVideoDownloadManager::cancelWithDownloadType(std::int64_t type) {
+void KVRVideoDownloadManager::cancelWithDownloadType(std::int64_t type) { cancelQueue(type, ""); }
+
+void KVRVideoDownloadManager::cancelQueue(std::int64_t type, const std::string& sparedCourseId) {
     auto queue = queueOf(type);
     if (!queue) return;
     if (type == kDefault) {
@@ -217,15 +243,29 @@ void KVRVideoDownloadManager::cancelWithDownloadType(std::int64_t type) {
             std::lock_guard<std::recursive_mutex> lock(mutex_);
             downloadDictionary_.clear();
         }
-        // Every lesson waiting in the default queue is paused, the running one included.
+        // Every lesson waiting in the default queue is paused, the running one included;
+        // a lesson that just failed keeps its failure.
         for (const auto& op : queue->operations()) {
             auto transfer = std::dynamic_pointer_cast<KVRVideoDownloadOperation>(op);
-            if (transfer && transfer->playbackFileModel())
-                setCourseVideoStatusAndCourseIdDownloadType(
-                    kStatusWaiting, transfer->playbackFileModel()->courseId().value_or(""), kDefault);
+            if (!transfer || !transfer->playbackFileModel()) continue;
+            const std::string courseId = transfer->playbackFileModel()->courseId().value_or("");
+            if (!sparedCourseId.empty() && courseId == sparedCourseId) continue;
+            setCourseVideoStatusAndCourseIdDownloadType(kStatusWaiting, courseId, kDefault);
         }
+    } else {
+        answerCancelled(type);
     }
     queue->cancelAllOperations();
+}
+
+void KVRVideoDownloadManager::answerCancelled(std::int64_t type) {
+    std::shared_ptr<KVRVideoDownloadModel> job;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        auto& running = type == kFast ? runningFast_ : runningBackground_;
+        job.swap(running);
+    }
+    if (job) endJob(job, false, kCancelled, type);
 }
 
 void KVRVideoDownloadManager::cancelWithOutDefault() {
@@ -270,7 +310,10 @@ void KVRVideoDownloadManager::downloadFilesDownloadType(const std::shared_ptr<KV
                                                operationQueueAsync()->operationCount() > 0)) ||
                          operationQueueMain()->operationCount() > 0 || operationQueueTemp()->operationCount() > 0;
     if (refused) {
+        // A user download stays queued and runs later with its callbacks; the replay
+        // screen's requests are answered now.
         setCourseVideoStatusAndDownloadModelDownloadType(kStatusWaiting, job, type);
+        if (job && type != kDefault) endJob(job, false, kRefused, type);
         return;
     }
     setCourseVideoStatusAndDownloadModelDownloadType(kStatusDownloading, job, type);
@@ -317,6 +360,10 @@ void KVRVideoDownloadManager::downloadFilesDownloadType(const std::shared_ptr<KV
             }));
     }
     if (type == kDefault && !getDictValueWithCourseId(job->identifier)) return;
+    if (type != kDefault && !transfers.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        (type == kFast ? runningFast_ : runningBackground_) = job;
+    }
     // Queued together, so a failing first file cancels every later one.
     queue->addOperations(transfers);
 }
@@ -351,7 +398,7 @@ void KVRVideoDownloadManager::fileComplete(const std::shared_ptr<KVRVideoDownloa
                                            const std::string& message, std::int64_t type) {
     if (!success) {
         endJob(job, false, message, type);
-        cancelWithDownloadType(type);
+        cancelQueue(type, job->identifier);
         return;
     }
     bool all = false;
@@ -371,11 +418,14 @@ void KVRVideoDownloadManager::fileComplete(const std::shared_ptr<KVRVideoDownloa
 
 void KVRVideoDownloadManager::endJob(const std::shared_ptr<KVRVideoDownloadModel>& job, bool success,
                                      const std::string& message, std::int64_t type) {
+    if (type != kDefault && job->answered.exchange(true)) return;
     finishHandleIsSuccessDownloadType(job, success, type);
     CompleteBlock completion;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         completion = job->completeBlock;
+        if (runningFast_ == job) runningFast_.reset();
+        if (runningBackground_ == job) runningBackground_.reset();
     }
     if (completion) onMain([completion, success, message] { completion(success, message); });
 }
@@ -450,6 +500,11 @@ void KVRVideoDownloadManager::finishHandleIsSuccessDownloadType(const std::share
     if (type != kDefault || !job) return;
     setCourseVideoStatusAndDownloadModelDownloadType(success ? kStatusDone : kStatusFailed, job, type);
     setDictValueForCourseId(false, job->identifier);
+    if (success) {
+        // A downloaded lesson is no longer queued: `next` goes on to the ones waiting.
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        downloadArray_.erase(std::remove(downloadArray_.begin(), downloadArray_.end(), job), downloadArray_.end());
+    }
     raiseUnseenDownloadFlag();
 }
 

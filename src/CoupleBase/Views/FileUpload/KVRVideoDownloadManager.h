@@ -8,6 +8,7 @@
 // is busy, a fast or background run while the default or fast queue is. Every callback
 // reaches its caller on the main queue.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +36,8 @@ public:
     CompleteBlock completeBlock;
     std::int64_t sizeNow = 0;
     std::int64_t finishFileCount = 0;
+    // A fast or background request answers once: it ran, was refused or was cancelled.
+    std::atomic<bool> answered{false};
 
     const RecordList& files() const { return files_; }
     // Also sets sizeAll to the sum of the files' sizes.
@@ -65,6 +68,9 @@ public:
     static constexpr std::int64_t kStatusWaiting = 5;
     static constexpr const char* kStatusChange = "KVRDownloadFileStatusChange";
     static constexpr const char* kAllDone = "全部下载完毕";
+    // The answers of a fast or background request that did not run to its end.
+    static constexpr const char* kRefused = "下载队列繁忙";
+    static constexpr const char* kCancelled = "下载已取消";
 
     static std::shared_ptr<KVRVideoDownloadManager> shareVideoDownloadManager();
 
@@ -111,6 +117,8 @@ public:
     std::shared_ptr<KVROperationQueue> operationQueueTemp();
     std::shared_ptr<KVROperationQueue> operationQueueAsync();
     std::size_t downloadCount() const;
+    // Forgets every queued lesson (a fresh start for tests).
+    void clearDownloadModels();
 
 private:
     KVRVideoDownloadManager() = default;
@@ -125,12 +133,19 @@ private:
     void endJob(const std::shared_ptr<KVRVideoDownloadModel>& job, bool success, const std::string& message,
                 std::int64_t type);
     void reportProgress(const std::shared_ptr<KVRVideoDownloadModel>& job, double bytes);
+    // The fast or background job with operations in its queue, answered as cancelled
+    // when the queue is cancelled under it.
+    void answerCancelled(std::int64_t type);
+    void cancelQueue(std::int64_t type, const std::string& sparedCourseId);
 
     // The lists and the jobs' counters, touched from callers, the global queue and the transfers.
     mutable std::recursive_mutex mutex_;
     std::vector<std::shared_ptr<KVRVideoDownloadModel>> downloadArray_;
     std::map<std::string, bool> downloadDictionary_;
     std::shared_ptr<KVROperationQueue> queueMain_, queueTemp_, queueAsync_;
+    std::shared_ptr<KVRVideoDownloadModel> runningFast_, runningBackground_;
+    // Counts fast requests, so that only the newest runs.
+    std::uint64_t fastGeneration_ = 0;
 };
 
 }  // namespace kvr

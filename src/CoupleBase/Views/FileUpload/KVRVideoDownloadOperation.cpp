@@ -8,6 +8,7 @@
 #include "Base/Helper/KS3Upload.h"
 #include "Base/Helper/KS3Util.h"
 #include "Base/PlaybackManagerBase.h"
+#include "BaseDatas/Helper/MediaHostRule.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -101,7 +102,8 @@ void KVRVideoDownloadOperation::start() {
 void KVRVideoDownloadOperation::download() {
     const std::string url = playbackFileModel_ ? playbackFileModel_->url().value_or("") : "";
     auto address = pf::Url::parse(url);
-    if (filePath_.empty() || filePathTemp_.empty() || !address || !address->isWeb()) {
+    // The server's list names the addresses: only the service's own file hosts are asked.
+    if (filePath_.empty() || filePathTemp_.empty() || !address || !MediaHostRule::isFetchableURL(url)) {
         reportEnd(false, kFailed);
         finish();
         return;
@@ -156,12 +158,15 @@ std::int64_t KVRVideoDownloadOperation::checkServerFileSize(const std::string& u
     head.method = "HEAD";
     const pf::HttpResponse answer = pf::HttpClient::shared()->sendSync(head);
     if (!answer.isSuccessStatus()) {
+        // Without the length nothing local can be judged: a copy, and the part an earlier
+        // transfer left to resume from, stay for a later try.
         fileSize_ = 0;
         headAnswered_ = false;
-    } else {
-        fileSize_ = announcedLength(answer.header("Content-Length"));
-        headAnswered_ = true;
+        std::clog << "文件大小未知，保留本地数据" << std::endl;
+        return -1;
     }
+    fileSize_ = announcedLength(answer.header("Content-Length"));
+    headAnswered_ = true;
 
     const bool finalExists = pf::FileManager::fileExistsAtPath(filePath_);
     const bool tempExists = pf::FileManager::fileExistsAtPath(filePathTemp_);

@@ -282,7 +282,12 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
     if (!whole) return;
     uploadComplete(row);
     if (completion) toMain([completion, message] { completion(true, message); });
-    next();
+    // The last file's operation is still running here: the next lesson starts once it
+    // has left the queue, or it would find the queue busy and never start.
+    std::weak_ptr<KVRVideoUploadManager> weak = shared_from_this();
+    operationQueueMain()->afterRunning([weak] {
+        if (auto self = weak.lock()) self->next();
+    });
 }
 
 void KVRVideoUploadManager::requestVideoStatusAndRefresh(const std::shared_ptr<VideoUploadModel>& row, bool refresh) {
@@ -325,7 +330,7 @@ void KVRVideoUploadManager::handleNeedEndVideoStartEnd(const std::shared_ptr<Vid
                                                                    "视频上传 立即处理 检测到已下课并上传回放数据成功");
                 if (CommonalityModuleData::sharedCommonalityModuleData()->deleteVideoModelFromDb(courseId)) {
                     LogService::saveLocalLogWithLevelModuleKeywordText(4, kLogUpload, courseId, "视频上传 立即处理 删除本地记录成功");
-                    finish(false, "处理成功");
+                    finish(true, "处理成功");
                     pf::NotificationCenter::defaultCenter().postNotificationName(kStatusChange, true);
                 } else {
                     LogService::saveLocalLogWithLevelModuleKeywordText(4, kLogUpload, courseId, "视频上传 立即处理 删除本地记录失败");
