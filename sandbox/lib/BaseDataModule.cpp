@@ -329,6 +329,10 @@ bool seedBaseDataModule(SandboxContext& ctx, std::string* error) {
                            {"title", "期中复习专题课开课啦"},
                            {"content", "七年级数学期中复习，每周六上午开讲。"},
                            {"image", ctx.baseUrl() + "/static/notice-2001.png"},
+                           // The picture the pop-up shows, its buttons drawn on its bottom band.
+                           {"bgUrl", ctx.baseUrl() + "/static/notice-2001.png"},
+                           {"topScale", 30},
+                           {"bottomScale", 25},
                            {"dt", now},
                            {"canClose", 1},
                            {"buttons", json::array({{{"action", 1}},

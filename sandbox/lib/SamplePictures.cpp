@@ -30,7 +30,6 @@ const std::map<std::string, SampleBanner>& sampleBanners() {
         {"booking-trial", {"免费预约 一对一体验课", 0xe47f11, 0xf2b45c}},
         {"booking-teachers", {"名师一对一 因材施教", 0x00838f, 0x4dd0e1}},
         {"launch-new-term", {"新学期 新起点", 0xc62828, 0xf08300, 750, 1094}},
-        {"notice-2001", {"期中复习专题课", 0x6a1b9a, 0x9c4dcc}},
     };
     return banners;
 }
@@ -46,6 +45,27 @@ std::shared_ptr<ui::Image> sampleBanner(const SampleBanner& banner, ui::Float w,
         ctx->fillRect({w * i / 8, 0, w / 8 + 1, h});
     }
     pf::mediaDrawCentredText(*ctx, banner.text, std::min(h * 0.16, w * 0.09), {w * 0.05, 0, w * 0.9, h});
+    return ctx->makeImage();
+}
+
+// The notice's picture: its title on the top band (30 %), a plain middle band where the
+// app lays the notice's text, and its two buttons drawn on the bottom band (25 %), whose
+// zones the app puts over them: "我知道了" (cancel) and "查看详情" (its page).
+std::shared_ptr<ui::Image> sampleNoticePicture() {
+    const ui::Float w = 750, h = 400, top = h * 0.30, bottom = h * 0.25;
+    auto ctx = ui::GraphicsContext::createBitmap({w, h}, 1, true);
+    if (!ctx) return nullptr;
+    ctx->setFillColor(ui::Color::fromRGB(0x6a1b9a));
+    ctx->fillRect({0, 0, w, top});
+    pf::mediaDrawCentredText(*ctx, "期中复习专题课", 44, {0, 0, w, top});
+    ctx->setFillColor(ui::Color::whiteColor());
+    ctx->fillRect({0, top, w, h - top - bottom});
+    ctx->setFillColor(ui::Color::fromRGB(0x9e9e9e));
+    ctx->fillRect({0, h - bottom, w / 2, bottom});
+    ctx->setFillColor(ui::Color::fromRGB(0x9c4dcc));
+    ctx->fillRect({w / 2, h - bottom, w / 2, bottom});
+    pf::mediaDrawCentredText(*ctx, "我知道了", 36, {0, h - bottom, w / 2, bottom});
+    pf::mediaDrawCentredText(*ctx, "查看详情", 36, {w / 2, h - bottom, w / 2, bottom});
     return ctx->makeImage();
 }
 
@@ -135,6 +155,8 @@ void serveSamplePicture(const std::string& path, pf::HttpServerResponse& respons
             image = sampleCover(name);
         } else if (kind == "homework") {
             image = sampleHomeworkSheet(name);
+        } else if (name == "notice-2001") {
+            image = sampleNoticePicture();
         } else if (auto banner = sampleBanners().find(name); banner != sampleBanners().end()) {
             image = sampleBanner(banner->second, banner->second.width, banner->second.height);
         }

@@ -124,7 +124,7 @@ TEST_F(SandboxTest, SamplePicturesAreServedByTheirNames) {
         {"/sample/ads/booking-trial.jpg", 200, 750, 200},
         {"/static/avatar/10001.png", 200, 120, 120},
         {"/static/cover/SK1001.png", 200, 320, 180},
-        {"/static/notice-2001.png", 200, 750, 200},
+        {"/static/notice-2001.png", 200, 750, 400},
         {"/sample/ads/unknown.jpg", 404, 0, 0},
         {"/static/avatar/..%2Fsandbox.db.png", 404, 0, 0},
         {"/static/avatar/10001.svg", 404, 0, 0},
