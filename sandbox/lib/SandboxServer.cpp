@@ -427,7 +427,9 @@ std::string SandboxServer::clientConfigText() const {
 std::string SandboxServer::pagesClientConfigText() const {
     auto url = pf::Url::parse(baseUrl());
     if (!url) return json::object().dump();
-    return json{{"web", {{"trustedHosts", {url->host}}, {"trustedHostsOverHttp", true}}}}.dump();
+    // Its own port only: any program on the machine can serve pages on loopback.
+    const std::string origin = url->host + ":" + std::to_string(url->effectivePort());
+    return json{{"web", {{"trustedHosts", {origin}}, {"trustedHostsOverHttp", true}}}}.dump();
 }
 
 std::vector<std::string> SandboxServer::storedObjectKeys() const {

@@ -88,7 +88,9 @@ TEST_F(BaseDataModule, EveryPageTheAppOpensShowsItsContent) {
     EXPECT_EQ(send(pf::HttpRequest::get(url("/h5/help/nothing.html"))).status, 404);
 
     const json web = json::parse(server_->pagesClientConfigText()).at("web");
-    EXPECT_EQ(web["trustedHosts"], json::array({"127.0.0.1"}));
+    // Its own port alone ("127.0.0.1:<port>"): other programs serve pages on loopback too.
+    EXPECT_EQ(web["trustedHosts"], json::array({server_->baseUrl().substr(std::string("http://").size())}));
+    EXPECT_NE(web["trustedHosts"][0].get<std::string>().find(':'), std::string::npos);
     EXPECT_EQ(web["trustedHostsOverHttp"], true);
 }
 
