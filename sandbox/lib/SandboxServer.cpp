@@ -436,8 +436,10 @@ std::string SandboxServer::runClientConfigText() const {
     config["fileTransfer"] = {{"port", 0}};
     // Its own host is the service's web host, trusted over plain http on loopback, so its
     // pages' bridge answers them as the service's would (tests choose their trusted hosts).
+    // Its own port only: any program on the machine can serve pages on loopback.
     if (auto url = pf::Url::parse(baseUrl()))
-        config["web"] = {{"trustedHosts", {url->host}}, {"trustedHostsOverHttp", true}};
+        config["web"] = {{"trustedHosts", {url->host + ":" + std::to_string(url->effectivePort())}},
+                         {"trustedHostsOverHttp", true}};
     return config.dump();
 }
 

@@ -187,7 +187,7 @@ void AppDelegate::loadLaunchAdView() {
             ui::Rect frame(0, 0, bounds.width(), bounds.height() - kAppDelegateAdFootHeight);
             LaunchAdViewController::showWithAdFrameSetAdImageShowFinish(
                 frame,
-                [ad](LaunchAdViewController& screen) {
+                [weak, ad](LaunchAdViewController& screen) {
                     screen.setNoDataDuration(1);
                     auto weakScreen = std::weak_ptr<LaunchAdViewController>(
                         std::static_pointer_cast<LaunchAdViewController>(screen.shared_from_this()));
@@ -201,27 +201,39 @@ void AppDelegate::loadLaunchAdView() {
                             else
                                 shown->remove();
                         },
-                        [weakScreen, ad] {
-                            auto shown = weakScreen.lock();
-                            if (!shown || !ad->adUrl() || ad->adUrl()->empty()) return;
-                            // Web pages only, as every link the server hands out.
-                            auto address = UserInfoHelper::openableLink(*ad->adUrl(), false);
-                            if (!address) return;
-                            auto web = BaseWebViewController::create();
-                            web->setUrlString(*address);
-                            web->setWebViewType(1);
-                            web->setAdjustSize(ui::Screen::mainScreen().bounds().size);
-                            shown->presentViewControllerAnimatedCompletion(
-                                BaseNavigationController::initWithRootViewController(web), true, nullptr);
+                        [weak, weakScreen, ad] {
+                            auto self = weak.lock();
+                            if (!self || !weakScreen.lock() || !ad->adUrl() || ad->adUrl()->empty()) return;
+                            // Web pages only, as every link the server hands out. The page opens once the
+                            // launch-ad screen has handed the window to the home or login screen (it is
+                            // replaced as the root right after this tap), so the page sits on a screen
+                            // that stays.
+                            self->pendingAdAddress_ = UserInfoHelper::openableLink(*ad->adUrl(), false);
                         });
                 },
                 [weak] {
-                    if (auto self = weak.lock()) self->finishLoadLunchAdAction();
+                    auto self = weak.lock();
+                    if (!self) return;
+                    self->finishLoadLunchAdAction();
+                    self->openPendingAdPage();
                 });
         },
         [](const std::string& message) {
             std::fprintf(stderr, "loadLaunchAdView[行号:%d] 广告数据请求： %s\n", __LINE__, message.c_str());
         });
+}
+
+void AppDelegate::openPendingAdPage() {
+    auto address = std::move(pendingAdAddress_);
+    pendingAdAddress_.reset();
+    auto w = window();
+    if (!address || !w || !w->rootViewController()) return;
+    auto web = BaseWebViewController::create();
+    web->setUrlString(*address);
+    web->setWebViewType(1);
+    web->setAdjustSize(ui::Screen::mainScreen().bounds().size);
+    w->rootViewController()->presentViewControllerAnimatedCompletion(
+        BaseNavigationController::initWithRootViewController(web), true, nullptr);
 }
 
 void AppDelegate::finishLoadLunchAdAction() {

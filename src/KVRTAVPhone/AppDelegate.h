@@ -99,7 +99,11 @@ private:
     void applyAppearance(ui::NavigationController& navigation) const;
     std::shared_ptr<ui::TabBarItem> tabItem(std::size_t index, bool needsControllers) const;
 
+    // Opens the launch ad's page, when its tap left one, on the screen that replaced the launch ad.
+    void openPendingAdPage();
+
     std::shared_ptr<BaseTabBarViewController> baseTabBarViewController_;
+    std::optional<std::string> pendingAdAddress_;
     bool observing_ = false;
 };
 

@@ -10,6 +10,8 @@
 #include "BaseDatas/Model/HXPCommonNoticeModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/Config.h"
+#include "Base/View/KVRWebViewHandler.h"
+#include <cstdio>
 
 namespace kvr {
 namespace {
@@ -76,6 +78,31 @@ TEST(UserLink, OnlyWebLinksOpenAndTheLogShowsHostAndPath) {
         EXPECT_EQ(UserInfoHelper::linkForLog(c.link), c.logged) << c.link;
     }
     VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+    pf::Config::shared().loadText(saved);
+}
+
+// A trusted host named with its port trusts that port alone: on loopback, every other port
+// is some other program's server, and it must get neither the bridge nor the user id.
+TEST(UserLink, ATrustedHostWithAPortTrustsThatPortAlone) {
+    const std::string saved = pf::Config::shared().text();
+    ASSERT_TRUE(pf::Config::shared().mergeText(
+        R"({"web": {"trustedHosts": ["127.0.0.1:8123", "h5.example:443"], "trustedHostsOverHttp": true}})"));
+    struct Case {
+        const char* address;
+        bool trusted;
+    } cases[] = {
+        {"http://127.0.0.1:8123/h5/help/a.html", true},
+        {"http://0x7f.1:8123/a", true},
+        {"http://127.0.0.1:8124/a", false},
+        {"http://127.0.0.1/a", false},
+        {"http://localhost:8123/a", false},
+        {"http://127.0.0.1:8123@evil.example/a", false},
+        {"https://h5.example/a", true},
+        {"https://act.h5.example:443/a", true},
+        {"https://h5.example:8443/a", false},
+        {"http://h5.example/a", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KVRWebViewHandler::isTrustedHostURL(c.address), c.trusted) << c.address;
     pf::Config::shared().loadText(saved);
 }
 

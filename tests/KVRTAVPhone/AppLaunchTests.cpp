@@ -298,19 +298,24 @@ TEST_F(AppLaunchTest, TappingTheLaunchAdOpensOnlyAWebPage) {
         pf::testing::runFor(1.5);  // faded in: a view takes no touch while it animates
         pf::testing::tap(ad->adImgView());
         EXPECT_TRUE(ad->isClick());
-        // The page is presented over the window while the shell hands it to the main screen.
+        // The shell hands the window to the main screen, and the page opens over that screen, which stays:
+        // presented from the launch-ad screen it went away with it, a page nobody could use or close.
+        ASSERT_TRUE(pf::testing::runUntil([&] { return currentRoot() == "BaseTabBarViewController"; }, 10))
+            << currentRoot();
+        pf::testing::runFor(1);
+        auto root = window->rootViewController();
+        ASSERT_TRUE(root);
         std::shared_ptr<BaseWebViewController> web;
-        for (const auto& view : window->subviews())
-            if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(view->viewController()))
-                if (auto top = std::dynamic_pointer_cast<BaseWebViewController>(nav->topViewController())) web = top;
+        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController()))
+            web = std::dynamic_pointer_cast<BaseWebViewController>(nav->topViewController());
         if (!*c.opened) {
-            EXPECT_FALSE(web);
+            EXPECT_FALSE(root->presentedViewController());
         } else {
             ASSERT_TRUE(web);
             EXPECT_EQ(web->urlString().value_or(""), c.opened);
+            EXPECT_EQ(web->navigationController()->presentingViewController(), root);
+            EXPECT_TRUE(web->view()->window());
         }
-        EXPECT_TRUE(pf::testing::runUntil([&] { return currentRoot() == "BaseTabBarViewController"; }, 10))
-            << currentRoot();
     }
 }
 

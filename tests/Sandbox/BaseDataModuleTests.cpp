@@ -68,7 +68,7 @@ TEST_F(BaseDataModule, EveryPageTheAppOpensShowsItsContent) {
         std::string address, mustShow;
     };
     std::vector<Page> pages;
-    for (auto [type, title] : {std::pair{1, "麦克风检测说明"}, std::pair{2, "怎么获取听课码"}}) {
+    for (auto [type, title] : {std::pair{1, "麦克风权限如何打开"}, std::pair{2, "怎么获取听课码"}}) {
         Reply help = app("baseData/helpurl", plain({{"type", type}}));
         ASSERT_EQ(help.code(), "0000000") << help.raw;
         pages.push_back({help.biz().value("url", ""), std::string("<title>") + title + "</title>"});
@@ -81,6 +81,10 @@ TEST_F(BaseDataModule, EveryPageTheAppOpensShowsItsContent) {
             if (b.value("action", 0) == 2) {
                 ++inApp;
                 pages.push_back({b.value("link", ""), "KVRJsHandler"});
+                // Its button is a zone on the picture's bottom band: without a picture and
+                // a band the pop-up shows text alone and nothing opens the page.
+                EXPECT_FALSE(n.value("bgUrl", "").empty());
+                EXPECT_GT(n.value("bottomScale", 0.0), 0.0);
             }
     EXPECT_EQ(inApp, 1u);
     pages.push_back({url("/h5/activity/rules.html"), "<title>活动规则</title>"});
@@ -93,7 +97,9 @@ TEST_F(BaseDataModule, EveryPageTheAppOpensShowsItsContent) {
     EXPECT_EQ(send(pf::HttpRequest::get(url("/h5/help/nothing.html"))).status, 404);
 
     const json web = json::parse(server_->runClientConfigText()).at("web");
-    EXPECT_EQ(web["trustedHosts"], json::array({"127.0.0.1"}));
+    // Its own port alone ("127.0.0.1:<port>"): other programs serve pages on loopback too.
+    EXPECT_EQ(web["trustedHosts"], json::array({server_->baseUrl().substr(std::string("http://").size())}));
+    EXPECT_NE(web["trustedHosts"][0].get<std::string>().find(':'), std::string::npos);
     EXPECT_EQ(web["trustedHostsOverHttp"], true);
 }
 

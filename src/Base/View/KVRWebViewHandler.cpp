@@ -197,7 +197,15 @@ bool KVRWebViewHandler::isTrustedHostURL(const std::string& url) {
     if (!parsed->isHttps() && !(parsed->scheme == "http" && pf::Config::shared().boolean("web.trustedHostsOverHttp")))
         return false;
     for (const std::string& configured : pf::Config::shared().strings("web.trustedHosts")) {
-        const std::string host = pf::Text::lowercase(configured);
+        std::string host = pf::Text::lowercase(configured);
+        // "host:port" trusts that one port alone: on loopback every other port is some
+        // other program's server.
+        const auto colon = host.rfind(':');
+        if (colon != std::string::npos && colon > 0 && host[colon - 1] != ':' && colon + 1 < host.size() &&
+            host.size() - colon <= 6 && host.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+            if (parsed->effectivePort() != std::stoi(host.substr(colon + 1))) continue;
+            host.resize(colon);
+        }
         if (!host.empty() && parsed->hostIsOrIsUnder(host)) return true;
     }
     return false;

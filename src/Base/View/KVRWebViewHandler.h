@@ -127,7 +127,7 @@ public:
     bool isBridgeEnabled() const { return bridgeEnabled_; }
     // Whether an address lies on one of the trusted hosts (or their sub-domains), its host
     // read as a browser reads it; over https only, unless "web.trustedHostsOverHttp" is
-    // set (the loopback sandbox).
+    // set (the loopback sandbox). An entry "host:port" trusts that port of the host alone.
     static bool isTrustedHostURL(const std::string& url);
 
     // --- The failure view ---
