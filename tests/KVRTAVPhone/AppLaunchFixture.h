@@ -21,6 +21,7 @@
 #include "Platform/Services/HotPatchService.h"
 #include "Platform/Services/PushService.h"
 #include "Platform/Shell/ShellOptions.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
@@ -40,6 +41,9 @@ protected:
         pf::HotPatchService::reset();
         pf::CrashReportService::reset();
         ui::Application::shared().reset();
+        // A launch starts with no keyboard up: a keyboard a previous test left up would
+        // stand over the new window (it is drawn).
+        pf::testing::resetTextInput();
         // The device id of the report server belongs to the home, which is new.
         SysReportModuleData::sharedSysReportModuleData()->resetCachedGUID();
         roots_.clear();
