@@ -57,8 +57,8 @@ std::shared_ptr<BannersComboView> startupWalkNotice() {
     return std::dynamic_pointer_cast<BannersComboView>(KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag));
 }
 
-// Taps the notice's close button until the notice is gone (a view takes no touches while
-// it fades in); false when it stays or has no close button (a forced upgrade).
+// Taps the notice's close button until the notice is gone; false when it stays or has no
+// close button (a forced upgrade).
 bool startupWalkCloseNotice(double wait) {
     auto notice = startupWalkNotice();
     if (!notice) return true;
@@ -67,7 +67,11 @@ bool startupWalkCloseNotice(double wait) {
         [&] {
             if (!notice->superview()) return true;
             const auto& close = notice->closeButton();
-            if (startupWalkNotice() && close && !close->isHidden()) KVRScreenDriver::tap(*close);
+            // Not while it fades in or out: a tap then goes through to whatever lies
+            // under the button.
+            if (startupWalkNotice() && close && !close->isHidden() &&
+                !notice->layer()->isInteractionBlockedByAnimation())
+                KVRScreenDriver::tap(*close);
             return false;
         },
         wait);

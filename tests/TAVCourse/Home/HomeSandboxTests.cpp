@@ -375,11 +375,12 @@ TEST_F(HomeSandboxTest, GalleryOfTheHomeAtPhoneAndPadSizes) {
         } else {
             page = showHome<CourseHomePageMainViewControllerForPhone>();
         }
-        for (auto& v : std::vector<std::shared_ptr<ui::View>>(window_->subviews()))
-            if (v != window_->rootViewController()->view()) v->removeFromSuperview();
-        // Avatars and banners arrive from the sandbox.
+        // Avatars and banners arrive from the sandbox; so does the notice, once its
+        // picture has.
         pf::testing::runUntil([&] { return server_->requestsInFlight() == 0; });
         pf::testing::runFor(1);
+        for (auto& v : std::vector<std::shared_ptr<ui::View>>(window_->subviews()))
+            if (v != window_->rootViewController()->view()) v->removeFromSuperview();
         window_->layoutIfNeeded();
         // A fast reply ends the refresh while its opening scroll still runs: the header
         // goes back out of sight all the same.
