@@ -13,9 +13,12 @@
 #include "CoupleBase/Views/FileUpload/KVRVideoUploadManager.h"
 #include "DataTransfer/CourseVideoHandler.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Window.h"
 #include "TAVCourse/Replay/ReplayUploadHandOver.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
+#include "TAVUCenter/UploadManager/UploadsVideoManagerCell.h"
 
 namespace kvr::testing {
 namespace {
@@ -107,6 +110,42 @@ TEST_F(ReplayUploadScreen, ARowLeftUploadingIsSentWhenTheScreenShowsIt) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return storedStatus() == KVRVideoUploadManager::kReported; }, 60));
     EXPECT_TRUE(stored("doodle_index"));
     ASSERT_TRUE(pf::testing::runUntil([&] { return screen_->finishedDataSource().size() == 1; }));
+}
+
+TEST_F(ReplayUploadScreen, AFailedUploadWaitsForContinue) {
+    ASSERT_TRUE(signIn("teacher01"));
+    recordLesson();
+    auto row = std::make_shared<VideoUploadModel>();
+    row->setCourseId(kLesson);
+    row->setFileTitle("二元一次方程组");
+    row->setFileSize(3760);
+    row->setStatus(1);
+    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    // The storage cannot be reached.
+    const std::string endpoint = pf::Config::shared().string("cloudStorage.endpoint");
+    pf::Config::shared().setString("cloudStorage.endpoint", "http://127.0.0.1:1");
+
+    showScreen();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return storedStatus() == KVRVideoUploadManager::kFailed; }, 30));
+    // Each change reloads the lists and binds the row again: the failed lesson is not retried.
+    std::atomic<int> changes{0};
+    auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        KVRVideoUploadManager::kStatusChange, [&](const pf::Notification&) { ++changes; });
+    pf::testing::runFor(2);
+    pf::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_LE(changes.load(), 2);
+    EXPECT_EQ(storedStatus(), KVRVideoUploadManager::kFailed);
+    EXPECT_EQ(KVRVideoUploadManager::shareVideoUploadManager()->operationQueueMain()->operationCount(), 0u);
+
+    // "继续" with the storage back sends the lesson.
+    pf::Config::shared().setString("cloudStorage.endpoint", endpoint);
+    auto cell = std::dynamic_pointer_cast<UploadsVideoManagerCell>(
+        screen_->tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->downloadActionBtn()->titleForState(ui::ControlStateNormal).value_or(""), "继续");
+    cell->downloadActionBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return storedStatus() == KVRVideoUploadManager::kReported; }, 60));
+    EXPECT_TRUE(stored("im_body"));
 }
 
 }  // namespace
