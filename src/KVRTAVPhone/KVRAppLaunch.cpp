@@ -21,6 +21,7 @@
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/PublicView/FirstInstallPageView.h"
 #include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "TAVCourse/Replay/ReplayUploadHandOver.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 
 namespace kvr {
@@ -30,6 +31,7 @@ std::shared_ptr<AppDelegate> KVRAppLaunch::launch() {
     TAVScheduleModuleData::installSharedCourseHooks();
     KVRRoutes::registerAll();
     KVRWebViewBridge::install();
+    ReplayUploadHandOver::install();
     auto delegate = AppDelegate::create();
     auto& application = ui::Application::shared();
     delegate->applicationDidFinishLaunchingWithOptions(application);

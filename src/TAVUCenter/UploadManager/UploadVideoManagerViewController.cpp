@@ -10,6 +10,7 @@
 #include "Base/PlaybackManagerBase.h"
 #include "CoupleBase/FileTransfer/FileTransferViewController.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoUploadManager.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
@@ -28,39 +29,72 @@ namespace {
 constexpr const char* kUploadManagerCellId = "UploadVideoManagerViewControllerCell";
 constexpr ui::Float kHairline = 0.000001f;
 
-// The recording upload queue behind the screen's uploader operations.
+// A row names a recording file when it is a classroom recording; the lessons' replay
+// folders (the rows without one) go through the replay uploader.
+bool isRecordingFile(const std::shared_ptr<VideoUploadModel>& row) { return row && !row->filePath().empty(); }
+
+// The upload queues behind the screen's uploader operations, chosen by the row.
 class RecordingQueueUploader : public RecordingUploader {
 public:
+    ~RecordingQueueUploader() override { removeVideoFileObserver(); }
     void bindUpload(const std::shared_ptr<VideoUploadModel>& row, Progress progress, Completion completion) override {
+        if (!isRecordingFile(row)) {
+            KVRVideoUploadManager::shareVideoUploadManager()->bindUploadProgressCompletion(row, std::move(progress),
+                                                                                           std::move(completion));
+            return;
+        }
         auto& queue = FileUploadManager::shareFileUploadManager();
         if (!queue.isExistUpload(row->courseId())) return;
         queue.bindUpload(row, std::move(progress), wrap(std::move(completion)));
     }
     void resume(const std::shared_ptr<VideoUploadModel>& row, Progress progress, Completion completion) override {
+        if (!isRecordingFile(row)) {
+            KVRVideoUploadManager::shareVideoUploadManager()->resumeProgressCompletion(row, std::move(progress),
+                                                                                       std::move(completion));
+            return;
+        }
         FileUploadManager::shareFileUploadManager().resume(row, std::move(progress), wrap(std::move(completion)));
     }
     void pause(const std::shared_ptr<VideoUploadModel>& row) override {
+        if (!isRecordingFile(row)) {
+            KVRVideoUploadManager::shareVideoUploadManager()->pause();
+            return;
+        }
         FileUploadManager::shareFileUploadManager().pause(row);
     }
     void requestVideoStatus(const std::shared_ptr<VideoUploadModel>& row, bool refresh) override {
+        if (!isRecordingFile(row)) {
+            KVRVideoUploadManager::shareVideoUploadManager()->requestVideoStatusAndRefresh(row, refresh);
+            return;
+        }
         FileUploadManager::shareFileUploadManager().requestVideoStatus(row, refresh);
     }
     void handleNeedEndVideo(const std::shared_ptr<VideoUploadModel>& row, std::function<void()> start,
                             std::function<void(bool, const std::string&)> end) override {
+        if (!isRecordingFile(row)) {
+            KVRVideoUploadManager::shareVideoUploadManager()->handleNeedEndVideoStartEnd(row, std::move(start),
+                                                                                         std::move(end));
+            return;
+        }
         FileUploadManager::shareFileUploadManager().handleNeedEndVideo(row, std::move(start), std::move(end));
     }
     std::string failureText(const std::string& courseId) const override {
         return FileUploadManager::shareFileUploadManager().failureText(courseId);
     }
     void registerVideoFileObserver(std::function<void(bool)> observer) override {
+        removeVideoFileObserver();
         token_ = pf::NotificationCenter::defaultCenter().addObserver(
             FileUploadManager::kVideoFileStatusChange, [observer](const pf::Notification& note) {
                 if (observer) observer(note.objectAs<bool>(false));
             });
+        KVRVideoUploadManager::shareVideoUploadManager()->registerVideoFileObserver(std::move(observer));
+        replayObserved_ = true;
     }
     void removeVideoFileObserver() override {
         if (token_) pf::NotificationCenter::defaultCenter().removeObserver(token_);
         token_ = 0;
+        if (replayObserved_) KVRVideoUploadManager::shareVideoUploadManager()->removeVideoFileObserver();
+        replayObserved_ = false;
     }
 
 private:
@@ -70,6 +104,7 @@ private:
         };
     }
     pf::NotificationCenter::ObserverId token_ = 0;
+    bool replayObserved_ = false;
 };
 
 std::string speedOf(double speed) {

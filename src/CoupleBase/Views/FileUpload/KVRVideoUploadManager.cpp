@@ -191,8 +191,11 @@ void KVRVideoUploadManager::next() {
     std::shared_ptr<KVRVideoUploadModel> waiting;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
+        // A lesson that failed or was paused waits for the teacher's "继续": the screen binds
+        // its rows on every reload, and restarting a failed lesson there would only fail again.
         for (const auto& job : uploadArray_)
-            if (job->sizeNow < job->sizeAll() && !job->files().empty()) {
+            if (job->sizeNow < job->sizeAll() && !job->files().empty() &&
+                !(job->videoUploadModel && job->videoUploadModel->status() == kFailed)) {
                 waiting = job;
                 break;
             }
