@@ -16,6 +16,7 @@
 #include "CoupleBase/Views/FileDownload/FileDownloadMessageManager.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/VideoPlayerDownLoadingManager.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "ReplayFileServer.h"
@@ -61,6 +62,9 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         signIn("20001", 4);
+        // Videos come from the loopback file server, without TLS.
+        savedConfig_ = pf::Config::shared().text();
+        ASSERT_TRUE(pf::Config::shared().mergeText(R"({"media": {"hosts": ["127.0.0.1"], "hostsOverHttp": true}})"));
         ASSERT_TRUE(server.start());
         downloads().reset();
         VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager()->reset();
@@ -69,6 +73,7 @@ protected:
         downloads().reset();
         VideoPlayerDownLoadingManager::sharedVideoPlayerDownLoadingManager()->reset();
         pf::testing::runFor(0.1);
+        pf::Config::shared().loadText(savedConfig_);
         DbFixture::TearDown();
     }
     static FileDownloadManager& downloads() { return FileDownloadManager::shareFileDownloadManager(); }
@@ -88,6 +93,7 @@ protected:
 
     pf::testing::VirtualClockScope clock_;
     testing::ReplayFileServer server;
+    std::string savedConfig_;
 };
 
 TEST_F(FileDownloadTest, AVideoComesInRangedBlocksAndIsMovedWhenWhole) {
@@ -203,6 +209,30 @@ TEST_F(FileDownloadTest, AServerThatIgnoresTheRangeIsTakenWhole) {
         EXPECT_TRUE(got == bytes) << c.name << " " << got.size() << " of " << bytes.size();
         EXPECT_FALSE(pf::FileManager::fileExistsAtPath(partial(c.name))) << c.name;
     }
+}
+
+TEST_F(FileDownloadTest, OnlyAllowedHostsAreAskedAndHttpsStaysHttps) {
+    server.put("elsewhere.mp4", patternedBytes(1000, 2));
+    // The same server under a host name the rule does not name, and https in clear text.
+    std::string foreign = server.url("elsewhere.mp4");
+    foreign.replace(foreign.find("127.0.0.1"), 9, "localhost");
+    ASSERT_TRUE(pf::Config::shared().mergeText(R"({"media": {"hostsOverHttp": false}})"));
+    std::string secure = server.url("elsewhere.mp4");
+    secure.replace(0, 4, "https");
+    for (const auto& url : {foreign, server.url("elsewhere.mp4")}) {
+        DownloadEvents events;
+        add(url, events);
+        ASSERT_TRUE(untilEnded(events)) << url;
+        EXPECT_EQ(events.error, std::optional<std::string>("下载地址无效")) << url;
+        downloads().cancelDownloadTaskWithURLString(url);
+    }
+    EXPECT_EQ(server.getsOf("elsewhere.mp4"), 0);
+    // An https address is asked for over TLS: the loopback server, which speaks none, fails it.
+    DownloadEvents events;
+    add(secure, events);
+    ASSERT_TRUE(untilEnded(events));
+    EXPECT_TRUE(events.error);
+    EXPECT_EQ(server.getsOf("elsewhere.mp4"), 0);
 }
 
 TEST_F(FileDownloadTest, AnEmptyVideoFinishesWithoutProgress) {

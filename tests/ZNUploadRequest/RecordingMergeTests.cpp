@@ -15,6 +15,8 @@
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "CoupleBase/Views/VideoRecorder/DirectoryWatcher.h"
 #include "CoupleBase/Views/VideoRecorder/ScreenRecorderManager.h"
+#include "CoupleBase/Views/FileUpload/FileUploadManager.h"
+#include "Platform/Foundation/Device.h"
 #include "Platform/Media/MediaFile.h"
 #include "Platform/UI/Image.h"
 #include "QueueFixture.h"
@@ -212,6 +214,87 @@ TEST_F(RecordingMergeTest, AOnePartRecordingIsMovedAndASilentPartKeepsItsPicture
     EXPECT_EQ(cut.duration, 2);
     EXPECT_FALSE(pf::FileManager::fileExistsAtPath(part("C9", 0)));
     EXPECT_TRUE(pf::FileManager::fileExistsAtPath(part("C9", 1)));
+    // The row says one was left out.
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(FileUploadManager::shareFileUploadManager().failureText("C9"), "有1个视频片段无法读取，未合入");
+    EXPECT_EQ(FileUploadManager::shareFileUploadManager().failureText("C3"), "");
+}
+
+// The times of the sound in a merged file: where each chunk starts, and where the last ends.
+struct MergedSound {
+    std::vector<double> starts;
+    double end = 0, duration = 0;
+    int rotation = 0;
+};
+MergedSound mergedSound(const std::string& path) {
+    MergedSound out;
+    auto reader = pf::MediaFileReader::openFile(path);
+    EXPECT_TRUE(reader) << path;
+    if (!reader) return out;
+    out.duration = reader->info().duration;
+    out.rotation = reader->info().rotation;
+    pf::MediaAudioChunk chunk;
+    for (auto step = reader->next(nullptr, &chunk); step == pf::MediaFileReader::Step::Video ||
+                                                    step == pf::MediaFileReader::Step::Audio;
+         step = reader->next(nullptr, &chunk)) {
+        if (step != pf::MediaFileReader::Step::Audio) continue;
+        out.starts.push_back(chunk.time);
+        out.end = chunk.time + static_cast<double>(chunk.samples.size()) / 48000;
+    }
+    return out;
+}
+
+TEST_F(RecordingMergeTest, EveryTrackGoesOnWhereThePartEnded) {
+    // A silent part first: the next part's sound starts when its picture does.
+    auto silentFirst = mergeRecorded("C11", {sampleVideo(160, 120, 2, true, false), sampleVideo(160, 120, 2)});
+    ASSERT_TRUE(silentFirst.success) << silentFirst.text;
+    const auto a = mergedSound(documents_ + "/" + silentFirst.path);
+    ASSERT_FALSE(a.starts.empty());
+    EXPECT_NEAR(a.starts.front(), 2.0, 0.03);
+    EXPECT_NEAR(a.duration, 4.0, 0.05);
+
+    // A silent part between two with sound leaves a silence of its length.
+    auto silentBetween = mergeRecorded(
+        "C12", {sampleVideo(160, 120, 2), sampleVideo(160, 120, 2, true, false), sampleVideo(160, 120, 2)});
+    ASSERT_TRUE(silentBetween.success) << silentBetween.text;
+    const auto b = mergedSound(documents_ + "/" + silentBetween.path);
+    ASSERT_FALSE(b.starts.empty());
+    const auto later = std::find_if(b.starts.begin(), b.starts.end(), [](double t) { return t > 2.5; });
+    ASSERT_NE(later, b.starts.end());
+    EXPECT_NEAR(*later, 4.0, 0.03);
+
+    // The sound's start-up padding is not copied at each join: 6 s of parts make 6 s.
+    auto three = mergeRecorded("C13", {sampleVideo(160, 120, 2), sampleVideo(160, 120, 2), sampleVideo(160, 120, 2)});
+    ASSERT_TRUE(three.success) << three.text;
+    const auto c = mergedSound(documents_ + "/" + three.path);
+    EXPECT_NEAR(c.duration, 6.0, 0.03);
+    EXPECT_LT(c.end, 6.03);
+    const auto third = std::find_if(c.starts.begin(), c.starts.end(), [](double t) { return t > 3.99; });
+    ASSERT_NE(third, c.starts.end());
+    EXPECT_NEAR(*third, 4.0, 0.025);
+
+    // A phone's turned picture stays turned.
+    kvr::sandbox::SampleVideoShape turned;
+    turned.width = 160;
+    turned.height = 120;
+    turned.seconds = 1;
+    turned.rotation = 90;
+    const std::string turnedPart = kvr::testing::shapedSample(turned);
+    auto phone = mergeRecorded("C14", {turnedPart, turnedPart});
+    ASSERT_TRUE(phone.success) << phone.text;
+    EXPECT_EQ(mergedSound(documents_ + "/" + phone.path).rotation, 90);
+    ASSERT_TRUE(phone.thumbnail);
+    EXPECT_EQ(phone.thumbnail->pixelWidth(), 120);
+}
+
+TEST_F(RecordingMergeTest, NoMergeWithoutRoomForTheMergedFile) {
+    pf::Device::setFreeDiskBytes(1000);
+    auto full = mergeRecorded("C15", {oneSecond(), oneSecond()});
+    pf::Device::resetOverrides();
+    EXPECT_FALSE(full.success);
+    EXPECT_NE(full.text.find("存储空间不足"), std::string::npos) << full.text;
+    for (int n = 0; n < 2; ++n) EXPECT_TRUE(pf::FileManager::fileExistsAtPath(part("C15", n)));
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(recorder->fileOutputWithName("C15")));
 }
 
 TEST_F(RecordingMergeTest, NoPartIsDeletedUnlessTheMergedFileIsGood) {

@@ -9,6 +9,8 @@
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Model/VideoReplayStaticParam.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "BaseDatas/Helper/MediaHostRule.h"
+#include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/PlayHistoryManager.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
 #include "CoupleBase/Views/VideoPlayer/VideoPlayerManager.h"
@@ -102,8 +104,14 @@ void VideoPlayerViewController::viewDidLoad() {
     }
     const bool stored = RVVideoFileHandle::fileExistsWithURLString(videoURLString).has_value();
     if (videoURLString.rfind("http", 0) == 0) {
-        if (!pf::FileManager::fileExistsAtPath(videoURLString) && !stored) {
-            auto probe = pf::HttpRequest::get(videoURLString);
+        if (!pf::FileManager::fileExistsAtPath(videoURLString) && !stored &&
+            !MediaHostRule::isFetchableURL(NSURLVideo::originalSchemeURL(videoURLString))) {
+            // A video from a host the client does not fetch from is not asked for at all.
+            pf::dispatchAsyncMain([weak] {
+                if (auto self = weak.lock()) self->closeWithToast();
+            });
+        } else if (!pf::FileManager::fileExistsAtPath(videoURLString) && !stored) {
+            auto probe = pf::HttpRequest::get(NSURLVideo::originalSchemeURL(videoURLString));
             probe.method = "HEAD";
             probe.timeout = 15;
             pf::HttpClient::shared()->send(std::move(probe), [weak](const pf::HttpResponse& response) {

@@ -286,7 +286,11 @@ struct MediaFileReader::Impl {
         if (pts == AV_NOPTS_VALUE) return -1;
         const AVStream* s = format->streams[stream];
         double t = static_cast<double>(pts) * av_q2d(s->time_base);
-        if (s->start_time != AV_NOPTS_VALUE) t -= static_cast<double>(s->start_time) * av_q2d(s->time_base);
+        // Times count from the file's start, the same for every stream: a track that
+        // begins later (sound after a silent stretch) keeps its place, and the sound's
+        // start-up padding before zero stays before it.
+        if (format->start_time != AV_NOPTS_VALUE && format->start_time > 0)
+            t -= static_cast<double>(format->start_time) / AV_TIME_BASE;
         return t;
     }
 

@@ -108,9 +108,10 @@ struct MediaRemuxResult {
 };
 
 // Writes the packets of `inputs`, one after another, into one MPEG-4 file at `output`
-// (no re-encoding): one video track and one audio track, as far as any input has one,
-// each going on where the last input with that track left it (an input without sound
-// adds to the video only). Inputs whose tracks differ in codec or shape are refused.
+// (no re-encoding): one video track and one audio track, as far as any input has one;
+// every input starts where the one before it ended, in all tracks (an input without sound
+// leaves a silence), and the sound's start-up padding is not repeated at a join. A
+// picture's turn is kept. Inputs whose tracks differ in codec or shape are refused.
 // What of an input is readable is kept and a cut or broken tail is left out (the repair
 // of a recording is the remux of one input). The output is written to a temporary name,
 // renamed when complete and removed on failure.

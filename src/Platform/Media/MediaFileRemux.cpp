@@ -5,7 +5,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -116,6 +118,12 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
         }
         o->codecpar->codec_tag = 0;
         o->time_base = model->time_base;
+        // A phone's picture keeps the turn it is shown with.
+        std::size_t size = 0;
+        if (const std::uint8_t* matrix = av_stream_get_side_data(model, AV_PKT_DATA_DISPLAYMATRIX, &size)) {
+            std::uint8_t* copy = av_stream_new_side_data(o, AV_PKT_DATA_DISPLAYMATRIX, size);
+            if (copy) std::memcpy(copy, matrix, size);
+        }
         (model == videoModel ? videoOut : audioOut) = o->index;
     }
     if (avio_open(&out->pb, partial.c_str(), AVIO_FLAG_WRITE) < 0) {
@@ -127,20 +135,28 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
         return result;
     }
 
-    // Each output track goes on where the previous input with that track left it.
-    std::vector<std::int64_t> offset(out->nb_streams, 0), next(out->nb_streams, 0);
+    // Every track of an input starts where the previous input ended as a whole (its
+    // length, as its index gives it), so a part without sound leaves a silence rather than
+    // pulling the next part's sound forward. Times keep their place within the input: the
+    // sound's start-up padding (before time zero) overlaps the part before and is dropped
+    // at a join instead of pushing the sound later at each one.
+    std::vector<std::int64_t> next(out->nb_streams, 0);
+    std::int64_t partStart = 0;  // microseconds
     std::unique_ptr<AVPacket, void (*)(AVPacket*)> packetHolder(av_packet_alloc(),
                                                                [](AVPacket* p) { av_packet_free(&p); });
     AVPacket* packet = packetHolder.get();
+    bool firstInput = true;
     for (auto& in : ins) {
         std::vector<int> kept(in->format->nb_streams, -1);
         if (in->video >= 0) kept[static_cast<unsigned>(in->video)] = videoOut;
         if (in->audio >= 0) kept[static_cast<unsigned>(in->audio)] = audioOut;
-        std::vector<std::int64_t> startDts(in->format->nb_streams, AV_NOPTS_VALUE);
+        std::int64_t inputEnd = 0;  // microseconds, of what was read
+        bool cut = false;
         for (;;) {
             const int r = av_read_frame(in->format, packet);
             if (r < 0) {
-                if (r != AVERROR_EOF) result.inputsCut = true;
+                cut = r != AVERROR_EOF;
+                if (cut) result.inputsCut = true;
                 break;
             }
             const unsigned si = static_cast<unsigned>(packet->stream_index);
@@ -156,16 +172,19 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
                 av_packet_unref(packet);
                 continue;
             }
-            if (startDts[si] == AV_NOPTS_VALUE) {
-                startDts[si] = packet->dts;
-                offset[oi] = next[oi];
+            const std::int64_t shown = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (!firstInput && inStream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+                shown + std::max<std::int64_t>(packet->duration, 1) <= 0) {
+                av_packet_unref(packet);
+                continue;
             }
+            inputEnd = std::max(inputEnd, av_rescale_q(shown + std::max<std::int64_t>(packet->duration, 0),
+                                                       inStream->time_base, AV_TIME_BASE_Q));
             av_packet_rescale_ts(packet, inStream->time_base, outStream->time_base);
-            const std::int64_t shift =
-                offset[oi] - av_rescale_q(startDts[si], inStream->time_base, outStream->time_base);
+            const std::int64_t shift = av_rescale_q(partStart, AV_TIME_BASE_Q, outStream->time_base);
             packet->dts += shift;
             if (packet->pts != AV_NOPTS_VALUE) packet->pts += shift;
-            if (packet->dts < next[oi] - 1) packet->dts = next[oi];
+            if (!firstInput && packet->dts < next[oi]) packet->dts = next[oi];
             if (packet->pts != AV_NOPTS_VALUE && packet->pts < packet->dts) packet->pts = packet->dts;
             next[oi] = packet->dts + std::max<std::int64_t>(packet->duration, 1);
             packet->stream_index = oi;
@@ -179,15 +198,16 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
             }
             ++result.packets;
         }
+        // The input's length from its index; what was read when it gives none or is cut.
+        const std::int64_t length = in->format->duration > 0 && !cut ? in->format->duration : inputEnd;
+        partStart += std::max<std::int64_t>(0, length);
+        firstInput = false;
     }
     if (av_write_trailer(out) < 0) {
         result.error = "cannot finish the output";
         return result;
     }
-    for (unsigned i = 0; i < out->nb_streams; ++i) {
-        const double d = static_cast<double>(next[i]) * av_q2d(out->streams[i]->time_base);
-        result.duration = std::max(result.duration, d);
-    }
+    result.duration = static_cast<double>(partStart) / AV_TIME_BASE;
     if (avio_closep(&out->pb) < 0) {
         result.error = "cannot finish the output";
         return result;

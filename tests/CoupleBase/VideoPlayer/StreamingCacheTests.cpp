@@ -124,6 +124,16 @@ TEST_F(StreamingCacheTest, AServerThatIgnoresTheRangeStreamsTheWholeVideo) {
     EXPECT_GT(pf::FileManager::fileSizeAtPath(NSStringVideo::thumbnailDirectory() + "/big.png"), 0u);
 }
 
+TEST_F(StreamingCacheTest, AVideoOfAHostFilesAreNotFetchedFromFails) {
+    std::string url = videoUrl();
+    ASSERT_NE(url.find("127.0.0.1"), std::string::npos);
+    url.replace(url.find("127.0.0.1"), 9, "localhost");
+    auto manager = VideoPlayerManager::initWithURL(url);
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStateFailed));
+    EXPECT_EQ(server_->sampleVideoBytesServed(), 0u);
+    manager->stop();
+}
+
 TEST(VideoFiles, NamesAndSchemes) {
     EXPECT_EQ(NSStringVideo::fileNameWithURLString("http://a.example/v/abc.mp4?t=1"), "abc.mp4?t=1");
     EXPECT_EQ(NSURLVideo::originalSchemeURL("streaming://a.example:8080/v/abc.mp4?t=1"), "http://a.example:8080/v/abc.mp4?t=1");

@@ -11,6 +11,7 @@
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "CoupleBase/Views/FileDownload/FileDownloadMessageManager.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/UI/Button.h"
 
 namespace offlinetest {
@@ -23,6 +24,18 @@ using kvr::VideoPlayerDownLoadingManager;
 
 class OfflineVideoTasks : public OfflineLessonsTest {
 protected:
+    // The videos come from a loopback file server, without TLS.
+    void SetUp() override {
+        OfflineLessonsTest::SetUp();
+        savedConfig_ = pf::Config::shared().text();
+        ASSERT_TRUE(pf::Config::shared().mergeText(R"({"media": {"hosts": ["127.0.0.1"], "hostsOverHttp": true}})"));
+    }
+    void TearDown() override {
+        OfflineLessonsTest::TearDown();
+        pf::Config::shared().loadText(savedConfig_);
+    }
+    std::string savedConfig_;
+
     static FileDownloadManager& videos() { return FileDownloadManager::shareFileDownloadManager(); }
     static void registerWaiting(const std::string& url) {
         videos().addDownloadTaskWithURLStringStartNowDidReceiveResponseProgressSpeedCompletionHandler(

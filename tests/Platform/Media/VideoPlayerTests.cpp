@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "MediaSamples.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Media/MediaCodecs.h"
 #include "Platform/Media/VideoPlayer.h"
+#include "Platform/UI/Render.h"
 
 namespace {
 
@@ -321,6 +323,15 @@ TEST_F(VideoPlayerShapesTest, TurnedAndWidePixelsAreShownAsMeant) {
         auto player = MediaPlayer::playerWithPlayerItem(item);
         ASSERT_TRUE(pf::testing::runUntil([&] { return item->status() == MediaPlayerItemStatus::ReadyToPlay; }));
         EXPECT_EQ(item->presentationSize(), ui::Size(c.width, c.height));
+        // How the player's view shows it: upright, and as wide as meant.
+        auto view = pf::MediaPlayerView::create({0, 0, 320, 240});
+        view->setPlayer(player);
+        ASSERT_TRUE(pf::testing::runUntil([&] { pf::testing::runFor(0.02); return player->currentFrame() != nullptr; }));
+        const std::string dir = pf::testing::outputDirectory() + "/VideoPlayerShapes";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(ui::render(view, dir + "/rotation" + std::to_string(c.rotation) + "-aspect" +
+                                         std::to_string(c.aspectNum) + "x" + std::to_string(c.aspectDen) + ".png",
+                               1));
     }
     // The picture is turned, not stretched: the top row of the file is the right column shown.
     SampleVideoShape plain;

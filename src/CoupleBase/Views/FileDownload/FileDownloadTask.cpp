@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "BaseDatas/Helper/MediaHostRule.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
@@ -120,7 +121,8 @@ void FileDownloadTask::resumeTask(std::int64_t position) {
     task_.reset();
     suspending_ = false;
     state_ = State::Running;
-    if (partialPath_.empty()) {
+    // Course videos come only from the hosts files are fetched from, as the address gives them.
+    if (partialPath_.empty() || !MediaHostRule::isFetchableURL(NSURLVideo::originalSchemeURL(urlString_))) {
         failed("下载地址无效");
         return;
     }

@@ -69,6 +69,7 @@ void FileUploadManager::reset() {
     }
     uploadArray_.clear();
     failures_.clear();
+    mergeNotes_.clear();
     hooks_.reset();
 }
 
@@ -80,7 +81,14 @@ std::string FileUploadManager::filePath(const std::string& relativePath) {
 
 std::string FileUploadManager::failureText(const std::string& courseId) const {
     auto it = failures_.find(courseId);
-    return it == failures_.end() ? "" : it->second;
+    if (it != failures_.end()) return it->second;
+    auto note = mergeNotes_.find(courseId);
+    return note == mergeNotes_.end() ? "" : note->second;
+}
+
+void FileUploadManager::setMergeNote(const std::string& courseId, const std::string& note) {
+    if (note.empty()) mergeNotes_.erase(courseId);
+    else mergeNotes_[courseId] = note;
 }
 
 void FileUploadManager::store(const std::shared_ptr<VideoUploadModel>& row) const {

@@ -89,8 +89,11 @@ public:
     std::vector<std::shared_ptr<VideoUploadModel>> getUploadingArray() const;
     static std::string filePath(const std::string& relativePath);
 
-    // Why the lesson's last transfer failed ("" when it did not): shown in its row.
+    // Why the lesson's last transfer failed, else what its merge left out ("" when
+    // neither): shown in its row.
     std::string failureText(const std::string& courseId) const;
+    // What the merge of the lesson's recording could not take in ("" clears it).
+    void setMergeNote(const std::string& courseId, const std::string& note);
     const std::vector<std::shared_ptr<FileUploadRequest>>& uploadArray() const { return uploadArray_; }
 
     // nullptr (the default): the signed-in teacher's recordings (ScreenRecorderManager).
@@ -113,6 +116,7 @@ private:
 
     std::vector<std::shared_ptr<FileUploadRequest>> uploadArray_;
     std::map<std::string, std::string> failures_;
+    std::map<std::string, std::string> mergeNotes_;
     std::shared_ptr<RecordingFolderHooks> hooks_;
 };
 

@@ -1,5 +1,7 @@
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
 
+#include "BaseDatas/Helper/MediaHostRule.h"
+
 #include <cstdio>
 
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
@@ -139,7 +141,10 @@ void RVVideoFileHandle::saveThumbnailToDiskWithURLStringSuccessBlock(
     const std::string& urlOrPath, std::function<void(const std::string&)> success) {
     pf::dispatchAsyncGlobal([urlOrPath, success = std::move(success)] {
         std::string error;
-        auto image = pf::mediaThumbnailAtTime(urlOrPath, 0, &error);
+        std::shared_ptr<ui::Image> image;
+        // An address is read only from the hosts files are fetched from.
+        if (urlOrPath.rfind("http", 0) == 0 && !MediaHostRule::isFetchableURL(urlOrPath)) error = "address not allowed";
+        else image = pf::mediaThumbnailAtTime(urlOrPath, 0, &error);
         if (!image) {
             std::fprintf(stderr, "截取视频图片失败:%s\n", error.c_str());
             return;

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "BaseDatas/Helper/MediaHostRule.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/Url.h"
@@ -47,6 +49,16 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     if (cancel_) return;
     const std::uint64_t generation = ++generation_;
     if (http_) http_->cancel();
+    if (!MediaHostRule::isFetchableURL(NSURLVideo::originalSchemeURL(requestURL))) {
+        // Not a host videos are fetched from: refused, on a later turn (the loader may be
+        // in the middle of taking a request).
+        std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
+        pf::dispatchAsyncMain([weak, generation] {
+            auto self = weak.lock();
+            if (self && !self->cancel_ && generation == self->generation_) self->refuse("address not allowed");
+        });
+        return;
+    }
     auto request = pf::HttpRequest::get(NSURLVideo::originalSchemeURL(requestURL));
     request.timeout = 30;
     // The body goes to a file of its own: a block, or the whole video from a server that

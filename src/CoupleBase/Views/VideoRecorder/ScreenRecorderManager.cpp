@@ -10,6 +10,7 @@
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
+#include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -24,6 +25,15 @@ namespace {
 constexpr double kRepairQuietSeconds = 5;
 constexpr std::uint64_t kRecorderUploadModule = 8;
 constexpr std::uint64_t kRecorderModule = 10;
+// Room kept free beside a merged recording.
+constexpr std::uint64_t kRecorderSpareBytes = 20u << 20;
+
+// The lesson of a merged file's path ("<lesson>_kvr_ok.mp4"); "" for another name.
+std::string recorderLessonOf(const std::string& output) {
+    const std::string name = pf::FileManager::lastPathComponent(output);
+    const auto mark = name.rfind("_kvr_");
+    return mark == std::string::npos ? "" : name.substr(0, mark);
+}
 
 void recorderLog(std::uint64_t level, std::uint64_t module, const std::string& keyword, const std::string& text) {
     LogService::saveLocalLogWithLevelModuleKeywordText(level, module, keyword, text);
@@ -234,18 +244,41 @@ void ScreenRecorderManager::mergeVideoWithDataArrayAndFilePathStartAndFileInfoAn
     auto self = shared_from_this();
     pf::dispatchAsyncGlobal([self, parts, output, info = std::move(info), complete = std::move(complete)]() mutable {
         const auto began = std::chrono::steady_clock::now();
-        // Parts that do not open (cut before their index was written) have nothing to give.
-        std::vector<std::string> readable;
+        // Parts that do not open (cut before their index was written) have nothing to give:
+        // they are left out, and the log and the lesson's row say so.
+        std::vector<std::string> readable, leftOut;
         double expected = 0;
+        std::uint64_t bytes = 0;
         for (const auto& part : parts) {
             std::fprintf(stderr, "%s[行号:%d] 视频片段 Path:%s\n", "mergeVideo", __LINE__, part.c_str());
             if (auto facts = recorderFileInfo(part)) {
                 readable.push_back(part);
                 expected += facts->duration;
+                bytes += pf::FileManager::fileSizeAtPath(part);
+            } else {
+                leftOut.push_back(pf::FileManager::lastPathComponent(part));
             }
         }
+        const std::string lesson = recorderLessonOf(output);
+        std::string note;
+        if (!leftOut.empty()) {
+            note = "有" + std::to_string(leftOut.size()) + "个视频片段无法读取，未合入";
+            recorderLog(4, kRecorderModule, "mergeVideo_partLeftOut", note + ":" + nlohmann::json(leftOut).dump());
+        }
+        pf::dispatchAsyncMain([lesson, note] {
+            if (!lesson.empty()) FileUploadManager::shareFileUploadManager().setMergeNote(lesson, note);
+        });
+        // The merged file is about as large as its parts: without room for it the merge
+        // would fail half written.
+        const bool movesOnly = readable.size() == 1 && parts.size() == 1;
+        if (const auto free = pf::Device::freeDiskBytes(); !movesOnly && free && *free < bytes + kRecorderSpareBytes) {
+            std::fprintf(stderr, "%s[行号:%d] 视频片段合并错误: 存储空间不足\n\n", "mergeVideo", __LINE__);
+            self->completeWithBlockAndSuccessAndInfoAndFilesAndOutPut(std::move(complete), false,
+                                                                      "视频文件合并失败，存储空间不足", parts, output);
+            return;
+        }
         // One part is moved into place, not copied.
-        if (readable.size() == 1 && parts.size() == 1 && pf::FileManager::moveItemAtPath(readable[0], output)) {
+        if (movesOnly && pf::FileManager::moveItemAtPath(readable[0], output)) {
             self->finishMerged(parts, output, expected, true, std::move(info), std::move(complete));
             return;
         }
