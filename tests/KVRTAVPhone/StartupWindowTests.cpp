@@ -273,16 +273,23 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
             ui::View::layoutAllWindows();
             image = ui::renderToImage(*window, 1, true);
             ASSERT_TRUE(image);
+            // A tab is a navigation screen, but a tablet's user centre is its split view: the
+            // menu at the left, the entry's pane with its own bar at the right.
+            auto tabRoot = tabs()->viewControllers()[std::size_t(tab)];
+            const bool split = std::dynamic_pointer_cast<ui::NavigationController>(tabRoot) == nullptr;
+            EXPECT_EQ(split, device == ui::ShellDevice::Pad && tab == 2);
+            const int barX = split ? int(size.width) - 3 : 2;
             // The bar's plain f5f5f5 background at the foot, the navigation bar's f7f7f7 at the
             // top, and an empty page of the base background between them: nothing that pretends
             // to be content. The selected tab's title is drawn dark in the bar.
             EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, int(size.height) - 3), Pixel{0xf5, 0xf5, 0xf5, 255}));
-            EXPECT_TRUE(nearPixel(image->rgbaAtPixel(2, 40), Pixel{0xf7, 0xf7, 0xf7, 255}));
+            EXPECT_TRUE(nearPixel(image->rgbaAtPixel(barX, 40), Pixel{0xf7, 0xf7, 0xf7, 255}));
             // (The course home and the user centre draw their own rows; their galleries check them.)
             for (int y = 80; tab == 1 && y < int(size.height) - 60; y += 37)
                 EXPECT_TRUE(nearPixel(image->rgbaAtPixel(int(size.width) / 2, y), Pixel{0xf7, 0xf7, 0xf7, 255})) << y;
             auto item = tabs()->tabBar()->items()[std::size_t(tab)];
-            auto tabScreen = tabs()->viewControllers()[std::size_t(tab)]->childViewControllers()[0];
+            ASSERT_TRUE(split || !tabRoot->childViewControllers().empty());
+            auto tabScreen = split ? tabRoot : tabRoot->childViewControllers()[0];
             EXPECT_EQ(item->title(), tabScreen->tabBarItem()->title());
             int darkest = 255;
             ui::Float slot = size.width / 3;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/ScreenClassRegistry.h"
 #include "BaseDatas/Helper/KeyValueService.h"
@@ -46,6 +48,22 @@ protected:
                 }
         ADD_FAILURE() << "no row " << title;
     }
+    // The menu row of the title, tapped as a person does (the table marks it, then tells the menu).
+    std::optional<ui::IndexPath> tap(const std::string& title) {
+        auto menu = centre_->myInformationMainVC();
+        const auto& rows = menu->dataSource();
+        for (long s = 0; s < static_cast<long>(rows.size()); ++s)
+            for (long r = 0; r < static_cast<long>(rows[s].size()); ++r)
+                if (rows[s][r].title == title) {
+                    auto cell = menu->tableView()->cellForRowAtIndexPath({s, r});
+                    if (!cell) break;
+                    pf::testing::tap(cell);
+                    pf::testing::runFor(1);
+                    return ui::IndexPath{s, r};
+                }
+        ADD_FAILURE() << "no visible row " << title;
+        return std::nullopt;
+    }
     std::shared_ptr<UCenterMainViewControllerForPad> centre_;
 };
 
@@ -88,6 +106,46 @@ TEST_F(PadUCenter, TeacherMenuOpensTheStaffStacksAndTheUploadManager) {
     EXPECT_FALSE(KeyValueService::getBoolWithKey("homeworkRedPoint"));
     EXPECT_TRUE(TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData()->homeworkMenuIsSelected());
     picture("pad-centre-teacher");
+}
+
+TEST_F(PadUCenter, TheMarkedMenuRowIsTheOneWhoseScreenIsShownAlsoForHomework) {
+    ASSERT_TRUE(signIn("13800000004"));
+    showCentre();
+    KeyValueService::saveWithKeyBoolVal("homeworkRedPoint", true);
+    for (const char* title : {"设置", "我的作业", "设备检测", "我的作业"}) {
+        auto tapped = tap(title);
+        ASSERT_TRUE(tapped);
+        auto marked = centre_->myInformationMainVC()->tableView()->indexPathForSelectedRow();
+        ASSERT_TRUE(marked) << title;
+        EXPECT_EQ(marked->section, tapped->section) << title;
+        EXPECT_EQ(marked->row, tapped->row) << title;
+    }
+    EXPECT_EQ(detail(), centre_->dictionary()["HomeWork"]);
+    picture("pad-centre-homework-marked");
+    // The header shows the profile: after the menu reloads no row is marked again.
+    centre_->myInformationMainVC()->headerViewClicked();
+    pf::NotificationCenter::defaultCenter().postNotificationName(
+        UCenterMainViewControllerForPhone::kHomeworkStateNotification, false);
+    pf::testing::runFor(1);
+    EXPECT_FALSE(centre_->myInformationMainVC()->tableView()->indexPathForSelectedRow());
+    EXPECT_EQ(detail(), centre_->dictionary()["MyDetailedInformation"]);
+}
+
+TEST_F(PadUCenter, TheUploadManagerOpenedByNotificationStaysMarkedThroughAReload) {
+    ASSERT_TRUE(signIn("13800000001"));
+    showCentre();
+    ASSERT_TRUE(tap("作业检查"));
+    pf::NotificationCenter::defaultCenter().postNotificationName(ClearCacheViewController::kManagerCacheNotification);
+    pf::testing::runFor(1);
+    EXPECT_FALSE(TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData()->homeworkMenuIsSelected());
+    pf::NotificationCenter::defaultCenter().postNotificationName(
+        UCenterMainViewControllerForPhone::kHomeworkStateNotification, false);
+    pf::testing::runFor(1);
+    auto menu = centre_->myInformationMainVC();
+    auto marked = menu->tableView()->indexPathForSelectedRow();
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(menu->dataSource().at(marked->section).at(marked->row).title, "上传管理");
+    EXPECT_EQ(detail(), centre_->dictionary()["UploadsVideoManager"]);
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ void MyInformationMainViewController::selectedManageCache() {
         for (long r = 0; r < static_cast<long>(rows[s].size()); ++r)
             if (rows[s][r].title == "上传管理") {
                 const ui::IndexPath ip{s, r};
+                selectedIndexPath_ = ip;  // kept marked through the menu's reloads
+                isSelectedHomeworkd_ = false;
+                TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData()->setHomeworkMenuIsSelected(false);
                 tableView()->selectRowAtIndexPathAnimatedScrollPosition(ip, true, ui::TableViewScrollPosition::None);
                 if (auto d = delegate()) d->tableViewDidSelectRowAtIndexPathData(*tableView(), ip, "上传管理");
                 return;
@@ -167,6 +170,7 @@ void MyInformationMainViewController::handleOfflineCourseNotification() { tableV
 
 void MyInformationMainViewController::headerViewClicked() {
     if (selectedIndexPath_) tableView()->deselectRowAtIndexPathAnimated(*selectedIndexPath_, true);
+    selectedIndexPath_.reset();  // the profile is shown: no row stays marked through a reload
     isSelectedHomeworkd_ = false;
     TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData()->setHomeworkMenuIsSelected(false);
     if (auto d = delegate()) d->tableViewDidSelectHeaderViewData(*tableView(), *headerView());
@@ -244,6 +248,8 @@ void MyInformationMainViewController::tableViewDidSelectRowAtIndexPath(ui::Table
         ip.row >= static_cast<long>(dataSource()[ip.section].size()))
         return;
     const std::string title = dataSource()[ip.section][ip.row].title;
+    // Marked first: opening homework reloads the menu, which marks the row kept here.
+    selectedIndexPath_ = ip;
     if (isHomeworkTitle(title)) {
         isSelectedHomeworkd_ = true;
         markHomeworkOpened();
@@ -251,7 +257,6 @@ void MyInformationMainViewController::tableViewDidSelectRowAtIndexPath(ui::Table
         isSelectedHomeworkd_ = false;
         TAVHomeWorkModuleData::sharedTAVHomeWorkModuleData()->setHomeworkMenuIsSelected(false);
     }
-    selectedIndexPath_ = ip;
     if (auto d = delegate()) d->tableViewDidSelectRowAtIndexPathData(tableView, ip, title);
 }
 
