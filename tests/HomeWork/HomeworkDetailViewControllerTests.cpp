@@ -49,12 +49,16 @@ std::vector<DetailRouted>& detailRoutes() {
     return routes;
 }
 
-// The composition and checking screens are opened by route: recorded here.
+// The composition and checking screens are opened by route: recorded here, without the
+// opening screen, so that a detail screen never outlives its test (a living one would
+// answer a later test's submission notice).
 class DetailRecordingRoute : public BaseRoute {
 public:
     using BaseRoute::BaseRoute;
     void navigationToViewControllerAction() override {
-        detailRoutes().push_back({navigationViewControllerName(), parameters()});
+        RouteParameters recorded = parameters();
+        recorded.erase("target");
+        detailRoutes().push_back({navigationViewControllerName(), std::move(recorded)});
     }
 };
 
@@ -141,6 +145,7 @@ protected:
         stage.use(false);
     }
     void TearDown() override {
+        detailRoutes().clear();
         stage.end();
         pf::testing::runFor(1);
         BaseRoute::unregisterRouteClass(HomeworkDetailViewController::kUploadAnswerScreen);
@@ -356,6 +361,7 @@ protected:
         stage.use(false);
     }
     void TearDown() override {
+        detailRoutes().clear();
         stage.end();
         NetworkFixture::TearDown();
         if (!savedConfig.empty()) pf::Config::shared().loadText(savedConfig);

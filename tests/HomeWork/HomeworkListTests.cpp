@@ -387,6 +387,7 @@ TEST_F(HomeworkListPaging, AFullPageCountsWhatTheServerSent) {
     auto screen = BaseHomeWorkViewController::create();
     nav->pushViewControllerAnimated(screen, false);
     waitForPages(1);
+    pf::testing::runUntil([&] { return !screen->dataSource().empty(); }, 20);
     ASSERT_EQ(screen->dataSource().size(), 19u);
     EXPECT_EQ(screen->param()->pageNo(), 2);
     screen->requestHomework();
@@ -394,6 +395,8 @@ TEST_F(HomeworkListPaging, AFullPageCountsWhatTheServerSent) {
     const auto asked = seenAt("homework/list");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].fields["pageNo"], 2);
+    // The reply is read off the main thread: wait for what it made of it.
+    pf::testing::runUntil([&] { return screen->dataSource().size() > 19; }, 20);
     EXPECT_EQ(screen->dataSource().size(), 22u);
     EXPECT_EQ(screen->param()->pageNo(), 2);
 }
