@@ -147,7 +147,8 @@ TEST_F(HomeWorkCheckScreen, NextReachesTheLastAnswerOnEveryWidth) {
         bool pad;
         double width;
     };
-    for (const Case& c : {Case{true, 1024 - 360}, Case{true, 1024}, Case{false, 375}, Case{false, 320}}) {
+    for (const Case& c : {Case{true, 1024 - 360}, Case{true, 1024}, Case{false, 375}, Case{false, 320}, Case{false, 489},
+                         Case{false, 490}, Case{false, 491}, Case{false, 568}, Case{false, 667}}) {
         SCOPED_TRACE(std::to_string(c.width));
         useDevice(c.pad);
         if (!c.pad) ui::Screen::mainScreen().setBounds({0, 0, c.width, 667});
@@ -178,6 +179,8 @@ TEST_F(HomeWorkCheckScreen, NextReachesTheLastAnswerOnEveryWidth) {
         const double column = cell->scrollView()->frame().size.width;
         EXPECT_GT(column, 60);
         EXPECT_LE(column, cell->bounds().size.width + 0.5);
+        // A phone has no list beside the checking: at any width its page is the column.
+        if (!c.pad) EXPECT_NEAR(column, c.width, 0.5);
         EXPECT_NEAR(cell->imageView()->frame().size.width, column - 60, 0.5);
         EXPECT_NEAR(cell->label()->frame().size.width, column - 60, 0.5);
         EXPECT_GE(cell->scrollView()->contentSize().width, 0);
@@ -196,6 +199,7 @@ TEST_F(HomeWorkCheckScreen, NextReachesTheLastAnswerOnEveryWidth) {
         EXPECT_EQ(shownAlert()->lblTitle()->text(), "未完成提示");
         ASSERT_TRUE(tapAlertButton("确定"));
         if (c.width == 375) EXPECT_TRUE(ui::render(window, galleryFolder() + "/check-phone.png", 1));
+        if (c.width == 568) EXPECT_TRUE(ui::render(window, galleryFolder() + "/check-phone-wide.png", 1));
         if (c.width == 1024 - 360) EXPECT_TRUE(ui::render(window, galleryFolder() + "/check-pad-column.png", 1));
     }
 }

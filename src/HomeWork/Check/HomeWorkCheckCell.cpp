@@ -4,6 +4,7 @@
 
 #include "Base/Helper/ThemeColorHelper.h"
 #include "HomeWork/Detail/HomeworkPictureAddress.h"
+#include "Platform/Foundation/Device.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
@@ -38,6 +39,9 @@ constexpr ui::Float kCheckCellMargins = 60;
 
 ui::Float HomeWorkCheckCell::columnWidthForPageWidth(ui::Float pageWidth) {
     const ui::Float page = std::max<ui::Float>(0, pageWidth);
+    // The list stands beside the checking only on a pad: a phone's page, at any width or
+    // turn, is the column.
+    if (pf::Device::idiom() != pf::DeviceIdiom::Pad) return page;
     const ui::Float column = checkCellScreenWidth() - kCheckCellBeside;
     // Only a screen with room for the column and its picture keeps the pad's width.
     if (column <= kCheckCellMargins) return page;
