@@ -31,6 +31,7 @@ const std::map<std::string, SampleBanner>& sampleBanners() {
         {"booking-trial", {"免费预约 一对一体验课", 0xe47f11, 0xf2b45c}},
         {"booking-teachers", {"名师一对一 因材施教", 0x00838f, 0x4dd0e1}},
         {"launch-new-term", {"新学期 新起点", 0xc62828, 0xf08300, 750, 1094}},
+        {"notice-2001", {"期中复习专题课", 0x6a1b9a, 0x9c4dcc}},
     };
     return banners;
 }
