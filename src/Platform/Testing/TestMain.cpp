@@ -11,15 +11,27 @@
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Sanitizers.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/Testing/Testing.h"
 
 #if defined(KVR_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+namespace {
+
+// Every test starts with the keyboard down and no text input first responder: the stand-in
+// keyboard is drawn, so one left up by an earlier test would cover the next one's pictures.
+class TextInputResetListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { pf::testing::resetTextInput(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     pf::RunLoop::main().bindToCurrentThread();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TextInputResetListener);
     // One home per process (fresh folders are per process), so executables that ctest runs
     // side by side never share files.
     pf::AppFolders::setHome(pf::testing::freshDirectory("home"));
