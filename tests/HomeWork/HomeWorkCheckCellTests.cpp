@@ -104,7 +104,9 @@ TEST_F(HomeWorkCheckCellTest, OnlyTheFileServersPicturesAreLoaded) {
         EXPECT_EQ(cell->buttonComment()->isHidden(), !shown);
         if (shown) EXPECT_EQ(cell->imageView()->url(), c.loaded);
     }
-    pf::testing::runFor(2);
+    // The own picture's fetch is real: wait for it, then give a foreign one time to show up.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return served_ >= 1; }));
+    pf::testing::runFor(1);
     EXPECT_EQ(served_, 1);
 }
 
