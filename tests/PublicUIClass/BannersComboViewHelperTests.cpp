@@ -3,7 +3,10 @@
 // does (records, pages, outside links for http(s) only) and the analytics it sends.
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../BaseDatas/ClientFixture.h"
@@ -279,6 +282,28 @@ TEST_F(NoticeHelper, ThePictureIsDownloadedBeforeThePopUpShows) {
             view->removeFromSuperview();
         }
     }
+    pictures->stop();
+}
+
+// A notice whose picture comes after its screen left the window goes nowhere: it would
+// stand over whatever screen the user went on to.
+TEST_F(NoticeHelper, ANoticeWhoseScreenIsGoneShowsNothing) {
+    signInWithDb("u1");
+    auto pictures = pf::HttpServer::create();
+    const auto png = noticetest::noticePicture(300, 200, 1)->pngData();
+    std::atomic<bool> release{false};
+    pictures->get("/slow.png", [png, &release](const pf::HttpServerRequest&, pf::HttpServerResponse& r) {
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        r.setBody(std::string(png.begin(), png.end()), "image/png");
+    });
+    ASSERT_TRUE(pictures->start());
+    serveNotices({noticeFields("gone", 2, "", {}, pictures->baseUrl() + "/slow.png")});
+    ask(false, home);
+    // The user goes on to another screen while the picture is on its way.
+    window->setRootViewController(BaseViewController::create());
+    release = true;
+    pf::testing::runFor(3);
+    EXPECT_FALSE(popUp());
     pictures->stop();
 }
 

@@ -89,6 +89,15 @@ void BannersComboViewHelper::showNotice(const std::shared_ptr<CommonNoticeModel>
 
 void BannersComboViewHelper::showComboView(const std::shared_ptr<CommonNoticeModel>& notice,
                                            const std::shared_ptr<ui::Image>& image) {
+    // The notice belongs to the screen that asked for it: one whose reply or picture comes
+    // after that screen has left the window goes nowhere.
+    if (targetVC_) {
+        auto shown = targetVC_->viewIfLoaded();
+        if (!shown || !shown->window()) {
+            bannersHelperLog(__func__, __LINE__, "notice's screen is gone");
+            return;
+        }
+    }
     // A show-once guide on screen goes first; the notice follows when it closes.
     if (auto guide = LeaderView::leaderViewOnScreen()) {
         std::weak_ptr<BannersComboViewHelper> weak = weak_from_this();
