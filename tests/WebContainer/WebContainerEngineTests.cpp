@@ -306,11 +306,11 @@ TEST_F(WebContainerEngineTest, AFrameInsideATrustedPageReachesNothingOfTheBridge
     // Then by script message, twice, and after the page rewrote itself.
     run(web, "window.webkit.messageHandlers.KVRJsHandler.postMessage('kvrapp://' + btoa(JSON.stringify({key: 'nav', callback: 'x', params: {text: 'two'}})))");
     pf::testing::runFor(1);
+    ui::render(*window, pf::testing::outputDirectory() + "/web_container_framed_phone.png");
     run(web, "document.open(); document.write('<title>rewritten</title><p>x</p>'); document.close();"
              "window.webkit.messageHandlers.KVRJsHandler.postMessage('kvrapp://' + btoa(JSON.stringify({key: 'closeWebview'})))");
     pf::testing::runFor(1.5);
     EXPECT_EQ(nav->viewControllers().size(), 1u) << "closed after document.open";
-    ui::render(*window, pf::testing::outputDirectory() + "/web_container_framed_phone.png");
 }
 
 // Takes connections into its backlog and never answers: as a proxy, every page hangs.
