@@ -40,6 +40,13 @@ constexpr const char* kBridgeWorld = "kvr-bridge";
 constexpr const char* kTopFrameHandler = "kvrTopFrame";
 constexpr const char* kTopFrameEvent = "kvr-top-frame-message";
 
+// Every page is sandboxed with all it may do but move the top page: a frame inside a page
+// inherits that, so only the top document itself navigates the top, and a frame's
+// navigation of it to a bridge address (a tap in an ad is enough otherwise) never starts.
+constexpr const char* kPagePolicy =
+    "sandbox allow-scripts allow-same-origin allow-forms allow-popups allow-popups-to-escape-sandbox "
+    "allow-modals allow-downloads allow-pointer-lock allow-orientation-lock allow-presentation";
+
 bool isBridgeAddress(const char* uri) {
     return uri && g_ascii_strncasecmp(uri, "kvrapp:", 7) == 0;
 }
@@ -405,7 +412,8 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
         webkit_user_content_manager_register_script_message_handler_in_world(native->content, kTopFrameHandler,
                                                                              kBridgeWorld);
         native->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engineContext(),
-                                                    "user-content-manager", native->content, nullptr));
+                                                    "user-content-manager", native->content,
+                                                    "default-content-security-policy", kPagePolicy, nullptr));
         g_object_ref_sink(native->view);
         WebKitSettings* settings = webkit_web_view_get_settings(native->view);
         webkit_settings_set_enable_javascript(settings, TRUE);
