@@ -37,12 +37,18 @@ TEST(UserLink, AppendsTheUserIdForTheServicesHostsAlone) {
         {"https://h5.example@evil.example/page", "https://h5.example@evil.example/page"},
         {"http://h5.example/page", "http://h5.example/page"},
         {"javascript:alert(1)", "javascript:alert(1)"},
+        // A user id in the link names someone else: the page gets the signed-in user's alone.
+        {"https://h5.example/p?UserId=999", "https://h5.example/p?UserId=1001"},
+        {"https://h5.example/p?a=1&userid=999&b=2#f", "https://h5.example/p?a=1&b=2#f&UserId=1001"},
+        {"https://h5.example/p?UserId=9&UserId=8&&x", "https://h5.example/p?x&UserId=1001"},
+        {"https://evil.example/p?UserId=999", "https://evil.example/p?UserId=999"},
     };
     for (const auto& c : cases) EXPECT_EQ(UserInfoHelper::appendUserInfoUrl(c.address), c.expected) << c.address;
     user->setUid(std::string("10 01&a=b"));
     EXPECT_EQ(UserInfoHelper::appendUserInfoUrl("https://h5.example/p"), "https://h5.example/p?UserId=10%2001%26a%3Db");
     VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
     EXPECT_EQ(UserInfoHelper::appendUserInfoUrl("https://h5.example/p"), "https://h5.example/p");
+    EXPECT_EQ(UserInfoHelper::appendUserInfoUrl("https://h5.example/p?UserId=999"), "https://h5.example/p");
     EXPECT_EQ(UserInfoHelper::sharedUserInfoHelper(), UserInfoHelper::sharedUserInfoHelper());
     pf::Config::shared().loadText(saved);
 }

@@ -15,7 +15,8 @@ public:
     // address + ("&" when it holds a "?" anywhere, else "?") + "UserId=" + the
     // percent-encoded uid, only for a page of the service's own hosts (the web
     // container's trusted-host test); any other address, and any address while nobody
-    // is signed in, comes back as it was. The address itself is not escaped.
+    // is signed in, comes back as it was. A "UserId" already in a trusted address's query
+    // is dropped first. The address itself is not escaped.
     static std::string appendUserInfoUrl(const std::string& address);
 
     // The one rule for a link handed out by the server (a message's, a notice's, a
