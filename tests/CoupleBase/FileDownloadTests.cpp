@@ -4,6 +4,8 @@
 // that would corrupt the file refused, one download at a time with the waiting rows
 // started in turn, and the unseen-download flag.
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -208,6 +210,70 @@ TEST_F(FileDownloadTest, AServerThatIgnoresTheRangeIsTakenWhole) {
         const std::string got = downloadRead(finished(c.name));
         EXPECT_TRUE(got == bytes) << c.name << " " << got.size() << " of " << bytes.size();
         EXPECT_FALSE(pf::FileManager::fileExistsAtPath(partial(c.name))) << c.name;
+    }
+}
+
+// What a lying server sends for one GET: the status line and headers before the body.
+std::string downloadRawReply(const std::string& head, const std::string& body) {
+    return head + "\r\nContent-Type: video/mp4\r\nConnection: close\r\n\r\n" + body;
+}
+std::string downloadRangedReply(const std::string& bytes, std::size_t from, std::size_t to, std::size_t total) {
+    return downloadRawReply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(from) + "-" +
+                        std::to_string(to) + "/" + std::to_string(total) +
+                        "\r\nContent-Length: " + std::to_string(to - from + 1),
+                    bytes.substr(from, to - from + 1));
+}
+
+TEST_F(FileDownloadTest, AServerThatLiesAboutTheBodyFailsTheDownload) {
+    const std::size_t block = FileDownloadTask::kBlockBytes;
+    const std::string first = patternedBytes(1500000, 5), second = patternedBytes(1600000, 6);
+    struct Case {
+        const char* name;
+        testing::WholeBodyServer::Script reply;
+    } cases[] = {
+        // The video changes between two blocks: its size is no longer the one first given.
+        {"changed.mp4",
+         [&](const std::string&, int get) {
+             return get == 1 ? downloadRangedReply(first, 0, block - 1, first.size())
+                             : downloadRangedReply(second, block, second.size() - 1, second.size());
+         }},
+        // A block that says it starts elsewhere than asked.
+        {"elsewhere.mp4", [&](const std::string&, int) { return downloadRangedReply(first, 10, block + 9, first.size()); }},
+        // The connection drops half way through a body sent whole.
+        {"dropped.mp4",
+         [&](const std::string&, int) {
+             return downloadRawReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(first.size()),
+                             first.substr(0, 700000));
+         }},
+    };
+    testing::WholeBodyServer liar;
+    for (const auto& c : cases) liar.script(c.name, c.reply);
+    ASSERT_TRUE(liar.start());
+    for (const auto& c : cases) {
+        DownloadEvents events;
+        add(liar.url(c.name), events);
+        ASSERT_TRUE(untilEnded(events)) << c.name;
+        EXPECT_TRUE(events.error) << c.name;
+        EXPECT_FALSE(events.name) << c.name;
+        EXPECT_FALSE(pf::FileManager::fileExistsAtPath(finished(c.name))) << c.name;
+        downloads().cancelDownloadTaskWithURLString(liar.url(c.name));
+    }
+    // Without a length, or in chunks, a body sent whole is still the whole video.
+    const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Type: video/mp4\r\n"
+                                "Connection: close\r\n\r\n" +
+                                [&] {
+                                    char size[16];
+                                    std::snprintf(size, sizeof(size), "%zx\r\n", first.size());
+                                    return std::string(size) + first + "\r\n0\r\n\r\n";
+                                }();
+    liar.script("chunked.mp4", [&](const std::string&, int) { return chunked; });
+    liar.script("unsized.mp4", [&](const std::string&, int) { return downloadRawReply("HTTP/1.1 200 OK", first); });
+    for (const char* name : {"chunked.mp4", "unsized.mp4"}) {
+        DownloadEvents events;
+        add(liar.url(name), events);
+        ASSERT_TRUE(untilEnded(events)) << name;
+        EXPECT_EQ(events.name, std::optional<std::string>(name)) << (events.error ? *events.error : "");
+        EXPECT_TRUE(downloadRead(finished(name)) == first) << name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,6 +28,13 @@ public:
     void put(const std::string& name, std::string bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
         files_[name] = std::move(bytes);
+    }
+    // A reply of the test's own, written verbatim (status line, headers and body), for a
+    // server that lies; it is given the request's "Range" value and the number of the GET.
+    using Script = std::function<std::string(const std::string& range, int get)>;
+    void script(const std::string& name, Script reply) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        scripts_[name] = std::move(reply);
     }
     int getsOf(const std::string& name) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -80,20 +88,33 @@ private:
         const std::string name = path.rfind("/w/", 0) == 0 ? path.substr(3) : "";
         std::string body;
         bool found = false;
+        Script scripted;
+        int get = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (method == "GET") ++gets_[name];
+            if (method == "GET") get = ++gets_[name];
+            if (auto s = scripts_.find(name); s != scripts_.end()) scripted = s->second;
             auto it = files_.find(name);
             if (it != files_.end()) {
                 found = true;
                 body = it->second;
             }
         }
+        if (scripted) {
+            std::string range;
+            const auto at = request.find("\r\nRange: ");
+            if (at != std::string::npos) range = request.substr(at + 9, request.find("\r\n", at + 9) - at - 9);
+            sendAll(client, scripted(range, get));
+            return;
+        }
         std::string reply = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
         if (!found) body = "no such file";
         reply += "Content-Type: video/mp4\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
                  "\r\n\r\n";
         if (method != "HEAD") reply += body;
+        sendAll(client, reply);
+    }
+    static void sendAll(int client, const std::string& reply) {
         for (std::size_t sent = 0; sent < reply.size();) {
             const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
             if (n <= 0) return;
@@ -108,6 +129,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::string> files_;
     std::map<std::string, int> gets_;
+    std::map<std::string, Script> scripts_;
 };
 
 }  // namespace kvr::testing

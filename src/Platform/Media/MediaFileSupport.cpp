@@ -8,6 +8,7 @@ extern "C" {
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -45,6 +46,17 @@ std::int64_t mediaContentRangeTotal(const std::string& value) {
     auto [end, ec] = std::from_chars(first, last, total);
     if (ec != std::errc() || end != last || total < 0) return -1;
     return total;
+}
+
+std::int64_t mediaContentRangeStart(const std::string& value) {
+    constexpr std::string_view unit = "bytes ";
+    if (value.rfind(unit, 0) != 0) return -1;
+    std::int64_t start = -1;
+    const char* first = value.data() + unit.size();
+    const char* last = value.data() + value.size();
+    auto [end, ec] = std::from_chars(first, last, start);
+    if (ec != std::errc() || end == last || *end != '-' || start < 0) return -1;
+    return start;
 }
 
 std::string mediaRangeBodyPath() {
@@ -146,11 +158,14 @@ private:
             return length_ >= 0;
         }
         if (response.statusCode != 206) return false;
+        // A block from elsewhere than asked would be read as the bytes at `offset`.
+        const std::string contentRange = response.header("Content-Range");
+        if (mediaContentRangeStart(contentRange) != static_cast<std::int64_t>(offset)) return false;
         const std::uint64_t size = FileManager::fileSizeAtPath(body);
         if (size > kBlock + 1024) return false;
         auto bytes = FileManager::contentsAtPath(body);
         if (!bytes && size > 0) return false;
-        if (const std::int64_t total = mediaContentRangeTotal(response.header("Content-Range")); total >= 0)
+        if (const std::int64_t total = mediaContentRangeTotal(contentRange); total >= 0)
             length_ = total;
         block_ = bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
         blockStart_ = offset;

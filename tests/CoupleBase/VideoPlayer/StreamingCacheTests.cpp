@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/PlayHistoryManager.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
@@ -122,6 +125,59 @@ TEST_F(StreamingCacheTest, AServerThatIgnoresTheRangeStreamsTheWholeVideo) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return thumbnail.has_value(); }, 20));
     EXPECT_EQ(*thumbnail, "big.png");
     EXPECT_GT(pf::FileManager::fileSizeAtPath(NSStringVideo::thumbnailDirectory() + "/big.png"), 0u);
+}
+
+// A ranged reply of a lying server: the bytes asked for in `range` ("bytes=N-M"), said to
+// start `shift` bytes later, of a video said to be `total` long.
+std::string streamingLieReply(const std::string& bytes, const std::string& range, std::size_t shift, std::size_t total) {
+    std::size_t from = 0, to = 0;
+    if (std::sscanf(range.c_str(), "bytes=%zu-%zu", &from, &to) != 2 || from >= bytes.size())
+        return "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    to = std::min(to, bytes.size() - 1);
+    const std::string body = bytes.substr(from, to - from + 1);
+    return "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(from + shift) + "-" +
+           std::to_string(to + shift) + "/" + std::to_string(total) + "\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nContent-Type: video/mp4\r\nConnection: close\r\n\r\n" + body;
+}
+
+TEST_F(StreamingCacheTest, ARangedReplyThatIsNotWhatWasAskedFailsThePlayer) {
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = 640;
+    shape.height = 480;
+    shape.seconds = 4;
+    shape.grain = true;
+    const std::string video = kvr::testing::shapedSample(shape);
+    ASSERT_GT(video.size(), kvr::RVVideoRequestTask::kBlockBytes + 4096);
+    kvr::testing::WholeBodyServer liar;
+    // Past a few GETs the server is gone, so a loader that keeps asking ends too.
+    const std::string gone = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    // Every block said to start ten bytes past where it was asked for.
+    liar.script("shifted.mp4", [&](const std::string& range, int get) {
+        return get > 6 ? gone : streamingLieReply(video, range, 10, video.size() + 10);
+    });
+    // The video changes after its first block: the whole size is no longer the one first given.
+    liar.script("changed.mp4", [&](const std::string& range, int get) {
+        return get > 6 ? gone : streamingLieReply(video, range, 0, get == 1 ? video.size() : video.size() + 5000);
+    });
+    ASSERT_TRUE(liar.start());
+    for (const char* name : {"shifted.mp4", "changed.mp4"}) {
+        auto manager = VideoPlayerManager::initWithURL(liar.url(name));
+        if (std::string(name) == "shifted.mp4") {
+            // Bounded: a player fed shifted bytes stalls rather than fails.
+            EXPECT_TRUE(pf::testing::runUntil([&] { return manager->state() == VideoPlayerManager::kStateFailed; },
+                                              10 * pf::testing::waitScale()))
+                << name;
+        } else {
+            // The first block plays; the loader stops at the second.
+            ASSERT_TRUE(pf::testing::runUntil([&] { return liar.getsOf(name) >= 2; }, 10 * pf::testing::waitScale()));
+            EXPECT_FALSE(pf::testing::runUntil([&] { return liar.getsOf(name) > 2; }, 2));
+        }
+        pf::testing::runFor(0.5);
+        // Refused at the first block that is not the one asked for.
+        EXPECT_LE(liar.getsOf(name), 2) << name;
+        EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(liar.url(name))) << name;
+        manager->stop();
+    }
 }
 
 TEST_F(StreamingCacheTest, AVideoOfAHostFilesAreNotFetchedFromFails) {

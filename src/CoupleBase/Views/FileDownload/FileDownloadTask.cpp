@@ -212,7 +212,8 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
         return false;
     }
     const auto bodySize = static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(body));
-    if (partial && bodySize > kBlockBytes) {
+    // A block of a video whose size has changed since an earlier block is not its rest.
+    if (partial && (bodySize > kBlockBytes || (fileLength_ > 0 && total != fileLength_))) {
         failed("下载失败(HTTP 206)");
         return false;
     }

@@ -68,9 +68,9 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     request.maxBodyFileBytes = pf::kMediaMaxVideoBytes;
     request.setRange(static_cast<std::int64_t>(position), static_cast<std::int64_t>(position + kBlockBytes - 1));
     std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
-    http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, body](const pf::HttpResponse& r) {
+    http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position, body](const pf::HttpResponse& r) {
         auto self = weak.lock();
-        if (self) self->received(r, generation, body);
+        if (self) self->received(r, generation, position, body);
         pf::FileManager::removeItemAtPath(body);
     });
 }
@@ -80,7 +80,7 @@ void RVVideoRequestTask::refuse(const std::string& error) {
     if (auto d = delegate.lock()) d->requestTaskDidFailWithError(error);
 }
 
-void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_t generation,
+void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position,
                                   const std::string& body) {
     if (cancel_ || generation != generation_) return;
     http_.reset();
@@ -130,9 +130,17 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         refuse("HTTP 206 longer than asked");
         return;
     }
+    // A block from elsewhere, or of a video whose size has changed since the first block, is
+    // not the rest of the working file.
+    const std::string contentRange = response.header("Content-Range");
+    const std::int64_t total = pf::mediaContentRangeTotal(contentRange);
+    if (pf::mediaContentRangeStart(contentRange) != static_cast<std::int64_t>(position) ||
+        (answered_ && fileLength > 0 && total != static_cast<std::int64_t>(fileLength))) {
+        refuse("HTTP 206 not the range asked for");
+        return;
+    }
     if (!answered_) {
         answered_ = true;
-        const std::int64_t total = pf::mediaContentRangeTotal(response.header("Content-Range"));
         if (total > 0) fileLength = static_cast<std::uint64_t>(total);
         if (d) d->requestTaskDidReceiveResponse();
         if (cancel_ || generation != generation_) return;

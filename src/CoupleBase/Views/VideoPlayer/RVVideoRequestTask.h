@@ -50,7 +50,8 @@ public:
 private:
     RVVideoRequestTask() = default;
     void requestFrom(std::uint64_t position);
-    void received(const pf::HttpResponse& response, std::uint64_t generation, const std::string& body);
+    void received(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position,
+                  const std::string& body);
     void refuse(const std::string& error);
     void finished(bool complete);
 
