@@ -266,8 +266,11 @@ void LoginViewControllerFor_iPhone::thirdLoginResponseEeventWithThirdLoginParam(
 VNTGlobal::UserList LoginViewControllerFor_iPhone::studentUsersOfPhoneEdition(const VNTGlobal::UserList& users) {
     VNTGlobal::UserList kept;
     if (pf::Device::bundleName() != kPhoneBundleName) return kept;
+    // A tablet is where the teacher and the assistant work: after a sign-out or a password
+    // change there they sign in here again, or they would be shut out for good.
+    const bool tablet = isPadDevice();
     for (const auto& user : users)
-        if (user && user->role() == 4) kept.push_back(user);
+        if (user && (user->role() == 4 || (tablet && (user->role() == 1 || user->role() == 3)))) kept.push_back(user);
     return kept;
 }
 

@@ -63,7 +63,8 @@ public:
     void registerKVRUserButtonAction();
     void openTheMainInterface();
     void startLoginJus();
-    // The role users this edition admits: students, and only in the phone build.
+    // The role users this edition admits, only in the phone build: students, and on a
+    // tablet also teachers and assistants.
     static VNTGlobal::UserList studentUsersOfPhoneEdition(const VNTGlobal::UserList& users);
 
     const std::shared_ptr<ui::ImageView>& kvrLogoIconImageView() const { return kvrLogoIconImageView_; }

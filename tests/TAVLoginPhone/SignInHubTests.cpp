@@ -248,6 +248,32 @@ TEST(PhoneEditionRoleRule, OnlyStudentsOfThePhoneBuildPass) {
     pf::Device::setBundleName("KVRTAVPad");
     EXPECT_TRUE(LoginViewControllerFor_iPhone::studentUsersOfPhoneEdition(users).empty());
     pf::Device::resetOverrides();
+
+    // On a tablet the staff sign in too: the teacher and the assistant records are kept
+    // beside the students, in list order; a parent still is not.
+    pf::Device::setIdiom(pf::DeviceIdiom::Pad);
+    std::vector<std::string> uids;
+    for (const auto& k : LoginViewControllerFor_iPhone::studentUsersOfPhoneEdition(users)) uids.push_back(k->uid().value_or(""));
+    EXPECT_EQ(uids, (std::vector<std::string>{"1", "2", "4", "5"}));
+    pf::Device::resetOverrides();
+}
+
+// A teacher signed out on a tablet (by a sign-out or a password change) signs in again
+// through the real fields and reaches the main screen instead of being refused.
+TEST_F(SignInHub, ATeacherSignsInAgainOnATablet) {
+    struct Tablet {
+        Tablet() { pf::Device::setIdiom(pf::DeviceIdiom::Pad); }
+        ~Tablet() { pf::Device::resetOverrides(); }
+    } tablet;
+    typeInto(*password().userNameTextField(), "13800000001");
+    typeInto(*password().passwordTextField(), kPassword);
+    ASSERT_TRUE(password().loginBtn()->isEnabled());
+    pf::testing::tap(password().loginBtn());
+    ASSERT_TRUE(waitForToastOrRoot()) << server_->requestsTo("user/login").size();
+    EXPECT_EQ(rootRequests_, 1) << lastToast_;
+    auto user = VNTGlobal::sharedVNTGlobal()->userModel();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->role(), 1u);
 }
 
 TEST_F(SignInHub, TwoStudentsAreChosenInTheRoleChooser) {
