@@ -456,6 +456,23 @@ TEST_F(HomeworkDetailHostile, AnAssistantReadsOnly) {
     }
 }
 
+// More answers than the screen can lay out in time: the homework is refused whole, never
+// cut, so that no answer escapes the checking (a thousand froze the screen for minutes).
+TEST_F(HomeworkDetailHostile, TooManyAnswersAreRefusedWhole) {
+    signIn("10001", 1);
+    const std::string base = server_->baseUrl();
+    json answers = json::array();
+    for (std::size_t i = 0; i <= HomeworkDetailViewController::kMaxAnswers; ++i)
+        answers.push_back({{"id", "A" + std::to_string(i)}, {"picUrl", base + "/file/a.jpg"}, {"checked", 1}});
+    auto detail = openWith(replyJson("0000000", {{"homeworkType", 2}, {"answers", answers}}));
+    EXPECT_FALSE(detail->detailModel());
+    EXPECT_FALSE(detail->answerListView());
+    EXPECT_FALSE(detail->confirmButton());
+    auto toast = ProgressHUD::HUDForView(stage.window);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->detailsLabelText(), "数据解析失败");
+}
+
 TEST_F(HomeworkDetailHostile, AReplyOfTheWrongShapeFailsCleanly) {
     auto detail = openWith(replyJson("0000000", {{"answers", "not a list"}, {"homeworks", {{"picUrl", 5}}}}));
     EXPECT_FALSE(detail->detailModel());

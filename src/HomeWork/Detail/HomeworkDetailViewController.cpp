@@ -6,6 +6,7 @@
 #include "Base/RouteHelper.h"
 #include "Base/UICategory/UIImageCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
+#include "BaseDatas/Module/ModuleReply.h"
 #include "HomeWork/Detail/HomeworkAnswerListView.h"
 #include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "KVRImageBrowsing/ImageBrowsingView.h"
@@ -24,8 +25,9 @@ namespace kvr {
 namespace {
 
 constexpr const char* kDetailUploadSuc = "cn.brelo.kvr.HomeworkAnswerUploadSuc";
-// A reply may list any number of pictures: the strip shows this many. Every answer is
-// listed and handed to the checking, which may finish only when each one is marked.
+// A reply may list any number of pictures: the strip shows this many. Every answer (up to
+// kMaxAnswers) is listed and handed to the checking, which may finish only when each one
+// is marked.
 constexpr std::size_t kMaxDetailPictures = 60;
 
 bool detailIsPad() { return pf::Device::idiom() == pf::DeviceIdiom::Pad; }
@@ -85,6 +87,10 @@ void HomeworkDetailViewController::getHomeworkDetail() {
         [self](const std::shared_ptr<HomeWorkDetailModel>& detail) {
             BaseHelper::hideProgressHudInView(self->view());
             if (!detail) return;
+            if (detail->answers().size() > kMaxAnswers) {
+                BaseHelper::showProgressHudWithText(ModuleReply::kParseFailed);
+                return;
+            }
             self->detailModel_ = detail;
             self->initUI();
         },

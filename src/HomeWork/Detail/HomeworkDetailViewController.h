@@ -5,6 +5,7 @@
 // else reads only. Every detail reply rebuilds the screen; an answer upload or a finished
 // check, of any homework, asks again.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     static constexpr const char* kTitle = "作业详情";
     static constexpr const char* kUploadTitle = "上传答案";
     static constexpr const char* kCheckTitle = "批改作业";
+    // A homework with more answers is refused whole: every answer is laid out at once, and
+    // a cut list would let the checking finish with answers unseen.
+    static constexpr std::size_t kMaxAnswers = 100;
     // The screens the button opens, by their route names.
     static constexpr const char* kUploadAnswerScreen = "UploadAnswerViewController";
     static constexpr const char* kCheckScreen = "HomeWorkCheckViewController";
