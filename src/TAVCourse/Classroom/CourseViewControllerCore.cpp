@@ -1,5 +1,7 @@
 #include "TAVCourse/Classroom/CourseViewControllerCore.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "Base/Helper/BaseHelper.h"
@@ -506,11 +508,26 @@ void CourseViewControllerCore::close() {
     restoreOrientation();
 
     if (auto nav = navigationController()) {
-        if (nav->topViewController() == self) nav->popViewControllerAnimated(false);
+        leaveNavigationStack(*nav);
     } else if (presentingViewController()) {
         dismissViewControllerAnimatedCompletion(false);
     }
     reportOutClassData();
+}
+
+void CourseViewControllerCore::leaveNavigationStack(ui::NavigationController& nav) {
+    auto self = sharedAs<CourseViewControllerCore>();
+    if (nav.topViewController() == self) {
+        nav.popViewControllerAnimated(false);
+        return;
+    }
+    // Covered (the appraisal pushed over it): it leaves from under the top, so the pop of
+    // that screen lands below the classroom instead of on a closed one whose × is dead.
+    auto stack = nav.viewControllers();
+    const auto it = std::find(stack.begin(), stack.end(), self);
+    if (it == stack.end()) return;
+    stack.erase(it);
+    nav.setViewControllersAnimated(std::move(stack), false);
 }
 
 void CourseViewControllerCore::reportOutClassData() {

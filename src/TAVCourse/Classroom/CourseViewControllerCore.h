@@ -33,6 +33,7 @@ class Button;
 class Image;
 class ImageView;
 class Label;
+class NavigationController;
 }  // namespace ui
 
 namespace kvr {
@@ -302,6 +303,8 @@ public:
     static constexpr const char* kApplicationWillTerminateNotice = "UIApplicationWillTerminateNotification";
     // A parent's leave report on the phone, once its media join succeeded; nothing else.
     void reportOutClassData();
+    // Takes the closed classroom out of its navigation stack, whether it is the top or not.
+    void leaveNavigationStack(ui::NavigationController& nav);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -479,7 +479,11 @@ void CourseViewController_iPhone::touchesEndedWithEvent(const ui::TouchSet& touc
 // ---- Leaving and the guide -----------------------------------------------------------
 
 void CourseViewController_iPhone::actionClose(const std::shared_ptr<ui::Button>&) {
-    if (isClosed()) return;
+    if (isClosed()) {
+        // Still shown though closed: the tap is the way out all the same.
+        if (auto nav = navigationController()) leaveNavigationStack(*nav);
+        return;
+    }
     if (!powerButton_ || powerButton_->status() != kPhoneLayoutClassRunning) {
         close();
         return;

@@ -1,5 +1,6 @@
 // The teacher's start and finish against the sandbox, the start's failure with its retry,
-// and a teacher pad with a student phone in one lesson hearing the start and the end.
+// and a teacher pad with a student phone in one lesson hearing the start and the end, the
+// student appraising and then leaving the ended classroom.
 
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "DataTransfer/PlaybackManager.h"
@@ -11,6 +12,9 @@
 #include "TAVCourse/Classroom/CountdownView.h"
 #include "TAVCourse/Classroom/CourseEndedAlertView.h"
 #include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
+#include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
+#include "PublicUIClass/PublicView/PlaceholderTextView.h"
+#include "Platform/Testing/KeyboardTestingSupport.h"
 
 namespace classroomtest {
 namespace {
@@ -140,6 +144,83 @@ TEST_F(ClassOrdersSandbox, TheStudentPhoneHearsTheStartAndTheEndWithItsAppraisal
     EXPECT_TRUE(ui::render(student.window, pf::testing::outputDirectory() + "/classorders-phone-student-ended.png", 1));
     phone->fullAlertView()->dismiss();
 }
+
+class ClassOrdersAppraised : public ClassOrdersSandbox {
+protected:
+    // A class ended by the teacher, the student's "去评价" and appraisal, and the way back
+    // to the course home; `closedWhileCovered`: the classroom closes while the appraisal
+    // covers it (the connection given up, as the reconnect prompt's cancel does).
+    void appraiseAndGoHome(bool closedWhileCovered) {
+        auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
+        ASSERT_TRUE(reaches(teacher, Stage::Entered));
+        auto& student = open("student01", kClassOrdersNotStartedLesson, false);
+        ASSERT_TRUE(reaches(student, Stage::Entered));
+        ASSERT_TRUE(pf::testing::runUntil([&] { return student.overlay->superview() == nullptr; }));
+        kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(teacher.user);
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return student.screen->joinClassSuccess() && hasMember(*teacher.screen, "40001_4_640001"); }));
+        auto phone = std::static_pointer_cast<kvr::CourseViewController_iPhone>(student.screen);
+        student.screen->courseWareView()->setDelegate(
+            std::static_pointer_cast<kvr::CourseWareViewDelegate>(student.screen));
+        tapStart(teacher);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return student.screen->powerButton()->status() == 2; }));
+        teacher.screen->powerButton()->end();
+        ASSERT_TRUE(
+            pf::testing::runUntil([&] { return phone->fullAlertView() && phone->fullAlertView()->isVisible(); }));
+        // The teacher's start reminder went to the key window, the phone's here: it is
+        // another device's, so it leaves.
+        if (auto& remind = teacher.screen->powerButton()->alertView(); remind && remind->isVisible())
+            remind->dismiss();
+
+        kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(student.user);
+        pf::testing::tap(phone->fullAlertView()->buttonItems().back());
+        std::shared_ptr<kvr::AppraiseTeacherViewControllerForPhone> appraisal;
+        ASSERT_TRUE(pf::testing::runUntil([&] {
+            appraisal = std::dynamic_pointer_cast<kvr::AppraiseTeacherViewControllerForPhone>(
+                student.nav->topViewController());
+            return appraisal != nullptr;
+        }));
+        if (closedWhileCovered) {
+            pf::NotificationCenter::defaultCenter().postNotificationName(
+                kvr::CourseViewControllerCore::kLogoutJusTalkSuccessNotice);
+            ASSERT_TRUE(phone->isClosed());
+            // The form stays for the student to finish.
+            EXPECT_EQ(student.nav->topViewController(), appraisal);
+        }
+        pf::testing::runFor(1);
+        pf::testing::setInputModeLanguages({"en-US"});
+        appraisal->contentText()->becomeFirstResponder();
+        pf::testing::typeText("讲得很清楚");
+        appraisal->contentText()->resignFirstResponder();
+        pf::testing::tap(appraisal->rightItemBtn());
+        ASSERT_TRUE(
+            pf::testing::runUntil([&] { return student.nav->topViewController() != appraisal; }, 10));
+        appraisal.reset();
+        pf::testing::runFor(2);
+        const std::string name = closedWhileCovered ? "closed" : "open";
+        if (student.nav->topViewController() == phone) {
+            // Back in the ended classroom: its close button is the way out.
+            EXPECT_FALSE(phone->isClosed());
+            if (phone->buttonClose()->isHidden()) pf::testing::tap(phone->view());
+            ASSERT_FALSE(phone->buttonClose()->isHidden());
+            student.window->layoutIfNeeded();
+            EXPECT_TRUE(ui::render(student.window,
+                                   pf::testing::outputDirectory() + "/classorders-phone-appraised-" + name + ".png", 1));
+            pf::testing::tap(phone->buttonClose());
+        }
+        EXPECT_TRUE(pf::testing::runUntil([&] { return student.nav->topViewController() == student.host; }, 5));
+        EXPECT_TRUE(phone->isClosed());
+        EXPECT_EQ(student.nav->viewControllers().size(), 1u);
+        pf::testing::runFor(1);
+        student.window->layoutIfNeeded();
+        EXPECT_TRUE(ui::render(student.window,
+                               pf::testing::outputDirectory() + "/classorders-phone-appraised-" + name + "-home.png", 1));
+    }
+};
+
+TEST_F(ClassOrdersAppraised, BackInTheEndedClassroomItsCloseButtonLeadsHome) { appraiseAndGoHome(false); }
+
+TEST_F(ClassOrdersAppraised, ClosedUnderTheAppraisalTheClassroomLeavesFromUnderIt) { appraiseAndGoHome(true); }
 
 }  // namespace
 }  // namespace classroomtest
