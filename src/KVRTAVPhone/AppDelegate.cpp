@@ -48,6 +48,7 @@
 #include "PublicUIClass/UIKitCategory/Badge.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 #include "RVUtils/RVDeviceHelper.h"
+#include "TAVCourse/Home/CourseHomePageMainSplitViewControllerForPad.h"
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
@@ -98,6 +99,20 @@ std::shared_ptr<ui::Image> appDelegateOriginalImage(const char* name) {
 std::shared_ptr<ui::Image> appDelegatePlainImage(const ui::Color& color, ui::Size size) {
     auto image = BaseHelper::createImageWithColorIsCircle(color, false);
     return image && size.width > 0 ? image->scaledToSize(size) : image;
+}
+
+// A tablet's tab that is a split view: the split view itself carries the tab's title and
+// images, as a tab's navigation screen does.
+template <class Split>
+std::shared_ptr<ui::ViewController> padSplitTab(long style) {
+    auto split = Split::create();
+    const auto& tab = kAppDelegateTabs[style];
+    split->setTitle(tab.title);
+    const auto& item = split->tabBarItem();
+    item->setTitle(tab.title);
+    item->setImage(appDelegateOriginalImage(tab.image));
+    item->setSelectedImage(appDelegateOriginalImage(tab.selectedImage));
+    return split;
 }
 
 }  // namespace
@@ -322,12 +337,17 @@ std::vector<std::shared_ptr<ui::ViewController>> AppDelegate::createViewControll
 std::shared_ptr<ui::ViewController> AppDelegate::tabViewControllerWithStyle(long style) {
     std::shared_ptr<BaseViewController> screen;
     switch (style) {
-        case 0: screen = CourseHomePageMainViewControllerForPhone::create(); break;
+        case 0:
+            // A tablet's course home is its split view: the pad home page beside the detail
+            // column it opens packages, the calendar and forms in.
+            if (isPadDevice()) return padSplitTab<CourseHomePageMainSplitViewControllerForPad>(style);
+            screen = CourseHomePageMainViewControllerForPhone::create();
+            break;
         case 1: screen = MessageMasterViewController::create(); break;
         case 2:
             // A tablet's user centre is its split-view twin: each entry's screen is the root of
             // its own pane, with the menu beside it as the way to the others.
-            if (isPadDevice()) return padUserCentreTab();
+            if (isPadDevice()) return padSplitTab<UCenterMainViewControllerForPad>(style);
             screen = UCenterMainViewControllerForPhone::create();
             break;
         default: return nullptr;
@@ -344,17 +364,6 @@ std::shared_ptr<ui::ViewController> AppDelegate::tabViewControllerWithStyle(long
     }
     applyAppearance(*nav);
     return nav;
-}
-
-std::shared_ptr<ui::ViewController> AppDelegate::padUserCentreTab() {
-    auto centre = UCenterMainViewControllerForPad::create();
-    const auto& tab = kAppDelegateTabs[2];
-    centre->setTitle(tab.title);
-    const auto& item = centre->tabBarItem();
-    item->setTitle(tab.title);
-    item->setImage(appDelegateOriginalImage(tab.image));
-    item->setSelectedImage(appDelegateOriginalImage(tab.selectedImage));
-    return centre;
 }
 
 void AppDelegate::configTabBarRootViewController() {
@@ -496,14 +505,26 @@ void AppDelegate::goToHomePage() {
     pf::NotificationCenter::defaultCenter().postNotificationName(kClickReceiveGTMessageNotification);
     if (!baseTabBarViewController_) return;
     baseTabBarViewController_->setSelectedIndex(0);
-    if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(
-            baseTabBarViewController_->selectedViewController()))
-        nav->popToRootViewControllerAnimated(true);
+    auto home = baseTabBarViewController_->selectedViewController();
+    if (auto split = std::dynamic_pointer_cast<CourseHomePageMainSplitViewControllerForPad>(home)) {
+        split->view();  // builds the columns if the tab was never shown
+        home = split->masterNavigationController();
+    }
+    if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(home)) nav->popToRootViewControllerAnimated(true);
 }
 
 void AppDelegate::goToSketchDetailViewController(const std::string& sketchId) {
     if (!baseTabBarViewController_) return;
     baseTabBarViewController_->setSelectedIndex(0);
+    // A tablet shows the package in its home's detail column, as a tap on its row does.
+    if (auto split = std::dynamic_pointer_cast<CourseHomePageMainSplitViewControllerForPad>(
+            baseTabBarViewController_->selectedViewController())) {
+        split->view();
+        auto sketch = SketchTAVModel::create();
+        sketch->setSketchId(sketchId);
+        split->handleCourseListSwitchWithSketchTAVModel(sketch);
+        return;
+    }
     auto nav =
         std::dynamic_pointer_cast<ui::NavigationController>(baseTabBarViewController_->selectedViewController());
     if (!nav) return;

@@ -54,10 +54,9 @@ public:
     std::shared_ptr<BaseNavigationController> creatbBaseLoginRootViewController();
     std::vector<std::shared_ptr<ui::ViewController>> createViewController();
     // Nullptr for a style other than 0, 1 and 2.
-    // A navigation controller, but on a tablet the third tab is the split-view user centre.
+    // A navigation controller, but on a tablet the course home and the user centre are split
+    // views, whose columns have bars of their own.
     std::shared_ptr<ui::ViewController> tabViewControllerWithStyle(long style);
-    // The third tab of a tablet: the split-view user centre, whose panes have bars of their own.
-    std::shared_ptr<ui::ViewController> padUserCentreTab();
     const std::shared_ptr<BaseTabBarViewController>& baseTabBarViewController() const {
         return baseTabBarViewController_;
     }

@@ -103,8 +103,10 @@ bool startupWalkAtRoot() {
 
 // The course home of the first tab once both of its lists have answered.
 std::shared_ptr<BaseCourseHomePageMainViewController> startupWalkLoadedHome() {
-    auto home = std::dynamic_pointer_cast<BaseCourseHomePageMainViewController>(
-        Driver::screenOfClass("CourseHomePageMainViewControllerForPhone"));
+    // A tablet's home page is the master column of its split view.
+    auto screen = Driver::screenOfClass(ui::Screen::mainScreen().isPad() ? "CourseHomePageMainViewControllerForPad"
+                                                                         : "CourseHomePageMainViewControllerForPhone");
+    auto home = std::dynamic_pointer_cast<BaseCourseHomePageMainViewController>(screen);
     if (!home || !home->isViewLoaded()) return nullptr;
     return home->allSketchListParam()->pageNo() >= 2 && home->moreBtnEnable() ? home : nullptr;
 }
@@ -318,9 +320,15 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
                                [&] {
                                    calendar = std::dynamic_pointer_cast<CourseCalendarListViewController>(
                                        Driver::screenOfClass("CourseCalendarListViewController"));
-                                   // The push has ended once the home's view has left the window.
-                                   return calendar && calendar->isViewLoaded() && !calendar->isFirstLoding() &&
-                                          !home->view()->window();
+                                   // The push has ended once the page under the calendar has left the
+                                   // window (the phone's home; a tablet's logo page in the detail column).
+                                   if (!calendar || !calendar->isViewLoaded() || calendar->isFirstLoding())
+                                       return false;
+                                   auto nav = calendar->navigationController();
+                                   if (!nav) return false;
+                                   const auto& stack = nav->viewControllers();
+                                   return stack.size() >= 2 && stack.back() == calendar &&
+                                          !stack[stack.size() - 2]->view()->window();
                                },
                                wait);
     if (month)

@@ -9,6 +9,8 @@
 
 #include "Base/BaseViewController/BaseNavigationController.h"
 #include "Base/View/ProgressHUD.h"
+#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "TAVCourse/Home/CourseHomePageMainSplitViewControllerForPad.h"
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -273,11 +275,11 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
             ui::View::layoutAllWindows();
             image = ui::renderToImage(*window, 1, true);
             ASSERT_TRUE(image);
-            // A tab is a navigation screen, but a tablet's user centre is its split view: the
-            // menu at the left, the entry's pane with its own bar at the right.
+            // A tab is a navigation screen, but a tablet's course home and user centre are split
+            // views: a list at the left, the chosen pane with its own bar at the right.
             auto tabRoot = tabs()->viewControllers()[std::size_t(tab)];
             const bool split = std::dynamic_pointer_cast<ui::NavigationController>(tabRoot) == nullptr;
-            EXPECT_EQ(split, device == ui::ShellDevice::Pad && tab == 2);
+            EXPECT_EQ(split, device == ui::ShellDevice::Pad && tab != 1);
             const int barX = split ? int(size.width) - 3 : 2;
             // The bar's plain f5f5f5 background at the foot, the navigation bar's f7f7f7 at the
             // top, and an empty page of the base background between them: nothing that pretends
@@ -300,6 +302,79 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
             EXPECT_TRUE(ui::render(*window, dir + "/" + kind + "-root-" + names[tab] + ".png", 1));
         }
     }
+}
+
+// Pixels of the rectangle that are neither white nor the screen's plain background.
+int drawnPixels(const ui::Image& image, int x0, int y0, int x1, int y1) {
+    int drawn = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            const Pixel p = image.rgbaAtPixel(x, y);
+            if (!nearPixel(p, Pixel{255, 255, 255, 255}, 12) && !nearPixel(p, Pixel{0xf7, 0xf7, 0xf7, 255}, 12) &&
+                !nearPixel(p, Pixel{0xf5, 0xf5, 0xf5, 255}, 12))
+                ++drawn;
+        }
+    return drawn;
+}
+
+TEST_F(RootGalleryTest, APadsCourseHomeShowsTheLogoThenAPackageBesideItsList) {
+    const std::string dir = pf::testing::freshDirectory("PadCourseHome");
+    ui::configureScreenForDevice(ui::ShellDevice::Pad);
+    markInstalled();
+    storeSignedIn("student01");
+    launch();
+    ASSERT_TRUE(tabs());
+    auto split = std::dynamic_pointer_cast<CourseHomePageMainSplitViewControllerForPad>(tabs()->viewControllers()[0]);
+    ASSERT_TRUE(split) << "the home tab is the split view";
+    EXPECT_EQ(split->tabBarItem()->title(), "我的课程");
+    EXPECT_TRUE(split->tabBarItem()->image());
+    EXPECT_TRUE(split->tabBarItem()->selectedImage());
+    EXPECT_EQ(tabs()->tabBar()->items()[0]->title(), "我的课程");
+
+    ui::View::layoutAllWindows();
+    auto home = split->homePage();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !home->allSketchList().empty(); }, 10));
+    // The first visit's notice is put away, as the user does, so the columns are seen.
+    pf::testing::runUntil(
+        [] { return KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag) != nullptr; }, 3);
+    if (auto notice = std::dynamic_pointer_cast<BannersComboView>(
+            KVRScreenDriver::visibleViewWithTag(BannersComboView::kBannersComboViewTag))) {
+        notice->dismissComboView();
+        ASSERT_TRUE(pf::testing::runUntil([&] { return notice->superview() == nullptr; }));
+    }
+
+    auto detail = split->detailNavigationController();
+    ASSERT_TRUE(detail);
+    ASSERT_FALSE(detail->viewControllers().empty());
+    EXPECT_EQ(ScreenClassRegistry::classNameOf(*detail->viewControllers().front()), "DefaultLogoViewControllerForPad");
+
+    auto window = delegate_->window();
+    const ui::Size size = window->bounds().size;
+    // The detail column starts right of the 360-point list; its content stops above the tab bar.
+    const int x0 = 361, y0 = 64, x1 = int(size.width), y1 = int(size.height) - 49;
+    auto image = ui::renderToImage(*window, 1, true);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(ui::render(*window, dir + "/pad-home-logo.png", 1));
+    EXPECT_GT(drawnPixels(*image, x0, y0, x1, y1), 50) << "the logo is drawn in the detail column";
+    EXPECT_GT(drawnPixels(*image, 0, y0, 360, y1), 500) << "the list is drawn in the master column";
+
+    // A package row: its detail takes the right column, over the logo page.
+    home->tableViewDidSelectRowAtIndexPath(*home->mainTableView(), ui::IndexPath::indexPathForRowInSection(0, 1));
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] {
+            auto shown = split->detailNavigationController();
+            auto top = shown ? shown->topViewController() : nullptr;
+            return top && ScreenClassRegistry::classNameOf(*top) == "SketchDetailViewControllerForPad" &&
+                   top->view()->window() && !shown->viewControllers().front()->view()->window();
+        },
+        10));
+    pf::testing::runFor(1.0);
+    ui::View::layoutAllWindows();
+    image = ui::renderToImage(*window, 1, true);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(ui::render(*window, dir + "/pad-home-package.png", 1));
+    EXPECT_GT(drawnPixels(*image, x0, y0, x1, y1), 500) << "the package's detail is drawn in the detail column";
 }
 
 Pixel shownPixel(const ui::DesktopShell& shell, ui::Point p) {
