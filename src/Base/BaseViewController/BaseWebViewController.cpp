@@ -9,7 +9,6 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Text.h"
-#include "Platform/Foundation/Url.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -27,12 +26,6 @@ namespace {
 
 bool isZero(ui::Size s) { return s.width == 0 && s.height == 0; }
 
-// An address as the log shows it: host and path, since the query can carry the user's
-// identity.
-std::string webScreenLogAddress(const std::string& url) {
-    const auto read = pf::Url::parse(url);
-    return read && !read->host.empty() ? read->host + read->path : "(" + (read ? read->scheme : "no") + " address)";
-}
 
 std::shared_ptr<ui::Button> titledButton(const ui::Rect& frame, const std::string& title,
                                          std::optional<ui::Color> color) {
@@ -143,7 +136,7 @@ void BaseWebViewController::createEvents() {
     }
     const std::string url = urlString_.value_or("");
     lastUrl_ = notNeedEnCodeUrl_ ? url : escapedURLString(url);
-    std::fprintf(stderr, "%s[行号:%d] lastUrl:%s\n", __func__, __LINE__, webScreenLogAddress(lastUrl_).c_str());
+    std::fprintf(stderr, "%s[行号:%d] lastUrl:%s\n", __func__, __LINE__, KVRWebViewHandler::addressForLog(lastUrl_).c_str());
     if (!webViewHandler_) return;  // the view load loads it
     webViewHandler_->loadRequest(ui::URLRequest::requestWithURLCachePolicyTimeoutInterval(
         lastUrl_, ui::URLRequestCachePolicy::ReloadIgnoringLocalCacheData, 60));
@@ -268,7 +261,7 @@ void BaseWebViewController::clearCookie() {
 bool BaseWebViewController::webViewShouldStartLoadWithRequestNavigationTypeWkwebViewDidStartProvisionalNavigation(
     const ui::URLRequest*, long, ui::WebView& wkwebView, const ui::Navigation* navigation) {
     lastUrl_ = navigation ? navigation->request().url : wkwebView.URL();
-    std::fprintf(stderr, "%s[行号:%d] ====lastUrl:%s\n", __func__, __LINE__, webScreenLogAddress(lastUrl_).c_str());
+    std::fprintf(stderr, "%s[行号:%d] ====lastUrl:%s\n", __func__, __LINE__, KVRWebViewHandler::addressForLog(lastUrl_).c_str());
     return true;
 }
 

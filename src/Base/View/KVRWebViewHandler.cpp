@@ -190,6 +190,12 @@ void KVRWebViewHandler::invokeDealloc() {
     registered_ = false;
 }
 
+std::string KVRWebViewHandler::addressForLog(const std::string& url) {
+    auto parsed = pf::Url::parse(url);
+    if (!parsed || !parsed->isWeb()) return "(not a web address)";
+    return parsed->host + parsed->path;
+}
+
 bool KVRWebViewHandler::isTrustedHostURL(const std::string& url) {
     // Over https only: a page sent in the clear could be anyone's.
     auto parsed = pf::Url::parse(url);

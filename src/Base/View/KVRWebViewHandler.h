@@ -129,6 +129,9 @@ public:
     // read as a browser reads it; over https only, unless "web.trustedHostsOverHttp" is
     // set (the loopback sandbox). An entry "host:port" trusts that port of the host alone.
     static bool isTrustedHostURL(const std::string& url);
+    // An address as a log line shows it: host and path, never its query or fragment (they
+    // can carry the user's identity); "(not a web address)" for anything else.
+    static std::string addressForLog(const std::string& url);
 
     // --- The failure view ---
     // Shown over the page after a failed load (not after a cancelled one).

@@ -58,10 +58,6 @@ std::optional<std::string> UserInfoHelper::openableLink(const std::string& link,
     return withUserId ? appendUserInfoUrl(parsed->href) : parsed->href;
 }
 
-std::string UserInfoHelper::linkForLog(const std::string& link) {
-    auto parsed = pf::Url::parse(link);
-    if (!parsed || !parsed->isWeb()) return "(not a web address)";
-    return parsed->host + parsed->path;
-}
+std::string UserInfoHelper::linkForLog(const std::string& link) { return KVRWebViewHandler::addressForLog(link); }
 
 }  // namespace kvr

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <limits>
 #include <map>
 
 #include "BaseDatas/Helper/MediaHostRule.h"
@@ -61,19 +60,6 @@ struct FileDownloadTask::Writer {
 };
 
 namespace {
-
-// "bytes 100-999/1000": the first position, or -1.
-std::int64_t downloadRangeStart(const std::string& value) {
-    const auto space = value.find(' ');
-    const auto dash = value.find('-');
-    if (space == std::string::npos || dash == std::string::npos || dash <= space + 1) return -1;
-    std::int64_t start = 0;
-    for (std::size_t i = space + 1; i < dash; ++i) {
-        if (value[i] < '0' || value[i] > '9' || start > (std::numeric_limits<std::int64_t>::max() - 9) / 10) return -1;
-        start = start * 10 + (value[i] - '0');
-    }
-    return start;
-}
 
 // One writer a partial file, shared by every task of that file, so that writes of an
 // earlier task land before a later one looks at the file. Main queue only.
@@ -193,7 +179,7 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
     }
     const std::string contentRange = response.header("Content-Range");
     std::int64_t total = pf::mediaContentRangeTotal(contentRange);
-    const bool partial = response.statusCode == 206 && downloadRangeStart(contentRange) == position;
+    const bool partial = response.statusCode == 206 && pf::mediaContentRangeStart(contentRange) == position;
     // A server that ignores the range sends the whole video, from any position asked for.
     const bool whole = response.statusCode == 200;
     if (response.statusCode == 416) {
