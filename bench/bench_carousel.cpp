@@ -10,7 +10,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/other/ADScrollView.h"
+#include "PublicUIClass/Carousels/ADScrollView.h"
 
 namespace {
 

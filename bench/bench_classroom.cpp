@@ -28,7 +28,7 @@
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"

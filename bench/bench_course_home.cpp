@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/PullParams.h"
 #include "BaseDatas/Model/UserModel.h"
@@ -16,7 +16,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"

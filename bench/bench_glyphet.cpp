@@ -14,7 +14,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/TextLayout.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 #include "anchor.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "PublicUIClass/PublicView/CollectionView/RVIconCollectionView.h"
+#include "PublicUIClass/IconGrid/RVIconCollectionView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PublicUIClass/UIKitCategory/pinyin/NSStringPinyin.h"
+#include "PublicUIClass/Lists/NSStringPinyin.h"
 
 namespace {
 

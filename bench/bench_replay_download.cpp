@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "../sandbox/lib/SandboxServer.h"
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadManager.h"
 #include "Platform/Foundation/AppFolders.h"

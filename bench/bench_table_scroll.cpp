@@ -12,8 +12,8 @@
 
 #include "anchor.h"
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Lists/BaseTableViewLogicViewController.h"
 #include "Platform/UI/FrameRenderer.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Label.h"

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/View/KVRWebViewHandler.h"
+#include "Base/Web/KVRWebViewHandler.h"
 #include "Platform/Foundation/Base64.h"
-#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "PublicUIClass/Web/KVRWebViewBridge.h"
 
 namespace bridgefuzz {
 

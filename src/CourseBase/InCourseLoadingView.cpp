@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Reachability.h"
 #include "Platform/Foundation/Timer.h"

@@ -11,7 +11,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 
 namespace pf {
 class DispatchQueue;

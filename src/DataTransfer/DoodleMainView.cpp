@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/DrawPointModelList.h"

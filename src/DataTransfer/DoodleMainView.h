@@ -14,7 +14,7 @@
 #include "CourseHandle/DoodleBoardTarget.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 namespace pf {
 class DispatchQueue;

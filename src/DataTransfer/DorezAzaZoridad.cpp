@@ -6,7 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/UserManagerHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -19,7 +19,7 @@
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Signalling/SignalClient.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "TAVDatas/Model/DynamicKeyModel.h"
 #include "TAVDatas/Model/DynamicKeyParam.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"

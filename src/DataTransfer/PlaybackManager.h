@@ -16,7 +16,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "DataTransfer/LessonRecorder.h"
 #include "DataTransfer/PlaybackRecordFormat.h"
 #include "Platform/Foundation/Date.h"

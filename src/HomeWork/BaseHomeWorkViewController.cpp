@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVUIViewHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/NameValueModel.h"
@@ -24,7 +24,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ShapeLayer.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVDatas/Model/CommonGradeAndSubject.h"
 #include "TAVDatas/Model/HomeWorkModel.h"
 #include "TAVDatas/Model/HomeWorkParam.h"

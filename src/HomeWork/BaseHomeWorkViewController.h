@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Base/Lists/BaseTableViewLogicViewController.h"
 #include "Platform/UI/TableView.h"
-#include "PublicUIClass/PublicView/DownListMenu/JPullDownListMenu.h"
+#include "PublicUIClass/Menus/JPullDownListMenu.h"
 
 namespace kvr {
 

@@ -1,6 +1,6 @@
 #include "HomeWork/HomeWorkToolButtons.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 
 namespace kvr {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Font.h"

@@ -1,8 +1,8 @@
 #include "KVRImageBrowsing/ImageBrowsingCell.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/UI/ImageView.h"
 
 namespace kvr {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "HomeWork/Browser/HWPhotoBrowser.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <thread>
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
 #include "Platform/Foundation/Date.h"
@@ -19,8 +19,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/FirstInstallPageView.h"
-#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "PublicUIClass/Panels/Guides/FirstInstallPageView.h"
+#include "PublicUIClass/Web/KVRWebViewBridge.h"
 #include "TAVCourse/Replay/ReplayUploadHandOver.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
 

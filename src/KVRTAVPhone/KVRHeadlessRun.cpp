@@ -18,7 +18,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "PublicUIClass/PublicView/SelectRolesView.h"
+#include "PublicUIClass/Panels/Choosers/SelectRolesView.h"
 #include "TAVDatas/Model/AdvertisementModel.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"

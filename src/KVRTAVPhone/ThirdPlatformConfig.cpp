@@ -1,6 +1,6 @@
 #include "KVRTAVPhone/ThirdPlatformConfig.h"
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "BaseDatas/Helper/DataConfig.h"
 #include "Platform/Foundation/Config.h"
 

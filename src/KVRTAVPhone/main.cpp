@@ -31,7 +31,7 @@
 
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "DataTransfer/LoginHandler.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/KVRAppLaunch.h"
 #include "KVRTAVPhone/KVRHeadlessRun.h"

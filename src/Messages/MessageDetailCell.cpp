@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Model/MessageModel.h"
 #include "Messages/MessageMasterCell.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Platform/UI/TableViewCell.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 namespace ui {
 class ImageView;

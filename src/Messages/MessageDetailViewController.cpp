@@ -1,8 +1,8 @@
 #include "Messages/MessageDetailViewController.h"
 
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVUIViewHelper.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
 #include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Model/MessageModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
@@ -11,7 +11,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 
 namespace kvr {

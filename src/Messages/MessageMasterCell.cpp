@@ -1,8 +1,8 @@
 #include "Messages/MessageMasterCell.h"
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/MessageModel.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"

@@ -10,7 +10,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 
 namespace kvr {
 

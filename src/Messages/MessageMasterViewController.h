@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TableView.h"
 
 namespace kvr {

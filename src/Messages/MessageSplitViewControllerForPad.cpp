@@ -1,8 +1,8 @@
 #include "Messages/MessageSplitViewControllerForPad.h"
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/MessageModel.h"
 #include "Messages/MessageDetailViewController.h"
 #include "Platform/UI/Font.h"

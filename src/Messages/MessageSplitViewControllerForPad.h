@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Base/BaseViewController/BaseSplitViewController.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Messages/MessageMasterViewController.h"
 
 namespace kvr {

@@ -2,7 +2,7 @@
 
 #include "BaseDatas/Model/SchoolModel.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVLoginPhone/ProvinceListCell.h"
 #include "TAVLoginPhone/SchoolPickSupport.h"
 

@@ -1,11 +1,11 @@
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/SchoolModel.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableViewCell.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVLoginPhone/SchoolPickSupport.h"
 
 namespace kvr {

@@ -1,6 +1,6 @@
 #include "TAVLoginPhone/CitySchoolListViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/SchoolModel.h"
@@ -8,7 +8,7 @@
 #include "BaseDatas/Model/SchoolResultModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVLoginPhone/LoginFormSupport.h"
 
 namespace kvr {

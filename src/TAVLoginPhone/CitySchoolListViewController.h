@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Base/Lists/BaseTableViewLogicViewController.h"
 #include "Platform/UI/TableView.h"
 
 namespace kvr {

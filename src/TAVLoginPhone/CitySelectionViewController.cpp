@@ -1,6 +1,6 @@
 #include "TAVLoginPhone/CitySelectionViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/ProvinceModel.h"

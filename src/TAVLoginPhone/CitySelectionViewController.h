@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Base/Lists/BaseTableViewLogicViewController.h"
 #include "Platform/UI/TableView.h"
 
 namespace kvr {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TextField.h"
 #include "TAVLoginPhone/LoginFormSupport.h"
 

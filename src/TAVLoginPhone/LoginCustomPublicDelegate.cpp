@@ -2,9 +2,9 @@
 
 #include "TAVLoginPhone/LoginFormSupport.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -12,7 +12,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/ShareView/ThirdLoginCustomView.h"
+#include "PublicUIClass/Panels/SocialSignIn/ThirdLoginCustomView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace kvr::loginform {

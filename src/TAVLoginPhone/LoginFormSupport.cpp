@@ -1,7 +1,7 @@
 #include "TAVLoginPhone/LoginFormSupport.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Button.h"
@@ -10,8 +10,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
-#include "PublicUIClass/PublicView/RVImageValueView.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
+#include "PublicUIClass/Forms/RVImageValueView.h"
 #include "RVUtils/NSCategory/NSStringBase64.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/ScreenClassRegistry.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Routing/ScreenClassRegistry.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/SignalLoginFront.h"
 #include "BaseDatas/Helper/UserManagerHelper.h"
@@ -29,7 +29,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
+#include "PublicUIClass/Forms/RVTextFieldScrollView.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Module/TAVCommonModuleData.h"
 #include "TAVDatas/Module/TAVUserModuleData.h"

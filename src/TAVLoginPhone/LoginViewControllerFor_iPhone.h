@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
-#include "PublicUIClass/PublicView/SelectGradeView.h"
-#include "PublicUIClass/PublicView/SelectRolesView.h"
+#include "PublicUIClass/Panels/Choosers/SelectGradeView.h"
+#include "PublicUIClass/Panels/Choosers/SelectRolesView.h"
 #include "TAVLoginPhone/LoginCustomPublicDelegate.h"
 
 namespace ui {

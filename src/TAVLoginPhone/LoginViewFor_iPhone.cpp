@@ -1,17 +1,17 @@
 #include "TAVLoginPhone/LoginViewFor_iPhone.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "BaseDatas/Module/UserModuleData.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
-#include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
+#include "PublicUIClass/Forms/RVTextFieldScrollView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 #include "TAVLoginPhone/LoginFormSupport.h"
 
 namespace kvr {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseView/BaseView.h"
+#include "Base/Screens/BaseView.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/CommonView/CustomActionSheetView.h"
-#include "PublicUIClass/PublicView/ShareView/ThirdLoginCustomView.h"
+#include "PublicUIClass/Dialogs/CustomActionSheetView.h"
+#include "PublicUIClass/Panels/SocialSignIn/ThirdLoginCustomView.h"
 #include "TAVLoginPhone/LoginCustomPublicDelegate.h"
 
 namespace ui {

@@ -1,8 +1,8 @@
 #include "TAVLoginPhone/ParentAuditView_iPhone.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
@@ -11,8 +11,8 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
-#include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
+#include "PublicUIClass/Forms/RVTextFieldScrollView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVLoginPhone/LoginFormSupport.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseView/BaseView.h"
+#include "Base/Screens/BaseView.h"
 #include "Platform/UI/TextField.h"
 #include "TAVLoginPhone/LoginCustomPublicDelegate.h"
 

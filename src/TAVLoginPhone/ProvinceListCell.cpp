@@ -1,6 +1,6 @@
 #include "TAVLoginPhone/ProvinceListCell.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/ProvinceModel.h"
 #include "BaseDatas/Model/SchoolModel.h"
@@ -8,7 +8,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 namespace kvr {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/EmojiView/RichTextLabel.h"
+#include "PublicUIClass/Emoji/RichTextLabel.h"
 #include "TAVLoginPhone/LoginFormSupport.h"
 
 namespace ui {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseView/BaseView.h"
+#include "Base/Screens/BaseView.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/ShareView/ThirdLoginCustomView.h"
+#include "PublicUIClass/Panels/SocialSignIn/ThirdLoginCustomView.h"
 #include "TAVLoginPhone/LoginCustomPublicDelegate.h"
 #include "TAVLoginPhone/LoginFormSupport.h"
 

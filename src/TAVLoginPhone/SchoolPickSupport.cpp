@@ -1,6 +1,6 @@
 #include "TAVLoginPhone/SchoolPickSupport.h"
 
-#include "Base/RouteHelper.h"
+#include "Base/Routing/RouteHelper.h"
 #include "BaseDatas/Model/SchoolModel.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/ProvinceModel.h"
 #include "BaseDatas/Model/SchoolModel.h"
@@ -21,7 +21,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 
 namespace kvr {
 

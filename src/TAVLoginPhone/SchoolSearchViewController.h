@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Base/Lists/BaseTableViewLogicViewController.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/SearchBar.h"
 #include "Platform/UI/TableView.h"

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/ProvinceModel.h"
 #include "BaseDatas/Model/SchoolModel.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
 
 namespace kvr {

@@ -1,8 +1,8 @@
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Routing/RouteHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/GradeModel.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 
 namespace ui {
 class Button;

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "RVUtils/RVStaticHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Helper/UserLevelHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -18,8 +18,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVDatas/Model/StudyProgressModel.h"

@@ -1,6 +1,6 @@
 #include "TAVUCenter/UCenterScreens.h"
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "Messages/Feedback/FeedBackViewController.h"
 #include "TAVUCenter/DeviceTest/DeviceTestViewController.h"
 #include "TAVUCenter/Pad/MyDetailedInformationViewController_iPad.h"

@@ -1,11 +1,11 @@
 // The profile screen's choosers (avatar source, region picker, the tablet pop-overs) and
 // the saves they start: the second half of MyDetailedInformationViewController.
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/EditUserParams.h"
@@ -15,7 +15,7 @@
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "BaseDatas/Module/UserModuleData.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"

@@ -1,9 +1,9 @@
 #include "UserInformation/MyDetailedInformationViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/EditUserParams.h"
 #include "BaseDatas/Model/GradeModel.h"

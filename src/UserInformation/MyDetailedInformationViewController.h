@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "KVRActionSheetView/KVRActionSheetView.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/PickerView.h"
 #include "Platform/UI/TableView.h"
-#include "PublicUIClass/PublicView/KVRPopViewController.h"
-#include "PublicUIClass/PublicView/PickeView/RVToolbarPickerView.h"
+#include "PublicUIClass/Menus/KVRPopViewController.h"
+#include "PublicUIClass/Pickers/RVToolbarPickerView.h"
 #include "TAVLoginPhone/SelectedGradeOrAreaViewControllerFor_iPhone.h"
 #include "UserInformation/Cells/DetailedInformationCellModel.h"
 

@@ -1,7 +1,7 @@
 // The replay folder of a lesson: file paths, object keys, and the kind and page of a
 // file from its name.
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "DbFixture.h"
 #include "Platform/Foundation/FileManager.h"

@@ -9,7 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Adapter/PlaybackFileAdapter.h"
 #include "BaseDatas/Model/AgoraPlayInfoItemModel.h"
 #include "BaseDatas/Model/CourseVideoModel.h"

@@ -10,7 +10,7 @@
 #include "BaseDatas/Model/HXPCommonNoticeModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/Config.h"
-#include "Base/View/KVRWebViewHandler.h"
+#include "Base/Web/KVRWebViewHandler.h"
 #include <cstdio>
 
 namespace kvr {

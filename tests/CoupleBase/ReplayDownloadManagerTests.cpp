@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/DbFixture.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Model/CourseVideoModel.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/DbFixture.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"

@@ -1,7 +1,7 @@
 // A recorded lesson's replay files through the sandbox: the teacher's tablet stores them
 // in the cloud storage and reports them; the student's phone then downloads the lesson.
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"

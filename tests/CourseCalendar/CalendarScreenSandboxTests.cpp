@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseRoute.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/RouteHelper.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Routing/RouteHelper.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCommonaCalendarCell.h"
 #include "CourseCalendarTestSupport.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/ControllerTestingSupport.h"
 #include "Platform/Testing/ScrollTestingSupport.h"

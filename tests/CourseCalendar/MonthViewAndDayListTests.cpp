@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/RVUIViewHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/RVUIViewHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "CourseCalendar/Classes/Views/Cells/CourseCalendarListInfoCell.h"

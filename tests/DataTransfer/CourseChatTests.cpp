@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "DataTransfer/CourseChat.h"
 #include "DataTransfer/CourseChatHandler.h"
 #include "Platform/Foundation/Text.h"

@@ -9,7 +9,7 @@
 #include "DoodleViewFixture.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 namespace doodletest {
 namespace {

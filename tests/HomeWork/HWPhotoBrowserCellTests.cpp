@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 
-#include "Base/View/ProgressHUD.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "HomeWork/Browser/HWPhotoBrowserCell.h"
 #include "HomeWorkPictureFixture.h"
 #include "Platform/Testing/TestingSupport.h"

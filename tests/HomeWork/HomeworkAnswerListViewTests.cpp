@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "HomeWork/Browser/HWPhotoBrowser.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/BaseRoute.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/NetworkFixture.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "HomeWork/Check/HomeWorkCheckViewController.h"

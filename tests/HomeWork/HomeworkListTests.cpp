@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseRoute.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/RVUIViewHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Overlays/RVUIViewHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "BaseDatas/NetworkFixture.h"
@@ -31,7 +31,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVDatas/Model/HomeWorkModel.h"
 #include "TAVDatas/Model/HomeWorkParam.h"
 

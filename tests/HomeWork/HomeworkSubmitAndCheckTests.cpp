@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseRoute.h"
-#include "Base/RouteHelper.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/Routing/RouteHelper.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "HomeWork/Annotation/HomeWorkCommentView.h"
 #include "HomeWork/Annotation/HomeWorkCommentViewController.h"
@@ -28,9 +28,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/PhotoAlbumLibrary.h"
-#include "PublicUIClass/PublicView/KVRActionSheetViewForPad.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Dialogs/KVRActionSheetViewForPad.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "sandbox/lib/SampleAlbum.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 #include "TAVDatas/Model/HomeWorkDetailModel.h"

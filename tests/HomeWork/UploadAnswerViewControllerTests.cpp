@@ -28,8 +28,8 @@
 #include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/PhotoAlbumLibrary.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "sandbox/lib/SampleAlbum.h"
 #include "TAVDatas/Model/AnswerImageModel.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "HomeWork/Browser/HWPhotoBrowser.h"
 #include "HomeWork/HomeWorkPictureFixture.h"
 #include "KVRImageBrowsing/ImageBrowsingView.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "ImagePickerFixture.h"
 #include "KVRImagePicker/Category/UIImageAsset.h"
 #include "KVRImagePicker/Main/KVRImagePickerViewController.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "ImagePickerFixture.h"
 #include "KVRImagePicker/Controllers/BrowseViewController.h"
 #include "KVRImagePicker/Controllers/RootImageViewController.h"

@@ -16,8 +16,8 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextView.h"
-#include "PublicUIClass/PublicView/FirstInstallPageView.h"
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "PublicUIClass/Panels/Guides/FirstInstallPageView.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BaseDatas/SandboxClientFixture.h"
-#include "Base/BaseViewController/BaseTabBarViewController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Screens/BaseTabBarViewController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/GTMessagePushHelper.h"
 #include "BaseDatas/Module/MessageModuleData.h"
@@ -27,7 +27,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
 namespace kvr::testing {

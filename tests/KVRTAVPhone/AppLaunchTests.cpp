@@ -3,7 +3,7 @@
 
 #include "AppLaunchFixture.h"
 
-#include "Base/BaseViewController/BaseWebViewController.h"
+#include "Base/Web/BaseWebViewController.h"
 
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Module/SysReportModuleData.h"
@@ -22,9 +22,9 @@
 #include "TAVDatas/Module/TAVCommonModuleData.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarItem.h"
-#include "PublicUIClass/PublicView/BannersComboView.h"
-#include "PublicUIClass/PublicView/FirstInstallPageView.h"
-#include "PublicUIClass/UIKitCategory/Badge.h"
+#include "PublicUIClass/Panels/Notices/BannersComboView.h"
+#include "PublicUIClass/Panels/Guides/FirstInstallPageView.h"
+#include "PublicUIClass/Tabs/Badge.h"
 
 namespace kvr::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ExternalURL.h"
 #include "Platform/UI/TabBar.h"
-#include "PublicUIClass/UIKitCategory/Badge.h"
+#include "PublicUIClass/Tabs/Badge.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Base/BaseScreenTestSupport.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/RouteHelper.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Routing/RouteHelper.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "BaseDatas/Model/SchoolModel.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/View/ProgressHUD.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Home/CourseHomePageMainSplitViewControllerForPad.h"
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
 #include "Platform/Foundation/FileManager.h"
@@ -19,7 +19,7 @@
 #include "TAVDatas/Module/TAVCommonModuleData.h"
 #include "KVRTAVPhone/KVRScreenDriver.h"
 #include "KVRTAVPhone/KVRStartupWalk.h"
-#include "PublicUIClass/PublicView/BannersComboView.h"
+#include "PublicUIClass/Panels/Notices/BannersComboView.h"
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Testing/ShellEvents.h"
 #include "Platform/Testing/VirtualDisplay.h"

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Model/SysServiceModel.h"
 #include "Messages/Feedback/FeedBackViewController.h"
 #include "Messages/MessagesFixture.h"
@@ -14,7 +14,7 @@
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
 
 namespace kvr::testing {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/BaseView/RefreshDrive.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/Refresh/RefreshDrive.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/UI/RefreshFooter.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
@@ -31,7 +31,7 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 
 namespace kvr::testing {
 namespace {

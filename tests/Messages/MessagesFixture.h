@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "PublicUIClass/ScreenFixtureSupport.h"
 #include "Platform/Foundation/Device.h"

@@ -11,7 +11,7 @@
 #include "BaseDatas/Model/CommonNoticeModel.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
-#include "PublicUIClass/PublicView/BannersComboView.h"
+#include "PublicUIClass/Panels/Notices/BannersComboView.h"
 
 namespace noticetest {
 

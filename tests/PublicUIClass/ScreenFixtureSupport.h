@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 namespace kvr::testing {
 

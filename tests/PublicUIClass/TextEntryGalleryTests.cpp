@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
@@ -10,20 +10,20 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/AttributedLabel.h"
-#include "PublicUIClass/PublicView/AutoSizeTextView.h"
-#include "PublicUIClass/PublicView/BaseToolView.h"
-#include "PublicUIClass/PublicView/ChatFaceView.h"
-#include "PublicUIClass/PublicView/ChatToolHelperView.h"
-#include "PublicUIClass/PublicView/ChatToolView.h"
-#include "PublicUIClass/PublicView/CommonView/VUMSearchBar.h"
-#include "PublicUIClass/PublicView/CustomButton.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
-#include "PublicUIClass/PublicView/LimitTextView.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
-#include "PublicUIClass/PublicView/RecordView.h"
-#include "PublicUIClass/PublicView/ToolbarView.h"
+#include "PublicUIClass/Labels/AttributedLabel.h"
+#include "PublicUIClass/TextInput/AutoSizeTextView.h"
+#include "PublicUIClass/ChatInput/BaseToolView.h"
+#include "PublicUIClass/ChatInput/ChatFaceView.h"
+#include "PublicUIClass/ChatInput/ChatToolHelperView.h"
+#include "PublicUIClass/ChatInput/ChatToolView.h"
+#include "PublicUIClass/Search/VUMSearchBar.h"
+#include "PublicUIClass/Buttons/CustomButton.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
+#include "PublicUIClass/TextInput/LimitTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
+#include "PublicUIClass/ChatInput/RecordView.h"
+#include "PublicUIClass/ChatInput/ToolbarView.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/ScreenClassRegistry.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Routing/ScreenClassRegistry.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/ProvinceModel.h"
 #include "LoginFormsFixture.h"

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/KVRLogModel.h"
 #include "LoginFormsFixture.h"
 #include "Platform/UI/Button.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
-#include "PublicUIClass/PublicView/RVImageValueView.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
+#include "PublicUIClass/Forms/RVImageValueView.h"
 #include "TAVLoginPhone/ForgotPasswordViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/SetupPasswordViewControllerFor_iPhone.h"
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "Base/BaseView/RefreshDrive.h"
-#include "Base/RouteHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/Refresh/RefreshDrive.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/GradeModel.h"

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "Base/BaseView/RefreshDrive.h"
-#include "Base/RouteHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/Refresh/RefreshDrive.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Model/CityModel.h"
 #include "BaseDatas/Model/ProvinceModel.h"
 #include "BaseDatas/Model/SchoolModel.h"
@@ -21,7 +21,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/RefreshFooter.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVLoginPhone/ChooseCurrentSchoolViewController.h"
 #include "TAVLoginPhone/CitySelectionViewController.h"
 #include "TAVLoginPhone/ProvinceListCell.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseDatas/Model/ThirdLoginParam.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/Testing/Testing.h"
@@ -16,7 +16,7 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
 #include "TAVLoginPhone/LoginViewFor_iPhone.h"
 #include "TAVLoginPhone/ParentAuditView_iPhone.h"
 #include "TAVLoginPhone/SMSVerificationLoginViewFor_iPhone.h"

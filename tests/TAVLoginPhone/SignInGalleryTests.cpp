@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "BaseDatas/Adapter/GradeDataAdapter.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Model/GradeModel.h"
@@ -19,8 +19,8 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/SelectGradeView.h"
-#include "PublicUIClass/PublicView/SelectRolesView.h"
+#include "PublicUIClass/Panels/Choosers/SelectGradeView.h"
+#include "PublicUIClass/Panels/Choosers/SelectRolesView.h"
 #include "TAVLoginPhone/LoginViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/LoginViewFor_iPhone.h"
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Model/ProvinceModel.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/Testing/TestingSupport.h"

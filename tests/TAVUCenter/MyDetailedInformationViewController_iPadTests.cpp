@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "BaseDatas/Model/GradeModel.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImagePickerController.h"

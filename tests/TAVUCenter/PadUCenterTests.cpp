@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "TAVDatas/Module/TAVHomeWorkModuleData.h"
 #include "TAVUCenter/Cells/PersonalHeaderView.h"

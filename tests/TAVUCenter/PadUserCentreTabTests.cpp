@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppLaunchFixture.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/NavigationBar.h"

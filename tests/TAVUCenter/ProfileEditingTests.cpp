@@ -16,7 +16,7 @@
 #include "UserInformation/Editors/ChangePhoneViewController.h"
 #include "UserInformation/Editors/ChangeQQViewController.h"
 #include "UserInformation/MyDetailedInformationViewController.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
 
 namespace kvr::testing {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/View/ProgressHUD.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "PublicUIClass/ScreenFixtureSupport.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"

@@ -10,7 +10,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 #include "TAVDatas/Model/StudyProgressModel.h"
 #include "TAVUCenter/Cells/ChangeAccountCell.h"
 #include "TAVUCenter/Cells/StudyProgressCell.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Base/BaseViewController/BaseWebViewController.h"
+#include "Base/Web/BaseWebViewController.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Label.h"

@@ -4,7 +4,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/Web/WebView.h"
-#include "PublicUIClass/PublicViewController/H5ViewController.h"
+#include "PublicUIClass/Web/H5ViewController.h"
 
 namespace {
 

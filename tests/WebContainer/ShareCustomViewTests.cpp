@@ -1,7 +1,7 @@
 // The share panel over the share service's stand-in.
 #include <gtest/gtest.h>
 
-#include "Base/View/BaseShareView.h"
+#include "Base/Share/BaseShareView.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Services/ShareService.h"
 #include "Platform/Testing/Testing.h"
@@ -12,7 +12,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/ShareView/ShareCustomView.h"
+#include "PublicUIClass/Panels/Share/ShareCustomView.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseViewController/BaseWebViewController.h"
+#include "Base/Web/BaseWebViewController.h"
 #include "Base/WTImagePickerController/WTImagePickerController.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
@@ -33,7 +33,7 @@
 #include "Platform/UI/Window.h"
 #include "Platform/Web/WebEngineTesting.h"
 #include "Platform/Web/WebView.h"
-#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "PublicUIClass/Web/KVRWebViewBridge.h"
 #include "sandbox/lib/SandboxWebPages.h"
 
 namespace {

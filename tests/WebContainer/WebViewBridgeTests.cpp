@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/View/KVRWebViewHandler.h"
+#include "Base/Web/KVRWebViewHandler.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/Base64.h"
@@ -21,8 +21,8 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Platform/Web/WebView.h"
-#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
-#include "PublicUIClass/PublicView/ShareView/ShareCustomView.h"
+#include "PublicUIClass/Web/KVRWebViewBridge.h"
+#include "PublicUIClass/Panels/Share/ShareCustomView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "../BaseDatas/SandboxClientFixture.h"
-#include "Base/View/KVRWebViewHandler.h"
-#include "Base/View/ProgressHUD.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/Web/KVRWebViewHandler.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Base/WTImagePickerController/WTImagePickerController.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Config.h"
@@ -25,8 +25,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 #include "Platform/Web/WebView.h"
-#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
-#include "PublicUIClass/PublicView/KVRWebViewHandlerPhotos.h"
+#include "PublicUIClass/Web/KVRWebViewBridge.h"
+#include "PublicUIClass/Web/KVRWebViewHandlerPhotos.h"
 
 namespace {
 

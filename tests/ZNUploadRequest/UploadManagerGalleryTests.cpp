@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "BaseDatas/DbFixture.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
@@ -16,7 +16,7 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
 #include "TAVUCenter/UploadManager/UploadsVideoManagerCell.h"
 

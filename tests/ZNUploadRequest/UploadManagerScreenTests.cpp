@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
 #include "Platform/UI/Button.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"

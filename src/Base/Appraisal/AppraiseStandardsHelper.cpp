@@ -1,4 +1,4 @@
-#include "Base/Helper/AppraiseStandardsHelper.h"
+#include "Base/Appraisal/AppraiseStandardsHelper.h"
 
 namespace kvr {
 

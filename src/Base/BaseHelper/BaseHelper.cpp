@@ -1,5 +1,5 @@
 // BaseHelper: Dates, numbers and texts, permissions and disk, grouping and matching, picture addresses.
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 
 #include <algorithm>
 #include <cstdio>

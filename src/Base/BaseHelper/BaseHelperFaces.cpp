@@ -1,5 +1,5 @@
 // BaseHelper: The emoji faces: names, codes and their pictures in text.
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 
 #include <algorithm>
 #include <functional>

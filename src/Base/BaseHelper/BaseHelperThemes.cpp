@@ -1,5 +1,5 @@
 // BaseHelper: Themed pictures from the resource bundles, and coloured discs.
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,8 +7,8 @@
 #include <iterator>
 #include <optional>
 
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Screen.h"

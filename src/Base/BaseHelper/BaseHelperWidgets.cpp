@@ -1,10 +1,10 @@
 // BaseHelper: Widget factories and text measurement.
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 
 #include <cfloat>
 
-#include "Base/View/RVTextField.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/TextInput/RVTextField.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Platform/Foundation/Regex.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

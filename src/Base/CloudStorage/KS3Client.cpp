@@ -1,10 +1,10 @@
-#include "Base/Helper/KS3Client.h"
+#include "Base/CloudStorage/KS3Client.h"
 
 #include <cstdio>
 #include <ctime>
 #include <mutex>
 
-#include "Base/Helper/KS3Util.h"
+#include "Base/CloudStorage/KS3Util.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Text.h"

@@ -1,10 +1,10 @@
-#include "Base/Helper/KS3Upload.h"
+#include "Base/CloudStorage/KS3Upload.h"
 
 #include <algorithm>
 #include <iostream>
 #include <iterator>
 
-#include "Base/Helper/KS3Util.h"
+#include "Base/CloudStorage/KS3Util.h"
 #include "Platform/Foundation/DispatchQueue.h"
 
 namespace kvr {

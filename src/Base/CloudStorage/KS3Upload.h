@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/KS3Client.h"
+#include "Base/CloudStorage/KS3Client.h"
 
 namespace pf {
 class DispatchQueue;

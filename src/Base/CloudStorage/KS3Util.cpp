@@ -1,8 +1,8 @@
-#include "Base/Helper/KS3Util.h"
+#include "Base/CloudStorage/KS3Util.h"
 
 #include <iostream>
 
-#include "Base/Helper/KS3Client.h"
+#include "Base/CloudStorage/KS3Client.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Crypto.h"

@@ -1,4 +1,4 @@
-#include "Base/Helper/RVPermissionHelper.h"
+#include "Base/Device/RVPermissionHelper.h"
 
 #include <atomic>
 #include <memory>

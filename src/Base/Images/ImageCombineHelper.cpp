@@ -1,4 +1,4 @@
-#include "Base/Helper/ImageCombineHelper.h"
+#include "Base/Images/ImageCombineHelper.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
-#include "Base/Helper/RVImageHelper.h"
+#include "Base/Images/RVImageHelper.h"
 
 #include <cstdio>
 #include <filesystem>
 
-#include "Base/UICategory/UIImagePickerControllerCategory.h"
-#include "Base/UICategory/UIImageUtilityRoundedCorner.h"
+#include "Base/Images/UIImagePickerControllerCategory.h"
+#include "Base/Images/UIImageUtilityRoundedCorner.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/UI/Application.h"

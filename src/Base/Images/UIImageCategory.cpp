@@ -1,4 +1,4 @@
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Images/UIImageCategory.h"
 
 #include <algorithm>
 #include <any>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "Base/UICategory/UIImageUtilityRoundedCorner.h"
+#include "Base/Images/UIImageUtilityRoundedCorner.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Text.h"

@@ -1,4 +1,4 @@
-#include "Base/UICategory/UIImagePickerControllerCategory.h"
+#include "Base/Images/UIImagePickerControllerCategory.h"
 
 #include <map>
 #include <mutex>

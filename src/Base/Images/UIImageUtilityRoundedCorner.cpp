@@ -1,4 +1,4 @@
-#include "Base/UICategory/UIImageUtilityRoundedCorner.h"
+#include "Base/Images/UIImageUtilityRoundedCorner.h"
 
 #include <algorithm>
 #include <cmath>

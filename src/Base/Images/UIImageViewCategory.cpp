@@ -1,10 +1,10 @@
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpClient.h"

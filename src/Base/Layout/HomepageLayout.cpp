@@ -1,4 +1,4 @@
-#include "Base/Helper/HomepageLayout.h"
+#include "Base/Layout/HomepageLayout.h"
 
 namespace kvr {
 

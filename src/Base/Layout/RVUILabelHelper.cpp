@@ -1,4 +1,4 @@
-#include "Base/Helper/RVUILabelHelper.h"
+#include "Base/Layout/RVUILabelHelper.h"
 
 #include "Platform/UI/Label.h"
 

@@ -1,4 +1,4 @@
-#include "Base/UICategory/UIButtonCategory.h"
+#include "Base/Layout/UIButtonCategory.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 
 #include <numbers>
 

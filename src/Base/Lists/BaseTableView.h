@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "Base/BaseView/BaseView.h"
-#include "Base/BaseView/TableRefreshOwner.h"
+#include "Base/Screens/BaseView.h"
+#include "Base/Refresh/TableRefreshOwner.h"
 
 namespace ui {
 class TableView;

@@ -1,4 +1,4 @@
-#include "Base/BaseCell/BaseTableViewCell.h"
+#include "Base/Lists/BaseTableViewCell.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "Base/BaseViewController/BaseTableViewController.h"
+#include "Base/Lists/BaseTableViewController.h"
 
 #include "Platform/UI/View.h"
 

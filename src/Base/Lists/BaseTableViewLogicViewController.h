@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "Base/BaseView/TableRefreshOwner.h"
-#include "Base/BaseViewController/BaseLogicViewController.h"
+#include "Base/Refresh/TableRefreshOwner.h"
+#include "Base/Screens/BaseLogicViewController.h"
 
 namespace ui {
 class TableView;

@@ -1,4 +1,4 @@
-#include "Base/BaseView/BaseControl.h"
+#include "Base/Overlays/BaseControl.h"
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Screen.h"

@@ -1,4 +1,4 @@
-#include "Base/View/DotIndicatorView.h"
+#include "Base/Overlays/DotIndicatorView.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 
 #include <algorithm>
 #include <cmath>

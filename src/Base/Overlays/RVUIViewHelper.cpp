@@ -1,6 +1,6 @@
-#include "Base/Helper/RVUIViewHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
 
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"

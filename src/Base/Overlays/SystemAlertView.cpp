@@ -1,4 +1,4 @@
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 
 #include <algorithm>
 

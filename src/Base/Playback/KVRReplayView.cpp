@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Playback/PlaybackOverlayLayout.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Button.h"

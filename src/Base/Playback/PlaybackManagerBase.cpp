@@ -1,4 +1,4 @@
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/FileManager.h"

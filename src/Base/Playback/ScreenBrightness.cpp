@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Color.h"

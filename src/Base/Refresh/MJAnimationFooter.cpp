@@ -1,4 +1,4 @@
-#include "Base/BaseView/MJAnimationFooter.h"
+#include "Base/Refresh/MJAnimationFooter.h"
 
 #include "Platform/UI/Image.h"
 

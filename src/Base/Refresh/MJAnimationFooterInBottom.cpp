@@ -1,6 +1,6 @@
-#include "Base/BaseView/MJAnimationFooterInBottom.h"
+#include "Base/Refresh/MJAnimationFooterInBottom.h"
 
-#include "Base/BaseView/MJAnimationFooter.h"
+#include "Base/Refresh/MJAnimationFooter.h"
 
 namespace kvr {
 

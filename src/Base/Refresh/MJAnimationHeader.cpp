@@ -1,6 +1,6 @@
-#include "Base/BaseView/MJAnimationHeader.h"
+#include "Base/Refresh/MJAnimationHeader.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Image.h"
 
 namespace kvr {

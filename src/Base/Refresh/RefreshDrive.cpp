@@ -1,7 +1,7 @@
-#include "Base/BaseView/RefreshDrive.h"
+#include "Base/Refresh/RefreshDrive.h"
 
-#include "Base/BaseView/MJAnimationHeader.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Refresh/MJAnimationHeader.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/RefreshFooter.h"

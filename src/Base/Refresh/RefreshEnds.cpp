@@ -1,6 +1,6 @@
-#include "Base/BaseView/RefreshEnds.h"
+#include "Base/Refresh/RefreshEnds.h"
 
-#include "Base/BaseView/RefreshDrive.h"
+#include "Base/Refresh/RefreshDrive.h"
 #include "Platform/UI/ScrollView.h"
 
 namespace kvr {

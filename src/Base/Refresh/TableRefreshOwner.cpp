@@ -1,7 +1,7 @@
-#include "Base/BaseView/TableRefreshOwner.h"
+#include "Base/Refresh/TableRefreshOwner.h"
 
-#include "Base/BaseView/MJAnimationHeader.h"
-#include "Base/BaseView/RefreshDrive.h"
+#include "Base/Refresh/MJAnimationHeader.h"
+#include "Base/Refresh/RefreshDrive.h"
 #include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/TableView.h"
 

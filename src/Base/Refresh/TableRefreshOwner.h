@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "Base/BaseView/RefreshEnds.h"
+#include "Base/Refresh/RefreshEnds.h"
 
 namespace ui {
 class TableView;

@@ -1,4 +1,4 @@
-#include "Base/Helper/ResourcesHelper.h"
+#include "Base/Resources/ResourcesHelper.h"
 
 #include <fstream>
 #include <map>

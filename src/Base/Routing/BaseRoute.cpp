@@ -1,8 +1,8 @@
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 #include <cstdio>
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"

@@ -1,4 +1,4 @@
-#include "Base/RouteHelper.h"
+#include "Base/Routing/RouteHelper.h"
 
 #include "Platform/UI/ViewController.h"
 

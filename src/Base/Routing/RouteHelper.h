@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 
 #include <map>
 

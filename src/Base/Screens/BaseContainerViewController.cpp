@@ -1,4 +1,4 @@
-#include "Base/BaseViewController/BaseContainerViewController.h"
+#include "Base/Screens/BaseContainerViewController.h"
 
 #include <algorithm>
 #include <cassert>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/Geometry.h"
 
 namespace ui {

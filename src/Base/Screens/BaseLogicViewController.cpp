@@ -1,6 +1,6 @@
-#include "Base/BaseViewController/BaseLogicViewController.h"
+#include "Base/Screens/BaseLogicViewController.h"
 
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/UI/Application.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/BaseViewController/BaseWebViewController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Web/BaseWebViewController.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 
 #include "Platform/UI/NavigationBar.h"
 

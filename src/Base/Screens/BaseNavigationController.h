@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
 

@@ -1,8 +1,8 @@
-#include "Base/BaseViewController/BaseSplitViewController.h"
+#include "Base/Screens/BaseSplitViewController.h"
 
 #include <cstdio>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/View.h"
 
 namespace kvr {

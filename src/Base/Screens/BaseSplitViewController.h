@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "Platform/UI/SplitViewController.h"
 
 namespace kvr {

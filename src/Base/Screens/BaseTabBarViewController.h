@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "Platform/UI/TabBarController.h"
 
 namespace kvr {

@@ -1,4 +1,4 @@
-#include "Base/BaseView/BaseView.h"
+#include "Base/Screens/BaseView.h"
 
 namespace kvr {
 

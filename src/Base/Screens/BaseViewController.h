@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/ViewController.h"
 

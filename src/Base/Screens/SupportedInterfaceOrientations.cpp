@@ -1,4 +1,4 @@
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 
 #include "Platform/Foundation/Device.h"
 

@@ -1,4 +1,4 @@
-#include "Base/Helper/RealtimeSearchUtil.h"
+#include "Base/Search/RealtimeSearchUtil.h"
 
 #include <nlohmann/json.hpp>
 

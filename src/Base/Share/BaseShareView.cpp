@@ -1,4 +1,4 @@
-#include "Base/View/BaseShareView.h"
+#include "Base/Share/BaseShareView.h"
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"

@@ -1,10 +1,10 @@
-#include "Base/Helper/ShareHelper.h"
+#include "Base/Share/ShareHelper.h"
 
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Services/ShareService.h"
 #include "Platform/UI/Image.h"

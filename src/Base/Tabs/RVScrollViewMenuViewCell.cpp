@@ -1,8 +1,8 @@
-#include "Base/BaseCell/RVScrollViewMenuViewCell.h"
+#include "Base/Tabs/RVScrollViewMenuViewCell.h"
 
 #include <algorithm>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 

@@ -1,4 +1,4 @@
-#include "Base/View/RVTextField.h"
+#include "Base/TextInput/RVTextField.h"
 
 namespace kvr {
 

@@ -1,6 +1,6 @@
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Theme/UIColorCategory.h"
 
 namespace kvr {
 

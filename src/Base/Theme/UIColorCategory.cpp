@@ -1,4 +1,4 @@
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Theme/UIColorCategory.h"
 
 #include <algorithm>
 #include <cmath>

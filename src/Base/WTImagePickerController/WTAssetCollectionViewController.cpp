@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Base/WTImagePickerController/WTPhotoPreviewController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"

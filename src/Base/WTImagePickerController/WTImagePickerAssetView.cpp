@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"

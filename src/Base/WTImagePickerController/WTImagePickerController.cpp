@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"

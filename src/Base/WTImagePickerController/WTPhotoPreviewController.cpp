@@ -1,6 +1,6 @@
 #include "Base/WTImagePickerController/WTPhotoPreviewController.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/View/KVRWebViewHandler.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Web/KVRWebViewHandler.h"
 
 namespace ui {
 class BarButtonItem;

@@ -1,4 +1,4 @@
-#include "Base/View/KVRWebViewHandler.h"
+#include "Base/Web/KVRWebViewHandler.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

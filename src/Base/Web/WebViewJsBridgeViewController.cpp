@@ -1,9 +1,9 @@
-#include "Base/BaseViewController/WebViewJsBridgeViewController.h"
+#include "Base/Web/WebViewJsBridgeViewController.h"
 
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/Web/WebView.h"

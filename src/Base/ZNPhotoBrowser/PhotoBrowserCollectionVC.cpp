@@ -1,6 +1,6 @@
 #include "Base/ZNPhotoBrowser/PhotoBrowserCollectionVC.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 
 namespace kvr {
 

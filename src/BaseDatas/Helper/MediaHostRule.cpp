@@ -1,6 +1,6 @@
 #include "BaseDatas/Helper/MediaHostRule.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/DataConfig.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "Base/View/KVRWebViewHandler.h"
+#include "Base/Web/KVRWebViewHandler.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Url.h"

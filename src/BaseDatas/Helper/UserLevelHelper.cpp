@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"

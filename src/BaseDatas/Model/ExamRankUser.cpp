@@ -1,6 +1,6 @@
 #include "BaseDatas/Model/ExamRankUser.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Model/ReplyExamModel.h"
 
 namespace kvr {

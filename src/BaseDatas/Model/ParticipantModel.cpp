@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Model/ParticipantDisplayModel.h"
 #include "Platform/UI/View.h"
 #include "RVUtils/NSCategory/NSStringBase64.h"

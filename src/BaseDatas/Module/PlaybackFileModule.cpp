@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Adapter/CourseVideoDataAdapter.h"
 #include "BaseDatas/Adapter/PlaybackFileAdapter.h"
 #include "BaseDatas/Adapter/VideoUploadDataAdapter.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Adapter/NoticeInfoModelDataAdapter.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/DataConfig.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Model/VideoReplayStaticParam.h"
@@ -26,8 +26,8 @@
 #include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/VideoHUDView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Player/VideoHUDView.h"
 
 namespace kvr {
 

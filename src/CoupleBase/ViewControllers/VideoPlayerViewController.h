@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/Foundation/Date.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerControllView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerGuideView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerHistoryView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerSliderView.h"
+#include "PublicUIClass/Player/KVRPlayerControllView.h"
+#include "PublicUIClass/Player/KVRPlayerGuideView.h"
+#include "PublicUIClass/Player/KVRPlayerHistoryView.h"
+#include "PublicUIClass/Player/KVRPlayerSliderView.h"
 
 namespace pf {
 class MediaPlayerView;

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Adapter/CourseVideoDataAdapter.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
@@ -23,8 +23,8 @@
 #include "Platform/Media/VideoPlayer.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/PanGestureRecognizer.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/VideoHUDView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Player/VideoHUDView.h"
 
 namespace kvr {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/CourseImageModel.h"
 #include "BaseDatas/Model/CoursewareItemModel.h"

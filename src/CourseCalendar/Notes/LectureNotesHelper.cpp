@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/CoursewareItemModel.h"
 #include "BaseDatas/Model/CoursewareModel.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "CourseCalendar/Notes/MenuModel.h"
 #include "CourseCalendar/Notes/MenuTableViewCell.h"
 #include "Platform/UI/Application.h"

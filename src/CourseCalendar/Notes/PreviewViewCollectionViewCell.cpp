@@ -1,8 +1,8 @@
 #include "CourseCalendar/Notes/PreviewViewCollectionViewCell.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/CourseImageModel.h"
 #include "BaseDatas/Model/CoursewareItemModel.h"
 #include "CourseCalendar/Notes/KVRPicUIScrollView.h"

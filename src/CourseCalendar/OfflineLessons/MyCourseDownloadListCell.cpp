@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -14,8 +14,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 namespace kvr {
 

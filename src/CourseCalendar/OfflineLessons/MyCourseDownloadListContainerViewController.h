@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "CourseCalendar/OfflineLessons/MyCourseDownloadListViewController.h"
-#include "PublicUIClass/PublicView/RVScrollViewMenuView.h"
+#include "PublicUIClass/Tabs/RVScrollViewMenuView.h"
 
 namespace kvr {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVUIViewHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
@@ -24,8 +24,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 
 namespace kvr {
 

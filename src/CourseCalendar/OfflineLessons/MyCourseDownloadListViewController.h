@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "CourseCalendar/OfflineLessons/MyCourseDownloadListCell.h"
 #include "Platform/UI/TableView.h"
 

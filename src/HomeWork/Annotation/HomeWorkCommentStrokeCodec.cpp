@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "BaseDatas/Model/DrawModelList.h"
 #include "BaseDatas/Model/LocalDrawModel.h"
 

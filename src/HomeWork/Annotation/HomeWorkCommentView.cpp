@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/DataDefault.h"
 #include "BaseDatas/Model/LocalDrawModel.h"
 #include "CourseHandle/DoodleMainManager.h"

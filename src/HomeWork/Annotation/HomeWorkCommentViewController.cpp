@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "HomeWork/HomeWorkToolButtons.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "BaseDatas/Model/ImageModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "HomeWork/Annotation/HomeWorkCommentView.h"
@@ -18,7 +18,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 #include "TAVDatas/Model/UploadPicRemarkParam.h"
 #include "TAVDatas/Module/TAVHomeWorkModuleData.h"

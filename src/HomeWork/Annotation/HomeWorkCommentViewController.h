@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "HomeWork/Annotation/HomeWorkCommentToolItem.h"
 
 namespace ui {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Button.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "HomeWork/HomeWorkToolButtons.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "HomeWork/Browser/HWPhoto.h"
 #include "HomeWork/Browser/HWPhotoBrowser.h"
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
@@ -17,7 +17,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVDatas/Model/AnswerItemModel.h"
 #include "TAVDatas/Model/CheckAnswerParam.h"
 #include "TAVDatas/Module/TAVHomeWorkModuleData.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "HomeWork/Annotation/HomeWorkCommentViewController.h"
 #include "HomeWork/Check/HomeWorkCheckCell.h"
 #include "HomeWork/Check/HomeWorkCheckToolItem.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Layer.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
 #include "TAVDatas/Model/AnswerImageModel.h"
 
 namespace kvr {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVDatas/Model/AnswerImageModel.h"
 

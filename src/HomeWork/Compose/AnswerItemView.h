@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/LimitTextView.h"
+#include "PublicUIClass/TextInput/LimitTextView.h"
 
 namespace ui {
 class Button;

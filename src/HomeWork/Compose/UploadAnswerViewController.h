@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "HomeWork/Compose/AnswerItemTableCell.h"
 #include "KVRActionSheetView/KVRActionSheetView.h"
 #include "KVRImagePicker/Main/KVRImagePickerViewController.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/TableView.h"
-#include "PublicUIClass/PublicView/KVRActionSheetViewForPad.h"
+#include "PublicUIClass/Dialogs/KVRActionSheetViewForPad.h"
 
 namespace kvr {
 

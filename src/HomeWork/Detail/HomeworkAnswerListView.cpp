@@ -1,6 +1,6 @@
 #include "HomeWork/Detail/HomeworkAnswerListView.h"
 
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "HomeWork/Browser/HWPhotoBrowser.h"
 #include "HomeWork/Detail/HomeworkPictureAddress.h"

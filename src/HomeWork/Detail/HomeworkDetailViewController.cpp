@@ -1,10 +1,10 @@
 #include "HomeWork/Detail/HomeworkDetailViewController.h"
 
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Module/ModuleReply.h"
 #include "HomeWork/Detail/HomeworkAnswerListView.h"

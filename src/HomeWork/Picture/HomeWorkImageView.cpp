@@ -1,8 +1,8 @@
 #include "HomeWork/Picture/HomeWorkImageView.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "HomeWork/Detail/HomeworkPictureAddress.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Image.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "KVRAdvBanner/View/UIImageAdvExtension.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/GraphicsContext.h"

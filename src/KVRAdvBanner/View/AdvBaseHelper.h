@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/UI/Geometry.h"
 
 namespace ui {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Url.h"

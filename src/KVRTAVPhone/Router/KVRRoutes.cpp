@@ -1,7 +1,7 @@
 #include "KVRTAVPhone/Router/KVRRoutes.h"
 
-#include "Base/BaseRoute.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "CourseCalendar/OfflineLessons/MyCourseDownloadListContainerViewController.h"
 #include "HomeWork/BaseHomeWorkViewController.h"

@@ -2,7 +2,7 @@
 // Presents the teacher's appraisal of the student "targetUid" in the lesson "courseId" as a form
 // sheet.
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -2,7 +2,7 @@
 // Presents the tablet's appraisal of the teacher for the lesson "courseModel" (a MyCourseModel)
 // as a form sheet, read-only when "hasComment".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -2,7 +2,7 @@
 // Pushes the phone's appraisal of the teacher for the lesson "model" (a MyCourseModel), read-only
 // when "hasComment".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

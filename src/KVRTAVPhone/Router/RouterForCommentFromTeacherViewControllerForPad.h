@@ -1,7 +1,7 @@
 #pragma once
 // Presents both appraisals of the lesson "courseId" as a form sheet.
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

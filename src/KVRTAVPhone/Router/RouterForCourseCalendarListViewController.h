@@ -1,7 +1,7 @@
 #pragma once
 // Pushes the course calendar.
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

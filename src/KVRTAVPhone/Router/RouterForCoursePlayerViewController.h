@@ -1,7 +1,7 @@
 #pragma once
 // Presents the replay of "courseId", from downloaded files when "isOfflinePlay".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

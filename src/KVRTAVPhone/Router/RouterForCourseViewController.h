@@ -2,7 +2,7 @@
 // Presents the tablet classroom of the listed lesson "model" (already appraised unless its
 // evaluateStatus is 0), with an assistant's choice "assistantOnline" (a flag or 0/1).
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -2,7 +2,7 @@
 // Pushes the classroom of the listed lesson "model" (already appraised unless its
 // evaluateStatus is 0) with the class code "inviteCode".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

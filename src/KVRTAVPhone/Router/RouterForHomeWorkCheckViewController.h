@@ -1,7 +1,7 @@
 #pragma once
 // Pushes the homework's checking screen for the route's "homeworkId" and its answers ("dataSource").
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pushes the homework detail of the route's "homeworkId".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -3,7 +3,7 @@
 // "requestLectureNotesDataForPhone" (also with a trailing colon), with the lesson (a
 // CourseTAVModel) under "model" or "courseModel".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -1,6 +1,6 @@
 #include "KVRTAVPhone/Router/RouterForMyDetailedInformationViewController.h"
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "BaseDatas/Model/SchoolModel.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
 #include "Platform/UI/NavigationController.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pushes the trial-lesson booking form; the route takes no parameters.
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

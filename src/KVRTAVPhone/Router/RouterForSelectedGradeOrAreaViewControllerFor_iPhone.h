@@ -2,7 +2,7 @@
 // Pushes the grade or area list "selectedInfoType"; the caller, when it listens, is told
 // the choice.
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pushes the tablet school search with "gradeId" and "isPerfect".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -2,7 +2,7 @@
 // Pushes the phone package detail of "sketchModel" (a SketchTAVModel) or "sketchId", with
 // the optional "enteryType".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

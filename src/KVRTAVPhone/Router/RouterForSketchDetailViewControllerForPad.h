@@ -2,7 +2,7 @@
 // Pushes the tablet package detail of "sketchModel" (a SketchTAVModel) or "sketchId", with
 // the optional "enteryType", "backItemType" and "popVCBlock" (a std::function<void()>).
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pushes the homework's answer composition for the route's "homeworkId".
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

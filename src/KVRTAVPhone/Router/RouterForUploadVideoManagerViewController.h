@@ -1,7 +1,7 @@
 #pragma once
 // Pushes the teacher's recording-upload manager.
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 
 namespace kvr {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "RVUtils/RVStaticHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Model/SuggestParam.h"
 #include "BaseDatas/Model/SysServiceModel.h"
 #include "BaseDatas/Module/UserModuleData.h"
@@ -19,9 +19,9 @@
 #include "Platform/UI/ShapeLayer.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/TableViewCell.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace kvr {

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Messages/Feedback/FeedbackServerView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/GirdView/PhotosCollectionView.h"
-#include "PublicUIClass/PublicView/LimitTextView.h"
+#include "PublicUIClass/Photos/PhotosCollectionView.h"
+#include "PublicUIClass/TextInput/LimitTextView.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CustomButton.h"
+#include "PublicUIClass/Buttons/CustomButton.h"
 
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Font.h"

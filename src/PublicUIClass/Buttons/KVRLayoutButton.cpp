@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/KVRLayoutButton.h"
+#include "PublicUIClass/Buttons/KVRLayoutButton.h"
 
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicView/other/RVImgTitleButton.h"
+#include "PublicUIClass/Buttons/RVImgTitleButton.h"
 
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/other/UIButtonVertical.h"
+#include "PublicUIClass/Buttons/UIButtonVertical.h"
 
 namespace kvr {
 

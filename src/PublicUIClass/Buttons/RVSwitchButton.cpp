@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/RVSwitchButton.h"
+#include "PublicUIClass/Buttons/RVSwitchButton.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/other/RVTabBarButton.h"
+#include "PublicUIClass/Buttons/RVTabBarButton.h"
 
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/other/UIButtonVertical.h"
+#include "PublicUIClass/Buttons/UIButtonVertical.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/UIButtonVertical.h"
+#include "PublicUIClass/Buttons/UIButtonVertical.h"
 
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

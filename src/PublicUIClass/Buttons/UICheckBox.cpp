@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/UICheckBox.h"
+#include "PublicUIClass/Buttons/UICheckBox.h"
 
 #include "Platform/UI/Image.h"
 

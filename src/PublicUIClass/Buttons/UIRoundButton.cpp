@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CommonView/UIRoundButton.h"
+#include "PublicUIClass/Buttons/UIRoundButton.h"
 
 namespace kvr {
 

@@ -1,7 +1,7 @@
-#include "PublicUIClass/PublicView/other/VUMIconTextButton.h"
+#include "PublicUIClass/Buttons/VUMIconTextButton.h"
 
-#include "Base/UICategory/UIImageCategory.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Images/UIImageCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

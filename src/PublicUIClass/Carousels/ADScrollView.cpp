@@ -1,16 +1,16 @@
-#include "PublicUIClass/PublicView/other/ADScrollView.h"
+#include "PublicUIClass/Carousels/ADScrollView.h"
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
-#include "PublicUIClass/PublicView/other/CarouselTimer.h"
+#include "PublicUIClass/Carousels/CarouselTimer.h"
 #include "RVUtils/NSCategory/NSTimerAddition.h"
 
 namespace kvr {

@@ -1,11 +1,11 @@
-#include "PublicUIClass/PublicView/other/RVCycleScrollView.h"
+#include "PublicUIClass/Carousels/RVCycleScrollView.h"
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/other/CarouselTimer.h"
+#include "PublicUIClass/Carousels/CarouselTimer.h"
 #include "RVUtils/NSCategory/NSTimerAddition.h"
 
 namespace kvr {

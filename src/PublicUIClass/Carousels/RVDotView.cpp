@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/PageScrollView/RVDotView.h"
+#include "PublicUIClass/Carousels/RVDotView.h"
 
-#include "Base/Helper/RVImageHelper.h"
+#include "Base/Images/RVImageHelper.h"
 #include "Platform/UI/ImageView.h"
 
 namespace kvr {

@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/PageScrollView/RVPageScrollView.h"
+#include "PublicUIClass/Carousels/RVPageScrollView.h"
 
 #include <cmath>
 
-#include "Base/UICategory/UIViewCategory.h"
-#include "PublicUIClass/PublicView/PageScrollView/RVDotView.h"
+#include "Base/Layout/UIViewCategory.h"
+#include "PublicUIClass/Carousels/RVDotView.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/PieChartView.h"
+#include "PublicUIClass/Charts/PieChartView.h"
 
 #include <cmath>
 #include <cstdio>

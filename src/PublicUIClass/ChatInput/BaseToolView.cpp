@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/BaseToolView.h"
+#include "PublicUIClass/ChatInput/BaseToolView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/CustomButton.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/Buttons/CustomButton.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 
 namespace kvr {
 

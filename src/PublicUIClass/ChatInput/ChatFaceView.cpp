@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/ChatFaceView.h"
+#include "PublicUIClass/ChatInput/ChatFaceView.h"
 
 #include <cmath>
 #include <mutex>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/PageControl.h"

@@ -1,15 +1,15 @@
-#include "PublicUIClass/PublicView/ChatToolHelperView.h"
+#include "PublicUIClass/ChatInput/ChatToolHelperView.h"
 
 #include <cmath>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/CustomButton.h"
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
+#include "PublicUIClass/Buttons/CustomButton.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
 
 namespace kvr {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseView/BaseView.h"
+#include "Base/Screens/BaseView.h"
 #include "Platform/UI/TextView.h"
 
 namespace ui {

@@ -1,11 +1,11 @@
-#include "PublicUIClass/PublicView/ChatToolView.h"
+#include "PublicUIClass/ChatInput/ChatToolView.h"
 
 #include <any>
 #include <mutex>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
@@ -13,8 +13,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/BaseToolView.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/ChatInput/BaseToolView.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 
 namespace kvr {
 

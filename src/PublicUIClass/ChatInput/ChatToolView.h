@@ -11,7 +11,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/ChatFaceView.h"
+#include "PublicUIClass/ChatInput/ChatFaceView.h"
 
 namespace pf {
 struct Notification;

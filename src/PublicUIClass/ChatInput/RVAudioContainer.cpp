@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/RVAudioContainer.h"
+#include "PublicUIClass/ChatInput/RVAudioContainer.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/RecordView.h"
+#include "PublicUIClass/ChatInput/RecordView.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"

@@ -1,11 +1,11 @@
-#include "PublicUIClass/PublicView/ToolbarView.h"
+#include "PublicUIClass/ChatInput/ToolbarView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
-#include "PublicUIClass/PublicView/CustomButton.h"
+#include "PublicUIClass/Buttons/CustomButton.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/AlertHelperView.h"
+#include "PublicUIClass/Dialogs/AlertHelperView.h"
 
 #include "Platform/Foundation/UserDefaults.h"
 #include "RVUtils/RVDeviceHelper.h"

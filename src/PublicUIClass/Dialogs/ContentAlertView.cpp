@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/ContentAlertView.h"
+#include "PublicUIClass/Dialogs/ContentAlertView.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace kvr {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
 
 namespace ui {
 class Button;

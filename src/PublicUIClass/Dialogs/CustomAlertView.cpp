@@ -1,13 +1,13 @@
-#include "PublicUIClass/PublicView/CustomAlertView.h"
+#include "PublicUIClass/Dialogs/CustomAlertView.h"
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
 
 #include "Platform/UI/Application.h"
 #include <cmath>

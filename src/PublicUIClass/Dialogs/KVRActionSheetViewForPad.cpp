@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/KVRActionSheetViewForPad.h"
+#include "PublicUIClass/Dialogs/KVRActionSheetViewForPad.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -9,7 +9,7 @@
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/Touch.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
 
 namespace kvr {
 

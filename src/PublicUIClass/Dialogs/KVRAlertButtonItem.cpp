@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
 
 namespace kvr {
 

@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/KVRAlertPresenters.h"
+#include "PublicUIClass/Dialogs/KVRAlertPresenters.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 namespace kvr {
 

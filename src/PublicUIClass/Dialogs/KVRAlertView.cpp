@@ -1,17 +1,17 @@
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/ALSeperatorP5View.h"
+#include "PublicUIClass/Shapes/ALSeperatorP5View.h"
 
 namespace kvr {
 

@@ -12,7 +12,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
 
 namespace ui {
 class Button;

@@ -1,13 +1,13 @@
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
 
 namespace kvr {
 

@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/KVRNetworkTestView.h"
+#include "PublicUIClass/Dialogs/KVRNetworkTestView.h"
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/ALSeperatorP5View.h"
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
+#include "PublicUIClass/Shapes/ALSeperatorP5View.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
 
 namespace kvr {
 

@@ -1,13 +1,13 @@
-#include "PublicUIClass/PublicView/CommonView/MultipleBoxView.h"
+#include "PublicUIClass/Dialogs/MultipleBoxView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
 
 namespace kvr {
 

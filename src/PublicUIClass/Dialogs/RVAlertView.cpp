@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/RVAlertView.h"
+#include "PublicUIClass/Dialogs/RVAlertView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
-#include "PublicUIClass/PublicView/PopupView/RVPopView.h"
+#include "PublicUIClass/Dialogs/RVPopView.h"
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
 
 namespace kvr {
 

@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicView/RVPromotion.h"
+#include "PublicUIClass/Dialogs/RVPromotion.h"
 
 #include <mutex>
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 
 namespace kvr {
 

@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/RVScrollviewAlertView.h"
+#include "PublicUIClass/Dialogs/RVScrollviewAlertView.h"
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CommonView/DialogAnimator.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Dialogs/DialogAnimator.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 namespace kvr {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
 
 namespace ui {
 class Button;

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 #include <cmath>
 #include <fstream>
@@ -6,14 +6,14 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Regex.h"
 #include "Platform/Foundation/Resources.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/TextLayout.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 
 namespace kvr {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "PublicUIClass/PublicView/EmojiView/RichTextLabel.h"
+#include "PublicUIClass/Emoji/RichTextLabel.h"
 
 namespace pf {
 class Regex;

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/EmojiView/RichTextLabel.h"
+#include "PublicUIClass/Emoji/RichTextLabel.h"
 
 #include <cmath>
 #include <limits>

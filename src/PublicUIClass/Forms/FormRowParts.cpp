@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/FormRowParts.h"
+#include "PublicUIClass/Forms/FormRowParts.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

@@ -1,7 +1,7 @@
-#include "PublicUIClass/PublicView/RVImageValueView.h"
+#include "PublicUIClass/Forms/RVImageValueView.h"
 
 #include "Platform/UI/ImageView.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
 
 namespace kvr {
 

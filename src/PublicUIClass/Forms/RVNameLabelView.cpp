@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicView/RVNameLabelView.h"
+#include "PublicUIClass/Forms/RVNameLabelView.h"
 
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/FormRowParts.h"
+#include "PublicUIClass/Forms/FormRowParts.h"
 
 namespace kvr {
 

@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/RVNameValueView.h"
+#include "PublicUIClass/Forms/RVNameValueView.h"
 
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/FormRowParts.h"
+#include "PublicUIClass/Forms/FormRowParts.h"
 
 namespace kvr {
 

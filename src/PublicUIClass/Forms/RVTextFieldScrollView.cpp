@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
+#include "PublicUIClass/Forms/RVTextFieldScrollView.h"
 
 #include <any>
 #include <string>
 
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Keyboard.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CollectionView/HorizontalFlowLayout.h"
+#include "PublicUIClass/IconGrid/HorizontalFlowLayout.h"
 
 #include <algorithm>
 #include <cmath>

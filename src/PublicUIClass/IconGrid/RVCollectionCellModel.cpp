@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CollectionView/RVCollectionCellModel.h"
+#include "PublicUIClass/IconGrid/RVCollectionCellModel.h"
 
 #include "Platform/Foundation/Json.h"
 

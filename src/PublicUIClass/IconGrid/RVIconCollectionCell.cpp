@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicView/CollectionView/RVIconCollectionCell.h"
+#include "PublicUIClass/IconGrid/RVIconCollectionCell.h"
 
 #include <limits>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

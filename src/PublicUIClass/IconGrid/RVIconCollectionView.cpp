@@ -1,17 +1,17 @@
-#include "PublicUIClass/PublicView/CollectionView/RVIconCollectionView.h"
+#include "PublicUIClass/IconGrid/RVIconCollectionView.h"
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Images/UIImageCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/CollectionView/HorizontalFlowLayout.h"
-#include "PublicUIClass/PublicView/CollectionView/RVIconCollectionCell.h"
+#include "PublicUIClass/IconGrid/HorizontalFlowLayout.h"
+#include "PublicUIClass/IconGrid/RVIconCollectionCell.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace kvr {

@@ -10,7 +10,7 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/CollectionViewFlowLayout.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/CollectionView/RVCollectionCellModel.h"
+#include "PublicUIClass/IconGrid/RVCollectionCellModel.h"
 
 namespace ui {
 class Button;

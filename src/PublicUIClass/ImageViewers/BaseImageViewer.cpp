@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/ImageView/BaseImageViewer.h"
+#include "PublicUIClass/ImageViewers/BaseImageViewer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"

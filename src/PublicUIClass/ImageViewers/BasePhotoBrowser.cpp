@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicViewController/BasePhotoBrowser/BasePhotoBrowser.h"
+#include "PublicUIClass/ImageViewers/BasePhotoBrowser.h"
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationBar.h"

@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicViewController/PhotoBrowser/ScrollViewImageViewController.h"
+#include "PublicUIClass/ImageViewers/ScrollViewImageViewController.h"
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Model/ImageModel.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/ActivityIndicatorView.h"

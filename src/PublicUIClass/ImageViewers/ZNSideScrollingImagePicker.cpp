@@ -1,10 +1,10 @@
-#include "PublicUIClass/PublicView/PickeView/ZNSideScrollingImagePicker.h"
+#include "PublicUIClass/ImageViewers/ZNSideScrollingImagePicker.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/ImageView/BaseImageViewer.h"
+#include "PublicUIClass/ImageViewers/BaseImageViewer.h"
 
 namespace kvr {
 

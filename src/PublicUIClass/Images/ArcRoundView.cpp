@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CommonView/ArcRoundView.h"
+#include "PublicUIClass/Images/ArcRoundView.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "PublicUIClass/PublicView/ImageView/BaseGroupImageView.h"
+#include "PublicUIClass/Images/BaseGroupImageView.h"
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageDownloader.h"
-#include "PublicUIClass/PublicView/CommonView/ArcRoundView.h"
+#include "PublicUIClass/Images/ArcRoundView.h"
 
 namespace kvr {
 

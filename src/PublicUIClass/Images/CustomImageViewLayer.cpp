@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CustomImageViewLayer.h"
+#include "PublicUIClass/Images/CustomImageViewLayer.h"
 
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Layer.h"

@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/TipsImageView.h"
+#include "PublicUIClass/Images/TipsImageView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/AttributedLabel.h"
+#include "PublicUIClass/Labels/AttributedLabel.h"
 
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/GraphicsContext.h"

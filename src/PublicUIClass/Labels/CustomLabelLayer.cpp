@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/CustomLabelLayer.h"
+#include "PublicUIClass/Labels/CustomLabelLayer.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/RVUILabel.h"
+#include "PublicUIClass/Labels/RVUILabel.h"
 
 namespace kvr {
 

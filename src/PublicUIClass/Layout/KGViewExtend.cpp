@@ -1,4 +1,4 @@
-#include "PublicUIClass/KGViewExtend.h"
+#include "PublicUIClass/Layout/KGViewExtend.h"
 
 #include "Platform/UI/View.h"
 

@@ -1,8 +1,8 @@
-#include "PublicUIClass/UIKitCategory/pinyin/IndexNavigatorView.h"
+#include "PublicUIClass/Lists/IndexNavigatorView.h"
 
 #include <algorithm>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

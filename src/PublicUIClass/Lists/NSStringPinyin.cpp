@@ -1,4 +1,4 @@
-#include "PublicUIClass/UIKitCategory/pinyin/NSStringPinyin.h"
+#include "PublicUIClass/Lists/NSStringPinyin.h"
 
 #include <algorithm>
 #include <array>

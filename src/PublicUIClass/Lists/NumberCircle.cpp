@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/Cells/NumberCircle.h"
+#include "PublicUIClass/Lists/NumberCircle.h"
 
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Font.h"

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicMethod/PublicMethodHelp.h"
+#include "PublicUIClass/Lists/PublicMethodHelp.h"
 
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/DateFormatter.h"

@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/Cells/RVIconLabelCell.h"
+#include "PublicUIClass/Lists/RVIconLabelCell.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/Cells/SettingsRowLayout.h"
+#include "PublicUIClass/Lists/SettingsRowLayout.h"
 
 namespace kvr {
 

@@ -1,16 +1,16 @@
-#include "PublicUIClass/PublicView/Cells/RVIconTextCell.h"
+#include "PublicUIClass/Lists/RVIconTextCell.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/Cells/NumberCircle.h"
-#include "PublicUIClass/PublicView/Cells/RVIconTextCellModel.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Lists/NumberCircle.h"
+#include "PublicUIClass/Lists/RVIconTextCellModel.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 namespace kvr {
 

@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/Cells/RVIconTextCell2.h"
+#include "PublicUIClass/Lists/RVIconTextCell2.h"
 
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/Cells/NumberCircle.h"
-#include "PublicUIClass/PublicView/Cells/RVIconTextCell.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Lists/NumberCircle.h"
+#include "PublicUIClass/Lists/RVIconTextCell.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 namespace kvr {
 

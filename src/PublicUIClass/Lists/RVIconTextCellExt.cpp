@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/Cells/RVIconTextCellExt.h"
+#include "PublicUIClass/Lists/RVIconTextCellExt.h"
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/Cells/RVIconTextCellModel.h"
+#include "PublicUIClass/Lists/RVIconTextCellModel.h"
 
 namespace kvr {
 

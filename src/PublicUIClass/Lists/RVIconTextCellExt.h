@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "PublicUIClass/PublicView/Cells/RVIconTextCell.h"
+#include "PublicUIClass/Lists/RVIconTextCell.h"
 
 namespace kvr {
 

@@ -1,11 +1,11 @@
-#include "PublicUIClass/PublicView/Cells/RVNameValueCell.h"
+#include "PublicUIClass/Lists/RVNameValueCell.h"
 
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/Cells/RVNameValueModel.h"
-#include "PublicUIClass/PublicView/Cells/SettingsRowLayout.h"
+#include "PublicUIClass/Lists/RVNameValueModel.h"
+#include "PublicUIClass/Lists/SettingsRowLayout.h"
 
 namespace kvr {
 

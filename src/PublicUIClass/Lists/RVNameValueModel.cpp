@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/Cells/RVNameValueModel.h"
+#include "PublicUIClass/Lists/RVNameValueModel.h"
 
 #include "Platform/Foundation/Json.h"
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/RVRefreshCollectionView.h"
+#include "PublicUIClass/Lists/RVRefreshCollectionView.h"
 
 namespace kvr {
 

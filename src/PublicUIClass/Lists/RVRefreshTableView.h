@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Base/BaseView/RefreshEnds.h"
+#include "Base/Refresh/RefreshEnds.h"
 #include "Platform/UI/TableView.h"
 
 namespace kvr {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Screen.h"
 

@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicView/Cells/StudentCourseListCell.h"
+#include "PublicUIClass/Lists/StudentCourseListCell.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/CourseStatusModel.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/Foundation/Url.h"
@@ -10,8 +10,8 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicMethod/PublicMethodHelp.h"
-#include "PublicUIClass/PublicView/Cells/CustomBaseView.h"
+#include "PublicUIClass/Lists/PublicMethodHelp.h"
+#include "PublicUIClass/Shapes/CustomBaseView.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/UIButtonNSIndexPath.h"
+#include "PublicUIClass/Lists/UIButtonNSIndexPath.h"
 
 #include <map>
 

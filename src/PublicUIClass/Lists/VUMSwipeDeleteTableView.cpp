@@ -1,14 +1,14 @@
-#include "PublicUIClass/PublicView/other/VUMSwipeDeleteTableView.h"
+#include "PublicUIClass/Lists/VUMSwipeDeleteTableView.h"
 
 #include <algorithm>
 
-#include "Base/BaseView/MJAnimationHeader.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Refresh/MJAnimationHeader.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/other/UIButtonNSIndexPath.h"
+#include "PublicUIClass/Lists/UIButtonNSIndexPath.h"
 
 namespace kvr {
 

@@ -1,7 +1,7 @@
-#include "PublicUIClass/PublicView/DownListMenu/CustomIconAndTitleButton.h"
+#include "PublicUIClass/Menus/CustomIconAndTitleButton.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

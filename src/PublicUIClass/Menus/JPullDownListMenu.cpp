@@ -1,10 +1,10 @@
-#include "PublicUIClass/PublicView/DownListMenu/JPullDownListMenu.h"
+#include "PublicUIClass/Menus/JPullDownListMenu.h"
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Font.h"
@@ -13,9 +13,9 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/DownListMenu/CustomIconAndTitleButton.h"
-#include "PublicUIClass/PublicView/DownListMenu/DownMenuListCell.h"
-#include "PublicUIClass/PublicView/DownListMenu/ListTableView.h"
+#include "PublicUIClass/Menus/CustomIconAndTitleButton.h"
+#include "PublicUIClass/Menus/DownMenuListCell.h"
+#include "PublicUIClass/Menus/ListTableView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace kvr {

@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/KVRPopViewController.h"
+#include "PublicUIClass/Menus/KVRPopViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/DownListMenu/ListTableView.h"
+#include "PublicUIClass/Menus/ListTableView.h"
 
 #include "Platform/UI/GraphicsContext.h"
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/PopMenuView.h"
+#include "PublicUIClass/Menus/PopMenuView.h"
 
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"

@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicView/other/RVNavigationDropDownView.h"
+#include "PublicUIClass/Menus/RVNavigationDropDownView.h"
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"

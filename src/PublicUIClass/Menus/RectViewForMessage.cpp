@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/RectViewForMessage/RectViewForMessage.h"
+#include "PublicUIClass/Menus/RectViewForMessage.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/ImageView.h"

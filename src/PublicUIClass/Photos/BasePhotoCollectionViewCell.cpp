@@ -1,7 +1,7 @@
-#include "PublicUIClass/PublicView/ImageView/BasePhotoCollectionViewCell.h"
+#include "PublicUIClass/Photos/BasePhotoCollectionViewCell.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/ImageModel.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"

@@ -1,11 +1,11 @@
-#include "PublicUIClass/PublicView/GirdView/GridPhotoCollectionView.h"
+#include "PublicUIClass/Photos/GridPhotoCollectionView.h"
 
 #include <algorithm>
 
 #include "BaseDatas/Model/ImageModel.h"
 #include "Platform/UI/ImageView.h"
-#include "PublicUIClass/PublicView/ImageView/BaseImageViewer.h"
-#include "PublicUIClass/PublicView/ImageView/BasePhotoCollectionViewCell.h"
+#include "PublicUIClass/ImageViewers/BaseImageViewer.h"
+#include "PublicUIClass/Photos/BasePhotoCollectionViewCell.h"
 
 namespace kvr {
 

@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicView/KVRSelectPhotosView.h"
+#include "PublicUIClass/Photos/KVRSelectPhotosView.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "KVRPhotoBrowser/KVRPhotoBrowser.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/Application.h"

@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/GirdView/PhotosCollectionView.h"
+#include "PublicUIClass/Photos/PhotosCollectionView.h"
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIImageViewCategory.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Model/ImageModel.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/Application.h"

@@ -13,7 +13,7 @@
 #include "KVRImagePicker/Main/KVRImagePickerViewController.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/ImageView/BaseImageViewer.h"
+#include "PublicUIClass/ImageViewers/BaseImageViewer.h"
 
 namespace ui {
 class Button;

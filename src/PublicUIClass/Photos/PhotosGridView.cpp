@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/GirdView/PhotosGridView.h"
+#include "PublicUIClass/Photos/PhotosGridView.h"
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/ImageModel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/ImageView/BaseImageViewer.h"
+#include "PublicUIClass/ImageViewers/BaseImageViewer.h"
 
 namespace ui {
 class Button;

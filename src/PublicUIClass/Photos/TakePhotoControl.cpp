@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/PickeView/TakePhotoControl.h"
+#include "PublicUIClass/Photos/TakePhotoControl.h"
 
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Theme/UIColorCategory.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/PickeView/DatePickerViewControl.h"
+#include "PublicUIClass/Pickers/DatePickerViewControl.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/PickeView/PickerViewControl.h"
+#include "PublicUIClass/Pickers/PickerViewControl.h"
 
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Application.h"

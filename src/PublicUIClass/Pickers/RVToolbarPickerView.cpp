@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/PickeView/RVToolbarPickerView.h"
+#include "PublicUIClass/Pickers/RVToolbarPickerView.h"
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/PickerView.h"
 
 namespace kvr {

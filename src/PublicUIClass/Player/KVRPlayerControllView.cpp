@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerControllView.h"
+#include "PublicUIClass/Player/KVRPlayerControllView.h"
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Screen.h"
 

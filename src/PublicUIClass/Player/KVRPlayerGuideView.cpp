@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerGuideView.h"
+#include "PublicUIClass/Player/KVRPlayerGuideView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Screen.h"
 
 namespace kvr {

@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerHistoryView.h"
+#include "PublicUIClass/Player/KVRPlayerHistoryView.h"
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerSliderView.h"
+#include "PublicUIClass/Player/KVRPlayerSliderView.h"
 
 namespace kvr {
 

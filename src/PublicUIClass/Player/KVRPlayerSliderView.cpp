@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerSliderView.h"
+#include "PublicUIClass/Player/KVRPlayerSliderView.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Screen.h"
 

@@ -8,7 +8,7 @@
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/VideoPlayProgressView.h"
+#include "PublicUIClass/Player/VideoPlayProgressView.h"
 
 namespace kvr {
 

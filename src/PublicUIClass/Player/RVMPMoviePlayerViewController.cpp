@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicViewController/MoviePlayer/RVMPMoviePlayerViewController.h"
+#include "PublicUIClass/Player/RVMPMoviePlayerViewController.h"
 
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Screen.h"

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/VideoPlayerViews/SliderKnobButton.h"
+#include "PublicUIClass/Player/SliderKnobButton.h"
 
 #include "Platform/UI/Touch.h"
 

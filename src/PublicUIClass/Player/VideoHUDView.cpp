@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/VideoPlayerViews/VideoHUDView.h"
+#include "PublicUIClass/Player/VideoHUDView.h"
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "Platform/UI/Application.h"
 
 namespace kvr {

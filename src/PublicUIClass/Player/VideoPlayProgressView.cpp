@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicView/VideoPlayerViews/VideoPlayProgressView.h"
+#include "PublicUIClass/Player/VideoPlayProgressView.h"
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 
 namespace kvr {
 

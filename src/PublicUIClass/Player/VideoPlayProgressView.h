@@ -7,7 +7,7 @@
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/SliderKnobButton.h"
+#include "PublicUIClass/Player/SliderKnobButton.h"
 
 namespace kvr {
 

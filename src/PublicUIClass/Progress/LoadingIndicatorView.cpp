@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/Loading/LoadingIndicatorView.h"
+#include "PublicUIClass/Progress/LoadingIndicatorView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 
 #include <algorithm>
 #include <cmath>

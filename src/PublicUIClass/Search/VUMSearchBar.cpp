@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CommonView/VUMSearchBar.h"
+#include "PublicUIClass/Search/VUMSearchBar.h"
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Button.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Platform/UI/SearchBar.h"
-#include "PublicUIClass/PublicView/CommonView/VUMSearchDisplayController.h"
+#include "PublicUIClass/Search/VUMSearchDisplayController.h"
 
 namespace ui {
 class ViewController;

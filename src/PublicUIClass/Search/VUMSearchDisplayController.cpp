@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/CommonView/VUMSearchDisplayController.h"
+#include "PublicUIClass/Search/VUMSearchDisplayController.h"
 
 #include "Platform/UI/ViewController.h"
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/ALSeperatorP5View.h"
+#include "PublicUIClass/Shapes/ALSeperatorP5View.h"
 
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"

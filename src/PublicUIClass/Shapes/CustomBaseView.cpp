@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/Cells/CustomBaseView.h"
+#include "PublicUIClass/Shapes/CustomBaseView.h"
 
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/ShapeLayer.h"

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/CustomCircleView.h"
+#include "PublicUIClass/Shapes/CustomCircleView.h"
 
 #include "Platform/UI/GraphicsContext.h"
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/RVLineView.h"
+#include "PublicUIClass/Shapes/RVLineView.h"
 
 #include "Platform/UI/GraphicsContext.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 namespace kvr {
 

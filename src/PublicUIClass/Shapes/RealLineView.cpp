@@ -1,4 +1,4 @@
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 #include "Platform/UI/GraphicsContext.h"
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/UIKitCategory/Badge.h"
+#include "PublicUIClass/Tabs/Badge.h"
 
 #include <algorithm>
 #include <map>

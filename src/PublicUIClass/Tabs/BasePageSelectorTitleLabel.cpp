@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/BasePageSelectorTitleLabel.h"
+#include "PublicUIClass/Tabs/BasePageSelectorTitleLabel.h"
 
 #include "Platform/Foundation/Text.h"
 

@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBar.h"
+#include "PublicUIClass/Tabs/LeftTabBar.h"
 
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItem.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItemView.h"
+#include "PublicUIClass/Tabs/LeftTabBarItem.h"
+#include "PublicUIClass/Tabs/LeftTabBarItemView.h"
 
 namespace kvr {
 

@@ -1,9 +1,9 @@
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarController.h"
+#include "PublicUIClass/Tabs/LeftTabBarController.h"
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItem.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/UIViewControllerLeftTabBar.h"
+#include "PublicUIClass/Tabs/LeftTabBarItem.h"
+#include "PublicUIClass/Tabs/UIViewControllerLeftTabBar.h"
 
 namespace kvr {
 

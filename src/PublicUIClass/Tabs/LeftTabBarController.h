@@ -8,7 +8,7 @@
 
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBar.h"
+#include "PublicUIClass/Tabs/LeftTabBar.h"
 
 namespace kvr {
 

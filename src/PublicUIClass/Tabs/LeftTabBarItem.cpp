@@ -1,8 +1,8 @@
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItem.h"
+#include "PublicUIClass/Tabs/LeftTabBarItem.h"
 
 #include <algorithm>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 
 namespace kvr {
 

@@ -1,10 +1,10 @@
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItemView.h"
+#include "PublicUIClass/Tabs/LeftTabBarItemView.h"
 
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItem.h"
+#include "PublicUIClass/Tabs/LeftTabBarItem.h"
 
 namespace kvr {
 

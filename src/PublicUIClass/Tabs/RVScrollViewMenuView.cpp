@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/RVScrollViewMenuView.h"
+#include "PublicUIClass/Tabs/RVScrollViewMenuView.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "Base/BaseCell/RVScrollViewMenuViewCell.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Tabs/RVScrollViewMenuViewCell.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ViewController.h"

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/SlidingTabView.h"
+#include "PublicUIClass/Tabs/SlidingTabView.h"
 
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

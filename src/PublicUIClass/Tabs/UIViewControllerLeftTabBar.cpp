@@ -1,10 +1,10 @@
-#include "PublicUIClass/PublicViewController/LeftTabBarController/UIViewControllerLeftTabBar.h"
+#include "PublicUIClass/Tabs/UIViewControllerLeftTabBar.h"
 
 #include <map>
 
 #include "Platform/UI/ViewController.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarController.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItem.h"
+#include "PublicUIClass/Tabs/LeftTabBarController.h"
+#include "PublicUIClass/Tabs/LeftTabBarItem.h"
 
 namespace kvr {
 

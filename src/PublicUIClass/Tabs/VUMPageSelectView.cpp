@@ -1,13 +1,13 @@
-#include "PublicUIClass/PublicView/VUMPageSelectView.h"
+#include "PublicUIClass/Tabs/VUMPageSelectView.h"
 
 #include <cfloat>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/BasePageSelectorTitleLabel.h"
+#include "PublicUIClass/Tabs/BasePageSelectorTitleLabel.h"
 
 namespace kvr {
 

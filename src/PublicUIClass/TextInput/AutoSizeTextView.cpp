@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/AutoSizeTextView.h"
+#include "PublicUIClass/TextInput/AutoSizeTextView.h"
 
 #include <algorithm>
 #include <any>
@@ -9,7 +9,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 
 namespace kvr {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "PublicUIClass/PublicView/PWTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
 
 namespace pf {
 struct Notification;

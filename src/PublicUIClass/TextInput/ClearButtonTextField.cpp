@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"
 

@@ -1,11 +1,11 @@
-#include "PublicUIClass/PublicView/LimitTextView.h"
+#include "PublicUIClass/TextInput/LimitTextView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
 
 namespace kvr {
 

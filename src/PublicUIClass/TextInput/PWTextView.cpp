@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/PWTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/GraphicsContext.h"

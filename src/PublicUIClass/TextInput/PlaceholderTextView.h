@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseView/BaseTextView.h"
+#include "Base/TextInput/BaseTextView.h"
 #include "Platform/UI/AttributedString.h"
 
 namespace kvr {

@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/UITextViewCategory.h"
+#include "PublicUIClass/TextInput/UITextViewCategory.h"
 
 #include "Platform/UI/TextView.h"
 

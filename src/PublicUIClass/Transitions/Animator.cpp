@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicView/other/Animator.h"
+#include "PublicUIClass/Transitions/Animator.h"
 
 namespace kvr {
 

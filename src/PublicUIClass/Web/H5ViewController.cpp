@@ -1,4 +1,4 @@
-#include "PublicUIClass/PublicViewController/H5ViewController.h"
+#include "PublicUIClass/Web/H5ViewController.h"
 
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/Web/NavigationDelegate.h"
 
 namespace ui {

@@ -1,14 +1,14 @@
-#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "PublicUIClass/Web/KVRWebViewBridge.h"
 
 #include <cctype>
 #include <cstdio>
 #include <utility>
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ShareHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/View/KVRWebViewHandler.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Share/ShareHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Web/KVRWebViewHandler.h"
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
@@ -27,8 +27,8 @@
 #include "Platform/UI/TextLayout.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/Web/WebView.h"
-#include "PublicUIClass/PublicView/KVRWebViewHandlerPhotos.h"
-#include "PublicUIClass/PublicView/ShareView/ShareCustomView.h"
+#include "PublicUIClass/Web/KVRWebViewHandlerPhotos.h"
+#include "PublicUIClass/Panels/Share/ShareCustomView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
 namespace kvr {

@@ -1,14 +1,14 @@
-#include "PublicUIClass/PublicView/KVRWebViewHandlerPhotos.h"
+#include "PublicUIClass/Web/KVRWebViewHandlerPhotos.h"
 
 #include <any>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/View/KVRWebViewHandler.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Web/KVRWebViewHandler.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Base/WTImagePickerController/WTImagePickerController.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Model/ImageModel.h"
@@ -19,7 +19,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/ViewController.h"
-#include "PublicUIClass/PublicView/KVRWebViewBridge.h"
+#include "PublicUIClass/Web/KVRWebViewBridge.h"
 
 namespace kvr {
 

@@ -1,8 +1,8 @@
 #include "TAVCourse/Appraisal/AppraisalFormSheet.h"
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/UICategory/UIImageCategory.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Images/UIImageCategory.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/UI/NavigationBar.h"
 
 namespace kvr {

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/ViewController.h"
 #include "TAVDatas/Model/EvaluateParam.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"

@@ -1,6 +1,6 @@
 #include "TAVCourse/Appraisal/AppraiseItemCollectionContentCell.h"
 
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 

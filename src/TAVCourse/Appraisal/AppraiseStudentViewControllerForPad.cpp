@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Appraisal/AppraisalFormSheet.h"
 #include "TAVCourse/Appraisal/AppraisalScreenSupport.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
 #include "TAVCourse/Appraisal/AppraisalScreenSupport.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <any>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
@@ -13,8 +13,8 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ScrollView.h"
-#include "PublicUIClass/PublicMethod/PublicMethodHelp.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/Lists/PublicMethodHelp.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Appraisal/AppraisalRateLook.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TextView.h"
 #include "TAVCourse/Appraisal/AppraisalScreenSupport.h"

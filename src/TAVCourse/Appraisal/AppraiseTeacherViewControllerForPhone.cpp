@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVUIViewHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"
@@ -14,10 +14,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ScrollView.h"
-#include "PublicUIClass/PublicMethod/PublicMethodHelp.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/Lists/PublicMethodHelp.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Appraisal/AppraisalRateLook.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TextView.h"
 #include "TAVCourse/Appraisal/AppraisalScreenSupport.h"

@@ -1,6 +1,6 @@
 #include "TAVCourse/Appraisal/CommentRateTypeSelectedView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Base/BaseView/BaseView.h"
+#include "Base/Screens/BaseView.h"
 
 namespace ui {
 class ImageView;

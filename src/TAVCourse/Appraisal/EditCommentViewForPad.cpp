@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Keyboard.h"

@@ -1,7 +1,7 @@
 #include "TAVCourse/Appraisal/RatingBarView.h"
 
-#include "Base/Helper/AppraiseStandardsHelper.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Appraisal/AppraiseStandardsHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

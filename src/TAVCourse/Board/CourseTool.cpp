@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleMainView.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"

@@ -1,6 +1,6 @@
 #include "TAVCourse/Board/CourseWareCameraCell.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
 

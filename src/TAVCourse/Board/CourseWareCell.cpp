@@ -1,7 +1,7 @@
 #include "TAVCourse/Board/CourseWareCell.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"

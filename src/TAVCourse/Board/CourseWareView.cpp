@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/MyCourseModel.h"

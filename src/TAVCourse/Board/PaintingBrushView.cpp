@@ -1,6 +1,6 @@
 #include "TAVCourse/Board/PaintingBrushView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/GraphicsContext.h"

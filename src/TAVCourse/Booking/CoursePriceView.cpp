@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "BaseDatas/Model/CourseOTMDetailModel.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/ImageView.h"

@@ -1,9 +1,9 @@
 #include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/GestureRecognizer.h"

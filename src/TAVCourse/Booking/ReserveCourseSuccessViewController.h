@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "KVRActionSheetView/KVRActionSheetView.h"
 
 namespace ui {

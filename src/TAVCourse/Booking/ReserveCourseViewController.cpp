@@ -1,8 +1,8 @@
 #include "TAVCourse/Booking/ReserveCourseViewController.h"
 
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/NameValueModel.h"

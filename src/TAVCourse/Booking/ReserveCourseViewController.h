@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/PickerView.h"
-#include "PublicUIClass/PublicView/PickeView/RVToolbarPickerView.h"
+#include "PublicUIClass/Pickers/RVToolbarPickerView.h"
 
 namespace ui {
 class Button;

@@ -3,7 +3,7 @@
 #include <limits>
 #include <map>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
@@ -13,7 +13,7 @@
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 namespace kvr {
 

@@ -9,7 +9,7 @@
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 namespace kvr {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Text.h"
@@ -18,7 +18,7 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 #include "TAVCourse/Members/CourseMemberLesson.h"
 
 namespace kvr {

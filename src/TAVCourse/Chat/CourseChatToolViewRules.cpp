@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Text.h"
 
 namespace kvr {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "DataTransfer/CourseChat.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <numbers>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"

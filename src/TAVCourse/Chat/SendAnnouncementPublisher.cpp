@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
 #include "DataTransfer/CourseChat.h"
 #include "DataTransfer/CourseChatHandler.h"
@@ -11,8 +11,8 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TextView.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace kvr {

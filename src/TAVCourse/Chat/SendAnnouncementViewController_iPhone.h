@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TextView.h"
 
 namespace pf {

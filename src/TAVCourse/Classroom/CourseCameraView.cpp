@@ -8,7 +8,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Touch.h"
 #include "Platform/UI/Window.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 
 namespace kvr {
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
 #include "TAVCourse/Classroom/CoursePeopleView.h"
 
 namespace kvr {

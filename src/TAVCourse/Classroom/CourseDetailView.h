@@ -12,7 +12,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 namespace pf {
 class Timer;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Button.h"
 
 namespace kvr {

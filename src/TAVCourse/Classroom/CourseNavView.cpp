@@ -6,7 +6,7 @@
 #include <limits>
 #include <map>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/AttributedString.h"

@@ -4,8 +4,8 @@
 #include <limits>
 #include <utility>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/MyCourseModel.h"
@@ -15,8 +15,8 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 
 namespace kvr {

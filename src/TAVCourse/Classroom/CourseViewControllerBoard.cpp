@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/UICategory/UIImagePickerControllerCategory.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Images/UIImagePickerControllerCategory.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Model/ImageModel.h"
 #include "BaseDatas/Model/ParticipantDisplayModel.h"
 #include "BaseDatas/Model/PublishExamModel.h"

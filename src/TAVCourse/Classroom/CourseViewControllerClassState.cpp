@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/CourseTimeModel.h"
 #include "BaseDatas/Model/MyCourseModel.h"
@@ -22,8 +22,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Classroom/CourseViewController.h"
 #include "TAVCourse/Classroom/CourseReadyAlertView.h"
 #include "TAVCourse/Classroom/SidebarViewController.h"

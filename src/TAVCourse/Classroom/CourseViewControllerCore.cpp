@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Base/ImagePreload/ImagePreloadManager.h"
-#include "Base/Helper/RVPermissionHelper.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "Base/Device/RVPermissionHelper.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/ApplicationService/StatisticsService.h"
 #include "BaseDatas/Helper/FreespaceAlertViewHelper.h"
@@ -40,9 +40,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Board/CourseWareCell.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/KVRChatView.h"

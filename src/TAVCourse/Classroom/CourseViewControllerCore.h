@@ -15,7 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "DataTransfer/AgoraSessionDelegate.h"
 #include "DataTransfer/AgoreKitHandler.h"
 #include "DataTransfer/AgoreMsgDelegate.h"

@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/SignalLoginFront.h"
 #include "BaseDatas/Model/CourseTimeModel.h"
@@ -15,8 +15,8 @@
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "DataTransfer/LessonCommandSession.h"
 #include "DataTransfer/LoginHandler.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Classroom/CourseEndedAlertView.h"

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Model/BlockUserModel.h"
 #include "BaseDatas/Model/BlockUserModelList.h"
 #include "BaseDatas/Model/BlockUserNotificationModel.h"
@@ -22,7 +22,7 @@
 #include "Platform/UI/Layout/LayoutAnchor.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 #include "TAVCourse/Members/CourseMemberLesson.h"
 #include "TAVCourse/Classroom/CourseViewControllerCore.h"
 #include "TAVCourse/Chat/CourseChatToolViewRules.h"

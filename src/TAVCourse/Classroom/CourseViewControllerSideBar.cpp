@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Model/ParticipantDisplayModel.h"
 #include "BaseDatas/Model/ParticipantModel.h"
 #include "DataTransfer/AgoreKitHandler.h"
@@ -13,8 +13,8 @@
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Classroom/KVRVideoSessionView.h"
 #include "TAVCourse/Classroom/SidebarItem.h"
 #include "TAVCourse/Classroom/SidebarViewController.h"

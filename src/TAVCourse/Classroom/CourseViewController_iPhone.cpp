@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "DataTransfer/CourseChatHandler.h"
 #include "DataTransfer/DoodleDrawView.h"
@@ -24,8 +24,8 @@
 #include "Platform/UI/SwipeGestureRecognizer.h"
 #include "Platform/UI/Touch.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 #include "TAVCourse/Chat/AnnouncementView_iPhone.h"
 #include "TAVCourse/Classroom/CountdownView.h"
 #include "TAVCourse/Classroom/CoursePowerButton.h"

@@ -1,9 +1,9 @@
 // The phone's photo flow: the camera item of the side tools, the sheet, the pickers and
 // the upload offered to the teacher.
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/UICategory/UIImagePickerControllerCategory.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Images/UIImagePickerControllerCategory.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "TAVCourse/Classroom/CourseViewController_iPhone.h"

@@ -1,7 +1,7 @@
 // The phone's own chat lines, its member list and the announcement button on the board.
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/UserLevelHelper.h"
 #include "BaseDatas/Model/BlockUserNotificationModel.h"
 #include "BaseDatas/Model/ParticipantDisplayModel.h"
@@ -16,8 +16,8 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/IndexPath.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Chat/CourseChatViewController.h"
 #include "TAVCourse/Members/CourseMemberLesson.h"
 #include "TAVCourse/Members/CourseMemberViewController_iPhone.h"

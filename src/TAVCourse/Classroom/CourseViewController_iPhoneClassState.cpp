@@ -1,9 +1,9 @@
 // The phone's class-state orders, its countdown badge and class-state button.
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "TAVCourse/Classroom/CourseViewController_iPhone.h"
 #include "TAVCourse/Classroom/CountdownView.h"
 #include "TAVCourse/Board/CourseWareView.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "DataTransfer/LessonCommandSession.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"

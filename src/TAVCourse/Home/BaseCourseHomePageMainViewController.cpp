@@ -4,8 +4,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseView/RefreshDrive.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Refresh/RefreshDrive.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Helper/SignalLoginFront.h"
 #include "BaseDatas/Helper/UserLevelHelper.h"
@@ -20,8 +20,8 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
 #include "TAVCourse/Home/CourseHomeCellStyle.h"
 #include "TAVCourse/Home/CourseTitleIntroductionCell.h"

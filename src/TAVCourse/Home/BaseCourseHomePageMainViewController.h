@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TableView.h"
 #include "TAVCourse/Home/PreviewCourseCell.h"
 #include "TAVCourse/Home/RecenetCourseHaveMoreCell.h"

@@ -1,7 +1,7 @@
 #include "TAVCourse/Home/CourseHomeCellStyle.h"
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/UI/Screen.h"
 

@@ -1,8 +1,8 @@
 #include "TAVCourse/Home/CourseHomeHandOver.h"
 
-#include "Base/BaseRoute.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/RouteHelper.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Routing/RouteHelper.h"
 #include "BaseDatas/Helper/UserInfoHelper.h"
 #include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/Foundation/Device.h"

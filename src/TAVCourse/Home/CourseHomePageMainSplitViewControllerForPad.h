@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseSplitViewController.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPad.h"
 
 namespace kvr {

@@ -1,9 +1,9 @@
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPad.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Home/CourseHomeHandOver.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 #include "TAVDatas/Model/SketchTAVModel.h"

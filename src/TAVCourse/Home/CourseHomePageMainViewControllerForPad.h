@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "TAVCourse/Home/BaseCourseHomePageMainViewController.h"
 
 namespace kvr {

@@ -1,9 +1,9 @@
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
 
-#include "Base/BaseViewController/BaseWebViewController.h"
+#include "Base/Web/BaseWebViewController.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/BannersComboViewHelper.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Panels/Notices/BannersComboViewHelper.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Home/CourseHomeHandOver.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "TAVCourse/Home/CourseHomeCellStyle.h"
 #include "TAVDatas/Model/SketchTAVModel.h"

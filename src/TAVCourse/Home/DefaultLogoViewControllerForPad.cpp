@@ -1,7 +1,7 @@
 #include "TAVCourse/Home/DefaultLogoViewControllerForPad.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 
 namespace kvr {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"

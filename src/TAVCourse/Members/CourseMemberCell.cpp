@@ -1,7 +1,7 @@
 #include "TAVCourse/Members/CourseMemberCell.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Helper/UserLevelHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/ParticipantDisplayModel.h"

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/RealtimeSearchUtil.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Search/RealtimeSearchUtil.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/UserLevelHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/BlockUserNotificationModel.h"
@@ -14,8 +14,8 @@
 #include "DataTransfer/LessonCommandSession.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 namespace kvr {
 

@@ -2,9 +2,9 @@
 
 #include <any>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Model/BlockUserNotificationModel.h"
 #include "BaseDatas/Model/ParticipantDisplayModel.h"
 #include "BaseDatas/Model/ParticipantModel.h"
@@ -16,8 +16,8 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Members/CourseMemberCell.h"
 
 namespace kvr {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TableView.h"
 #include "TAVCourse/PackageDetail/SketchDetailCouserCell.h"
 #include "TAVCourse/PackageDetail/SketchDetailMemberCell.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 namespace kvr {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/UI/Button.h"
@@ -13,7 +13,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 #include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

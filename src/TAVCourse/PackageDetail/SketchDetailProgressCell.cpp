@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 #include "TAVCourse/PackageDetail/StudyProgressView.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 

@@ -2,8 +2,8 @@
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 #include "RVUtils/RVStaticHelper.h"
 #include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"

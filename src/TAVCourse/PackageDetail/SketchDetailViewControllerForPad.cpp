@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Button.h"
@@ -10,8 +10,8 @@
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 #include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 #include "TAVCourse/PackageDetail/CourseSessionHeaderView.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Model/ExamRankUser.h"
 #include "BaseDatas/Model/ExamResultModel.h"
 #include "Platform/UI/Font.h"

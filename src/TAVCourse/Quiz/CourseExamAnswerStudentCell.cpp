@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Model/ExamRankUser.h"
 #include "TAVCourse/Members/CourseMemberCell.h"
 #include "Platform/UI/Font.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"

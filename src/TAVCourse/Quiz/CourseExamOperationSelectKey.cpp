@@ -1,6 +1,6 @@
 #include "TAVCourse/Quiz/CourseExamOperationSelectKey.h"
 
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/ExamResultModel.h"
 #include "BaseDatas/Model/PublishExamModel.h"
@@ -13,8 +13,8 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
 #include "TAVCourse/Quiz/CourseExamConfig.h"
 #include "TAVCourse/Board/CourseWare.h"

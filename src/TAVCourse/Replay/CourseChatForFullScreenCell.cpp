@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "DataTransfer/CourseChat.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Font.h"

@@ -8,7 +8,7 @@
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/TableViewCell.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 namespace kvr {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "Base/Playback/KVRToastView.h"
 #include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
@@ -28,7 +28,7 @@
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Slider.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "TAVCourse/Board/CourseWareCell.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/KVRChatView.h"

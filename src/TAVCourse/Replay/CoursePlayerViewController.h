@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Base/Playback/KVRReplayView.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Orientation.h"

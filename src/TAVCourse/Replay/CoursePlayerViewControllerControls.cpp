@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Base/Playback/ScreenBrightness.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -25,8 +25,8 @@
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/TapGestureRecognizer.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Replay/CourseChatForFullScreenCell.h"
 #include "TAVCourse/Replay/CoursePlayerFiles.h"

@@ -1,7 +1,7 @@
 #include "TAVCourse/Replay/PlayerPanButton.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Color.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"

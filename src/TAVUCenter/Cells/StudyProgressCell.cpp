@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 #include "TAVDatas/Model/StudyProgressModel.h"
 
 namespace kvr {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/Foundation/IcmpPinger.h"
-#include "PublicUIClass/PublicView/KVRNetworkTestView.h"
+#include "PublicUIClass/Dialogs/KVRNetworkTestView.h"
 #include "TAVUCenter/DeviceTest/MicrophoneCheckingView.h"
 
 namespace pf {

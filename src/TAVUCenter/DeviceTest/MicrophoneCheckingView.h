@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Base/BaseView/BaseView.h"
+#include "Base/Screens/BaseView.h"
 #include "TAVUCenter/DeviceTest/MicrophoneCheckingVolumeView.h"
 
 namespace ui {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 
 namespace kvr {
 

@@ -9,7 +9,7 @@
 
 #include "Platform/UI/Color.h"
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/SliderKnobButton.h"
+#include "PublicUIClass/Player/SliderKnobButton.h"
 
 namespace kvr {
 

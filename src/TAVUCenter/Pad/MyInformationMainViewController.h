@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TableView.h"
 #include "TAVUCenter/UCenterMainViewControllerForPhone.h"
 

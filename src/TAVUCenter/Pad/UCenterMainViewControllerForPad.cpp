@@ -3,14 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Module/UserModuleData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 namespace kvr {
 

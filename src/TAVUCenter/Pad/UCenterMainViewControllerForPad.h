@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseSplitViewController.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "TAVUCenter/Pad/MyInformationMainViewController.h"
 
 namespace kvr {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 
 namespace kvr {

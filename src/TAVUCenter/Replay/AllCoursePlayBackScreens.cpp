@@ -1,6 +1,6 @@
 #include "TAVUCenter/Replay/AllCoursePlayBackScreens.h"
 
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackViewControllerPad.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackViewControllerPhone.h"
 

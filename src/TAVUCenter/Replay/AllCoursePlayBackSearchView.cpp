@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"

@@ -5,7 +5,7 @@
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/ShapeLayer.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackRowText.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Platform/UI/Layer.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackRowText.h"
 

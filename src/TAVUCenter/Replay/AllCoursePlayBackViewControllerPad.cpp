@@ -6,7 +6,7 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackTableViewCellPad.h"

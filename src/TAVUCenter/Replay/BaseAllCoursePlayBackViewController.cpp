@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVUIViewHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -13,8 +13,8 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/DownListMenu/JPullDownListMenu.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Menus/JPullDownListMenu.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVDatas/Model/AdminQueryCourseParam.h"
 #include "TAVDatas/Model/CommonGradeAndSubject.h"
 #include "TAVDatas/Model/SketchTAVModel.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TableView.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackSearchViewDelegate.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/BaseViewController/BaseWebViewController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Web/BaseWebViewController.h"
 #include "Platform/UI/TableView.h"
 #include "UserInformation/Cells/DetailedInformationCellModel.h"
 

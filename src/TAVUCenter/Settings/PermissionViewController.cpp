@@ -1,6 +1,6 @@
 #include "TAVUCenter/Settings/PermissionViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TableView.h"
 #include "UserInformation/Cells/DetailedInformationCellModel.h"
 

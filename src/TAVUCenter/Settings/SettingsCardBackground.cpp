@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Label.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Helper/SignalLoginFront.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -19,8 +19,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVUCenter/Settings/AboutOrbiViewController.h"
 #include "TAVUCenter/Settings/AccountManagerViewController.h"
 #include "TAVUCenter/Settings/ClearCacheViewController.h"

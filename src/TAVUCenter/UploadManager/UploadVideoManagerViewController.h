@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Base/Lists/BaseTableViewLogicViewController.h"
 #include "Platform/UI/TableView.h"
 
 namespace ui {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/UI/Button.h"
@@ -13,8 +13,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 namespace kvr {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/BindAccountParam.h"
 #include "BaseDatas/Model/ThirdLoginParam.h"
@@ -18,10 +18,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextInput.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/RVImageValueView.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Forms/RVImageValueView.h"
 #include "RVUtils/NSCategory/NSStringBase64.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 

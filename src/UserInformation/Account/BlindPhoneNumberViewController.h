@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TextField.h"
 
 namespace pf {

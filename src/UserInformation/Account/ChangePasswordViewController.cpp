@@ -1,7 +1,7 @@
 #include "UserInformation/Account/ChangePasswordViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/UserModuleData.h"
@@ -11,7 +11,7 @@
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
 #include "UserInformation/Cells/CardRowBackground.h"
 #include "UserInformation/Cells/TextfieldCell.h"
 

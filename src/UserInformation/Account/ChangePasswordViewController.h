@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "UserInformation/Cells/DetailedInformationCellModel.h"

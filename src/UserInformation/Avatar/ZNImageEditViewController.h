@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseViewController.h"
 
 namespace ui {
 class Image;

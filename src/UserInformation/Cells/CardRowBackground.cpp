@@ -1,7 +1,7 @@
 #include "UserInformation/Cells/CardRowBackground.h"
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/ShapeLayer.h"

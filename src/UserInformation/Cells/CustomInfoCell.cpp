@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"

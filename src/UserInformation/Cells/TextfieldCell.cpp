@@ -1,10 +1,10 @@
 #include "UserInformation/Cells/TextfieldCell.h"
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
 
 namespace kvr {
 

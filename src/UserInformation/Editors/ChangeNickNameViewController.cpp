@@ -1,7 +1,7 @@
 #include "UserInformation/Editors/ChangeNickNameViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/EditUserParams.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"

@@ -1,7 +1,7 @@
 #include "UserInformation/Editors/ChangePhoneViewController.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/EditUserParams.h"
 #include "BaseDatas/Model/UserModel.h"

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/EditUserParams.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/UI/Button.h"

@@ -1,7 +1,7 @@
 #include "UserInformation/Editors/ProfileFieldEditor.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "BaseDatas/Model/EditUserParams.h"
 #include "BaseDatas/Module/UserModuleData.h"
 #include "Platform/UI/Button.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
+#include "Base/Screens/BaseViewController.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
 #include "Platform/UI/TextField.h"
 
 namespace ui {

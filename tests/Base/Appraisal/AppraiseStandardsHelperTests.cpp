@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Base/Helper/AppraiseStandardsHelper.h"
+#include "Base/Appraisal/AppraiseStandardsHelper.h"
 
 using kvr::AppraiseStandardsHelper;
 

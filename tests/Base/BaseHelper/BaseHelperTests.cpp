@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Device.h"

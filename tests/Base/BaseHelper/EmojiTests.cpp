@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Color.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Config.h"
 
 using kvr::BaseHelper;

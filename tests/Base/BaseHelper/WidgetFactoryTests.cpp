@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/View/RVTextField.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/TextInput/RVTextField.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

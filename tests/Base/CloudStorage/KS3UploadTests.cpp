@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "Base/Helper/KS3Client.h"
-#include "Base/Helper/KS3Upload.h"
-#include "Base/Helper/KS3Util.h"
+#include "Base/CloudStorage/KS3Client.h"
+#include "Base/CloudStorage/KS3Upload.h"
+#include "Base/CloudStorage/KS3Util.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/HttpServer.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/KS3Client.h"
-#include "Base/Helper/KS3Util.h"
+#include "Base/CloudStorage/KS3Client.h"
+#include "Base/CloudStorage/KS3Util.h"
 #include "Platform/Foundation/Config.h"
 
 using kvr::KS3Util;

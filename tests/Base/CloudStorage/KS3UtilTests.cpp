@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Base/Helper/KS3Client.h"
-#include "Base/Helper/KS3Util.h"
+#include "Base/CloudStorage/KS3Client.h"
+#include "Base/CloudStorage/KS3Util.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Testing/Testing.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVPermissionHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Device/RVPermissionHelper.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/Testing/Testing.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "Base/Helper/ImageCombineHelper.h"
+#include "Base/Images/ImageCombineHelper.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Testing/Pixels.h"

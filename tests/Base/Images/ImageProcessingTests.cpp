@@ -4,11 +4,11 @@
 #include <future>
 #include <mutex>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVImageHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
-#include "Base/UICategory/UIImagePickerControllerCategory.h"
-#include "Base/UICategory/UIImageUtilityRoundedCorner.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/RVImageHelper.h"
+#include "Base/Images/UIImageCategory.h"
+#include "Base/Images/UIImagePickerControllerCategory.h"
+#include "Base/Images/UIImageUtilityRoundedCorner.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/Permissions.h"

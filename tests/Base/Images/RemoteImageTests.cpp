@@ -3,7 +3,7 @@
 #include <atomic>
 #include <filesystem>
 
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpClient.h"

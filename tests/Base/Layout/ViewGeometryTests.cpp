@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Base/Helper/RVUILabelHelper.h"
-#include "Base/UICategory/UIButtonCategory.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/Layout/RVUILabelHelper.h"
+#include "Base/Layout/UIButtonCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "../BaseScreenTestSupport.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseTabBarViewController.h"
-#include "Base/BaseViewController/BaseTableViewController.h"
+#include "Base/BaseScreenTestSupport.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseTabBarViewController.h"
+#include "Base/Lists/BaseTableViewController.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVUIViewHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/GraphicsContext.h"

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/View/DotIndicatorView.h"
-#include "Base/View/ProgressHUD.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Overlays/DotIndicatorView.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Base/BaseRoute.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/RouteHelper.h"
-#include "BaseScreenTestSupport.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/BaseScreenTestSupport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <any>
 
-#include "Base/BaseViewController/BaseContainerViewController.h"
-#include "BaseScreenTestSupport.h"
+#include "Base/Screens/BaseContainerViewController.h"
+#include "Base/BaseScreenTestSupport.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"

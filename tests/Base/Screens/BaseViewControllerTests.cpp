@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../BaseScreenTestSupport.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/BaseScreenTestSupport.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "Platform/Foundation/Analytics.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Testing/ControllerTestingSupport.h"

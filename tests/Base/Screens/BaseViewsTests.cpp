@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../BaseScreenTestSupport.h"
-#include "Base/BaseCell/BaseTableViewCell.h"
-#include "Base/BaseView/BaseControl.h"
-#include "Base/BaseView/BaseView.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "Base/BaseScreenTestSupport.h"
+#include "Base/Lists/BaseTableViewCell.h"
+#include "Base/Overlays/BaseControl.h"
+#include "Base/Screens/BaseView.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "Platform/Testing/TestingSupport.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "../BaseScreenTestSupport.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseSplitViewController.h"
-#include "Base/BaseViewController/BaseTabBarViewController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/BaseScreenTestSupport.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseSplitViewController.h"
+#include "Base/Screens/BaseTabBarViewController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "Platform/Testing/ControllerTestingSupport.h"
 #include "Platform/UI/TabBar.h"
 

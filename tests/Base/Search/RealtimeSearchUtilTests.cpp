@@ -3,7 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/RealtimeSearchUtil.h"
+#include "Base/Search/RealtimeSearchUtil.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Testing/Testing.h"
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/ShareHelper.h"
-#include "Base/View/BaseShareView.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Share/ShareHelper.h"
+#include "Base/Share/BaseShareView.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Services/ShareService.h"
 #include "Platform/Testing/Testing.h"

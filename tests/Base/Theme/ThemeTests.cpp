@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ResourcesHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Resources/ResourcesHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/Testing.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Base/WTImagePickerController/WTImagePickerController.h"
 #include "Base/WTImagePickerController/WTPhotoPreviewController.h"
 #include "Platform/Foundation/Permissions.h"

@@ -3,10 +3,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/View/KVRWebViewHandler.h"
-#include "Base/View/ProgressHUD.h"
-#include "BaseScreenTestSupport.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/Web/KVRWebViewHandler.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "Base/BaseScreenTestSupport.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Testing/ControllerTestingSupport.h"
 #include "Platform/UI/BarButtonItem.h"

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseViewController/WebViewJsBridgeViewController.h"
-#include "Base/View/ProgressHUD.h"
-#include "BaseScreenTestSupport.h"
+#include "Base/Web/WebViewJsBridgeViewController.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "Base/BaseScreenTestSupport.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/Web/WebView.h"

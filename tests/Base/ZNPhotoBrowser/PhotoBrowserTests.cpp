@@ -19,7 +19,7 @@
 #include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/Foundation/Permissions.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include <filesystem>
 
 namespace {

@@ -18,7 +18,7 @@
 #include "PlayerFixture.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/TestingSupport.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerSliderView.h"
+#include "PublicUIClass/Player/KVRPlayerSliderView.h"
 #include "../../../sandbox/lib/SampleVideos.h"
 
 namespace {

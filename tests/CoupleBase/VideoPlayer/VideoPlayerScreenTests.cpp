@@ -11,7 +11,7 @@
 #include "PlayerFixture.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/VideoHUDView.h"
+#include "PublicUIClass/Player/VideoHUDView.h"
 
 namespace {
 

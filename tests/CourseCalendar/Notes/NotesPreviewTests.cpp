@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "BaseDatas/Module/UserModuleData.h"
 #include "CourseCalendar/Notes/KVRPicUIScrollView.h"
 #include "CourseCalendar/Notes/LectureNotesHelper.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/CoursewareItemModel.h"
 #include "BaseDatas/Model/CoursewareModel.h"

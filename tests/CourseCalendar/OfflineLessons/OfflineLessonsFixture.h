@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Adapter/CourseVideoDataAdapter.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
@@ -33,8 +33,8 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 
 namespace offlinetest {
 

@@ -9,7 +9,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 
 namespace offlinetest {
 namespace {

@@ -9,7 +9,7 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/ShapeLayer.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CustomButton.h"
+#include "PublicUIClass/Buttons/CustomButton.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/other/KVRLayoutButton.h"
-#include "PublicUIClass/PublicView/other/RVTabBarButton.h"
-#include "PublicUIClass/PublicView/other/VUMIconTextButton.h"
+#include "PublicUIClass/Buttons/KVRLayoutButton.h"
+#include "PublicUIClass/Buttons/RVTabBarButton.h"
+#include "PublicUIClass/Buttons/VUMIconTextButton.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CommonView/UIRoundButton.h"
-#include "PublicUIClass/PublicView/other/RVSwitchButton.h"
-#include "PublicUIClass/PublicView/other/UICheckBox.h"
+#include "PublicUIClass/Buttons/UIRoundButton.h"
+#include "PublicUIClass/Buttons/RVSwitchButton.h"
+#include "PublicUIClass/Buttons/UICheckBox.h"
 
 namespace {
 

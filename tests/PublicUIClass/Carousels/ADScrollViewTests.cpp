@@ -10,7 +10,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/other/ADScrollView.h"
+#include "PublicUIClass/Carousels/ADScrollView.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Testing/Testing.h"
-#include "PublicUIClass/PublicView/other/RVCycleScrollView.h"
+#include "PublicUIClass/Carousels/RVCycleScrollView.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/ImageView.h"
-#include "PublicUIClass/PublicView/PageScrollView/RVDotView.h"
-#include "PublicUIClass/PublicView/PageScrollView/RVPageScrollView.h"
+#include "PublicUIClass/Carousels/RVDotView.h"
+#include "PublicUIClass/Carousels/RVPageScrollView.h"
 
 namespace {
 

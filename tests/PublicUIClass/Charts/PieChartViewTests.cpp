@@ -3,7 +3,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/other/PieChartView.h"
+#include "PublicUIClass/Charts/PieChartView.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/ChatFaceView.h"
+#include "PublicUIClass/ChatInput/ChatFaceView.h"
 
 using kvr::ChatFaceView;
 

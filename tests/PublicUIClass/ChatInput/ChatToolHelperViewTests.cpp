@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/AutoSizeTextView.h"
-#include "PublicUIClass/PublicView/ChatToolHelperView.h"
-#include "PublicUIClass/PublicView/CustomButton.h"
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
-#include "PublicUIClass/PublicView/RVAudioContainer.h"
-#include "TextEntryTestFixture.h"
+#include "PublicUIClass/TextInput/AutoSizeTextView.h"
+#include "PublicUIClass/ChatInput/ChatToolHelperView.h"
+#include "PublicUIClass/Buttons/CustomButton.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
+#include "PublicUIClass/ChatInput/RVAudioContainer.h"
+#include "PublicUIClass/TextEntryTestFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/Testing/Testing.h"
@@ -11,7 +11,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/ChatToolView.h"
+#include "PublicUIClass/ChatInput/ChatToolView.h"
 
 using kvr::ChatToolView;
 

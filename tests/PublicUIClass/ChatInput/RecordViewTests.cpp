@@ -10,9 +10,9 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/BaseToolView.h"
-#include "PublicUIClass/PublicView/CustomButton.h"
-#include "PublicUIClass/PublicView/RecordView.h"
+#include "PublicUIClass/ChatInput/BaseToolView.h"
+#include "PublicUIClass/Buttons/CustomButton.h"
+#include "PublicUIClass/ChatInput/RecordView.h"
 
 using kvr::RecordView;
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TextView.h"
-#include "PublicUIClass/PublicView/ContentAlertView.h"
+#include "PublicUIClass/Dialogs/ContentAlertView.h"
 #include "RVUtils/NSCategory/NSStringCategory.h"
 
 namespace {

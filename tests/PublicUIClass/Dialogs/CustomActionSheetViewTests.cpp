@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/CommonView/CustomActionSheetView.h"
+#include "PublicUIClass/Dialogs/CustomActionSheetView.h"
 
 namespace {
 

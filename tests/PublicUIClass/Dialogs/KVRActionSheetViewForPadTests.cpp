@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "PublicUIClass/PublicView/KVRActionSheetViewForPad.h"
+#include "PublicUIClass/Dialogs/KVRActionSheetViewForPad.h"
 
 namespace {
 

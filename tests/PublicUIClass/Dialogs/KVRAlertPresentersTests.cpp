@@ -5,8 +5,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertPresenters.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertPresenters.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -15,7 +15,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
-#include "DialogTestFixture.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRNetworkTestView.h"
+#include "PublicUIClass/Dialogs/KVRNetworkTestView.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "Base/View/ProgressHUD.h"
-#include "DialogTestFixture.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TextView.h"
-#include "PublicUIClass/PublicView/CommonView/MultipleBoxView.h"
+#include "PublicUIClass/Dialogs/MultipleBoxView.h"
 
 namespace {
 

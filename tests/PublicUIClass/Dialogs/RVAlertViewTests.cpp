@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/RVAlertView.h"
+#include "PublicUIClass/Dialogs/RVAlertView.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/TextView.h"
-#include "PublicUIClass/PublicView/PopupView/RVPopView.h"
+#include "PublicUIClass/Dialogs/RVPopView.h"
 
 namespace {
 

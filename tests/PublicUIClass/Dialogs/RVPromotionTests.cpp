@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "Base/View/SystemAlertView.h"
-#include "DialogTestFixture.h"
+#include "Base/Overlays/SystemAlertView.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Button.h"
-#include "PublicUIClass/PublicView/AlertHelperView.h"
-#include "PublicUIClass/PublicView/RVPromotion.h"
+#include "PublicUIClass/Dialogs/AlertHelperView.h"
+#include "PublicUIClass/Dialogs/RVPromotion.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ScrollView.h"
-#include "PublicUIClass/PublicView/RVScrollviewAlertView.h"
+#include "PublicUIClass/Dialogs/RVScrollviewAlertView.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
@@ -15,7 +15,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextLayout.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 using kvr::Glyphet;
 

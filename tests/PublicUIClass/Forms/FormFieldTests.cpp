@@ -11,10 +11,10 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/ClearButtonTextField.h"
-#include "PublicUIClass/PublicView/RVImageValueView.h"
-#include "PublicUIClass/PublicView/RVNameLabelView.h"
-#include "PublicUIClass/PublicView/RVNameValueView.h"
+#include "PublicUIClass/TextInput/ClearButtonTextField.h"
+#include "PublicUIClass/Forms/RVImageValueView.h"
+#include "PublicUIClass/Forms/RVNameLabelView.h"
+#include "PublicUIClass/Forms/RVNameValueView.h"
 
 using kvr::ClearButtonTextField;
 

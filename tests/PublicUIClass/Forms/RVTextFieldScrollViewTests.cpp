@@ -9,7 +9,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RVTextFieldScrollView.h"
+#include "PublicUIClass/Forms/RVTextFieldScrollView.h"
 
 using kvr::RVTextFieldScrollView;
 

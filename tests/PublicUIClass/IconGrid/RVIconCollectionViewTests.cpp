@@ -12,9 +12,9 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CollectionView/HorizontalFlowLayout.h"
-#include "PublicUIClass/PublicView/CollectionView/RVIconCollectionCell.h"
-#include "PublicUIClass/PublicView/CollectionView/RVIconCollectionView.h"
+#include "PublicUIClass/IconGrid/HorizontalFlowLayout.h"
+#include "PublicUIClass/IconGrid/RVIconCollectionCell.h"
+#include "PublicUIClass/IconGrid/RVIconCollectionView.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -11,7 +11,7 @@
 #include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/ViewController.h"
-#include "PublicUIClass/PublicView/ImageView/BaseImageViewer.h"
+#include "PublicUIClass/ImageViewers/BaseImageViewer.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ TEST_F(ImageViewerTest, GalleryOnPhoneAndPad) {
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicViewController/BasePhotoBrowser/BasePhotoBrowser.h"
+#include "PublicUIClass/ImageViewers/BasePhotoBrowser.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(ImageViewerTest, BasePhotoBrowserStylesTheBarsWhileItShows) {
 }  // namespace
 
 // The side-scrolling strip opens this viewer on its pictures.
-#include "PublicUIClass/PublicView/PickeView/ZNSideScrollingImagePicker.h"
+#include "PublicUIClass/ImageViewers/ZNSideScrollingImagePicker.h"
 
 namespace {
 
@@ -221,7 +221,7 @@ TEST_F(ImageViewerTest, SideStripLaysOutItsPicturesAndOpensTheViewer) {
 
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/UI/PhotoAlbum.h"
-#include "PublicUIClass/PublicViewController/PhotoBrowser/ScrollViewImageViewController.h"
+#include "PublicUIClass/ImageViewers/ScrollViewImageViewController.h"
 
 namespace {
 

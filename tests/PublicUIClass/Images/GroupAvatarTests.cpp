@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/CommonView/ArcRoundView.h"
-#include "PublicUIClass/PublicView/ImageView/BaseGroupImageView.h"
+#include "PublicUIClass/Images/ArcRoundView.h"
+#include "PublicUIClass/Images/BaseGroupImageView.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(GroupAvatarTest, GalleryOnPhoneAndPad) {
 }  // namespace
 
 // The corner-masked image view shares this file: it is the other small picture widget.
-#include "PublicUIClass/PublicView/CustomImageViewLayer.h"
+#include "PublicUIClass/Images/CustomImageViewLayer.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/ShapeLayer.h"
 
@@ -128,7 +128,7 @@ TEST_F(GroupAvatarTest, CornerOverlayPaintsOnlyOutsideTheRoundedOutline) {
 
 // The tips image view, the last of the small picture widgets.
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/TipsImageView.h"
+#include "PublicUIClass/Images/TipsImageView.h"
 
 namespace {
 

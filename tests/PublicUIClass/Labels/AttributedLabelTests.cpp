@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Font.h"
-#include "PublicUIClass/PublicView/AttributedLabel.h"
+#include "PublicUIClass/Labels/AttributedLabel.h"
 
 using kvr::AttributedLabel;
 

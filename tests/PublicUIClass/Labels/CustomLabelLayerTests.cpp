@@ -3,10 +3,10 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/other/Animator.h"
-#include "PublicUIClass/PublicView/other/CustomCircleView.h"
-#include "PublicUIClass/PublicView/other/CustomLabelLayer.h"
-#include "PublicUIClass/PublicView/other/RVUILabel.h"
+#include "PublicUIClass/Transitions/Animator.h"
+#include "PublicUIClass/Shapes/CustomCircleView.h"
+#include "PublicUIClass/Labels/CustomLabelLayer.h"
+#include "PublicUIClass/Labels/RVUILabel.h"
 
 namespace {
 

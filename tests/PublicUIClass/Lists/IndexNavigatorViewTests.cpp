@@ -3,7 +3,7 @@
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/UIKitCategory/pinyin/IndexNavigatorView.h"
+#include "PublicUIClass/Lists/IndexNavigatorView.h"
 
 namespace {
 

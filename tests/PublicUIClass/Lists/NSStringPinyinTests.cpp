@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Text.h"
-#include "PublicUIClass/UIKitCategory/pinyin/NSStringPinyin.h"
+#include "PublicUIClass/Lists/NSStringPinyin.h"
 
 namespace {
 

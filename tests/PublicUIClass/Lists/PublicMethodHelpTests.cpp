@@ -4,7 +4,7 @@
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicMethod/PublicMethodHelp.h"
+#include "PublicUIClass/Lists/PublicMethodHelp.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextLayout.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/Cells/NumberCircle.h"
-#include "PublicUIClass/PublicView/Cells/RVIconTextCell.h"
-#include "PublicUIClass/PublicView/Cells/RVIconTextCell2.h"
-#include "PublicUIClass/PublicView/Cells/RVIconTextCellExt.h"
-#include "PublicUIClass/PublicView/Cells/RVIconTextCellModel.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Lists/NumberCircle.h"
+#include "PublicUIClass/Lists/RVIconTextCell.h"
+#include "PublicUIClass/Lists/RVIconTextCell2.h"
+#include "PublicUIClass/Lists/RVIconTextCellExt.h"
+#include "PublicUIClass/Lists/RVIconTextCellModel.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 
 namespace {
 

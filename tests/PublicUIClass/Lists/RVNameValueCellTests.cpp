@@ -5,9 +5,9 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/Cells/RVIconLabelCell.h"
-#include "PublicUIClass/PublicView/Cells/RVNameValueCell.h"
-#include "PublicUIClass/PublicView/Cells/RVNameValueModel.h"
+#include "PublicUIClass/Lists/RVIconLabelCell.h"
+#include "PublicUIClass/Lists/RVNameValueCell.h"
+#include "PublicUIClass/Lists/RVNameValueModel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Base/BaseView/MJAnimationHeader.h"
-#include "Base/BaseView/RefreshDrive.h"
+#include "Base/Refresh/MJAnimationHeader.h"
+#include "Base/Refresh/RefreshDrive.h"
 #include "Platform/Testing/ScrollTestingSupport.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
@@ -9,7 +9,7 @@
 #include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(RefreshTableTest, ReinstallingReplacesAndOffsetPlacesTheHeader) {
 }  // namespace
 
 #include "Platform/UI/CollectionViewFlowLayout.h"
-#include "PublicUIClass/PublicView/RVRefreshCollectionView.h"
+#include "PublicUIClass/Lists/RVRefreshCollectionView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/CourseStatusModel.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/Foundation/AppFolders.h"
@@ -15,9 +15,9 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ShapeLayer.h"
-#include "PublicUIClass/PublicMethod/PublicMethodHelp.h"
-#include "PublicUIClass/PublicView/Cells/CustomBaseView.h"
-#include "PublicUIClass/PublicView/Cells/StudentCourseListCell.h"
+#include "PublicUIClass/Lists/PublicMethodHelp.h"
+#include "PublicUIClass/Shapes/CustomBaseView.h"
+#include "PublicUIClass/Lists/StudentCourseListCell.h"
 
 namespace {
 

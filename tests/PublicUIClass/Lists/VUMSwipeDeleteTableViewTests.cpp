@@ -7,8 +7,8 @@
 #include "Platform/UI/SwipeGestureRecognizer.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/other/UIButtonNSIndexPath.h"
-#include "PublicUIClass/PublicView/other/VUMSwipeDeleteTableView.h"
+#include "PublicUIClass/Lists/UIButtonNSIndexPath.h"
+#include "PublicUIClass/Lists/VUMSwipeDeleteTableView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
@@ -17,10 +17,10 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/DownListMenu/CustomIconAndTitleButton.h"
-#include "PublicUIClass/PublicView/DownListMenu/DownMenuListCell.h"
-#include "PublicUIClass/PublicView/DownListMenu/JPullDownListMenu.h"
-#include "PublicUIClass/PublicView/DownListMenu/ListTableView.h"
+#include "PublicUIClass/Menus/CustomIconAndTitleButton.h"
+#include "PublicUIClass/Menus/DownMenuListCell.h"
+#include "PublicUIClass/Menus/JPullDownListMenu.h"
+#include "PublicUIClass/Menus/ListTableView.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRPopViewController.h"
+#include "PublicUIClass/Menus/KVRPopViewController.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Application.h"
@@ -10,8 +10,8 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/other/PopMenuView.h"
-#include "PublicUIClass/PublicView/other/RVNavigationDropDownView.h"
+#include "PublicUIClass/Menus/PopMenuView.h"
+#include "PublicUIClass/Menus/RVNavigationDropDownView.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RectViewForMessage/RectViewForMessage.h"
+#include "PublicUIClass/Menus/RectViewForMessage.h"
 
 namespace {
 

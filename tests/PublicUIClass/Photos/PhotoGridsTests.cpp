@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "../DialogTestFixture.h"
-#include "Base/View/SystemAlertView.h"
+#include "PublicUIClass/DialogTestFixture.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "KVRImagePicker/Main/DataManager.h"
 #include "Platform/UI/Application.h"
 #include "KVRImagePicker/Main/KVRImagePickerViewController.h"
@@ -21,8 +21,8 @@
 #include "Platform/UI/PhotoAlbumLibrary.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/ViewController.h"
-#include "PublicUIClass/PublicView/GirdView/PhotosCollectionView.h"
-#include "PublicUIClass/PublicView/GirdView/PhotosGridView.h"
+#include "PublicUIClass/Photos/PhotosCollectionView.h"
+#include "PublicUIClass/Photos/PhotosGridView.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ TEST_F(PhotoGridTest, GalleryOnPhoneAndPad) {
 
 // The URL photo grid.
 #include "BaseDatas/Model/ImageModel.h"
-#include "PublicUIClass/PublicView/GirdView/GridPhotoCollectionView.h"
+#include "PublicUIClass/Photos/GridPhotoCollectionView.h"
 
 namespace {
 
@@ -309,7 +309,7 @@ TEST(LoadImageRecord, AddressesFromARecord) {
 }  // namespace
 
 // The picture capture control.
-#include "PublicUIClass/PublicView/PickeView/TakePhotoControl.h"
+#include "PublicUIClass/Photos/TakePhotoControl.h"
 
 namespace {
 
@@ -344,7 +344,7 @@ TEST_F(PhotoGridTest, CaptureControlOpensOnlyWhatTheDeviceHasAndPassesThePick) {
 
 // The photo-selection view.
 #include "KVRPhotoBrowser/KVRPhotoBrowser.h"
-#include "PublicUIClass/PublicView/KVRSelectPhotosView.h"
+#include "PublicUIClass/Photos/KVRSelectPhotosView.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "Platform/UI/PickerView.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/PickeView/DatePickerViewControl.h"
-#include "PublicUIClass/PublicView/PickeView/PickerViewControl.h"
+#include "PublicUIClass/Pickers/DatePickerViewControl.h"
+#include "PublicUIClass/Pickers/PickerViewControl.h"
 
 namespace {
 

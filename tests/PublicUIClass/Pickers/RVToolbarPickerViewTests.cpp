@@ -7,7 +7,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/PickerView.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/PickeView/RVToolbarPickerView.h"
+#include "PublicUIClass/Pickers/RVToolbarPickerView.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "../DialogTestFixture.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "PublicUIClass/DialogTestFixture.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "Platform/Foundation/BuildPaths.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "PublicUIClass/PublicViewController/MoviePlayer/RVMPMoviePlayerViewController.h"
+#include "PublicUIClass/Player/RVMPMoviePlayerViewController.h"
 
 namespace {
 

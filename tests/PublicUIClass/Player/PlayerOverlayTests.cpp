@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../DialogTestFixture.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerControllView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerGuideView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerHistoryView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/KVRPlayerSliderView.h"
-#include "PublicUIClass/PublicView/VideoPlayerViews/VideoHUDView.h"
+#include "PublicUIClass/DialogTestFixture.h"
+#include "PublicUIClass/Player/KVRPlayerControllView.h"
+#include "PublicUIClass/Player/KVRPlayerGuideView.h"
+#include "PublicUIClass/Player/KVRPlayerHistoryView.h"
+#include "PublicUIClass/Player/KVRPlayerSliderView.h"
+#include "PublicUIClass/Player/VideoHUDView.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ProgressView.h"
-#include "PublicUIClass/PublicView/Loading/LineProgressView.h"
-#include "PublicUIClass/PublicView/Loading/LoadingIndicatorView.h"
+#include "PublicUIClass/Progress/LineProgressView.h"
+#include "PublicUIClass/Progress/LoadingIndicatorView.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 
 namespace {
 

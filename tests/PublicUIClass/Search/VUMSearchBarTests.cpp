@@ -12,7 +12,7 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/CommonView/VUMSearchBar.h"
+#include "PublicUIClass/Search/VUMSearchBar.h"
 
 using kvr::VUMSearchBar;
 

@@ -5,10 +5,10 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/ALSeperatorP5View.h"
-#include "PublicUIClass/KGViewExtend.h"
-#include "PublicUIClass/RVLineView.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Shapes/ALSeperatorP5View.h"
+#include "PublicUIClass/Layout/KGViewExtend.h"
+#include "PublicUIClass/Shapes/RVLineView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/UIKitCategory/Badge.h"
+#include "PublicUIClass/Tabs/Badge.h"
 
 namespace {
 

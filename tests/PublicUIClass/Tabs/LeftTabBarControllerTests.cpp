@@ -7,10 +7,10 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarController.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItem.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/LeftTabBarItemView.h"
-#include "PublicUIClass/PublicViewController/LeftTabBarController/UIViewControllerLeftTabBar.h"
+#include "PublicUIClass/Tabs/LeftTabBarController.h"
+#include "PublicUIClass/Tabs/LeftTabBarItem.h"
+#include "PublicUIClass/Tabs/LeftTabBarItemView.h"
+#include "PublicUIClass/Tabs/UIViewControllerLeftTabBar.h"
 
 namespace {
 

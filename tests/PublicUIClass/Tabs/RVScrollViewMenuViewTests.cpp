@@ -3,15 +3,15 @@
 #include <cmath>
 #include <vector>
 
-#include "Base/BaseCell/RVScrollViewMenuViewCell.h"
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Tabs/RVScrollViewMenuViewCell.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RVScrollViewMenuView.h"
+#include "PublicUIClass/Tabs/RVScrollViewMenuView.h"
 
 namespace {
 

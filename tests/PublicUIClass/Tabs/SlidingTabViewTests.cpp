@@ -8,7 +8,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/SlidingTabView.h"
+#include "PublicUIClass/Tabs/SlidingTabView.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/BasePageSelectorTitleLabel.h"
-#include "PublicUIClass/PublicView/VUMPageSelectView.h"
+#include "PublicUIClass/Tabs/BasePageSelectorTitleLabel.h"
+#include "PublicUIClass/Tabs/VUMPageSelectView.h"
 
 namespace {
 

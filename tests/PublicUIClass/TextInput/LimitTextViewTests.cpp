@@ -10,9 +10,9 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/LimitTextView.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
-#include "TextEntryTestFixture.h"
+#include "PublicUIClass/TextInput/LimitTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
+#include "PublicUIClass/TextEntryTestFixture.h"
 
 using kvr::LimitTextView;
 

@@ -5,9 +5,9 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
-#include "PublicUIClass/PublicView/PWTextView.h"
-#include "TextEntryTestFixture.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
+#include "PublicUIClass/TextInput/PWTextView.h"
+#include "PublicUIClass/TextEntryTestFixture.h"
 
 namespace {
 

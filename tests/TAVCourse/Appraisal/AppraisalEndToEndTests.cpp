@@ -7,7 +7,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
 #include "TAVCourse/Appraisal/AppraisalFormSheet.h"
 #include "TAVCourse/Appraisal/AppraiseItemCollectionCell.h"
 #include "TAVCourse/Appraisal/AppraiseItemCollectionContentCell.h"

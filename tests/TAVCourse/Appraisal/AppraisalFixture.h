@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/NotificationCenter.h"

@@ -8,7 +8,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "TAVCourse/Appraisal/AppraisalFormSheet.h"
 #include "TAVCourse/Appraisal/AppraiseItemCollectionCell.h"
 #include "TAVCourse/Appraisal/AppraiseItemSelectCell.h"

@@ -2,14 +2,14 @@
 // sends, the service's refusal of a second appraisal, and a stored appraisal read-only.
 
 #include "AppraisalFixture.h"
-#include "Base/Helper/RVUIViewHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
 #include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
 
 namespace kvr::appraisaltest {

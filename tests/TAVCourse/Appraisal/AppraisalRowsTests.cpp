@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Base/Helper/AppraiseStandardsHelper.h"
+#include "Base/Appraisal/AppraiseStandardsHelper.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Button.h"

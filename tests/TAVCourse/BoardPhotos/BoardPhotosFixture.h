@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImagePickerControllerCategory.h"
-#include "Base/View/ProgressHUD.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImagePickerControllerCategory.h"
+#include "Base/Overlays/ProgressHUD.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "Platform/Foundation/Permissions.h"

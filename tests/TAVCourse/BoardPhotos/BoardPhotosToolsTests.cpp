@@ -1,7 +1,7 @@
 // The tablet's tool bar types and the board's feedback on the bar, the photo size rule,
 // who may add photos on each device, and a teacher's own photo page through the sandbox.
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BoardPhotosFixture.h"
 #include "Platform/UI/Button.h"
 #include "TAVCourse/Board/CourseTool.h"

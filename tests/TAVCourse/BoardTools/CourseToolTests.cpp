@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BoardToolsFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseViewController/BaseWebViewController.h"
+#include "Base/Web/BaseWebViewController.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "BookingFixture.h"
 #include "KVRAdvBanner/View/AdBannersView.h"

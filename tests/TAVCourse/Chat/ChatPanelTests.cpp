@@ -4,7 +4,7 @@
 #include "Platform/UI/Label.h"
 #include "../Members/MemberFixture.h"
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "DataTransfer/CourseChat.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Application.h"

@@ -14,7 +14,7 @@
 #include "BaseDatas/Model/CourseTimeModel.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "BaseDatas/Model/UserModel.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/DorezAzaZoridad.h"

@@ -6,14 +6,14 @@
 #include "DataTransfer/PlaybackManager.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
 #include "TAVCourse/Classroom/CountdownView.h"
 #include "TAVCourse/Classroom/CourseEndedAlertView.h"
 #include "TAVCourse/Classroom/CourseViewControllerTipsLine.h"
 #include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
-#include "PublicUIClass/PublicView/PlaceholderTextView.h"
+#include "PublicUIClass/TextInput/PlaceholderTextView.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 
 namespace classroomtest {

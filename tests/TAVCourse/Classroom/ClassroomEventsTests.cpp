@@ -2,14 +2,14 @@
 // sessions raise: the lost signalling login and its "重连", media failures with their
 // overlay screens and records, and the other side's video being shown and muted.
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/KVRLogModel.h"
 #include "CourseBase/InCourseLoadingView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
 #include "TAVCourse/Board/CourseWaittingView.h"
 #include "TAVCourse/Board/CourseWareView.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "BaseDatas/Helper/FreespaceAlertViewHelper.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "BaseDatas/Model/ParticipantModel.h"

@@ -2,7 +2,7 @@
 // system keyboard, the face keyboard and closed; the typing cut, the faces and the send
 // rules, with a sent line reaching the other side's bubbles through the relay.
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "DataTransfer/CourseChat.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"

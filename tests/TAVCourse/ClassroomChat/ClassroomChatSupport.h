@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Model/ParticipantModel.h"
 #include "DataTransfer/LessonCommandSession.h"
 #include "Platform/UI/Application.h"

@@ -1,8 +1,8 @@
 // The tablet's back row and its leave confirmations, the connection-break alerts of both
 // twins and the teacher's speaking indicator, on screens built without their entry.
 
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "DataTransfer/AgoraSessionDelegate.h"
 #include "DataTransfer/AgoreKitHandler.h"
 #include "Platform/Media/MediaEngine.h"
@@ -10,8 +10,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "TAVCourse/ClassOrders/ClassOrdersFixture.h"
 #include "TAVCourse/Chat/CourseChatViewController.h"
 #include "TAVCourse/Classroom/CourseEndedAlertView.h"

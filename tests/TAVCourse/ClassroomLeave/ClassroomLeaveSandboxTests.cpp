@@ -4,8 +4,8 @@
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
 #include "TAVCourse/Classroom/CourseEndedAlertView.h"
 

@@ -8,7 +8,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
 #include "TAVCourse/Classroom/CourseDetailView.h"
 #include "TAVCourse/Classroom/CoursePeopleView.h"
 

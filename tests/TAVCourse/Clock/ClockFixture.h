@@ -23,7 +23,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Classroom/CourseEndedAlertView.h"
 #include "TAVCourse/Classroom/CoursePowerButton.h"
 

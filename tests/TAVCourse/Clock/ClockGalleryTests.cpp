@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "ClockFixture.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"

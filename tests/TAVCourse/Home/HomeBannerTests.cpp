@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/SupportedInterfaceOrientations.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "HomeFixture.h"
 #include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/Testing/PictureServer.h"
@@ -15,7 +15,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"
 
 namespace kvr::testing {

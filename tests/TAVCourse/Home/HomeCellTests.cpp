@@ -7,7 +7,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 #include "TAVCourse/Home/CourseHomeCellStyle.h"
 #include "TAVCourse/Home/CourseTitleIntroductionCell.h"
 #include "TAVCourse/Home/PreviewCourseCell.h"

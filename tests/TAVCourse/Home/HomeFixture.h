@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/TimeZone.h"

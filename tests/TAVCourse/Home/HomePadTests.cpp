@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/BaseRoute.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/ScreenClassRegistry.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/Routing/ScreenClassRegistry.h"
 #include "BaseDatas/Model/PullParams.h"
 #include "HomeFixture.h"
 #include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Home/CourseHomePageMainSplitViewControllerForPad.h"
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPad.h"
 #include "TAVCourse/Home/CourseHomePageMainViewControllerForPhone.h"

@@ -2,7 +2,7 @@
 // input-method composition, delete keys, the checks before publishing, leaving, and the
 // keyboard offsets.
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "MemberFixture.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Application.h"
@@ -11,7 +11,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Chat/SendAnnouncementViewController_iPhone.h"
 #include "TAVCourse/Chat/SendAnnouncementView.h"
 #include "TAVCourse/Chat/ZNTextView.h"

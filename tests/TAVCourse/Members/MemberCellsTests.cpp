@@ -1,7 +1,7 @@
 // The member row and tile: badges and the muted mark by the viewer's rights, reuse, the
 // mute action and peers' avatar addresses.
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "MemberFixture.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

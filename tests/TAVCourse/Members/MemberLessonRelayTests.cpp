@@ -4,7 +4,7 @@
 // server's answer; a mute chosen in the member list reaches the student's device, and a
 // student's own mute command is not applied by the teacher's.
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
 #include "BaseDatas/Model/ParticipantModel.h"
 #include "BaseDatas/SandboxClientFixture.h"

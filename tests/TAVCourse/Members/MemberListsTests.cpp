@@ -7,7 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/MenuController.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Members/CourseMemberViewController.h"
 #include "TAVCourse/Members/CourseMemberViewController_iPhone.h"
 

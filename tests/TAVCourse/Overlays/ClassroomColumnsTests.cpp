@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Url.h"
 #include "OverlaysFixture.h"

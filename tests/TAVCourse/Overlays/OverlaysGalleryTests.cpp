@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "OverlaysFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -19,7 +19,7 @@
 #include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"
 #include "TAVCourse/PackageDetail/CourseTableFootView.h"
 #include "TAVCourse/PackageDetail/StudyProgressView.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 
 namespace kvr {
 namespace {

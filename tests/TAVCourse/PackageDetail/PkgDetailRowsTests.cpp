@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/Helper/ThemeColorHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ShapeLayer.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
-#include "PublicUIClass/RealLineView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
+#include "PublicUIClass/Shapes/RealLineView.h"
 #include "TAVCourse/PackageDetail/SketchDetailCouserCell.h"
 #include "TAVCourse/PackageDetail/SketchDetailMemberCell.h"
 #include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/TableView.h"

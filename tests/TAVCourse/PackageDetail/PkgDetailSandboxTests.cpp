@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/View/ProgressHUD.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Model/MyCourseModel.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/ControllerTestingSupport.h"
@@ -16,7 +16,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/PackageDetail/SketchDetailCouserCell.h"
 #include "TAVCourse/PackageDetail/SketchDetailMemberCell.h"
 #include "TAVCourse/PackageDetail/SketchDetailProgressCell.h"

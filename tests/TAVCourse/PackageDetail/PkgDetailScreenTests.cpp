@@ -12,7 +12,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/PackageDetail/PkgDetailSupport.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseRoute.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Routing/BaseRoute.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/Device.h"

@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Helper/SupportedInterfaceOrientations.h"
-#include "Base/View/SystemAlertView.h"
+#include "Base/Screens/SupportedInterfaceOrientations.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 #include "TAVCourse/PhoneLayout/PhoneLayoutFixture.h"
 #include "TAVCourse/Chat/AnnouncementView_iPhone.h"
 #include "TAVCourse/Classroom/CoursePowerButton.h"

@@ -16,7 +16,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/TableView.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "ReplayFixture.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/KVRChatView.h"

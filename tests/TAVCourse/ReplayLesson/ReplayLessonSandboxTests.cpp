@@ -7,7 +7,7 @@
 
 #include "ReplayLessonFixture.h"
 
-#include "Base/BaseRoute.h"
+#include "Base/Routing/BaseRoute.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
@@ -25,7 +25,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Chat/KVRChatView.h"
 #include "TAVCourse/Board/CourseWare.h"
 #include "TAVCourse/Replay/CoursePlayerFiles.h"

@@ -3,7 +3,7 @@
 // rows following members as they come and go, the drawer, the guide, and a picture of
 // each role's classroom before class.
 
-#include "Base/View/SystemAlertView.h"
+#include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/Permissions.h"
@@ -14,9 +14,9 @@
 #include "Platform/UI/Render.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/TableView.h"
-#include "PublicUIClass/PublicView/KVRAlertButtonItem.h"
-#include "PublicUIClass/PublicView/KVRAlertView.h"
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 #include "TAVCourse/Classroom/SidebarTableViewCell.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
 #include "TAVCourse/Classroom/CourseViewController.h"

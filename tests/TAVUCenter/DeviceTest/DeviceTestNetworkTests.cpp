@@ -3,7 +3,7 @@
 // on both devices, and the real pinger against the loopback address.
 #include <gtest/gtest.h>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
+#include "Base/Screens/BaseNavigationController.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -16,7 +16,7 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/KVRNetworkTestView.h"
+#include "PublicUIClass/Dialogs/KVRNetworkTestView.h"
 #include "TAVUCenter/DeviceTest/DeviceTestView.h"
 #include "TAVUCenter/DeviceTest/DeviceTestViewController.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/RouteHelper.h"
+#include "Base/Routing/RouteHelper.h"
 #include "CourseCalendar/Notes/CoursewarePreviewView.h"
 #include "Platform/UI/Label.h"
 #include "TAVDatas/Model/CourseTAVModel.h"

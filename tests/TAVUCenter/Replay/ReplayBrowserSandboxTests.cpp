@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "Base/BaseView/RefreshDrive.h"
-#include "Base/Helper/RVUIViewHelper.h"
+#include "Base/Refresh/RefreshDrive.h"
+#include "Base/Overlays/RVUIViewHelper.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "BaseDatas/Model/NameValueModel.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -18,9 +18,9 @@
 #include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TextField.h"
-#include "PublicUIClass/PublicView/DownListMenu/CustomIconAndTitleButton.h"
-#include "PublicUIClass/PublicView/DownListMenu/JPullDownListMenu.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Menus/CustomIconAndTitleButton.h"
+#include "PublicUIClass/Menus/JPullDownListMenu.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewController.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewControllerForPad.h"
 #include "TAVDatas/Model/AdminQueryCourseParam.h"

@@ -14,7 +14,7 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/EmojiView/Glyphet.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 #include "TAVDatas/Model/SketchTAVModel.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackRowText.h"
 #include "TAVUCenter/Replay/AllCoursePlayBackSearchView.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base/PlaybackManagerBase.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Helper/KeyValueService.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <iostream>
 
-#include "Base/Helper/KS3Client.h"
-#include "Base/Helper/KS3Upload.h"
-#include "Base/Helper/KS3Util.h"
-#include "Base/PlaybackManagerBase.h"
+#include "Base/CloudStorage/KS3Client.h"
+#include "Base/CloudStorage/KS3Upload.h"
+#include "Base/CloudStorage/KS3Util.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Helper/MediaHostRule.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "Platform/Foundation/Device.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Base/Helper/KS3Upload.h"
-#include "Base/PlaybackManagerBase.h"
+#include "Base/CloudStorage/KS3Upload.h"
+#include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Model/SyncPlayBackParam.h"

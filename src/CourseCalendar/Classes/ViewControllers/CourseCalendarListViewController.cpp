@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/RouteHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Routing/RouteHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Layout/UIViewCategory.h"
 #include "BaseDatas/Helper/ListRequestGeneration.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCalendarMethodHelper.h"

@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "Base/BaseViewController/BaseTableViewLogicViewController.h"
+#include "Base/Lists/BaseTableViewLogicViewController.h"
 #include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCommonaCalendarView.h"
 #include "CourseCalendar/Classes/Views/Views/CourseCalendarListInfoView.h"
-#include "PublicUIClass/PublicView/KVRFullAlertView.h"
+#include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 
 namespace ui {
 class Button;

@@ -1,6 +1,6 @@
-#include "PublicUIClass/PublicView/CommonView/InscriberSelectView.h"
+#include "PublicUIClass/Panels/Choosers/InscriberSelectView.h"
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 

@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/SelectGradeView.h"
+#include "PublicUIClass/Panels/Choosers/SelectGradeView.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Model/GradeModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "Platform/UI/Application.h"

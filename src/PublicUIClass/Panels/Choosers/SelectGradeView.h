@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/UI/View.h"
-#include "PublicUIClass/PublicView/SlidingTabView.h"
+#include "PublicUIClass/Tabs/SlidingTabView.h"
 
 namespace ui {
 class Button;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/BaseView/BaseView.h"
+#include "Base/Screens/BaseView.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/TableView.h"
 

@@ -1,10 +1,10 @@
-#include "PublicUIClass/PublicView/FirstInstallPageView.h"
+#include "PublicUIClass/Panels/Guides/FirstInstallPageView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"

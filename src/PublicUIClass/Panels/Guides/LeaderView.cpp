@@ -1,7 +1,7 @@
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "PublicUIClass/PublicView/BannersComboView.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "PublicUIClass/Panels/Notices/BannersComboView.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

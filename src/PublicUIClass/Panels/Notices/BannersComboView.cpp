@@ -1,12 +1,12 @@
-#include "PublicUIClass/PublicView/BannersComboView.h"
+#include "PublicUIClass/Panels/Notices/BannersComboView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
-#include "Base/UICategory/UIImageUtilityRoundedCorner.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageCategory.h"
+#include "Base/Images/UIImageUtilityRoundedCorner.h"
 #include "BaseDatas/Model/CommonNoticeModel.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/AttributedString.h"

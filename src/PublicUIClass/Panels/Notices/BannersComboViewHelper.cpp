@@ -1,10 +1,10 @@
-#include "PublicUIClass/PublicView/BannersComboViewHelper.h"
+#include "PublicUIClass/Panels/Notices/BannersComboViewHelper.h"
 
 #include <cstdio>
 
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/Helper/BaseHelper.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/ApplicationService/UMStatisticsService.h"
 #include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -16,7 +16,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 
 namespace kvr {
 

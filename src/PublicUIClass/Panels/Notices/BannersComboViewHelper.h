@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "PublicUIClass/PublicView/BannersComboView.h"
+#include "PublicUIClass/Panels/Notices/BannersComboView.h"
 
 namespace ui {
 class Image;

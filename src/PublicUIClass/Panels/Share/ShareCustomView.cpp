@@ -1,11 +1,11 @@
-#include "PublicUIClass/PublicView/ShareView/ShareCustomView.h"
+#include "PublicUIClass/Panels/Share/ShareCustomView.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ShareHelper.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Share/ShareHelper.h"
+#include "Base/Images/UIImageCategory.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/Application.h"

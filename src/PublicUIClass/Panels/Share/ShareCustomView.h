@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/View/BaseShareView.h"
+#include "Base/Share/BaseShareView.h"
 #include "Platform/UI/View.h"
 
 namespace ui {

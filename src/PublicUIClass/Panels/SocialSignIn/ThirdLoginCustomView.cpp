@@ -1,10 +1,10 @@
-#include "PublicUIClass/PublicView/ShareView/ThirdLoginCustomView.h"
+#include "PublicUIClass/Panels/SocialSignIn/ThirdLoginCustomView.h"
 
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ShareHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIImageCategory.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Share/ShareHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Images/UIImageCategory.h"
 #include "BaseDatas/Helper/SocialLoginPlatform.h"
 #include "BaseDatas/Model/ThirdLoginParam.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -14,7 +14,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/TextEntrySupport.h"
+#include "PublicUIClass/TextInput/TextEntrySupport.h"
 
 namespace kvr {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/CommonView/InscriberSelectView.h"
+#include "PublicUIClass/Panels/Choosers/InscriberSelectView.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/SelectGradeView.h"
+#include "PublicUIClass/Panels/Choosers/SelectGradeView.h"
 
 namespace kvr {
 namespace {

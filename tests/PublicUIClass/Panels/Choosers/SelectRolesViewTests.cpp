@@ -13,7 +13,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/SelectRolesView.h"
+#include "PublicUIClass/Panels/Choosers/SelectRolesView.h"
 
 namespace kvr {
 namespace {

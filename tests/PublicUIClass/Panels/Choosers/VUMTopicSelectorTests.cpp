@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Base/Helper/ThemeColorHelper.h"
-#include "DialogTestFixture.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
-#include "PublicUIClass/PublicView/other/VUMTopicSelector.h"
+#include "PublicUIClass/Panels/Choosers/VUMTopicSelector.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/Render.h"
-#include "PublicUIClass/PublicView/FirstInstallPageView.h"
+#include "PublicUIClass/Panels/Guides/FirstInstallPageView.h"
 
 namespace {
 

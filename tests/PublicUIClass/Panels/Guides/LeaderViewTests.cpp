@@ -9,10 +9,10 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
-#include "NoticeTestSupport.h"
-#include "PublicUIClass/PublicView/BannersComboView.h"
-#include "PublicUIClass/PublicView/BannersComboViewHelper.h"
-#include "PublicUIClass/PublicView/LeaderView/LeaderView.h"
+#include "PublicUIClass/NoticeTestSupport.h"
+#include "PublicUIClass/Panels/Notices/BannersComboView.h"
+#include "PublicUIClass/Panels/Notices/BannersComboViewHelper.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 #include "RVUtils/RVDeviceHelper.h"
 
 namespace {

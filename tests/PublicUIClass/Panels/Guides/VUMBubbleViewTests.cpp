@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "DialogTestFixture.h"
+#include "PublicUIClass/DialogTestFixture.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
-#include "PublicUIClass/PublicView/other/VUMBubbleView.h"
+#include "PublicUIClass/Panels/Guides/VUMBubbleView.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "../BaseDatas/ClientFixture.h"
-#include "Base/BaseViewController/BaseNavigationController.h"
-#include "Base/BaseViewController/BaseViewController.h"
-#include "Base/BaseViewController/BaseWebViewController.h"
-#include "Base/View/ProgressHUD.h"
+#include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseViewController.h"
+#include "Base/Web/BaseWebViewController.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
-#include "NoticeTestSupport.h"
+#include "PublicUIClass/NoticeTestSupport.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/Foundation/Analytics.h"
 #include "Platform/Foundation/Config.h"
@@ -23,7 +23,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/BannersComboViewHelper.h"
+#include "PublicUIClass/Panels/Notices/BannersComboViewHelper.h"
 
 namespace kvr::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DialogTestFixture.h"
-#include "NoticeTestSupport.h"
+#include "PublicUIClass/DialogTestFixture.h"
+#include "PublicUIClass/NoticeTestSupport.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TextView.h"

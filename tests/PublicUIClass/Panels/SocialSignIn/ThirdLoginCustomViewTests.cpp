@@ -10,7 +10,7 @@
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/Screen.h"
-#include "PublicUIClass/PublicView/ShareView/ThirdLoginCustomView.h"
+#include "PublicUIClass/Panels/SocialSignIn/ThirdLoginCustomView.h"
 
 namespace kvr {
 namespace {

@@ -3,10 +3,10 @@
 #include <map>
 #include <vector>
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
-#include "Base/UICategory/UIImageViewCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Device.h"

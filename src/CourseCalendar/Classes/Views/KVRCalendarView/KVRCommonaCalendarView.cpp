@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Base/Helper/BaseHelper.h"
+#include "Base/BaseHelper/BaseHelper.h"
 #include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCalendarMethodHelper.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Device.h"

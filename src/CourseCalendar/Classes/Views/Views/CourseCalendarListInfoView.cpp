@@ -1,9 +1,9 @@
 #include "CourseCalendar/Classes/Views/Views/CourseCalendarListInfoView.h"
 
-#include "Base/Helper/BaseHelper.h"
-#include "Base/Helper/RVUIViewHelper.h"
-#include "Base/Helper/ThemeColorHelper.h"
-#include "Base/UICategory/UIColorCategory.h"
+#include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Overlays/RVUIViewHelper.h"
+#include "Base/Theme/ThemeColorHelper.h"
+#include "Base/Theme/UIColorCategory.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/Font.h"

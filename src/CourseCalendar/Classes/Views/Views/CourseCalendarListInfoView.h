@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Base/BaseView/BaseTableView.h"
+#include "Base/Lists/BaseTableView.h"
 #include "CourseCalendar/Classes/Views/Cells/CourseCalendarListInfoCell.h"
 #include "Platform/UI/TableView.h"
 #include "TAVDatas/Module/TAVScheduleModuleData.h"
