@@ -21,7 +21,7 @@ namespace kvr {
 
 namespace {
 // The same tag BaseHelper's themed images carry.
-const char* const kPathForResourceKey = "pathForResource";
+const char* const kImageSourceTagKey = "pathForResource";
 constexpr double kKappa = 0.5522847498;
 
 std::optional<std::string> tagOf(const std::shared_ptr<ui::Image>& image) {
@@ -114,7 +114,7 @@ void addRoundedRectToPath(ui::GraphicsContext& context, const ui::Rect& rect, do
 }
 
 std::optional<std::string> UIImageCategory::pathForResource(const ui::Image& image) {
-    const std::any* value = image.associatedValue(kPathForResourceKey);
+    const std::any* value = image.associatedValue(kImageSourceTagKey);
     if (!value) return std::nullopt;
     if (const auto* text = std::any_cast<std::string>(value)) return *text;
     return std::nullopt;
@@ -122,9 +122,9 @@ std::optional<std::string> UIImageCategory::pathForResource(const ui::Image& ima
 
 void UIImageCategory::setPathForResource(ui::Image& image, const std::optional<std::string>& tag) {
     if (tag)
-        image.setAssociatedValue(kPathForResourceKey, *tag);
+        image.setAssociatedValue(kImageSourceTagKey, *tag);
     else
-        image.setAssociatedValue(kPathForResourceKey, std::any());
+        image.setAssociatedValue(kImageSourceTagKey, std::any());
 }
 
 std::shared_ptr<ui::Image> UIImageCategory::imageWithColor(const ui::Color& color) {

@@ -15,7 +15,7 @@ namespace {
 const ui::Color kMessageColor = ui::Color::rgb255(47, 128, 191);
 const ui::Color kButtonColor = ui::Color::rgb255(31, 142, 202);
 const ui::Color kCustomLineColor = ui::Color::rgb255(221, 221, 221);
-constexpr ui::Float kTopMargin = 20;
+constexpr ui::Float kCustomTopMargin = 20;
 constexpr ui::Float kCustomRowGap = 10;
 }  // namespace
 
@@ -62,7 +62,7 @@ void CustomAlertView::build() {
     addSubview(contentView_);
 
     ui::Float y = 0;
-    if (alertTitle_ || alertMessage_) y = kTopMargin;
+    if (alertTitle_ || alertMessage_) y = kCustomTopMargin;
     if (alertTitle_) {
         titleLabel_ = ui::Label::create();
         titleLabel_->setBackgroundColor(ui::Color::clear());

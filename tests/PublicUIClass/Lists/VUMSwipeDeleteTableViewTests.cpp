@@ -14,7 +14,7 @@ namespace {
 
 using kvr::VUMSwipeDeleteTableView;
 
-struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
+struct SwipeRows : ui::TableViewDataSource, ui::TableViewDelegate {
     int count = 5;
     std::vector<long> deleted, selected, askedEdit;
     long refuse = -1;
@@ -76,7 +76,7 @@ protected:
     pf::testing::VirtualClockScope clock;
     const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
     std::shared_ptr<ui::Window> window = ui::Window::create(ui::Rect(0, 0, 375, 667));
-    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<SwipeRows> rows = std::make_shared<SwipeRows>();
     std::shared_ptr<VUMSwipeDeleteTableView> table;
 };
 

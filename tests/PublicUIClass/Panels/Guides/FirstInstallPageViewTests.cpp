@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../Base/BaseScreenTestSupport.h"
+#include "Base/BaseScreenTestSupport.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"

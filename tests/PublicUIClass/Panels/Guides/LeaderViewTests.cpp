@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../Base/BaseScreenTestSupport.h"
+#include "Base/BaseScreenTestSupport.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/TestingSupport.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "../BaseDatas/ClientFixture.h"
+#include "BaseDatas/ClientFixture.h"
 #include "Base/Screens/BaseNavigationController.h"
 #include "Base/Screens/BaseViewController.h"
 #include "Base/Web/BaseWebViewController.h"
