@@ -2,13 +2,18 @@
 // phone and tablet, the recorder's limits and file, and the volume bar's values.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Device.h"
+#include "Platform/Media/AudioCapture.h"
+#include "Platform/Media/AudioFileDecoder.h"
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/VideoPlayer.h"
+#include "Platform/Shell/PulseAudioServer.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/ImageView.h"
@@ -143,6 +148,36 @@ TEST_F(MicrophoneCheckTest, NothingHeardOnATabletLeadsToTheHelpLink) {
     EXPECT_FALSE(MicrophoneCheckingView::shownPanel());
     // Dismissing with nothing shown changes nothing.
     MicrophoneCheckingView::disMiss();
+}
+
+TEST_F(MicrophoneCheckTest, OnASoundServerTheCheckPlaysBackWhatTheMicrophoneHeard) {
+    pulsetest::PulseMicrophone pulse;
+    if (!pulse.server().running()) GTEST_SKIP() << "no sound server: " << pulse.server().whyNot();
+    ASSERT_TRUE(pulse.microphone()) << pulse.whyNot();
+    std::string why;
+    struct Case {
+        const char* source;
+        double lowest, highest;
+    } cases[] = {{pulsetest::kToneSource, 0.1, 1}, {pulsetest::kQuietSource, 0, 0.01}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(pulse.server().setDefaultSource(c.source));
+        auto panel = MicrophoneCheckingView::showDelegate({});
+        ASSERT_TRUE(panel->recordManager()->audioRecorder()->isRecordingLive()) << c.source;
+        // The user reads for a second of real time.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        pf::testing::tap(panel->bottomBtn());
+        EXPECT_TRUE(panel->recordManager()->isPlaying()) << c.source;
+        auto decoder = pf::AudioFileDecoder::open(recording(), &why);
+        ASSERT_TRUE(decoder) << why;
+        std::vector<std::int16_t> heard;
+        while (decoder->read(heard, 48000) > 0) {}
+        EXPECT_NEAR(static_cast<double>(heard.size()) / 48000, 1.0, 0.3) << c.source;
+        ASSERT_GT(heard.size(), 9600u) << c.source;
+        const double level = pulsetest::soundLevel(heard.data() + 4800, heard.size() - 9600);
+        EXPECT_GE(level, c.lowest) << c.source;
+        EXPECT_LE(level, c.highest) << c.source;
+        MicrophoneCheckingView::disMiss();
+    }
 }
 
 TEST_F(MicrophoneCheckTest, TheRecorderStopsAtSixtyTicksAndKeepsItsFileUntilPlayed) {
