@@ -352,6 +352,7 @@ void UdpMediaEngine::handle(MediaPacket& p) {
         case MediaPacketType::JoinRefused: {
             if (io_.state != IoState::Joining && io_.state != IoState::Lost) return;
             io_.state = IoState::Idle;
+            io_.capture.reset();  // out of the channel: the microphone goes
             const int code = p.code == kMediaErrorChannelKeyExpired ? kMediaErrorChannelKeyExpired
                                                                     : kMediaErrorChannelKeyInvalid;
             std::weak_ptr<UdpMediaEngine> weak = weak_from_this();

@@ -147,6 +147,11 @@ TEST_F(MediaTwoEngines, WithAMicrophoneTheLessonSendsWhatItHears) {
     student_->engine->leaveChannel();
     teacher_->engine->leaveChannel();
     EXPECT_TRUE(pf::testing::runUntil([&] { return mic->stops == 1; })) << "the microphone stays open";
+    // So does a join the relay refuses.
+    ASSERT_EQ(student_->engine->joinChannelByKey("not-a-key-the-server-issued", kMediaLesson, "", kMediaStudentUid, nullptr), 0);
+    EXPECT_EQ(mic->starts, 2);
+    EXPECT_TRUE(student_->log->waitFor("error 110")) << student_->log->dump();
+    EXPECT_TRUE(pf::testing::runUntil([&] { return mic->stops == 2; })) << "the microphone stays open";
 }
 
 TEST_F(MediaTwoEngines, OnASoundServerTheLessonFollowsItsSource) {

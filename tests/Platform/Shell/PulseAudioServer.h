@@ -1,7 +1,10 @@
 #pragma once
 // A sound server of the test's own: PulseAudio in a fresh folder on a socket of its own,
 // with a 440 Hz sine source ("kvr_tone", the default source, standing in for a microphone
-// that hears a tone) and a null sink whose monitor ("kvr_quiet.monitor") hears silence.
+// that hears a tone) and a null sink whose monitor ("kvr_quiet.monitor") hears silence. The
+// idle monitor hands its silence over in bursts, and the sine source what it made ahead
+// when a stream opens, so a test reads their levels, not their lengths. (A null source,
+// which would be silence in real time, crashes this SDL's device listing.)
 // Where the server cannot start, whyNot() tells why, so the test can skip with it.
 
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -74,11 +78,11 @@ public:
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
-                why_ = "pulseaudio did not start (see its log in the sound server's folder)";
+                why_ = "pulseaudio did not start: " + lastLines(folder_ + "/server.log");
                 return;
             }
             if (std::chrono::steady_clock::now() > deadline) {
-                why_ = "pulseaudio did not answer";
+                why_ = "pulseaudio did not answer: " + lastLines(folder_ + "/server.log");
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -133,6 +137,14 @@ private:
         // The server keeps its runtime files and settings in its own folder, not the user's.
         return spawnWith(args, pid, log, {{"HOME", folder_}, {"XDG_RUNTIME_DIR", folder_}, {"PULSE_RUNTIME_PATH", folder_ + "/run"},
                                       {"XDG_CONFIG_HOME", folder_ + "/config"}, {"PULSE_SERVER", server_}});
+    }
+    static std::string lastLines(const std::string& path) {
+        std::ifstream in(path);
+        std::string line, out;
+        std::vector<std::string> lines;
+        while (std::getline(in, line)) lines.push_back(line);
+        for (std::size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) out += lines[i] + " | ";
+        return out.empty() ? "no log" : out;
     }
     bool pactl(const std::vector<std::string>& words) const {
         std::vector<std::string> args = {"pactl"};

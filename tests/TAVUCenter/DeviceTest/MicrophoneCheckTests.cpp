@@ -155,10 +155,13 @@ TEST_F(MicrophoneCheckTest, OnASoundServerTheCheckPlaysBackWhatTheMicrophoneHear
     if (!pulse.server().running()) GTEST_SKIP() << "no sound server: " << pulse.server().whyNot();
     ASSERT_TRUE(pulse.microphone()) << pulse.whyNot();
     std::string why;
+    // The tone: at least the second read, at its level (the sine source hands over a
+    // second or so it made ahead when a stream opens). The idle monitor: silence, in
+    // bursts, so its length is whatever came.
     struct Case {
         const char* source;
-        double lowest, highest;
-    } cases[] = {{pulsetest::kToneSource, 0.1, 1}, {pulsetest::kQuietSource, 0, 0.01}};
+        double shortest, longest, lowest, highest;
+    } cases[] = {{pulsetest::kToneSource, 0.8, 3.5, 0.3, 0.4}, {pulsetest::kQuietSource, 0, 3.5, 0, 0.01}};
     for (const auto& c : cases) {
         ASSERT_TRUE(pulse.server().setDefaultSource(c.source));
         auto panel = MicrophoneCheckingView::showDelegate({});
@@ -171,9 +174,10 @@ TEST_F(MicrophoneCheckTest, OnASoundServerTheCheckPlaysBackWhatTheMicrophoneHear
         ASSERT_TRUE(decoder) << why;
         std::vector<std::int16_t> heard;
         while (decoder->read(heard, 48000) > 0) {}
-        EXPECT_NEAR(static_cast<double>(heard.size()) / 48000, 1.0, 0.3) << c.source;
-        ASSERT_GT(heard.size(), 9600u) << c.source;
-        const double level = pulsetest::soundLevel(heard.data() + 4800, heard.size() - 9600);
+        const double seconds = static_cast<double>(heard.size()) / 48000;
+        EXPECT_GE(seconds, c.shortest) << c.source;
+        EXPECT_LE(seconds, c.longest) << c.source;
+        const double level = pulsetest::soundLevel(heard);
         EXPECT_GE(level, c.lowest) << c.source;
         EXPECT_LE(level, c.highest) << c.source;
         MicrophoneCheckingView::disMiss();
