@@ -10,6 +10,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+#include <libswresample/swresample.h>
 }
 
 namespace pf {
@@ -97,6 +99,13 @@ bool AudioRecorder::prepareToRecord() { return true; }
 
 bool AudioRecorder::record() {
     if (recording_) return true;
+    if (AudioCapture::hasDevice()) {
+        std::string why;
+        live_ = AudioCapture::openTap(static_cast<std::size_t>(kMaximumSeconds * AudioCapture::kSampleRate), &why);
+        if (!live_)
+            std::fprintf(stderr, "audio recorder: the microphone did not open (%s): recording a generated tone\n",
+                         why.c_str());
+    }
     recording_ = true;
     startedAt_ = Clock::monotonic();
     return true;
@@ -109,7 +118,22 @@ void AudioRecorder::stop() {
     const TimeInterval seconds = std::min(currentTime(), kMaximumSeconds);
     recording_ = false;
     std::string error;
-    const bool ok = write(seconds, &error);
+    bool ok = false;
+    if (live_) {
+        std::vector<std::int16_t> captured(live_->available());
+        captured.resize(live_->read(captured.data(), captured.size()));
+        live_.reset();  // the last tap closed stops the microphone
+        ok = writeCaptured(captured, &error);
+    } else {
+        const AudioCaptureSource source = sharedCaptureSource();
+        const int rate = static_cast<int>(settings_.sampleRate);
+        const int channels = settings_.numberOfChannels;
+        ok = write(static_cast<std::int64_t>(std::llround(seconds * rate)),
+                   [&](float* out, std::size_t frames, std::int64_t done) {
+                       source(out, frames, channels, rate, static_cast<double>(done) / rate);
+                   },
+                   &error);
+    }
     if (!ok) std::fprintf(stderr, "audio recorder: %s\n", error.c_str());
     if (auto d = delegate_.lock()) d->audioRecorderDidFinishRecordingSuccessfully(*this, ok);
 }
@@ -120,7 +144,46 @@ bool AudioRecorder::deleteRecording() {
     return std::filesystem::remove(path_, ec);
 }
 
-bool AudioRecorder::write(TimeInterval seconds, std::string* error) const {
+bool AudioRecorder::writeCaptured(const std::vector<std::int16_t>& captured, std::string* error) const {
+    // The microphone's 48 kHz to the settings' rate; every channel carries it at its own
+    // level, as the one microphone it is.
+    const int rate = static_cast<int>(settings_.sampleRate);
+    const std::size_t channels = static_cast<std::size_t>(settings_.numberOfChannels);
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    SwrContext* swr = nullptr;
+    if (swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_FLT, rate, &mono, AV_SAMPLE_FMT_S16, AudioCapture::kSampleRate, 0,
+                            nullptr) < 0 ||
+        swr_init(swr) < 0) {
+        swr_free(&swr);
+        *error = "no resampler for the recording";
+        return false;
+    }
+    // At most kMaximumSeconds of capture: the counts fit an int.
+    const int in = static_cast<int>(captured.size());
+    const int room = static_cast<int>(av_rescale_rnd(in, rate, AudioCapture::kSampleRate, AV_ROUND_UP)) + 4096;
+    std::vector<float> converted(static_cast<std::size_t>(room));
+    std::uint8_t* outs[1] = {reinterpret_cast<std::uint8_t*>(converted.data())};
+    const std::uint8_t* ins[1] = {reinterpret_cast<const std::uint8_t*>(captured.data())};
+    int got = in > 0 ? swr_convert(swr, outs, room, ins, in) : 0;
+    if (got >= 0) {
+        outs[0] = reinterpret_cast<std::uint8_t*>(converted.data() + got);
+        const int tail = swr_convert(swr, outs, room - got, nullptr, 0);
+        got = tail < 0 ? tail : got + tail;
+    }
+    swr_free(&swr);
+    if (got < 0) {
+        *error = "resampling the recording failed";
+        return false;
+    }
+    return write(got,
+                 [&](float* out, std::size_t frames, std::int64_t done) {
+                     for (std::size_t i = 0; i < frames; ++i)
+                         std::fill_n(out + i * channels, channels, converted[static_cast<std::size_t>(done) + i]);
+                 },
+                 error);
+}
+
+bool AudioRecorder::write(std::int64_t total, const Fill& fill, std::string* error) const {
     av_log_set_level(AV_LOG_QUIET);
     const std::string partial = path_ + ".part";
     RecorderEncoding e;
@@ -174,14 +237,12 @@ bool AudioRecorder::write(TimeInterval seconds, std::string* error) const {
         *error = "out of memory";
         return false;
     }
-    const AudioCaptureSource source = sharedCaptureSource();
-    const std::int64_t total = static_cast<std::int64_t>(std::llround(seconds * rate));
     std::vector<float> interleaved(static_cast<std::size_t>(frameSize * channels));
     bool ok = true;
     for (std::int64_t done = 0; ok && done < total; done += frameSize) {
         const int count = static_cast<int>(std::min<std::int64_t>(frameSize, total - done));
         std::fill(interleaved.begin(), interleaved.end(), 0.0f);
-        source(interleaved.data(), static_cast<std::size_t>(count), channels, rate, static_cast<double>(done) / rate);
+        fill(interleaved.data(), static_cast<std::size_t>(count), done);
         ok = av_frame_make_writable(e.frame) >= 0;
         for (int c = 0; ok && c < channels; ++c)
             for (int i = 0; i < frameSize; ++i) {

@@ -1,10 +1,10 @@
 #pragma once
-// The stand-in of the platform's audio recorder: records from the capture source while
-// recording, on pf::Clock, and writes the sound into the file when it stops: for a ".caf"
-// path a Core Audio Format file of 16-bit linear PCM (FFmpeg writes no AAC into that
-// container), else AAC in MPEG-4. The capture source is the window
-// shell's microphone when one is set, else a generated tone, as the camera stand-in takes
-// its test card.
+// The platform's audio recorder: records while recording and writes the sound into the
+// file when it stops: for a ".caf" path a Core Audio Format file of 16-bit linear PCM
+// (FFmpeg writes no AAC into that container), else AAC in MPEG-4. What it records is the
+// window shell's microphone (pf::AudioCapture) when the desktop has one, all it captured
+// from record to stop; without one it is the capture source over the time pf::Clock let
+// pass, a generated tone unless a test set another.
 
 #include <cstddef>
 #include <functional>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Media/AudioCapture.h"
 
 namespace pf {
 
@@ -49,6 +50,7 @@ public:
     static std::shared_ptr<AudioRecorder> initWithURLSettingsError(const std::string& path,
                                                                    const AudioRecorderSettings& settings,
                                                                    std::string* error);
+    // The stand-in microphone of a process without a capture device.
     static void setSharedCaptureSource(AudioCaptureSource source);
     static AudioCaptureSource sharedCaptureSource();
     // A 440 Hz tone at a quarter of full scale.
@@ -61,6 +63,8 @@ public:
     // Ends the recording and writes the file; the delegate hears whether it was written.
     void stop();
     bool isRecording() const { return recording_; }
+    // Whether this recording takes the capture device's sound.
+    bool isRecordingLive() const { return live_ != nullptr; }
     TimeInterval currentTime() const;
     // Removes the file, unless it is being recorded.
     bool deleteRecording();
@@ -68,13 +72,17 @@ public:
 private:
     AudioRecorder(std::string path, AudioRecorderSettings settings)
         : path_(std::move(path)), settings_(std::move(settings)) {}
-    bool write(TimeInterval seconds, std::string* error) const;
+    // Fills `frames` interleaved frames, `done` frames into the recording.
+    using Fill = std::function<void(float* interleaved, std::size_t frames, std::int64_t done)>;
+    bool write(std::int64_t totalFrames, const Fill& fill, std::string* error) const;
+    bool writeCaptured(const std::vector<std::int16_t>& captured, std::string* error) const;
 
     std::string path_;
     AudioRecorderSettings settings_;
     std::weak_ptr<AudioRecorderDelegate> delegate_;
     bool recording_ = false;
     TimeInterval startedAt_ = 0;
+    std::shared_ptr<AudioCaptureTap> live_;
 };
 
 }  // namespace pf

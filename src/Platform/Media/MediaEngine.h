@@ -1,9 +1,10 @@
 #pragma once
 // The real-time media engine: joins a media channel of the loopback relay with the
 // channel key the app server issued, sends the local camera (a test card or a still
-// picture, VP8) and microphone (a tone or silence, Opus), and shows and plays what the
-// other members send. Its network and codec work runs on a thread of its own; every event
-// and every join confirmation reaches the event receiver on the main queue.
+// picture, VP8) and microphone (the desktop's through pf::AudioCapture, else a tone, or
+// silence; Opus), and shows and plays what the other members send. Its network and codec
+// work runs on a thread of its own; every event and every join confirmation reaches the
+// event receiver on the main queue.
 
 #include <cstdint>
 #include <functional>

@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Timer.h"
+#include "Platform/Media/AudioCapture.h"
 #include "Platform/Media/MediaCodecs.h"
 #include "Platform/Media/MediaEngine.h"
 #include "Platform/Media/MediaTestCard.h"
@@ -55,7 +56,15 @@ int UdpMediaEngine::joinChannelByKey(const std::string& key, const std::string& 
     // A microphone that is missing or refused sends nothing and is reported once joined.
     const bool microphone =
         options_.microphoneAvailable && Permissions::status(PermissionKind::Microphone) != PermissionStatus::Denied;
-    command([this, key, channel, uid, audioMuted, videoMuted, microphone] {
+    std::shared_ptr<AudioCaptureTap> capture;
+    if (microphone && AudioCapture::hasDevice()) {
+        std::string why;
+        capture = AudioCapture::openTap(kMediaAudioRate / 2, &why);
+        if (!capture)
+            std::fprintf(stderr, "media engine: the microphone did not open (%s): sending a generated tone\n",
+                         why.c_str());
+    }
+    command([this, key, channel, uid, audioMuted, videoMuted, microphone, capture] {
         // A fresh channel state; what the owner set up outside a channel stays.
         IoChannel fresh;
         fresh.source = std::move(io_.source);
@@ -71,6 +80,7 @@ int UdpMediaEngine::joinChannelByKey(const std::string& key, const std::string& 
         io_.audioMuted = audioMuted;
         io_.videoMuted = videoMuted;
         io_.microphone = microphone;
+        io_.capture = capture;
         io_.joinStarted = io_.lastJoinSent = Clock::monotonic();
         io_.volumeInterval = volumeInterval_;
         sendJoin();
@@ -89,6 +99,7 @@ int UdpMediaEngine::leaveChannel() {
         io_.state = IoState::Idle;
         io_.peers.clear();
         io_.session = 0;
+        io_.capture.reset();
         emit([](MediaEngineDelegate& d) { d.mediaEngineDidLeaveChannel(); });
     });
     return 0;

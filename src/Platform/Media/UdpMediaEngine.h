@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Media/AudioCapture.h"
 #include "Platform/Media/MediaCodecs.h"
 #include "Platform/Media/MediaEngine.h"
 #include "Platform/Media/MediaWire.h"
@@ -196,6 +197,8 @@ private:
         MediaSourceOptions source;
         std::function<void(const std::int16_t*, std::size_t)> sink;
         std::shared_ptr<MediaWavWriter> recorder;
+        // The desktop's microphone while in a channel; none sends the source's tone.
+        std::shared_ptr<AudioCaptureTap> capture;
         IoState state = IoState::Idle;
         std::string key, channel;
         std::uint32_t uid = 0;
@@ -240,6 +243,8 @@ private:
     void tick();
 
     void sendAudio(double now);
+
+    void sendAudioFrame(const std::int16_t* samples);
 
     void reportVolumes(double now);
 

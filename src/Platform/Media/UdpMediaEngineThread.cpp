@@ -221,13 +221,23 @@ void UdpMediaEngine::tick() {
 void UdpMediaEngine::sendAudio(double now) {
     if (!opusEncoder_) opusEncoder_ = OpusVoiceEncoder::create();
     if (!opusEncoder_) return;
+    std::int16_t samples[kMediaAudioFrameSamples];
+    const bool silent = io_.audioMuted || !io_.microphone;
+    if (io_.capture) {
+        // The microphone's own clock paces its frames; after a stall only the last few go.
+        io_.capture->trimTo(5 * kMediaAudioFrameSamples);
+        while (io_.capture->available() >= kMediaAudioFrameSamples) {
+            io_.capture->read(samples, kMediaAudioFrameSamples);
+            ++io_.audioFrames;
+            if (!silent) sendAudioFrame(samples);
+        }
+        return;
+    }
     const auto due = static_cast<std::uint64_t>((now - io_.audioStarted) / 0.02);
     // After a stall the clock is not made up for: at most a few frames at once.
     if (due > io_.audioFrames + 5) io_.audioFrames = due - 5;
-    std::int16_t samples[kMediaAudioFrameSamples];
     while (io_.audioFrames < due) {
         ++io_.audioFrames;
-        const bool silent = io_.audioMuted || !io_.microphone;
         if (silent) continue;
         const double f = io_.source.toneFrequency, a = std::clamp(io_.source.toneAmplitude, 0.0, 1.0);
         for (int i = 0; i < kMediaAudioFrameSamples; ++i) {
@@ -235,17 +245,21 @@ void UdpMediaEngine::sendAudio(double now) {
             io_.phase += 2 * std::numbers::pi * f / kMediaAudioRate;
             if (io_.phase > 2 * std::numbers::pi) io_.phase -= 2 * std::numbers::pi;
         }
-        io_.localVolumeSum += mediaVolumeOf(samples, kMediaAudioFrameSamples);
-        ++io_.localVolumeCount;
-        auto data = opusEncoder_->encode(samples);
-        if (data.empty()) continue;
-        MediaPacket p = packet(MediaPacketType::Media);
-        p.chunk.kind = MediaKind::Audio;
-        p.chunk.frameId = static_cast<std::uint32_t>(io_.audioFrames);
-        p.chunk.timestampMs = static_cast<std::uint32_t>(io_.audioFrames * 20);
-        p.chunk.data = std::move(data);
-        send(p);
+        sendAudioFrame(samples);
     }
+}
+
+void UdpMediaEngine::sendAudioFrame(const std::int16_t* samples) {
+    io_.localVolumeSum += mediaVolumeOf(samples, kMediaAudioFrameSamples);
+    ++io_.localVolumeCount;
+    auto data = opusEncoder_->encode(samples);
+    if (data.empty()) return;
+    MediaPacket p = packet(MediaPacketType::Media);
+    p.chunk.kind = MediaKind::Audio;
+    p.chunk.frameId = static_cast<std::uint32_t>(io_.audioFrames);
+    p.chunk.timestampMs = static_cast<std::uint32_t>(io_.audioFrames * 20);
+    p.chunk.data = std::move(data);
+    send(p);
 }
 
 void UdpMediaEngine::reportVolumes(double now) {
@@ -307,6 +321,7 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             io_.lastHeard = io_.lastKeepalive = now;
             io_.audioStarted = now;
             io_.audioFrames = 0;
+            if (io_.capture) io_.capture->trimTo(0);  // what the microphone gave while joining
             io_.lastVolume = io_.lastQuality = now;
             io_.lostReported = false;
             io_.forceKeyFrame = true;
@@ -337,6 +352,7 @@ void UdpMediaEngine::handle(MediaPacket& p) {
         case MediaPacketType::JoinRefused: {
             if (io_.state != IoState::Joining && io_.state != IoState::Lost) return;
             io_.state = IoState::Idle;
+            io_.capture.reset();  // out of the channel: the microphone goes
             const int code = p.code == kMediaErrorChannelKeyExpired ? kMediaErrorChannelKeyExpired
                                                                     : kMediaErrorChannelKeyInvalid;
             std::weak_ptr<UdpMediaEngine> weak = weak_from_this();

@@ -3,24 +3,23 @@
 #include <SDL.h>
 #include <cairo.h>
 
-#include "Platform/Foundation/Sanitizers.h"
-#if defined(KVR_ASAN)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Media/AudioCapture.h"
 #include "Platform/Media/AudioOutputDevice.h"
 #include "Platform/Media/MediaEngine.h"
 #include "Platform/Shell/FrameScheduler.h"
+#include "Platform/Shell/ShellAudioCapture.h"
 #include "Platform/Shell/ShellAudioOutput.h"
 #include "Platform/Media/VideoPlayer.h"
 #include "Platform/Shell/ShellInput.h"
+#include "Platform/Shell/ShellKeptBySDL.h"
 #include "Platform/UI/AnimationEngine.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FrameRenderer.h"
@@ -38,15 +37,6 @@ namespace ui {
 namespace {
 
 std::atomic<bool> gOpen{false};
-
-// SDL's X11 and D-Bus side keeps blocks (its connections, the input method's, the
-// renderer's shared images) past SDL_Quit: not ours to free, so the leak checker of
-// sanitizer builds skips what is allocated inside SDL calls that make them.
-struct [[maybe_unused]] KeptBySDL {
-#if defined(KVR_ASAN)
-    __lsan::ScopedDisabler disabler;
-#endif
-};
 
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
@@ -79,6 +69,7 @@ struct DesktopShell::Impl {
     std::unique_ptr<ShellAudioOutput> audio;
     // The device a replay's player may still hold after the shell closed its sound.
     std::shared_ptr<std::atomic<const ShellAudioOutput*>> audioForPlayers;
+    std::shared_ptr<ShellAudioCapture> microphone;
     std::uint64_t frames = 0;
     FrameRenderer frameRenderer;
     std::vector<const Layer*> roots;
@@ -94,11 +85,15 @@ struct DesktopShell::Impl {
             pf::MediaPlayer::setSharedAudioDevice(nullptr);
             audio.reset();
         }
+        if (microphone) {
+            pf::AudioCapture::setSharedDevice(nullptr);
+            microphone.reset();
+        }
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         // The shell is SDL's one user here: all of it goes, with the D-Bus link it opened.
-        KeptBySDL kept;
+        ShellKeptBySDL kept;
         SDL_Quit();
         gOpen = false;
     }
@@ -179,7 +174,7 @@ struct DesktopShell::Impl {
         const auto& drawn = frameRenderer.drawFrame(roots, screen, scale);
         roots.clear();
         const int w = frameRenderer.pixelWidth(), h = frameRenderer.pixelHeight();
-        KeptBySDL kept;
+        ShellKeptBySDL kept;
         bool fresh = false;
         if (!texture || w != textureWidth || h != textureHeight) {
             if (texture) SDL_DestroyTexture(texture);
@@ -207,7 +202,7 @@ struct DesktopShell::Impl {
     }
 
     void present() const {
-        KeptBySDL kept;
+        ShellKeptBySDL kept;
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -236,7 +231,7 @@ struct DesktopShell::Impl {
 
     // SDL's event pump also talks to the input method and the screen saver.
     static bool nextEvent(SDL_Event& e, int waitMs) {
-        KeptBySDL kept;
+        ShellKeptBySDL kept;
         return waitMs == 0 ? SDL_PollEvent(&e) != 0 : SDL_WaitEventTimeout(&e, waitMs) != 0;
     }
 
@@ -286,7 +281,7 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
     SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     bool initialised;
     {
-        KeptBySDL kept;
+        ShellKeptBySDL kept;
         initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
     }
     if (!initialised) {
@@ -299,7 +294,7 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
     impl->screenSize = Screen::mainScreen().bounds().size;
     impl->scale = chooseWindowScale(impl->screenSize, impl->usableDesktop());
     impl->input.setScale(impl->scale);
-    KeptBySDL kept;
+    ShellKeptBySDL kept;
     impl->window = SDL_CreateWindow("Kivora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     pixels(impl->screenSize.width, impl->scale),
                                     pixels(impl->screenSize.height, impl->scale), SDL_WINDOW_SHOWN);
@@ -349,6 +344,17 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
         device->queued = [ring] { return ring->size(); };
         pf::MediaPlayer::setSharedAudioDevice(device);
     }
+    // Recordings and the lesson take the desktop's microphone; without one, a generated tone.
+    std::string noMicrophone;
+    impl->microphone = ShellAudioCapture::find(&noMicrophone);
+    if (impl->microphone) {
+        pf::AudioCapture::setSharedDevice(impl->microphone);
+        std::fprintf(stderr, "window shell: microphone \"%s\" (sound driver %s)\n", impl->microphone->name().c_str(),
+                     impl->microphone->driverName().c_str());
+    } else {
+        std::fprintf(stderr, "window shell: no microphone (%s): recordings and the lesson take a generated tone\n",
+                     noMicrophone.c_str());
+    }
     Impl* raw = impl.get();
     pf::RunLoop::main().setWakeHandler([raw] { raw->wake(); });
     return std::unique_ptr<DesktopShell>(new DesktopShell(std::move(impl)));
@@ -386,6 +392,7 @@ Rect DesktopShell::windowFrame() const {
 std::uint32_t DesktopShell::windowID() const { return SDL_GetWindowID(impl_->window); }
 std::uint64_t DesktopShell::frameCount() const { return impl_->frames; }
 const ShellAudioOutput* DesktopShell::audioOutput() const { return impl_->audio.get(); }
+const ShellAudioCapture* DesktopShell::microphone() const { return impl_->microphone.get(); }
 
 std::vector<std::uint32_t> DesktopShell::readPixels(int* width, int* height) const {
     int w = 0, h = 0;

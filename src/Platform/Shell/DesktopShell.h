@@ -16,6 +16,7 @@
 
 namespace ui {
 
+class ShellAudioCapture;
 class ShellAudioOutput;
 
 class DesktopShell {
@@ -48,6 +49,8 @@ public:
     std::uint64_t frameCount() const;
     // The sound device playing the process's media engine; none when the desktop has none.
     const ShellAudioOutput* audioOutput() const;
+    // The desktop's microphone, given to recordings and the media engine; none without one.
+    const ShellAudioCapture* microphone() const;
 
     // The window's pixels as last drawn, read back from the renderer: 0xAARRGGBB, rows top
     // to bottom. Empty when reading fails.

@@ -2,28 +2,13 @@
 
 #include <SDL.h>
 
-#include "Platform/Foundation/Sanitizers.h"
-#if defined(KVR_ASAN)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 
 #include "Platform/Media/MediaCodecs.h"
+#include "Platform/Shell/ShellKeptBySDL.h"
 
 namespace ui {
-
-namespace {
-
-// SDL's sound servers' client libraries keep blocks past the device's close: not ours.
-struct [[maybe_unused]] ShellAudioKeptBySDL {
-#if defined(KVR_ASAN)
-    __lsan::ScopedDisabler disabler;
-#endif
-};
-
-}  // namespace
 
 ShellAudioRing::ShellAudioRing(std::size_t capacity) : buffer_(std::max<std::size_t>(1, capacity)) {}
 
@@ -68,7 +53,7 @@ std::unique_ptr<ShellAudioOutput> ShellAudioOutput::open(std::string* error) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         return nullptr;
     };
-    ShellAudioKeptBySDL kept;
+    ShellKeptBySDL kept;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio");
     std::unique_ptr<ShellAudioOutput> out(new ShellAudioOutput());
     out->ring_ = std::make_shared<ShellAudioRing>(kShellAudioRingSamples);
@@ -92,7 +77,7 @@ std::unique_ptr<ShellAudioOutput> ShellAudioOutput::open(std::string* error) {
 }
 
 ShellAudioOutput::~ShellAudioOutput() {
-    ShellAudioKeptBySDL kept;
+    ShellKeptBySDL kept;
     // Returns once the callback is done: nothing pulls from this object after it.
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -286,6 +286,8 @@ FontPtr Font::fontWithSize(Float size) const {
 }  // namespace ui
 
 // fontconfig keeps a few bytes of its parsed configuration unreachable for the life of
-// the process; the leak checker of sanitizer builds is told so rather than failing.
+// the process, and the sound server's client library (the window shell's microphone) blocks
+// it allocates on its own main-loop thread; the leak checker of sanitizer builds is told
+// so rather than failing. The process has one such list: this is it.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpulse.so\n"; }

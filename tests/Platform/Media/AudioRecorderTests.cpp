@@ -1,6 +1,7 @@
-// The recorder stand-in: what the clock lets pass is written as AAC in the file of the
-// path's kind, read back by the decoder at its length; settings it cannot write and
-// folders that do not exist are refused; a recording is deleted only once it stopped.
+// The recorder: without a microphone what the clock lets pass of the tone is written in the
+// file of the path's kind, read back by the decoder at its length; with one, what it
+// captured from record to stop, at its level; settings it cannot write and folders that
+// do not exist are refused; a recording is deleted only once it stopped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,8 @@
 
 #include "Platform/Media/AudioFileDecoder.h"
 #include "Platform/Media/AudioRecorder.h"
+#include "Platform/Media/FakeMicrophone.h"
+#include "Platform/Shell/PulseAudioServer.h"
 #include "Platform/Testing/Testing.h"
 
 namespace {
@@ -45,6 +48,60 @@ TEST(AudioRecorder, WhatTheClockLetsPassIsWrittenAndReadBack) {
         EXPECT_TRUE(recorder->deleteRecording());
         EXPECT_FALSE(std::filesystem::exists(path));
     }
+}
+
+// The whole file as 48 kHz mono.
+std::vector<std::int16_t> recordedSamples(const std::string& path) {
+    std::string error;
+    auto decoder = pf::AudioFileDecoder::open(path, &error);
+    EXPECT_TRUE(decoder) << error;
+    std::vector<std::int16_t> all;
+    while (decoder && decoder->read(all, 48000) > 0) {}
+    return all;
+}
+
+TEST(AudioRecorder, WithAMicrophoneWhatItCapturedIsWrittenAtItsLevel) {
+    pf::testing::VirtualClockScope clock;
+    const std::string folder = pf::testing::freshDirectory("AudioRecorderLive");
+    auto mic = std::make_shared<mictest::FakeMicrophone>();
+    mictest::SharedMicrophone shared(mic);
+    struct Case {
+        const char* name;
+        double amplitude;
+        double lowest, highest;  // the file's level
+    } cases[] = {{"tone.caf", 0.5, 0.33, 0.38}, {"tone.m4a", 0.5, 0.3, 0.4}, {"quiet.caf", 0, 0, 0.001}};
+    for (const auto& c : cases) {
+        const std::string path = folder + "/" + c.name;
+        auto recorder = pf::AudioRecorder::initWithURLSettingsError(path, pf::AudioRecorderSettings{}, nullptr);
+        ASSERT_TRUE(recorder);
+        ASSERT_TRUE(recorder->record());
+        EXPECT_TRUE(recorder->isRecordingLive());
+        // Half a second captured while the clock passes three: the file holds what was captured.
+        for (int i = 0; i < 50; ++i) {
+            auto chunk = mictest::sine(480, c.amplitude, static_cast<std::size_t>(i) * 480);
+            pf::AudioCapture::deliver(chunk.data(), chunk.size());
+        }
+        pf::testing::runFor(3);
+        recorder->stop();
+        EXPECT_EQ(mic->starts, mic->stops) << "the microphone is off once the recording stopped";
+        auto samples = recordedSamples(path);
+        EXPECT_NEAR(static_cast<double>(samples.size()) / 48000, 0.5, 0.05) << c.name;
+        // The encoder's start-up and end are left out of the level.
+        ASSERT_GT(samples.size(), 9600u);
+        const double level = pulsetest::soundLevel(samples.data() + 4800, samples.size() - 9600);
+        EXPECT_GE(level, c.lowest) << c.name;
+        EXPECT_LE(level, c.highest) << c.name;
+    }
+    // A microphone that does not open: the tone over the clock's time, as without one.
+    mic->refuse = true;
+    auto recorder = pf::AudioRecorder::initWithURLSettingsError(folder + "/refused.caf", {}, nullptr);
+    ASSERT_TRUE(recorder->record());
+    EXPECT_FALSE(recorder->isRecordingLive());
+    pf::testing::runFor(1);
+    recorder->stop();
+    auto samples = recordedSamples(folder + "/refused.caf");
+    EXPECT_NEAR(static_cast<double>(samples.size()) / 48000, 1.0, 0.05);
+    EXPECT_GT(pulsetest::soundLevel(samples), 0.15) << "the generated tone";
 }
 
 TEST(AudioRecorder, RefusesWhatItCannotWrite) {

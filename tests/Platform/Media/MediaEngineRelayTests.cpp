@@ -1,6 +1,7 @@
 // Two engines, a teacher's and a student's, in one lesson's media channel through the
 // sandbox's relay: members, video that decodes to the sender's picture, mutes, volumes,
-// leaving, refused keys, hostile datagrams and a dropped member's rejoin.
+// leaving, refused keys, hostile datagrams and a dropped member's rejoin; with a microphone
+// (a fake one, and a sound server's source) the lesson sends what it hears.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,7 +10,9 @@
 
 #include <cstdlib>
 
+#include "Platform/Media/FakeMicrophone.h"
 #include "Platform/Media/MediaTestCard.h"
+#include "Platform/Shell/PulseAudioServer.h"
 #include "Platform/Media/MediaWire.h"
 #include "Platform/Media/MediaRelayFixture.h"
 
@@ -126,6 +129,41 @@ TEST_F(MediaTwoEngines, MutesVideoOffAndVolumes) {
     EXPECT_TRUE(teacher_->log->waitFor("videoMuted 1 640001"));
     student_->engine->muteLocalVideoStream(false);
     EXPECT_TRUE(teacher_->log->waitFor("videoMuted 0 640001"));
+}
+
+TEST_F(MediaTwoEngines, WithAMicrophoneTheLessonSendsWhatItHears) {
+    auto mic = std::make_shared<mictest::FakeMicrophone>(true);
+    mictest::SharedMicrophone shared(mic);
+    mic->amplitude = 0;
+    bothJoined();
+    EXPECT_EQ(mic->starts, 1);
+    // The student's source is a tone, but the microphone hears silence, then a sine.
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v == 0; }));
+    EXPECT_TRUE(volumeOf(*student_, 0, [](int v) { return v == 0; }));
+    mic->amplitude = 0.5;
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v > 40; }));
+    EXPECT_TRUE(volumeOf(*student_, 0, [](int v) { return v > 40; }));
+    // Leaving the channel lets the microphone go.
+    student_->engine->leaveChannel();
+    teacher_->engine->leaveChannel();
+    EXPECT_TRUE(pf::testing::runUntil([&] { return mic->stops == 1; })) << "the microphone stays open";
+    // So does a join the relay refuses.
+    ASSERT_EQ(student_->engine->joinChannelByKey("not-a-key-the-server-issued", kMediaLesson, "", kMediaStudentUid, nullptr), 0);
+    EXPECT_EQ(mic->starts, 2);
+    EXPECT_TRUE(student_->log->waitFor("error 110")) << student_->log->dump();
+    EXPECT_TRUE(pf::testing::runUntil([&] { return mic->stops == 2; })) << "the microphone stays open";
+}
+
+TEST_F(MediaTwoEngines, OnASoundServerTheLessonFollowsItsSource) {
+    pulsetest::PulseMicrophone pulse;
+    if (!pulse.server().running()) GTEST_SKIP() << "no sound server: " << pulse.server().whyNot();
+    ASSERT_TRUE(pulse.microphone()) << pulse.whyNot();
+    bothJoined();
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v > 40; }));
+    ASSERT_TRUE(pulse.server().setDefaultSource(pulsetest::kQuietSource));
+    EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v == 0; }));
+    student_.reset();
+    teacher_.reset();
 }
 
 TEST_F(MediaTwoEngines, LeaveIsHeardAsQuit) {

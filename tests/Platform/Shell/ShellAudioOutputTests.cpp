@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Media/AudioCapture.h"
 #include "Platform/Media/MediaEngine.h"
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Shell/ShellAudioOutput.h"
@@ -146,6 +147,8 @@ TEST(ShellAudioOutputTest, TheShellGivesItsDeviceToTheMediaEngineAndTakesItBack)
     ASSERT_TRUE(shell) << why;
     ASSERT_NE(shell->audioOutput(), nullptr);
     EXPECT_TRUE(pf::MediaEngine::hasSharedPlaybackSink());
+    EXPECT_EQ(shell->microphone(), nullptr) << "the dummy driver's capture is made-up silence";
+    EXPECT_FALSE(pf::AudioCapture::hasDevice());
     shell.reset();
     EXPECT_FALSE(pf::MediaEngine::hasSharedPlaybackSink());
 }
@@ -160,6 +163,7 @@ TEST(ShellAudioOutputTest, ADesktopWithoutSoundStillOpensTheWindowSilent) {
     ASSERT_TRUE(shell) << why;
     EXPECT_EQ(shell->audioOutput(), nullptr);
     EXPECT_FALSE(pf::MediaEngine::hasSharedPlaybackSink());
+    EXPECT_EQ(shell->microphone(), nullptr);
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // phone and tablet, the recorder's limits and file, and the volume bar's values.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Device.h"
+#include "Platform/Media/AudioCapture.h"
+#include "Platform/Media/AudioFileDecoder.h"
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/VideoPlayer.h"
+#include "Platform/Shell/PulseAudioServer.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/ImageView.h"
@@ -143,6 +148,40 @@ TEST_F(MicrophoneCheckTest, NothingHeardOnATabletLeadsToTheHelpLink) {
     EXPECT_FALSE(MicrophoneCheckingView::shownPanel());
     // Dismissing with nothing shown changes nothing.
     MicrophoneCheckingView::disMiss();
+}
+
+TEST_F(MicrophoneCheckTest, OnASoundServerTheCheckPlaysBackWhatTheMicrophoneHeard) {
+    pulsetest::PulseMicrophone pulse;
+    if (!pulse.server().running()) GTEST_SKIP() << "no sound server: " << pulse.server().whyNot();
+    ASSERT_TRUE(pulse.microphone()) << pulse.whyNot();
+    std::string why;
+    // The tone: at least the second read, at its level (the sine source hands over a
+    // second or so it made ahead when a stream opens). The idle monitor: silence, in
+    // bursts, so its length is whatever came.
+    struct Case {
+        const char* source;
+        double shortest, longest, lowest, highest;
+    } cases[] = {{pulsetest::kToneSource, 0.8, 3.5, 0.3, 0.4}, {pulsetest::kQuietSource, 0, 3.5, 0, 0.01}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(pulse.server().setDefaultSource(c.source));
+        auto panel = MicrophoneCheckingView::showDelegate({});
+        ASSERT_TRUE(panel->recordManager()->audioRecorder()->isRecordingLive()) << c.source;
+        // The user reads for a second of real time.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        pf::testing::tap(panel->bottomBtn());
+        EXPECT_TRUE(panel->recordManager()->isPlaying()) << c.source;
+        auto decoder = pf::AudioFileDecoder::open(recording(), &why);
+        ASSERT_TRUE(decoder) << why;
+        std::vector<std::int16_t> heard;
+        while (decoder->read(heard, 48000) > 0) {}
+        const double seconds = static_cast<double>(heard.size()) / 48000;
+        EXPECT_GE(seconds, c.shortest) << c.source;
+        EXPECT_LE(seconds, c.longest) << c.source;
+        const double level = pulsetest::soundLevel(heard);
+        EXPECT_GE(level, c.lowest) << c.source;
+        EXPECT_LE(level, c.highest) << c.source;
+        MicrophoneCheckingView::disMiss();
+    }
 }
 
 TEST_F(MicrophoneCheckTest, TheRecorderStopsAtSixtyTicksAndKeepsItsFileUntilPlayed) {
