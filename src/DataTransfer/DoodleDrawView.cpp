@@ -564,9 +564,18 @@ double DoodleDrawView::distanceOfPointWithPoint(ui::Point a, ui::Point b) {
 void DoodleDrawView::touch(const Stroke& stroke) {
     auto before = touched_.lock();
     if (before == stroke) return;
-    // Its last change may not have been drawn yet.
-    if (before) touchedBefore_.push_back(before);
     touched_ = stroke;
+    // Its last change may not have been drawn yet: it is compared whole at the next frame.
+    if (!before || keptMarks_.empty()) return;
+    if (touchedBefore_.size() >= kTouchedBeforeKept) {
+        // Many touches with no frame over the kept picture between: it is drawn anew.
+        touchedBefore_.clear();
+        keptCurrent_ = false;
+        keptMarks_.clear();
+        forgetGrowing();
+        return;
+    }
+    touchedBefore_.push_back(before);
 }
 
 void DoodleDrawView::beginDrawWithPointAndPointList(ui::Point, const Stroke& stroke) {

@@ -210,6 +210,7 @@ private:
     std::weak_ptr<DrawPointModelList> touched_;
     // Strokes touched before it since the kept marks were last compared.
     std::vector<std::weak_ptr<DrawPointModelList>> touchedBefore_;
+    static constexpr std::size_t kTouchedBeforeKept = 16;
     void touch(const Stroke& stroke);
 };
 
