@@ -8,7 +8,7 @@
 //   against BM_StrokeMoveAnchor (Cairo stroking only the new segment, clipped to its region,
 //   on a kept surface) timed move by move alongside: vs_cairo_p99 (goal <= 3) and _p50.
 // - BM_StrokeFirstMove/N: the touch that starts a stroke and its first move on a page of N
-//   strokes already shown (goal under 2 ms at any N).
+//   strokes already shown (goal under 2 ms at any N, 1 ms at 10,000).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -104,7 +104,8 @@ DoodleDrawView::KeptMark DoodleDrawView::keptMarkOf(const Stroke& stroke) {
     KeptMark mark;
     mark.stroke = stroke;
     mark.points = stroke->points().size();
-    mark.last = stroke->points().empty() ? stroke->startPoint() : stroke->points().back()->point();
+    if (!stroke->points().empty()) mark.lastModel = stroke->points().back();
+    mark.last = mark.lastModel ? mark.lastModel->point() : stroke->startPoint();
     mark.start = stroke->startPoint();
     mark.lineWidth = stroke->lineWidth();
     mark.lineColor = stroke->lineColor();
@@ -112,83 +113,116 @@ DoodleDrawView::KeptMark DoodleDrawView::keptMarkOf(const Stroke& stroke) {
 }
 
 bool DoodleDrawView::KeptMark::matches(const Stroke& other) const {
-    // Read in place: a page's every stroke is compared on each move of a finger.
+    // Read in place, under the store's lock.
     if (other != stroke) return false;
     const auto& now = other->points();
-    if (now.size() != points) return false;
-    const ui::Point end = now.empty() ? other->startPoint() : now.back()->point();
+    if (now.size() != points || (!now.empty() && now.back() != lastModel)) return false;
     const ui::Point first = other->startPoint();
-    return end.x == last.x && end.y == last.y && first.x == start.x && first.y == start.y &&
-           other->lineWidth() == lineWidth && other->lineColor() == lineColor;
+    return first.x == start.x && first.y == start.y && other->lineWidth() == lineWidth &&
+           other->lineColor() == lineColor;
 }
 
 void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rect) {
-    const auto strokes = shownStrokes();
-    if (strokes.empty()) {
-        dropKeptPicture();
-        return;
-    }
     const auto pixelArea = doodlePixelArea(ctx.getCTM(), rect);
     const ui::Rect area = pixelArea ? *pixelArea : rect;
     const double scale = ctx.getCTM().a;
     const ui::Rect whole = bounds();
+    const auto touched = touched_.lock();
 
     // The strokes that did not change come from a kept picture of them and only the changed
     // ones are stroked again: a move of a finger costs a copy of the area and the segments
     // near it, and the first move of a stroke on a page just shown draws no other stroke.
-    std::size_t from = 0;
-    if (pixelArea && strokes.size() > 1 && whole.origin.x == 0 && whole.origin.y == 0) {
-        std::size_t same = 0;
-        const bool fits = kept_ && keptCurrent_ && keptScale_ == scale && keptSize_.width == whole.size.width &&
-                          keptSize_.height == whole.size.height && keptMarks_.size() <= strokes.size();
-        if (fits)
-            while (same < keptMarks_.size() && keptMarks_[same].matches(strokes[same])) ++same;
-        // Every stroke but the one a touch grows belongs to the kept picture; the touched
-        // one, when it is the last, grows over it.
-        const auto touched = touched_.lock();
-        const std::size_t keep = touched && strokes.back() == touched ? strokes.size() - 1 : strokes.size();
-        // Strokes that came after the kept ones join the kept picture where they lie on it
-        // (drawn in order onto it, as a new picture would have them), unless a touch is
-        // growing one of them.
-        if (fits && same == keptMarks_.size() && same < keep &&
-            (!touched || std::find(strokes.begin() + static_cast<std::ptrdiff_t>(same),
-                                   strokes.begin() + static_cast<std::ptrdiff_t>(keep),
-                                   touched) == strokes.begin() + static_cast<std::ptrdiff_t>(keep))) {
-            addKeptStrokes(strokes, same, keep);
-            same = keep;
+    // The kept ones are compared in place, under the store's lock, and only the strokes
+    // after them are copied out: copying a full page's list on every frame cost as much as
+    // comparing it.
+    DrawModelList::StrokeList strokes;  // the shown strokes from `base` on
+    std::size_t base = 0, total = 0, same = 0, keep = 0;
+    bool adds = false, rebuild = false;
+    {
+        std::lock_guard<std::mutex> hold(store_->lock);
+        static const DrawModelList::StrokeList kNoStrokes;
+        const auto& list = store_->allPoints ? store_->allPoints->startPoints() : kNoStrokes;
+        const auto at = [&](std::size_t i) { return list.begin() + static_cast<std::ptrdiff_t>(i); };
+        total = list.size();
+        if (pixelArea && total > 1 && whole.origin.x == 0 && whole.origin.y == 0) {
+            const bool fits = kept_ && keptCurrent_ && keptScale_ == scale && keptSize_.width == whole.size.width &&
+                              keptSize_.height == whole.size.height && keptMarks_.size() <= total;
+            // A kept stroke changes in place only while a touch grows or drags it, or by a
+            // rescale, which draws the page anew: those touched since the last frame are
+            // compared whole, the others by what they are (a page's strokes lie all over the
+            // heap, and reading each on every frame cost most of a first move).
+            std::vector<const DrawPointModelList*> touchedSince;
+            if (touched) touchedSince.push_back(touched.get());
+            for (const auto& before : touchedBefore_)
+                if (auto stroke = before.lock()) touchedSince.push_back(stroke.get());
+            touchedBefore_.clear();
+            const std::size_t marks = fits ? keptMarks_.size() : 0;
+            for (; same < marks; ++same) {
+                const DrawPointModelList* stroke = list[same].get();
+                const KeptMark& mark = keptMarks_[same];
+                if (stroke != mark.stroke.get()) break;
+                if (std::find(touchedSince.begin(), touchedSince.end(), stroke) != touchedSince.end() &&
+                    !mark.matches(list[same]))
+                    break;
+            }
+            // Every stroke but the one a touch grows belongs to the kept picture; the touched
+            // one, when it is the last, grows over it.
+            keep = touched && list.back() == touched ? total - 1 : total;
+            // Strokes that came after the kept ones join the kept picture where they lie on
+            // it (drawn in order onto it, as a new picture would have them), unless a touch
+            // is growing one of them.
+            adds = fits && same == keptMarks_.size() && same < keep &&
+                   (!touched || std::find(at(same), at(keep), touched) == at(keep));
+            // A clearing eraser among the strokes drawn again would make every stroke be
+            // drawn again (see below): it goes into the kept picture instead.
+            const bool clearsAfter = !adds && same < keep &&
+                                     std::any_of(at(same), at(keep), [](const Stroke& s) { return s && doodleClears(*s); });
+            rebuild = !fits || same < keptMarks_.size() || (adds ? total - keep : total - same) > kKeptStrokesRedrawn ||
+                      clearsAfter;
+            base = rebuild ? 0 : same;
+            // A clearing eraser drawn over the kept picture has every stroke drawn again.
+            if (std::any_of(at(adds || rebuild ? keep : same), list.end(),
+                            [](const Stroke& s) { return s && doodleClears(*s); }))
+                base = 0;
         }
-        // A clearing eraser among the strokes drawn again would make every stroke be drawn
-        // again (see below): it goes into the kept picture instead.
-        const bool clearsAfter =
-            same < keep && std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(same),
-                                       strokes.begin() + static_cast<std::ptrdiff_t>(keep),
-                                       [](const Stroke& s) { return s && doodleClears(*s); });
-        if (!fits || same < keptMarks_.size() || strokes.size() - same > kKeptStrokesRedrawn || clearsAfter) {
-            keepStrokes({strokes.begin(), strokes.begin() + static_cast<std::ptrdiff_t>(keep)}, scale);
-            same = kept_ ? keep : 0;
-        }
-        from = same;
+        strokes.assign(at(base), list.end());
     }
+    if (total == 0) {
+        dropKeptPicture();
+        return;
+    }
+    if (adds) {
+        addKeptStrokes(strokes, same - base, keep - base);
+        same = keep;
+    }
+    if (rebuild) {
+        keepStrokes({strokes.begin(), strokes.begin() + static_cast<std::ptrdiff_t>(keep)}, scale);
+        same = kept_ ? keep : 0;
+    }
+    // The stroke at `i` of the list (at or after `base`).
+    const auto shown = [&](std::size_t i) -> const Stroke& { return strokes[i - base]; };
+    std::size_t from = same;
     // A clearing eraser drawn again over the kept picture would clear what lies under the
-    // layer: then everything is drawn again in a backing of the layer's own.
-    const bool clearing = std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(from), strokes.end(),
+    // layer: then everything is drawn again in a backing of the layer's own (the whole list
+    // was copied for it).
+    const bool clearing = std::any_of(strokes.begin() + static_cast<std::ptrdiff_t>(from - base), strokes.end(),
                                       [](const Stroke& s) { return s && doodleClears(*s); });
     if (clearing) from = 0;
 
     // A growing pen or eraser, the one stroke left over the kept picture, is drawn into the
     // kept picture, again only where it grew: a move costs its new segment's stroke and one
     // copy of the area, not every segment of the stroke inside the area.
-    const bool fromGrowing = pixelArea && from > 0 && from + 1 == strokes.size() && !clearing && strokes[from] &&
-                             doodleIsPolyline(*strokes[from]);
+    const bool fromGrowing = pixelArea && from > 0 && from + 1 == total && !clearing && shown(from) &&
+                             doodleIsPolyline(*shown(from));
     if (fromGrowing)
-        growStroke(strokes[from]);
+        growStroke(shown(from));
     else if (from > 0)
         dropGrowing();
 
     ctx.saveGState();
     ctx.clipToRect(area);
     if (from > 0) ctx.drawContextAtPoint(*kept_, {0, 0});
-    if (fromGrowing || from == strokes.size()) {
+    if (fromGrowing || from == total) {
         ctx.restoreGState();
         return;
     }
@@ -198,7 +232,7 @@ void DoodleDrawView::localDrawRect(ui::GraphicsContext& ctx, const ui::Rect& rec
     if (clearing) ctx.beginTransparencyLayer();
     ctx.setLineCap(ui::LineCap::Round);
     ctx.setLineJoin(ui::LineJoin::Round);
-    for (std::size_t i = from; i < strokes.size(); ++i) drawStroke(ctx, *strokes[i], area);
+    for (std::size_t i = from; i < total; ++i) drawStroke(ctx, *shown(i), area);
     if (clearing) ctx.endTransparencyLayer();
     ctx.restoreGState();
 }
@@ -527,8 +561,25 @@ double DoodleDrawView::distanceOfPointWithPoint(ui::Point a, ui::Point b) {
     return LocalDrawModel::distanceOfPointWithPoint(a, b);
 }
 
+void DoodleDrawView::touch(const Stroke& stroke) {
+    auto before = touched_.lock();
+    if (before == stroke) return;
+    touched_ = stroke;
+    // Its last change may not have been drawn yet: it is compared whole at the next frame.
+    if (!before || keptMarks_.empty()) return;
+    if (touchedBefore_.size() >= kTouchedBeforeKept) {
+        // Many touches with no frame over the kept picture between: it is drawn anew.
+        touchedBefore_.clear();
+        keptCurrent_ = false;
+        keptMarks_.clear();
+        forgetGrowing();
+        return;
+    }
+    touchedBefore_.push_back(before);
+}
+
 void DoodleDrawView::beginDrawWithPointAndPointList(ui::Point, const Stroke& stroke) {
-    if (stroke) touched_ = stroke;
+    if (stroke) touch(stroke);
     if (!stroke || !doodleHas(*stroke, DoodleAction::kTypePen)) return;
     redrawRect(brushRectForFirstPointSecondPointLineWidth(stroke->startPoint(), stroke->startPoint(),
                                                           stroke->lineWidth()),
@@ -537,7 +588,7 @@ void DoodleDrawView::beginDrawWithPointAndPointList(ui::Point, const Stroke& str
 
 void DoodleDrawView::moveDrawWithPointAndPointList(ui::Point point, const Stroke& stroke) {
     if (!stroke) return;
-    touched_ = stroke;
+    touch(stroke);
     if (doodleHas(*stroke, DoodleAction::kTypeEraser) && stroke->isErasureStatus()) stroke->setLineColor(eraserColor());
     growthRegion(point, stroke);
 }
@@ -719,7 +770,8 @@ void DoodleDrawView::rescaleToOrientation(bool horizontal) {
         const ui::Size from = stroke->canveViewSize();
         // A stroke with no canvas has nothing to scale from; scaling would pile it up in the middle.
         if (from.width <= 0 || from.height <= 0) continue;
-        bool changed = false;
+        // Points moved in place are not told by the kept picture's marks: the page is drawn anew.
+        bool changed = from != to;
         stroke->setStartPoint(doodleRescaled(stroke->startPoint(), from, to));
         if (stroke->screenIsHorizontal() != horizontal) {
             stroke->setScreenIsHorizontal(horizontal);

@@ -130,10 +130,14 @@ private:
     };
 
     // What a kept picture of strokes was drawn from: a stroke changed since (grown, a shape
-    // dragged, recoloured) no longer matches.
+    // dragged, recoloured) no longer matches. Only a touched stroke is changed in place
+    // (anything else changing shown strokes, a rescale or a restore, draws the page anew),
+    // so only the touched ones are compared whole. The last point is told by its object
+    // (held, so that no new one takes its address).
     struct KeptMark {
         Stroke stroke;
         std::size_t points = 0;
+        std::shared_ptr<LocalDrawModel> lastModel;  // none for a stroke without points
         ui::Point start, last;
         double lineWidth = 0;
         std::optional<ui::Color> lineColor;
@@ -204,6 +208,10 @@ private:
     GrowingInKept growing_;
     // The stroke a touch grows now (the last one begun or moved here).
     std::weak_ptr<DrawPointModelList> touched_;
+    // Strokes touched before it since the kept marks were last compared.
+    std::vector<std::weak_ptr<DrawPointModelList>> touchedBefore_;
+    static constexpr std::size_t kTouchedBeforeKept = 16;
+    void touch(const Stroke& stroke);
 };
 
 }  // namespace kvr

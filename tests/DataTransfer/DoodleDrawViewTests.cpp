@@ -241,6 +241,51 @@ TEST_F(DoodleLayer, OrientationRescaleFollowsTheLayerSizeLater) {
     EXPECT_DOUBLE_EQ(stroke->points()[0]->point().y, 150);
     EXPECT_TRUE(stroke->screenIsHorizontal());
     EXPECT_DOUBLE_EQ(stroke->canveViewSize().width, 800);
+    // Back to the first size in the same orientation: the points move, so the page is drawn anew.
+    layer_->setFrame(ui::Rect(0, 0, 400, 300));
+    redraws_.clear();
+    layer_->reCountPointIsHorizontal(true);
+    pf::testing::runFor(0.4);
+    EXPECT_DOUBLE_EQ(stroke->points()[0]->point().x, 400);
+    ASSERT_FALSE(redraws_.empty());
+    expectRect(redraws_.back(), 0, 0, 400, 300);
+}
+
+// A stroke among the kept ones, grown once more just before another touch begins, is drawn
+// as it ended at the next frame.
+TEST_F(DoodleLayer, AStrokeGrownJustBeforeTheNextTouchIsDrawnAsItEnded) {
+    const ui::Rect whole = layer_->bounds();
+    auto screen = ui::GraphicsContext::createBitmap(whole.size, 1);
+    auto frame = [&] {
+        screen->clearRect(whole);
+        layer_->drawRect(*screen, whole);
+    };
+    auto pen = [&](ui::Point start) {
+        auto stroke = kvr::DrawPointModelList::createDrawPointModelListWithStartPoint(start);
+        stroke->setLineWidth(6);
+        stroke->setDrawType(4);
+        stroke->setLineColor(ui::Color::fromRGB(0xFF0000));
+        layer_->addShownStroke(stroke);
+        layer_->beginDrawWithPointAndPointList(start, stroke);
+        return stroke;
+    };
+    auto grow = [&](const std::shared_ptr<kvr::DrawPointModelList>& stroke, ui::Point p) {
+        stroke->points().push_back(kvr::LocalDrawModel::createLocalDrawModelWithPoint(p));
+        layer_->moveDrawWithPointAndPointList(p, stroke);
+    };
+    auto first = pen({40, 40});
+    grow(first, {120, 60});
+    frame();
+    // Strokes received after it: it is kept with them.
+    for (int k = 0; k < 10; ++k)
+        layer_->drawViewProDoodleAction(doodleRecord(4 | 64, 3, 0.005, {{-0.45 + k * 0.02, 0.3}, {-0.44 + k * 0.02, 0.35}}));
+    frame();
+    grow(first, {200, 100});
+    frame();
+    grow(first, {300, 220});  // no frame before the next touch
+    pen({350, 40});
+    frame();
+    EXPECT_EQ(screen->makeImage()->rgbaAtPixel(250, 160), pf::testing::kRed);
 }
 
 TEST_F(DoodleLayer, StoresFromAnotherQueueWhileTheMainQueueDraws) {

@@ -13,6 +13,8 @@ namespace {
 // Enough for every statement text the tables use over and over; the oldest goes first.
 constexpr std::size_t kCachedStatements = 64;
 
+// Texts are bound in place (no copy by SQLite): the values outlive the statement's use,
+// whose end resets it and clears its bindings.
 bool bindAll(sqlite3_stmt* stmt, const std::vector<DbValue>& args) {
     int index = 1;
     for (auto& a : args) {
@@ -23,7 +25,7 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<DbValue>& args) {
         else if (auto p = std::get_if<double>(&s))
             rc = sqlite3_bind_double(stmt, index, *p);
         else if (auto p = std::get_if<std::string>(&s))
-            rc = sqlite3_bind_text(stmt, index, p->data(), int(p->size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, index, p->data(), int(p->size()), SQLITE_STATIC);
         else
             rc = sqlite3_bind_null(stmt, index);
         if (rc != SQLITE_OK) return false;

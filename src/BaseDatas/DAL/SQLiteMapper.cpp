@@ -30,12 +30,13 @@ thread_local std::vector<TransactionScope> tTransactions;
 
 std::string q(const std::string& identifier) { return Database::quoteIdentifier(identifier); }
 
-DbValue toDb(const FieldDef& f, const FieldValue& v) {
+// Takes the value's text over: a row's texts are then copied once, by the binding.
+DbValue toDb(const FieldDef& f, FieldValue&& v) {
     if (std::holds_alternative<std::monostate>(v)) return {};
     switch (f.type) {
         case FieldType::Text:
         case FieldType::JsonText:
-            if (auto p = std::get_if<std::string>(&v)) return DbValue(*p);
+            if (auto p = std::get_if<std::string>(&v)) return DbValue(std::move(*p));
             return {};
         case FieldType::Int:
         case FieldType::UInt:
@@ -220,7 +221,7 @@ bool insertModel(BaseModel& model, InsertMode mode) {
                 assigned.push_back(f);
                 continue;
             }
-            args.push_back(toDb(*f, value));
+            args.push_back(toDb(*f, std::move(value)));
         }
         // A key-less row read from the database is identified by its row id.
         bool withRowid = plan.keys.empty() && model.rowid() > 0;
