@@ -82,8 +82,11 @@ struct Lesson {
         sandbox->stop();
     }
 
-    // The same files with one reused curl handle, each written to a file.
-    void plainGets() {
+    // The same files with one reused curl handle, each written to a new file (the last
+    // round's are removed first, untimed, as the manager's folder is).
+    double plainGets() {
+        for (const auto& f : files) std::filesystem::remove(plainFolder + "/" + *f->fileName());
+        const auto start = bench::Clock::now();
         for (const auto& f : files) {
             std::FILE* out = std::fopen((plainFolder + "/" + *f->fileName()).c_str(), "wb");
             curl_easy_setopt(curl, CURLOPT_URL, f->url()->c_str());
@@ -92,6 +95,7 @@ struct Lesson {
             curl_easy_perform(curl);
             std::fclose(out);
         }
+        return bench::nanosSince(start);
     }
 
     // One whole lesson through the manager, from an empty folder to its completion.
@@ -123,7 +127,7 @@ Lesson& lesson() {
 
 void BM_ReplayLessonDownload(benchmark::State& state) {
     auto& l = lesson();
-    bench::loopInterleavedWithRatio(state, "time_vs_curl", [&] { l.plainGets(); }, [&] { return l.managed(); });
+    bench::loopInterleavedWithRatio(state, "time_vs_curl", [&] { return l.plainGets(); }, [&] { return l.managed(); });
     if (const double ratio = state.counters["time_vs_curl"]; ratio > 0) state.counters["vs_curl"] = 1 / ratio;
     state.SetBytesProcessed(state.iterations() * (18 << 20));
 }
