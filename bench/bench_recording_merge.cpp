@@ -157,13 +157,16 @@ void BM_RecordingMerge(benchmark::State& state) {
         mergeBenchPump(done);
         return bench::nanosSince(start);
     };
+    // Each anchor writes a new file, as the merge does: the last round's is removed first.
     auto copy = [&]() -> double {
+        std::filesystem::remove(bench.folder + "copy.mp4");
         bench.writeParts();
         const auto start = bench::Clock::now();
         mergeBenchCopy(bench, bench.folder + "copy.mp4");
         return bench::nanosSince(start);
     };
     auto ffmpeg = [&]() -> double {
+        std::filesystem::remove(bench.folder + "concat.mp4");
         bench.writeParts();
         const auto start = bench::Clock::now();
         failed = !mergeBenchFfmpegConcat(bench, bench.folder + "concat.mp4") || failed;
