@@ -1,8 +1,14 @@
-// links: CoupleBase Sandbox
+// links: CoupleBase Sandbox kvr::ffmpeg
 // The merge of a lesson's ten recording parts (1280 x 720, 6 s, about 1.4 MB each) into one
 // file by the recordings manager (each part checked, the remux, the merged file verified,
 // its thumbnail taken, the parts deleted), against copying the same bytes into one file
-// (goal: within 1.5x); and the remux alone against the same copy.
+// (`vs_copy`, goal: within 1.5x) and against FFmpeg's own concat remux of the same parts,
+// as its command line does it with `-f concat -c copy` (`vs_ffmpeg`, goal: within 1.0x);
+// and the remux alone against the same copy.
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +16,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "../sandbox/lib/SampleVideos.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -69,6 +77,48 @@ void mergeBenchCopy(const MergeBench& bench, const std::string& out) {
     std::fclose(to);
 }
 
+// FFmpeg's concat demuxer over a list of the parts, each packet copied into one MPEG-4
+// file as its command line does (`-f concat -safe 0 -i list -c copy out.mp4`): the
+// streams probed, packets interleaved, the default muxer options.
+bool mergeBenchFfmpegConcat(const MergeBench& bench, const std::string& out) {
+    const std::string list = bench.folder + "concat.txt";
+    {
+        std::ofstream file(list);
+        for (const auto& part : bench.parts) file << "file '" << part << "'\n";
+    }
+    av_log_set_level(AV_LOG_ERROR);
+    AVFormatContext* in = nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "safe", "0", 0);
+    const bool opened = avformat_open_input(&in, list.c_str(), av_find_input_format("concat"), &options) >= 0;
+    av_dict_free(&options);
+    if (!opened) return false;
+    AVFormatContext* to = nullptr;
+    bool ok = avformat_find_stream_info(in, nullptr) >= 0 &&
+              avformat_alloc_output_context2(&to, nullptr, nullptr, out.c_str()) >= 0;
+    for (unsigned i = 0; ok && i < in->nb_streams; ++i) {
+        AVStream* stream = avformat_new_stream(to, nullptr);
+        ok = stream && avcodec_parameters_copy(stream->codecpar, in->streams[i]->codecpar) >= 0;
+        if (ok) stream->codecpar->codec_tag = 0;
+    }
+    ok = ok && avio_open(&to->pb, out.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(to, nullptr) >= 0;
+    AVPacket* packet = av_packet_alloc();
+    while (ok && av_read_frame(in, packet) >= 0) {
+        av_packet_rescale_ts(packet, in->streams[packet->stream_index]->time_base,
+                             to->streams[packet->stream_index]->time_base);
+        packet->pos = -1;
+        ok = av_interleaved_write_frame(to, packet) >= 0;
+    }
+    av_packet_free(&packet);
+    ok = ok && av_write_trailer(to) >= 0;
+    if (to) {
+        if (to->pb) avio_closep(&to->pb);
+        avformat_free_context(to);
+    }
+    avformat_close_input(&in);
+    return ok;
+}
+
 void mergeBenchPump(const bool& done) {
     while (!done) {
         pf::RunLoop::main().drain();
@@ -107,13 +157,36 @@ void BM_RecordingMerge(benchmark::State& state) {
         mergeBenchPump(done);
         return bench::nanosSince(start);
     };
+    // Each anchor writes a new file, as the merge does: the last round's is removed first.
     auto copy = [&]() -> double {
+        std::filesystem::remove(bench.folder + "copy.mp4");
         bench.writeParts();
         const auto start = bench::Clock::now();
         mergeBenchCopy(bench, bench.folder + "copy.mp4");
         return bench::nanosSince(start);
     };
-    bench::loopInterleavedWithRatio(state, "vs_copy", copy, merge);
+    auto ffmpeg = [&]() -> double {
+        std::filesystem::remove(bench.folder + "concat.mp4");
+        bench.writeParts();
+        const auto start = bench::Clock::now();
+        failed = !mergeBenchFfmpegConcat(bench, bench.folder + "concat.mp4") || failed;
+        return bench::nanosSince(start);
+    };
+    // The three in turn, so that each meets the same load; medians over medians.
+    std::vector<double> copyNanos, ffmpegNanos, mergeNanos;
+    for (auto _ : state) {
+        copyNanos.push_back(copy());
+        ffmpegNanos.push_back(ffmpeg());
+        mergeNanos.push_back(merge());
+        state.SetIterationTime(mergeNanos.back() * 1e-9);
+    }
+    const double mergeMedian = bench::medianOf(mergeNanos);
+    const double copyMedian = bench::medianOf(copyNanos), ffmpegMedian = bench::medianOf(ffmpegNanos);
+    if (copyMedian > 0) state.counters["vs_copy"] = mergeMedian / copyMedian;
+    if (ffmpegMedian > 0) state.counters["vs_ffmpeg"] = mergeMedian / ffmpegMedian;
+    state.counters["anchor_us"] = copyMedian * 1e-3;
+    state.counters["ffmpeg_us"] = ffmpegMedian * 1e-3;
+    for (const char* name : {"copy.mp4", "concat.mp4", "concat.txt"}) std::filesystem::remove(bench.folder + name);
     if (failed) state.SkipWithError("a merge failed");
     state.counters["part_kb"] = double(bench.partBytes.size()) / 1024;
 }

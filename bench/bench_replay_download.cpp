@@ -3,8 +3,8 @@
 // replay-file download manager (size question, GET into a temporary file, the
 // rename, main-queue callbacks) beside plain libcurl GETs of the same files from the
 // same loopback server into files, the two timed in turn in the same program. The
-// counter "vs_curl" is the median time of a lesson over the median of the plain GETs
-// (below 1.25: at least 0.8 times their throughput).
+// counter "vs_curl" is the manager's throughput over the plain GETs': the median time of
+// the plain GETs over the median time of a lesson (goal: at least 0.9).
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +47,8 @@ struct Lesson {
         auto home = std::filesystem::temp_directory_path() / ("kvr-bench-replay-" + std::to_string(::getpid()));
         pf::AppFolders::setHome(home.string());
         curl_global_init(CURL_GLOBAL_DEFAULT);
+        // The replay files come from the loopback sandbox, over http.
+        pf::Config::shared().mergeText(R"({"media": {"hosts": ["127.0.0.1"], "hostsOverHttp": true}})");
         kvr::sandbox::SandboxOptions options;
         options.dataDirectory = (home / "sandbox").string();
         options.configText = R"({"cloudStorage":{"accessKey":"AKLTbench","secretKey":"bench-secret-0123456789"}})";
@@ -80,8 +82,11 @@ struct Lesson {
         sandbox->stop();
     }
 
-    // The same files with one reused curl handle, each written to a file.
-    void plainGets() {
+    // The same files with one reused curl handle, each written to a new file (the last
+    // round's are removed first, untimed, as the manager's folder is).
+    double plainGets() {
+        for (const auto& f : files) std::filesystem::remove(plainFolder + "/" + *f->fileName());
+        const auto start = bench::Clock::now();
         for (const auto& f : files) {
             std::FILE* out = std::fopen((plainFolder + "/" + *f->fileName()).c_str(), "wb");
             curl_easy_setopt(curl, CURLOPT_URL, f->url()->c_str());
@@ -90,24 +95,27 @@ struct Lesson {
             curl_easy_perform(curl);
             std::fclose(out);
         }
+        return bench::nanosSince(start);
     }
 
     // One whole lesson through the manager, from an empty folder to its completion.
     double managed() {
         std::filesystem::remove_all(folder);
         bool done = false, ok = false;
+        std::string message;
         auto start = bench::Clock::now();
         kvr::KVRVideoDownloadManager::shareVideoDownloadManager()->fastDownLoadBeginBlockOnDownloadProgressCompletion(
-            files, nullptr, nullptr, [&](bool success, const std::string&) {
+            files, nullptr, nullptr, [&](bool success, const std::string& text) {
                 done = true;
                 ok = success;
+                message = text;
             });
         while (!done) {
             pf::RunLoop::main().waitForWork(0.05);
             pf::RunLoop::main().runReady();
         }
         const double ns = bench::nanosSince(start);
-        if (!ok) throw std::runtime_error("the lesson did not download");
+        if (!ok) throw std::runtime_error("the lesson did not download: " + message);
         return ns;
     }
 };
@@ -119,7 +127,8 @@ Lesson& lesson() {
 
 void BM_ReplayLessonDownload(benchmark::State& state) {
     auto& l = lesson();
-    bench::loopInterleavedWithRatio(state, "vs_curl", [&] { l.plainGets(); }, [&] { return l.managed(); });
+    bench::loopInterleavedWithRatio(state, "time_vs_curl", [&] { return l.plainGets(); }, [&] { return l.managed(); });
+    if (const double ratio = state.counters["time_vs_curl"]; ratio > 0) state.counters["vs_curl"] = 1 / ratio;
     state.SetBytesProcessed(state.iterations() * (18 << 20));
 }
 BENCHMARK(BM_ReplayLessonDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

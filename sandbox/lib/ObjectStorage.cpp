@@ -3,7 +3,6 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Crypto.h"
@@ -206,11 +205,16 @@ std::optional<std::string> ObjectStorage::object(const std::string& key) const {
         if (it == stored_.end()) return std::nullopt;
         path = it->second;
     }
-    std::ifstream in(path, std::ios::binary);
+    // Read in one go into a string of the file's size: a GET (and a HEAD, which the
+    // server answers through the same route) costs one copy of the object, not several.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace kvr::sandbox

@@ -285,6 +285,15 @@ TEST_F(RecordingMergeTest, EveryTrackGoesOnWhereThePartEnded) {
     EXPECT_EQ(mergedSound(documents_ + "/" + phone.path).rotation, 90);
     ASSERT_TRUE(phone.thumbnail);
     EXPECT_EQ(phone.thumbnail->pixelWidth(), 120);
+
+    // A part of sound alone first: the thumbnail is still the merged file's first picture.
+    kvr::sandbox::SampleVideoShape soundOnly;
+    soundOnly.seconds = 1;
+    soundOnly.video = false;
+    auto soundFirst = mergeRecorded("C15", {kvr::testing::shapedSample(soundOnly), sampleVideo(160, 120, 1)});
+    ASSERT_TRUE(soundFirst.success) << soundFirst.text;
+    ASSERT_TRUE(soundFirst.thumbnail);
+    EXPECT_EQ(soundFirst.thumbnail->pixelWidth(), 160);
 }
 
 TEST_F(RecordingMergeTest, NoMergeWithoutRoomForTheMergedFile) {

@@ -262,7 +262,9 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
             res.headers.emplace(k, v);
         }
         std::string type = out.headers.has("Content-Type") ? out.headers.get("Content-Type") : out.contentType;
-        res.set_content(out.body, type);
+        // The body is handed over, not copied (set_content takes a copy).
+        res.body = std::move(out.body);
+        res.set_header("Content-Type", type);
     };
 }
 

@@ -202,6 +202,9 @@ bool prepare(HttpTaskState& s, CURL* easy) {
             s.response.errorText = "cannot write the body file";
             return false;
         }
+        // A file's body arrives in large reads, each written at once: far fewer calls and
+        // writes than curl's 16 KB default.
+        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L << 10);
     } else if (r.maxBodyBytes <= static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())) {
         // Refused before the first byte when the server announces the length.
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));

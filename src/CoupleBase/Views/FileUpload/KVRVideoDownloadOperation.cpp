@@ -33,6 +33,28 @@ std::int64_t lengthOf(const std::string& path) {
     return static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(path));
 }
 
+// The size question, sent through the request engine so that it and the GET after it go
+// over one kept connection; the operation's thread waits for the answer as for a
+// synchronous request.
+pf::HttpResponse askServerHead(const std::string& url) {
+    pf::HttpRequest head = pf::HttpRequest::get(url);
+    head.method = "HEAD";
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable came;
+        std::optional<pf::HttpResponse> response;
+    };
+    auto answer = std::make_shared<Answer>();
+    pf::HttpClient::shared()->sendCompletingOnTransferThread(std::move(head), [answer](const pf::HttpResponse& r) {
+        std::lock_guard<std::mutex> lock(answer->mutex);
+        answer->response = r;
+        answer->came.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(answer->mutex);
+    answer->came.wait(lock, [&] { return answer->response.has_value(); });
+    return std::move(*answer->response);
+}
+
 }  // namespace
 
 std::shared_ptr<KVRVideoDownloadOperation> KVRVideoDownloadOperation::downloadProgressCompletion(
@@ -154,9 +176,7 @@ void KVRVideoDownloadOperation::download() {
 }
 
 std::int64_t KVRVideoDownloadOperation::checkServerFileSize(const std::string& url) {
-    pf::HttpRequest head = pf::HttpRequest::get(url);
-    head.method = "HEAD";
-    const pf::HttpResponse answer = pf::HttpClient::shared()->sendSync(head);
+    const pf::HttpResponse answer = askServerHead(url);
     if (!answer.isSuccessStatus()) {
         // Without the length nothing local can be judged: a copy, and the part an earlier
         // transfer left to resume from, stay for a later try.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/ApplicationService/LogService.h"
@@ -70,6 +71,13 @@ std::optional<pf::MediaFileInfo> recorderFileInfo(const std::string& path) {
         if (reader && (reader->info().hasVideo || reader->info().hasAudio)) return reader->info();
     }
     return std::nullopt;
+}
+
+// The frame at 1/60 s, with the reason when there is none.
+std::pair<std::shared_ptr<ui::Image>, std::string> recorderThumbnail(const std::string& path) {
+    std::string error;
+    auto image = pf::mediaThumbnailAtTime(path, 1.0 / 60, &error);
+    return {std::move(image), std::move(error)};
 }
 
 std::string recorderRelativePath(const std::string& path) {
@@ -249,9 +257,11 @@ void ScreenRecorderManager::mergeVideoWithDataArrayAndFilePathStartAndFileInfoAn
         std::vector<std::string> readable, leftOut;
         double expected = 0;
         std::uint64_t bytes = 0;
+        bool firstHasVideo = false;
         for (const auto& part : parts) {
             std::fprintf(stderr, "%s[行号:%d] 视频片段 Path:%s\n", "mergeVideo", __LINE__, part.c_str());
             if (auto facts = recorderFileInfo(part)) {
+                if (readable.empty()) firstHasVideo = facts->hasVideo;
                 readable.push_back(part);
                 expected += facts->duration;
                 bytes += pf::FileManager::fileSizeAtPath(part);
@@ -282,6 +292,16 @@ void ScreenRecorderManager::mergeVideoWithDataArrayAndFilePathStartAndFileInfoAn
             self->finishMerged(parts, output, expected, true, std::move(info), std::move(complete));
             return;
         }
+        // The merged file begins with its first part's packets as they are, times included,
+        // so when that part has pictures the frame the thumbnail shows is that part's: it is
+        // decoded while the remux runs. Else (or without a thread for it) the frame is taken
+        // from the merged file afterwards.
+        PendingThumbnail thumbnail;
+        try {
+            if (firstHasVideo)
+                thumbnail = std::async(std::launch::async, [first = readable[0]] { return recorderThumbnail(first); });
+        } catch (const std::system_error&) {
+        }
         const auto result = readable.empty() ? pf::MediaRemuxResult{} : pf::mediaRemuxFiles(readable, output);
         if (result.ok) {
             // A part cut short gives less than its index claims: what was readable is all.
@@ -291,7 +311,8 @@ void ScreenRecorderManager::mergeVideoWithDataArrayAndFilePathStartAndFileInfoAn
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             std::fprintf(stderr, "%s[行号:%d] 视频片段合并成功,耗时:%.2f\n\n", "mergeVideo", __LINE__, seconds);
-            self->finishMerged(readable, output, expected, false, std::move(info), std::move(complete));
+            self->finishMerged(readable, output, expected, false, std::move(info), std::move(complete),
+                               std::move(thumbnail));
             return;
         }
         std::fprintf(stderr, "%s[行号:%d] 视频片段合并错误\n\n", "mergeVideo", __LINE__);
@@ -304,7 +325,7 @@ void ScreenRecorderManager::mergeVideoWithDataArrayAndFilePathStartAndFileInfoAn
 // as long as its parts before any part is deleted.
 void ScreenRecorderManager::finishMerged(const std::vector<std::string>& parts, const std::string& output,
                                          double expectedDuration, bool moved, FileInfoBlock info,
-                                         CompleteBlock complete) {
+                                         CompleteBlock complete, PendingThumbnail early) {
     if (!info) return;
     if (!pf::FileManager::fileExistsAtPath(output)) {
         completeWithBlockAndSuccessAndInfoAndFilesAndOutPut(std::move(complete), false, "合成的视频文件不存在", parts,
@@ -323,9 +344,9 @@ void ScreenRecorderManager::finishMerged(const std::vector<std::string>& parts, 
         return;
     }
     const std::int64_t duration = static_cast<std::int64_t>(facts->duration);
-    std::string error;
-    std::shared_ptr<ui::Image> thumbnail = pf::mediaThumbnailAtTime(output, 1.0 / 60, &error);
-    if (!thumbnail) std::fprintf(stderr, "thumbnailImageGenerationError %s\n", error.c_str());
+    const auto taken = early.valid() ? early.get() : recorderThumbnail(output);
+    const std::shared_ptr<ui::Image> thumbnail = taken.first;
+    if (!thumbnail) std::fprintf(stderr, "thumbnailImageGenerationError %s\n", taken.second.c_str());
     if (!moved) removeVideoFileWithArray(parts);
     const std::string relative = recorderRelativePath(output);
     pf::dispatchAsyncMain([info, relative, thumbnail, duration] { info(relative, thumbnail, duration); });

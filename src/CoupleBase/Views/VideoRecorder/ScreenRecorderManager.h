@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
@@ -115,8 +117,12 @@ public:
 private:
     // Parts 0, 1, ... while each exists; nullopt when one of them is still being written.
     std::optional<std::vector<std::string>> listedParts(const std::string& lessonId) const;
+    // A thumbnail being taken on another thread, with the error when there is none.
+    using PendingThumbnail = std::future<std::pair<std::shared_ptr<ui::Image>, std::string>>;
+    // `thumbnail`, when valid, is the merged file's first frame taken from its first part
+    // while the remux ran; else the frame is taken from `output`.
     void finishMerged(const std::vector<std::string>& parts, const std::string& output, double expectedDuration,
-                      bool moved, FileInfoBlock info, CompleteBlock complete);
+                      bool moved, FileInfoBlock info, CompleteBlock complete, PendingThumbnail thumbnail = {});
     void completeWithBlockAndSuccessAndInfoAndFilesAndOutPut(CompleteBlock complete, bool success,
                                                              const std::string& text,
                                                              const std::vector<std::string>& parts,
