@@ -239,10 +239,6 @@ TEST_F(Replay, ADragPastTheRightEndEndsTheReplayAndStaysAtItsStart) {
         EXPECT_NEAR(screen->player()->currentTime().seconds(), 0, 0.01);
         EXPECT_EQ(replayShownStrokes(screen), 0u);
         EXPECT_EQ(replayChatList(screen), ReplayLines{});
-        if (c.pad && c.seconds == 6) {
-            pf::testing::runFor(1.0);  // past the board's start cover
-            picture("replay_pad_dragged_past_the_end");
-        }
         // Play starts over from the beginning.
         screen->actionPlay(screen->buttonState());
         pf::testing::runFor(1.0);

@@ -302,21 +302,29 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
             failures_[job->identifier] = message.empty() ? "上传失败" : message;
         }
     }
+    // This file's operation is still running here: the next lesson starts once it has left
+    // the queue, or it would find the queue busy and never start.
+    std::weak_ptr<KVRVideoUploadManager> weak = shared_from_this();
+    auto nextOnceGone = [this, weak] {
+        operationQueueMain()->afterRunning([weak] {
+            if (auto self = weak.lock()) self->next();
+        });
+    };
     if (!success) {
         if (completion) toMain([completion, message] { completion(false, message); });
         uploadFail(row);
         operationQueueMain()->cancelAllOperations();
+        nextOnceGone();  // the failed lesson waits for "继续"; the others need not
         return;
     }
-    if (!whole) return;
+    if (!whole) {
+        // The last of a paused lesson's files: a lesson waiting behind it goes on.
+        if (operationQueueMain()->operationCount() <= 1) nextOnceGone();
+        return;
+    }
     uploadComplete(row);
     if (completion) toMain([completion, message] { completion(true, message); });
-    // The last file's operation is still running here: the next lesson starts once it
-    // has left the queue, or it would find the queue busy and never start.
-    std::weak_ptr<KVRVideoUploadManager> weak = shared_from_this();
-    operationQueueMain()->afterRunning([weak] {
-        if (auto self = weak.lock()) self->next();
-    });
+    nextOnceGone();
 }
 
 void KVRVideoUploadManager::requestVideoStatusAndRefresh(const std::shared_ptr<VideoUploadModel>& row, bool refresh) {
