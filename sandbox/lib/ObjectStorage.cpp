@@ -95,6 +95,7 @@ void ObjectStorage::onPost(const pf::HttpServerRequest& req, pf::HttpServerRespo
         if (uploads_.size() >= kMaxOpenUploads) return refuse(res, 503, "SlowDown");
         const std::string id = "upload-" + std::to_string(nextUpload_++);
         uploads_[id].key = key;
+        ++begun_[key];
         res.setBody("<InitiateMultipartUploadResult><Bucket>kvr2</Bucket><Key>" + key + "</Key><UploadId>" + id +
                         "</UploadId></InitiateMultipartUploadResult>",
                     kXml);
@@ -195,6 +196,12 @@ std::vector<std::string> ObjectStorage::keys() const {
     std::vector<std::string> out;
     for (const auto& [key, path] : stored_) out.push_back(key);
     return out;
+}
+
+std::size_t ObjectStorage::uploadsBegun(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = begun_.find(key);
+    return found == begun_.end() ? 0 : found->second;
 }
 
 std::optional<std::string> ObjectStorage::object(const std::string& key) const {

@@ -34,6 +34,8 @@ public:
     bool put(const std::string& key, const std::string& bytes);
     std::vector<std::string> keys() const;
     std::optional<std::string> object(const std::string& key) const;
+    // How many multipart uploads of the key were begun.
+    std::size_t uploadsBegun(const std::string& key) const;
 
 private:
     struct Upload {
@@ -51,6 +53,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Upload> uploads_;  // by upload id
     std::map<std::string, std::string> stored_;  // key -> file path
+    std::map<std::string, std::size_t> begun_;   // key -> uploads initiated
     unsigned long long nextUpload_ = 1;
 };
 

@@ -28,7 +28,7 @@ struct SampleLesson {
     int startOffsetMinutes;  // from the moment of seeding
     int durationMinutes;
     int status;           // 1 upcoming, 2 in progress, 3 cancelled, 4 finished
-    int classroomStatus;  // 0 not open yet, 1 open
+    int classroomStatus;  // 0 closed (not open yet, or the lesson is over), 1 open
     int coursewareStatus; // 0 none, 1 or 3 available
     int playbackStatus;   // 1 recording ready
     int evaluateStatus;   // 0 not appraised, 1 good, 2 average, 3 poor
@@ -40,8 +40,8 @@ inline constexpr SamplePackage kSamplePackages[] = {
 };
 
 inline constexpr SampleLesson kSampleLessons[] = {
-    {"CR1001", "SK1001", "一元一次方程（一）", -3 * 24 * 60, 60, 4, 1, 1, 1, 1},
-    {"CR1002", "SK1001", "一元一次方程（二）", -2 * 24 * 60, 60, 4, 1, 1, 1, 0},
+    {"CR1001", "SK1001", "一元一次方程（一）", -3 * 24 * 60, 60, 4, 0, 1, 1, 1},
+    {"CR1002", "SK1001", "一元一次方程（二）", -2 * 24 * 60, 60, 4, 0, 1, 1, 0},
     {"CR1003", "SK1001", "方程的应用", -1 * 24 * 60, 60, 3, 0, 1, 0, 0},
     {"CR1004", "SK1001", "二元一次方程组", -10, 60, 2, 1, 3, 0, 0},
     {"CR1005", "SK1001", "代入消元法", 20, 60, 1, 1, 1, 0, 0},

@@ -464,6 +464,10 @@ std::optional<std::string> SandboxServer::storedObject(const std::string& key) c
     return impl_->storage->object(key);
 }
 
+std::size_t SandboxServer::storageUploadsBegun(const std::string& key) const {
+    return impl_->storage ? impl_->storage->uploadsBegun(key) : 0;
+}
+
 std::shared_ptr<LargeFileService> SandboxServer::largeFileService() const { return impl_->largeFiles; }
 
 void SandboxServer::setFilesPublicBase(std::string base) {

@@ -133,6 +133,8 @@ public:
     // Keys of the objects the cloud storage ("/kvr2/<key>") holds, and one object's bytes.
     std::vector<std::string> storedObjectKeys() const;
     std::optional<std::string> storedObject(const std::string& key) const;
+    // How many multipart uploads of the key the storage was asked to begin.
+    std::size_t storageUploadsBegun(const std::string& key) const;
     // Puts an object into the storage as a finished upload would (for benchmarks and
     // tests that need stored files without a teacher).
     bool storeObject(const std::string& key, const std::string& bytes);

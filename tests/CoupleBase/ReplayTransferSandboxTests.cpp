@@ -184,6 +184,71 @@ TEST_F(ReplayTransferSandbox, TwoLessonsHandedOverBothUpload) {
     EXPECT_FALSE(pf::FileManager::fileExistsAtPath(folder()));
 }
 
+TEST_F(ReplayTransferSandbox, PausingOneLessonLetsTheNextOneUploadAndContinueFinishesIt) {
+    ASSERT_TRUE(signIn("teacher01"));
+    auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
+    auto commonality = CommonalityModuleData::sharedCommonalityModuleData();
+    // Lesson A: two large files, so that a tenth of the way in one is on its way and the
+    // other waits behind it, in whatever order the folder lists them.
+    std::map<std::string, std::map<std::string, std::string>> lessons;
+    lessons["CR1004"] = {{"doodle_body_0", std::string(6u << 20, 'a')}, {"doodle_body_1", std::string(6u << 20, 'b')},
+                         {"im_body", std::string(700, 'c')}};
+    lessons["CR1005"] = {{"doodle_index", std::string(900, 'd')}, {"im_body", std::string(500, 'e')}};
+    std::map<std::string, std::shared_ptr<VideoUploadModel>> rows;
+    std::map<std::string, int> completions;
+    std::map<std::string, double> fraction;
+    for (const auto& [lesson, files] : lessons) {
+        ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(folder(lesson), true));
+        for (const auto& [name, body] : files)
+            ASSERT_TRUE(pf::FileManager::createFileAtPath(folder(lesson) + "/" + name,
+                                                          std::vector<std::uint8_t>(body.begin(), body.end())));
+        auto row = std::make_shared<VideoUploadModel>();
+        row->setCourseId(lesson);
+        row->setStatus(1);
+        ASSERT_TRUE(commonality->insertVideoModelToDb(row));
+        rows[lesson] = row;
+    }
+    auto status = [&](const std::string& lesson) {
+        auto stored = commonality->getModelByCourseId(lesson);
+        return stored ? stored->status() : -1;
+    };
+    // A is sent; B, as the upload manager binds a row it lists, waits its turn.
+    for (const auto& [lesson, row] : rows) {
+        const std::string id = lesson;
+        auto progress = [&, id](double f, double) { fraction[id] = f; };
+        auto completion = [&, id](bool ok, const std::string&) { completions[id] += ok ? 1 : 100; };
+        if (lesson == "CR1004")
+            uploads->uploadProgressCompletion(row, progress, completion);
+        else
+            uploads->bindUploadProgressCompletion(row, progress, completion);
+    }
+    ASSERT_TRUE(pf::testing::runUntil([&] { return fraction["CR1004"] > 0.1; }, 60));
+    ASSERT_LT(fraction["CR1004"], 0.4);
+    // Paused as the upload manager pauses a row: A waits, B goes on.
+    rows["CR1004"]->setStatus(2);
+    ASSERT_TRUE(commonality->updateVideoModelToDb(rows["CR1004"]));
+    uploads->pause();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return status("CR1005") == KVRVideoUploadManager::kReported; }, 60))
+        << "the other lesson stalled at " << status("CR1005");
+    EXPECT_EQ(status("CR1004"), 2);
+
+    rows["CR1004"]->setStatus(1);
+    ASSERT_TRUE(commonality->updateVideoModelToDb(rows["CR1004"]));
+    uploads->resumeProgressCompletion(rows["CR1004"], nullptr,
+                                      [&](bool ok, const std::string&) { completions["CR1004"] += ok ? 1 : 100; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return status("CR1004") == KVRVideoUploadManager::kReported; }, 60));
+    EXPECT_EQ(completions["CR1004"], 1);
+    EXPECT_EQ(completions["CR1005"], 1);
+    for (const auto& [lesson, files] : lessons)
+        for (const auto& [name, body] : files) {
+            const std::string key = "PlaybackData/" + lesson + "/" + name;
+            auto object = server_->storedObject(key);
+            ASSERT_TRUE(object) << key;
+            EXPECT_TRUE(*object == body) << key;
+            EXPECT_EQ(server_->storageUploadsBegun(key), 1u) << key;
+        }
+}
+
 TEST_F(ReplayTransferSandbox, AStorageRefusalStopsTheLessonOnce) {
     ASSERT_TRUE(signIn("teacher01"));
     recordLesson();

@@ -257,8 +257,8 @@ TEST_F(CalendarScreen, StudentSeesTodayTapsDaysAndEntersTheClassroom) {
     EXPECT_EQ(BaseRoute::objectValue<CourseTAVModel>(calendarRoutes()[0].parameters, "model")->courseId(), "CR1004");
     EXPECT_EQ(BaseRoute::integerValue(calendarRoutes()[0].parameters, "assistantOnline"), 0);
 
-    // Three days ago: a finished lesson whose classroom the sample keeps open, so the
-    // classroom comes before the replay; the replay itself goes by the lesson id only.
+    // Three days ago: a finished lesson, its classroom closed: "回放" opens the replay,
+    // by the lesson id only.
     ASSERT_TRUE(tapDay(*screen, 12, 13));
     settle();
     EXPECT_EQ(shownTitles(*screen), (std::vector<std::string>{"一元一次方程（一）"}));
@@ -267,16 +267,13 @@ TEST_F(CalendarScreen, StudentSeesTodayTapsDaysAndEntersTheClassroom) {
     EXPECT_EQ(row->enterTheClassroomButton()->titleForState(ui::ControlStateNormal), "回放");
     pf::testing::tap(*row->enterTheClassroomButton());
     ASSERT_EQ(calendarRoutes().size(), 2u);
-    EXPECT_EQ(calendarRoutes()[1].target, "CourseViewController_iPhone");
-    screen->courseCalendarViewButtonActionCourseTAVCalendarModel(3, row->courseTAVCalendarModel());
-    ASSERT_EQ(calendarRoutes().size(), 3u);
-    EXPECT_EQ(calendarRoutes()[2].target, "CoursePlayerViewController");
-    EXPECT_EQ(BaseRoute::stringValue(calendarRoutes()[2].parameters, "courseId"), "CR1001");
-    EXPECT_EQ(calendarRoutes()[2].parameters.count("isOfflinePlay"), 0u);
+    EXPECT_EQ(calendarRoutes()[1].target, "CoursePlayerViewController");
+    EXPECT_EQ(BaseRoute::stringValue(calendarRoutes()[1].parameters, "courseId"), "CR1001");
+    EXPECT_EQ(calendarRoutes()[1].parameters.count("isOfflinePlay"), 0u);
 
     // The notes open through the loader by name; it is not there yet, so nothing happens.
     pf::testing::tap(*row->teachingMaterialsButton());
-    EXPECT_EQ(calendarRoutes().size(), 3u);
+    EXPECT_EQ(calendarRoutes().size(), 2u);
 
     // A day without lessons empties the list without a request.
     const auto before = requests("course/detailList");
@@ -285,6 +282,45 @@ TEST_F(CalendarScreen, StudentSeesTodayTapsDaysAndEntersTheClassroom) {
     settle();
     EXPECT_EQ(requests("course/detailList"), before);
 }
+
+// Finished and cancelled lessons, whichever way the server writes their fields (absent,
+// null, numbers as text): a finished lesson with its replay ready opens the replay, a
+// cancelled one nothing.
+class CalendarPastLessons : public testing::InEveryReplyForm<CalendarScreen> {};
+
+TEST_P(CalendarPastLessons, AFinishedLessonsReplayOpensAndACancelledOneStaysShut) {
+    ASSERT_TRUE(signIn("student01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    const struct {
+        int day;
+        const char* title;
+        const char* button;
+        const char* lesson;  // the replay opened, or none
+    } cases[] = {{13, "一元一次方程（一）", "回放", "CR1001"},
+                 {14, "一元一次方程（二）", "回放", "CR1002"},
+                 {15, "方程的应用", "已取消", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        calendarRoutes().clear();
+        ASSERT_TRUE(tapDay(*screen, 12, c.day));
+        settle();
+        ASSERT_EQ(shownTitles(*screen), (std::vector<std::string>{c.title}));
+        auto row = rowAt(*screen, 0);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->enterTheClassroomButton()->titleForState(ui::ControlStateNormal), c.button);
+        pf::testing::tap(*row->enterTheClassroomButton());
+        if (!c.lesson) {
+            EXPECT_TRUE(calendarRoutes().empty());
+            continue;
+        }
+        ASSERT_EQ(calendarRoutes().size(), 1u);
+        EXPECT_EQ(calendarRoutes()[0].target, "CoursePlayerViewController");
+        EXPECT_EQ(BaseRoute::stringValue(calendarRoutes()[0].parameters, "courseId"), c.lesson);
+    }
+}
+
+KVR_IN_EVERY_REPLY_FORM(CalendarPastLessons);
 
 TEST_F(CalendarScreen, TeacherSeesTheStudentAndTodayReloadsTheMonth) {
     ASSERT_TRUE(signIn("teacher01"));

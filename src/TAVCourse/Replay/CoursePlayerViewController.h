@@ -240,6 +240,8 @@ private:
     ui::Point startPoint_{}, startLocationPoint_{};
     double volume_ = 0.5;
     bool closed_ = false;
+    // The lesson's files are being asked for the download button.
+    bool downloadAsked_ = false;
 };
 
 }  // namespace kvr

@@ -297,7 +297,13 @@ void CoursePlayerViewController::videoSlierChangeValueEnd() {
     if (!player_) return;
     const double t = std::round(sliderVideo_->value());
     const pf::MediaTime duration = player_->duration();
-    if (!duration.isValid() || t > duration.seconds()) return;
+    if (!duration.isValid()) return;
+    // The thumb let go at the right end (or a time rounded past it) is the end of play: the
+    // rewind of the end, not a seek whose play would start the lesson over.
+    if (t >= duration.seconds() || sliderVideo_->value() >= sliderVideo_->maximumValue()) {
+        moviePlayDidEnd();
+        return;
+    }
     std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
     seekPlayerTo(t, [weak, t](bool) {
         auto self = weak.lock();
@@ -439,7 +445,8 @@ void CoursePlayerViewController::checkVideoDownloadStatus() {
 }
 
 void CoursePlayerViewController::actionDownload() {
-    if (files()->courseVideo(courseId_)) {
+    // A tap while the first is still asked for the lesson's files would keep it twice.
+    if (downloadAsked_ || files()->courseVideo(courseId_)) {
         BaseHelper::showProgressHudWithText("该视频已在下载序列中");
         return;
     }
@@ -467,11 +474,13 @@ void CoursePlayerViewController::actionDownload() {
 
 void CoursePlayerViewController::reqeustCourseVideoInfo() {
     BaseHelper::showProgressHudWithTextUserInteractionEnabled("回放数据正在下载", true);
+    downloadAsked_ = true;
     std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
     const std::string courseId = courseId_;
     ScheduleMoreModuleData::sharedScheduleMoreModuleData()->requestOfflinePlaybackFilesWithCourseIdSuccessFailure(
         courseId,
         [weak, courseId](const std::vector<std::shared_ptr<PlaybackFileModel>>& list) {
+            if (auto self = weak.lock()) self->downloadAsked_ = false;
             auto files = CoursePlayerFiles::shared();
             files->downloadWithFiles(
                 list,
@@ -491,7 +500,10 @@ void CoursePlayerViewController::reqeustCourseVideoInfo() {
                     if (auto self = weak.lock()) self->buttonDownload_->setEnabled(false);
                 });
         },
-        [](const std::string& text) { BaseHelper::showProgressHudWithText(text); });
+        [weak](const std::string& text) {
+            if (auto self = weak.lock()) self->downloadAsked_ = false;
+            BaseHelper::showProgressHudWithText(text);
+        });
 }
 
 }  // namespace kvr

@@ -245,6 +245,10 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
 
 void CoursePlayerViewController::moviePlayDidEnd() {
     if (!player_) return;
+    // Paused from now on: a page or seek answer still on its way must not start the
+    // rewound lesson before the rewind has landed.
+    setButtonPlaying(false);
+    player_->pause();
     std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
     player_->seekToTime(pf::MediaTime{0, 48000}, [weak](bool finished) {
         auto self = weak.lock();

@@ -79,7 +79,9 @@ public:
         FileUploadManager::shareFileUploadManager().handleNeedEndVideo(row, std::move(start), std::move(end));
     }
     std::string failureText(const std::string& courseId) const override {
-        return FileUploadManager::shareFileUploadManager().failureText(courseId);
+        // A lesson's row is either a recording or a replay folder: whichever uploader failed says why.
+        std::string text = FileUploadManager::shareFileUploadManager().failureText(courseId);
+        return text.empty() ? KVRVideoUploadManager::shareVideoUploadManager()->failureText(courseId) : text;
     }
     void registerVideoFileObserver(std::function<void(bool)> observer) override {
         removeVideoFileObserver();

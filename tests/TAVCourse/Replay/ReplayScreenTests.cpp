@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "Base/Playback/KVRToastView.h"
+#include "BaseDatas/Helper/NetworkHelper.h"
+#include "BaseDatas/Module/ScheduleMoreModuleData.h"
 #include "DataTransfer/CourseChat.h"
 #include "DataTransfer/DoodleDrawView.h"
 #include "DataTransfer/DoodleMainView.h"
+#include "Platform/Foundation/Reachability.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -195,6 +198,60 @@ TEST_F(Replay, DraggingTheThumbMovesItAndSeeks) {
     EXPECT_EQ(replayPage(screen), 1) << "board and chat went there too";
 }
 
+TEST_F(Replay, ADragPastTheRightEndEndsTheReplayAndStaysAtItsStart) {
+    // Lengths whose last second rounds down, rounds up past the end, or is whole; phone and tablet.
+    const struct {
+        bool pad;
+        double seconds;
+    } cases[] = {{false, 6}, {false, 5.7}, {false, 5.3}, {true, 5.7}, {true, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pad ? "pad " : "phone ") + std::to_string(c.seconds));
+        usePad(c.pad);
+        // A lesson of its own each time: the recorder adds to what the folder holds.
+        const std::string page = kvr::CoursePlayerFiles::localPath(kReplayLesson, "0.png");
+        pf::FileManager::removeItemAtPath(page.substr(0, page.rfind('/')));
+        recordLesson();
+        auto reader = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(kReplayLesson);
+        ASSERT_TRUE(pf::FileManager::createFileAtPath(reader->getAudioPathWithUrl(kReplayAudioUrl),
+                                                      pf::testing::pcmWav(static_cast<std::size_t>(c.seconds * 48000))));
+        openOffline();
+        pf::testing::runFor(1.2);
+        settle();
+        ASSERT_FALSE(screen->buttonState()->isSelected()) << "playing before the drag";
+        auto slider = screen->sliderVideo();
+        const ui::Rect bounds = slider->bounds();
+        const ui::Rect track = slider->trackRectForBounds(bounds);
+        const ui::Rect thumb = slider->thumbRectForBoundsTrackRectValue(bounds, track, slider->value());
+        const ui::Point from{thumb.origin.x + thumb.size.width / 2, bounds.size.height / 2};
+        // Well past the track's right end, and let go there.
+        pf::testing::drag(slider, from, {bounds.size.width + 80, from.y}, 10, 0.3);
+        settle();
+        pf::testing::runFor(0.5);
+        settle();
+        EXPECT_TRUE(screen->isPlayEnd()) << "the drag reached the end";
+        EXPECT_TRUE(screen->buttonState()->isSelected()) << "paused at the end";
+        EXPECT_EQ(slider->value(), 0);
+        EXPECT_EQ(screen->labelTimeNow()->text(), "00:00");
+        // Nothing starts the lesson again by itself.
+        pf::testing::runFor(1.5);
+        settle();
+        EXPECT_EQ(screen->player()->rate(), 0.0f);
+        EXPECT_NEAR(screen->player()->currentTime().seconds(), 0, 0.01);
+        EXPECT_EQ(replayShownStrokes(screen), 0u);
+        EXPECT_EQ(replayChatList(screen), ReplayLines{});
+        // Play starts over from the beginning.
+        screen->actionPlay(screen->buttonState());
+        pf::testing::runFor(1.0);
+        settle();
+        EXPECT_FALSE(screen->isPlayEnd());
+        EXPECT_EQ(replayShownStrokes(screen), 1u);
+        screen->player()->invalidate();
+        window->setRootViewController(nullptr);
+        screen.reset();
+        pf::testing::runFor(3);
+    }
+}
+
 TEST_F(Replay, AVersionOutsideTwoToNinetyNineIsRefused) {
     for (std::int32_t version : {1, 100, 2, 99}) {
         SCOPED_TRACE(version);
@@ -359,6 +416,38 @@ TEST_F(Replay, TheDownloadButtonIsAStudentsOnlineReplaysAndFollowsTheRow) {
         s->close();
         pf::testing::runFor(3);
     }
+}
+
+TEST_F(Replay, ASecondDownloadTapWhileTheFirstIsAskedSendsNothing) {
+    recordLesson();
+    files->video = nullptr;  // the lesson is not kept yet
+    auto network = kvr::NetworkHelper::sharedNetworkHelper();
+    ASSERT_TRUE(network->reach());
+    network->reach()->setStatus(pf::NetworkStatus::ReachableViaWiFi);
+    pf::testing::drainMain();
+    int asked = 0;
+    std::function<void(const std::string&)> refuse;
+    kvr::ScheduleMoreModuleData::setPlayInfoRequester([&](const std::string&, auto, auto failure) {
+        ++asked;
+        refuse = failure;
+    });
+    auto s = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, false);
+    s->loadViewIfNeeded();
+    ASSERT_FALSE(s->buttonDownload()->isHidden());
+    for (int tap = 0; tap < 3; ++tap) s->buttonDownload()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    pf::testing::drainMain();
+    EXPECT_EQ(asked, 1) << "one request for the taps made while it is on its way";
+    // Once the first is answered (here refused), a tap asks again.
+    ASSERT_TRUE(refuse);
+    refuse("网络错误");
+    pf::testing::drainMain();
+    s->buttonDownload()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    pf::testing::drainMain();
+    EXPECT_EQ(asked, 2);
+    refuse("网络错误");
+    kvr::ScheduleMoreModuleData::setPlayInfoRequester(nullptr);
+    s->close();
+    pf::testing::runFor(3);
 }
 
 TEST_F(Replay, PadPictures) {

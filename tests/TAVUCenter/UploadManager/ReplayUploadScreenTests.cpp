@@ -15,7 +15,10 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
 #include "TAVCourse/Replay/ReplayUploadHandOver.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
 #include "TAVUCenter/UploadManager/UploadsVideoManagerCell.h"
@@ -66,6 +69,16 @@ protected:
     }
     bool stored(const std::string& name) {
         return server_->storedObject(std::string("PlaybackData/") + kLesson + "/" + name).has_value();
+    }
+    std::shared_ptr<UploadsVideoManagerCell> firstRow() {
+        return std::dynamic_pointer_cast<UploadsVideoManagerCell>(
+            screen_->tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 0)));
+    }
+    void picture(const std::string& name) {
+        const std::string dir = pf::testing::outputDirectory() + "/gallery/upload-manager";
+        ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(dir, true));
+        window_->layoutIfNeeded();
+        EXPECT_TRUE(ui::render(window_, dir + "/" + name + ".png"));
     }
 
     std::string before_;
@@ -137,15 +150,77 @@ TEST_F(ReplayUploadScreen, AFailedUploadWaitsForContinue) {
     EXPECT_EQ(storedStatus(), KVRVideoUploadManager::kFailed);
     EXPECT_EQ(KVRVideoUploadManager::shareVideoUploadManager()->operationQueueMain()->operationCount(), 0u);
 
+    // The row says why, in the words the failure carried.
+    auto cell = firstRow();
+    ASSERT_TRUE(cell);
+    const std::string why = cell->downloadStateLabel()->text();
+    EXPECT_FALSE(why.empty());
+    EXPECT_NE(why, "已暂停");
+    EXPECT_EQ(why, KVRVideoUploadManager::shareVideoUploadManager()->failureText(kLesson));
+    EXPECT_FALSE(cell->downloadStateLabel()->isHidden());
+    picture("replay_upload_failed_row");
+
     // "继续" with the storage back sends the lesson.
     pf::Config::shared().setString("cloudStorage.endpoint", endpoint);
-    auto cell = std::dynamic_pointer_cast<UploadsVideoManagerCell>(
-        screen_->tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 0)));
-    ASSERT_TRUE(cell);
     EXPECT_EQ(cell->downloadActionBtn()->titleForState(ui::ControlStateNormal).value_or(""), "继续");
     cell->downloadActionBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     ASSERT_TRUE(pf::testing::runUntil([&] { return storedStatus() == KVRVideoUploadManager::kReported; }, 60));
     EXPECT_TRUE(stored("im_body"));
+}
+
+TEST_F(ReplayUploadScreen, PauseAndContinueWhileAFileUploadsSendsEachFileOnce) {
+    ASSERT_TRUE(signIn("teacher01"));
+    // Two large files: whatever order the folder lists them in, a tenth to two fifths of
+    // the way through the lesson one of them is being sent and the other waits behind it.
+    const std::string folder = PlaybackManagerBase::initPathWithCourseId(kLesson)->playbackFolderPath();
+    ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(folder, true));
+    std::map<std::string, std::string> files{{"doodle_index", std::string(900, 'i')},
+                                             {"doodle_body_0", std::string(8u << 20, 'a')},
+                                             {"doodle_body_1", std::string(8u << 20, 'b')},
+                                             {"im_index", std::string(120, 'j')},
+                                             {"im_body", std::string(640, 'k')}};
+    std::int64_t total = 0;
+    for (auto& [name, body] : files) {
+        body[body.size() / 2] = static_cast<char>(name.size());
+        total += static_cast<std::int64_t>(body.size());
+        ASSERT_TRUE(pf::FileManager::createFileAtPath(folder + "/" + name,
+                                                      std::vector<std::uint8_t>(body.begin(), body.end())));
+    }
+    auto row = std::make_shared<VideoUploadModel>();
+    row->setCourseId(kLesson);
+    row->setFileTitle("二元一次方程组");
+    row->setFileSize(total);
+    row->setStatus(1);
+    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+
+    showScreen();
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] {
+            auto cell = firstRow();
+            return cell && cell->progressView()->progress() > 0.1;
+        },
+        60));
+    auto cell = firstRow();
+    ASSERT_LT(cell->progressView()->progress(), 0.4);
+    EXPECT_EQ(cell->downloadActionBtn()->titleForState(ui::ControlStateNormal).value_or(""), "暂停");
+    cell->downloadActionBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    cell = firstRow();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->downloadActionBtn()->titleForState(ui::ControlStateNormal).value_or(""), "继续");
+    // "继续" while the file the pause left running is still on its way.
+    cell->downloadActionBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(storedStatus(), 1);
+
+    ASSERT_TRUE(pf::testing::runUntil([&] { return storedStatus() == KVRVideoUploadManager::kReported; }, 120))
+        << "the lesson stalled at " << storedStatus();
+    for (const auto& [name, body] : files) {
+        const std::string key = std::string("PlaybackData/") + kLesson + "/" + name;
+        auto object = server_->storedObject(key);
+        ASSERT_TRUE(object) << name;
+        EXPECT_TRUE(*object == body) << name;
+        EXPECT_EQ(server_->storageUploadsBegun(key), 1u) << name << " was sent more than once";
+    }
+    ASSERT_TRUE(pf::testing::runUntil([&] { return screen_->finishedDataSource().size() == 1; }));
 }
 
 }  // namespace

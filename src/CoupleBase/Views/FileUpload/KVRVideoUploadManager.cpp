@@ -48,6 +48,12 @@ void KVRVideoUploadModel::setFiles(RecordList files) {
     }
 }
 
+bool KVRVideoUploadModel::isSent(const PlaybackFileModel& file) const {
+    return sent_.count(file.fileName().value_or("")) > 0;
+}
+
+void KVRVideoUploadModel::markSent(const PlaybackFileModel& file) { sent_.insert(file.fileName().value_or("")); }
+
 // ---- One file ----
 
 std::shared_ptr<KVRVideoUploadOperation> KVRVideoUploadOperation::uploadProgressCompletion(
@@ -185,6 +191,7 @@ void KVRVideoUploadManager::cancel() {
     operationQueueMain()->cancelAllOperations();
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     uploadArray_.clear();
+    failures_.clear();
 }
 
 void KVRVideoUploadManager::next() {
@@ -210,25 +217,41 @@ void KVRVideoUploadManager::next() {
 void KVRVideoUploadManager::uploadFiles(const std::shared_ptr<KVRVideoUploadModel>& job) {
     if (!job) return;
     auto queue = operationQueueMain();
-    if (queue->operationCount() > 0) return;
-    if (job->files().empty()) {
-        uploadComplete(job->videoUploadModel);
-        KVRUploadCompleteBlock completion;
-        {
-            std::lock_guard<std::recursive_mutex> lock(mutex_);
-            completion = job->completeBlock;
+    std::vector<std::shared_ptr<KVROperation>> operations;
+    std::weak_ptr<KVRVideoUploadManager> weak = shared_from_this();
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (queue->operationCount() > 0) {
+            // A file left running by a pause still holds the queue (it goes on to its end):
+            // look again once what is queued now has gone, or "继续" would start nothing.
+            queue->afterRunning([weak] {
+                if (auto self = weak.lock()) self->next();
+            });
+            return;
         }
-        if (completion) toMain([completion] { completion(true, kNothingToUpload); });
-        return;
+        failures_.erase(job->identifier);
+        auto self = shared_from_this();
+        for (const auto& file : job->files()) {
+            if (!file || job->isSent(*file)) continue;
+            operations.push_back(KVRVideoUploadOperation::uploadProgressCompletion(
+                file, [self, job, file](double fraction, double rate) { self->fileProgress(job, file, fraction, rate); },
+                [self, job, file](bool success, const std::string& message) {
+                    self->fileComplete(job, file, success, message);
+                }));
+        }
+        if (!operations.empty()) {
+            uploadStatusAndModel(kUploading, job->videoUploadModel);
+            queue->addOperations(operations);
+            return;
+        }
     }
-    uploadStatusAndModel(kUploading, job->videoUploadModel);
-    auto self = shared_from_this();
-    for (const auto& file : job->files()) {
-        if (!file) continue;
-        queue->addOperation(KVRVideoUploadOperation::uploadProgressCompletion(
-            file, [self, job, file](double fraction, double rate) { self->fileProgress(job, file, fraction, rate); },
-            [self, job](bool success, const std::string& message) { self->fileComplete(job, success, message); }));
+    uploadComplete(job->videoUploadModel);
+    KVRUploadCompleteBlock completion;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        completion = job->completeBlock;
     }
+    if (completion) toMain([completion] { completion(true, kNothingToUpload); });
 }
 
 void KVRVideoUploadManager::fileProgress(const std::shared_ptr<KVRVideoUploadModel>& job,
@@ -249,7 +272,8 @@ void KVRVideoUploadManager::fileProgress(const std::shared_ptr<KVRVideoUploadMod
     if (progress) toMain([progress, lesson, rate] { progress(lesson, rate); });
 }
 
-void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadModel>& job, bool success,
+void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadModel>& job,
+                                         const std::shared_ptr<PlaybackFileModel>& file, bool success,
                                          const std::string& message) {
     KVRUploadCompleteBlock completion;
     std::shared_ptr<VideoUploadModel> row;
@@ -258,6 +282,7 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         row = job->videoUploadModel;
         if (success) {
+            if (file) job->markSent(*file);
             // The operation has set the file's uploadBuffer to its size before reporting, so
             // the lesson's count is the sum of the files' credits (the part the progress
             // reports had not given included).
@@ -272,25 +297,34 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
                 if (row) row->setUploadSize(row->fileSize());
             }
         } else {
-            // One failure report per lesson.
+            // One failure report per lesson; the row shows why.
             completion.swap(job->completeBlock);
+            failures_[job->identifier] = message.empty() ? "上传失败" : message;
         }
     }
+    // This file's operation is still running here: the next lesson starts once it has left
+    // the queue, or it would find the queue busy and never start.
+    std::weak_ptr<KVRVideoUploadManager> weak = shared_from_this();
+    auto nextOnceGone = [this, weak] {
+        operationQueueMain()->afterRunning([weak] {
+            if (auto self = weak.lock()) self->next();
+        });
+    };
     if (!success) {
         if (completion) toMain([completion, message] { completion(false, message); });
         uploadFail(row);
         operationQueueMain()->cancelAllOperations();
+        nextOnceGone();  // the failed lesson waits for "继续"; the others need not
         return;
     }
-    if (!whole) return;
+    if (!whole) {
+        // The last of a paused lesson's files: a lesson waiting behind it goes on.
+        if (operationQueueMain()->operationCount() <= 1) nextOnceGone();
+        return;
+    }
     uploadComplete(row);
     if (completion) toMain([completion, message] { completion(true, message); });
-    // The last file's operation is still running here: the next lesson starts once it
-    // has left the queue, or it would find the queue busy and never start.
-    std::weak_ptr<KVRVideoUploadManager> weak = shared_from_this();
-    operationQueueMain()->afterRunning([weak] {
-        if (auto self = weak.lock()) self->next();
-    });
+    nextOnceGone();
 }
 
 void KVRVideoUploadManager::requestVideoStatusAndRefresh(const std::shared_ptr<VideoUploadModel>& row, bool refresh) {
@@ -370,6 +404,12 @@ void KVRVideoUploadManager::registerVideoFileObserver(std::function<void(bool)> 
             const bool flag = n.objectAs<bool>(false);
             if (observer) toMain([observer, flag] { observer(flag); });
         });
+}
+
+std::string KVRVideoUploadManager::failureText(const std::string& courseId) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto found = failures_.find(courseId);
+    return found == failures_.end() ? "" : found->second;
 }
 
 void KVRVideoUploadManager::removeVideoFileObserver() {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,10 +46,14 @@ public:
     // Adds up the files' sizes (sizeAll) and the bytes already sent (sizeNow).
     void setFiles(RecordList files);
     std::uint64_t sizeAll() const { return sizeAll_; }
+    // Files stored in full by this job: a restart after a pause sends only the others.
+    bool isSent(const PlaybackFileModel& file) const;
+    void markSent(const PlaybackFileModel& file);
 
 private:
     RecordList files_;
     std::uint64_t sizeAll_ = 0;
+    std::set<std::string> sent_;
 };
 
 // The multipart upload of one file under its object key.
@@ -113,6 +119,8 @@ public:
                                     KVRUploadCompleteBlock end);
     void registerVideoFileObserver(std::function<void(bool)> observer);
     void removeVideoFileObserver();
+    // Why the lesson's last upload failed ("" when it did not, or since it started again).
+    std::string failureText(const std::string& courseId) const;
 
     std::shared_ptr<KVRVideoUploadModel> addUploadModel(const std::shared_ptr<VideoUploadModel>& row);
     std::shared_ptr<KVRVideoUploadModel> setUploadModel(const std::shared_ptr<VideoUploadModel>& row);
@@ -132,10 +140,12 @@ private:
                                                  KVRUploadProgressBlock progress, KVRUploadCompleteBlock completion);
     void fileProgress(const std::shared_ptr<KVRVideoUploadModel>& job, const std::shared_ptr<PlaybackFileModel>& file,
                       double fraction, double rate);
-    void fileComplete(const std::shared_ptr<KVRVideoUploadModel>& job, bool success, const std::string& message);
+    void fileComplete(const std::shared_ptr<KVRVideoUploadModel>& job, const std::shared_ptr<PlaybackFileModel>& file,
+                      bool success, const std::string& message);
 
     mutable std::recursive_mutex mutex_;
     std::vector<std::shared_ptr<KVRVideoUploadModel>> uploadArray_;
+    std::map<std::string, std::string> failures_;  // by lesson
     std::shared_ptr<KVROperationQueue> queue_;
     pf::NotificationCenter::ObserverId observer_ = 0;
 };
