@@ -18,7 +18,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
-#include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
+#include "PublicUIClass/Progress/RLProgressView.h"
 #include "TAVCourse/Replay/ReplayUploadHandOver.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
 #include "TAVUCenter/UploadManager/UploadsVideoManagerCell.h"
