@@ -31,6 +31,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/Window.h"
+#include "PublicUIClass/Menus/CustomIconAndTitleButton.h"
+#include "PublicUIClass/Menus/JPullDownListMenu.h"
 #include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVDatas/Model/HomeWorkModel.h"
 #include "TAVDatas/Model/HomeWorkParam.h"
@@ -305,6 +307,26 @@ TEST_F(HomeworkList, StateChangeNoticeClearsTheBadgeOnlyWhenTrue) {
     EXPECT_EQ(lastListFields().value("pageNo", 0), 1);
     EXPECT_EQ(lastListFields().value("homeworkType", -1), 1);
     EXPECT_EQ(shownIds(*screen), (std::vector<std::string>{"HW1003"}));
+}
+
+// The tablet's filter bar is pinned to the list's width after it is made: its white row and
+// its headers reach the list's right edge.
+TEST_F(HomeworkList, ThePadsFilterBarSpansTheListUnderIt) {
+    useDevice(true);
+    ASSERT_TRUE(signIn("teacher01"));
+    auto screen = openList();
+    ASSERT_TRUE(screen);
+    screen->view()->layoutIfNeeded();
+    auto& bar = *screen->jpullDownListMenu();
+    auto& table = *screen->mainTableView();
+    const ui::Rect list = table.convertRectToView(table.bounds(), screen->view().get());
+    ASSERT_FALSE(bar.isHidden());
+    ASSERT_FALSE(bar.buttonMenuArray().empty());
+    const ui::Rect row = bar.headerRowView()->convertRectToView(bar.headerRowView()->bounds(), screen->view().get());
+    EXPECT_EQ(row.minX(), list.minX());
+    EXPECT_EQ(row.maxX(), list.maxX());
+    auto& last = *bar.buttonMenuArray().back();
+    EXPECT_EQ(last.convertRectToView(last.bounds(), screen->view().get()).maxX(), list.maxX());
 }
 
 TEST_F(HomeworkList, GalleryOnPhoneAndPad) {

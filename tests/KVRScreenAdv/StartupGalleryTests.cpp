@@ -171,6 +171,11 @@ TEST_F(StartupGallery, FeatureGuide) {
         const kvr::LeaderItem item = device.pad
                                          ? kvr::LeaderItem{"leader/leader_icon_homework_student", 0, 456, 228, 76}
                                          : kvr::LeaderItem{"leader/leader_icon_homework_student", 248, 486, 112, 80};
+        // Dark rows under the picture's left half, as the home's list lies under it: the
+        // picture must hide them, not let them show through.
+        auto rows = ui::View::create(ui::Rect(item.left, item.top, item.width / 2, item.height));
+        rows->setBackgroundColor(ui::Color::fromHex("333333"));
+        home->view()->addSubview(rows);
         auto guide = kvr::LeaderView::initWithKeyAndDataSource(std::string("kGallery_") + device.name, {{item}});
         guide->show();
         guide->layoutIfNeeded();
@@ -181,6 +186,11 @@ TEST_F(StartupGallery, FeatureGuide) {
         const Rgba picture =
             image->rgbaAtPixel(static_cast<int>(item.left + 6), static_cast<int>(item.top + item.height / 2));
         EXPECT_GT(picture[0], 0xe0);
+        const Rgba overRows = image->rgbaAtPixel(static_cast<int>(item.left + 4), static_cast<int>(item.top + 4));
+        const Rgba overPage =
+            image->rgbaAtPixel(static_cast<int>(item.left + item.width - 4), static_cast<int>(item.top + 4));
+        EXPECT_TRUE(galleryNear(overRows, overPage[0], overPage[1], overPage[2], 2))
+            << "what lies under the guide's picture shows through it";
         clearWindow();
     }
 }

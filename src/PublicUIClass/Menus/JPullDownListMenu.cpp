@@ -162,6 +162,8 @@ void JPullDownListMenu::configBaseMenuUI() {
     if (pad_) {
         headerRow_->layer()->setCornerRadius(6);
         headerRow_->setClipsToBounds(true);
+        // The tablet's bar is pinned to its screen's width after it is made: the row follows.
+        headerRow_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth);
     }
     addSubview(headerRow_);
 

@@ -396,6 +396,11 @@ void AppraiseStudentViewControllerForPad::keyboardWillHide(const pf::Notificatio
     ui::EdgeInsets inset = mainTableView_->contentInset();
     inset.bottom = 0;
     mainTableView_->setContentInset(inset);
+    // Without the lift the offset would leave the form scrolled past its end, blank below.
+    const ui::Float most =
+        std::max<ui::Float>(-inset.top, mainTableView_->contentSize().height - mainTableView_->bounds().size.height);
+    const ui::Point at = mainTableView_->contentOffset();
+    if (at.y > most) mainTableView_->setContentOffsetAnimated({at.x, most}, true);
 }
 
 }  // namespace kvr

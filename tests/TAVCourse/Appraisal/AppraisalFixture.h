@@ -48,6 +48,15 @@ inline std::string appraisalToast() {
     return "";
 }
 
+// The toast a person sees: on the key window, shown, and in front of everything in it.
+inline std::string appraisalSeenToast() {
+    auto window = ui::Application::shared().keyWindow();
+    if (!window || window->isHidden()) return "";
+    auto hud = ProgressHUD::HUDForView(window);
+    if (!hud || window->subviews().back() != hud) return "";
+    return hud->detailsLabelText();
+}
+
 // Takes the toast away at once, so the next check reads a new one.
 inline void appraisalClearToast() {
     for (const auto& window : ui::Application::shared().windows())

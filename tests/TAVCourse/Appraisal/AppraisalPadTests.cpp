@@ -89,7 +89,7 @@ TEST_F(AppraisalPad, TheStudentsAppraisalChecksTrimmedTextAndSendsItAsTyped) {
         type(screen->commentView(), c.text);
         appraisalClearToast();
         screen->rightItemBtn()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-        EXPECT_EQ(appraisalToast(), c.toast);
+        EXPECT_EQ(appraisalSeenToast(), c.toast);
     }
     EXPECT_TRUE(sent("postEvaluate").empty());
 
@@ -180,7 +180,7 @@ TEST_F(AppraisalStudentForm, TheFormsGroupsAreAnsweredBeforeTheTextAndAllTravelI
 
     type(screen->commentView(), "很好");
     submit(screen);
-    EXPECT_EQ(appraisalToast(), "您还有未填项");
+    EXPECT_EQ(appraisalSeenToast(), "您还有未填项");
 
     chip(screen, 0, 0, 0);  // 非常专注
     chip(screen, 0, 1, 2);  // 需要引导, then 积极提问: sent in that order
@@ -188,7 +188,7 @@ TEST_F(AppraisalStudentForm, TheFormsGroupsAreAnsweredBeforeTheTextAndAllTravelI
     chip(screen, 0, 1, 1);  // a third: ignored
     chip(screen, 1, 0, 1);  // 基本掌握
     submit(screen);
-    EXPECT_EQ(appraisalToast(), "您还有未填项");  // the option group is unanswered
+    EXPECT_EQ(appraisalSeenToast(), "您还有未填项");  // the option group is unanswered
     table.scrollToRowAtIndexPathAtScrollPositionAnimated({2, 0}, ui::TableViewScrollPosition::Middle, false);
     screen->tableViewDidSelectRowAtIndexPath(table, {2, 0});
     screen->tableViewDidSelectRowAtIndexPath(table, {2, 1});  // replaces the first
@@ -206,7 +206,7 @@ TEST_F(AppraisalStudentForm, TheFormsGroupsAreAnsweredBeforeTheTextAndAllTravelI
         SCOPED_TRACE(c.toast);
         type(screen->commentView(), c.text);
         submit(screen);
-        EXPECT_EQ(appraisalToast(), c.toast);
+        EXPECT_EQ(appraisalSeenToast(), c.toast);
     }
     EXPECT_TRUE(sent("postEvaluate").empty());
     ui::render(*window_->window, appraisalPicture("appraisal_student_pad_filled.png"));
@@ -241,6 +241,26 @@ TEST_F(AppraisalStudentForm, TheFormsGroupsAreAnsweredBeforeTheTextAndAllTravelI
     for (auto& e : items)
         entries.push_back(e.value("expId", "") + "/" + e.value("detailId", "") + "/" + e.value("labelId", ""));
     EXPECT_EQ(entries, (std::vector<std::string>{"E1/D11/L111", "E1/D12/L123,L121", "E2/D21/L212", "E3/D32/0"}));
+}
+
+// The keyboard lifts the form to its editor; once it goes, the form may not stay scrolled
+// past its end with blank space below.
+TEST_F(AppraisalStudentForm, TheFormComesBackWithinItsContentWhenTheKeyboardGoes) {
+    ASSERT_TRUE(signIn(kAppraisalTeacher));
+    int closed = 0;
+    auto screen = open(&closed);
+    auto& table = *screen->mainTableView();
+    type(screen->commentView(), "很好");
+    pf::testing::runFor(0.6);
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    EXPECT_GT(table.contentOffset().y, 0);
+    screen->view()->endEditing(true);
+    pf::testing::runFor(0.6);
+    ASSERT_FALSE(ui::Keyboard::shared().isVisible());
+    const ui::Float most = std::max<ui::Float>(0, table.contentSize().height - table.bounds().size.height);
+    EXPECT_LE(table.contentOffset().y, most + 0.5);
+    EXPECT_EQ(table.contentInset().bottom, 0);
+    ui::render(*window_->window, appraisalPicture("appraisal_student_pad_keyboard_gone.png"));
 }
 
 TEST_F(AppraisalStudentForm, ClosingAsksFirstAndSendsNothing) {
