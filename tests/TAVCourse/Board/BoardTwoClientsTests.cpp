@@ -461,14 +461,22 @@ TEST_F(BoardQuizThreeStudents, EveryAnswerIsCountedAndTheRightOnesRankedByTime) 
         }
         return true;
     }));
-    pf::testing::runFor(1.1);
-    ASSERT_EQ(panel->rightContainer()->rows().size(), 2u);
+    // Each student's panel hides on the result and shows again a second later, and the
+    // teacher's list refreshes a second after sending; a loaded machine runs those timers
+    // late, so wait for them rather than for a fixed time.
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        if (panel->rightContainer()->rows().size() != 2u) return false;
+        for (BoardRelaySide* s : {&first, &second, &third}) {
+            auto main = s->view->examFlow().courseExamMainView();
+            if (!main || !main->view() || main->view()->isHidden()) return false;
+        }
+        return true;
+    }));
     EXPECT_EQ(panel->rightContainer()->rows()[0]->userId().value_or(""), ranking[0]);
     for (BoardRelaySide* s : {&first, &second, &third}) {
         auto shown = panelResultOf(*s);
         EXPECT_EQ(shown->attendCount(), 3u);
         EXPECT_EQ(rankedIds(*shown), ranking);
-        EXPECT_FALSE(s->view->examFlow().courseExamMainView()->view()->isHidden());
     }
 
     // The end reaches every student.

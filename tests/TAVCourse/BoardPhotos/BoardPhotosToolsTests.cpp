@@ -146,8 +146,8 @@ TEST_F(BoardPhotosTools, TheTeachersPickersAndTheirRefusals) {
     EXPECT_EQ(picker->sourceType(), ui::ImagePickerController::SourceType::Camera);
     screen->toolView()->cameraButton()->setSelected(true);
     picker->cancel();
-    pf::testing::runFor(1);
-    EXPECT_FALSE(shownPicker(side));
+    // The picker's dismissal is animated: late on a loaded machine.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return !shownPicker(side); }));
     EXPECT_FALSE(screen->toolView()->cameraButton()->isSelected());
     EXPECT_TRUE(ui::Application::shared().isIdleTimerDisabled());
     EXPECT_TRUE(server_->requestsTo("rest/v1/uploadFile").empty());
@@ -229,8 +229,8 @@ TEST_F(BoardPhotosTools, ThePhonesSheetAndPickers) {
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->navigationBarTintColor().has_value());
     picker->cancel();
-    pf::testing::runFor(1);
-    EXPECT_FALSE(shownPicker(side));
+    // The picker's dismissal is animated: late on a loaded machine.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return !shownPicker(side); }));
 
     // The camera needs its permission, then a camera.
     pf::Permissions::setStatus(pf::PermissionKind::Camera, pf::PermissionStatus::Denied);

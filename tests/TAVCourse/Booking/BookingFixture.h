@@ -94,6 +94,9 @@ protected:
     std::size_t requests(const std::string& path) const { return server_->requestsTo(path).size(); }
 
     pf::testing::VirtualClockScope clock;
+    // A pause on the clock also waits for the sandbox's answers to reach the screen: the
+    // server's count of requests in flight drops before the client has handled the reply.
+    kvr::testing::SandboxWorkScope sandboxWork_{server_};
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<BookingWindowDelegate> delegate;
     std::shared_ptr<kvr::BaseViewController> home;

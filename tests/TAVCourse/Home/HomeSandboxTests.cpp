@@ -383,14 +383,15 @@ TEST_F(HomeSandboxTest, GalleryOfTheHomeAtPhoneAndPadSizes) {
             if (v != window_->rootViewController()->view()) v->removeFromSuperview();
         window_->layoutIfNeeded();
         // A fast reply ends the refresh while its opening scroll still runs: the header
-        // goes back out of sight all the same.
-        EXPECT_EQ(page->mainTableView()->contentOffset().y, -page->mainTableView()->contentInset().top);
+        // goes back out of sight all the same, once that scroll ends (late on a loaded machine).
+        auto table = page->mainTableView();
+        EXPECT_TRUE(pf::testing::runUntil([&] { return table->contentOffset().y == -table->contentInset().top; }))
+            << table->contentOffset().y;
         const std::string path =
             pf::testing::outputDirectory() + "/course-home-" + (pad ? "pad" : "phone") + ".png";
         ASSERT_TRUE(ui::render(window_, path, 1));
         auto image = ui::renderToImage(*window_, 1, true);
         ASSERT_TRUE(image);
-        auto table = page->mainTableView();
         auto header = table->headerViewForSection(0);
         ASSERT_TRUE(header);
         const ui::Rect h = header->convertRectToView(header->bounds(), window_.get());
