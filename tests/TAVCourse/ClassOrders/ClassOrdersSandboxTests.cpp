@@ -147,10 +147,22 @@ TEST_F(ClassOrdersSandbox, TheStudentPhoneHearsTheStartAndTheEndWithItsAppraisal
 
 class ClassOrdersAppraised : public ClassOrdersSandbox {
 protected:
+    // The front window a touch at `screen` goes to, as the desktop shell picks it.
+    static std::shared_ptr<ui::Window> frontWindowAt(ui::Point screen) {
+        auto windows = ui::Application::shared().windows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            auto& w = *it;
+            if (w->isHidden() || !w->isUserInteractionEnabled() || w->alpha() <= 0.01) continue;
+            const ui::Point in{screen.x - w->frame().origin.x, screen.y - w->frame().origin.y};
+            if (w->hitTestWithEvent(in, nullptr)) return w;
+        }
+        return nullptr;
+    }
     // A class ended by the teacher, the student's "去评价" and appraisal, and the way back
     // to the course home; `closedWhileCovered`: the classroom closes while the appraisal
-    // covers it (the connection given up, as the reconnect prompt's cancel does).
-    void appraiseAndGoHome(bool closedWhileCovered) {
+    // covers it (the connection given up, as the reconnect prompt's cancel does);
+    // `keyboardUp`: 提交 is tapped with the keyboard still up, as a user does.
+    void appraiseAndGoHome(bool closedWhileCovered, bool keyboardUp = false) {
         auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
         ASSERT_TRUE(reaches(teacher, Stage::Entered));
         auto& student = open("student01", kClassOrdersNotStartedLesson, false);
@@ -191,7 +203,7 @@ protected:
         pf::testing::setInputModeLanguages({"en-US"});
         appraisal->contentText()->becomeFirstResponder();
         pf::testing::typeText("讲得很清楚");
-        appraisal->contentText()->resignFirstResponder();
+        if (!keyboardUp) appraisal->contentText()->resignFirstResponder();
         pf::testing::tap(appraisal->rightItemBtn());
         ASSERT_TRUE(
             pf::testing::runUntil([&] { return student.nav->topViewController() != appraisal; }, 10));
@@ -206,6 +218,12 @@ protected:
             student.window->layoutIfNeeded();
             EXPECT_TRUE(ui::render(student.window,
                                    pf::testing::outputDirectory() + "/classorders-phone-appraised-" + name + ".png", 1));
+            // A finger on the screen reaches the front window that takes it: nothing left
+            // over from the form (its keyboard, a cover) lies above the ×.
+            const ui::Rect b = phone->buttonClose()->bounds();
+            const ui::Point at = phone->buttonClose()->convertPointToView({b.midX(), b.midY()}, nullptr);
+            const ui::Point onScreen{at.x + student.window->frame().origin.x, at.y + student.window->frame().origin.y};
+            EXPECT_EQ(frontWindowAt(onScreen), student.window);
             pf::testing::tap(phone->buttonClose());
         }
         EXPECT_TRUE(pf::testing::runUntil([&] { return student.nav->topViewController() == student.host; }, 5));
@@ -221,6 +239,10 @@ protected:
 TEST_F(ClassOrdersAppraised, BackInTheEndedClassroomItsCloseButtonLeadsHome) { appraiseAndGoHome(false); }
 
 TEST_F(ClassOrdersAppraised, ClosedUnderTheAppraisalTheClassroomLeavesFromUnderIt) { appraiseAndGoHome(true); }
+
+TEST_F(ClassOrdersAppraised, SubmittedWithTheKeyboardUpTheCloseButtonStillTakesTheTap) {
+    appraiseAndGoHome(false, true);
+}
 
 }  // namespace
 }  // namespace classroomtest
