@@ -161,7 +161,8 @@ protected:
     // A class ended by the teacher, the student's "去评价" and appraisal, and the way back
     // to the course home; `closedWhileCovered`: the classroom closes while the appraisal
     // covers it (the connection given up, as the reconnect prompt's cancel does);
-    // `keyboardUp`: 提交 is tapped with the keyboard still up, as a user does.
+    // `keyboardUp`: the chat's keyboard is up when the class ends, and 提交 is tapped with
+    // the form's keyboard still up, as a user does.
     void appraiseAndGoHome(bool closedWhileCovered, bool keyboardUp = false) {
         auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
         ASSERT_TRUE(reaches(teacher, Stage::Entered));
@@ -176,9 +177,26 @@ protected:
             std::static_pointer_cast<kvr::CourseWareViewDelegate>(student.screen));
         tapStart(teacher);
         ASSERT_TRUE(pf::testing::runUntil([&] { return student.screen->powerButton()->status() == 2; }));
+        if (keyboardUp) {
+            // Typing in the chat when the class ends, on the turned screen the keyboard
+            // stands on.
+            ui::Screen::mainScreen().setBounds({0, 0, 667, 375});
+            student.window->setFrame(ui::Screen::mainScreen().bounds());
+            phone->contentTextView()->becomeFirstResponder();
+            ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        }
         teacher.screen->powerButton()->end();
         ASSERT_TRUE(
             pf::testing::runUntil([&] { return phone->fullAlertView() && phone->fullAlertView()->isVisible(); }));
+        if (keyboardUp) {
+            // The alert's buttons take the finger: no keyboard lies over them.
+            pf::testing::runFor(0.5);
+            const auto go = phone->fullAlertView()->buttonItems().back();
+            const ui::Rect gb = go->bounds();
+            const ui::Point at = go->convertPointToView({gb.midX(), gb.midY()}, nullptr);
+            EXPECT_EQ(frontWindowAt({at.x + student.window->frame().origin.x, at.y + student.window->frame().origin.y}),
+                      student.window);
+        }
         // The teacher's start reminder went to the key window, the phone's here: it is
         // another device's, so it leaves.
         if (auto& remind = teacher.screen->powerButton()->alertView(); remind && remind->isVisible())
@@ -240,7 +258,7 @@ TEST_F(ClassOrdersAppraised, BackInTheEndedClassroomItsCloseButtonLeadsHome) { a
 
 TEST_F(ClassOrdersAppraised, ClosedUnderTheAppraisalTheClassroomLeavesFromUnderIt) { appraiseAndGoHome(true); }
 
-TEST_F(ClassOrdersAppraised, SubmittedWithTheKeyboardUpTheCloseButtonStillTakesTheTap) {
+TEST_F(ClassOrdersAppraised, WithTheKeyboardUpTheEndAlertAndThenTheCloseButtonTakeTheTaps) {
     appraiseAndGoHome(false, true);
 }
 
