@@ -52,6 +52,8 @@ void CourseViewController_iPhone::receiveOrderAndUserUri(std::int64_t order, con
             }
             postFinishCourseLater();
             if (alertView_ && alertView_->isVisible()) alertView_->dismiss();
+            // The keyboard's window lies above the alert and would hide its buttons.
+            hideKeyBoard();
             {
                 const ui::Color theme = ThemeColorHelper::currentThemeColor();
                 fullAlertView_ = KVRFullAlertView::initWithTextAndCancelItemAndOtherItems(

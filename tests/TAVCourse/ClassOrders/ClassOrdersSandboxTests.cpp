@@ -147,10 +147,23 @@ TEST_F(ClassOrdersSandbox, TheStudentPhoneHearsTheStartAndTheEndWithItsAppraisal
 
 class ClassOrdersAppraised : public ClassOrdersSandbox {
 protected:
+    // The front window a touch at `screen` goes to, as the desktop shell picks it.
+    static std::shared_ptr<ui::Window> frontWindowAt(ui::Point screen) {
+        auto windows = ui::Application::shared().windows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            auto& w = *it;
+            if (w->isHidden() || !w->isUserInteractionEnabled() || w->alpha() <= 0.01) continue;
+            const ui::Point in{screen.x - w->frame().origin.x, screen.y - w->frame().origin.y};
+            if (w->hitTestWithEvent(in, nullptr)) return w;
+        }
+        return nullptr;
+    }
     // A class ended by the teacher, the student's "去评价" and appraisal, and the way back
     // to the course home; `closedWhileCovered`: the classroom closes while the appraisal
-    // covers it (the connection given up, as the reconnect prompt's cancel does).
-    void appraiseAndGoHome(bool closedWhileCovered) {
+    // covers it (the connection given up, as the reconnect prompt's cancel does);
+    // `keyboardUp`: the chat's keyboard is up when the class ends, and 提交 is tapped with
+    // the form's keyboard still up, as a user does.
+    void appraiseAndGoHome(bool closedWhileCovered, bool keyboardUp = false) {
         auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
         ASSERT_TRUE(reaches(teacher, Stage::Entered));
         auto& student = open("student01", kClassOrdersNotStartedLesson, false);
@@ -164,9 +177,26 @@ protected:
             std::static_pointer_cast<kvr::CourseWareViewDelegate>(student.screen));
         tapStart(teacher);
         ASSERT_TRUE(pf::testing::runUntil([&] { return student.screen->powerButton()->status() == 2; }));
+        if (keyboardUp) {
+            // Typing in the chat when the class ends, on the turned screen the keyboard
+            // stands on.
+            ui::Screen::mainScreen().setBounds({0, 0, 667, 375});
+            student.window->setFrame(ui::Screen::mainScreen().bounds());
+            phone->contentTextView()->becomeFirstResponder();
+            ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        }
         teacher.screen->powerButton()->end();
         ASSERT_TRUE(
             pf::testing::runUntil([&] { return phone->fullAlertView() && phone->fullAlertView()->isVisible(); }));
+        if (keyboardUp) {
+            // The alert's buttons take the finger: no keyboard lies over them.
+            pf::testing::runFor(0.5);
+            const auto go = phone->fullAlertView()->buttonItems().back();
+            const ui::Rect gb = go->bounds();
+            const ui::Point at = go->convertPointToView({gb.midX(), gb.midY()}, nullptr);
+            EXPECT_EQ(frontWindowAt({at.x + student.window->frame().origin.x, at.y + student.window->frame().origin.y}),
+                      student.window);
+        }
         // The teacher's start reminder went to the key window, the phone's here: it is
         // another device's, so it leaves.
         if (auto& remind = teacher.screen->powerButton()->alertView(); remind && remind->isVisible())
@@ -191,7 +221,7 @@ protected:
         pf::testing::setInputModeLanguages({"en-US"});
         appraisal->contentText()->becomeFirstResponder();
         pf::testing::typeText("讲得很清楚");
-        appraisal->contentText()->resignFirstResponder();
+        if (!keyboardUp) appraisal->contentText()->resignFirstResponder();
         pf::testing::tap(appraisal->rightItemBtn());
         ASSERT_TRUE(
             pf::testing::runUntil([&] { return student.nav->topViewController() != appraisal; }, 10));
@@ -206,6 +236,12 @@ protected:
             student.window->layoutIfNeeded();
             EXPECT_TRUE(ui::render(student.window,
                                    pf::testing::outputDirectory() + "/classorders-phone-appraised-" + name + ".png", 1));
+            // A finger on the screen reaches the front window that takes it: nothing left
+            // over from the form (its keyboard, a cover) lies above the ×.
+            const ui::Rect b = phone->buttonClose()->bounds();
+            const ui::Point at = phone->buttonClose()->convertPointToView({b.midX(), b.midY()}, nullptr);
+            const ui::Point onScreen{at.x + student.window->frame().origin.x, at.y + student.window->frame().origin.y};
+            EXPECT_EQ(frontWindowAt(onScreen), student.window);
             pf::testing::tap(phone->buttonClose());
         }
         EXPECT_TRUE(pf::testing::runUntil([&] { return student.nav->topViewController() == student.host; }, 5));
@@ -221,6 +257,10 @@ protected:
 TEST_F(ClassOrdersAppraised, BackInTheEndedClassroomItsCloseButtonLeadsHome) { appraiseAndGoHome(false); }
 
 TEST_F(ClassOrdersAppraised, ClosedUnderTheAppraisalTheClassroomLeavesFromUnderIt) { appraiseAndGoHome(true); }
+
+TEST_F(ClassOrdersAppraised, WithTheKeyboardUpTheEndAlertAndThenTheCloseButtonTakeTheTaps) {
+    appraiseAndGoHome(false, true);
+}
 
 }  // namespace
 }  // namespace classroomtest
