@@ -28,6 +28,7 @@
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
 #include "KVRTAVPhone/ThirdPlatformConfig.h"
 #include "Messages/MessageMasterViewController.h"
+#include "Messages/MessageSplitViewControllerForPad.h"
 #include "Platform/Foundation/Analytics.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Device.h"
@@ -343,7 +344,12 @@ std::shared_ptr<ui::ViewController> AppDelegate::tabViewControllerWithStyle(long
             if (isPadDevice()) return padSplitTab<CourseHomePageMainSplitViewControllerForPad>(style);
             screen = CourseHomePageMainViewControllerForPhone::create();
             break;
-        case 1: screen = MessageMasterViewController::create(); break;
+        case 1:
+            // A tablet's message tab is the message centre: a tapped conversation opens in
+            // the column beside the list, which has no navigation stack of its own.
+            if (isPadDevice()) return padSplitTab<MessageSplitViewControllerForPad>(style);
+            screen = MessageMasterViewController::create();
+            break;
         case 2:
             // A tablet's user centre is its split-view twin: each entry's screen is the root of
             // its own pane, with the menu beside it as the way to the others.

@@ -247,7 +247,7 @@ TEST_F(MessageFetchTest, ServerRefusalReachesTheFailureWithItsText) {
     EXPECT_TRUE(f->list.empty());
 }
 
-TEST_F(MessageFetchTest, ALateReplyOfAnOlderSynchronisationIsDropped) {
+TEST_F(MessageFetchTest, OverlappingSynchronisationsEachAnswerTheirCaller) {
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
@@ -280,7 +280,7 @@ TEST_F(MessageFetchTest, ALateReplyOfAnOlderSynchronisationIsDropped) {
     ASSERT_TRUE(waitFor([&] { return answered == 2; }));
     pf::testing::runFor(0.3);
     pf::testing::drainMain();
-    EXPECT_EQ(delivered, std::vector<std::string>{"from-2"});
+    EXPECT_EQ(delivered, (std::vector<std::string>{"from-2", "from-1"}));
 }
 
 }  // namespace

@@ -275,11 +275,11 @@ TEST_F(RootGalleryTest, EveryRootAtPhoneAndPadSizes) {
             ui::View::layoutAllWindows();
             image = ui::renderToImage(*window, 1, true);
             ASSERT_TRUE(image);
-            // A tab is a navigation screen, but a tablet's course home and user centre are split
-            // views: a list at the left, the chosen pane with its own bar at the right.
+            // A tab is a navigation screen, but a tablet's tabs are split views: a list at the
+            // left, the chosen pane with its own bar at the right.
             auto tabRoot = tabs()->viewControllers()[std::size_t(tab)];
             const bool split = std::dynamic_pointer_cast<ui::NavigationController>(tabRoot) == nullptr;
-            EXPECT_EQ(split, device == ui::ShellDevice::Pad && tab != 1);
+            EXPECT_EQ(split, device == ui::ShellDevice::Pad);
             const int barX = split ? int(size.width) - 3 : 2;
             // The bar's plain f5f5f5 background at the foot, the navigation bar's f7f7f7 at the
             // top, and an empty page of the base background between them: nothing that pretends

@@ -142,8 +142,9 @@ std::string MessageModuleData::modulePath() const { return DataConfig::GET_MESSA
 RequestTaskPtr MessageModuleData::requestMessageWithParam(const std::shared_ptr<MessageParam>& param,
                                                           StartBlock start, MessageListBlock success,
                                                           FailureBlock failure) {
-    // A late reply of an older synchronisation is dropped; the newer one covers it.
-    auto ticket = listGenerations()->begin("list", param ? static_cast<std::int64_t>(param->pullType()) : 0);
+    // Every synchronisation answers its own caller, even when another one overlaps it: the
+    // launch and the message list both download, and storing the same message twice
+    // changes nothing, while a dropped reply would leave its list refreshing for good.
     SuccessBlock delivered;
     if (success)
         delivered = [success](const ResultList& results) {
@@ -165,8 +166,7 @@ RequestTaskPtr MessageModuleData::requestMessageWithParam(const std::shared_ptr<
             }
             return {true, list};
         },
-        start, listGenerations()->latestOnly(ticket, std::move(delivered)),
-        listGenerations()->latestOnly(ticket, std::move(failure)));
+        start, std::move(delivered), std::move(failure));
 }
 
 void MessageModuleData::getLoacalMessageWithDateSendIdSuccess(const std::optional<pf::Date>& date,

@@ -41,6 +41,9 @@ constexpr const char* kNoAssistantNotes = "辅导员暂未上传讲义";
 
 bool notesOnPad() { return pf::Device::idiom() == pf::DeviceIdiom::Pad; }
 bool notesPhoneEdition() { return pf::Device::bundleName() == "KVRTAVPhone"; }
+// Only a phone turned to landscape for the notes, so only a phone turns back: the one
+// edition also runs on tablets, which keep their landscape.
+bool notesTurnBackOnClose() { return notesPhoneEdition() && !notesOnPad(); }
 // Tablet value, phone value.
 ui::Float notesBy(ui::Float pad, ui::Float phone) { return notesOnPad() ? pad : phone; }
 
@@ -308,7 +311,7 @@ void CoursewarePreviewView::fadeOut() {
 void CoursewarePreviewView::dismiss() {
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
     ui::Application::shared().setStatusBarHidden(false);
-    if (notesPhoneEdition()) setNormalScreen();
+    if (notesTurnBackOnClose()) setNormalScreen();
     fadeOut();
 }
 
@@ -316,7 +319,7 @@ void CoursewarePreviewView::backBtnAction() { dismiss(); }
 
 void CoursewarePreviewView::logoutJusTalkSuccess() {
     auto keep = sharedAs<CoursewarePreviewView>();
-    if (notesPhoneEdition()) setNormalScreen();
+    if (notesTurnBackOnClose()) setNormalScreen();
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
     ui::Application::shared().setStatusBarHidden(false);
     setAlpha(0);

@@ -137,6 +137,31 @@ TEST_F(NotesPreview, ClosingThePhonePreviewTurnsBackToPortraitOnly) {
     EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
 }
 
+// A tablet never turns for the notes, so closing them (by the button or by the signalling
+// logout) leaves its landscape as it was, not a portrait-only interface.
+TEST_F(NotesPreview, ClosingOnATabletKeepsItsOrientation) {
+    usePad();
+    for (bool byLogout : {false, true}) {
+        SCOPED_TRACE(byLogout);
+        SupportedInterfaceOrientations::sharedInstance().setOrientationMask(24);
+        ui::Device::currentDevice().setOrientationValue(3);
+        open();
+        auto preview = LectureNotesHelper::openForPad(lesson_, notes(2, 0));
+        ASSERT_TRUE(preview);
+        pf::testing::runFor(0.5);
+        if (byLogout)
+            pf::NotificationCenter::defaultCenter().postNotificationName(UserModuleData::kLogoutJusTalkSuccessNotification);
+        else
+            preview->closeButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        pf::testing::runFor(1);
+        EXPECT_FALSE(shownPreview());
+        EXPECT_EQ(SupportedInterfaceOrientations::sharedInstance().orientationMask(), 24u);
+        EXPECT_EQ(ui::Device::currentDevice().orientationValue(), 3);
+        window_->setHidden(true);
+        window_.reset();
+    }
+}
+
 TEST_F(NotesPreview, EmptyTeacherNotesShowTheEmptyText) {
     open();
     auto preview = LectureNotesHelper::openForPhone(lesson_, notes(0, 3));
