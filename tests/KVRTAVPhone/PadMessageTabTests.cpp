@@ -12,7 +12,7 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TableView.h"
-#include "PublicUIClass/PublicView/RVRefreshTableView.h"
+#include "PublicUIClass/Lists/RVRefreshTableView.h"
 
 namespace kvr::testing {
 namespace {
