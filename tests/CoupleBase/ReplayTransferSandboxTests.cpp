@@ -249,6 +249,30 @@ TEST_F(ReplayTransferSandbox, PausingOneLessonLetsTheNextOneUploadAndContinueFin
         }
 }
 
+TEST_F(ReplayTransferSandbox, EveryCallerBoundToALessonIsAnsweredOnce) {
+    ASSERT_TRUE(signIn("teacher01"));
+    recordLesson();
+    auto row = std::make_shared<VideoUploadModel>();
+    row->setCourseId(kLesson);
+    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
+    // The class end hands the lesson over; the upload screen binds it twice while it runs.
+    std::map<std::string, std::vector<bool>> answers;
+    auto answer = [&](const std::string& who) {
+        return [&answers, who](bool ok, const std::string&) { answers[who].push_back(ok); };
+    };
+    uploads->uploadProgressCompletion(row, nullptr, answer("hand-over"));
+    uploads->bindUploadProgressCompletion(row, nullptr, answer("first bind"));
+    uploads->bindUploadProgressCompletion(row, nullptr, answer("second bind"));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return answers["second bind"].size() > 0; }, 60));
+    pf::testing::runUntil([&] { return uploads->operationQueueMain()->operationCount() == 0; });
+    pf::testing::drainMain();
+    for (const char* who : {"hand-over", "first bind", "second bind"}) {
+        SCOPED_TRACE(who);
+        EXPECT_EQ(answers[who], std::vector<bool>{true});
+    }
+}
+
 TEST_F(ReplayTransferSandbox, AStorageRefusalStopsTheLessonOnce) {
     ASSERT_TRUE(signIn("teacher01"));
     recordLesson();
