@@ -61,7 +61,10 @@ protected:
     std::string before_;
 };
 
-TEST_F(ReplayTransferSandbox, TeacherUploadsAndReportsThenStudentDownloads) {
+// The round trip against replies in both forms: fields absent or null, numbers as text.
+using ReplayTransferReplies = InEveryReplyForm<ReplayTransferSandbox>;
+
+TEST_P(ReplayTransferReplies, TeacherUploadsAndReportsThenStudentDownloads) {
     ASSERT_TRUE(signIn("teacher01"));
     const auto files = recordLesson();
     auto row = std::make_shared<VideoUploadModel>();
@@ -143,6 +146,8 @@ TEST_F(ReplayTransferSandbox, TeacherUploadsAndReportsThenStudentDownloads) {
     ASSERT_TRUE(video);
     EXPECT_EQ(video->status(), KVRVideoDownloadManager::kStatusDone);
 }
+
+KVR_IN_EVERY_REPLY_FORM(ReplayTransferReplies);
 
 TEST_F(ReplayTransferSandbox, TwoLessonsHandedOverBothUpload) {
     ASSERT_TRUE(signIn("teacher01"));
@@ -271,6 +276,26 @@ TEST_F(ReplayTransferSandbox, EveryCallerBoundToALessonIsAnsweredOnce) {
         SCOPED_TRACE(who);
         EXPECT_EQ(answers[who], std::vector<bool>{true});
     }
+}
+
+// A role switch empties the uploader while a file is on its way: the lesson's caller is
+// still answered, once, with a failure.
+TEST_F(ReplayTransferSandbox, CancellingTheUploaderAnswersTheLessonsCaller) {
+    ASSERT_TRUE(signIn("teacher01"));
+    recordLesson();
+    auto row = std::make_shared<VideoUploadModel>();
+    row->setCourseId(kLesson);
+    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
+    std::vector<bool> answers;
+    double fraction = 0;
+    uploads->uploadProgressCompletion(row, [&](double f, double) { fraction = f; },
+                                      [&](bool ok, const std::string&) { answers.push_back(ok); });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return fraction > 0; }, 60));
+    uploads->cancel();
+    pf::testing::runUntil([&] { return uploads->operationQueueMain()->operationCount() == 0; }, 60);
+    pf::testing::drainMain();
+    EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
 TEST_F(ReplayTransferSandbox, AStorageRefusalStopsTheLessonOnce) {

@@ -196,9 +196,18 @@ void KVRVideoUploadManager::pause() { operationQueueMain()->cancelAllOperations(
 
 void KVRVideoUploadManager::cancel() {
     operationQueueMain()->cancelAllOperations();
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    uploadArray_.clear();
-    failures_.clear();
+    // The lessons forgotten here are not sent: whoever waits on one hears so.
+    std::vector<KVRUploadCompleteBlock> completions;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        for (const auto& job : uploadArray_) {
+            for (auto& completion : job->completeBlocks) completions.push_back(std::move(completion));
+            job->completeBlocks.clear();
+        }
+        uploadArray_.clear();
+        failures_.clear();
+    }
+    answerAll(std::move(completions), false, "上传已取消");
 }
 
 void KVRVideoUploadManager::next() {
