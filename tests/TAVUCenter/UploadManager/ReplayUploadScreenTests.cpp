@@ -18,6 +18,10 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/Foundation/Device.h"
+#include "Base/BaseViewController/BaseSplitViewController.h"
+#include "Base/BaseViewController/BaseViewController.h"
 #include "PublicUIClass/PublicView/RLProgressView/RLProgressView.h"
 #include "TAVCourse/Replay/ReplayUploadHandOver.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
@@ -42,6 +46,8 @@ protected:
         screen_.reset();
         CourseVideoHandler::shareCourseVideoHandler()->setServices({});
         KVRVideoUploadManager::shareVideoUploadManager()->cancel();
+        ui::Screen::mainScreen().configureAsPhone();
+        pf::Device::resetOverrides();
         SandboxClientFixture::TearDown();
         pf::Config::shared().loadText(before_);
     }
@@ -221,6 +227,38 @@ TEST_F(ReplayUploadScreen, PauseAndContinueWhileAFileUploadsSendsEachFileOnce) {
         EXPECT_EQ(server_->storageUploadsBegun(key), 1u) << name << " was sent more than once";
     }
     ASSERT_TRUE(pf::testing::runUntil([&] { return screen_->finishedDataSource().size() == 1; }));
+}
+
+// In the tablet's user centre the screen is the split view's detail column: the table and
+// a row's button at its right end reach that column's right edge.
+TEST_F(ReplayUploadScreen, OnATabletTheRowsFillTheDetailColumn) {
+    ASSERT_TRUE(signIn("teacher01"));
+    auto row = std::make_shared<VideoUploadModel>();
+    row->setCourseId(kLesson);
+    row->setFileTitle("二元一次方程组");
+    row->setFileSize(3760);
+    row->setStatus(2);
+    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    ui::Screen::mainScreen().configureAsPad();
+    pf::Device::setIdiom(pf::DeviceIdiom::Pad);
+    window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
+    window_->makeKeyAndVisible();
+    screen_ = UploadVideoManagerViewController::create();
+    auto nav = BaseNavigationController::initWithRootViewController(screen_);
+    auto split = BaseSplitViewController::create();
+    split->setViewControllers({BaseViewController::create(), nav});
+    window_->setRootViewController(split);
+    pf::testing::runFor(0.5);
+    window_->layoutIfNeeded();
+    picture("upload-manager-pad-split");
+    const ui::Rect pane = nav->view()->convertRectToView(nav->view()->bounds(), window_.get());
+    auto table = screen_->tableView();
+    EXPECT_NEAR(table->convertRectToView(table->bounds(), window_.get()).maxX(), pane.maxX(), 1);
+    table->layoutIfNeeded();
+    auto cell = firstRow();
+    ASSERT_TRUE(cell);
+    auto button = cell->downloadActionBtn();
+    EXPECT_NEAR(button->convertRectToView(button->bounds(), window_.get()).maxX(), pane.maxX() - 20, 1);
 }
 
 }  // namespace
