@@ -58,6 +58,12 @@ protected:
                                                           std::vector<std::uint8_t>(body.begin(), body.end())));
         return files;
     }
+    // The lesson's recording-upload row, as the class end stores it.
+    static std::shared_ptr<VideoUploadModel> storeRow() {
+        auto row = std::make_shared<VideoUploadModel>();
+        row->setCourseId(kLesson);
+        return CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row) ? row : nullptr;
+    }
     std::string before_;
 };
 
@@ -257,9 +263,8 @@ TEST_F(ReplayTransferSandbox, PausingOneLessonLetsTheNextOneUploadAndContinueFin
 TEST_F(ReplayTransferSandbox, EveryCallerBoundToALessonIsAnsweredOnce) {
     ASSERT_TRUE(signIn("teacher01"));
     recordLesson();
-    auto row = std::make_shared<VideoUploadModel>();
-    row->setCourseId(kLesson);
-    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    auto row = storeRow();
+    ASSERT_TRUE(row);
     auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
     // The class end hands the lesson over; the upload screen binds it twice while it runs.
     std::map<std::string, std::vector<bool>> answers;
@@ -283,9 +288,8 @@ TEST_F(ReplayTransferSandbox, EveryCallerBoundToALessonIsAnsweredOnce) {
 TEST_F(ReplayTransferSandbox, CancellingTheUploaderAnswersTheLessonsCaller) {
     ASSERT_TRUE(signIn("teacher01"));
     recordLesson();
-    auto row = std::make_shared<VideoUploadModel>();
-    row->setCourseId(kLesson);
-    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    auto row = storeRow();
+    ASSERT_TRUE(row);
     auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
     std::vector<bool> answers;
     double fraction = 0;

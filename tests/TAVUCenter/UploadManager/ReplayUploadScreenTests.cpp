@@ -69,6 +69,15 @@ protected:
         window_->setRootViewController(BaseNavigationController::initWithRootViewController(screen_));
         pf::testing::runFor(0.2);
     }
+    // The lesson's recording-upload row, stored with the given status.
+    std::shared_ptr<VideoUploadModel> storeRow(std::int64_t status) {
+        auto row = std::make_shared<VideoUploadModel>();
+        row->setCourseId(kLesson);
+        row->setFileTitle("二元一次方程组");
+        row->setFileSize(3760);
+        row->setStatus(status);
+        return CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row) ? row : nullptr;
+    }
     std::int64_t storedStatus() {
         auto row = CommonalityModuleData::sharedCommonalityModuleData()->getModelByCourseId(kLesson);
         return row ? row->status() : -1;
@@ -114,12 +123,7 @@ TEST_F(ReplayUploadScreen, ARowLeftUploadingIsSentWhenTheScreenShowsIt) {
     ASSERT_TRUE(signIn("teacher01"));
     recordLesson();
     // A lesson ended in an earlier run: its row says uploading and nothing is queued.
-    auto row = std::make_shared<VideoUploadModel>();
-    row->setCourseId(kLesson);
-    row->setFileTitle("二元一次方程组");
-    row->setFileSize(3760);
-    row->setStatus(1);
-    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    ASSERT_TRUE(storeRow(1));
 
     pf::testing::runFor(0.3);
     ASSERT_EQ(storedStatus(), 1);
@@ -134,12 +138,7 @@ TEST_F(ReplayUploadScreen, ARowLeftUploadingIsSentWhenTheScreenShowsIt) {
 TEST_F(ReplayUploadScreen, AFailedUploadWaitsForContinue) {
     ASSERT_TRUE(signIn("teacher01"));
     recordLesson();
-    auto row = std::make_shared<VideoUploadModel>();
-    row->setCourseId(kLesson);
-    row->setFileTitle("二元一次方程组");
-    row->setFileSize(3760);
-    row->setStatus(1);
-    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    ASSERT_TRUE(storeRow(1));
     // The storage cannot be reached.
     const std::string endpoint = pf::Config::shared().string("cloudStorage.endpoint");
     pf::Config::shared().setString("cloudStorage.endpoint", "http://127.0.0.1:1");
@@ -233,12 +232,7 @@ TEST_F(ReplayUploadScreen, PauseAndContinueWhileAFileUploadsSendsEachFileOnce) {
 // a row's button at its right end reach that column's right edge.
 TEST_F(ReplayUploadScreen, OnATabletTheRowsFillTheDetailColumn) {
     ASSERT_TRUE(signIn("teacher01"));
-    auto row = std::make_shared<VideoUploadModel>();
-    row->setCourseId(kLesson);
-    row->setFileTitle("二元一次方程组");
-    row->setFileSize(3760);
-    row->setStatus(2);
-    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    ASSERT_TRUE(storeRow(2));
     ui::Screen::mainScreen().configureAsPad();
     pf::Device::setIdiom(pf::DeviceIdiom::Pad);
     window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
