@@ -58,10 +58,19 @@ protected:
                                                           std::vector<std::uint8_t>(body.begin(), body.end())));
         return files;
     }
+    // The lesson's recording-upload row, as the class end stores it.
+    static std::shared_ptr<VideoUploadModel> storeRow() {
+        auto row = std::make_shared<VideoUploadModel>();
+        row->setCourseId(kLesson);
+        return CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row) ? row : nullptr;
+    }
     std::string before_;
 };
 
-TEST_F(ReplayTransferSandbox, TeacherUploadsAndReportsThenStudentDownloads) {
+// The round trip against replies in both forms: fields absent or null, numbers as text.
+using ReplayTransferReplies = InEveryReplyForm<ReplayTransferSandbox>;
+
+TEST_P(ReplayTransferReplies, TeacherUploadsAndReportsThenStudentDownloads) {
     ASSERT_TRUE(signIn("teacher01"));
     const auto files = recordLesson();
     auto row = std::make_shared<VideoUploadModel>();
@@ -143,6 +152,8 @@ TEST_F(ReplayTransferSandbox, TeacherUploadsAndReportsThenStudentDownloads) {
     ASSERT_TRUE(video);
     EXPECT_EQ(video->status(), KVRVideoDownloadManager::kStatusDone);
 }
+
+KVR_IN_EVERY_REPLY_FORM(ReplayTransferReplies);
 
 TEST_F(ReplayTransferSandbox, TwoLessonsHandedOverBothUpload) {
     ASSERT_TRUE(signIn("teacher01"));
@@ -247,6 +258,48 @@ TEST_F(ReplayTransferSandbox, PausingOneLessonLetsTheNextOneUploadAndContinueFin
             EXPECT_TRUE(*object == body) << key;
             EXPECT_EQ(server_->storageUploadsBegun(key), 1u) << key;
         }
+}
+
+TEST_F(ReplayTransferSandbox, EveryCallerBoundToALessonIsAnsweredOnce) {
+    ASSERT_TRUE(signIn("teacher01"));
+    recordLesson();
+    auto row = storeRow();
+    ASSERT_TRUE(row);
+    auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
+    // The class end hands the lesson over; the upload screen binds it twice while it runs.
+    std::map<std::string, std::vector<bool>> answers;
+    auto answer = [&](const std::string& who) {
+        return [&answers, who](bool ok, const std::string&) { answers[who].push_back(ok); };
+    };
+    uploads->uploadProgressCompletion(row, nullptr, answer("hand-over"));
+    uploads->bindUploadProgressCompletion(row, nullptr, answer("first bind"));
+    uploads->bindUploadProgressCompletion(row, nullptr, answer("second bind"));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return answers["second bind"].size() > 0; }, 60));
+    pf::testing::runUntil([&] { return uploads->operationQueueMain()->operationCount() == 0; });
+    pf::testing::drainMain();
+    for (const char* who : {"hand-over", "first bind", "second bind"}) {
+        SCOPED_TRACE(who);
+        EXPECT_EQ(answers[who], std::vector<bool>{true});
+    }
+}
+
+// A role switch empties the uploader while a file is on its way: the lesson's caller is
+// still answered, once, with a failure.
+TEST_F(ReplayTransferSandbox, CancellingTheUploaderAnswersTheLessonsCaller) {
+    ASSERT_TRUE(signIn("teacher01"));
+    recordLesson();
+    auto row = storeRow();
+    ASSERT_TRUE(row);
+    auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
+    std::vector<bool> answers;
+    double fraction = 0;
+    uploads->uploadProgressCompletion(row, [&](double f, double) { fraction = f; },
+                                      [&](bool ok, const std::string&) { answers.push_back(ok); });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return fraction > 0; }, 60));
+    uploads->cancel();
+    pf::testing::runUntil([&] { return uploads->operationQueueMain()->operationCount() == 0; }, 60);
+    pf::testing::drainMain();
+    EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
 TEST_F(ReplayTransferSandbox, AStorageRefusalStopsTheLessonOnce) {

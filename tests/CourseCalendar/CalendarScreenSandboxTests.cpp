@@ -12,6 +12,7 @@
 
 #include "Base/Routing/BaseRoute.h"
 #include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Screens/BaseViewController.h"
 #include "Base/Routing/RouteHelper.h"
 #include "BaseDatas/SandboxClientFixture.h"
@@ -403,6 +404,43 @@ TEST_F(CalendarScreen, GalleryAtPhoneAndPadSizes) {
         nav->popViewControllerAnimated(false);
         pf::testing::runFor(1);
     }
+}
+
+// On a tablet the calendar opens in the split view's detail column: its month grid, its
+// bar and its cards span that column, with no strip of background at the right.
+TEST_F(CalendarScreen, OnATabletTheMonthGridFillsTheDetailColumn) {
+    ASSERT_TRUE(signIn("student01"));
+    useDevice(true);
+    auto split = BaseSplitViewController::create();
+    split->setViewControllers({BaseViewController::create(), nav});
+    window->setRootViewController(split);
+    pf::testing::runFor(1);
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    const ui::Rect pane = nav->view()->convertRectToView(nav->view()->bounds(), window.get());
+    ASSERT_GT(pane.size.width, 0);
+    auto& page = *screen->courseCalendarView()->centerCalendarItemView();
+    page.mainCollectionView()->layoutIfNeeded();
+    const ui::Rect grid = page.mainCollectionView()->convertRectToView(page.mainCollectionView()->bounds(), window.get());
+    EXPECT_NEAR(grid.maxX(), pane.maxX(), 1);
+    const std::string folder = pf::testing::outputDirectory() + "/gallery-course-calendar";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(ui::render(window, folder + "/calendar-pad-split.png", 1));
+    auto image = ui::renderToImage(*window, 1, true);
+    ASSERT_TRUE(image);
+    // A day of this month in the grid's last column, near the pane's right edge: white.
+    auto cell = page.mainCollectionView()->cellForItemAtIndexPath(
+        ui::IndexPath::indexPathForItemInSection(dayIndex(page, 12, 20), 0));
+    ASSERT_TRUE(cell);
+    const ui::Rect day = cell->convertRectToView(cell->bounds(), window.get());
+    EXPECT_NEAR(day.maxX(), pane.maxX(), 1);
+    const auto px = image->rgbaAtPixel(int(pane.maxX()) - 3, int(day.midY()) - 12);
+    EXPECT_GE(px[0], 0xf8);
+    EXPECT_GE(px[1], 0xf8);
+    EXPECT_GE(px[2], 0xf8);
+    const ui::Rect list =
+        screen->courseCalendarListInfoView()->convertRectToView(screen->courseCalendarListInfoView()->bounds(), window.get());
+    EXPECT_NEAR(list.maxX(), pane.maxX(), 1);
 }
 
 }  // namespace

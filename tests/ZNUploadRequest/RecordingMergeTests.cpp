@@ -296,6 +296,41 @@ TEST_F(RecordingMergeTest, EveryTrackGoesOnWhereThePartEnded) {
     EXPECT_EQ(soundFirst.thumbnail->pixelWidth(), 160);
 }
 
+// When each picture of a merged file comes, as decoded.
+std::vector<double> mergedPictures(const std::string& path) {
+    std::vector<double> out;
+    auto reader = pf::MediaFileReader::openFile(path);
+    EXPECT_TRUE(reader) << path;
+    if (!reader) return out;
+    pf::MediaVideoFrame frame;
+    for (auto step = reader->next(&frame, nullptr); step == pf::MediaFileReader::Step::Video ||
+                                                    step == pf::MediaFileReader::Step::Audio;
+         step = reader->next(&frame, nullptr))
+        if (step == pf::MediaFileReader::Step::Video && frame.bitmap)
+            out.push_back(frame.time);
+    return out;
+}
+
+TEST_F(RecordingMergeTest, ASoundOnlyPartAndAnEmptyPartKeepThePicturesInStep) {
+    // A part with sound only: the next part's picture comes where that part ended.
+    kvr::sandbox::SampleVideoShape sound;
+    sound.seconds = 2;
+    sound.video = false;
+    auto soundOnly = mergeRecorded("C21", {sampleVideo(160, 120, 2), kvr::testing::shapedSample(sound), sampleVideo(160, 120, 2)});
+    ASSERT_TRUE(soundOnly.success) << soundOnly.text;
+    const auto a = mergedPictures(documents_ + "/" + soundOnly.path);
+    ASSERT_FALSE(a.empty());
+    const auto afterGap = std::find_if(a.begin(), a.end(), [](double t) { return t > 2.5; });
+    ASSERT_NE(afterGap, a.end());
+    EXPECT_NEAR(*afterGap, 4.0, 0.05);
+    EXPECT_NEAR(mergedSound(documents_ + "/" + soundOnly.path).duration, 6.0, 0.1);
+
+    // An empty part (the recorder stopped before writing anything) is left out.
+    auto empty = mergeRecorded("C23", {sampleVideo(160, 120, 1), std::string(), sampleVideo(160, 120, 1)});
+    ASSERT_TRUE(empty.success) << empty.text;
+    EXPECT_EQ(empty.duration, 2);
+}
+
 TEST_F(RecordingMergeTest, NoMergeWithoutRoomForTheMergedFile) {
     pf::Device::setFreeDiskBytes(1000);
     auto full = mergeRecorded("C15", {oneSecond(), oneSecond()});

@@ -501,7 +501,10 @@ void CoursePlayerViewController::reqeustCourseVideoInfo() {
                 });
         },
         [weak](const std::string& text) {
-            if (auto self = weak.lock()) self->downloadAsked_ = false;
+            // A refusal that comes after the screen closed goes nowhere.
+            auto self = weak.lock();
+            if (!self) return;
+            self->downloadAsked_ = false;
             BaseHelper::showProgressHudWithText(text);
         });
 }

@@ -82,7 +82,8 @@ TEST_F(OfflineRow, PhoneAndTabletGeometry) {
         usePad(pad);
         auto row = MyCourseDownloadListCell::initWithStyleReuseIdentifier(ui::TableViewCellStyle::Default, "r");
         const ui::Float W = MyCourseDownloadListCell::layoutWidth();
-        EXPECT_EQ(W, ui::Screen::mainScreen().bounds().size.width - (pad ? 430 : 0));
+        // A tablet's list is the detail column beside the user centre's 360-point menu.
+        EXPECT_EQ(W, ui::Screen::mainScreen().bounds().size.width - (pad ? 360 : 0));
         EXPECT_EQ(MyCourseDownloadListCell::heightForRow(), pad ? 140 : 80);
         EXPECT_EQ(row->imgView()->frame(), pad ? ui::Rect(30, 20, 150, 100) : ui::Rect(10, 10, 90, 60));
         EXPECT_EQ(row->titleLbl()->frame(), pad ? ui::Rect(190, 25, W - 290, 35) : ui::Rect(110, 10, W - 180, 35));

@@ -4,6 +4,7 @@
 #include "OfflineLessonsFixture.h"
 
 #include "Platform/UI/Image.h"
+#include "Platform/UI/SplitViewController.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationBar.h"
@@ -149,6 +150,36 @@ TEST_F(OfflineScreen, GalleryPhoneAndPad) {
         window->setRootViewController(nullptr);
         pf::testing::runFor(0.5);
     }
+}
+
+// In the tablet's user centre the screen is the split view's detail column: its tabs, its
+// pages and the rows' right-hand parts reach that column's right edge.
+TEST_F(OfflineScreen, OnATabletTheListFillsTheDetailColumn) {
+    usePad(true);
+    keep("p1", 2, "数学", 2000000, 500000);
+    auto screen = MyCourseDownloadListContainerViewController::create();
+    auto nav = ui::NavigationController::initWithRootViewController(screen);
+    auto split = ui::SplitViewController::create();
+    split->setMaximumPrimaryColumnWidth(360);
+    split->setPreferredDisplayMode(ui::SplitViewControllerDisplayMode::AllVisible);
+    split->setViewControllers({ui::ViewController::create(), nav});
+    window->setRootViewController(split);
+    window->layoutIfNeeded();
+    pf::testing::runFor(1);
+    window->layoutIfNeeded();
+    picture("offline_list_pad_split");
+    const ui::Rect pane = nav->view()->convertRectToView(nav->view()->bounds(), window.get());
+    ASSERT_GT(pane.size.width, 0);
+    auto pages = screen->collectionChildVCView();
+    EXPECT_NEAR(pages->convertRectToView(pages->bounds(), window.get()).maxX(), pane.maxX(), 1);
+    auto list = screen->currentSelectedVC();
+    ASSERT_TRUE(list);
+    auto table = list->mainTableView();
+    table->layoutIfNeeded();
+    auto row = std::dynamic_pointer_cast<kvr::MyCourseDownloadListCell>(table->cellForRowAtIndexPath(ui::IndexPath{0, 0}));
+    ASSERT_TRUE(row);
+    const ui::Rect state = row->downloadStateLabel()->convertRectToView(row->downloadStateLabel()->bounds(), window.get());
+    EXPECT_NEAR(state.maxX(), pane.maxX() - 100, 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "Platform/UI/TableView.h"
 #include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "ReplayFixture.h"
+#include "Base/Overlays/ProgressHUD.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/KVRChatView.h"
 #include "TAVCourse/Replay/PlayerPanButton.h"
@@ -448,6 +449,33 @@ TEST_F(Replay, ASecondDownloadTapWhileTheFirstIsAskedSendsNothing) {
     kvr::ScheduleMoreModuleData::setPlayInfoRequester(nullptr);
     s->close();
     pf::testing::runFor(3);
+}
+
+TEST_F(Replay, ADownloadRefusalAfterTheScreenClosedShowsNothing) {
+    recordLesson();
+    files->video = nullptr;
+    auto network = kvr::NetworkHelper::sharedNetworkHelper();
+    ASSERT_TRUE(network->reach());
+    network->reach()->setStatus(pf::NetworkStatus::ReachableViaWiFi);
+    pf::testing::drainMain();
+    std::function<void(const std::string&)> refuse;
+    kvr::ScheduleMoreModuleData::setPlayInfoRequester([&](const std::string&, auto, auto failure) { refuse = failure; });
+    auto s = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, false);
+    window->setRootViewController(s);
+    pf::testing::runFor(0.5);
+    s->buttonDownload()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    pf::testing::drainMain();
+    ASSERT_TRUE(refuse);
+    s->close();
+    window->setRootViewController(nullptr);
+    s.reset();
+    pf::testing::runFor(3);
+    while (auto hud = kvr::ProgressHUD::HUDForView(window)) hud->removeFromSuperview();
+    refuse("网络错误");
+    pf::testing::drainMain();
+    auto hud = kvr::ProgressHUD::HUDForView(window);
+    EXPECT_FALSE(hud && hud->detailsLabelText() == "网络错误") << "the refusal of a closed screen's request was shown";
+    kvr::ScheduleMoreModuleData::setPlayInfoRequester(nullptr);
 }
 
 TEST_F(Replay, PadPictures) {

@@ -18,6 +18,10 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/Foundation/Device.h"
+#include "Base/Screens/BaseSplitViewController.h"
+#include "Base/Screens/BaseViewController.h"
 #include "PublicUIClass/Progress/RLProgressView.h"
 #include "TAVCourse/Replay/ReplayUploadHandOver.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
@@ -42,6 +46,8 @@ protected:
         screen_.reset();
         CourseVideoHandler::shareCourseVideoHandler()->setServices({});
         KVRVideoUploadManager::shareVideoUploadManager()->cancel();
+        ui::Screen::mainScreen().configureAsPhone();
+        pf::Device::resetOverrides();
         SandboxClientFixture::TearDown();
         pf::Config::shared().loadText(before_);
     }
@@ -62,6 +68,15 @@ protected:
         screen_ = UploadVideoManagerViewController::create();
         window_->setRootViewController(BaseNavigationController::initWithRootViewController(screen_));
         pf::testing::runFor(0.2);
+    }
+    // The lesson's recording-upload row, stored with the given status.
+    std::shared_ptr<VideoUploadModel> storeRow(std::int64_t status) {
+        auto row = std::make_shared<VideoUploadModel>();
+        row->setCourseId(kLesson);
+        row->setFileTitle("二元一次方程组");
+        row->setFileSize(3760);
+        row->setStatus(status);
+        return CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row) ? row : nullptr;
     }
     std::int64_t storedStatus() {
         auto row = CommonalityModuleData::sharedCommonalityModuleData()->getModelByCourseId(kLesson);
@@ -108,12 +123,7 @@ TEST_F(ReplayUploadScreen, ARowLeftUploadingIsSentWhenTheScreenShowsIt) {
     ASSERT_TRUE(signIn("teacher01"));
     recordLesson();
     // A lesson ended in an earlier run: its row says uploading and nothing is queued.
-    auto row = std::make_shared<VideoUploadModel>();
-    row->setCourseId(kLesson);
-    row->setFileTitle("二元一次方程组");
-    row->setFileSize(3760);
-    row->setStatus(1);
-    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    ASSERT_TRUE(storeRow(1));
 
     pf::testing::runFor(0.3);
     ASSERT_EQ(storedStatus(), 1);
@@ -128,12 +138,7 @@ TEST_F(ReplayUploadScreen, ARowLeftUploadingIsSentWhenTheScreenShowsIt) {
 TEST_F(ReplayUploadScreen, AFailedUploadWaitsForContinue) {
     ASSERT_TRUE(signIn("teacher01"));
     recordLesson();
-    auto row = std::make_shared<VideoUploadModel>();
-    row->setCourseId(kLesson);
-    row->setFileTitle("二元一次方程组");
-    row->setFileSize(3760);
-    row->setStatus(1);
-    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    ASSERT_TRUE(storeRow(1));
     // The storage cannot be reached.
     const std::string endpoint = pf::Config::shared().string("cloudStorage.endpoint");
     pf::Config::shared().setString("cloudStorage.endpoint", "http://127.0.0.1:1");
@@ -221,6 +226,33 @@ TEST_F(ReplayUploadScreen, PauseAndContinueWhileAFileUploadsSendsEachFileOnce) {
         EXPECT_EQ(server_->storageUploadsBegun(key), 1u) << name << " was sent more than once";
     }
     ASSERT_TRUE(pf::testing::runUntil([&] { return screen_->finishedDataSource().size() == 1; }));
+}
+
+// In the tablet's user centre the screen is the split view's detail column: the table and
+// a row's button at its right end reach that column's right edge.
+TEST_F(ReplayUploadScreen, OnATabletTheRowsFillTheDetailColumn) {
+    ASSERT_TRUE(signIn("teacher01"));
+    ASSERT_TRUE(storeRow(2));
+    ui::Screen::mainScreen().configureAsPad();
+    pf::Device::setIdiom(pf::DeviceIdiom::Pad);
+    window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
+    window_->makeKeyAndVisible();
+    screen_ = UploadVideoManagerViewController::create();
+    auto nav = BaseNavigationController::initWithRootViewController(screen_);
+    auto split = BaseSplitViewController::create();
+    split->setViewControllers({BaseViewController::create(), nav});
+    window_->setRootViewController(split);
+    pf::testing::runFor(0.5);
+    window_->layoutIfNeeded();
+    picture("upload-manager-pad-split");
+    const ui::Rect pane = nav->view()->convertRectToView(nav->view()->bounds(), window_.get());
+    auto table = screen_->tableView();
+    EXPECT_NEAR(table->convertRectToView(table->bounds(), window_.get()).maxX(), pane.maxX(), 1);
+    table->layoutIfNeeded();
+    auto cell = firstRow();
+    ASSERT_TRUE(cell);
+    auto button = cell->downloadActionBtn();
+    EXPECT_NEAR(button->convertRectToView(button->bounds(), window_.get()).maxX(), pane.maxX() - 20, 1);
 }
 
 }  // namespace

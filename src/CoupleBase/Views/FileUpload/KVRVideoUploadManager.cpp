@@ -24,6 +24,13 @@ constexpr const char* kFinishCourse = "cn.brelo.FinishCourse";
 
 void toMain(std::function<void()> task) { pf::DispatchQueue::main()->async(std::move(task)); }
 
+void answerAll(std::vector<KVRUploadCompleteBlock> completions, bool success, const std::string& message) {
+    if (completions.empty()) return;
+    toMain([completions = std::move(completions), success, message] {
+        for (const auto& completion : completions) completion(success, message);
+    });
+}
+
 // The storage client answers on the queue that started it: one of its own, so the
 // operation's thread may wait for it.
 std::shared_ptr<pf::DispatchQueue> storageQueue() {
@@ -169,7 +176,7 @@ std::shared_ptr<KVRVideoUploadModel> KVRVideoUploadManager::bindJob(const std::s
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     job->videoUploadModel = row;
     job->progressBlock = std::move(progress);
-    job->completeBlock = std::move(completion);
+    if (completion) job->completeBlocks.push_back(std::move(completion));
     return job;
 }
 
@@ -189,9 +196,18 @@ void KVRVideoUploadManager::pause() { operationQueueMain()->cancelAllOperations(
 
 void KVRVideoUploadManager::cancel() {
     operationQueueMain()->cancelAllOperations();
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    uploadArray_.clear();
-    failures_.clear();
+    // The lessons forgotten here are not sent: whoever waits on one hears so.
+    std::vector<KVRUploadCompleteBlock> completions;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        for (const auto& job : uploadArray_) {
+            for (auto& completion : job->completeBlocks) completions.push_back(std::move(completion));
+            job->completeBlocks.clear();
+        }
+        uploadArray_.clear();
+        failures_.clear();
+    }
+    answerAll(std::move(completions), false, "上传已取消");
 }
 
 void KVRVideoUploadManager::next() {
@@ -246,12 +262,12 @@ void KVRVideoUploadManager::uploadFiles(const std::shared_ptr<KVRVideoUploadMode
         }
     }
     uploadComplete(job->videoUploadModel);
-    KVRUploadCompleteBlock completion;
+    std::vector<KVRUploadCompleteBlock> completions;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
-        completion = job->completeBlock;
+        completions.swap(job->completeBlocks);
     }
-    if (completion) toMain([completion] { completion(true, kNothingToUpload); });
+    answerAll(std::move(completions), true, kNothingToUpload);
 }
 
 void KVRVideoUploadManager::fileProgress(const std::shared_ptr<KVRVideoUploadModel>& job,
@@ -275,7 +291,7 @@ void KVRVideoUploadManager::fileProgress(const std::shared_ptr<KVRVideoUploadMod
 void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadModel>& job,
                                          const std::shared_ptr<PlaybackFileModel>& file, bool success,
                                          const std::string& message) {
-    KVRUploadCompleteBlock completion;
+    std::vector<KVRUploadCompleteBlock> completions;
     std::shared_ptr<VideoUploadModel> row;
     bool whole = false;
     {
@@ -293,12 +309,12 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
             job->sizeNow = std::max(job->sizeNow, counted);
             whole = job->sizeNow >= job->sizeAll();
             if (whole) {
-                completion = job->completeBlock;
+                completions.swap(job->completeBlocks);
                 if (row) row->setUploadSize(row->fileSize());
             }
         } else {
             // One failure report per lesson; the row shows why.
-            completion.swap(job->completeBlock);
+            completions.swap(job->completeBlocks);
             failures_[job->identifier] = message.empty() ? "上传失败" : message;
         }
     }
@@ -311,7 +327,7 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
         });
     };
     if (!success) {
-        if (completion) toMain([completion, message] { completion(false, message); });
+        answerAll(std::move(completions), false, message);
         uploadFail(row);
         operationQueueMain()->cancelAllOperations();
         nextOnceGone();  // the failed lesson waits for "继续"; the others need not
@@ -323,7 +339,7 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
         return;
     }
     uploadComplete(row);
-    if (completion) toMain([completion, message] { completion(true, message); });
+    answerAll(std::move(completions), true, message);
     nextOnceGone();
 }
 

@@ -39,7 +39,9 @@ public:
     std::shared_ptr<VideoUploadModel> videoUploadModel;
     std::string identifier;
     KVRUploadProgressBlock progressBlock;
-    KVRUploadCompleteBlock completeBlock;
+    // Every caller that bound the lesson is answered once when it ends: a later bind adds
+    // its completion rather than leaving the earlier caller without an answer.
+    std::vector<KVRUploadCompleteBlock> completeBlocks;
     std::uint64_t sizeNow = 0;
 
     const RecordList& files() const { return files_; }

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "TAVDatas/Model/CourseTAVModel.h"
 
@@ -57,7 +58,14 @@ CourseCalendarListViewController::CourseCalendarListViewController() : generatio
 
 ui::Float CourseCalendarListViewController::contentWidth() const {
     const ui::Float width = ui::Screen::mainScreen().bounds().size.width;
-    return calendarScreenIsPad() ? width - 360 - 70 : width;
+    if (!calendarScreenIsPad()) return width;
+    // The split view's detail column beside its 360-point master column: a width reckoned
+    // 70 points narrower left a strip of background at the column's right.
+    if (auto stack = navigationController(); stack && stack->isViewLoaded()) {
+        const ui::Float column = stack->viewIfLoaded()->bounds().size.width;
+        if (column > 0) return column;
+    }
+    return width - 360;
 }
 
 const std::shared_ptr<KVRCommonaCalendarView>& CourseCalendarListViewController::courseCalendarView() {
