@@ -42,6 +42,11 @@ namespace {
 
 constexpr const char* kCoursePlayerLogoutNotification = "cn.brelo.kvr.logoutJusTalkSuccess";
 constexpr double kCoursePlayerBoardRatio = 1.3333333333333333;
+// Only a phone turns to landscape for a replay and back after it: the phone edition also
+// runs on tablets, which hold their landscape throughout.
+bool coursePlayerTurnsScreen() {
+    return pf::Device::bundleName() == "KVRTAVPhone" && pf::Device::idiom() != pf::DeviceIdiom::Pad;
+}
 
 }  // namespace
 
@@ -97,13 +102,13 @@ void CoursePlayerViewController::viewDidLoad() {
 void CoursePlayerViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     showTools();
-    if (isPhoneEdition()) setFullScreen();
+    if (coursePlayerTurnsScreen()) setFullScreen();
     ui::Application::shared().setIdleTimerDisabled(true);
 }
 
 void CoursePlayerViewController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    if (isPhoneEdition()) setNormalScreen();
+    if (coursePlayerTurnsScreen()) setNormalScreen();
     ui::Application::shared().setIdleTimerDisabled(false);
 }
 
@@ -381,7 +386,7 @@ void CoursePlayerViewController::close() {
     files()->cancelScreenTransfers();
     view()->setHidden(true);
     clearVideo();
-    setNormalScreen();
+    if (coursePlayerTurnsScreen()) setNormalScreen();
     if (toastView_) toastView_->dismissImmediately();
     if (rePlayView_) rePlayView_->dismissImmediately();
     dismissViewControllerAnimatedCompletion(false);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Screens/SupportedInterfaceOrientations.h"
 #include "Base/Playback/KVRToastView.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
@@ -476,6 +477,29 @@ TEST_F(Replay, ADownloadRefusalAfterTheScreenClosedShowsNothing) {
     auto hud = kvr::ProgressHUD::HUDForView(window);
     EXPECT_FALSE(hud && hud->detailsLabelText() == "网络错误") << "the refusal of a closed screen's request was shown";
     kvr::ScheduleMoreModuleData::setPlayInfoRequester(nullptr);
+}
+
+// A tablet holds its landscape all the time (the one phone edition runs there too), so
+// leaving a replay must not turn it to a portrait-only phone interface.
+TEST_F(Replay, ClosingOnATabletKeepsItsLandscape) {
+    for (const char* bundle : {"KVRTAVPhone", "KVRTAV"}) {
+        SCOPED_TRACE(bundle);
+        usePad(true);
+        pf::Device::setBundleName(bundle);
+        kvr::SupportedInterfaceOrientations::sharedInstance().setOrientationMask(24);
+        ui::Device::currentDevice().setOrientationValue(3);
+        const std::string page = kvr::CoursePlayerFiles::localPath(kReplayLesson, "0.png");
+        pf::FileManager::removeItemAtPath(page.substr(0, page.rfind('/')));
+        recordLesson();
+        openOffline();
+        screen->close();
+        pf::testing::runFor(0.5);
+        EXPECT_EQ(kvr::SupportedInterfaceOrientations::sharedInstance().orientationMask(), 24u);
+        EXPECT_EQ(ui::Device::currentDevice().orientationValue(), 3);
+        window->setRootViewController(nullptr);
+        screen.reset();
+        pf::testing::runFor(3);
+    }
 }
 
 TEST_F(Replay, PadPictures) {
