@@ -223,6 +223,8 @@ TEST_F(HWPhotoBrowserCellTest, PlaceholdersAreNotSavedAndAFailedWriteIsTold) {
     { std::ofstream(blocked) << "a file where the album's folder should be"; }
     ui::PhotoAlbum::setFolder(blocked + "/album");
     saveNow();
+    // The write runs on a worker: its answer may come after the pause on a loaded machine.
+    EXPECT_TRUE(pf::testing::runUntil([&] { return !toast().empty(); }, 20));
     EXPECT_EQ(toast(), HWPhotoBrowserCell::kSaveFailedToast);
     EXPECT_TRUE(HWPhotoBrowserCell::saveCover()->isHidden());
     pf::testing::runFor(3);
