@@ -23,8 +23,8 @@ std::shared_ptr<ShellAudioCapture> ShellAudioCapture::find(std::string* error) {
     // -1 is a driver that cannot list its devices: its default one is tried when asked.
     if (SDL_GetNumAudioDevices(1) == 0) return fail("no capture device on the \"" + capture->driver_ + "\" sound driver");
     char* name = nullptr;
-    SDL_AudioSpec spec{};
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 1) == 0 && name) {
+    SDL_AudioSpec format{};
+    if (SDL_GetDefaultAudioInfo(&name, &format, 1) == 0 && name) {
         capture->name_ = name;
         SDL_free(name);
     } else if (const char* first = SDL_GetAudioDeviceName(0, 1)) {
