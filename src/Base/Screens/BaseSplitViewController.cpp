@@ -10,7 +10,7 @@ namespace kvr {
 void BaseSplitViewController::init() {
     ui::SplitViewController::init();
     view()->setBackgroundColor(ThemeColorHelper::baseBackgroundColor());
-    setMaximumPrimaryColumnWidth(360);
+    setMaximumPrimaryColumnWidth(kPrimaryColumnWidth);
     setPreferredDisplayMode(ui::SplitViewControllerDisplayMode::AllVisible);
 }
 

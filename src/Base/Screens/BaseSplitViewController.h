@@ -15,6 +15,9 @@ public:
 
     KVR_CLASS_NAME(BaseSplitViewController)
 
+    // The primary column's width; screens laid out in the detail column reckon from it.
+    static constexpr int kPrimaryColumnWidth = 360;
+
     void dealloc() override;
 
 protected:

@@ -1,4 +1,5 @@
 #include "CourseCalendar/OfflineLessons/MyCourseDownloadListCell.h"
+#include "Base/Screens/BaseSplitViewController.h"
 
 #include <cstdio>
 
@@ -36,7 +37,7 @@ ui::Float MyCourseDownloadListCell::layoutWidth() {
     const ui::Float width = ui::Screen::mainScreen().bounds().size.width;
     // The tablet shows the list in the split view's detail column, beside the 360-point
     // master column: 70 points less left a strip of background at its right.
-    return isPadDevice() ? width - 360 : width;
+    return isPadDevice() ? width - BaseSplitViewController::kPrimaryColumnWidth : width;
 }
 
 std::string MyCourseDownloadListCell::sizeText(std::int64_t bytes) {

@@ -1,4 +1,5 @@
 #include "TAVUCenter/UploadManager/UploadsVideoManagerCell.h"
+#include "Base/Screens/BaseSplitViewController.h"
 
 #include <cstdio>
 
@@ -37,7 +38,7 @@ ui::Float UploadsVideoManagerCell::paneWidth() {
     const ui::Float width = ui::Screen::mainScreen().bounds().size.width;
     // The tablet user centre's detail column beside its 360-point side menu in landscape
     // (70 points less left a strip of background at its right); full width elsewhere.
-    return width > 900 ? width - 360 : width;
+    return width > 900 ? width - BaseSplitViewController::kPrimaryColumnWidth : width;
 }
 
 std::string UploadsVideoManagerCell::transferText(std::int64_t uploadSize, std::int64_t fileSize) {

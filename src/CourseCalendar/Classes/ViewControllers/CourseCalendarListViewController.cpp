@@ -1,4 +1,5 @@
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
+#include "Base/Screens/BaseSplitViewController.h"
 
 #include <algorithm>
 #include <optional>
@@ -65,7 +66,7 @@ ui::Float CourseCalendarListViewController::contentWidth() const {
         const ui::Float column = stack->viewIfLoaded()->bounds().size.width;
         if (column > 0) return column;
     }
-    return width - 360;
+    return width - BaseSplitViewController::kPrimaryColumnWidth;
 }
 
 const std::shared_ptr<KVRCommonaCalendarView>& CourseCalendarListViewController::courseCalendarView() {
