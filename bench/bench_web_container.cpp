@@ -56,7 +56,8 @@ public:
         answer(true);
     }
     void engineLoadStarted(const std::string&) override {}
-    void engineLoadCommitted(const std::string&) override {}
+    void engineLoadCommitted(const std::string&, int) override {}
+    void engineBridgeNavigation(const std::string&) override {}
     void engineLoadFinished(const std::string&) override { finished = true; }
     void engineLoadFailed(const std::string&, const ui::WebError&, bool) override { finished = true; }
     void engineScriptMessage(const std::string&, const nlohmann::json&, const std::string&) override {}
