@@ -373,6 +373,19 @@ struct MediaFileReader::Impl {
                     fail("frame size outside the limits");
                     return -2;
                 }
+                // A picture that lasts past the target is the one on screen there: out now,
+                // without decoding the next one to learn it.
+                const double span = frame->pkt_duration > 0
+                                        ? static_cast<double>(frame->pkt_duration) * av_q2d(format->streams[stream]->time_base)
+                                        : 0;
+                if (t >= 0 && span > 0 && t + span > dropBefore + 1e-3) {
+                    av_frame_unref(held);
+                    video->time = t;
+                    ok = toBitmap(frame, video);
+                    *step = Step::Video;
+                    av_frame_unref(frame);
+                    return ok ? 1 : -2;
+                }
                 av_frame_unref(held);
                 av_frame_move_ref(held, frame);
                 return 0;

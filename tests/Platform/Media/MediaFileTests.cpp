@@ -173,12 +173,8 @@ double mergedSoundFrom(const MergedFacts& f, double t) {
 }
 
 kvr::sandbox::SampleVideoShape mediaShape(int width, int height, double seconds, bool video = true, bool audio = true) {
-    kvr::sandbox::SampleVideoShape shape;
-    shape.width = width;
-    shape.height = height;
-    shape.seconds = seconds;
+    auto shape = kvr::testing::sampleShape(width, height, seconds, true, audio);
     shape.video = video;
-    shape.audio = audio;
     return shape;
 }
 
