@@ -105,14 +105,15 @@ bool sampleOpenVideo(const SampleVideoShape& shape, AVFormatContext* out, Sample
     enc.ctx->framerate = AVRational{shape.framesPerSecond, 1};
     enc.ctx->sample_aspect_ratio = AVRational{shape.pixelAspectNum, shape.pixelAspectDen};
     enc.ctx->gop_size = shape.keyFrameInterval;
-    enc.ctx->max_b_frames = 0;
+    enc.ctx->max_b_frames = shape.bFrames;
     enc.ctx->bit_rate = static_cast<std::int64_t>(shape.width) * shape.height * 2;
     enc.ctx->thread_count = 1;
     if (out->oformat->flags & AVFMT_GLOBALHEADER) enc.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* opts = nullptr;
     if (shape.h264) {
         av_dict_set(&opts, "preset", "veryfast", 0);
-        av_dict_set(&opts, "tune", "zerolatency", 0);
+        // Without look-ahead there are no B-frames.
+        if (shape.bFrames == 0) av_dict_set(&opts, "tune", "zerolatency", 0);
         av_dict_set(&opts, "profile", "main", 0);
     }
     const int r = avcodec_open2(enc.ctx, codec, &opts);
@@ -220,6 +221,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     };
     const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * 48000));
     std::int64_t samples = 0;
+    const std::int64_t soundStart = std::llround(shape.audioStartSeconds * 48000);
     bool ok = true;
     // Sound up to `until` samples.
     auto soundUntil = [&](std::int64_t until) {
@@ -228,7 +230,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
             auto* data = reinterpret_cast<float*>(sound->data[0]);
             for (int s = 0; s < sound->nb_samples; ++s)
                 data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
-            sound->pts = samples;
+            sound->pts = samples + soundStart;
             samples += sound->nb_samples;
             ok = avcodec_send_frame(audio.ctx, sound) >= 0 && sampleDrain(audio, out, packet);
         }
@@ -237,7 +239,8 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         av_frame_make_writable(frame);
         samplePattern(frame, static_cast<int>(std::lround(frameTime(i) * shape.framesPerSecond)), shape.framesPerSecond);
         if (shape.grain) sampleGrain(frame, i);
-        frame->pts = shape.variableFrameRate ? std::llround(frameTime(i) * 1000) : i;
+        frame->pts = shape.variableFrameRate ? std::llround((frameTime(i) + shape.videoStartSeconds) * 1000)
+                                             : i + std::llround(shape.videoStartSeconds * shape.framesPerSecond);
         ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
         // The sound up to this frame's end.
         const double end = i + 1 < frames ? frameTime(i + 1) : shape.seconds;
@@ -255,7 +258,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
             auto* data = reinterpret_cast<float*>(last->data[0]);
             for (int s = 0; s < last->nb_samples; ++s)
                 data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
-            last->pts = samples;
+            last->pts = samples + soundStart;
             samples += last->nb_samples;
             ok = avcodec_send_frame(audio.ctx, last) >= 0 && sampleDrain(audio, out, packet);
         }

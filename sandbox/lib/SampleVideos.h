@@ -38,6 +38,11 @@ struct SampleVideoShape {
     // The sound lasts to the very end: its last AAC frame is a short one, which decodes
     // into a whole frame that runs past the file's length (as encoders' files do).
     bool soundToTheEnd = false;
+    // Start times recorders write: the first picture and the first sound later than 0
+    // (either before the other), and B-frames, whose decode times start before 0.
+    double videoStartSeconds = 0;
+    double audioStartSeconds = 0;
+    int bFrames = 0;
 };
 
 // The file's bytes; empty, with the reason in `error`, when an encoder is missing.
