@@ -187,7 +187,7 @@ std::int32_t PlaybackManager::getPlaybackVersion() const {
 bool PlaybackManager::voiceIsExistWithUrl(const std::string& url) {
     if (url.empty()) return false;
     const std::string& path = getAudioPathWithUrl(url);
-    return !path.empty() && pf::FileManager::fileExistsAtPath(path);
+    return PlaybackRecordFormat::isPlainFile(path);
 }
 
 // ---- Board reads (doodleReadQueue) ----

@@ -61,7 +61,10 @@ struct PlaybackRecordFormat {
         return version >= kMinReadableVersion && version <= kMaxReadableVersion;
     }
 
-    // A whole file of at most `cap` bytes; none when it is missing, unreadable or larger.
+    // A file of the folder's own: not missing, not a directory, not a link.
+    static bool isPlainFile(const std::string& path);
+    // A whole file of at most `cap` bytes; none when it is missing, unreadable, larger or
+    // not a plain file (a directory or a link).
     static std::optional<std::string> readFile(const std::string& path, std::uint64_t cap);
 
     // The index of the newest record at or before t in records ordered by ts (one with ts
