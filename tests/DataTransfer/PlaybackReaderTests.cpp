@@ -341,5 +341,46 @@ TEST_F(Reading, LinksAndDirectoriesInTheFolderReadAsMissing) {
     EXPECT_FALSE(r->voiceIsExistWithUrl("https://cdn.test/v.mp3"));
 }
 
+// Times from another device: one out of order, one negative, one far past the lesson.
+// The replay shows each good stroke at its own time and never the negative one.
+TEST_F(Reading, RecordsOutOfOrderOrAtNegativeTimesKeepTheTimeline) {
+    auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId("CR1004");
+    std::string body, index;
+    auto stroke = [&](std::uint64_t ts, double x) {
+        const std::string envelope = playbackStrokeEnvelope(0, x).dump();
+        index += readerBoardRecord(ts, body.size(), envelope.size(), 0, 1);
+        body += envelope;
+    };
+    stroke(100, 0.125);
+    stroke(~0ull - 4, 0.875);  // -5 ms
+    stroke(300, 0.375);
+    stroke(200, 0.25);
+    stroke(1ull << 62, 0.625);
+    stroke(400, 0.5);
+    playbackWriteFile(paths->getDoodleBodyPathWithPageId(0), body);
+    playbackWriteFile(paths->doodelIndexFilePath(), index);
+
+    struct Case {
+        std::uint64_t t;
+        std::vector<double> shown;
+    };
+    for (const Case& c : std::vector<Case>{{50, {}},
+                                           {100, {0.125}},
+                                           {250, {0.125, 0.25}},
+                                           {350, {0.125, 0.25, 0.375}},
+                                           {100000, {0.125, 0.25, 0.375, 0.5}}}) {
+        auto r = kvr::PlaybackManager::initWithCourseId("CR1004");
+        EXPECT_EQ(xs(seek(r, c.t).first), c.shown) << c.t;
+    }
+    // Played on from the start, each stroke comes once, in time order.
+    auto r = kvr::PlaybackManager::initWithCourseId("CR1004");
+    std::vector<double> played;
+    for (std::uint64_t t : {0ull, 150ull, 250ull, 350ull, 450ull, 100000ull})
+        for (auto& m : readSince(r, t))
+            if (auto s = std::dynamic_pointer_cast<kvr::PlaybackDoodleModel>(m); s && s->doodleAction)
+                played.push_back(s->doodleAction->toDictionary()["pointsArr"][0]["x"].get<double>());
+    EXPECT_EQ(played, (std::vector<double>{0.125, 0.25, 0.375, 0.5}));
+}
+
 }  // namespace
 }  // namespace playbacktest
