@@ -190,6 +190,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     AVDictionary* muxOptions = nullptr;
     if (shape.fragmented) av_dict_set(&muxOptions, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
     else if (!shape.indexAtEnd) av_dict_set(&muxOptions, "movflags", "faststart", 0);
+    if (shape.startAt > 0) av_dict_set(&muxOptions, "use_editlist", "0", 0);
     const bool opened = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
                         avformat_write_header(out, &muxOptions) >= 0;
     av_dict_free(&muxOptions);
@@ -220,6 +221,8 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     };
     const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * 48000));
     std::int64_t samples = 0;
+    const auto soundOffset = static_cast<std::int64_t>(std::llround(shape.startAt * 48000));
+    const double videoStart = shape.startAt + shape.videoLate;
     bool ok = true;
     // Sound up to `until` samples.
     auto soundUntil = [&](std::int64_t until) {
@@ -228,7 +231,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
             auto* data = reinterpret_cast<float*>(sound->data[0]);
             for (int s = 0; s < sound->nb_samples; ++s)
                 data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
-            sound->pts = samples;
+            sound->pts = samples + soundOffset;
             samples += sound->nb_samples;
             ok = avcodec_send_frame(audio.ctx, sound) >= 0 && sampleDrain(audio, out, packet);
         }
@@ -237,7 +240,8 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         av_frame_make_writable(frame);
         samplePattern(frame, static_cast<int>(std::lround(frameTime(i) * shape.framesPerSecond)), shape.framesPerSecond);
         if (shape.grain) sampleGrain(frame, i);
-        frame->pts = shape.variableFrameRate ? std::llround(frameTime(i) * 1000) : i;
+        frame->pts = shape.variableFrameRate ? std::llround((frameTime(i) + videoStart) * 1000)
+                                             : i + std::llround(videoStart * shape.framesPerSecond);
         ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
         // The sound up to this frame's end.
         const double end = i + 1 < frames ? frameTime(i + 1) : shape.seconds;
@@ -255,7 +259,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
             auto* data = reinterpret_cast<float*>(last->data[0]);
             for (int s = 0; s < last->nb_samples; ++s)
                 data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
-            last->pts = samples;
+            last->pts = samples + soundOffset;
             samples += last->nb_samples;
             ok = avcodec_send_frame(audio.ctx, last) >= 0 && sampleDrain(audio, out, packet);
         }
