@@ -191,6 +191,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     AVDictionary* muxOptions = nullptr;
     if (shape.fragmented) av_dict_set(&muxOptions, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
     else if (!shape.indexAtEnd) av_dict_set(&muxOptions, "movflags", "faststart", 0);
+    if (shape.startAt > 0) av_dict_set(&muxOptions, "use_editlist", "0", 0);
     const bool opened = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
                         avformat_write_header(out, &muxOptions) >= 0;
     av_dict_free(&muxOptions);
@@ -221,7 +222,8 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     };
     const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * 48000));
     std::int64_t samples = 0;
-    const std::int64_t soundStart = std::llround(shape.audioStartSeconds * 48000);
+    const auto soundOffset = static_cast<std::int64_t>(std::llround((shape.startAt + shape.audioStartSeconds) * 48000));
+    const double videoStart = shape.startAt + shape.videoLate + shape.videoStartSeconds;
     bool ok = true;
     // Sound up to `until` samples.
     auto soundUntil = [&](std::int64_t until) {
@@ -230,7 +232,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
             auto* data = reinterpret_cast<float*>(sound->data[0]);
             for (int s = 0; s < sound->nb_samples; ++s)
                 data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
-            sound->pts = samples + soundStart;
+            sound->pts = samples + soundOffset;
             samples += sound->nb_samples;
             ok = avcodec_send_frame(audio.ctx, sound) >= 0 && sampleDrain(audio, out, packet);
         }
@@ -239,8 +241,8 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         av_frame_make_writable(frame);
         samplePattern(frame, static_cast<int>(std::lround(frameTime(i) * shape.framesPerSecond)), shape.framesPerSecond);
         if (shape.grain) sampleGrain(frame, i);
-        frame->pts = shape.variableFrameRate ? std::llround((frameTime(i) + shape.videoStartSeconds) * 1000)
-                                             : i + std::llround(shape.videoStartSeconds * shape.framesPerSecond);
+        frame->pts = shape.variableFrameRate ? std::llround((frameTime(i) + videoStart) * 1000)
+                                             : i + std::llround(videoStart * shape.framesPerSecond);
         ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
         // The sound up to this frame's end.
         const double end = i + 1 < frames ? frameTime(i + 1) : shape.seconds;
@@ -258,7 +260,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
             auto* data = reinterpret_cast<float*>(last->data[0]);
             for (int s = 0; s < last->nb_samples; ++s)
                 data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
-            last->pts = samples + soundStart;
+            last->pts = samples + soundOffset;
             samples += last->nb_samples;
             ok = avcodec_send_frame(audio.ctx, last) >= 0 && sampleDrain(audio, out, packet);
         }

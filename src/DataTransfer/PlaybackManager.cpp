@@ -187,7 +187,7 @@ std::int32_t PlaybackManager::getPlaybackVersion() const {
 bool PlaybackManager::voiceIsExistWithUrl(const std::string& url) {
     if (url.empty()) return false;
     const std::string& path = getAudioPathWithUrl(url);
-    return !path.empty() && pf::FileManager::fileExistsAtPath(path);
+    return PlaybackRecordFormat::isPlainFile(path);
 }
 
 // ---- Board reads (doodleReadQueue) ----
@@ -195,7 +195,7 @@ bool PlaybackManager::voiceIsExistWithUrl(const std::string& url) {
 const std::vector<PlaybackDoodleIndexRecord>& PlaybackManager::doodleIndexPacketDataList() {
     if (!doodleIndexPacketDataList_) {
         auto file = PlaybackRecordFormat::readFile(doodelIndexFilePath(), PlaybackRecordFormat::kMaxIndexFileBytes);
-        doodleIndexPacketDataList_ = file ? PlaybackRecordFormat::decodeDoodleIndex(*file)
+        doodleIndexPacketDataList_ = file ? PlaybackRecordFormat::orderedByTime(PlaybackRecordFormat::decodeDoodleIndex(*file))
                                           : std::vector<PlaybackDoodleIndexRecord>{};
         const auto& records = *doodleIndexPacketDataList_;
         // The index cap keeps the count far inside 32 bits.
@@ -350,7 +350,8 @@ void PlaybackManager::asyncGetOnePageDoodleListSeekTsCompleteBlock(
 const std::vector<PlaybackIMIndexRecord>& PlaybackManager::imIndexPacketDataList() {
     if (!imIndexPacketDataList_) {
         auto file = PlaybackRecordFormat::readFile(imIndexFilePath(), PlaybackRecordFormat::kMaxIndexFileBytes);
-        imIndexPacketDataList_ = file ? PlaybackRecordFormat::decodeIMIndex(*file) : std::vector<PlaybackIMIndexRecord>{};
+        imIndexPacketDataList_ = file ? PlaybackRecordFormat::orderedByTime(PlaybackRecordFormat::decodeIMIndex(*file))
+                                      : std::vector<PlaybackIMIndexRecord>{};
     }
     return *imIndexPacketDataList_;
 }

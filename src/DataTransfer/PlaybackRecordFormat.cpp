@@ -85,10 +85,15 @@ std::int32_t PlaybackRecordFormat::versionOf(const std::optional<std::string>& f
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(recordFormatGet(*file, 0, 4)));
 }
 
+bool PlaybackRecordFormat::isPlainFile(const std::string& path) {
+    std::error_code ec;
+    // A link in a lesson's folder may point anywhere: only the folder's own files count.
+    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec));
+}
+
 std::optional<std::string> PlaybackRecordFormat::readFile(const std::string& path, std::uint64_t cap) {
     if (path.empty()) return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    if (!isPlainFile(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string out;

@@ -6,6 +6,7 @@
 // body range lies outside its body file, or is larger than one command may be, gives no
 // body.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -61,8 +62,22 @@ struct PlaybackRecordFormat {
         return version >= kMinReadableVersion && version <= kMaxReadableVersion;
     }
 
-    // A whole file of at most `cap` bytes; none when it is missing, unreadable or larger.
+    // A file of the folder's own: not missing, not a directory, not a link.
+    static bool isPlainFile(const std::string& path);
+    // A whole file of at most `cap` bytes; none when it is missing, unreadable, larger or
+    // not a plain file (a directory or a link).
     static std::optional<std::string> readFile(const std::string& path, std::uint64_t cap);
+
+    // The records a replay plays, in time order: one at a negative time (another device's
+    // broken clock) is dropped, and one out of order is moved to its time, so a single bad
+    // record cannot mislead the search over all the others. Records of one time keep
+    // their order.
+    template <class Record>
+    static std::vector<Record> orderedByTime(std::vector<Record> records) {
+        std::erase_if(records, [](const Record& r) { return static_cast<std::int64_t>(r.ts) < 0; });
+        std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.ts < b.ts; });
+        return records;
+    }
 
     // The index of the newest record at or before t in records ordered by ts (one with ts
     // equal to t when the search meets it), -1 when every record is later, the last index

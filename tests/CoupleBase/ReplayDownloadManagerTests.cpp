@@ -14,6 +14,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "ReplayFileServer.h"
+#include "StallingFileServer.h"
 
 namespace kvr::testing {
 namespace {
@@ -266,6 +267,43 @@ TEST_F(ReplayDownloadManager, AUserDownloadWithAMissingFileEndsFailed) {
     // The cancel of the rest of the run does not turn the failure into a pause.
     EXPECT_EQ(statusOf("X2"), Manager::kStatusFailed);
     EXPECT_EQ(server_.getsOf("x2_2"), 0);
+}
+
+// A server that sends the head and part of a file, then goes silent: the user's download
+// ends, once, in failure within the transfer's time-out, the row says failed, and the
+// next try goes on from what arrived.
+TEST_F(ReplayDownloadManager, AStalledFileFailsTheRowAndResumesByRange) {
+    const std::string body = patternedBytes(300000, 4);
+    StallingFileServer stalling(body, 120000, StallingFileServer::Mode::Stall);
+    auto files = lesson("S1", "s1_", 2);
+    files[1]->setFileName("s1_stall");
+    files[1]->setUrl(stalling.url("s1_stall"));
+    keepRow("S1");
+    JobEnds ends;
+    manager_->setDictValueForCourseId(true, "S1");
+    manager_->downLoadWithFilesBeginBlockOnDownloadProgressCompletion(files, nullptr, nullptr, completes(ends));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return ends.completions > 0; }, 90));
+    EXPECT_TRUE(pf::testing::runUntil([&] { return manager_->operationQueueMain()->operationCount() == 0; }));
+    pf::testing::drainMain();
+    EXPECT_EQ(ends.completions, 1);
+    EXPECT_FALSE(ends.success);
+    EXPECT_EQ(statusOf("S1"), Manager::kStatusFailed);
+    EXPECT_FALSE(present(*files[1]));
+    auto base = PlaybackManagerBase::initPathWithCourseId("S1");
+    EXPECT_EQ(pf::FileManager::fileSizeAtPath(base->getFullPathWithFileName("tmp_s1_stall")), 120000u);
+
+    JobEnds again;
+    manager_->setDictValueForCourseId(true, "S1");
+    manager_->downLoadWithFilesBeginBlockOnDownloadProgressCompletion(files, nullptr, nullptr, completes(again));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return again.completions > 0; }, 30));
+    pf::testing::drainMain();
+    EXPECT_TRUE(again.success) << again.message;
+    EXPECT_EQ(statusOf("S1"), Manager::kStatusDone);
+    EXPECT_EQ(stalling.ranges(), (std::vector<std::string>{"", "bytes=120000-"}));
+    auto stored = pf::FileManager::contentsAtPath(base->getFullPathWithFileName("s1_stall"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(std::string(stored->begin(), stored->end()) == body);
+    EXPECT_EQ(ends.completions, 1);
 }
 
 TEST_F(ReplayDownloadManager, NextStartsTheLessonWaitingNotOneAlreadyDownloaded) {

@@ -2,6 +2,7 @@
 // server's answers make of a transfer.
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "Base/Playback/PlaybackManagerBase.h"
@@ -183,6 +184,36 @@ TEST_F(ReplayDownloadOperation, NamesFromTheServerStayInTheLessonFolder) {
     local->setUrl("file:///etc/passwd");
     EXPECT_FALSE(run(local).success);
     EXPECT_FALSE(pf::FileManager::fileExistsAtPath(pathOf("im_body")));
+}
+
+// Links and directories under a file's names in the lesson folder: the transfer writes
+// nothing through them and fetches the file whole into a plain file of its own.
+TEST_F(ReplayDownloadOperation, LinksAndDirectoriesInTheFolderAreNotCopies) {
+    const std::string body = patternedBytes(5000, 9);
+    const std::string outside = documents_ + "/outside";
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(outside, std::vector<std::uint8_t>(body.begin(), body.begin() + 100)));
+    struct Case {
+        std::string name, linked;
+    };
+    for (const Case& c : std::vector<Case>{{"im_body", "tmp_im_body"}, {"im_index", "im_index"}}) {
+        SCOPED_TRACE(c.linked);
+        server_.put(c.name, body);
+        pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(pathOf(c.linked)), true);
+        std::error_code ec;
+        std::filesystem::create_symlink(outside, pathOf(c.linked), ec);
+        ASSERT_FALSE(ec);
+        Ends ends = run(record(c.name));
+        EXPECT_TRUE(ends.success) << ends.message;
+        EXPECT_TRUE(contents(pathOf(c.name)) == body);
+        EXPECT_FALSE(std::filesystem::is_symlink(pathOf(c.name)));
+        EXPECT_EQ(server_.rangesOf(c.name).back(), "") << "fetched whole";
+    }
+    EXPECT_EQ(pf::FileManager::fileSizeAtPath(outside), 100u);
+    server_.put("ver", "1234");
+    ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(pathOf("tmp_ver") + "/inner", true));
+    Ends ends = run(record("ver"));
+    EXPECT_TRUE(ends.success) << ends.message;
+    EXPECT_EQ(contents(pathOf("ver")), "1234");
 }
 
 TEST_F(ReplayDownloadOperation, CancelledBeforeStartReportsNothingAndAsksNothing) {

@@ -246,9 +246,12 @@ TEST_F(ReplayTransferSandbox, PausingOneLessonLetsTheNextOneUploadAndContinueFin
     rows["CR1004"]->setStatus(1);
     ASSERT_TRUE(commonality->updateVideoModelToDb(rows["CR1004"]));
     uploads->resumeProgressCompletion(rows["CR1004"], nullptr,
-                                      [&](bool ok, const std::string&) { completions["CR1004"] += ok ? 1 : 100; });
+                                      [&](bool ok, const std::string&) { completions["continue"] += ok ? 1 : 100; });
     ASSERT_TRUE(pf::testing::runUntil([&] { return status("CR1004") == KVRVideoUploadManager::kReported; }, 60));
+    pf::testing::drainMain();
+    // The first caller of the paused lesson, too, hears its end.
     EXPECT_EQ(completions["CR1004"], 1);
+    EXPECT_EQ(completions["continue"], 1);
     EXPECT_EQ(completions["CR1005"], 1);
     for (const auto& [lesson, files] : lessons)
         for (const auto& [name, body] : files) {
@@ -326,6 +329,38 @@ TEST_F(ReplayTransferSandbox, AStorageRefusalStopsTheLessonOnce) {
               KVRVideoUploadManager::kFailed);
     EXPECT_TRUE(server_->storedObjectKeys().empty());
     EXPECT_TRUE(server_->requestsTo("course/syncPlaybackUrl").empty());
+}
+
+// The upload screen binds a failed lesson's row while nothing else waits: the bind is a
+// subscription, so its caller hears how the lesson ends once "继续" has sent it.
+TEST_F(ReplayTransferSandbox, ABindOnAFailedLessonHearsItsNextEnd) {
+    ASSERT_TRUE(signIn("teacher01"));
+    recordLesson();
+    const std::string secret = pf::Config::shared().string("cloudStorage.secretKey");
+    pf::Config::shared().setString("cloudStorage.secretKey", "not-the-storage-secret-0123456789abcdef");
+    auto row = storeRow();
+    ASSERT_TRUE(row);
+    auto uploads = KVRVideoUploadManager::shareVideoUploadManager();
+    auto idle = [&] { return uploads->operationQueueMain()->operationCount() == 0; };
+    std::vector<bool> first, bound, resumed;
+    uploads->uploadProgressCompletion(row, nullptr, [&](bool ok, const std::string&) { first.push_back(ok); });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !first.empty(); }, 30));
+    pf::testing::runUntil(idle);
+    pf::testing::drainMain();
+    ASSERT_EQ(row->status(), KVRVideoUploadManager::kFailed);
+
+    uploads->bindUploadProgressCompletion(row, nullptr, [&](bool ok, const std::string&) { bound.push_back(ok); });
+    pf::testing::drainMain();
+    EXPECT_TRUE(bound.empty()) << "a failed lesson does not restart by itself";
+
+    pf::Config::shared().setString("cloudStorage.secretKey", secret);
+    uploads->resumeProgressCompletion(row, nullptr, [&](bool ok, const std::string&) { resumed.push_back(ok); });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !resumed.empty(); }, 60));
+    pf::testing::runUntil(idle);
+    pf::testing::drainMain();
+    EXPECT_EQ(first, std::vector<bool>{false});
+    EXPECT_EQ(resumed, std::vector<bool>{true});
+    EXPECT_EQ(bound, std::vector<bool>{true});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The lesson recorder's reading side: the near index, incremental board reads, seeks
 // across page turns and clears, chat by time, the version, and hostile index files.
 
+#include <filesystem>
+
 #include "PlaybackFixture.h"
 
 namespace playbacktest {
@@ -291,6 +293,93 @@ TEST_F(Reading, HostileIndexRecordsReadAsMissing) {
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->content(), "ok");
     EXPECT_FALSE(chatSeek(r, 150));
+}
+
+// A lesson folder whose files were swapped for links to a lesson recorded elsewhere, or
+// for directories: nothing is read through them, and the version reads as missing so the
+// replay says it cannot play instead of showing another folder's records.
+TEST_F(Reading, LinksAndDirectoriesInTheFolderReadAsMissing) {
+    auto elsewhere = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId("CR2000");
+    const std::string stroke = playbackStrokeEnvelope(0, 0.375).dump();
+    const std::string chat = playbackChatLine("elsewhere").dump();
+    playbackWriteFile(elsewhere->getDoodleBodyPathWithPageId(0), stroke);
+    playbackWriteFile(elsewhere->doodelIndexFilePath(), readerBoardRecord(100, 0, stroke.size(), 0, 1));
+    playbackWriteFile(elsewhere->imbodyFilePath(), chat);
+    playbackWriteFile(elsewhere->imIndexFilePath(), readerLe(100, 8) + readerLe(0, 8) + readerLe(chat.size(), 8));
+    playbackWriteFile(elsewhere->verFilePath(), std::string("\x02\0\0\0", 4));
+
+    auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId("CR1004");
+    ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(paths->playbackFolderPath(), true));
+    for (const auto& [here, there] : std::vector<std::pair<std::string, std::string>>{
+             {paths->doodelIndexFilePath(), elsewhere->doodelIndexFilePath()},
+             {paths->imIndexFilePath(), elsewhere->imIndexFilePath()},
+             {paths->imbodyFilePath(), elsewhere->imbodyFilePath()},
+             {paths->verFilePath(), elsewhere->verFilePath()}}) {
+        std::error_code ec;
+        std::filesystem::create_symlink(there, here, ec);
+        ASSERT_FALSE(ec) << here;
+    }
+    // The page's body a directory, under the folder's own index.
+    ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(paths->getDoodleBodyPathWithPageId(0), true));
+
+    auto r = kvr::PlaybackManager::initWithCourseId("CR1004");
+    EXPECT_EQ(r->getPlaybackVersion(), -1);
+    EXPECT_FALSE(r->isSuportCurrentPlaybackVersion());
+    EXPECT_TRUE(readSince(r, 100000).empty());
+    EXPECT_TRUE(xs(seek(r, 100000).first).empty());
+    EXPECT_TRUE(chatsSince(r, 100000).empty());
+    EXPECT_FALSE(chatSeek(r, 100));
+
+    // Own index, body a directory: the record has no body and nothing breaks.
+    std::filesystem::remove(paths->doodelIndexFilePath());
+    playbackWriteFile(paths->doodelIndexFilePath(), readerBoardRecord(100, 0, stroke.size(), 0, 1));
+    r = kvr::PlaybackManager::initWithCourseId("CR1004");
+    EXPECT_TRUE(xs(seek(r, 100000).first).empty());
+
+    // A voice file that is a link is not the lesson's.
+    std::filesystem::create_symlink(elsewhere->imbodyFilePath(), paths->playbackFolderPath() + "/voice.mp3");
+    EXPECT_FALSE(r->voiceIsExistWithUrl("https://cdn.test/v.mp3"));
+}
+
+// Times from another device: one out of order, one negative, one far past the lesson.
+// The replay shows each good stroke at its own time and never the negative one.
+TEST_F(Reading, RecordsOutOfOrderOrAtNegativeTimesKeepTheTimeline) {
+    auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId("CR1004");
+    std::string body, index;
+    auto stroke = [&](std::uint64_t ts, double x) {
+        const std::string envelope = playbackStrokeEnvelope(0, x).dump();
+        index += readerBoardRecord(ts, body.size(), envelope.size(), 0, 1);
+        body += envelope;
+    };
+    stroke(100, 0.125);
+    stroke(~0ull - 4, 0.875);  // -5 ms
+    stroke(300, 0.375);
+    stroke(200, 0.25);
+    stroke(1ull << 62, 0.625);
+    stroke(400, 0.5);
+    playbackWriteFile(paths->getDoodleBodyPathWithPageId(0), body);
+    playbackWriteFile(paths->doodelIndexFilePath(), index);
+
+    struct Case {
+        std::uint64_t t;
+        std::vector<double> shown;
+    };
+    for (const Case& c : std::vector<Case>{{50, {}},
+                                           {100, {0.125}},
+                                           {250, {0.125, 0.25}},
+                                           {350, {0.125, 0.25, 0.375}},
+                                           {100000, {0.125, 0.25, 0.375, 0.5}}}) {
+        auto r = kvr::PlaybackManager::initWithCourseId("CR1004");
+        EXPECT_EQ(xs(seek(r, c.t).first), c.shown) << c.t;
+    }
+    // Played on from the start, each stroke comes once, in time order.
+    auto r = kvr::PlaybackManager::initWithCourseId("CR1004");
+    std::vector<double> played;
+    for (std::uint64_t t : {0ull, 150ull, 250ull, 350ull, 450ull, 100000ull})
+        for (auto& m : readSince(r, t))
+            if (auto s = std::dynamic_pointer_cast<kvr::PlaybackDoodleModel>(m); s && s->doodleAction)
+                played.push_back(s->doodleAction->toDictionary()["pointsArr"][0]["x"].get<double>());
+    EXPECT_EQ(played, (std::vector<double>{0.125, 0.25, 0.375, 0.5}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "../../Platform/Media/MediaSamples.h"
 #include "PlayerFixture.h"
 #include "Platform/Foundation/FileManager.h"
+#include "../StallingFileServer.h"
 #include "../WholeBodyServer.h"
 
 namespace {
@@ -187,6 +188,19 @@ TEST_F(StreamingCacheTest, AVideoOfAHostFilesAreNotFetchedFromFails) {
     auto manager = VideoPlayerManager::initWithURL(url);
     ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStateFailed));
     EXPECT_EQ(server_->sampleVideoBytesServed(), 0u);
+    manager->stop();
+}
+
+// A server that sends the head and the first bytes of a block, then nothing: the player
+// ends failed within the transfer's time-out, and nothing is kept as the cached video.
+TEST_F(StreamingCacheTest, AStreamThatStallsMidBlockEndsInTheFailedState) {
+    kvr::sandbox::SampleVideoShape shape;
+    shape.seconds = 2;
+    const std::string video = kvr::testing::shapedSample(shape);
+    kvr::testing::StallingFileServer stalling(video, 2000, kvr::testing::StallingFileServer::Mode::Stall);
+    auto manager = VideoPlayerManager::initWithURL(stalling.url("stall.mp4"));
+    EXPECT_TRUE(untilState(manager, VideoPlayerManager::kStateFailed, 90)) << manager->state();
+    EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(stalling.url("stall.mp4")));
     manager->stop();
 }
 

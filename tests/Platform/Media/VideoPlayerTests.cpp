@@ -159,6 +159,14 @@ struct ClockedDevice {
 
 class VideoPlayerShapesTest : public VideoPlayerTest {
 protected:
+    // A 160 x 120 sample of `seconds`.
+    static SampleVideoShape small(double seconds) {
+        SampleVideoShape shape;
+        shape.width = 160;
+        shape.height = 120;
+        shape.seconds = seconds;
+        return shape;
+    }
     std::string write(const SampleVideoShape& shape, const std::string& name) {
         return writeSample(pf::testing::freshDirectory("VideoPlayerShapes/" + name), name,
                            kvr::testing::shapedSample(shape));
@@ -292,16 +300,90 @@ TEST_F(VideoPlayerShapesTest, ASeekShowsThePictureOnScreenAtTheAskedTime) {
     EXPECT_EQ(player->currentFrame()->bitmap().pixels, onScreen->pixels);
 }
 
+// Files whose time stamps do not start together at 0: fragments of a live stream (the
+// first picture and sound at 10 s) and one whose pictures begin half a second after its
+// sound. The player counts from the file's start, shows the picture of the moment being
+// heard, and tells the end once, at the end of the longer stream.
+TEST_F(VideoPlayerShapesTest, StartTimesAwayFromZeroPlayInStepAndEndOnce) {
+    struct Case {
+        const char* name;
+        double startAt, videoLate, length;
+        bool fragmented;
+    } cases[] = {{"stream-fragments.mp4", 10, 0, 2, true}, {"late-pictures.mp4", 0, 0.5, 2.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleVideoShape shape = small(2);
+        shape.startAt = c.startAt;
+        shape.videoLate = c.videoLate;
+        shape.fragmented = c.fragmented;
+        const std::string path = write(shape, c.name);
+        // The pictures as the file holds them, by time.
+        std::vector<pf::MediaVideoFrame> frames;
+        {
+            auto reader = pf::MediaFileReader::openFile(path);
+            ASSERT_TRUE(reader);
+            EXPECT_NEAR(reader->info().duration, c.length, 0.05);
+            pf::MediaVideoFrame frame;
+            pf::MediaAudioChunk sound;
+            for (auto step = reader->next(&frame, &sound); step == pf::MediaFileReader::Step::Video ||
+                                                           step == pf::MediaFileReader::Step::Audio;
+                 step = reader->next(&frame, &sound))
+                if (step == pf::MediaFileReader::Step::Video) frames.push_back(frame);
+            ASSERT_FALSE(frames.empty());
+            // Within a frame: the sound's start-up padding may move the pictures by it.
+            EXPECT_NEAR(frames.front().time, c.videoLate, 0.03);
+        }
+        auto pictureAt = [&](double t) {
+            std::shared_ptr<const ui::Bitmap> shown = frames.front().bitmap;
+            for (const auto& f : frames)
+                if (f.time <= t + 1e-6) shown = f.bitmap;
+            return shown;
+        };
+
+        ClockedDevice device;
+        MediaPlayer::setSharedAudioDevice(device.device);
+        auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+        int ends = 0;
+        double endedAt = -1;
+        pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                           [&](const pf::Notification&) {
+                                                               ++ends;
+                                                               endedAt = player->currentTime();
+                                                           });
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+        EXPECT_NEAR(player->currentItem()->duration(), c.length, 0.05);
+        EXPECT_EQ(player->currentTime(), 0);
+        player->play();
+        for (double t = 0; t < 1.2; t += 0.05) {
+            playFor(player, 0.05);
+            device.play(0.05);
+        }
+        ASSERT_TRUE(player->currentFrame());
+        // Within a frame of the sound heard.
+        const double heard = player->currentTime();
+        EXPECT_NEAR(heard, 1.2, 0.1);
+        const auto& shown = player->currentFrame()->bitmap().pixels;
+        EXPECT_TRUE(shown == pictureAt(heard)->pixels || shown == pictureAt(heard - 0.04)->pixels) << heard;
+        for (double t = 0; t < 3 && ends == 0; t += 0.05) {
+            playFor(player, 0.05);
+            device.play(0.05);
+        }
+        playFor(player, 0.5);
+        pf::NotificationCenter::defaultCenter().removeObserver(this);
+        MediaPlayer::setSharedAudioDevice(nullptr);
+        EXPECT_EQ(ends, 1);
+        EXPECT_NEAR(endedAt, c.length, 0.1);
+    }
+}
+
 TEST_F(VideoPlayerShapesTest, TurnedAndWidePixelsAreShownAsMeant) {
     struct Case {
         int rotation, aspectNum, aspectDen;
         int width, height;  // as shown
     } cases[] = {{90, 1, 1, 120, 160}, {270, 1, 1, 120, 160}, {180, 1, 1, 160, 120}, {0, 4, 3, 213, 120}};
     for (const auto& c : cases) {
-        SampleVideoShape shape;
-        shape.width = 160;
-        shape.height = 120;
-        shape.seconds = 1;
+        SampleVideoShape shape = small(1);
         shape.rotation = c.rotation;
         shape.pixelAspectNum = c.aspectNum;
         shape.pixelAspectDen = c.aspectDen;

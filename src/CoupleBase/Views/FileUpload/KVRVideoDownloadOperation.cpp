@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 
 #include "Base/CloudStorage/KS3Client.h"
@@ -188,6 +189,15 @@ std::int64_t KVRVideoDownloadOperation::checkServerFileSize(const std::string& u
     fileSize_ = announcedLength(answer.header("Content-Length"));
     headAnswered_ = true;
 
+    // A directory or a link under one of the file's two names is not a copy of it, and
+    // writing through a link would reach outside the lesson's folder.
+    for (const std::string* path : {&filePath_, &filePathTemp_}) {
+        std::error_code ec;
+        const auto kind = std::filesystem::symlink_status(*path, ec).type();
+        if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular &&
+            !pf::FileManager::removeItemAtPath(*path))
+            return -1;
+    }
     const bool finalExists = pf::FileManager::fileExistsAtPath(filePath_);
     const bool tempExists = pf::FileManager::fileExistsAtPath(filePathTemp_);
     if (!finalExists && !tempExists) {

@@ -223,7 +223,9 @@ void KVRVideoUploadManager::next() {
                 break;
             }
         if (!waiting) {
-            uploadArray_.clear();
+            // A lesson someone has bound stays: its callers hear how it ends once it is
+            // continued, or "上传已取消" from cancel.
+            std::erase_if(uploadArray_, [](const auto& job) { return job->completeBlocks.empty(); });
             return;
         }
     }

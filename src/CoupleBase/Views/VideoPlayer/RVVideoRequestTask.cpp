@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "BaseDatas/Helper/MediaHostRule.h"
+#include "BaseDatas/Helper/NetworkHelper.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -86,7 +87,15 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
     http_.reset();
     auto d = delegate.lock();
     if (!response.ok()) {
-        if (d) d->requestTaskDidFailWithError(response.errorText.empty() ? "download failed" : response.errorText);
+        const std::string error = response.errorText.empty() ? "download failed" : response.errorText;
+        // Without a network the player waits: the screen asks again when it comes back.
+        // With one, a server that went silent or dropped the video will not go on by
+        // itself, and the player's reads must not wait for it for ever.
+        if (!NetworkHelper::sharedNetworkHelper()->isNetworkKnownUnavailable()) {
+            refuse(error);
+            return;
+        }
+        if (d) d->requestTaskDidFailWithError(error);
         return;
     }
     // Only bytes of the video at the asked position are kept: a reply that starts elsewhere
