@@ -306,6 +306,10 @@ void BM_SignalRoundTrip(benchmark::State& state) {
                 return;
             }
             micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            // What came after the answer (the relay's "sent" for it) is handled now, as an
+            // idle run loop would, not inside the next timing: counted in the CPU time.
+            pf::RunLoop::main().waitForWork(0);
+            pf::RunLoop::main().runReady();
             cost.add(a1, signalBenchCost());
         }
     }

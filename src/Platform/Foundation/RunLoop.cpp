@@ -157,7 +157,23 @@ bool RunLoop::waitOnFdSources(std::unique_lock<std::mutex>& lock, TimeInterval s
             ready = !ready_.empty() || stopped_;
         }
         ::poll(fds.data(), fds.size(), ready ? 0 : static_cast<int>(ms));
-        for (std::size_t i = 0; i < asked.size(); ++i) asked[i]->endWait(fds[i + 1].revents);
+        // Sources take turns: once one has handed the queue work, that work runs before the
+        // others are served (what they wait for is still there at the next wait), and the
+        // next wait begins with the source after it.
+        static thread_local const FdSource* lastHanded = nullptr;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < asked.size(); ++i)
+            if (asked[i] == lastHanded) first = i + 1;
+        bool handed = false;
+        for (std::size_t n = 0; n < asked.size(); ++n) {
+            const std::size_t i = (first + n) % asked.size();
+            const short revents = handed ? 0 : fds[i + 1].revents;
+            asked[i]->endWait(revents);
+            if (revents && hasReadyWork()) {
+                handed = true;
+                lastHanded = asked[i];
+            }
+        }
     }
     lock.lock();
     waitingOnFd_ = false;

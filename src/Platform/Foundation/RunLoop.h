@@ -80,7 +80,8 @@ public:
         // As a wait begins: the descriptor and poll events to wait on (false: none now).
         virtual bool beginWait(int& fd, short& events) = 0;
         // As that wait ends, for every source whose beginWait said yes, with what poll
-        // saw (0: nothing).
+        // saw (0: nothing, or a source before it handed the queue work, which runs first:
+        // the events are still there at the next wait).
         virtual void endWait(short revents) = 0;
     };
     // Any thread. A source removed while the loop waits on it may still see that wait's

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -169,6 +171,17 @@ std::string Text::fromCodePoint(char32_t codePoint) {
 bool Text::isValidUTF8(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
+        // Plain ASCII, most of a message or a frame, is passed over in words.
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+        for (std::uint64_t words[4]; i + sizeof words <= utf8.size(); i += sizeof words) {
+            std::memcpy(words, utf8.data() + i, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+        }
+        for (std::uint64_t word; i + 8 <= utf8.size(); i += 8) {
+            std::memcpy(&word, utf8.data() + i, 8);
+            if (word & kHighBits) break;
+        }
+        if (i == utf8.size()) break;
         std::size_t start = i;
         char32_t cp = decodeAt(utf8, i);
         if (cp == kReplacement && !(i - start == 3 && utf8.substr(start, 3) == "\xEF\xBF\xBD")) return false;

@@ -495,7 +495,17 @@ private:
             seenMainWaits = waits;
             if (standBy) serviceWatching_ = false;
             pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd, events, 0}};
-            const int n = ::poll(fds, standBy ? 1 : 2, standBy ? kStandByMs : timeoutMs);
+            int n = ::poll(fds, standBy ? 1 : 2, standBy ? kStandByMs : timeoutMs);
+            // A quiet look while the main thread keeps waiting on the socket (nothing woke this
+            // thread, no serve due) needs nothing of the connection: it looks again without
+            // taking `drive_`, which the main thread may want for what just arrived.
+            while (standBy && n == 0 && !stopping_ && (standByLooks + 1) % kStandByLooksPerService != 0) {
+                const std::uint64_t now = mainWaits_.load(std::memory_order_relaxed);
+                if (!mainPolling_ && now == seenMainWaits) break;
+                seenMainWaits = now;
+                ++standByLooks;
+                n = ::poll(fds, 1, kStandByMs);
+            }
             serviceWatching_ = false;
             if (fds[0].revents) {
                 std::uint64_t count;  // an eventfd reads its whole count at once

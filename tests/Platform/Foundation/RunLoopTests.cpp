@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -385,4 +386,57 @@ TEST(RunLoop, FdSourceWaitsBlockAgainAfterPostsFromOtherThreads) {
             << "round " << round;
     }
     RunLoop::main().removeFdSource(source.get());
+}
+
+namespace {
+// Reads one byte when readable and hands the main queue a task that notes it.
+struct TurnSource final : RunLoop::FdSource {
+    int fds[2] = {-1, -1};
+    char name;
+    std::vector<std::string>* log;
+    TurnSource(char n, std::vector<std::string>* l) : name(n), log(l) { EXPECT_EQ(::pipe(fds), 0); }
+    ~TurnSource() override {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    bool beginWait(int& fd, short& events) override {
+        fd = fds[0];
+        events = POLLIN;
+        return true;
+    }
+    void endWait(short revents) override {
+        char byte;
+        if (!(revents & POLLIN) || ::read(fds[0], &byte, 1) != 1) return;
+        log->push_back(std::string("read ") + name);
+        runOnMain([this] { log->push_back(std::string("ran ") + name); });
+    }
+    void poke() { EXPECT_EQ(::write(fds[1], "x", 1), 1); }
+};
+}  // namespace
+
+TEST(RunLoop, FdSourcesTakeTurnsBehindTheWorkTheyHandOver) {
+    std::vector<std::string> log;
+    auto a = std::make_shared<TurnSource>('a', &log);
+    auto b = std::make_shared<TurnSource>('b', &log);
+    RunLoop::main().addFdSource(a);
+    RunLoop::main().addFdSource(b);
+    auto wait = [] {
+        RunLoop::main().waitForWork(1);
+        RunLoop::main().runReady();
+    };
+    // Both readable: what the first read runs before the second is read, and the next
+    // wait, with both readable again, begins with the one that waited.
+    a->poke();
+    b->poke();
+    wait();
+    ASSERT_EQ(log.size(), 2u);
+    const bool aFirst = log[0] == "read a";
+    (aFirst ? a : b)->poke();
+    wait();
+    wait();
+    const std::string first = aFirst ? "a" : "b", second = aFirst ? "b" : "a";
+    EXPECT_EQ(log, (std::vector<std::string>{"read " + first, "ran " + first, "read " + second, "ran " + second,
+                                             "read " + first, "ran " + first}));
+    RunLoop::main().removeFdSource(a.get());
+    RunLoop::main().removeFdSource(b.get());
 }

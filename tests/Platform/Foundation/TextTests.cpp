@@ -22,6 +22,30 @@ TEST(Text, LengthsCountUTF16Units) {
     EXPECT_TRUE(Text::isValidUTF8("中\xEF\xBF\xBD"));
 }
 
+// Long ASCII runs are checked a word at a time: what follows or breaks a run is still judged.
+TEST(Text, ValidityAroundLongASCIIRuns) {
+    const std::string run7(7, 'a'), run8(8, 'a'), run15(15, 'a'), run40(40, 'a');
+    struct Case {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {run8 + run8, true},
+        {run7 + "\xFF", false},
+        {run8 + "\xFF", false},
+        {run15 + "\xFF" + run8, false},
+        {run7 + "中" + run8, true},      // a character across a word's end
+        {run8 + "\xE4\xB8", false},     // cut short at the end
+        {run7 + "\xE4\xB8" + run8, false},
+        {run8 + kGrin + run15, true},
+        {run8 + "\xED\xA0\x80", false},  // a surrogate's code point
+        {run40 + run40, true},
+        {run15 + "\xFF" + run40, false},  // inside a block of four words
+        {run40 + "\xFF", false},
+        {run15 + "中" + run40 + kGrin, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text::isValidUTF8(c.text), c.valid) << c.text.size();
+}
+
 TEST(Text, OffsetsBetweenEncodings) {
     std::string s = "a中" + kGrin + "z";  // units: a=0 中=1 grin=2,3 z=4; bytes: 0,1,4,8
     EXPECT_EQ(Text::utf8OffsetForUTF16Index(s, 1), 1u);
