@@ -7,11 +7,12 @@
 #include <thread>
 
 #include "Base/Routing/ScreenClassRegistry.h"
+#include "BaseDatas/Model/BaseModel.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/Router/KVRRoutes.h"
-#include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/SecureStore.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
@@ -47,7 +48,6 @@ void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
         std::thread([] {
             for (const auto& name : FirstInstallPageView::pageImageNames()) ui::Image::imageNamed(name);
         }).detach();
-    auto pool = pf::DispatchQueue::global();
     // Screen-sized pixel buffers, written once: the first frames' surfaces (and the guide's
     // full-screen picture) start without the kernel's page faults on the main thread.
     const auto& screen = ui::Screen::mainScreen();
@@ -66,8 +66,12 @@ void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
         // mapped for good.
         pf::DispatchQueue::main()->after(2.0, [] { ui::pixel_memory::dropReserved(); });
     }
-    // The day stamp the stored-account load writes first.
-    pool->async([] { pf::DateFormatter::format(pf::Date::now(), "yyyy-MM-dd"); });
+    // The main thread's date formatters: the day stamp the stored-account load writes
+    // first, and the stored models' dates the first screens read.
+    pf::DateFormatter::prepareForThisThread({"yyyy-MM-dd", BaseModel::dateFormat()});
+    // The stored items, decrypted once while the stores open: the sign-in screen reads the
+    // last account's from them.
+    pf::DispatchQueue::global()->async([] { pf::SecureStore::shared().isReadable(); });
 }
 
 void KVRAppLaunch::prepareFirstScreenFonts() {

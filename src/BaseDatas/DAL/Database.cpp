@@ -69,9 +69,10 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::str
     }
     sqlite3_busy_timeout(db, 5000);
     auto database = std::shared_ptr<Database>(new Database(path, name, db));
-    database->execute("PRAGMA journal_mode=WAL");
     // With WAL this still survives a crash of the app; only a power loss may drop the last commits.
+    // Set first: a new file's switch to WAL is then synced once, not twice.
     database->execute("PRAGMA synchronous=NORMAL");
+    database->execute("PRAGMA journal_mode=WAL");
     return database;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Foundation/Date.h"
 
@@ -17,6 +18,12 @@ public:
     // The whole text must match the pattern; nullopt otherwise.
     static std::optional<Date> parse(const std::string& text, const std::string& pattern,
                                      const std::string& timeZoneId = "", const std::string& localeId = "");
+
+    // Builds the formatters of these patterns (device zone and locale) on a worker for the
+    // calling thread, which takes each on its first use instead of building it: a use
+    // while one is being built waits for it, one not yet begun builds its own. One
+    // preparation at a time; a second call while one is open does nothing.
+    static void prepareForThisThread(std::vector<std::string> patterns);
 
     // The locale's best pattern for a skeleton such as "j" (its hour pattern) or "MMMd".
     static std::string dateFormatFromTemplate(const std::string& skeleton, const std::string& localeId = "");

@@ -5,7 +5,6 @@
 #include <deque>
 #include <future>
 #include <thread>
-#include <vector>
 
 namespace pf {
 namespace {
@@ -48,9 +47,13 @@ public:
 // A pool of worker threads shared by the global queue and every serial queue's drain.
 class WorkerPool {
 public:
+    // The first worker starts the others: the thread that first asks for the pool (the
+    // main thread, at launch) pays for one thread, not for all of them.
     explicit WorkerPool(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
-        for (auto& t : threads_) t.detach();  // lives for the process
+        std::thread([this, count] {
+            for (unsigned i = 1; i < count; ++i) std::thread([this] { work(); }).detach();
+            work();
+        }).detach();  // lives for the process
     }
     void submit(Task task) {
         {
@@ -76,7 +79,6 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<Task> tasks_;
-    std::vector<std::thread> threads_;
 };
 
 class GlobalQueue final : public DispatchQueue {

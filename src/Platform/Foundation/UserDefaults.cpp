@@ -184,6 +184,11 @@ void UserDefaults::setObjectForKey(const nlohmann::json& value, const std::strin
     if (value.is_null()) {
         impl_->values.erase(key);
     } else {
+        // The file holds the value already (the launch writes the same day stamp each
+        // time): no rewrite and sync. Of the same kind only (2 is not 2.0), and after a
+        // failed write it is written again.
+        auto it = impl_->values.find(key);
+        if (it != impl_->values.end() && it->type() == value.type() && *it == value && impl_->lastWriteOk) return;
         impl_->values[key] = value;
     }
     flushLocked();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/TimeZone.h"
@@ -40,6 +44,24 @@ TEST(DateFormatter, ObjectFormKeepsItsSettings) {
     EXPECT_EQ(f->stringFromDate(kDate), "16:09");
     f->setDateFormat("yyyy");
     EXPECT_EQ(f->dateFromString("2016")->timeIntervalSince1970, 1451577600.0);  // 2016-01-01 in Shanghai
+}
+
+// Formatters built on a worker for this thread read as this thread's own, and one built
+// for the device zone of then is not used once the zone has changed.
+TEST(DateFormatter, PreparedFormattersGiveTheSameTexts) {
+    pf::LocaleScope locale("zh_CN");
+    std::optional<pf::TimeZoneScope> zone(std::in_place, "Asia/Shanghai");
+    DateFormatter::prepareForThisThread({"yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss.SSS", "HH:mm"});
+    EXPECT_EQ(DateFormatter::format(kDate, "yyyy-MM-dd HH:mm:ss.SSS"), "2016-05-03 16:09:10.123");
+    auto parsed = DateFormatter::parse("2016-05-03", "yyyy-MM-dd");
+    ASSERT_TRUE(parsed);
+    EXPECT_DOUBLE_EQ(parsed->timeIntervalSince1970, 1462204800.0);  // midnight in Shanghai
+    std::string elsewhere;
+    std::thread([&] { elsewhere = DateFormatter::format(kDate, "yyyy-MM-dd HH:mm:ss.SSS"); }).join();
+    EXPECT_EQ(elsewhere, "2016-05-03 16:09:10.123");
+    zone.reset();
+    pf::TimeZoneScope utc("UTC");
+    EXPECT_EQ(DateFormatter::format(kDate, "HH:mm"), "08:09");
 }
 
 TEST(DateTimeZone, DeviceZoneIsSettableAndOffsetsFollowIt) {

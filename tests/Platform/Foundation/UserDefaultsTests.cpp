@@ -83,6 +83,23 @@ TEST(UserDefaults, DamagedFileStartsEmptyAndIsRewritten) {
     EXPECT_EQ(UserDefaults(path).integerForKey("k"), 1);
 }
 
+// A value set again as it is leaves the file alone; the same number of another kind is a change.
+TEST(UserDefaults, UnchangedValueIsNotWrittenAgain) {
+    const std::string path = pf::testing::freshDirectory("UserDefaults/unchanged") + "/d.json";
+    UserDefaults d(path);
+    d.setStringForKey("2026-12-18", "day");
+    d.setDoubleForKey(2.0, "n");
+    const std::string written = fileText(path);
+    ASSERT_TRUE(FileManager::removeItemAtPath(path));
+    d.setStringForKey("2026-12-18", "day");
+    d.setDoubleForKey(2.0, "n");
+    EXPECT_FALSE(FileManager::fileExistsAtPath(path));
+    d.setIntegerForKey(2, "n");
+    ASSERT_TRUE(FileManager::fileExistsAtPath(path));
+    EXPECT_EQ(fileText(path).find("2.0"), std::string::npos) << fileText(path);
+    EXPECT_NE(written.find("2.0"), std::string::npos) << written;
+}
+
 TEST(UserDefaults, ConcurrentWritersLoseNothing) {
     const std::string path = pf::testing::freshDirectory("UserDefaults/threads") + "/d.json";
     UserDefaults d(path);
