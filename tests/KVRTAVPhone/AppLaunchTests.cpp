@@ -286,6 +286,10 @@ TEST_F(AppLaunchTest, TappingTheLaunchAdOpensOnlyAWebPage) {
         common->saveAdverisementModelListToDb(ads);
         ASSERT_EQ(common->getLocalAdverisementModelList(3).front()->adUrl(), c.adUrl);
 
+        // The ad gives its picture a second to arrive from the disk cache before it steps
+        // aside; a slow machine (a sanitizer) can overrun a real second, so the screen's
+        // timers run on the virtual clock and only the picture's load takes real time.
+        pf::testing::VirtualClockScope clock;
         delegate_.reset();
         ui::Application::shared().reset();
         roots_.clear();
@@ -294,6 +298,7 @@ TEST_F(AppLaunchTest, TappingTheLaunchAdOpensOnlyAWebPage) {
         auto ad = std::dynamic_pointer_cast<LaunchAdViewController>(delegate_->window()->rootViewController());
         ASSERT_TRUE(ad);
         ASSERT_TRUE(pf::testing::runUntil([&] { return ad->adImgView() && ad->adImgView()->image(); }, 5));
+        ASSERT_TRUE(ad->view()->window()) << "the ad is shown";
         auto window = delegate_->window();
         pf::testing::runFor(1.5);  // faded in: a view takes no touch while it animates
         pf::testing::tap(ad->adImgView());

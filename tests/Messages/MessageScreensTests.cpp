@@ -208,6 +208,8 @@ TEST_F(MessageScreens, ConversationPagesOfTwentyNewestFirst) {
                 detail->mainTableView()->footerBeginRefreshing();
                 settle(0.5);
             }
+            // The page is read from the store on a worker: a slow machine overruns the pause.
+            pf::testing::runUntil([&] { return detail->dataSource().size() >= c.pages[p]; });
             ASSERT_EQ(detail->dataSource().size(), c.pages[p]) << "page " << p;
         }
         // Newest first, no message twice.

@@ -14,6 +14,7 @@
 #include "CoupleBase/Views/VideoPlayer/RVVideoRequestTask.h"
 #include "../../Platform/Media/MediaSamples.h"
 #include "PlayerFixture.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
 #include "../StallingFileServer.h"
 #include "../WholeBodyServer.h"
@@ -119,12 +120,14 @@ TEST_F(StreamingCacheTest, AServerThatIgnoresTheRangeStreamsTheWholeVideo) {
     EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(whole.url("empty.mp4")));
     empty->stop();
 
-    // The thumbnail of a video on such a server.
-    std::optional<std::string> thumbnail;
-    RVVideoFileHandle::saveThumbnailToDiskWithURLStringSuccessBlock(whole.url("big.mp4"),
-                                                                   [&](const std::string& name) { thumbnail = name; });
-    ASSERT_TRUE(pf::testing::runUntil([&] { return thumbnail.has_value(); }, 20));
-    EXPECT_EQ(*thumbnail, "big.png");
+    // The thumbnail of a video on such a server. Its answer comes on a worker: handed to the
+    // main queue, which the wait below drives.
+    auto thumbnail = std::make_shared<std::optional<std::string>>();
+    RVVideoFileHandle::saveThumbnailToDiskWithURLStringSuccessBlock(whole.url("big.mp4"), [thumbnail](const std::string& name) {
+        pf::DispatchQueue::main()->async([thumbnail, name] { *thumbnail = name; });
+    });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return thumbnail->has_value(); }, 20));
+    EXPECT_EQ(**thumbnail, "big.png");
     EXPECT_GT(pf::FileManager::fileSizeAtPath(NSStringVideo::thumbnailDirectory() + "/big.png"), 0u);
 }
 

@@ -131,6 +131,9 @@ TEST_P(ReplayBrowser, PhoneOpensFromTheUserCentreAndPagesThroughEveryPackage) {
 
     list.headerBeginRefreshing();
     settle();
+    // The pull-down asks once its header has shown: on a slow machine its answer can come
+    // after the pause.
+    pf::testing::runUntil([&] { return screen->dataSource().size() == 20u; });
     EXPECT_EQ(lastQuery()["pageNo"], 1);
     EXPECT_EQ(screen->dataSource().size(), 20u);
     EXPECT_NE(footerState(list), ui::RefreshState::NoMoreData) << "the pull-down leaves the end";

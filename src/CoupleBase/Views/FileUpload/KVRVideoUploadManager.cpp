@@ -276,6 +276,7 @@ void KVRVideoUploadManager::fileProgress(const std::shared_ptr<KVRVideoUploadMod
                                          const std::shared_ptr<PlaybackFileModel>& file, double fraction, double rate) {
     KVRUploadProgressBlock progress;
     double lesson = 0;
+    std::shared_ptr<VideoUploadModel> row;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         const auto credit = static_cast<std::int64_t>(static_cast<double>(std::max<std::int64_t>(0, file->size())) *
@@ -284,10 +285,18 @@ void KVRVideoUploadManager::fileProgress(const std::shared_ptr<KVRVideoUploadMod
         job->sizeNow += static_cast<std::uint64_t>(credit - file->uploadBuffer());
         file->setUploadBuffer(credit);
         lesson = job->sizeAll() ? std::min(1.0, static_cast<double>(job->sizeNow) / static_cast<double>(job->sizeAll())) : 0;
-        if (auto row = job->videoUploadModel) row->setUploadSize(static_cast<std::int64_t>(static_cast<double>(row->fileSize()) * lesson));
+        row = job->videoUploadModel;
         progress = job->progressBlock;
     }
-    if (progress) toMain([progress, lesson, rate] { progress(lesson, rate); });
+    // The row belongs to the main thread, where the list reads it; a report queued before
+    // the file's end never lowers what the end set.
+    toMain([row, progress, lesson, rate] {
+        if (row) {
+            const auto uploaded = static_cast<std::int64_t>(static_cast<double>(row->fileSize()) * lesson);
+            if (uploaded > row->uploadSize()) row->setUploadSize(uploaded);
+        }
+        if (progress) progress(lesson, rate);
+    });
 }
 
 void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadModel>& job,
@@ -310,10 +319,7 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
                     std::clamp<std::int64_t>(f->uploadBuffer(), 0, std::max<std::int64_t>(0, f->size())));
             job->sizeNow = std::max(job->sizeNow, counted);
             whole = job->sizeNow >= job->sizeAll();
-            if (whole) {
-                completions.swap(job->completeBlocks);
-                if (row) row->setUploadSize(row->fileSize());
-            }
+            if (whole) completions.swap(job->completeBlocks);
         } else {
             // One failure report per lesson; the row shows why.
             completions.swap(job->completeBlocks);
@@ -328,9 +334,10 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
             if (auto self = weak.lock()) self->next();
         });
     };
+    auto self = shared_from_this();
     if (!success) {
+        toMain([self, row] { self->uploadFail(row); });
         answerAll(std::move(completions), false, message);
-        uploadFail(row);
         operationQueueMain()->cancelAllOperations();
         nextOnceGone();  // the failed lesson waits for "继续"; the others need not
         return;
@@ -340,7 +347,10 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
         if (operationQueueMain()->operationCount() <= 1) nextOnceGone();
         return;
     }
-    uploadComplete(row);
+    toMain([self, row] {
+        if (row) row->setUploadSize(row->fileSize());
+        self->uploadComplete(row);
+    });
     answerAll(std::move(completions), true, message);
     nextOnceGone();
 }
