@@ -105,14 +105,15 @@ bool sampleOpenVideo(const SampleVideoShape& shape, AVFormatContext* out, Sample
     enc.ctx->framerate = AVRational{shape.framesPerSecond, 1};
     enc.ctx->sample_aspect_ratio = AVRational{shape.pixelAspectNum, shape.pixelAspectDen};
     enc.ctx->gop_size = shape.keyFrameInterval;
-    enc.ctx->max_b_frames = 0;
+    enc.ctx->max_b_frames = shape.bFrames;
     enc.ctx->bit_rate = static_cast<std::int64_t>(shape.width) * shape.height * 2;
     enc.ctx->thread_count = 1;
     if (out->oformat->flags & AVFMT_GLOBALHEADER) enc.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* opts = nullptr;
     if (shape.h264) {
         av_dict_set(&opts, "preset", "veryfast", 0);
-        av_dict_set(&opts, "tune", "zerolatency", 0);
+        // Without look-ahead there are no B-frames.
+        if (shape.bFrames == 0) av_dict_set(&opts, "tune", "zerolatency", 0);
         av_dict_set(&opts, "profile", "main", 0);
     }
     const int r = avcodec_open2(enc.ctx, codec, &opts);
@@ -221,8 +222,8 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     };
     const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * 48000));
     std::int64_t samples = 0;
-    const auto soundOffset = static_cast<std::int64_t>(std::llround(shape.startAt * 48000));
-    const double videoStart = shape.startAt + shape.videoLate;
+    const auto soundOffset = static_cast<std::int64_t>(std::llround((shape.startAt + shape.audioStartSeconds) * 48000));
+    const double videoStart = shape.startAt + shape.videoLate + shape.videoStartSeconds;
     bool ok = true;
     // Sound up to `until` samples.
     auto soundUntil = [&](std::int64_t until) {

@@ -44,6 +44,11 @@ struct SampleVideoShape {
     // the sound (an edit list says so, as a camera writes it).
     double startAt = 0;
     double videoLate = 0;
+    // Start times recorders write: the first picture and the first sound later than 0
+    // (either before the other), and B-frames, whose decode times start before 0.
+    double videoStartSeconds = 0;
+    double audioStartSeconds = 0;
+    int bFrames = 0;
 };
 
 // The file's bytes; empty, with the reason in `error`, when an encoder is missing.

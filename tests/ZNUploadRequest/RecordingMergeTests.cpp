@@ -331,6 +331,25 @@ TEST_F(RecordingMergeTest, ASoundOnlyPartAndAnEmptyPartKeepThePicturesInStep) {
     EXPECT_EQ(empty.duration, 2);
 }
 
+TEST_F(RecordingMergeTest, PartsOfDifferentPictureSizesMergeIntoTheFirstPartsSize) {
+    // The camera turned between parts: one file of the first part's picture, sent whole.
+    auto sizes = mergeRecorded("C31", {sampleVideo(160, 120, 1), sampleVideo(320, 240, 2), sampleVideo(160, 120, 1, false)});
+    ASSERT_TRUE(sizes.success) << sizes.text;
+    EXPECT_EQ(sizes.duration, 4);
+    ASSERT_TRUE(sizes.thumbnail);
+    EXPECT_EQ(sizes.thumbnail->pixelWidth(), 160);
+    for (int n = 0; n < 3; ++n) EXPECT_FALSE(pf::FileManager::fileExistsAtPath(part("C31", n))) << n;
+    const auto pictures = mergedPictures(documents_ + "/" + sizes.path);
+    EXPECT_EQ(pictures.size(), 100u);
+    const auto join = std::find_if(pictures.begin(), pictures.end(), [](double t) { return t > 0.99; });
+    ASSERT_NE(join, pictures.end());
+    EXPECT_NEAR(*join, 1.0, 0.021);
+    const auto sound = mergedSound(documents_ + "/" + sizes.path);
+    ASSERT_FALSE(sound.starts.empty());
+    EXPECT_NEAR(sound.starts.front(), 0, 0.03);
+    EXPECT_NEAR(sound.end, 4.0, 0.08);
+}
+
 TEST_F(RecordingMergeTest, NoMergeWithoutRoomForTheMergedFile) {
     pf::Device::setFreeDiskBytes(1000);
     auto full = mergeRecorded("C15", {oneSecond(), oneSecond()});
@@ -350,8 +369,10 @@ TEST_F(RecordingMergeTest, NoPartIsDeletedUnlessTheMergedFileIsGood) {
     EXPECT_EQ(refused.text, "视频文件未修复完成");
     EXPECT_FALSE(recorder->isHandle("C4"));
 
-    // Parts that cannot go into one file end in a failure that names them; all stay.
-    auto failed = mergeRecorded("C5", {oneSecond(), sampleVideo(160, 120, 1, false)});
+    // A merge that cannot write its file ends in a failure that names the parts; all stay.
+    auto failed = mergeRecorded("C5", {oneSecond(), sampleVideo(160, 120, 1, false)}, true, [&] {
+        std::filesystem::create_directories(recorder->fileOutputWithName("C5") + ".part/x");
+    });
     EXPECT_FALSE(failed.success);
     EXPECT_FALSE(failed.infoCame);
     EXPECT_EQ(failed.text.rfind("error:视频文件合并失败  files:[", 0), 0u) << failed.text;

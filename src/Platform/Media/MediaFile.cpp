@@ -95,16 +95,6 @@ constexpr int kMediaFileIdlePacketLimit = 2000;
 constexpr std::size_t kMediaFileAheadPackets = 1000;
 constexpr std::size_t kMediaFileAheadBytes = 32u << 20;
 
-// The clockwise turn a stream's display matrix asks for, to the nearest quarter.
-int mediaFileRotation(const AVStream* stream) {
-    std::size_t size = 0;
-    const std::uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!data || size < 9 * sizeof(std::int32_t)) return 0;
-    const double angle = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(data));
-    if (angle != angle) return 0;
-    const long quarters = std::lround(-angle / 90.0);
-    return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
-}
 constexpr int kMediaFileIoBufferBytes = 64 * 1024;
 
 }  // namespace
@@ -254,7 +244,7 @@ struct MediaFileReader::Impl {
                     scaledHeight = static_cast<int>(h);
                 }
             }
-            info.rotation = mediaFileRotation(s);
+            info.rotation = mediaStreamRotation(s);
             const bool sideways = info.rotation == 90 || info.rotation == 270;
             info.width = sideways ? scaledHeight : scaledWidth;
             info.height = sideways ? scaledWidth : scaledHeight;
@@ -382,6 +372,19 @@ struct MediaFileReader::Impl {
                     av_frame_unref(frame);
                     fail("frame size outside the limits");
                     return -2;
+                }
+                // A picture that lasts past the target is the one on screen there: out now,
+                // without decoding the next one to learn it.
+                const double span = frame->pkt_duration > 0
+                                        ? static_cast<double>(frame->pkt_duration) * av_q2d(format->streams[stream]->time_base)
+                                        : 0;
+                if (t >= 0 && span > 0 && t + span > dropBefore + 1e-3) {
+                    av_frame_unref(held);
+                    video->time = t;
+                    ok = toBitmap(frame, video);
+                    *step = Step::Video;
+                    av_frame_unref(frame);
+                    return ok ? 1 : -2;
                 }
                 av_frame_unref(held);
                 av_frame_move_ref(held, frame);
@@ -640,16 +643,17 @@ std::shared_ptr<ui::Image> mediaThumbnailAtTime(const std::string& pathOrUrl, do
         if (error) *error = "cannot seek";
         return nullptr;
     }
+    // After the seek the first picture out is the one on screen at that time: one picture
+    // is turned into a bitmap, not the next one too.
     MediaVideoFrame frame;
     std::shared_ptr<const ui::Bitmap> last;
     for (;;) {
         const auto step = reader->next(&frame, nullptr);
         if (step == MediaFileReader::Step::Video) {
             last = frame.bitmap;
-            if (frame.time + 1e-3 >= seconds) break;
-        } else if (step != MediaFileReader::Step::Audio) {
             break;
         }
+        if (step != MediaFileReader::Step::Audio) break;
     }
     if (!last) {
         if (error) *error = reader->errorText().empty() ? "no frame" : reader->errorText();

@@ -2,8 +2,9 @@
 // Media files over FFmpeg: MPEG-4 files (H.264 or MPEG-4 video, AAC audio) read from a
 // file or from any byte source (the player's resource loader), decoded into bitmaps and
 // 48 kHz mono samples; a frame as a thumbnail; and the remux of files into one MPEG-4
-// file without re-encoding. Files are outside input: only the MPEG-4 demuxer and these
-// three codecs are used, and a picture larger than the picture cap is refused.
+// file (encoding again only a track whose shape differs between files). Files are outside
+// input: only the MPEG-4 demuxer and these three codecs are used, and a picture larger
+// than the picture cap is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -94,8 +95,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The frame at `seconds` (the first one at or after it; the last one when the file ends
-// before) of a file or of an http(s) address read with Range requests; nullptr when there is none.
+// The frame on screen at `seconds` (the last one when the file ends before) of a file or of an http(s) address read with Range requests; nullptr when there is none.
 std::shared_ptr<ui::Image> mediaThumbnailAtTime(const std::string& pathOrUrl, double seconds,
                                                 std::string* error = nullptr);
 
@@ -104,17 +104,21 @@ struct MediaRemuxResult {
     double duration = 0;        // of the written file, seconds
     std::int64_t packets = 0;   // written
     bool inputsCut = false;     // some input ended in unreadable data, which was left out
+    bool reencoded = false;     // the inputs' tracks differed: one of them was encoded again
     std::string error;
 };
 
-// Writes the packets of `inputs`, one after another, into one MPEG-4 file at `output`
-// (no re-encoding): one video track and one audio track, as far as any input has one;
-// every input starts where the one before it ended, in all tracks (an input without sound
-// leaves a silence), and the sound's start-up padding is not repeated at a join. A
-// picture's turn is kept. Inputs whose tracks differ in codec or shape are refused.
-// What of an input is readable is kept and a cut or broken tail is left out (the repair
-// of a recording is the remux of one input). The output is written to a temporary name,
-// renamed when complete and removed on failure.
+// Writes the packets of `inputs`, one after another, into one MPEG-4 file at `output`:
+// one video track and one audio track, as far as any input has one; every input starts
+// where the one before it ended, in all tracks (an input without sound leaves a silence),
+// from where its own first track begins, and the sound's start-up padding is not repeated
+// at a join. Where every input's track has the same codec, set-up and shape, its packets
+// are copied (a picture's turn is kept); else that track is decoded and encoded again in
+// the first input's shape: pictures upright at the first input's shown size, each whole
+// and centred on black; sound at its rate and channels. What of an input is readable is
+// kept and a cut or broken tail is left out (the repair of a recording is the remux of one
+// input). The output is written to a temporary name, renamed when complete and removed on
+// failure.
 MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const std::string& output);
 
 }  // namespace pf

@@ -1,13 +1,23 @@
-// The remux of MPEG-4 files into one, packets copied as they are.
+// The remux of MPEG-4 files into one: packets copied as they are where every input has
+// the same tracks, else the track that differs re-encoded to the first input's shape.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
 }
 
+#include <libyuv.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -28,6 +38,21 @@ struct RemuxInput {
     }
 };
 
+struct RemuxPacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct RemuxFrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct RemuxCodecFree {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+using RemuxPacket = std::unique_ptr<AVPacket, RemuxPacketFree>;
+using RemuxFrame = std::unique_ptr<AVFrame, RemuxFrameFree>;
+using RemuxCodec = std::unique_ptr<AVCodecContext, RemuxCodecFree>;
+
+std::string remuxName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 bool remuxOpenInput(const std::string& path, RemuxInput& in, std::string* error) {
     const AVInputFormat* mp4 = av_find_input_format("mp4");
     AVDictionary* opts = nullptr;
@@ -37,10 +62,10 @@ bool remuxOpenInput(const std::string& path, RemuxInput& in, std::string* error)
     av_dict_free(&opts);
     if (r < 0) {
         in.format = nullptr;
-        *error = "cannot read " + std::filesystem::path(path).filename().string();
+        *error = "cannot read " + remuxName(path);
         return false;
     }
-    // The MPEG-4 index describes every stream: packets are copied, nothing is probed.
+    // The MPEG-4 index describes every stream: nothing is probed.
     for (unsigned i = 0; i < in.format->nb_streams; ++i) {
         const auto type = in.format->streams[i]->codecpar->codec_type;
         if (type == AVMEDIA_TYPE_VIDEO && in.video < 0) in.video = static_cast<int>(i);
@@ -49,11 +74,405 @@ bool remuxOpenInput(const std::string& path, RemuxInput& in, std::string* error)
     return true;
 }
 
-// Packets of both can go into one track: same codec and the same picture or sound shape.
-bool remuxSameShape(const AVCodecParameters* x, const AVCodecParameters* y) {
+// Packets of both can go into one track: the same codec, set-up and picture or sound shape.
+bool remuxSameShape(const AVStream* xs, const AVStream* ys) {
+    const AVCodecParameters* x = xs->codecpar;
+    const AVCodecParameters* y = ys->codecpar;
     if (x->codec_type != y->codec_type || x->codec_id != y->codec_id) return false;
-    if (x->codec_type == AVMEDIA_TYPE_VIDEO) return x->width == y->width && x->height == y->height;
+    if (x->extradata_size != y->extradata_size ||
+        (x->extradata_size > 0 && std::memcmp(x->extradata, y->extradata, static_cast<std::size_t>(x->extradata_size))))
+        return false;
+    if (x->codec_type == AVMEDIA_TYPE_VIDEO)
+        return x->width == y->width && x->height == y->height && mediaStreamRotation(xs) == mediaStreamRotation(ys);
     return x->sample_rate == y->sample_rate && x->ch_layout.nb_channels == y->ch_layout.nb_channels;
+}
+
+// What the sound's first packet holds of start-up padding (samples the decoder drops).
+std::int64_t remuxSkippedSamples(const AVPacket* packet) {
+    std::size_t size = 0;
+    const std::uint8_t* data = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+    if (!data || size < 4) return 0;
+    return static_cast<std::int64_t>(data[0]) | static_cast<std::int64_t>(data[1]) << 8 |
+           static_cast<std::int64_t>(data[2]) << 16 | static_cast<std::int64_t>(data[3]) << 24;
+}
+
+bool remuxDecodable(AVCodecID id) {
+    return id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_MPEG4 || id == AV_CODEC_ID_AAC;
+}
+
+RemuxCodec remuxOpenDecoder(const AVStream* stream) {
+    if (!remuxDecodable(stream->codecpar->codec_id)) return nullptr;
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) return nullptr;
+    RemuxCodec ctx(avcodec_alloc_context3(codec));
+    if (!ctx || avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) return nullptr;
+    ctx->pkt_timebase = stream->time_base;
+    ctx->thread_count = 2;
+    if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
+    return ctx;
+}
+
+// Pictures of every part drawn upright and whole on the first part's picture (its size as
+// shown), black around what does not fill it, and encoded again.
+class RemuxVideoEncoder {
+public:
+    bool open(const AVStream* model, AVFormatContext* out, std::string* error) {
+        const AVCodecParameters* par = model->codecpar;
+        const int rotation = mediaStreamRotation(model);
+        const bool sideways = rotation == 90 || rotation == 270;
+        width_ = (sideways ? par->height : par->width) & ~1;
+        height_ = (sideways ? par->width : par->height) & ~1;
+        if (width_ < 2 || height_ < 2 || !mediaFilePictureFits(width_, height_)) {
+            *error = "picture size outside the limits";
+            return false;
+        }
+        AVRational rate = model->avg_frame_rate;
+        if (rate.num <= 0 || rate.den <= 0 || av_q2d(rate) > 120) rate = AVRational{25, 1};
+        frameTime_ = av_rescale_q(1, av_inv_q(rate), timeBase_);
+        for (const char* name : {"libx264", "mpeg4"}) {
+            const AVCodec* codec = avcodec_find_encoder_by_name(name);
+            if (!codec) continue;
+            RemuxCodec ctx(avcodec_alloc_context3(codec));
+            if (!ctx) continue;
+            ctx->width = width_;
+            ctx->height = height_;
+            ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+            ctx->time_base = timeBase_;
+            ctx->framerate = rate;
+            ctx->sample_aspect_ratio = AVRational{1, 1};
+            ctx->gop_size = std::max(1, static_cast<int>(std::lround(2 * av_q2d(rate))));
+            // Every picture in order: decode times are the shown times.
+            ctx->max_b_frames = 0;
+            ctx->thread_count = 2;
+            if (out->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+            AVDictionary* opts = nullptr;
+            if (std::strcmp(name, "libx264") == 0) {
+                av_dict_set(&opts, "preset", "veryfast", 0);
+                av_dict_set(&opts, "crf", "18", 0);
+            } else {
+                ctx->bit_rate = static_cast<std::int64_t>(width_) * height_ * 4;
+            }
+            const int opened = avcodec_open2(ctx.get(), codec, &opts);
+            av_dict_free(&opts);
+            if (opened >= 0) {
+                encoder_ = std::move(ctx);
+                break;
+            }
+        }
+        if (!encoder_) {
+            *error = "no video encoder";
+            return false;
+        }
+        canvas_.reset(av_frame_alloc());
+        fitted_.reset(av_frame_alloc());
+        if (!canvas_ || !fitted_) {
+            *error = "out of memory";
+            return false;
+        }
+        canvas_->format = AV_PIX_FMT_YUV420P;
+        canvas_->width = width_;
+        canvas_->height = height_;
+        if (av_frame_get_buffer(canvas_.get(), 0) < 0) {
+            *error = "out of memory";
+            return false;
+        }
+        return true;
+    }
+
+    ~RemuxVideoEncoder() { sws_freeContext(scaler_); }
+
+    AVCodecContext* context() const { return encoder_.get(); }
+    AVRational timeBase() const { return timeBase_; }
+
+    // A part's picture as the output shows it; `at` is its time in microseconds of the output.
+    int put(const AVFrame* frame, int rotation, AVRational aspect, std::int64_t at, std::string* error) {
+        if (!mediaFilePictureFits(frame->width, frame->height)) {
+            *error = "frame size outside the limits";
+            return -1;
+        }
+        const std::int64_t pts = av_rescale_q(at, AV_TIME_BASE_Q, timeBase_);
+        if (lastPts_ != AV_NOPTS_VALUE && pts <= lastPts_) return 0;  // two pictures at one time: the first stays
+        const std::int64_t frameDuration = frame->pkt_duration > 0 && frame->time_base.num > 0
+                                               ? av_rescale_q(frame->pkt_duration, frame->time_base, timeBase_)
+                                               : 0;
+        lastDuration_ = frameDuration > 0 ? frameDuration : frameTime_;
+        if (!place(frame, rotation, aspect, error)) return -1;
+        canvas_->pts = pts;
+        lastPts_ = pts;
+        return avcodec_send_frame(encoder_.get(), canvas_.get()) < 0 ? -1 : 1;
+    }
+
+    // Each packet lasts until the next one; the last one as long as its picture did.
+    // `send` writes one; false from it stops.
+    template <typename Send>
+    bool drain(AVPacket* packet, bool ending, Send&& send) {
+        for (;;) {
+            const int r = avcodec_receive_packet(encoder_.get(), packet);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) break;
+            if (r < 0) return false;
+            if (held_) {
+                held_->duration = std::max<std::int64_t>(1, packet->pts - held_->pts);
+                if (!send(held_.get())) return false;
+                av_packet_unref(held_.get());
+            } else {
+                held_.reset(av_packet_alloc());
+                if (!held_) return false;
+            }
+            av_packet_move_ref(held_.get(), packet);
+        }
+        if (ending && held_ && held_->data) {
+            held_->duration = lastDuration_;
+            if (!send(held_.get())) return false;
+            av_packet_unref(held_.get());
+        }
+        return true;
+    }
+
+private:
+    bool place(const AVFrame* frame, int rotation, AVRational aspect, std::string* error) {
+        const bool sideways = rotation == 90 || rotation == 270;
+        double shownW = frame->width, shownH = frame->height;
+        if (aspect.num > 0 && aspect.den > 0) shownW *= av_q2d(aspect);
+        if (sideways) std::swap(shownW, shownH);
+        const double scale = std::min(width_ / shownW, height_ / shownH);
+        auto even = [](double v, int most) { return std::clamp(static_cast<int>(std::lround(v / 2)) * 2, 2, most); };
+        const int fitW = even(shownW * scale, width_), fitH = even(shownH * scale, height_);
+        const int w = sideways ? fitH : fitW, h = sideways ? fitW : fitH;
+        if (fitted_->width != w || fitted_->height != h) {
+            av_frame_unref(fitted_.get());
+            fitted_->format = AV_PIX_FMT_YUV420P;
+            fitted_->width = w;
+            fitted_->height = h;
+            if (av_frame_get_buffer(fitted_.get(), 0) < 0) {
+                *error = "out of memory";
+                return false;
+            }
+        }
+        scaler_ = sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                       w, h, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!scaler_ || sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, fitted_->data,
+                                  fitted_->linesize) != h) {
+            *error = "cannot convert the picture";
+            return false;
+        }
+        // The encoder may still hold the last canvas.
+        if (av_frame_make_writable(canvas_.get()) < 0) {
+            *error = "out of memory";
+            return false;
+        }
+        const int x0 = ((width_ - fitW) / 2) & ~1, y0 = ((height_ - fitH) / 2) & ~1;
+        if (fitW != width_ || fitH != height_) {
+            libyuv::I420Rect(canvas_->data[0], canvas_->linesize[0], canvas_->data[1], canvas_->linesize[1],
+                             canvas_->data[2], canvas_->linesize[2], 0, 0, width_, height_, 16, 128, 128);
+        }
+        std::uint8_t* y = canvas_->data[0] + y0 * canvas_->linesize[0] + x0;
+        std::uint8_t* u = canvas_->data[1] + (y0 / 2) * canvas_->linesize[1] + x0 / 2;
+        std::uint8_t* v = canvas_->data[2] + (y0 / 2) * canvas_->linesize[2] + x0 / 2;
+        const auto mode = rotation == 90    ? libyuv::kRotate90
+                          : rotation == 180 ? libyuv::kRotate180
+                          : rotation == 270 ? libyuv::kRotate270
+                                            : libyuv::kRotate0;
+        if (libyuv::I420Rotate(fitted_->data[0], fitted_->linesize[0], fitted_->data[1], fitted_->linesize[1],
+                               fitted_->data[2], fitted_->linesize[2], y, canvas_->linesize[0], u, canvas_->linesize[1],
+                               v, canvas_->linesize[2], w, h, mode) != 0) {
+            *error = "cannot turn the picture";
+            return false;
+        }
+        return true;
+    }
+
+    AVRational timeBase_{1, 10000};
+    int width_ = 0, height_ = 0;
+    std::int64_t frameTime_ = 400;
+    std::int64_t lastPts_ = AV_NOPTS_VALUE;
+    std::int64_t lastDuration_ = 400;
+    RemuxCodec encoder_;
+    RemuxFrame canvas_, fitted_;
+    RemuxPacket held_;
+    SwsContext* scaler_ = nullptr;
+};
+
+// Sound of every part in the first part's rate and channels, encoded again as AAC; a
+// stretch without sound (a part without it) is silence.
+class RemuxAudioEncoder {
+public:
+    bool open(const AVStream* model, AVFormatContext* out, std::string* error) {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        RemuxCodec ctx(codec ? avcodec_alloc_context3(codec) : nullptr);
+        if (!ctx) {
+            *error = "no AAC encoder";
+            return false;
+        }
+        ctx->sample_rate = model->codecpar->sample_rate;
+        ctx->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        av_channel_layout_default(&ctx->ch_layout, std::clamp(model->codecpar->ch_layout.nb_channels, 1, 2));
+        ctx->bit_rate = 64000 * ctx->ch_layout.nb_channels;
+        ctx->time_base = AVRational{1, ctx->sample_rate};
+        if (out->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(ctx.get(), codec, nullptr) < 0) {
+            *error = "the sound encoder refused the shape";
+            return false;
+        }
+        encoder_ = std::move(ctx);
+        fifo_ = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, encoder_->ch_layout.nb_channels, 4096);
+        frame_.reset(av_frame_alloc());
+        if (!fifo_ || !frame_) {
+            *error = "out of memory";
+            return false;
+        }
+        return true;
+    }
+
+    ~RemuxAudioEncoder() {
+        swr_free(&resampler_);
+        if (fifo_) av_audio_fifo_free(fifo_);
+    }
+
+    AVCodecContext* context() const { return encoder_.get(); }
+
+    // A new part: its sound is converted afresh.
+    void nextInput() {
+        flushResampler();
+        swr_free(&resampler_);
+    }
+
+    // A part's sound; `at` is its time in microseconds of the output. A gap before it is
+    // filled with silence.
+    bool put(const AVFrame* frame, std::int64_t at, std::string* error) {
+        if (frame->nb_samples <= 0 || frame->nb_samples > 1 << 20) {
+            *error = "sound frame outside the limits";
+            return false;
+        }
+        if (!resampler_) {
+            AVChannelLayout in{};
+            const bool made = av_channel_layout_copy(&in, &frame->ch_layout) >= 0 &&
+                              swr_alloc_set_opts2(&resampler_, &encoder_->ch_layout, AV_SAMPLE_FMT_FLTP,
+                                                  encoder_->sample_rate, &in, static_cast<AVSampleFormat>(frame->format),
+                                                  frame->sample_rate, 0, nullptr) >= 0 &&
+                              swr_init(resampler_) >= 0;
+            av_channel_layout_uninit(&in);
+            if (!made) {
+                *error = "cannot convert the sound";
+                return false;
+            }
+        }
+        const std::int64_t want = av_rescale_q(at, AV_TIME_BASE_Q, encoder_->time_base);
+        if (nextPts_ == AV_NOPTS_VALUE) nextPts_ = std::max<std::int64_t>(0, want);
+        const std::int64_t queued = nextPts_ + av_audio_fifo_size(fifo_) + swr_get_delay(resampler_, encoder_->sample_rate);
+        if (want - queued > encoder_->sample_rate / 20 && !silence(want - queued)) {
+            *error = "out of memory";
+            return false;
+        }
+        const int room = swr_get_out_samples(resampler_, frame->nb_samples);
+        if (room < 0 || !convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples, room)) {
+            *error = "cannot convert the sound";
+            return false;
+        }
+        return true;
+    }
+
+    // Whole encoder frames out of what is queued (and the rest when ending).
+    template <typename Send>
+    bool drain(AVPacket* packet, bool ending, Send&& send) {
+        if (ending) flushResampler();
+        const int size = encoder_->frame_size > 0 ? encoder_->frame_size : 1024;
+        while (av_audio_fifo_size(fifo_) >= size || (ending && av_audio_fifo_size(fifo_) > 0)) {
+            const int n = std::min(size, av_audio_fifo_size(fifo_));
+            av_frame_unref(frame_.get());
+            frame_->nb_samples = n;
+            frame_->format = AV_SAMPLE_FMT_FLTP;
+            frame_->sample_rate = encoder_->sample_rate;
+            if (av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout) < 0 ||
+                av_frame_get_buffer(frame_.get(), 0) < 0 ||
+                av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame_->data), n) != n)
+                return false;
+            frame_->pts = nextPts_;
+            nextPts_ += n;
+            if (avcodec_send_frame(encoder_.get(), frame_.get()) < 0 || !receive(packet, send)) return false;
+        }
+        if (ending && (avcodec_send_frame(encoder_.get(), nullptr) < 0 || !receive(packet, send))) return false;
+        return true;
+    }
+
+private:
+    template <typename Send>
+    bool receive(AVPacket* packet, Send& send) {
+        for (;;) {
+            const int r = avcodec_receive_packet(encoder_.get(), packet);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+            if (r < 0 || !send(packet)) return false;
+        }
+    }
+
+    bool convert(const std::uint8_t** in, int count, int room) {
+        if (room <= 0) return true;
+        std::vector<std::uint8_t*> planes(static_cast<std::size_t>(encoder_->ch_layout.nb_channels));
+        if (av_samples_alloc(planes.data(), nullptr, encoder_->ch_layout.nb_channels, room, AV_SAMPLE_FMT_FLTP, 0) < 0)
+            return false;
+        const int n = swr_convert(resampler_, planes.data(), room, in, count);
+        const bool ok = n >= 0 && av_audio_fifo_write(fifo_, reinterpret_cast<void**>(planes.data()), n) == n;
+        av_freep(&planes[0]);
+        return ok;
+    }
+
+    void flushResampler() {
+        if (!resampler_) return;
+        const int room = swr_get_out_samples(resampler_, 0);
+        convert(nullptr, 0, room);
+    }
+
+    bool silence(std::int64_t samples) {
+        std::vector<float> zeros(4096, 0.0f);
+        std::vector<void*> planes(static_cast<std::size_t>(encoder_->ch_layout.nb_channels), zeros.data());
+        while (samples > 0) {
+            const int n = static_cast<int>(std::min<std::int64_t>(samples, 4096));
+            if (av_audio_fifo_write(fifo_, planes.data(), n) != n) return false;
+            samples -= n;
+        }
+        return true;
+    }
+
+    RemuxCodec encoder_;
+    SwrContext* resampler_ = nullptr;
+    AVAudioFifo* fifo_ = nullptr;
+    RemuxFrame frame_;
+    std::int64_t nextPts_ = AV_NOPTS_VALUE;
+};
+
+// The first packets of an input, read ahead until each kept track has given one: where
+// the input's pictures or sound begin. Later than 0 is a leading gap the input does not
+// keep; the sound's start-up padding does not count.
+std::int64_t remuxInputOrigin(RemuxInput& in, std::deque<RemuxPacket>& ahead, bool* cut) {
+    std::int64_t first[2] = {AV_NOPTS_VALUE, AV_NOPTS_VALUE};
+    const int wanted = (in.video >= 0 ? 1 : 0) + (in.audio >= 0 ? 1 : 0);
+    int seen = 0;
+    while (seen < wanted && ahead.size() < 500) {
+        RemuxPacket packet(av_packet_alloc());
+        if (!packet) break;
+        const int r = av_read_frame(in.format, packet.get());
+        if (r < 0) {
+            *cut = r != AVERROR_EOF;
+            break;
+        }
+        const int si = packet->stream_index;
+        const int kind = si == in.video ? 0 : si == in.audio ? 1 : -1;
+        if (kind >= 0 && first[kind] == AV_NOPTS_VALUE) {
+            std::int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (ts != AV_NOPTS_VALUE) {
+                const AVStream* s = in.format->streams[si];
+                if (kind == 1 && s->codecpar->sample_rate > 0)
+                    ts += av_rescale_q(remuxSkippedSamples(packet.get()), AVRational{1, s->codecpar->sample_rate},
+                                       s->time_base);
+                first[kind] = av_rescale_q(ts, s->time_base, AV_TIME_BASE_Q);
+                ++seen;
+            }
+        }
+        ahead.push_back(std::move(packet));
+    }
+    std::int64_t origin = INT64_MAX;
+    for (std::int64_t t : first)
+        if (t != AV_NOPTS_VALUE) origin = std::min(origin, t);
+    return origin == INT64_MAX || origin < 0 ? 0 : origin;
 }
 
 }  // namespace
@@ -70,24 +489,34 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
     std::vector<std::unique_ptr<RemuxInput>> ins;
     const AVStream* videoModel = nullptr;
     const AVStream* audioModel = nullptr;
+    bool copyVideo = true, copyAudio = true;
     for (const auto& path : inputs) {
         auto in = std::make_unique<RemuxInput>();
         if (!remuxOpenInput(path, *in, &result.error)) return result;
         if (in->video < 0 && in->audio < 0) {
-            result.error = "no video or audio stream in " + std::filesystem::path(path).filename().string();
+            result.error = "no video or audio stream in " + remuxName(path);
             return result;
         }
         const AVStream* v = in->video >= 0 ? in->format->streams[in->video] : nullptr;
         const AVStream* a = in->audio >= 0 ? in->format->streams[in->audio] : nullptr;
-        if ((v && videoModel && !remuxSameShape(v->codecpar, videoModel->codecpar)) ||
-            (a && audioModel && !remuxSameShape(a->codecpar, audioModel->codecpar))) {
-            result.error = "streams of " + std::filesystem::path(path).filename().string() + " differ from the others";
+        if (v && videoModel && !remuxSameShape(v, videoModel)) copyVideo = false;
+        if (a && audioModel && !remuxSameShape(a, audioModel)) copyAudio = false;
+        // A track to encode again is decoded: only what the reader decodes.
+        if ((!copyVideo && v && !remuxDecodable(v->codecpar->codec_id)) ||
+            (!copyAudio && a && !remuxDecodable(a->codecpar->codec_id))) {
+            result.error = "streams of " + remuxName(path) + " differ from the others and cannot be decoded";
             return result;
         }
         if (!videoModel) videoModel = v;
         if (!audioModel) audioModel = a;
         ins.push_back(std::move(in));
     }
+    if ((!copyVideo && !remuxDecodable(videoModel->codecpar->codec_id)) ||
+        (!copyAudio && !remuxDecodable(audioModel->codecpar->codec_id))) {
+        result.error = "streams differ and cannot be decoded";
+        return result;
+    }
+    result.reencoded = !copyVideo || !copyAudio;
 
     const std::string partial = output + ".part";
     AVFormatContext* out = nullptr;
@@ -108,23 +537,42 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
         }
     } guard{out, partial};
 
+    RemuxVideoEncoder videoEncoder;
+    RemuxAudioEncoder audioEncoder;
     int videoOut = -1, audioOut = -1;
     for (const AVStream* model : {videoModel, audioModel}) {
         if (!model) continue;
+        const bool isVideo = model == videoModel;
+        const bool copy = isVideo ? copyVideo : copyAudio;
         AVStream* o = avformat_new_stream(out, nullptr);
-        if (!o || avcodec_parameters_copy(o->codecpar, model->codecpar) < 0) {
+        if (!o) {
             result.error = "cannot make the output stream";
             return result;
         }
-        o->codecpar->codec_tag = 0;
-        o->time_base = model->time_base;
-        // A phone's picture keeps the turn it is shown with.
-        std::size_t size = 0;
-        if (const std::uint8_t* matrix = av_stream_get_side_data(model, AV_PKT_DATA_DISPLAYMATRIX, &size)) {
-            std::uint8_t* copy = av_stream_new_side_data(o, AV_PKT_DATA_DISPLAYMATRIX, size);
-            if (copy) std::memcpy(copy, matrix, size);
+        if (copy) {
+            if (avcodec_parameters_copy(o->codecpar, model->codecpar) < 0) {
+                result.error = "cannot make the output stream";
+                return result;
+            }
+            o->codecpar->codec_tag = 0;
+            o->time_base = model->time_base;
+            // A phone's picture keeps the turn it is shown with.
+            std::size_t size = 0;
+            if (const std::uint8_t* matrix = av_stream_get_side_data(model, AV_PKT_DATA_DISPLAYMATRIX, &size)) {
+                std::uint8_t* kept = av_stream_new_side_data(o, AV_PKT_DATA_DISPLAYMATRIX, size);
+                if (kept) std::memcpy(kept, matrix, size);
+            }
+        } else {
+            const bool opened = isVideo ? videoEncoder.open(model, out, &result.error)
+                                        : audioEncoder.open(model, out, &result.error);
+            AVCodecContext* enc = isVideo ? videoEncoder.context() : audioEncoder.context();
+            if (!opened || avcodec_parameters_from_context(o->codecpar, enc) < 0) {
+                if (result.error.empty()) result.error = "cannot make the output stream";
+                return result;
+            }
+            o->time_base = enc->time_base;
         }
-        (model == videoModel ? videoOut : audioOut) = o->index;
+        (isVideo ? videoOut : audioOut) = o->index;
     }
     if (avio_open(&out->pb, partial.c_str(), AVIO_FLAG_WRITE) < 0) {
         result.error = "cannot write the output";
@@ -135,73 +583,170 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
         return result;
     }
 
+    // Inputs come interleaved already: copied packets need no queue to reorder them; an
+    // encoder gives its packets late, so then the muxer interleaves.
+    const bool interleave = result.reencoded;
+    auto write = [&](AVPacket* packet) {
+        const int written = interleave ? av_interleaved_write_frame(out, packet) : av_write_frame(out, packet);
+        av_packet_unref(packet);
+        if (written < 0) return false;
+        ++result.packets;
+        return true;
+    };
+    auto sendEncoded = [&](int oi, AVRational from) {
+        return [&, oi, from](AVPacket* packet) {
+            av_packet_rescale_ts(packet, from, out->streams[oi]->time_base);
+            packet->stream_index = oi;
+            return write(packet);
+        };
+    };
+    RemuxPacket encodedHolder(av_packet_alloc());
+    RemuxFrame decodedHolder(av_frame_alloc());
+    if (!encodedHolder || !decodedHolder) {
+        result.error = "out of memory";
+        return result;
+    }
+    AVPacket* encoded = encodedHolder.get();
+    AVFrame* decoded = decodedHolder.get();
+
     // Every track of an input starts where the previous input ended as a whole (its
     // length, as its index gives it), so a part without sound leaves a silence rather than
-    // pulling the next part's sound forward. Times keep their place within the input: the
-    // sound's start-up padding (before time zero) overlaps the part before and is dropped
-    // at a join instead of pushing the sound later at each one.
-    std::vector<std::int64_t> next(out->nb_streams, 0);
+    // pulling the next part's sound forward. Times keep their place within the input from
+    // where its first track begins: the sound's start-up padding (before that) overlaps
+    // the part before and is dropped at a join instead of pushing the sound later at each
+    // one. Decode times stay increasing where a part's begin before its first picture.
+    std::vector<std::int64_t> next(out->nb_streams, AV_NOPTS_VALUE);
     std::int64_t partStart = 0;  // microseconds
-    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packetHolder(av_packet_alloc(),
-                                                               [](AVPacket* p) { av_packet_free(&p); });
-    AVPacket* packet = packetHolder.get();
     bool firstInput = true;
     for (auto& in : ins) {
         std::vector<int> kept(in->format->nb_streams, -1);
         if (in->video >= 0) kept[static_cast<unsigned>(in->video)] = videoOut;
         if (in->audio >= 0) kept[static_cast<unsigned>(in->audio)] = audioOut;
-        std::int64_t inputEnd = 0;  // microseconds, of what was read
+        RemuxCodec videoDecoder, audioDecoder;
+        int rotation = 0;
+        AVRational aspect{1, 1};
+        if (!copyVideo && in->video >= 0) {
+            const AVStream* s = in->format->streams[in->video];
+            videoDecoder = remuxOpenDecoder(s);
+            rotation = mediaStreamRotation(s);
+            aspect = av_guess_sample_aspect_ratio(in->format, const_cast<AVStream*>(s), nullptr);
+        }
+        if (!copyAudio && in->audio >= 0) {
+            audioDecoder = remuxOpenDecoder(in->format->streams[in->audio]);
+            audioEncoder.nextInput();
+        }
+        if ((!copyVideo && in->video >= 0 && !videoDecoder) || (!copyAudio && in->audio >= 0 && !audioDecoder)) {
+            result.error = "no decoder for a part";
+            return result;
+        }
         bool cut = false;
+        std::deque<RemuxPacket> ahead;
+        const std::int64_t origin = remuxInputOrigin(*in, ahead, &cut);
+        const std::int64_t shift = partStart - origin;  // microseconds
+        std::int64_t inputEnd = origin;                 // microseconds, of what was read
+
+        // Decoded frames of this input into their encoder; false stops the merge.
+        auto decodeInto = [&](AVCodecContext* decoder, bool isVideo, const AVPacket* packet) {
+            if (avcodec_send_packet(decoder, packet) < 0 && packet) return true;  // a broken packet: go on
+            for (;;) {
+                const int r = avcodec_receive_frame(decoder, decoded);
+                if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+                if (r < 0) return true;
+                std::int64_t ts = decoded->best_effort_timestamp;
+                if (ts == AV_NOPTS_VALUE) ts = decoded->pts;
+                const AVRational tb = decoder->pkt_timebase;
+                decoded->time_base = tb;
+                bool ok = true;
+                if (ts != AV_NOPTS_VALUE) {
+                    const std::int64_t at = av_rescale_q(ts, tb, AV_TIME_BASE_Q) + shift;
+                    if (isVideo) {
+                        ok = videoEncoder.put(decoded, rotation, aspect, std::max<std::int64_t>(0, at), &result.error) >= 0;
+                        ok = ok && videoEncoder.drain(encoded, false, sendEncoded(videoOut, videoEncoder.timeBase()));
+                    } else {
+                        ok = audioEncoder.put(decoded, at, &result.error) &&
+                             audioEncoder.drain(encoded, false, sendEncoded(audioOut, audioEncoder.context()->time_base));
+                    }
+                }
+                av_frame_unref(decoded);
+                if (!ok) {
+                    if (result.error.empty()) result.error = "cannot encode the merged file";
+                    return false;
+                }
+            }
+        };
+
         for (;;) {
-            const int r = av_read_frame(in->format, packet);
-            if (r < 0) {
-                cut = r != AVERROR_EOF;
-                if (cut) result.inputsCut = true;
+            RemuxPacket owned;
+            if (!ahead.empty()) {
+                owned = std::move(ahead.front());
+                ahead.pop_front();
+            } else if (!cut) {
+                owned.reset(av_packet_alloc());
+                if (!owned) {
+                    result.error = "out of memory";
+                    return result;
+                }
+                const int r = av_read_frame(in->format, owned.get());
+                if (r < 0) {
+                    cut = r != AVERROR_EOF;
+                    break;
+                }
+            } else {
                 break;
             }
+            AVPacket* packet = owned.get();
             const unsigned si = static_cast<unsigned>(packet->stream_index);
-            if (si >= kept.size() || kept[si] < 0) {
-                av_packet_unref(packet);
-                continue;
-            }
+            if (si >= kept.size() || kept[si] < 0) continue;
             const int oi = kept[si];
             AVStream* inStream = in->format->streams[si];
             AVStream* outStream = out->streams[oi];
+            const bool isVideo = oi == videoOut;
             if (packet->dts == AV_NOPTS_VALUE) packet->dts = packet->pts;
-            if (packet->dts == AV_NOPTS_VALUE) {
-                av_packet_unref(packet);
-                continue;
-            }
+            if (packet->dts == AV_NOPTS_VALUE) continue;
             const std::int64_t shown = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            if (!firstInput && inStream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
-                shown + std::max<std::int64_t>(packet->duration, 1) <= 0) {
-                av_packet_unref(packet);
-                continue;
-            }
+            const std::int64_t originHere = av_rescale_q(origin, AV_TIME_BASE_Q, inStream->time_base);
+            if (!firstInput && !isVideo && shown + std::max<std::int64_t>(packet->duration, 1) <= originHere) continue;
             inputEnd = std::max(inputEnd, av_rescale_q(shown + std::max<std::int64_t>(packet->duration, 0),
                                                        inStream->time_base, AV_TIME_BASE_Q));
+            if (AVCodecContext* decoder = isVideo ? videoDecoder.get() : audioDecoder.get()) {
+                if (!decodeInto(decoder, isVideo, packet)) return result;
+                continue;
+            }
             av_packet_rescale_ts(packet, inStream->time_base, outStream->time_base);
-            const std::int64_t shift = av_rescale_q(partStart, AV_TIME_BASE_Q, outStream->time_base);
-            packet->dts += shift;
-            if (packet->pts != AV_NOPTS_VALUE) packet->pts += shift;
-            if (!firstInput && packet->dts < next[oi]) packet->dts = next[oi];
+            const std::int64_t offset = av_rescale_q(shift, AV_TIME_BASE_Q, outStream->time_base);
+            packet->dts += offset;
+            if (packet->pts != AV_NOPTS_VALUE) packet->pts += offset;
+            if (next[oi] != AV_NOPTS_VALUE && packet->dts < next[oi]) packet->dts = next[oi];
             if (packet->pts != AV_NOPTS_VALUE && packet->pts < packet->dts) packet->pts = packet->dts;
-            next[oi] = packet->dts + std::max<std::int64_t>(packet->duration, 1);
+            // A picture's decode time only has to pass the last one; sound must not overlap.
+            next[oi] = packet->dts + (isVideo ? 1 : std::max<std::int64_t>(packet->duration, 1));
             packet->stream_index = oi;
             packet->pos = -1;
-            // Inputs come interleaved already: no queue to reorder them again.
-            const int written = av_write_frame(out, packet);
-            av_packet_unref(packet);
-            if (written < 0) {
+            if (!write(packet)) {
                 result.error = "cannot write a packet";
                 return result;
             }
-            ++result.packets;
         }
-        // The input's length from its index; what was read when it gives none or is cut.
-        const std::int64_t length = in->format->duration > 0 && !cut ? in->format->duration : inputEnd;
+        if (cut) result.inputsCut = true;
+        for (AVCodecContext* decoder : {videoDecoder.get(), audioDecoder.get()})
+            if (decoder && !decodeInto(decoder, decoder == videoDecoder.get(), nullptr)) return result;
+        // The input's length from its index (which counts from 0, not from its first
+        // track); what was read when it gives none or is cut.
+        const std::int64_t indexed = in->format->duration > origin && !cut ? in->format->duration : 0;
+        const std::int64_t length = (indexed > 0 ? indexed : inputEnd) - origin;
         partStart += std::max<std::int64_t>(0, length);
         firstInput = false;
+    }
+    if (videoEncoder.context() &&
+        (avcodec_send_frame(videoEncoder.context(), nullptr) < 0 ||
+         !videoEncoder.drain(encoded, true, sendEncoded(videoOut, videoEncoder.timeBase())))) {
+        result.error = "cannot encode the merged file";
+        return result;
+    }
+    if (audioEncoder.context() &&
+        !audioEncoder.drain(encoded, true, sendEncoded(audioOut, audioEncoder.context()->time_base))) {
+        result.error = "cannot encode the merged file";
+        return result;
     }
     if (av_write_trailer(out) < 0) {
         result.error = "cannot finish the output";

@@ -1,11 +1,14 @@
 #include "Platform/Media/MediaFileSupport.h"
 
 extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -22,6 +25,16 @@ extern "C" {
 #include "Platform/Media/MediaFile.h"
 
 namespace pf {
+
+int mediaStreamRotation(const AVStream* stream) {
+    std::size_t size = 0;
+    const std::uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(std::int32_t)) return 0;
+    const double angle = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(data));
+    if (angle != angle) return 0;
+    const long quarters = std::lround(-angle / 90.0);
+    return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+}
 
 bool mediaFilePictureFits(long width, long height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;

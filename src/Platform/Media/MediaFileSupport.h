@@ -6,9 +6,15 @@
 #include <memory>
 #include <string>
 
+struct AVStream;
+
 namespace pf {
 
 class MediaByteSource;
+
+// The clockwise turn (0, 90, 180, 270 degrees) a stream's display matrix asks for, to the
+// nearest quarter; 0 without one.
+int mediaStreamRotation(const AVStream* stream);
 
 // Whether a picture of this size may be decoded (the cap pictures have).
 bool mediaFilePictureFits(long width, long height);

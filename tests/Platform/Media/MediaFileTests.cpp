@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include "MediaSamples.h"
 #include "Platform/Foundation/BuildPaths.h"
@@ -113,13 +118,184 @@ TEST(MediaFile, RemuxJoinsPartsAndKeepsWhatIsReadableOfACutOne) {
     EXPECT_TRUE(mixedReader->info().hasAudio);
     EXPECT_EQ(mediaFileDecodeAll(*mixedReader).frames, 50);
 
-    // A part of another codec or size is refused and nothing is written.
-    for (const std::string& other : {sampleVideo(160, 120, 1, false), sampleVideo(320, 240, 1)}) {
-        const std::string odd = writeSample(dir, "odd.mp4", other);
-        auto refused = pf::mediaRemuxFiles({a, odd}, dir + "/refused.mp4");
-        EXPECT_FALSE(refused.ok);
-        EXPECT_FALSE(std::filesystem::exists(dir + "/refused.mp4"));
-        EXPECT_FALSE(std::filesystem::exists(dir + "/refused.mp4.part"));
+}
+
+// What a merged file holds, as decoded: its streams, each picture's time and size, and
+// where its sound starts and ends.
+struct MergedFacts {
+    unsigned streams = 0;
+    double duration = 0;
+    int rotation = 0;
+    std::vector<double> pictures;
+    std::set<std::pair<int, int>> sizes;
+    std::vector<std::pair<double, double>> sound;  // chunks: start, end
+    MediaFileReader::Step last = MediaFileReader::Step::End;
+};
+
+MergedFacts mergedFacts(const std::string& path) {
+    MergedFacts facts;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) == 0) {
+        facts.streams = format->nb_streams;
+        avformat_close_input(&format);
+    }
+    auto reader = MediaFileReader::openFile(path);
+    EXPECT_TRUE(reader) << path;
+    if (!reader) return facts;
+    facts.duration = reader->info().duration;
+    facts.rotation = reader->info().rotation;
+    pf::MediaVideoFrame frame;
+    pf::MediaAudioChunk chunk;
+    for (int i = 0; i < 5000; ++i) {
+        facts.last = reader->next(&frame, &chunk);
+        if (facts.last == MediaFileReader::Step::Video) {
+            facts.pictures.push_back(frame.time);
+            facts.sizes.insert({frame.bitmap->width, frame.bitmap->height});
+        } else if (facts.last == MediaFileReader::Step::Audio) {
+            facts.sound.push_back({chunk.time, chunk.time + static_cast<double>(chunk.samples.size()) / 48000});
+        } else {
+            break;
+        }
+    }
+    return facts;
+}
+
+// The first picture at or after `t`, and the first sound chunk starting at or after it.
+double mergedPictureFrom(const MergedFacts& f, double t) {
+    for (double p : f.pictures)
+        if (p >= t - 1e-3) return p;
+    return -1;
+}
+double mergedSoundFrom(const MergedFacts& f, double t) {
+    for (const auto& c : f.sound)
+        if (c.first >= t - 1e-3) return c.first;
+    return -1;
+}
+
+kvr::sandbox::SampleVideoShape mediaShape(int width, int height, double seconds, bool video = true, bool audio = true) {
+    auto shape = kvr::testing::sampleShape(width, height, seconds, true, audio);
+    shape.video = video;
+    return shape;
+}
+
+TEST(MediaFile, RemuxOfPartsThatDifferEncodesThemToTheFirstPartsShape) {
+    struct Case {
+        const char* name;
+        std::vector<kvr::sandbox::SampleVideoShape> parts;
+        std::pair<int, int> size;  // of every merged picture
+        double duration;
+        // Where a join's picture and sound must both start, after a part with both.
+        std::vector<double> joins;
+        double soundStarts = 0;
+    };
+    auto mpeg4 = mediaShape(160, 120, 1);
+    mpeg4.h264 = false;
+    auto turned = mediaShape(160, 120, 1);
+    turned.rotation = 90;
+    const std::vector<Case> cases = {
+        {"two sizes", {mediaShape(160, 120, 1), mediaShape(320, 240, 2)}, {160, 120}, 3, {1}},
+        {"larger first, and a wider part padded", {mediaShape(320, 240, 1), mediaShape(160, 90, 1)}, {320, 240}, 2, {1}},
+        {"another codec", {mediaShape(160, 120, 1), mpeg4}, {160, 120}, 2, {1}},
+        {"a turned part among upright ones", {mediaShape(160, 120, 1), turned, mediaShape(160, 120, 1)}, {160, 120}, 3,
+         {1, 2}},
+        // A silent part, then one of another size: its sound starts with its picture.
+        {"silent first", {mediaShape(160, 120, 1, true, false), mediaShape(320, 240, 1)}, {160, 120}, 2, {}, 1},
+        // A part of sound alone between two sizes: the next picture comes where it ended.
+        {"sound only between", {mediaShape(160, 120, 1), mediaShape(0, 0, 1, false), mediaShape(240, 180, 1)},
+         {160, 120}, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = pf::testing::freshDirectory("MediaFile/remuxDiffer");
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < c.parts.size(); ++i)
+            paths.push_back(writeSample(dir, "p" + std::to_string(i) + ".mp4", kvr::testing::shapedSample(c.parts[i])));
+        const auto merged = pf::mediaRemuxFiles(paths, dir + "/all.mp4");
+        ASSERT_TRUE(merged.ok) << merged.error;
+        EXPECT_TRUE(merged.reencoded);
+        EXPECT_NEAR(merged.duration, c.duration, 0.05);
+        const auto f = mergedFacts(dir + "/all.mp4");
+        EXPECT_EQ(f.last, MediaFileReader::Step::End);
+        EXPECT_EQ(f.streams, 2u);
+        EXPECT_EQ(f.rotation, 0);
+        EXPECT_NEAR(f.duration, c.duration, 0.1);
+        EXPECT_EQ(f.sizes, (std::set<std::pair<int, int>>{c.size}));
+        ASSERT_FALSE(f.pictures.empty());
+        ASSERT_FALSE(f.sound.empty());
+        EXPECT_NEAR(f.sound.front().first, c.soundStarts, 0.03);
+        EXPECT_NEAR(f.sound.back().second, c.duration, 0.08);
+        EXPECT_NEAR(f.pictures.back(), c.duration - 0.04, 0.045);
+        for (double join : c.joins) {
+            EXPECT_NEAR(mergedPictureFrom(f, join), join, 0.021) << join;
+            EXPECT_NEAR(mergedSoundFrom(f, join - 0.01), join, 0.03) << join;
+        }
+        if (std::string(c.name) == "sound only between") EXPECT_NEAR(mergedPictureFrom(f, 1.5), 2.0, 0.021);
+    }
+
+    // The padding is black and the picture is whole: a 16:9 part on a 4:3 picture.
+    const std::string dir = pf::testing::freshDirectory("MediaFile/remuxPad");
+    const auto first = writeSample(dir, "a.mp4", kvr::testing::shapedSample(mediaShape(160, 120, 1)));
+    const auto wide = writeSample(dir, "b.mp4", kvr::testing::shapedSample(mediaShape(320, 180, 1)));
+    ASSERT_TRUE(pf::mediaRemuxFiles({first, wide}, dir + "/all.mp4").ok);
+    auto image = pf::mediaThumbnailAtTime(dir + "/all.mp4", 1.5);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 160);
+    for (int y : {2, 117}) EXPECT_LT(image->rgbaAtPixel(80, y)[0], 24) << y;  // above and below: black
+    EXPECT_GT(image->rgbaAtPixel(80, 60)[0] + image->rgbaAtPixel(80, 60)[1], 60);  // the picture
+}
+
+TEST(MediaFile, RemuxOfPartsWithOddStartTimesKeepsEachPartInStep) {
+    struct Case {
+        const char* name;
+        double videoStart, audioStart;
+        int bFrames;
+        int rotation;
+    };
+    const std::vector<Case> cases = {
+        {"both start late", 0.5, 0.5, 0, 0},
+        {"sound before the picture", 0.4, 0.2, 0, 0},
+        {"picture before the sound", 0.2, 0.4, 0, 0},
+        {"decode times before 0", 0, 0, 2, 0},
+        {"turned, late, with B-frames", 0.3, 0.3, 2, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shape = mediaShape(160, 120, 1);
+        shape.videoStartSeconds = c.videoStart;
+        shape.audioStartSeconds = c.audioStart;
+        shape.bFrames = c.bFrames;
+        shape.rotation = c.rotation;
+        const std::string dir = pf::testing::freshDirectory("MediaFile/remuxOdd");
+        const std::string bytes = kvr::testing::shapedSample(shape);
+        const std::string a = writeSample(dir, "a.mp4", bytes), b = writeSample(dir, "b.mp4", bytes);
+        const auto merged = pf::mediaRemuxFiles({a, b, a}, dir + "/all.mp4");
+        ASSERT_TRUE(merged.ok) << merged.error;
+        EXPECT_FALSE(merged.reencoded);
+        // Each part as it is alone: from its first track's start to its end.
+        const auto alone = mergedFacts(a);
+        ASSERT_FALSE(alone.pictures.empty());
+        ASSERT_FALSE(alone.sound.empty());
+        const double part = std::max(alone.pictures.back() + 0.04, alone.sound.back().second);
+        EXPECT_NEAR(part, 1 + std::abs(c.videoStart - c.audioStart), 0.05);
+        const auto f = mergedFacts(dir + "/all.mp4");
+        EXPECT_EQ(f.last, MediaFileReader::Step::End);
+        EXPECT_EQ(f.rotation, c.rotation);
+        EXPECT_EQ(f.pictures.size(), 75u);
+        EXPECT_NEAR(merged.duration, 3 * part, 0.03);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(mergedPictureFrom(f, k * part), k * part + alone.pictures.front(), 0.021) << k;
+            EXPECT_NEAR(mergedSoundFrom(f, k * part + alone.sound.front().first - 0.01),
+                        k * part + alone.sound.front().first, 0.03)
+                << k;
+        }
+        // Each picture once, in order.
+        EXPECT_TRUE(std::is_sorted(f.pictures.begin(), f.pictures.end()));
+        EXPECT_EQ(std::adjacent_find(f.pictures.begin(), f.pictures.end()), f.pictures.end());
+
+        // The thumbnail of such a part is its first picture, turned as shown.
+        auto image = pf::mediaThumbnailAtTime(a, 1.0 / 60);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.rotation == 90 ? 120 : 160);
     }
 }
 

@@ -14,20 +14,25 @@
 
 namespace kvr::testing {
 
+inline kvr::sandbox::SampleVideoShape sampleShape(int width, int height, double seconds, bool h264 = true,
+                                                  bool audio = true) {
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.seconds = seconds;
+    shape.h264 = h264;
+    shape.audio = audio;
+    return shape;
+}
+
 inline const std::string& sampleVideo(int width = 160, int height = 120, double seconds = 1, bool h264 = true,
                                       bool audio = true) {
     static std::map<std::tuple<int, int, double, bool, bool>, std::string> made;
     auto key = std::make_tuple(width, height, seconds, h264, audio);
     auto found = made.find(key);
     if (found == made.end()) {
-        kvr::sandbox::SampleVideoShape shape;
-        shape.width = width;
-        shape.height = height;
-        shape.seconds = seconds;
-        shape.h264 = h264;
-        shape.audio = audio;
         std::string error;
-        std::string bytes = kvr::sandbox::makeSampleVideo(shape, &error);
+        std::string bytes = kvr::sandbox::makeSampleVideo(sampleShape(width, height, seconds, h264, audio), &error);
         EXPECT_FALSE(bytes.empty()) << error;
         found = made.emplace(key, std::move(bytes)).first;
     }

@@ -304,8 +304,9 @@ void ScreenRecorderManager::mergeVideoWithDataArrayAndFilePathStartAndFileInfoAn
         }
         const auto result = readable.empty() ? pf::MediaRemuxResult{} : pf::mediaRemuxFiles(readable, output);
         if (result.ok) {
-            // A part cut short gives less than its index claims: what was readable is all.
-            if (result.inputsCut) expected = result.duration;
+            // What the parts give as the remux joined them: a part cut short gives less than
+            // its index claims, and a part's leading gap before its first track is not kept.
+            expected = result.duration;
             // Only what went into the merged file goes; an unreadable part stays until the
             // lesson is sent (removeVideoParts).
             const double seconds =

@@ -1,10 +1,11 @@
 #pragma once
 // The signed-in teacher's classroom recordings: the folders ("video/<uid>/new/" for what
 // is not sent yet, ".../old/" for what is), the names of a lesson's part files, the merge
-// of the parts into one MPEG-4 file (a remux, no re-encoding) with its thumbnail and
-// duration, the repair of lessons left unmerged once the new folder has been quiet for
-// 5 s, the hand-over to the recording upload queue, and the size and clean-up queries.
-// A part is deleted only after the merged file opened and its length matched the parts'.
+// of the parts into one MPEG-4 file (a remux; a track whose parts differ in size or codec
+// is encoded again) with its thumbnail and duration, the repair of lessons left unmerged
+// once the new folder has been quiet for 5 s, the hand-over to the recording upload queue, and the size and clean-up queries.
+// A part is deleted only after the merged file opened and its length matched what the
+// parts gave.
 
 #include <cstdint>
 #include <functional>
