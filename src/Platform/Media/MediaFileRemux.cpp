@@ -102,6 +102,11 @@ bool remuxDecodable(AVCodecID id) {
 
 RemuxCodec remuxOpenDecoder(const AVStream* stream) {
     if (!remuxDecodable(stream->codecpar->codec_id)) return nullptr;
+    // A size the index gives must fit (MPEG-4 video may give none: its frames are checked).
+    const AVCodecParameters* par = stream->codecpar;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO && (par->width || par->height) &&
+        !mediaFilePictureFits(par->width, par->height))
+        return nullptr;
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
     RemuxCodec ctx(avcodec_alloc_context3(codec));
@@ -359,7 +364,9 @@ public:
         const std::int64_t want = av_rescale_q(at, AV_TIME_BASE_Q, encoder_->time_base);
         if (nextPts_ == AV_NOPTS_VALUE) nextPts_ = std::max<std::int64_t>(0, want);
         const std::int64_t queued = nextPts_ + av_audio_fifo_size(fifo_) + swr_get_delay(resampler_, encoder_->sample_rate);
-        if (want - queued > encoder_->sample_rate / 20 && !silence(want - queued)) {
+        // A gap larger than a minute is a lie of the part's times: the sound goes on.
+        const std::int64_t gap = std::min<std::int64_t>(want - queued, 60 * static_cast<std::int64_t>(encoder_->sample_rate));
+        if (gap > encoder_->sample_rate / 20 && !silence(gap)) {
             *error = "out of memory";
             return false;
         }

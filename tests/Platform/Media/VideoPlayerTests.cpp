@@ -159,6 +159,14 @@ struct ClockedDevice {
 
 class VideoPlayerShapesTest : public VideoPlayerTest {
 protected:
+    // A 160 x 120 sample of `seconds`.
+    static SampleVideoShape small(double seconds) {
+        SampleVideoShape shape;
+        shape.width = 160;
+        shape.height = 120;
+        shape.seconds = seconds;
+        return shape;
+    }
     std::string write(const SampleVideoShape& shape, const std::string& name) {
         return writeSample(pf::testing::freshDirectory("VideoPlayerShapes/" + name), name,
                            kvr::testing::shapedSample(shape));
@@ -304,10 +312,7 @@ TEST_F(VideoPlayerShapesTest, StartTimesAwayFromZeroPlayInStepAndEndOnce) {
     } cases[] = {{"stream-fragments.mp4", 10, 0, 2, true}, {"late-pictures.mp4", 0, 0.5, 2.5, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleVideoShape shape;
-        shape.width = 160;
-        shape.height = 120;
-        shape.seconds = 2;
+        SampleVideoShape shape = small(2);
         shape.startAt = c.startAt;
         shape.videoLate = c.videoLate;
         shape.fragmented = c.fragmented;
@@ -378,10 +383,7 @@ TEST_F(VideoPlayerShapesTest, TurnedAndWidePixelsAreShownAsMeant) {
         int width, height;  // as shown
     } cases[] = {{90, 1, 1, 120, 160}, {270, 1, 1, 120, 160}, {180, 1, 1, 160, 120}, {0, 4, 3, 213, 120}};
     for (const auto& c : cases) {
-        SampleVideoShape shape;
-        shape.width = 160;
-        shape.height = 120;
-        shape.seconds = 1;
+        SampleVideoShape shape = small(1);
         shape.rotation = c.rotation;
         shape.pixelAspectNum = c.aspectNum;
         shape.pixelAspectDen = c.aspectDen;

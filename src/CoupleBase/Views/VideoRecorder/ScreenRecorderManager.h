@@ -3,7 +3,8 @@
 // is not sent yet, ".../old/" for what is), the names of a lesson's part files, the merge
 // of the parts into one MPEG-4 file (a remux; a track whose parts differ in size or codec
 // is encoded again) with its thumbnail and duration, the repair of lessons left unmerged
-// once the new folder has been quiet for 5 s, the hand-over to the recording upload queue, and the size and clean-up queries.
+// once the new folder has been quiet for 5 s, the hand-over to the recording upload
+// queue, and the size and clean-up queries.
 // A part is deleted only after the merged file opened and its length matched what the
 // parts gave.
 
