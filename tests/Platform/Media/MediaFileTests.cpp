@@ -192,7 +192,7 @@ TEST(MediaFile, RemuxOfPartsThatDifferEncodesThemToTheFirstPartsShape) {
     mpeg4.h264 = false;
     auto turned = mediaShape(160, 120, 1);
     turned.rotation = 90;
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"two sizes", {mediaShape(160, 120, 1), mediaShape(320, 240, 2)}, {160, 120}, 3, {1}},
         {"larger first, and a wider part padded", {mediaShape(320, 240, 1), mediaShape(160, 90, 1)}, {320, 240}, 2, {1}},
         {"another codec", {mediaShape(160, 120, 1), mpeg4}, {160, 120}, 2, {1}},
@@ -203,7 +203,24 @@ TEST(MediaFile, RemuxOfPartsThatDifferEncodesThemToTheFirstPartsShape) {
         // A part of sound alone between two sizes: the next picture comes where it ended.
         {"sound only between", {mediaShape(160, 120, 1), mediaShape(0, 0, 1, false), mediaShape(240, 180, 1)},
          {160, 120}, 3, {}},
+        // The first part is turned: the merged pictures stand upright at its shown size.
+        {"turned first", {turned, mediaShape(320, 240, 1)}, {120, 160}, 2, {1}},
+        // Sound alone first (it ends with its last whole frame, at 0.982 s): the pictures
+        // begin where it ended, in the first picture's size.
+        {"sound only first", {mediaShape(0, 0, 1, false), mediaShape(160, 120, 1), mediaShape(320, 240, 1)},
+         {160, 120}, 2.982, {0.982, 1.982}},
     };
+    // Many parts of changing sizes: every join in step, and the short stretch without sound
+    // at each part's end does not add up to sound ahead of the pictures.
+    {
+        Case many{"many parts", {}, {160, 120}, 6, {}};
+        const std::pair<int, int> sizes[] = {{160, 120}, {320, 240}, {240, 180}};
+        for (int i = 0; i < 6; ++i) {
+            many.parts.push_back(mediaShape(sizes[i % 3].first, sizes[i % 3].second, 1));
+            if (i > 0) many.joins.push_back(i);
+        }
+        cases.push_back(many);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = pf::testing::freshDirectory("MediaFile/remuxDiffer");
