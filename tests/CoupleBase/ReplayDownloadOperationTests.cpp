@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/FileManager.h"
 #include "ReplayFileServer.h"
+#include "WholeBodyServer.h"
 
 namespace kvr::testing {
 namespace {
@@ -241,6 +242,55 @@ TEST_F(ReplayDownloadOperation, CancelledWhileRunningEndsWithoutReport) {
     EXPECT_TRUE(op->isFinished());
     EXPECT_EQ(calls.load(), 0);
     EXPECT_FALSE(pf::FileManager::fileExistsAtPath(pathOf("gate_body")));
+}
+
+// A resumed transfer whose server ignores the Range (200 with the whole file) or answers
+// it with another part than asked (206 from 0): the lesson's file ends whole or not at
+// all, and no later try takes a wrongly joined file as complete.
+TEST_F(ReplayDownloadOperation, ARangeIgnoredOrAnsweredWronglyNeverJoinsAWrongFile) {
+    const std::string body = patternedBytes(40000, 11);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                             "\r\nConnection: close\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string ranged;  // the reply to a GET with a Range
+        bool success;        // on the first try
+    };
+    const Case cases[] = {
+        {"whole_body", head + body, true},
+        {"shifted_body",
+         "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-" + std::to_string(body.size() - 1) + "/" +
+             std::to_string(body.size()) + "\r\nContent-Length: " + std::to_string(body.size()) +
+             "\r\nConnection: close\r\n\r\n" + body,
+         false},
+        {"short_range",
+         "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 30000-39999/" + std::to_string(body.size()) +
+             "\r\nContent-Length: 10000\r\nConnection: close\r\n\r\n" + body.substr(30000),
+         false},
+    };
+    WholeBodyServer server;
+    ASSERT_TRUE(server.start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.script(c.name, [&](const std::string& range, int get) {
+            if (get == 0) return head;  // HEAD
+            return range.empty() ? head + body : c.ranged;
+        });
+        writeLocal(std::string("tmp_") + c.name, body.substr(0, 10000));
+        auto file = record(c.name);
+        file->setUrl(server.url(c.name));
+        Ends first = run(file);
+        EXPECT_EQ(first.calls, 1);
+        EXPECT_EQ(first.success, c.success) << first.message;
+        if (first.success) EXPECT_TRUE(contents(pathOf(c.name)) == body);
+        // However often it is tried again, a file said to be complete is the server's.
+        for (int again = 0; again < 3; ++again) {
+            Ends later = run(file);
+            EXPECT_EQ(later.calls, 1);
+            if (later.success) EXPECT_TRUE(contents(pathOf(c.name)) == body) << again;
+            EXPECT_FALSE(pf::FileManager::fileExistsAtPath(pathOf(c.name)) && contents(pathOf(c.name)) != body);
+        }
+    }
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ struct HttpRequest {
     // When set, the body is written to this file (created or truncated) instead of
     // memory, with no size limit; the response's body stays empty.
     std::string bodyFilePath;
-    // With bodyFilePath: a partial answer (206) is appended to the file as it stands;
-    // any other answer still replaces it. For resuming a download with setRange.
+    // With bodyFilePath: a partial answer (206) is appended to the file as it stands when
+    // its Content-Range starts at the file's end (else the transfer fails and the file is
+    // kept); any other answer still replaces it. For resuming a download with setRange.
     bool appendToBodyFile = false;
     // With bodyFilePath: a body growing past this many bytes fails (error Other) instead
     // of filling the disk; 0: no limit.

@@ -51,6 +51,8 @@ struct HttpTask::State {
     std::FILE* bodyFile = nullptr;
     bool bodyStarted = false;
     std::uint64_t bodyFileWritten = 0;
+    // A partial answer that does not start at the end of the file it would extend.
+    bool wrongRange = false;
 
     ~State() { release(); }
     void release() {

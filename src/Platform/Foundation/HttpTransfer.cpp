@@ -1,6 +1,7 @@
 // Setting up one transfer's curl handle, reading what arrives, and ending it.
 
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,18 @@ bool idleTooLong(HttpTaskState& s) {
     return s.idleExpired;
 }
 
+// The first byte a 206 answer's Content-Range ("bytes F-L/T") names is the file's length.
+bool startsAtFileEnd(HttpTaskState& s) {
+    const std::string range = trimmed(s.response.headers.get("Content-Range"));
+    if (range.rfind("bytes ", 0) != 0) return false;
+    std::uint64_t first = 0;
+    const char* begin = range.data() + 6;
+    auto [ptr, ec] = std::from_chars(begin, range.data() + range.size(), first);
+    struct stat file {};
+    return ec == std::errc() && ptr != begin && *ptr == '-' && std::fflush(s.bodyFile) == 0 &&
+           fstat(fileno(s.bodyFile), &file) == 0 && static_cast<std::uint64_t>(file.st_size) == first;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<HttpTaskState*>(user);
     const size_t n = size * count;
@@ -58,6 +71,11 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
             if (state->request.appendToBodyFile && status != 206 &&
                 (std::fflush(state->bodyFile) != 0 || ftruncate(fileno(state->bodyFile), 0) != 0))
                 return 0;
+            // A part from elsewhere than the file's end would join two pieces that do not meet.
+            if (state->request.appendToBodyFile && status == 206 && !startsAtFileEnd(*state)) {
+                state->wrongRange = true;
+                return 0;
+            }
         }
         const std::uint64_t limit = state->request.maxBodyFileBytes;
         if (limit && n > limit - std::min<std::uint64_t>(limit, state->bodyFileWritten)) {
@@ -277,6 +295,7 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
     if (s.bodyFile && std::fflush(s.bodyFile) != 0 && code == CURLE_OK) code = CURLE_WRITE_ERROR;
     if (s.tooLarge) code = CURLE_FILESIZE_EXCEEDED;
     if (s.conflictingLength) code = CURLE_WEIRD_SERVER_REPLY;
+    if (s.wrongRange) code = CURLE_RANGE_ERROR;
     if (s.idleExpired) code = CURLE_OPERATION_TIMEDOUT;
     s.response.error = kindOf(code);
     if (code == CURLE_OK) {
@@ -286,6 +305,8 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
         s.response.body.clear();
         if (s.conflictingLength && !s.idleExpired)
             s.response.errorText = "conflicting Content-Length fields";
+        else if (s.wrongRange && !s.idleExpired)
+            s.response.errorText = "the answer's range is not the part asked for";
         else if (code == CURLE_FILESIZE_EXCEEDED || s.idleExpired || !s.errorBuffer[0])
             s.response.errorText = curl_easy_strerror(code);
         else

@@ -97,6 +97,11 @@ constexpr std::size_t kMediaFileAheadBytes = 32u << 20;
 
 constexpr int kMediaFileIoBufferBytes = 64 * 1024;
 
+// Sound whose time is further than this from where the sound before it ended follows its
+// own time: the short gaps at the joins of a merged recording would otherwise add up and
+// put the sound ahead of the pictures. Times of sound that runs on agree to the sample.
+constexpr double kMediaFileAudioGapFollowed = 0.02;
+
 }  // namespace
 
 std::shared_ptr<MediaByteSource> mediaFileByteSource(const std::string& path) {
@@ -406,7 +411,8 @@ struct MediaFileReader::Impl {
         } else {
             if (keep) {
                 // Sound follows its own times after a seek, and across a gap in the track.
-                if (resampler && (dropBefore >= 0 || (t >= 0 && std::abs(t - audioNext) > 0.1))) audioNext = t;
+                if (resampler && (dropBefore >= 0 || (t >= 0 && std::abs(t - audioNext) > kMediaFileAudioGapFollowed)))
+                    audioNext = t;
                 ok = toSamples(frame, t, audio);
                 *step = Step::Audio;
             }

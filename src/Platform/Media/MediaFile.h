@@ -112,10 +112,10 @@ struct MediaRemuxResult {
 // one video track and one audio track, as far as any input has one; every input starts
 // where the one before it ended, in all tracks (an input without sound leaves a silence),
 // from where its own first track begins, and the sound's start-up padding is not repeated
-// at a join. Where every input's track has the same codec, set-up and shape, its packets
-// are copied (a picture's turn is kept); else that track is decoded and encoded again in
-// the first input's shape: pictures upright at the first input's shown size, each whole
-// and centred on black; sound at its rate and channels. What of an input is readable is
+// at a join. Where every input's track has the same codec, set-up and shape throughout,
+// its packets are copied (a picture's turn is kept); else that track is decoded and
+// encoded again in the first input's shape: pictures upright at the first input's shown
+// size, each whole and centred on black; sound at its rate and channels. What of an input is readable is
 // kept and a cut or broken tail is left out (the repair of a recording is the remux of one
 // input). The output is written to a temporary name, renamed when complete and removed on
 // failure.

@@ -482,10 +482,42 @@ std::int64_t remuxInputOrigin(RemuxInput& in, std::deque<RemuxPacket>& ahead, bo
     return origin == INT64_MAX || origin < 0 ? 0 : origin;
 }
 
-}  // namespace
+// An H.264 picture that brings a sequence set the track's set-up does not hold: its size
+// may change there, which copied packets would keep.
+bool remuxBringsNewSetUp(const AVPacket* packet, const AVStream* stream) {
+    const AVCodecParameters* par = stream->codecpar;
+    if (par->codec_id != AV_CODEC_ID_H264 || par->extradata_size < 7 || par->extradata[0] != 1) return false;
+    const std::uint8_t* x = par->extradata;
+    const std::size_t xSize = static_cast<std::size_t>(par->extradata_size);
+    const std::size_t lengthSize = (x[4] & 3u) + 1;
+    std::vector<std::pair<const std::uint8_t*, std::size_t>> known;
+    for (std::size_t at = 6, n = x[5] & 31u; n > 0 && at + 2 <= xSize; --n) {
+        const std::size_t size = static_cast<std::size_t>(x[at]) << 8 | x[at + 1];
+        if (at + 2 + size > xSize) break;
+        known.emplace_back(x + at + 2, size);
+        at += 2 + size;
+    }
+    const std::size_t total = packet->size > 0 ? static_cast<std::size_t>(packet->size) : 0;
+    for (std::size_t at = 0; at + lengthSize <= total;) {
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < lengthSize; ++i) size = size << 8 | packet->data[at + i];
+        at += lengthSize;
+        if (size == 0 || size > total - at) break;
+        const std::uint8_t* nal = packet->data + at;
+        if ((nal[0] & 31u) == 7 && std::none_of(known.begin(), known.end(), [&](const auto& k) {
+                return k.second == size && std::memcmp(k.first, nal, size) == 0;
+            }))
+            return true;
+        at += size;
+    }
+    return false;
+}
 
-MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const std::string& output) {
-    mediaFileQuietLogs();
+// One pass of the remux; `videoAgain` encodes the pictures again whatever their shape.
+// A copied picture track whose set-up changes part way stops the pass with
+// `setUpChanged` set.
+MediaRemuxResult remuxJoin(const std::vector<std::string>& inputs, const std::string& output, bool videoAgain,
+                           bool* setUpChanged) {
     MediaRemuxResult result;
     if (inputs.empty()) {
         result.error = "no input";
@@ -496,7 +528,7 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
     std::vector<std::unique_ptr<RemuxInput>> ins;
     const AVStream* videoModel = nullptr;
     const AVStream* audioModel = nullptr;
-    bool copyVideo = true, copyAudio = true;
+    bool copyVideo = !videoAgain, copyAudio = true;
     for (const auto& path : inputs) {
         auto in = std::make_unique<RemuxInput>();
         if (!remuxOpenInput(path, *in, &result.error)) return result;
@@ -719,6 +751,11 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
                 if (!decodeInto(decoder, isVideo, packet)) return result;
                 continue;
             }
+            if (isVideo && setUpChanged && remuxBringsNewSetUp(packet, inStream)) {
+                *setUpChanged = true;
+                result.error = "the picture's set-up changes within " + remuxName(inputs[&in - ins.data()]);
+                return result;
+            }
             av_packet_rescale_ts(packet, inStream->time_base, outStream->time_base);
             const std::int64_t offset = av_rescale_q(shift, AV_TIME_BASE_Q, outStream->time_base);
             packet->dts += offset;
@@ -776,6 +813,17 @@ MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const s
     }
     guard.keep = true;
     result.ok = true;
+    return result;
+}
+
+}  // namespace
+
+MediaRemuxResult mediaRemuxFiles(const std::vector<std::string>& inputs, const std::string& output) {
+    mediaFileQuietLogs();
+    bool setUpChanged = false;
+    MediaRemuxResult result = remuxJoin(inputs, output, false, &setUpChanged);
+    // Pictures that change their size within a part are all drawn again at one size.
+    if (setUpChanged) result = remuxJoin(inputs, output, true, nullptr);
     return result;
 }
 

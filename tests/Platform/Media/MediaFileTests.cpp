@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -192,7 +194,7 @@ TEST(MediaFile, RemuxOfPartsThatDifferEncodesThemToTheFirstPartsShape) {
     mpeg4.h264 = false;
     auto turned = mediaShape(160, 120, 1);
     turned.rotation = 90;
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"two sizes", {mediaShape(160, 120, 1), mediaShape(320, 240, 2)}, {160, 120}, 3, {1}},
         {"larger first, and a wider part padded", {mediaShape(320, 240, 1), mediaShape(160, 90, 1)}, {320, 240}, 2, {1}},
         {"another codec", {mediaShape(160, 120, 1), mpeg4}, {160, 120}, 2, {1}},
@@ -203,7 +205,24 @@ TEST(MediaFile, RemuxOfPartsThatDifferEncodesThemToTheFirstPartsShape) {
         // A part of sound alone between two sizes: the next picture comes where it ended.
         {"sound only between", {mediaShape(160, 120, 1), mediaShape(0, 0, 1, false), mediaShape(240, 180, 1)},
          {160, 120}, 3, {}},
+        // The first part is turned: the merged pictures stand upright at its shown size.
+        {"turned first", {turned, mediaShape(320, 240, 1)}, {120, 160}, 2, {1}},
+        // Sound alone first (it ends with its last whole frame, at 0.982 s): the pictures
+        // begin where it ended, in the first picture's size.
+        {"sound only first", {mediaShape(0, 0, 1, false), mediaShape(160, 120, 1), mediaShape(320, 240, 1)},
+         {160, 120}, 2.982, {0.982, 1.982}},
     };
+    // Many parts of changing sizes: every join in step, and the short stretch without sound
+    // at each part's end does not add up to sound ahead of the pictures.
+    {
+        Case many{"many parts", {}, {160, 120}, 6, {}};
+        const std::pair<int, int> sizes[] = {{160, 120}, {320, 240}, {240, 180}};
+        for (int i = 0; i < 6; ++i) {
+            many.parts.push_back(mediaShape(sizes[i % 3].first, sizes[i % 3].second, 1));
+            if (i > 0) many.joins.push_back(i);
+        }
+        cases.push_back(many);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = pf::testing::freshDirectory("MediaFile/remuxDiffer");
@@ -242,6 +261,92 @@ TEST(MediaFile, RemuxOfPartsThatDifferEncodesThemToTheFirstPartsShape) {
     EXPECT_EQ(image->pixelWidth(), 160);
     for (int y : {2, 117}) EXPECT_LT(image->rgbaAtPixel(80, y)[0], 24) << y;  // above and below: black
     EXPECT_GT(image->rgbaAtPixel(80, 60)[0] + image->rgbaAtPixel(80, 60)[1], 60);  // the picture
+}
+
+// A part whose picture size changes mid-way (a screen turned while it was recorded): its
+// pictures at `first` for one second, then at `second` for one more, in one H.264 track
+// whose set-up comes with its pictures. Pictures only. Empty when no H.264 encoder.
+std::string mediaFileResizedPart(const std::string& path, std::pair<int, int> first, std::pair<int, int> second) {
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    AVFormatContext* out = nullptr;
+    if (!codec || avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str()) < 0) return {};
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    bool ok = stream && packet && frame && avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
+    bool headerWritten = false;
+    std::int64_t pts = 0;
+    for (const auto& [w, h] : {first, second}) {
+        AVCodecContext* enc = ok ? avcodec_alloc_context3(codec) : nullptr;
+        ok = enc != nullptr;
+        if (ok) {
+            enc->width = w;
+            enc->height = h;
+            enc->pix_fmt = AV_PIX_FMT_YUV420P;
+            enc->time_base = AVRational{1, 25};
+            enc->framerate = AVRational{25, 1};
+            enc->gop_size = 25;
+            enc->max_b_frames = 0;
+            AVDictionary* opts = nullptr;
+            av_dict_set(&opts, "preset", "ultrafast", 0);
+            ok = avcodec_open2(enc, codec, &opts) >= 0;
+            av_dict_free(&opts);
+        }
+        if (ok && !headerWritten) {
+            ok = avcodec_parameters_from_context(stream->codecpar, enc) >= 0;
+            stream->time_base = AVRational{1, 25};
+            ok = ok && avformat_write_header(out, nullptr) >= 0;
+            headerWritten = ok;
+        }
+        av_frame_unref(frame);
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = w;
+        frame->height = h;
+        ok = ok && av_frame_get_buffer(frame, 0) >= 0;
+        for (int i = 0; ok && i <= 25; ++i) {
+            if (i < 25) {
+                ok = av_frame_make_writable(frame) >= 0;
+                for (int plane = 0; ok && plane < 3; ++plane)
+                    for (int y = 0; y < (plane ? h / 2 : h); ++y)
+                        std::memset(frame->data[plane] + y * frame->linesize[plane], plane ? 128 : 40 + 4 * i,
+                                    static_cast<std::size_t>(plane ? w / 2 : w));
+                frame->pts = pts++;
+            }
+            ok = ok && avcodec_send_frame(enc, i < 25 ? frame : nullptr) >= 0;
+            while (ok && avcodec_receive_packet(enc, packet) == 0) {
+                av_packet_rescale_ts(packet, enc->time_base, stream->time_base);
+                packet->duration = 1;
+                packet->stream_index = 0;
+                ok = av_interleaved_write_frame(out, packet) >= 0;
+            }
+        }
+        avcodec_free_context(&enc);
+    }
+    ok = ok && headerWritten && av_write_trailer(out) >= 0;
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avio_closep(&out->pb);
+    avformat_free_context(out);
+    return ok ? path : std::string();
+}
+
+TEST(MediaFile, RemuxOfAPartWhoseSizeChangesGivesOnePictureSize) {
+    const std::string dir = pf::testing::freshDirectory("MediaFile/remuxResized");
+    const std::string resized = mediaFileResizedPart(dir + "/resized.mp4", {160, 120}, {320, 240});
+    ASSERT_FALSE(resized.empty());
+    const auto alone = mergedFacts(resized);
+    ASSERT_EQ(alone.sizes.size(), 2u) << "the sample changes its size";
+    const std::string upright = writeSample(dir, "b.mp4", kvr::testing::shapedSample(mediaShape(160, 120, 1, true, false)));
+    // Alone (the repair of one recording), twice, and before a part of the first size.
+    for (const auto& parts : std::vector<std::vector<std::string>>{{resized}, {resized, resized}, {resized, upright}}) {
+        SCOPED_TRACE(parts.size());
+        const auto merged = pf::mediaRemuxFiles(parts, dir + "/all.mp4");
+        ASSERT_TRUE(merged.ok) << merged.error;
+        const auto f = mergedFacts(dir + "/all.mp4");
+        EXPECT_EQ(f.last, MediaFileReader::Step::End);
+        EXPECT_EQ(f.sizes, (std::set<std::pair<int, int>>{{160, 120}}));
+        EXPECT_EQ(f.pictures.size(), 50u * parts.size() - (parts.back() == upright ? 25 : 0));
+    }
 }
 
 TEST(MediaFile, RemuxOfPartsWithOddStartTimesKeepsEachPartInStep) {

@@ -156,8 +156,9 @@ void KVRVideoDownloadOperation::download() {
     if (offset > 0) request.setRange(offset);
     request.bodyFilePath = filePathTemp_;
     request.appendToBodyFile = offset > 0;
-    // More than announced is no longer this file.
-    request.maxBodyFileBytes = static_cast<std::uint64_t>(fileSize_ > 0 ? fileSize_ - offset : kMaxFileBytes);
+    // More than announced is no longer this file; a server that ignores the Range sends
+    // all of it, which replaces what was there.
+    request.maxBodyFileBytes = static_cast<std::uint64_t>(fileSize_ > 0 ? fileSize_ : kMaxFileBytes);
     request.bodyBytesReceived = received_;
     std::weak_ptr<KVRVideoDownloadOperation> weak = shared_from_this();
     auto task = pf::HttpClient::shared()->sendCompletingOnTransferThread(
