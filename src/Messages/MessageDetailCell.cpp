@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Screens/BaseViewController.h"
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Images/UIImageViewCategory.h"
@@ -19,7 +20,7 @@ namespace kvr {
 ui::Float MessageDetailCell::getHeightWith(const std::shared_ptr<MessageModel>& model) {
     const bool pad = isPadDevice();
     const ui::Float screenWidth = ui::Screen::mainScreen().bounds().size.width;
-    const ui::Float width = pad ? screenWidth - 360 - 70 - 190 : screenWidth - 145;
+    const ui::Float width = pad ? BaseSplitViewController::detailColumnWidth() - 190 : screenWidth - 145;
     const ui::Float minimum = pad ? 50 : 40;
     const std::string text = model ? model->message() : "";
     const ui::Size size = Glyphet::sizeForLabelWidthWithEmojiTextTextFontLineSpacingTextInsets(

@@ -1,5 +1,6 @@
 #include "Messages/MessageDetailViewController.h"
 
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Web/BaseWebViewController.h"
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Overlays/RVUIViewHelper.h"
@@ -23,7 +24,7 @@ constexpr long kDetailHeaderLabelTag = 301;
 const std::shared_ptr<RVRefreshTableView>& MessageDetailViewController::mainTableView() {
     if (!mainTableView_) {
         const ui::Size screen = ui::Screen::mainScreen().bounds().size;
-        const ui::Float width = isPadDevice() ? screen.width - 360 - 70 : screen.width;
+        const ui::Float width = isPadDevice() ? BaseSplitViewController::detailColumnWidth() : screen.width;
         mainTableView_ = RVRefreshTableView::create({0, 0, width, screen.height - 64}, ui::TableViewStyle::Grouped);
         mainTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
         mainTableView_->setBackgroundColor(ui::Color::fromHex("f8f8f8"));
@@ -115,10 +116,7 @@ void MessageDetailViewController::selectLink(const std::string& link) {
     if (!address) return;
     auto web = BaseWebViewController::create();
     web->setUrlString(*address);
-    if (isPadDevice()) {
-        const ui::Size screen = ui::Screen::mainScreen().bounds().size;
-        web->setAdjustSize({screen.width - 360 - 70, view()->frame().size.height});
-    }
+    if (isPadDevice()) web->setAdjustSize({BaseSplitViewController::detailColumnWidth(), view()->frame().size.height});
     openedWeb_ = web;
     if (navigationController()) navigationController()->pushViewControllerAnimated(web, true);
 }

@@ -64,6 +64,11 @@ void MessageMasterViewController::initRefresh() {
         self->selectedIndexPath_ = {0, 0};
         self->requestMessage();
     });
+    // The list holds a page of conversations: the older ones come with a pull-up, else a
+    // sender past the first page could never be opened.
+    mainTableView()->initUpPullRefreshWithBlock([weak] {
+        if (auto self = weak.lock()) self->loadNextPageMessageChatListDataSourseFromDB();
+    });
 }
 
 void MessageMasterViewController::refreshMessage(std::int64_t count) {
@@ -104,6 +109,7 @@ void MessageMasterViewController::loadMessageChatListDataSourseFromDB() {
     dataSource_.clear();
     for (const auto& row : MessageModuleData::getMessageChatListWithDT(std::nullopt)) dataSource_.push_back(row);
     mainTableView()->reloadData();
+    mainTableView()->resetNoMoreData();
     if (isPadDevice())
         if (auto d = delegate()) d->loadMessageChatListDataSourse(!dataSource_.empty());
 }

@@ -1,6 +1,7 @@
 #include "UserInformation/MyDetailedInformationViewController.h"
 
 #include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Theme/ThemeColorHelper.h"
 #include "Base/Routing/RouteHelper.h"
 #include "Base/Routing/ScreenClassRegistry.h"
@@ -121,7 +122,7 @@ const std::shared_ptr<ui::TableView>& MyDetailedInformationViewController::table
     if (!tableView_) {
         const bool pad = isPadDevice();
         const ui::Size screen = ui::Screen::mainScreen().bounds().size;
-        tableView_ = ui::TableView::create({0, 0, pad ? screen.width - 360 - 70 : screen.width, screen.height - 64},
+        tableView_ = ui::TableView::create({0, 0, pad ? BaseSplitViewController::detailColumnWidth() : screen.width, screen.height - 64},
                                            ui::TableViewStyle::Grouped);
         tableView_->setShowsVerticalScrollIndicator(false);
         tableView_->setBackgroundColor(ThemeColorHelper::baseBackgroundColor());

@@ -159,6 +159,30 @@ TEST_F(MessageScreens, RefreshRulesAndAFailedDownload) {
     EXPECT_EQ(list->dataSource().size(), 5u) << "the stored conversations stay";
 }
 
+// More conversations than a page: pulling up at the end of the list brings the older
+// ones, each once, until none is left (without it the 21st sender could never be opened).
+TEST_F(MessageScreens, ListPullsUpForOlderConversations) {
+    ASSERT_TRUE(signIn("13800000002"));
+    for (int i = 0; i < 30; ++i) storeMessages(std::to_string(100 + i), 1, 60 + 60 * i);
+    auto list = showList();
+    ASSERT_EQ(list->dataSource().size(), 3u + 20u) << "the fixed senders and the newest page";
+    list->mainTableView()->footerBeginRefreshing();
+    settle(0.5);
+    ASSERT_EQ(list->dataSource().size(), 33u);
+    std::set<std::string> senders;
+    for (const auto& row : list->dataSource()) senders.insert(row->senderId());
+    EXPECT_EQ(senders.size(), 33u);
+    EXPECT_EQ(list->dataSource().back()->senderId(), "129") << "the oldest last";
+    auto footer = RefreshDrive::footer(*list->mainTableView());
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->state(), ui::RefreshState::NoMoreData);
+    // A pull-down starts again from the first page, and the end can be pulled up again.
+    list->mainTableView()->headerBeginRefreshing();
+    waitForDownloads(2);
+    EXPECT_EQ(list->dataSource().size(), 23u);
+    EXPECT_NE(footer->state(), ui::RefreshState::NoMoreData);
+}
+
 TEST_F(MessageScreens, ConversationPagesOfTwentyNewestFirst) {
     ASSERT_TRUE(signIn("13800000002"));
     struct Case {
@@ -306,6 +330,10 @@ TEST_F(MessageScreens, PadSplitShowsTheSelectedConversation) {
     EXPECT_TRUE(first->badgeLabel()->isHidden());
     ASSERT_FALSE(detail->dataSource().empty());
     EXPECT_EQ(MessageDetailCell::getHeightWith(detail->dataSource().front()), 50) << "the tablet's minimum";
+    // The conversation spans the detail column, with no strip of background at its right.
+    const ui::Rect column = nav->view()->convertRectToView(nav->view()->bounds(), nullptr);
+    const ui::Rect table = detail->mainTableView()->convertRectToView(detail->mainTableView()->bounds(), nullptr);
+    EXPECT_NEAR(table.maxX(), column.maxX(), 1);
     picture("split-pad");
 
     list->tableViewDidSelectRowAtIndexPath(*list->mainTableView(), {4, 0});
@@ -331,7 +359,7 @@ TEST_F(MessageScreens, PadSplitShowsTheSelectedConversation) {
     detail->selectLink("https://kivora.test/x");
     auto web = std::dynamic_pointer_cast<BaseWebViewController>(detail->openedWebScreen());
     ASSERT_TRUE(web);
-    EXPECT_EQ(web->adjustSize().width, 1024 - 360 - 70);
+    EXPECT_EQ(web->adjustSize().width, column.size.width);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Base/Routing/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppLaunchFixture.h"
 #include "Platform/Testing/Testing.h"
@@ -13,6 +15,8 @@
 #include "Platform/Shell/ShellOptions.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/View.h"
 #include "TAVUCenter/Pad/UCenterMainViewControllerForPad.h"
 
 namespace kvr::testing {
@@ -41,10 +45,75 @@ protected:
         }
         return out;
     }
+    // A pane's content spans the detail column beside the menu, with the same margin at
+    // both sides: reckoned 70 points narrower, it left a strip of background at its right.
+    static void expectContentSpansTheColumn(ui::NavigationController& pane) {
+        auto top = pane.topViewController();
+        SCOPED_TRACE(ScreenClassRegistry::classNameOf(*top));
+        // The span of what the screen shows: a table, a form, or tiles side by side.
+        ui::Float minX = 0, maxX = 0;
+        bool any = false;
+        for (const auto& v : top->view()->subviews()) {
+            if (v->isHidden() || v->frame().size.width <= 0 || v->frame().size.height <= 0) continue;
+            const ui::Rect r = v->convertRectToView(v->bounds(), nullptr);
+            minX = any ? std::min(minX, r.minX()) : r.minX();
+            maxX = any ? std::max(maxX, r.maxX()) : r.maxX();
+            any = true;
+        }
+        ASSERT_TRUE(any);
+        const ui::Rect column = pane.view()->convertRectToView(pane.view()->bounds(), nullptr);
+        const ui::Rect content(minX, 0, maxX - minX, 1);
+        EXPECT_GT(content.size.width, column.size.width / 2);
+        EXPECT_NEAR(column.maxX() - content.maxX(), content.minX() - column.minX(), 1)
+            << "content " << content.minX() << ".." << content.maxX() << " in the column " << column.minX() << ".."
+            << column.maxX();
+    }
+    static std::shared_ptr<ui::TableView> tableOf(ui::ViewController& vc) {
+        for (const auto& v : vc.view()->subviews())
+            if (auto table = std::dynamic_pointer_cast<ui::TableView>(v)) return table;
+        return nullptr;
+    }
+    // Opens each row of the pane's top screen that pushes a screen, checks that screen's
+    // width and its back item, and goes back; down to `depth` levels. The role rows of the
+    // account screen are skipped: they switch the role.
+    void walkPushedScreens(ui::NavigationController& pane, int depth, const std::string& name) {
+        auto top = pane.topViewController();
+        auto table = tableOf(*top);
+        if (!table || depth == 0) return;
+        const std::string cls = ScreenClassRegistry::classNameOf(*top);
+        for (long s = cls == "AccountManagerViewController" ? 1 : 0; s < table->numberOfSections(); ++s)
+            for (long r = 0; r < table->numberOfRowsInSection(s); ++r) {
+                const auto before = pane.viewControllers().size();
+                table->tableDelegate()->tableViewDidSelectRowAtIndexPath(*table, {s, r});
+                pf::testing::runFor(1);
+                if (pane.viewControllers().size() <= before) continue;
+                auto pushed = pane.topViewController();
+                const std::string pushedName = ScreenClassRegistry::classNameOf(*pushed);
+                SCOPED_TRACE(cls + " > " + pushedName);
+                EXPECT_FALSE(pane.isNavigationBarHidden()) << "a pushed screen shows the bar with its way back";
+                EXPECT_TRUE(pushed->navigationItem()->leftBarButtonItem() || !pushed->navigationItem()->hidesBackButton())
+                    << "a pushed screen has its way back";
+                expectContentSpansTheColumn(pane);
+                ui::render(delegate_->window(), pf::testing::outputDirectory() + "/pad-tab-" + name + "-" + pushedName + ".png",
+                           1);
+                walkPushedScreens(pane, depth - 1, name);
+                pane.popViewControllerAnimated(false);
+                pf::testing::runFor(1);
+            }
+    }
     // Chooses every row in turn: its screen is the pane's root beside the menu, with the
     // tab bar still on screen.
     void everyRowOpensBesideTheMenu(UCenterMainViewControllerForPad& centre, const std::string& name) {
         auto menu = centre.myInformationMainVC();
+        {
+            SCOPED_TRACE("the profile");
+            menu->headerViewClicked();
+            pf::testing::runFor(1);
+            auto pane = std::dynamic_pointer_cast<ui::NavigationController>(centre.viewControllers().at(1));
+            ASSERT_TRUE(pane);
+            expectContentSpansTheColumn(*pane);
+            ui::render(delegate_->window(), pf::testing::outputDirectory() + "/pad-tab-" + name + "-profile.png", 1);
+        }
         const auto rows = menu->dataSource();
         for (long s = 0; s < static_cast<long>(rows.size()); ++s)
             for (long r = 0; r < static_cast<long>(rows[s].size()); ++r) {
@@ -59,13 +128,13 @@ protected:
                 EXPECT_FALSE(tabs()->tabBar()->isHidden());
                 EXPECT_TRUE(tabs()->tabBar()->window()) << "the tab bar leads to the other tabs";
                 EXPECT_EQ(pane->navigationBar()->window(), pane->view()->window()) << "the pane shows its own bar";
-                if (rows[s][r].title == "上传管理" || rows[s][r].title == "作业检查") {
-                    pf::testing::runFor(1);
-                    ui::render(delegate_->window(),
-                               pf::testing::outputDirectory() + "/pad-tab-" + name + "-" +
-                                   ScreenClassRegistry::classNameOf(*pane->topViewController()) + ".png",
-                               1);
-                }
+                pf::testing::runFor(1);
+                expectContentSpansTheColumn(*pane);
+                ui::render(delegate_->window(),
+                           pf::testing::outputDirectory() + "/pad-tab-" + name + "-" +
+                               ScreenClassRegistry::classNameOf(*pane->topViewController()) + ".png",
+                           1);
+                if (rows[s][r].title == "设置") walkPushedScreens(*pane, 3, name);
             }
     }
 };
@@ -78,6 +147,12 @@ TEST_F(PadUserCentreTab, AssistantSeesTheStaffMenuAndEveryEntryKeepsAWayBack) {
     ASSERT_TRUE(centre);
     EXPECT_EQ(menuTitles(*centre), (std::vector<std::vector<std::string>>{{"作业检查"}, {"客服与反馈", "设备检测", "设置"}}));
     everyRowOpensBesideTheMenu(*centre, "assistant");
+}
+
+TEST_F(PadUserCentreTab, StudentsEveryEntryFillsTheColumnAndKeepsAWayBack) {
+    auto centre = openCentre("13800000004");
+    ASSERT_TRUE(centre);
+    everyRowOpensBesideTheMenu(*centre, "student");
 }
 
 TEST_F(PadUserCentreTab, TeacherSeesTheStaffMenuAndEveryEntryKeepsAWayBack) {

@@ -1,8 +1,10 @@
 #include "Base/Screens/BaseSplitViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Base/Theme/ThemeColorHelper.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 
 namespace kvr {
@@ -12,6 +14,11 @@ void BaseSplitViewController::init() {
     view()->setBackgroundColor(ThemeColorHelper::baseBackgroundColor());
     setMaximumPrimaryColumnWidth(kPrimaryColumnWidth);
     setPreferredDisplayMode(ui::SplitViewControllerDisplayMode::AllVisible);
+}
+
+ui::Float BaseSplitViewController::detailColumnWidth() {
+    const ui::Float screen = ui::Screen::mainScreen().bounds().size.width;
+    return std::max<ui::Float>(0, screen - std::min<ui::Float>(kPrimaryColumnWidth, screen));
 }
 
 void BaseSplitViewController::dealloc() {

@@ -17,6 +17,9 @@ public:
 
     // The primary column's width; screens laid out in the detail column reckon from it.
     static constexpr int kPrimaryColumnWidth = 360;
+    // The width of the detail column beside it on the main screen, as the split view lays
+    // it out: the one width every tablet pane reckons its layout from.
+    static ui::Float detailColumnWidth();
 
     void dealloc() override;
 

@@ -35,9 +35,8 @@ ui::Float MyCourseDownloadListCell::heightForRow() { return isPadDevice() ? 140 
 
 ui::Float MyCourseDownloadListCell::layoutWidth() {
     const ui::Float width = ui::Screen::mainScreen().bounds().size.width;
-    // The tablet shows the list in the split view's detail column, beside the 360-point
-    // master column: 70 points less left a strip of background at its right.
-    return isPadDevice() ? width - BaseSplitViewController::kPrimaryColumnWidth : width;
+    // The tablet shows the list in the split view's detail column.
+    return isPadDevice() ? BaseSplitViewController::detailColumnWidth() : width;
 }
 
 std::string MyCourseDownloadListCell::sizeText(std::int64_t bytes) {

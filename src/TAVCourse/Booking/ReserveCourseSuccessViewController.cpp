@@ -1,6 +1,7 @@
 #include "TAVCourse/Booking/ReserveCourseSuccessViewController.h"
 
 #include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Theme/ThemeColorHelper.h"
 #include "Base/Theme/UIColorCategory.h"
 #include "Base/Images/UIImageViewCategory.h"
@@ -54,7 +55,7 @@ void ReserveCourseSuccessViewController::setupNavigationItem() {
 void ReserveCourseSuccessViewController::addSubviews() {
     const bool pad = isPadDevice();
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
-    const double W = pad ? screen.width - 360 - 70 : screen.width;
+    const double W = pad ? BaseSplitViewController::detailColumnWidth() : screen.width;
     const double M = pad ? 94 : 40;
     const double lineWidth = pad ? 195 : 175;
 

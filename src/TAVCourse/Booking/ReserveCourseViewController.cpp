@@ -1,5 +1,6 @@
 #include "TAVCourse/Booking/ReserveCourseViewController.h"
 
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Web/BaseWebViewController.h"
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Theme/UIColorCategory.h"
@@ -193,7 +194,7 @@ void ReserveCourseViewController::addSubviews() {
 void ReserveCourseViewController::addConstraints() {
     const bool pad = isPadDevice();
     const double screenWidth = ui::Screen::mainScreen().bounds().size.width;
-    const double bannerWidth = pad ? screenWidth - 360 - 70 : screenWidth;
+    const double bannerWidth = pad ? BaseSplitViewController::detailColumnWidth() : screenWidth;
     const double side = pad ? 90 : 15;
     const double height = pad ? 48 : 40;
     const double gap = pad ? 12 : 10;

@@ -2,6 +2,7 @@
 
 #include "Base/Routing/BaseRoute.h"
 #include "Base/Screens/BaseNavigationController.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Web/BaseWebViewController.h"
 #include "Base/Routing/RouteHelper.h"
 #include "Base/Routing/ScreenClassRegistry.h"
@@ -164,7 +165,7 @@ void CourseHomePageMainSplitViewControllerForPad::adBannerClicked(const std::sha
     if (link.empty()) return;
     const auto screen = ui::Screen::mainScreen().bounds();
     auto web = BaseWebViewController::create();
-    web->setWebViewSize(ui::Size(screen.width() - 360 - 70, screen.height()));
+    web->setWebViewSize(ui::Size(BaseSplitViewController::detailColumnWidth(), screen.height()));
     web->setUrlString(link);
     auto detail = defaultDetailNavigationController();
     showDetail(detail);

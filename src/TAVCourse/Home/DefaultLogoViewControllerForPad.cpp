@@ -2,6 +2,7 @@
 
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Images/UIImageCategory.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"
@@ -18,9 +19,9 @@ void DefaultLogoViewControllerForPad::viewDidLoad() {
 }
 
 void DefaultLogoViewControllerForPad::addSubviews() {
-    // Centred in the detail column: the screen less the 360-point list and the bar's 70.
-    const ui::Float width = ui::Screen::mainScreen().bounds().width();
-    auto logo = ui::ImageView::create(ui::Rect((width - 360 - 70 - 100) / 2, 160, 100, 100));
+    // Centred in the detail column beside the list.
+    const ui::Float width = BaseSplitViewController::detailColumnWidth();
+    auto logo = ui::ImageView::create(ui::Rect((width - 100) / 2, 160, 100, 100));
     logo->setImage(BaseHelper::themeImageWithImageName("logo_grayColor"));
     view()->addSubview(logo);
 }

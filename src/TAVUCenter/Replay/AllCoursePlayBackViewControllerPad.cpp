@@ -1,5 +1,6 @@
 #include "TAVUCenter/Replay/AllCoursePlayBackViewControllerPad.h"
 
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Layout/LayoutAnchor.h"
@@ -24,7 +25,7 @@ const std::shared_ptr<AllCoursePlayBackTableViewCellPad>& AllCoursePlayBackViewC
 
 ui::Rect AllCoursePlayBackViewControllerPad::filterBarFrame() {
     // Narrower than the screen by the user centre's side menu and the margins.
-    return ui::Rect(30, 30, ui::Screen::mainScreen().bounds().size.width - 360 - 70 - 60, 40);
+    return ui::Rect(30, 30, BaseSplitViewController::detailColumnWidth() - 60, 40);
 }
 
 void AllCoursePlayBackViewControllerPad::setBrowseBarItems(bool atLoad) {

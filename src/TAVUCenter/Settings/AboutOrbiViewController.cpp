@@ -1,6 +1,7 @@
 #include "TAVUCenter/Settings/AboutOrbiViewController.h"
 
 #include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Model/SysServiceModel.h"
@@ -226,7 +227,7 @@ void AboutOrbiViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
     auto web = IntroductionWebViewController::create();
     web->setWebViewType(1);
     web->setIsSaveCookie(true);
-    web->setWebViewSize({pad ? screen.width - 430 : screen.width, screen.height - 44});
+    web->setWebViewSize({pad ? BaseSplitViewController::detailColumnWidth() : screen.width, screen.height - 44});
     web->setLoadType(1);
     if (navigationController()) navigationController()->pushViewControllerAnimated(web, true);
 }

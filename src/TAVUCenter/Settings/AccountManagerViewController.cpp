@@ -1,6 +1,7 @@
 #include "TAVUCenter/Settings/AccountManagerViewController.h"
 
 #include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoUploadManager.h"
 #include "Base/Theme/ThemeColorHelper.h"
@@ -110,7 +111,7 @@ void AccountManagerViewController::createViews() {
     const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
     const ui::Float H = view()->frame().size.height - 64;
     tableView_ = SettingsCardBackground::makeTable(H);
-    tableView_->setFrame(pad ? ui::Rect{30, 0, W - 490, H} : ui::Rect{0, 0, W, H});
+    tableView_->setFrame(pad ? ui::Rect{30, 0, BaseSplitViewController::detailColumnWidth() - 60, H} : ui::Rect{0, 0, W, H});
     tableView_->setDelegate(sharedAs<AccountManagerViewController>());
     tableView_->setDataSource(sharedAs<AccountManagerViewController>());
     BaseHelper::setExtraCellLineHidden(tableView_);

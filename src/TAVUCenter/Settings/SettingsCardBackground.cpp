@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Screens/BaseViewController.h"
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Theme/ThemeColorHelper.h"
@@ -26,7 +27,7 @@ void SettingsCardBackground::applyToCell(ui::TableView& tableView, ui::TableView
 std::shared_ptr<ui::TableView> SettingsCardBackground::makeTable(ui::Float height) {
     const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
     const bool pad = isPadDevice();
-    auto table = ui::TableView::create(pad ? ui::Rect{30, 0, W - 490, height} : ui::Rect{0, 0, W, height},
+    auto table = ui::TableView::create(pad ? ui::Rect{30, 0, BaseSplitViewController::detailColumnWidth() - 60, height} : ui::Rect{0, 0, W, height},
                                        ui::TableViewStyle::Grouped);
     table->setBackgroundColor(ThemeColorHelper::baseBackgroundColor());
     table->setSeparatorColor(ui::Color::fromHex("dddddd"));

@@ -36,9 +36,9 @@ std::shared_ptr<ui::Label> smallLabel(const ui::Rect& frame, ui::Float size) {
 
 ui::Float UploadsVideoManagerCell::paneWidth() {
     const ui::Float width = ui::Screen::mainScreen().bounds().size.width;
-    // The tablet user centre's detail column beside its 360-point side menu in landscape
-    // (70 points less left a strip of background at its right); full width elsewhere.
-    return width > 900 ? width - BaseSplitViewController::kPrimaryColumnWidth : width;
+    // The tablet user centre's detail column beside its side menu in landscape; full width
+    // elsewhere.
+    return width > 900 ? BaseSplitViewController::detailColumnWidth() : width;
 }
 
 std::string UploadsVideoManagerCell::transferText(std::int64_t uploadSize, std::int64_t fileSize) {

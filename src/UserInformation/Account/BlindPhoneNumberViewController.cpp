@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Model/BindAccountParam.h"
@@ -31,7 +32,7 @@ namespace {
 
 ui::Float bindingFormWidth() {
     const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
-    return isPadDevice() ? W - 360 - 70 - 60 : W;
+    return isPadDevice() ? BaseSplitViewController::detailColumnWidth() - 60 : W;
 }
 
 void styleEnabled(ui::Button& button, bool on) {

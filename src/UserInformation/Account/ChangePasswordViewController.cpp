@@ -1,6 +1,7 @@
 #include "UserInformation/Account/ChangePasswordViewController.h"
 
 #include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
@@ -45,7 +46,7 @@ void ChangePasswordViewController::createViews() {
     const bool pad = isPadDevice();
     const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
     const ui::Float H = view()->frame().size.height;
-    tableView_ = ui::TableView::create(pad ? ui::Rect{30, 0, W - 360 - 70 - 60, H} : ui::Rect{0, 0, W, H},
+    tableView_ = ui::TableView::create(pad ? ui::Rect{30, 0, BaseSplitViewController::detailColumnWidth() - 60, H} : ui::Rect{0, 0, W, H},
                                        ui::TableViewStyle::Grouped);
     tableView_->setBackgroundColor(ThemeColorHelper::baseBackgroundColor());
     tableView_->setSeparatorColor(ui::Color::fromHex("dddddd"));

@@ -1,5 +1,6 @@
 #include "UserInformation/Cells/DetailedInformationCell.h"
 
+#include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Screens/BaseViewController.h"
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Images/UIImageViewCategory.h"
@@ -13,7 +14,7 @@ namespace kvr {
 
 ui::Float DetailedInformationCell::contentWidth() {
     const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
-    return isPadDevice() ? W - 430 : W;
+    return isPadDevice() ? BaseSplitViewController::detailColumnWidth() : W;
 }
 
 void DetailedInformationCell::init() {

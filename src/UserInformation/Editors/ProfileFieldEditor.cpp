@@ -2,6 +2,7 @@
 
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Layout/UIViewCategory.h"
+#include "Base/Screens/BaseSplitViewController.h"
 #include "BaseDatas/Model/EditUserParams.h"
 #include "BaseDatas/Module/UserModuleData.h"
 #include "Platform/UI/Button.h"
@@ -14,7 +15,7 @@ namespace kvr {
 
 ui::Float ProfileFieldEditor::contentWidth() {
     const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
-    return isPadDevice() ? W - 430 : W;
+    return isPadDevice() ? BaseSplitViewController::detailColumnWidth() : W;
 }
 
 std::shared_ptr<ClearButtonTextField> ProfileFieldEditor::makeField(ui::Float phoneHeight) {

@@ -13,6 +13,7 @@
 #include "HomeFixture.h"
 #include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Home/CourseHomePageMainSplitViewControllerForPad.h"
@@ -235,6 +236,32 @@ TEST_F(HomePadTest, SplitViewKeepsThePackageAndCalendarStacks) {
     auto popped = std::any_cast<std::function<void()>>(homePadOpened()[0].parameters.at("popVCBlock"));
     popped();
     EXPECT_FALSE(home->selectedIndexPath());
+}
+
+// The detail column's pages lay out for the column beside the list: the logo stands at
+// its centre and a banner's page spans it (reckoned 70 points narrower, both fell short).
+TEST_F(HomePadTest, DetailPagesLayOutForTheDetailColumn) {
+    auto split = CourseHomePageMainSplitViewControllerForPad::create();
+    window->setRootViewController(split);
+    window->layoutIfNeeded();
+    pf::testing::runFor(1);
+    auto stack = split->detailNavigationController();
+    ASSERT_TRUE(stack);
+    const ui::Rect column = stack->view()->convertRectToView(stack->view()->bounds(), nullptr);
+    ASSERT_NEAR(column.size.width, 1024 - 360, 1);
+    std::shared_ptr<ui::View> logo;
+    for (const auto& v : stack->topViewController()->view()->subviews())
+        if (std::dynamic_pointer_cast<ui::ImageView>(v)) logo = v;
+    ASSERT_TRUE(logo);
+    EXPECT_NEAR(logo->convertRectToView(logo->bounds(), nullptr).midX(), column.midX(), 1);
+
+    auto banner = AdBannersDataModel::create();
+    banner->setRouteURL("https://h5.example.com/a.html");
+    split->adBannerClicked(banner);
+    pf::testing::runFor(1);
+    auto web = std::dynamic_pointer_cast<BaseWebViewController>(split->detailNavigationController()->topViewController());
+    ASSERT_TRUE(web);
+    EXPECT_NEAR(web->webViewSize().width, column.size.width, 1);
 }
 
 TEST_F(HomePadTest, PhoneBannerOpensOnlyWebLinks) {

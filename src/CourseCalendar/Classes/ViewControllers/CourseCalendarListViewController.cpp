@@ -60,13 +60,12 @@ CourseCalendarListViewController::CourseCalendarListViewController() : generatio
 ui::Float CourseCalendarListViewController::contentWidth() const {
     const ui::Float width = ui::Screen::mainScreen().bounds().size.width;
     if (!calendarScreenIsPad()) return width;
-    // The split view's detail column beside its 360-point master column: a width reckoned
-    // 70 points narrower left a strip of background at the column's right.
+    // The split view's detail column: its own width once shown, else the one it lays out.
     if (auto stack = navigationController(); stack && stack->isViewLoaded()) {
         const ui::Float column = stack->viewIfLoaded()->bounds().size.width;
         if (column > 0) return column;
     }
-    return width - BaseSplitViewController::kPrimaryColumnWidth;
+    return BaseSplitViewController::detailColumnWidth();
 }
 
 const std::shared_ptr<KVRCommonaCalendarView>& CourseCalendarListViewController::courseCalendarView() {
