@@ -7,7 +7,18 @@
 
 namespace ui {
 
-Float mediaTime() { return pf::Clock::monotonic(); }
+namespace {
+thread_local int gMediaTimeHolds = 0;
+thread_local Float gMediaTimeHeld = 0;
+}  // namespace
+
+Float mediaTime() { return gMediaTimeHolds > 0 ? gMediaTimeHeld : pf::Clock::monotonic(); }
+
+MediaTimeHold::MediaTimeHold() {
+    if (gMediaTimeHolds++ == 0) gMediaTimeHeld = pf::Clock::monotonic();
+}
+
+MediaTimeHold::~MediaTimeHold() { --gMediaTimeHolds; }
 
 // --- timing functions ---
 

@@ -23,6 +23,17 @@ inline bool hasValue(const AnimationValue& v) { return !std::holds_alternative<s
 // The animation clock: pf::Clock's monotonic seconds (what beginTime is measured in).
 Float mediaTime();
 
+// While one lives, mediaTime() on this thread stays at the value it had when the outermost
+// hold began: a frame reads each layer's presentation more than once (where it lies, then
+// drawing it), and every read must see the same instant.
+class MediaTimeHold {
+public:
+    MediaTimeHold();
+    ~MediaTimeHold();
+    MediaTimeHold(const MediaTimeHold&) = delete;
+    MediaTimeHold& operator=(const MediaTimeHold&) = delete;
+};
+
 inline const char* const MediaTimingFunctionLinear = "linear";
 inline const char* const MediaTimingFunctionEaseIn = "easeIn";
 inline const char* const MediaTimingFunctionEaseOut = "easeOut";

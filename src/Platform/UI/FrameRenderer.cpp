@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Layer.h"
@@ -286,6 +287,9 @@ void FrameRenderer::invalidate() { impl_->whole = true; }
 const std::vector<PixelBox>& FrameRenderer::drawFrame(const std::vector<const Layer*>& roots, const Rect& area,
                                                       Float scale) {
     Impl& d = *impl_;
+    // Layers are placed when walked and again when drawn: both at one instant, or a moving
+    // one is drawn off the place whose pixels are redrawn, and leaves a strip behind.
+    const MediaTimeHold frameTime;
     if (!(scale > 0)) scale = 1;
     if (!d.ctx || d.size != area.size || d.scale != scale || d.area.origin != area.origin) {
         d.ctx = GraphicsContext::createBitmap(area.size, scale, true);

@@ -8,8 +8,11 @@
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/FrameRenderer.h"
+#include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Render.h"
+#include "Platform/UI/Screen.h"
 #include "TAVCourse/ClassroomChat/ClassroomChatSupport.h"
 #include "TAVCourse/Chat/CourseChatToolViewRules.h"
 #include "TAVCourse/Chat/KVRChatView.h"
@@ -242,6 +245,96 @@ TEST_F(ClassroomChatBar, GalleryOfTheBarOnTheKeyboard) {
         side.session->logoutSuccessFailed(nullptr, nullptr);
         pf::testing::runUntil([&] { return !side.session->isOnline(); });
         ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::Portrait);
+    }
+}
+
+// Every window drawn frame after frame into one kept frame, as the window shell draws them.
+// The classroom runs on the real clock, so time passes while a frame draws, as in the shell.
+struct ClassroomKeptFrames {
+    ui::FrameRenderer renderer;
+    static constexpr ui::Float kScale = 2;
+
+    std::vector<const ui::Layer*> roots() const {
+        std::vector<const ui::Layer*> out;
+        for (const auto& w : ui::Application::shared().windows()) out.push_back(w->layer().get());
+        return out;
+    }
+    void draw() {
+        ui::View::layoutAllWindows();
+        renderer.drawFrame(roots(), ui::Screen::mainScreen().bounds(), kScale);
+    }
+    // Runs the clock frame by frame, drawing each.
+    void drawFor(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            pf::testing::runFor(1.0 / 60);
+            draw();
+        }
+    }
+    // The kept frame against every window drawn whole now: the differing pixels' box. Text
+    // drawn through the edge of a redrawn rectangle may round a level apart: not a trace.
+    static bool samePixel(std::uint32_t a, std::uint32_t b) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            if (d > 2 || d < -2) return false;
+        }
+        return true;
+    }
+    ::testing::AssertionResult matchesWholeDrawing() const {
+        const ui::Rect area = ui::Screen::mainScreen().bounds();
+        auto whole = ui::GraphicsContext::createBitmap(area.size, kScale, true);
+        whole->setFillColor(ui::Color::black());
+        whole->fillRect({{0, 0}, area.size});
+        whole->translateCTM(-area.origin.x, -area.origin.y);
+        for (const auto* root : roots()) ui::renderLayer(*whole, *root, true);
+        const auto expected = whole->makeBitmap();
+        if (renderer.pixelWidth() != expected.width || renderer.pixelHeight() != expected.height)
+            return ::testing::AssertionFailure() << "size";
+        int differing = 0, x0 = expected.width, y0 = expected.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < expected.height; ++y) {
+            const auto* kept = reinterpret_cast<const std::uint32_t*>(renderer.pixels() + y * renderer.stride());
+            for (int x = 0; x < expected.width; ++x)
+                if (!samePixel(kept[x], expected.pixels[static_cast<std::size_t>(y) * expected.width + x])) {
+                    ++differing;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        }
+        if (differing)
+            return ::testing::AssertionFailure()
+                   << differing << " pixels differ in " << x0 << "," << y0 << " - " << x1 << "," << y1;
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(ClassroomChatBar, TheKeptFrameHasNoTraceOfTheBarOnceTheFaceKeyboardGoesDown) {
+    auto& side = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(side, Stage::Entered));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return side.overlay->superview() == nullptr; }));
+    auto& screen = *side.screen;
+    ClassroomKeptFrames frames;
+    frames.draw();
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"faces sent", [&] {
+             screen.faceExpressionBtnClick(0);
+             screen.sendMsg();
+         }},
+        {"a board tap", [&] { screen.hideKeyBoard(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.contentTextView()->becomeFirstResponder();
+        frames.drawFor(0.4);
+        screen.faceKeyBoardButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        ASSERT_TRUE(screen.isFaceKeyboard());
+        frames.drawFor(0.4);
+        EXPECT_TRUE(frames.matchesWholeDrawing());
+        c.close();
+        frames.drawFor(0.5);
+        EXPECT_NEAR(*screen.inputToolViewOffset(), 0, 0.01);
+        EXPECT_TRUE(frames.matchesWholeDrawing());
     }
 }
 
