@@ -313,7 +313,7 @@ TEST_P(ReplayBrowser, TabletListsFormRoundedBlocksAndOpenTheDetailInThePane) {
     auto left = screen->navigationItem()->leftBarButtonItem();
     ASSERT_TRUE(left);
     EXPECT_FALSE(std::dynamic_pointer_cast<ui::Button>(left->customView())) << "no back item on the tablet";
-    EXPECT_EQ(screen->jpullDownListMenu()->frame(), ui::Rect(30, 30, 1024 - 490, 40));
+    EXPECT_EQ(screen->jpullDownListMenu()->frame(), ui::Rect(30, 30, 1024 - 360 - 60, 40)) << "the detail column less its margins";
     ASSERT_TRUE(screen->topLineView());
     EXPECT_EQ(screen->topLineView()->frame().size.height, 1);
     auto& list = *screen->courseListTB();
