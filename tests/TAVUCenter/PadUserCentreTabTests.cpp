@@ -134,7 +134,7 @@ protected:
             ASSERT_TRUE(pane);
             expectContentSpansTheColumn(*pane);
             ui::render(delegate_->window(), pf::testing::outputDirectory() + "/pad-tab-" + name + "-profile.png", 1);
-            walkPushedScreens(*pane, 1, name);
+            walkPushedScreens(*pane, 3, name);
         }
         const auto rows = menu->dataSource();
         for (long s = 0; s < static_cast<long>(rows.size()); ++s)
