@@ -133,7 +133,12 @@ void MessageMasterViewController::loadNextPageMessageChatListDataSourseFromDB() 
     for (const auto& row : page) dataSource_.push_back(row);
     mainTableView()->reloadData();
     mainTableView()->footerEndRefreshing();
-    if (static_cast<std::int64_t>(page.size()) < kPageSize) mainTableView()->noticeNoMoreData();
+    // A later page leaves out the fixed senders shown on the first, so a short page is not
+    // yet the end: the end is when nothing older is left past it.
+    bool end = page.empty();
+    if (!end && static_cast<std::int64_t>(page.size()) < kPageSize)
+        end = MessageModuleData::getMessageChatListWithDT(page.back()->ts(), page.back()->senderId()).empty();
+    if (end) mainTableView()->noticeNoMoreData();
 }
 
 long MessageMasterViewController::numberOfSectionsInTableView(ui::TableView&) {

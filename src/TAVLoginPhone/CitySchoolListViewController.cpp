@@ -28,7 +28,7 @@ void CitySchoolListViewController::viewDidLoad() {
     BaseTableViewLogicViewController::viewDidLoad();
     if (cityModel_) setTitle(cityModel_->areaName().value_or(""));
 
-    const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
+    const ui::Float W = LoginFormSupport::stackWidth(*this);
     auto table = RVRefreshTableView::create({0, 0, W, LoginFormSupport::formContentHeight()});
     table->setDataSource(sharedAs<CitySchoolListViewController>());
     table->setDelegate(sharedAs<CitySchoolListViewController>());

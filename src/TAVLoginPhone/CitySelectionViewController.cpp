@@ -20,7 +20,7 @@ void CitySelectionViewController::viewDidLoad() {
     BaseTableViewLogicViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::fromHex("f1f1f1"));
     if (provinceModel_) setTitle(provinceModel_->provinceName());
-    const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
+    const ui::Float W = LoginFormSupport::stackWidth(*this);
     auto table = ui::TableView::create({0, 0, W, LoginFormSupport::formContentHeight()});
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setDataSource(sharedAs<CitySelectionViewController>());

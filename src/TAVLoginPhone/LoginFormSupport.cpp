@@ -7,6 +7,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextField.h"
@@ -74,6 +75,14 @@ std::shared_ptr<ui::Button> makeCodeButton(const ui::Rect& codeRowFrame) {
 ui::Float formContentHeight() {
     // The application frame leaves out the 20-point status bar.
     return ui::Screen::mainScreen().bounds().size.height - 20 - 44;
+}
+
+ui::Float stackWidth(const ui::ViewController& screen) {
+    if (auto nav = screen.navigationController(); nav && nav->isViewLoaded()) {
+        const ui::Float width = nav->viewIfLoaded()->bounds().size.width;
+        if (width > 0) return width;
+    }
+    return ui::Screen::mainScreen().bounds().size.width;
 }
 
 std::string encryptedForLog(const std::string& text) {

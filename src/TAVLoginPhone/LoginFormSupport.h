@@ -13,6 +13,10 @@
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/TextField.h"
 
+namespace ui {
+class ViewController;
+}
+
 namespace pf {
 class Timer;
 }
@@ -77,6 +81,10 @@ void onTouchUpInside(ui::Button& button, Screen& screen, void (Screen::*method)(
 
 // The height of the application frame under a navigation bar.
 ui::Float formContentHeight();
+
+// The width of the navigation stack a screen is shown in: the whole screen at sign-up,
+// the detail column when a tablet's profile opens the school screens.
+ui::Float stackWidth(const ui::ViewController& screen);
 
 // The log encryption's lower-case hex text; empty when it cannot be made, so the plain
 // text never takes its place.

@@ -22,6 +22,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "PublicUIClass/TextInput/TextEntrySupport.h"
+#include "TAVLoginPhone/LoginFormSupport.h"
 
 namespace kvr {
 
@@ -29,7 +30,6 @@ namespace {
 
 const ui::Color kSchoolSearchTipsColour = ui::Color::rgb255(117, 118, 119);
 
-ui::Float schoolSearchScreenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
 ui::Float schoolSearchScreenHeight() { return ui::Screen::mainScreen().bounds().size.height; }
 
 }  // namespace
@@ -46,7 +46,7 @@ const std::shared_ptr<SearchParams>& SchoolSearchViewController::searchParams() 
 
 const std::shared_ptr<ui::View>& SchoolSearchViewController::topSearchBarView() {
     if (!topSearchBarView_) {
-        topSearchBarView_ = ui::View::create({0, 0, schoolSearchScreenWidth(), 64});
+        topSearchBarView_ = ui::View::create({0, 0, LoginFormSupport::stackWidth(*this), 64});
         topSearchBarView_->setBackgroundColor(look().topBarColour);
     }
     return topSearchBarView_;
@@ -54,7 +54,7 @@ const std::shared_ptr<ui::View>& SchoolSearchViewController::topSearchBarView() 
 
 const std::shared_ptr<ui::SearchBar>& SchoolSearchViewController::mainSearchBar() {
     if (!mainSearchBar_) {
-        mainSearchBar_ = ui::SearchBar::create({0, 20, schoolSearchScreenWidth() - look().searchBarRightGap, 44});
+        mainSearchBar_ = ui::SearchBar::create({0, 20, LoginFormSupport::stackWidth(*this) - look().searchBarRightGap, 44});
         mainSearchBar_->setPlaceholder("搜索");
         // The bar takes the top bar's colour; no built-in cancel button.
         mainSearchBar_->setBackgroundColor(look().topBarColour);
@@ -67,7 +67,7 @@ const std::shared_ptr<ui::SearchBar>& SchoolSearchViewController::mainSearchBar(
 
 const std::shared_ptr<ui::Button>& SchoolSearchViewController::cancelSearchButton() {
     if (!cancelSearchButton_) {
-        cancelSearchButton_ = ui::Button::create({schoolSearchScreenWidth() - 60, 20, 50, 44});
+        cancelSearchButton_ = ui::Button::create({LoginFormSupport::stackWidth(*this) - 60, 20, 50, 44});
         cancelSearchButton_->setTitleForState("取消", ui::ControlStateNormal);
         cancelSearchButton_->setTitleColorForState(ui::Color::rgb255(132, 164, 76), ui::ControlStateNormal);
         cancelSearchButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(20));
@@ -85,7 +85,7 @@ const std::shared_ptr<ui::Button>& SchoolSearchViewController::cancelSearchButto
 
 const std::shared_ptr<ui::View>& SchoolSearchViewController::searchHeaderView() {
     if (!searchHeaderView_) {
-        const ui::Float width = isViewLoaded() ? view()->bounds().size.width : schoolSearchScreenWidth();
+        const ui::Float width = isViewLoaded() ? view()->bounds().size.width : LoginFormSupport::stackWidth(*this);
         searchHeaderView_ = ui::View::create({0, 0, width, look().headerHeight});
         searchHeaderView_->setBackgroundColor(ui::Color::clear());
         searchHeaderView_->addSubview(notSearchDataTipsInfoLabel());
@@ -96,7 +96,7 @@ const std::shared_ptr<ui::View>& SchoolSearchViewController::searchHeaderView() 
 const std::shared_ptr<ui::Label>& SchoolSearchViewController::notSearchDataTipsInfoLabel() {
     if (!notSearchDataTipsInfoLabel_) {
         notSearchDataTipsInfoLabel_ =
-            ui::Label::create({10, 10, schoolSearchScreenWidth() - 20, look().tipsHeight});
+            ui::Label::create({10, 10, LoginFormSupport::stackWidth(*this) - 20, look().tipsHeight});
         notSearchDataTipsInfoLabel_->setFont(ui::Font::systemFontOfSize(look().tipsFontSize));
         notSearchDataTipsInfoLabel_->setTextColor(ui::Color::rgb255(149, 150, 151));
         notSearchDataTipsInfoLabel_->setNumberOfLines(look().tipsLines);
@@ -120,7 +120,7 @@ void SchoolSearchViewController::viewDidLoad() {
     topSearchBarView()->addSubview(cancelSearchButton());
 
     const ui::Float top = topSearchBarView()->frame().maxY();
-    auto table = makeSearchTable({0, top, schoolSearchScreenWidth(), schoolSearchScreenHeight() - 64});
+    auto table = makeSearchTable({0, top, LoginFormSupport::stackWidth(*this), schoolSearchScreenHeight() - 64});
     table->setDataSource(sharedAs<SchoolSearchViewController>());
     table->setDelegate(sharedAs<SchoolSearchViewController>());
     setTableView(table);
@@ -309,8 +309,9 @@ void SchoolSearchViewController::keyboardEvent(const pf::Notification& notificat
     const bool showing = notification.name == ui::KeyboardWillShowNotification;
     const ui::Float keyboard = showing ? keyboardEndFrame(notification).size.height : 0;
     auto table = tableView();
-    ui::View::animateWithDurationAnimations(duration, [table, keyboard] {
-        table->setFrame({0, 64, schoolSearchScreenWidth(), schoolSearchScreenHeight() - keyboard - 64});
+    const ui::Float width = LoginFormSupport::stackWidth(*this);
+    ui::View::animateWithDurationAnimations(duration, [table, keyboard, width] {
+        table->setFrame({0, 64, width, schoolSearchScreenHeight() - keyboard - 64});
     });
 }
 

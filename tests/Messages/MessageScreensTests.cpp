@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "Base/Screens/BaseNavigationController.h"
@@ -14,7 +15,9 @@
 #include "RVUtils/NSCategory/NSDateCategory.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
+#include "BaseDatas/DAL/SQLiteMapper.h"
 #include "BaseDatas/Model/MessageModel.h"
+#include "BaseDatas/Model/MessageSessionModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "Messages/MessagesFixture.h"
 #include "Messages/MessageDetailCell.h"
@@ -181,6 +184,55 @@ TEST_F(MessageScreens, ListPullsUpForOlderConversations) {
     waitForDownloads(2);
     EXPECT_EQ(list->dataSource().size(), 23u);
     EXPECT_NE(footer->state(), ui::RefreshState::NoMoreData);
+}
+
+// Pulling up to the end reaches every conversation once, newest first, whatever the
+// page boundaries: a fixed sender's own latest lies among a later page (it is shown on
+// the first and left out of that page), or many conversations share one time.
+TEST_F(MessageScreens, PullingUpToTheEndReachesEveryConversationOnce) {
+    struct Case {
+        const char* name;
+        int others;
+        double spacing;           // seconds between the others' latest messages
+        double fixedAgo;          // the fixed sender "1"'s latest, 0 for none
+        std::size_t pagesToEnd;   // pull-ups until the footer says no more
+    };
+    const Case cases[] = {
+        {"no conversation", 0, 60, 0, 1},
+        {"exactly a page", 20, 60, 0, 1},
+        {"one past a page", 21, 60, 0, 1},
+        {"a fixed sender among the second page", 45, 60, 60 * 30 + 30, 2},
+        {"one time for all", 25, 0, 0, 1},
+    };
+    ASSERT_TRUE(signIn("13800000002"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SQLiteMapper::deleteWhere(MessageModel::schema(), DbCondition::none());
+        SQLiteMapper::deleteWhere(MessageSessionModel::schema(), DbCondition::none());
+        for (int i = 0; i < c.others; ++i) storeMessages(std::to_string(100 + i), 1, 60 + c.spacing * i);
+        if (c.fixedAgo > 0) storeMessages("1", 1, c.fixedAgo);
+        const auto downloads = server_->requestsTo("message/list").size();
+        auto list = showList();
+        waitForDownloads(downloads + 1);  // its own first refresh has ended
+        auto footer = RefreshDrive::footer(*list->mainTableView());
+        ASSERT_TRUE(footer);
+        std::size_t pulls = 0;
+        while (footer->state() != ui::RefreshState::NoMoreData && pulls < 10) {
+            list->mainTableView()->footerBeginRefreshing();
+            settle(0.5);
+            ++pulls;
+        }
+        EXPECT_EQ(pulls, c.pagesToEnd);
+        std::vector<std::string> others;
+        std::set<std::string> senders;
+        for (const auto& row : list->dataSource()) {
+            EXPECT_TRUE(senders.insert(row->senderId()).second) << "twice: " << row->senderId();
+            if (row->senderId().size() == 3) others.push_back(row->senderId());
+        }
+        EXPECT_EQ(senders.size(), 3u + c.others);
+        ASSERT_EQ(others.size(), static_cast<std::size_t>(c.others));
+        EXPECT_TRUE(std::is_sorted(others.begin(), others.end())) << "newest first, then by sender";
+    }
 }
 
 TEST_F(MessageScreens, ConversationPagesOfTwentyNewestFirst) {

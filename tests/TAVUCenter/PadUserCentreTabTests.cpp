@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Base/Routing/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppLaunchFixture.h"
@@ -13,6 +14,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Render.h"
 #include "Platform/Shell/ShellOptions.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
@@ -73,6 +75,20 @@ protected:
             if (auto table = std::dynamic_pointer_cast<ui::TableView>(v)) return table;
         return nullptr;
     }
+    static bool ownCancelInside(ui::ViewController& screen, ui::NavigationController& pane) {
+        const ui::Rect column = pane.view()->convertRectToView(pane.view()->bounds(), nullptr);
+        std::function<bool(const ui::View&)> find = [&](const ui::View& v) {
+            if (v.isHidden()) return false;
+            if (auto b = dynamic_cast<const ui::Button*>(&v); b && b->titleForState(ui::ControlStateNormal) == "取消") {
+                const ui::Rect r = b->convertRectToView(b->bounds(), nullptr);
+                return r.minX() >= column.minX() && r.maxX() <= column.maxX() && r.size.width > 0;
+            }
+            for (const auto& sub : v.subviews())
+                if (find(*sub)) return true;
+            return false;
+        };
+        return find(*screen.view());
+    }
     // Opens each row of the pane's top screen that pushes a screen, checks that screen's
     // width and its back item, and goes back; down to `depth` levels. The role rows of the
     // account screen are skipped: they switch the role.
@@ -90,9 +106,14 @@ protected:
                 auto pushed = pane.topViewController();
                 const std::string pushedName = ScreenClassRegistry::classNameOf(*pushed);
                 SCOPED_TRACE(cls + " > " + pushedName);
-                EXPECT_FALSE(pane.isNavigationBarHidden()) << "a pushed screen shows the bar with its way back";
-                EXPECT_TRUE(pushed->navigationItem()->leftBarButtonItem() || !pushed->navigationItem()->hidesBackButton())
-                    << "a pushed screen has its way back";
+                if (pane.isNavigationBarHidden()) {
+                    // A screen with a bar of its own (the school search) leads back by its 取消.
+                    EXPECT_TRUE(ownCancelInside(*pushed, pane)) << "a pushed screen without the bar shows its way back";
+                } else {
+                    EXPECT_TRUE(pushed->navigationItem()->leftBarButtonItem() ||
+                                !pushed->navigationItem()->hidesBackButton())
+                        << "a pushed screen has its way back";
+                }
                 expectContentSpansTheColumn(pane);
                 ui::render(delegate_->window(), pf::testing::outputDirectory() + "/pad-tab-" + name + "-" + pushedName + ".png",
                            1);
@@ -113,6 +134,7 @@ protected:
             ASSERT_TRUE(pane);
             expectContentSpansTheColumn(*pane);
             ui::render(delegate_->window(), pf::testing::outputDirectory() + "/pad-tab-" + name + "-profile.png", 1);
+            walkPushedScreens(*pane, 3, name);
         }
         const auto rows = menu->dataSource();
         for (long s = 0; s < static_cast<long>(rows.size()); ++s)
