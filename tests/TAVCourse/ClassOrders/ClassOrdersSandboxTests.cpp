@@ -21,10 +21,6 @@ namespace {
 
 using Stage = kvr::CourseViewControllerCore::Stage;
 
-// A lesson whose class has not started: the teacher's button waits for the tap instead of
-// continuing a running class on its first tick.
-constexpr const char* kClassOrdersNotStartedLesson = "CR1005";
-
 class ClassOrdersSandbox : public ClassroomSandboxTest {
 protected:
     // The teacher taps "上课" on a class that may start.
@@ -45,7 +41,7 @@ protected:
 };
 
 TEST_F(ClassOrdersSandbox, TheTeacherStartsAndFinishesTheClass) {
-    auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
+    auto& teacher = open("teacher01", kClassroomNotStartedLesson, true);
     ASSERT_TRUE(reaches(teacher, Stage::Entered));
     ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.screen->joinClassSuccess(); }));
 
@@ -84,7 +80,7 @@ TEST_F(ClassOrdersSandbox, AFinishBeforeTheJoinTellsTheServerNothing) {
 }
 
 TEST_F(ClassOrdersSandbox, AFailedStartOffersRetryAndCancelLeaves) {
-    auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
+    auto& teacher = open("teacher01", kClassroomNotStartedLesson, true);
     ASSERT_TRUE(reaches(teacher, Stage::Entered));
     kvr::sandbox::Fault fault;
     fault.httpStatus = 500;
@@ -115,9 +111,9 @@ TEST_F(ClassOrdersSandbox, AFailedStartOffersRetryAndCancelLeaves) {
 }
 
 TEST_F(ClassOrdersSandbox, TheStudentPhoneHearsTheStartAndTheEndWithItsAppraisalPrompt) {
-    auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
+    auto& teacher = open("teacher01", kClassroomNotStartedLesson, true);
     ASSERT_TRUE(reaches(teacher, Stage::Entered));
-    auto& student = open("student01", kClassOrdersNotStartedLesson, false);
+    auto& student = open("student01", kClassroomNotStartedLesson, false);
     ASSERT_TRUE(reaches(student, Stage::Entered));
     // The entry's overlay runs to its end first, so the end's picture shows the classroom.
     ASSERT_TRUE(pf::testing::runUntil([&] { return student.overlay->superview() == nullptr; }));
@@ -164,9 +160,9 @@ protected:
     // `keyboardUp`: the chat's keyboard is up when the class ends, and 提交 is tapped with
     // the form's keyboard still up, as a user does.
     void appraiseAndGoHome(bool closedWhileCovered, bool keyboardUp = false) {
-        auto& teacher = open("teacher01", kClassOrdersNotStartedLesson, true);
+        auto& teacher = open("teacher01", kClassroomNotStartedLesson, true);
         ASSERT_TRUE(reaches(teacher, Stage::Entered));
-        auto& student = open("student01", kClassOrdersNotStartedLesson, false);
+        auto& student = open("student01", kClassroomNotStartedLesson, false);
         ASSERT_TRUE(reaches(student, Stage::Entered));
         ASSERT_TRUE(pf::testing::runUntil([&] { return student.overlay->superview() == nullptr; }));
         kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(teacher.user);

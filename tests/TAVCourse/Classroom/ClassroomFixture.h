@@ -39,6 +39,9 @@ namespace classroomtest {
 inline constexpr const char* kClassroomAppId = "0123456789abcdef0123456789abcdef";
 inline constexpr std::uint64_t kClassroomTeacherUid = 610001;
 inline constexpr std::uint64_t kClassroomStudentUid = 640001;
+// The sandbox seeds CR1004 as a class already running; a teacher's button there continues it
+// on its first tick and sends no start. A test that starts the class opens this lesson.
+inline constexpr const char* kClassroomNotStartedLesson = "CR1005";
 
 struct ClassroomSide {
     std::string account;

@@ -16,9 +16,9 @@ using Stage = kvr::CourseViewControllerCore::Stage;
 
 class ClassroomLeaveSandbox : public ClassroomSandboxTest {
 protected:
-    // The teacher enters and starts the class.
+    // The teacher enters a class not started yet and starts it.
     ClassroomSide& teacherInClass() {
-        auto& teacher = open("teacher01", "CR1004", true);
+        auto& teacher = open("teacher01", kClassroomNotStartedLesson, true);
         EXPECT_TRUE(reaches(teacher, Stage::Entered));
         EXPECT_TRUE(pf::testing::runUntil([&] { return teacher.screen->joinClassSuccess(); }));
         teacher.screen->powerButton()->setPowerStatus(1);
