@@ -223,7 +223,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * 48000));
     std::int64_t samples = 0;
     const auto soundOffset = static_cast<std::int64_t>(std::llround((shape.startAt + shape.audioStartSeconds) * 48000));
-    const double videoStart = shape.startAt + shape.videoLate + shape.videoStartSeconds;
+    const double videoStart = shape.startAt + shape.videoStartSeconds;
     bool ok = true;
     // Sound up to `until` samples.
     auto soundUntil = [&](std::int64_t until) {

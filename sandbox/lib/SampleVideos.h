@@ -40,12 +40,11 @@ struct SampleVideoShape {
     bool soundToTheEnd = false;
     // Time stamps away from zero: the first picture and sound at `startAt` seconds with no
     // edit list to say so (as the fragments of a live stream keep their times; only a
-    // fragmented file can hold them), and pictures that begin `videoLate` seconds after
-    // the sound (an edit list says so, as a camera writes it).
+    // fragmented file can hold them).
     double startAt = 0;
-    double videoLate = 0;
-    // Start times recorders write: the first picture and the first sound later than 0
-    // (either before the other), and B-frames, whose decode times start before 0.
+    // Start times recorders and cameras write (an edit list says so): the first picture and
+    // the first sound later than 0 (either before the other), and B-frames, whose decode
+    // times start before 0.
     double videoStartSeconds = 0;
     double audioStartSeconds = 0;
     int bFrames = 0;

@@ -36,6 +36,9 @@ void showHours(ui::Label& label, const std::optional<std::string>& hours) {
     if (hours && !hours->empty()) label.setText("服务时间: " + *hours);
 }
 
+// On a tablet the form stands in the detail column with 30 points at each side.
+ui::Float feedbackPadFormWidth() { return BaseSplitViewController::detailColumnWidth() - 60; }
+
 }  // namespace
 
 ui::Color FeedBackViewController::screenGrey() const { return ui::Color::white((isPadDevice() ? 247 : 241) / 255.0); }
@@ -44,7 +47,7 @@ const std::shared_ptr<FeedbackServerView>& FeedBackViewController::feedBackServe
     if (!feedBackServerView_) {
         const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
         const bool pad = isPadDevice();
-        feedBackServerView_ = FeedbackServerView::create({0, 0, pad ? BaseSplitViewController::detailColumnWidth() - 60 : W, pad ? 78.0 : 70.0});
+        feedBackServerView_ = FeedbackServerView::create({0, 0, pad ? feedbackPadFormWidth() : W, pad ? 78.0 : 70.0});
         if (pad) {
             feedBackServerView_->layer()->setCornerRadius(6);
             feedBackServerView_->setClipsToBounds(true);
@@ -58,7 +61,7 @@ const std::shared_ptr<ui::View>& FeedBackViewController::limitViewContainer() {
     if (!limitViewContainer_) {
         const bool pad = isPadDevice();
         const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
-        limitViewContainer_ = ui::View::create({0, 0, pad ? BaseSplitViewController::detailColumnWidth() - 60 : W, pad ? 250.0 : 150.0});
+        limitViewContainer_ = ui::View::create({0, 0, pad ? feedbackPadFormWidth() : W, pad ? 250.0 : 150.0});
         limitViewContainer_->setBackgroundColor(ui::Color::whiteColor());
         if (pad) limitViewContainer_->layer()->setCornerRadius(6);
         limitViewContainer_->addSubview(limitTextView());
@@ -71,7 +74,7 @@ const std::shared_ptr<LimitTextView>& FeedBackViewController::limitTextView() {
     if (!limitTextView_) {
         const bool pad = isPadDevice();
         const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
-        limitTextView_ = LimitTextView::initWithFrame(pad ? ui::Rect{13, 0, BaseSplitViewController::detailColumnWidth() - 60 - 26, 241} : ui::Rect{8, 0, W - 16, 150});
+        limitTextView_ = LimitTextView::initWithFrame(pad ? ui::Rect{13, 0, feedbackPadFormWidth() - 26, 241} : ui::Rect{8, 0, W - 16, 150});
         limitTextView_->textView()->setPlaceholderText("请详细描述您的问题，若是文字无法表达，尽情地添加图片吧！");
         limitTextView_->setMaxCount(kMaxTextLength);
         limitTextView_->setDelegate(sharedAs<FeedBackViewController>());
@@ -135,7 +138,7 @@ const std::shared_ptr<ui::Button>& FeedBackViewController::submitBtn() {
     if (!submitBtn_) {
         const bool pad = isPadDevice();
         const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
-        submitBtn_ = ui::Button::create(pad ? ui::Rect{0, 50, BaseSplitViewController::detailColumnWidth() - 60, 46} : ui::Rect{15, 40, W - 30, 40});
+        submitBtn_ = ui::Button::create(pad ? ui::Rect{0, 50, feedbackPadFormWidth(), 46} : ui::Rect{15, 40, W - 30, 40});
         if (pad) {
             submitBtn_->layer()->setBorderWidth(0.5);
             submitBtn_->layer()->setBorderColor(ui::Color::white(204 / 255.0));
@@ -183,7 +186,7 @@ void FeedBackViewController::congiUI() {
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const ui::Float height = screen.height - 20 - 44;
     view()->setBackgroundColor(screenGrey());
-    tableView_ = ui::TableView::create(pad ? ui::Rect{30, 0, BaseSplitViewController::detailColumnWidth() - 60, height} : ui::Rect{0, 0, screen.width, height},
+    tableView_ = ui::TableView::create(pad ? ui::Rect{30, 0, feedbackPadFormWidth(), height} : ui::Rect{0, 0, screen.width, height},
                                        ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setBackgroundColor(screenGrey());

@@ -1,6 +1,8 @@
 #include "Platform/Foundation/HttpClient.h"
 
+#include <charconv>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -156,6 +158,28 @@ HttpResponse HttpClient::sendSync(const HttpRequest& request) {
     CURLcode code = curl_easy_perform(s.easy);
     http_detail::finishResponse(s, code);
     return std::move(s.response);
+}
+
+std::int64_t contentRangeTotal(const std::string& value) {
+    const auto slash = value.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= value.size()) return -1;
+    std::int64_t total = -1;
+    const char* first = value.data() + slash + 1;
+    const char* last = value.data() + value.size();
+    auto [end, ec] = std::from_chars(first, last, total);
+    if (ec != std::errc() || end != last || total < 0) return -1;
+    return total;
+}
+
+std::int64_t contentRangeStart(const std::string& value) {
+    constexpr std::string_view unit = "bytes ";
+    if (value.rfind(unit, 0) != 0) return -1;
+    std::int64_t start = -1;
+    const char* first = value.data() + unit.size();
+    const char* last = value.data() + value.size();
+    auto [end, ec] = std::from_chars(first, last, start);
+    if (ec != std::errc() || end == last || *end != '-' || start < 0) return -1;
+    return start;
 }
 
 }  // namespace pf

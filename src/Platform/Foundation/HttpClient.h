@@ -152,4 +152,11 @@ private:
     std::string caFile_;
 };
 
+// The total after the "/" of a Content-Range value ("bytes 100-999/1000" gives 1000); -1
+// when absent, "*" or not a number.
+std::int64_t contentRangeTotal(const std::string& value);
+// The first byte of a Content-Range value ("bytes 100-999/1000" gives 100); -1 when it is
+// not of that form.
+std::int64_t contentRangeStart(const std::string& value);
+
 }  // namespace pf

@@ -47,14 +47,10 @@ bool idleTooLong(HttpTaskState& s) {
 
 // The first byte a 206 answer's Content-Range ("bytes F-L/T") names is the file's length.
 bool startsAtFileEnd(HttpTaskState& s) {
-    const std::string range = trimmed(s.response.headers.get("Content-Range"));
-    if (range.rfind("bytes ", 0) != 0) return false;
-    std::uint64_t first = 0;
-    const char* begin = range.data() + 6;
-    auto [ptr, ec] = std::from_chars(begin, range.data() + range.size(), first);
+    const std::int64_t first = contentRangeStart(trimmed(s.response.headers.get("Content-Range")));
     struct stat file {};
-    return ec == std::errc() && ptr != begin && *ptr == '-' && std::fflush(s.bodyFile) == 0 &&
-           fstat(fileno(s.bodyFile), &file) == 0 && static_cast<std::uint64_t>(file.st_size) == first;
+    return first >= 0 && std::fflush(s.bodyFile) == 0 && fstat(fileno(s.bodyFile), &file) == 0 &&
+           static_cast<std::int64_t>(file.st_size) == first;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {

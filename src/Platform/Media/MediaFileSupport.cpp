@@ -50,28 +50,6 @@ void mediaFileQuietLogs() {
     });
 }
 
-std::int64_t mediaContentRangeTotal(const std::string& value) {
-    const auto slash = value.rfind('/');
-    if (slash == std::string::npos || slash + 1 >= value.size()) return -1;
-    std::int64_t total = -1;
-    const char* first = value.data() + slash + 1;
-    const char* last = value.data() + value.size();
-    auto [end, ec] = std::from_chars(first, last, total);
-    if (ec != std::errc() || end != last || total < 0) return -1;
-    return total;
-}
-
-std::int64_t mediaContentRangeStart(const std::string& value) {
-    constexpr std::string_view unit = "bytes ";
-    if (value.rfind(unit, 0) != 0) return -1;
-    std::int64_t start = -1;
-    const char* first = value.data() + unit.size();
-    const char* last = value.data() + value.size();
-    auto [end, ec] = std::from_chars(first, last, start);
-    if (ec != std::errc() || end == last || *end != '-' || start < 0) return -1;
-    return start;
-}
-
 std::string mediaRangeBodyPath() {
     static std::atomic<std::uint64_t> serial{0};
     return FileManager::appendingPathComponent(
@@ -173,12 +151,12 @@ private:
         if (response.statusCode != 206) return false;
         // A block from elsewhere than asked would be read as the bytes at `offset`.
         const std::string contentRange = response.header("Content-Range");
-        if (mediaContentRangeStart(contentRange) != static_cast<std::int64_t>(offset)) return false;
+        if (contentRangeStart(contentRange) != static_cast<std::int64_t>(offset)) return false;
         const std::uint64_t size = FileManager::fileSizeAtPath(body);
         if (size > kBlock + 1024) return false;
         auto bytes = FileManager::contentsAtPath(body);
         if (!bytes && size > 0) return false;
-        if (const std::int64_t total = mediaContentRangeTotal(contentRange); total >= 0)
+        if (const std::int64_t total = contentRangeTotal(contentRange); total >= 0)
             length_ = total;
         block_ = bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
         blockStart_ = offset;

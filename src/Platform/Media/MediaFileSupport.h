@@ -20,12 +20,6 @@ int mediaStreamRotation(const AVStream* stream);
 bool mediaFilePictureFits(long width, long height);
 // FFmpeg writes nothing to the console and allocates no block past a sane size.
 void mediaFileQuietLogs();
-// The total after the "/" of a Content-Range value ("bytes 100-999/1000" gives 1000); -1
-// when absent, "*" or not a number.
-std::int64_t mediaContentRangeTotal(const std::string& value);
-// The first byte of a Content-Range value ("bytes 100-999/1000" gives 100); -1 when it is
-// not of that form.
-std::int64_t mediaContentRangeStart(const std::string& value);
 // Reads the address in blocks with Range requests (blocking: background threads only).
 // A server that ignores the range is read whole, once, into a temporary file.
 std::shared_ptr<MediaByteSource> mediaHttpByteSource(const std::string& url);

@@ -314,7 +314,7 @@ TEST_F(VideoPlayerShapesTest, StartTimesAwayFromZeroPlayInStepAndEndOnce) {
         SCOPED_TRACE(c.name);
         SampleVideoShape shape = small(2);
         shape.startAt = c.startAt;
-        shape.videoLate = c.videoLate;
+        shape.videoStartSeconds = c.videoLate;
         shape.fragmented = c.fragmented;
         const std::string path = write(shape, c.name);
         // The pictures as the file holds them, by time.

@@ -178,8 +178,8 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
         return false;
     }
     const std::string contentRange = response.header("Content-Range");
-    std::int64_t total = pf::mediaContentRangeTotal(contentRange);
-    const bool partial = response.statusCode == 206 && pf::mediaContentRangeStart(contentRange) == position;
+    std::int64_t total = pf::contentRangeTotal(contentRange);
+    const bool partial = response.statusCode == 206 && pf::contentRangeStart(contentRange) == position;
     // A server that ignores the range sends the whole video, from any position asked for.
     const bool whole = response.statusCode == 200;
     if (response.statusCode == 416) {

@@ -142,8 +142,8 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
     // A block from elsewhere, or of a video whose size has changed since the first block, is
     // not the rest of the working file.
     const std::string contentRange = response.header("Content-Range");
-    const std::int64_t total = pf::mediaContentRangeTotal(contentRange);
-    if (pf::mediaContentRangeStart(contentRange) != static_cast<std::int64_t>(position) ||
+    const std::int64_t total = pf::contentRangeTotal(contentRange);
+    if (pf::contentRangeStart(contentRange) != static_cast<std::int64_t>(position) ||
         (answered_ && fileLength > 0 && total != static_cast<std::int64_t>(fileLength))) {
         refuse("HTTP 206 not the range asked for");
         return;
