@@ -225,9 +225,34 @@ std::mutex& namedMutex() {
     static std::mutex m;
     return m;
 }
-std::map<std::string, std::shared_ptr<Image>>& namedCache() {
-    static std::map<std::string, std::shared_ptr<Image>> cache;
+// A named picture, kept; or one of a screen's size once it has been handed out, which
+// lives as long as its users do (a launch picture would otherwise stay for good).
+struct NamedEntry {
+    std::shared_ptr<Image> kept;
+    std::weak_ptr<Image> used;
+};
+std::map<std::string, NamedEntry>& namedCache() {
+    static std::map<std::string, NamedEntry> cache;
     return cache;
+}
+bool keptOnlyWhileUsed(const Image& image) {
+    return image.bitmap().pixels.size() * sizeof(std::uint32_t) >= pixel_memory::kOwnMappingBytes;
+}
+// The cached picture for `key` handed out (under namedMutex); nullptr when none is left.
+std::shared_ptr<Image> handOutNamed(const std::string& key) {
+    auto it = namedCache().find(key);
+    if (it == namedCache().end()) return nullptr;
+    NamedEntry& entry = it->second;
+    if (auto image = entry.kept) {
+        if (keptOnlyWhileUsed(*image)) {
+            entry.used = image;
+            entry.kept.reset();
+        }
+        return image;
+    }
+    if (auto image = entry.used.lock()) return image;
+    namedCache().erase(it);
+    return nullptr;
 }
 // Named pictures a thread is reading now, by the key of namedCache.
 std::map<std::string, std::shared_future<std::shared_ptr<Image>>>& namedReading() {
@@ -311,12 +336,12 @@ std::shared_ptr<Image> Image::cachedResourceImage(const std::string& key,
     for (const auto& r : resourcesRoots()) full += "\n" + r;
     {
         std::lock_guard lock(namedMutex());
-        if (auto it = namedCache().find(full); it != namedCache().end()) return it->second;
+        if (auto it = namedCache().find(full); it != namedCache().end()) return it->second.kept;
     }
     auto image = load ? load() : nullptr;
     if (image) {
         std::lock_guard lock(namedMutex());
-        namedCache()[full] = image;
+        namedCache()[full] = NamedEntry{image, {}};
     }
     return image;
 }
@@ -394,14 +419,19 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     std::promise<std::shared_ptr<Image>> mine;
     {
         std::lock_guard lock(namedMutex());
-        auto it = namedCache().find(key);
-        if (it != namedCache().end()) return it->second;
+        if (auto image = handOutNamed(key)) return image;
         if (auto r = namedReading().find(key); r != namedReading().end())
             reading = r->second;
         else
             namedReading().emplace(key, mine.get_future().share());
     }
-    if (reading.valid()) return reading.get();
+    // The reader (a launch's warm-up) leaves the picture in the cache; this is its first use.
+    if (reading.valid()) {
+        auto image = reading.get();
+        std::lock_guard lock(namedMutex());
+        if (auto cached = handOutNamed(key)) return cached;
+        return image;
+    }
     std::shared_ptr<Image> found;
     try {
         found = readNamedImage(name, roots);
@@ -415,7 +445,7 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     }
     {
         std::lock_guard lock(namedMutex());
-        if (found) namedCache()[key] = found;
+        if (found) namedCache()[key] = NamedEntry{found, {}};
         namedReading().erase(key);
     }
     mine.set_value(found);

@@ -197,6 +197,35 @@ TEST(Image, ANamedImageAskedForOnManyThreadsAtOnceIsReadOnce) {
     Image::setResourcesRoot("");
 }
 
+TEST(Image, AScreenSizedNamedPictureLivesAsLongAsItsUsers) {
+    namespace fs = std::filesystem;
+    fs::path root = pf::testing::freshDirectory("image-named-large");
+    writeFile(root / "launch.png", ui::GraphicsContext::createBitmap({640, 480}, 1)->makeImage()->pngData());
+    writeFile(root / "icon.png", sample()->pngData());
+    Image::setResourcesRoot(root.string());
+    ui::Screen::mainScreen().setScale(1);
+
+    // Read ahead, as a launch's warm-up reads it: kept until its first use.
+    std::weak_ptr<Image> ahead = Image::imageNamed("launch");
+    ASSERT_FALSE(ahead.expired());
+    auto shown = Image::imageNamed("launch");
+    EXPECT_EQ(shown, ahead.lock());
+    EXPECT_EQ(Image::imageNamed("launch"), shown);  // one picture while it is in use
+    shown.reset();
+    EXPECT_TRUE(ahead.expired());  // its pixels went with its last user
+    auto again = Image::imageNamed("launch");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pixelWidth(), 640);
+
+    // A small picture stays in the cache for good.
+    std::weak_ptr<Image> icon = Image::imageNamed("icon");
+    Image::imageNamed("icon");
+    EXPECT_FALSE(icon.expired());
+
+    ui::Screen::mainScreen().configureAsPhone();
+    Image::setResourcesRoot("");
+}
+
 TEST(Image, ResizableImageKeepsItsCorners) {
     // 9x9 points: red 3-point corners, blue edges, green centre.
     auto ctx = ui::GraphicsContext::createBitmap({9, 9}, 1);
