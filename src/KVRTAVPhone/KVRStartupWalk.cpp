@@ -427,6 +427,9 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
         },
         wait);
     Driver::runUntil([] { return false; }, ui::kInterfaceRotationDuration + 0.1);
+    // Let go of the closed classroom, as the navigation did: kept, its board's pictures
+    // would stay through the replay.
+    room.reset();
     return replayFinishedLesson(onStep);
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageDownloader.h"
 
 namespace kvr {
@@ -83,6 +84,19 @@ void ImagePreloadManager::cacheImage(const std::string& url) {
             std::lock_guard guard(fetching->mutex);
             fetching->urls.erase(url);
         });
+}
+
+void ImagePreloadManager::releaseImages() {
+    std::vector<std::string> pages;
+    {
+        std::lock_guard guard(mutex_);
+        pages.swap(array_);
+        identifier_.clear();
+        preloadNum_ = 0;
+    }
+    auto& cache = ui::ImageCache::sharedImageCache();
+    for (const auto& url : pages)
+        if (!url.empty()) cache.removeImageForKey(ui::ImageDownloader::cacheKeyForURL(url), false);
 }
 
 std::string ImagePreloadManager::identifier() const {

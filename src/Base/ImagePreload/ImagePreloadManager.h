@@ -43,6 +43,10 @@ public:
     // fetch as a neighbour would each decode a whole page).
     void cacheImage(const std::string& url);
 
+    // The list's pictures leave the memory cache (their files stay on disk) and the list is
+    // emptied: once its lesson has closed, nothing turns to its pages.
+    void releaseImages();
+
     std::string identifier() const;
     std::vector<std::string> array() const;
     long preloadNum() const;

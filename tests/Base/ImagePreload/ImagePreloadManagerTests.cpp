@@ -12,7 +12,9 @@
 #include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/PictureServer.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageDownloader.h"
 
 namespace {
@@ -137,6 +139,30 @@ TEST_F(ImagePreload, APageIsFetchedOnceWhileItsFetchRunsAndAgainOnceAnswered) {
         manager->cacheImage(unanswered);
         return downloader.requestCount() >= sent + 2;
     }));
+}
+
+TEST_F(ImagePreload, ReleasedPagesLeaveMemoryButStayOnDisk) {
+    auto manager = ImagePreloadManager::shareImagePreloadManager();
+    auto& cache = ui::ImageCache::sharedImageCache();
+    const auto list = pages("released", 3);
+    auto picture = ui::GraphicsContext::createBitmap({8, 8}, 1)->makeImage();
+    for (const auto& url : list) cache.storeImageForKey(picture, ui::ImageDownloader::cacheKeyForURL(url));
+    const std::string other = server_.baseUrl() + "/not-a-page.png";
+    cache.storeImageForKey(picture, other, false);
+    manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-released", list, 0, nullptr, nullptr);
+
+    manager->releaseImages();
+    EXPECT_TRUE(manager->array().empty());
+    EXPECT_EQ(manager->identifier(), "");
+    for (const auto& url : list) {
+        EXPECT_EQ(cache.imageFromMemoryCacheForKey(url), nullptr) << url;
+        EXPECT_TRUE(pf::testing::runUntil([&] { return cache.diskImageExistsWithKey(url); })) << url;
+    }
+    EXPECT_EQ(cache.imageFromMemoryCacheForKey(other), picture);  // not one of the lesson's pages
+    // With no list left, a shown page fetches no neighbours.
+    manager->cacheNext(list[1]);
+    EXPECT_TRUE(server_.hitsAfter(0).empty());
+    cache.removeImageForKey(other);
 }
 
 TEST_F(ImagePreload, TheDiskStoreWritesKnownTypesUnderSafeNames) {

@@ -183,6 +183,7 @@ TEST_P(ClassroomEntryInEveryReplyForm, ATeachersTabletRecordsTheCoursewareAndEve
     EXPECT_NEAR(classStart(student), pf::Clock::now() - 480, 60);
     EXPECT_FALSE(student.screen->timeModel()->endTime()) << "the class is still running";
     student.screen->close();
+    EXPECT_TRUE(preload->array().empty()) << "a closed lesson lets its pages go";
 
     preload->confParaAndArrayAndPreloadNumAndLoadingAndFinish("", {}, 0, nullptr, nullptr);
     auto& teacher = open("teacher01", "CR1004", true);
