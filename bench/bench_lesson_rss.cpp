@@ -3,8 +3,9 @@
 // loopback with fresh secrets (kvr-sandbox, as `make run` starts them); the client built
 // beside the benchmarks then walks headless as the sample teacher on a tablet screen
 // (`kvr --headless --account teacher --stay 3`: sign-in, the course home, the tablet
-// classroom of the lesson in progress, CR1004, three seconds in it; no pictures of the
-// screens written, as a device writes none) and exits. Its maximum
+// classroom of the lesson in progress, CR1004, three seconds in it, then the replay of a
+// finished lesson, CR1001, where the peak falls; no pictures of the screens written, as a
+// device writes none) and exits. Its maximum
 // resident size, as getrusage gives it for the waited child, is the counter peak_rss_mb
 // (goal <= 150); entered is 1 when the walk reached every screen.
 #include <benchmark/benchmark.h>

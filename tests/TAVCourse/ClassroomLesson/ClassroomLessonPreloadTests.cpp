@@ -83,6 +83,11 @@ TEST_F(ClassroomLessonPreload, AShownPageFetchesItsNeighboursByTheirPlaceInTheLe
     // The missing page keeps its slot, so every page keeps its neighbours.
     EXPECT_EQ(preload->array(), expected);
     EXPECT_EQ(server_.hitsAfter(4), pagePaths({0, 1, 2, 4}));
+    // Without a server the lesson's time request fails and the classroom closes, which lets
+    // its pages go; the board's fetches below run on the list it handed over.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return pad->isClosed(); }));
+    EXPECT_TRUE(preload->array().empty());
+    preload->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR9001", expected, 0, nullptr, nullptr);
 
     // A board cell showing a page past the first five fetches it and two pages either side.
     auto cell = kvr::CourseWareCell::create({0, 0, 400, 300});
