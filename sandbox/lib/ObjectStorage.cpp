@@ -161,6 +161,14 @@ void ObjectStorage::onGet(const pf::HttpServerRequest& req, pf::HttpServerRespon
         res.setBody(xml + "</ListPartsResult>", kXml);
         return;
     }
+    if (req.method == "HEAD") {
+        // The length is the stored file's: the object is not read only to be measured.
+        auto length = objectLength(key);
+        if (!length) return refuse(res, 404, "NoSuchKey");
+        res.contentType = "application/octet-stream";
+        res.headLength = *length;
+        return;
+    }
     auto bytes = object(key);
     if (!bytes) return refuse(res, 404, "NoSuchKey");
     // Whole or, for a Range request, the asked part (the server cuts it).
@@ -204,16 +212,28 @@ std::size_t ObjectStorage::uploadsBegun(const std::string& key) const {
     return found == begun_.end() ? 0 : found->second;
 }
 
+std::optional<std::string> ObjectStorage::storedPath(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = stored_.find(key);
+    if (it == stored_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::uint64_t> ObjectStorage::objectLength(const std::string& key) const {
+    const auto path = storedPath(key);
+    if (!path) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*path, ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::uint64_t>(size);
+}
+
 std::optional<std::string> ObjectStorage::object(const std::string& key) const {
-    std::string path;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = stored_.find(key);
-        if (it == stored_.end()) return std::nullopt;
-        path = it->second;
-    }
-    // Read in one go into a string of the file's size: a GET (and a HEAD, which the
-    // server answers through the same route) costs one copy of the object, not several.
+    const auto found = storedPath(key);
+    if (!found) return std::nullopt;
+    const std::string& path = *found;
+    // Read in one go into a string of the file's size: a GET costs one copy of the
+    // object, not several.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     const std::streamoff size = in.tellg();

@@ -4,6 +4,7 @@
 // signature made with the configured key pair; stored objects are public-read and are
 // fetched whole or by Range with plain GET and HEAD requests.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ public:
     bool put(const std::string& key, const std::string& bytes);
     std::vector<std::string> keys() const;
     std::optional<std::string> object(const std::string& key) const;
+    // The stored object's length, without reading it.
+    std::optional<std::uint64_t> objectLength(const std::string& key) const;
     // How many multipart uploads of the key were begun.
     std::size_t uploadsBegun(const std::string& key) const;
 
@@ -44,6 +47,7 @@ private:
     };
     bool signedByClient(const pf::HttpServerRequest& req, const std::string& resourceQuery) const;
     std::string filePathOf(const std::string& key) const;
+    std::optional<std::string> storedPath(const std::string& key) const;
     void onPost(const pf::HttpServerRequest& req, pf::HttpServerResponse& res);
     void onPut(const pf::HttpServerRequest& req, pf::HttpServerResponse& res);
     void onGet(const pf::HttpServerRequest& req, pf::HttpServerResponse& res);

@@ -93,6 +93,9 @@ TEST_F(ObjectStorageTest, AMultipartUploadIsStoredAndReadWholeOrByRange) {
     EXPECT_EQ(rest.statusCode, 206);
     EXPECT_EQ(rest.body, two);
     EXPECT_EQ(pf::HttpClient::create()->sendSync(pf::HttpRequest::get(server_->baseUrl() + "/kvr2/none")).statusCode, 404);
+    auto missing = pf::HttpRequest::get(server_->baseUrl() + "/kvr2/none");
+    missing.method = "HEAD";
+    EXPECT_EQ(pf::HttpClient::create()->sendSync(missing).statusCode, 404);
 }
 
 TEST_F(ObjectStorageTest, UnsignedOrDamagedUploadsAreRefused) {

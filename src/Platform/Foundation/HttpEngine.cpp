@@ -124,10 +124,18 @@ private:
                 parked_.wait(lock, [this] { return !mainDriving_ && inFlight_.load() > 0; });
                 // Sent from the main thread, which mostly goes on to wait for it: a moment
                 // for it to take the transfers over, so that two threads do not wait on
-                // the same sockets. Its request has mostly left already.
-                if (std::exchange(unparkedByMain_, false) &&
-                    parked_.wait_for(lock, std::chrono::milliseconds(1), [this] { return mainDriving_; }))
-                    continue;
+                // the same sockets. Its request has mostly left already. The main thread
+                // may also have driven it to its end meanwhile: a thread that went on to
+                // drive nothing would sit on the kept connections and contend with the
+                // main thread for the next requests. Once the moment is over, the
+                // transfers left are driven here.
+                if (std::exchange(unparkedByMain_, false)) {
+                    parked_.wait_for(lock, std::chrono::milliseconds(1), [this] { return mainDriving_; });
+                    if (mainDriving_ || inFlight_.load() == 0) {
+                        unparkedByMain_ = false;
+                        continue;
+                    }
+                }
                 transferParked_ = false;
             }
             int timeoutMs = 0;

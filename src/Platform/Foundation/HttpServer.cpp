@@ -262,6 +262,13 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
             res.headers.emplace(k, v);
         }
         std::string type = out.headers.has("Content-Type") ? out.headers.get("Content-Type") : out.contentType;
+        if (out.headLength && *out.headLength > 0 && out.body.empty() && req.method == "HEAD") {
+            // The library tells a provider's length and, for a HEAD, never calls it
+            // (an empty body is told as length 0 on its own).
+            res.set_content_provider(static_cast<std::size_t>(*out.headLength), type,
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         // The body is handed over, not copied (set_content takes a copy).
         res.body = std::move(out.body);
         res.set_header("Content-Type", type);

@@ -4,8 +4,10 @@
 // views or other main-thread state without going through the main queue.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,9 @@ struct HttpServerResponse {
     HttpHeaders headers;
     std::string body;
     std::string contentType = "text/plain";
+    // For a HEAD, in place of the body: the length a GET would send, so that a route
+    // need not make a body only for its length to be told. Ignored for other methods.
+    std::optional<std::uint64_t> headLength;
 
     void setBody(std::string text, std::string type) {
         body = std::move(text);

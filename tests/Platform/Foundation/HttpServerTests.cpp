@@ -69,6 +69,39 @@ TEST(HttpServer, RoutesQueryHeadersAndStatus) {
     EXPECT_FALSE(server->isRunning());
 }
 
+// A GET route that tells a HEAD only the length: one Content-Length, no body, and the
+// kept connection still serves the GET after it.
+TEST(HttpServer, HeadToldOnlyTheLength) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto server = HttpServer::create();
+    server->get(R"(/len/(\d+))", [](const HttpServerRequest& req, HttpServerResponse& res) {
+        const std::size_t length = std::stoul(req.path.substr(5));
+        res.contentType = "application/octet-stream";
+        if (req.method == "HEAD")
+            res.headLength = length;
+        else
+            res.body.assign(length, 'x');
+    });
+    ASSERT_TRUE(server->start());
+    for (std::size_t length : {std::size_t{0}, std::size_t{5}, std::size_t{3} << 20}) {
+        SCOPED_TRACE(length);
+        const std::string url = server->baseUrl() + "/len/" + std::to_string(length);
+        auto head = HttpRequest::get(url);
+        head.method = "HEAD";
+        auto told = fetch(head);
+        ASSERT_TRUE(told.ok()) << told.errorText;
+        EXPECT_EQ(told.statusCode, 200);
+        EXPECT_EQ(told.header("Content-Length"), std::to_string(length));
+        EXPECT_EQ(told.header("Content-Type"), "application/octet-stream");
+        EXPECT_TRUE(told.body.empty());
+        auto got = fetch(HttpRequest::get(url));
+        ASSERT_TRUE(got.ok()) << got.errorText;
+        EXPECT_EQ(got.body.size(), length);
+    }
+    EXPECT_EQ(server->connectionCount(), 1u);
+    server->stop();
+}
+
 TEST(HttpServer, GivenPortAndBusyPort) {
     if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
     auto first = HttpServer::create();
