@@ -1,5 +1,6 @@
 #include "Platform/UI/Font.h"
 
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -130,12 +131,15 @@ UnitMetrics measureFace(PangoContext* ctx, const std::string& family, int weight
     PangoFontDescription* d = makeDescription(family, weight, kReferenceSize);
     UnitMetrics m;
     if (PangoFont* font = pango_context_load_font(ctx, d)) {
-        PangoFontMetrics* fm = pango_font_get_metrics(font, pango_language_from_string("zh-cn"));
-        m.ascent = pango_font_metrics_get_ascent(fm) / Float(PANGO_SCALE) / kReferenceSize;
-        m.descent = pango_font_metrics_get_descent(fm) / Float(PANGO_SCALE) / kReferenceSize;
-        Float height = pango_font_metrics_get_height(fm) / Float(PANGO_SCALE) / kReferenceSize;
-        m.leading = std::max<Float>(0, height - m.ascent - m.descent);
-        pango_font_metrics_unref(fm);
+        // The face's own extents, in Pango units, as Pango's metrics take them: its metrics
+        // call would also lay out a sample sentence of the language (and load its fallback
+        // faces) for character widths nothing here reads.
+        hb_font_extents_t extents{};
+        if (hb_font_t* hb = pango_font_get_hb_font(font))
+            hb_font_get_extents_for_direction(hb, HB_DIRECTION_LTR, &extents);
+        m.ascent = extents.ascender / Float(PANGO_SCALE) / kReferenceSize;
+        m.descent = -extents.descender / Float(PANGO_SCALE) / kReferenceSize;
+        m.leading = std::max<Float>(0, extents.line_gap / Float(PANGO_SCALE) / kReferenceSize);
         g_object_unref(font);
     }
     m.capHeight = inkTop(ctx, d, "H") / kReferenceSize;
