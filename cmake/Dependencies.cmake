@@ -19,6 +19,8 @@ pkg_check_modules(KVR_PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontcon
 add_library(kvr::pango ALIAS PkgConfig::KVR_PANGO)
 pkg_check_modules(KVR_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 add_library(kvr::jpeg ALIAS PkgConfig::KVR_JPEG)
+pkg_check_modules(KVR_PNG REQUIRED IMPORTED_TARGET libpng)
+add_library(kvr::png ALIAS PkgConfig::KVR_PNG)
 
 # Debian's cpp-httplib is a compiled library (the header only declares).
 pkg_check_modules(KVR_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

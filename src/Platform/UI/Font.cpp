@@ -1,5 +1,6 @@
 #include "Platform/UI/Font.h"
 
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -90,6 +91,7 @@ struct PreparedText {
     std::mutex mutex;
     std::condition_variable ready;
     bool pending = false, wanted = false, done = false;
+    bool firstFaceIn = false;  // the first face is loaded: the second thread may start
     std::thread::id owner;
     TextContext text;
 
@@ -130,12 +132,15 @@ UnitMetrics measureFace(PangoContext* ctx, const std::string& family, int weight
     PangoFontDescription* d = makeDescription(family, weight, kReferenceSize);
     UnitMetrics m;
     if (PangoFont* font = pango_context_load_font(ctx, d)) {
-        PangoFontMetrics* fm = pango_font_get_metrics(font, pango_language_from_string("zh-cn"));
-        m.ascent = pango_font_metrics_get_ascent(fm) / Float(PANGO_SCALE) / kReferenceSize;
-        m.descent = pango_font_metrics_get_descent(fm) / Float(PANGO_SCALE) / kReferenceSize;
-        Float height = pango_font_metrics_get_height(fm) / Float(PANGO_SCALE) / kReferenceSize;
-        m.leading = std::max<Float>(0, height - m.ascent - m.descent);
-        pango_font_metrics_unref(fm);
+        // The face's own extents, in Pango units, as Pango's metrics take them: its metrics
+        // call would also lay out a sample sentence of the language (and load its fallback
+        // faces) for character widths nothing here reads.
+        hb_font_extents_t extents{};
+        if (hb_font_t* hb = pango_font_get_hb_font(font))
+            hb_font_get_extents_for_direction(hb, HB_DIRECTION_LTR, &extents);
+        m.ascent = extents.ascender / Float(PANGO_SCALE) / kReferenceSize;
+        m.descent = -extents.descender / Float(PANGO_SCALE) / kReferenceSize;
+        m.leading = std::max<Float>(0, extents.line_gap / Float(PANGO_SCALE) / kReferenceSize);
         g_object_unref(font);
     }
     m.capHeight = inkTop(ctx, d, "H") / kReferenceSize;
@@ -209,13 +214,19 @@ void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>
         if (prepared.pending) return;
         prepared.pending = true;
         prepared.done = false;
+        prepared.firstFaceIn = false;
         prepared.owner = std::this_thread::get_id();
     }
-    // The other faces' files are opened and measured beside the first one, in a context of
-    // their own; what the second thread leaves in the shared caches (the face files, the
-    // metrics) the prepared context then finds there.
-    std::thread([faces] {
+    // The other faces' files are opened and measured beside the rest, in a context of their
+    // own; what the second thread leaves in the shared caches (the face files, the metrics)
+    // the prepared context then finds there. It starts once the first face is in: opening a
+    // face file takes Cairo's one font-map lock, and the first screen waits for that face.
+    std::thread([&prepared, faces] {
         TextContext beside = makeTextContext();
+        {
+            std::unique_lock lock(prepared.mutex);
+            prepared.ready.wait(lock, [&] { return prepared.firstFaceIn; });
+        }
         std::vector<std::pair<std::string, int>> seen;
         for (std::size_t i = 0; i < faces.size(); ++i) {
             auto it = namedFaces().find(faces[i].first);
@@ -235,13 +246,19 @@ void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>
         TextContext text = makeTextContext();
         for (const auto& [name, size] : faces) {
             loadFaceInto(text.context, name, size);
-            // The owner is waiting: it takes the context now and loads the rest on use.
-            std::lock_guard lock(prepared.mutex);
-            if (prepared.wanted) break;
+            bool first = false;
+            {
+                // The owner is waiting: it takes the context now and loads the rest on use.
+                std::lock_guard lock(prepared.mutex);
+                first = !std::exchange(prepared.firstFaceIn, true);
+                if (prepared.wanted) break;
+            }
+            if (first) prepared.ready.notify_all();
         }
         {
             std::lock_guard lock(prepared.mutex);
             prepared.text = text;
+            prepared.firstFaceIn = true;
             prepared.done = true;
         }
         prepared.ready.notify_all();

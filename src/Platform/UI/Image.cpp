@@ -4,8 +4,10 @@
 
 #include <cairo.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -25,7 +27,7 @@ namespace ui {
 
 namespace {
 
-// --- PNG through Cairo ---
+// --- PNG through libpng, and Cairo for writing ---
 
 struct ReadCursor {
     const std::uint8_t* data;
@@ -33,69 +35,10 @@ struct ReadCursor {
     std::size_t pos = 0;
 };
 
-cairo_status_t readChunk(void* closure, unsigned char* out, unsigned int length) {
-    auto* c = static_cast<ReadCursor*>(closure);
-    if (c->size - c->pos < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, c->data + c->pos, length);
-    c->pos += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
 cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
-}
-
-bool bitmapFromSurface(cairo_surface_t* surface, Bitmap& b) {
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
-    // Any format Cairo decoded into is normalised to ARGB32.
-    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    if (w <= 0 || h <= 0) return false;
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {
-        // Already 32-bit pixels: their rows are copied straight into the bitmap (an opaque
-        // one with its unused byte made an opaque alpha), with no second picture to paint.
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        if (!data) return false;
-        const int stride = cairo_image_surface_get_stride(surface);
-        b.width = w;
-        b.height = h;
-        const auto* first = reinterpret_cast<const std::uint32_t*>(data);
-        if (stride == w * 4) {
-            // No zero fill before the copy; an opaque picture's alpha in a second pass.
-            b.pixels.assign(first, first + static_cast<std::size_t>(w) * h);
-            if (format == CAIRO_FORMAT_RGB24)
-                for (std::uint32_t& pixel : b.pixels) pixel |= 0xFF000000u;
-            return true;
-        }
-        b.pixels.resize(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y) {
-            std::uint32_t* row = b.pixels.data() + static_cast<std::size_t>(y) * w;
-            std::memcpy(row, data + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(w) * 4);
-            if (format == CAIRO_FORMAT_RGB24)
-                for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
-        }
-        return true;
-    }
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(argb);
-    b.width = w;
-    b.height = h;
-    b.pixels.resize(static_cast<std::size_t>(w) * h);
-    const unsigned char* data = cairo_image_surface_get_data(argb);
-    int stride = cairo_image_surface_get_stride(argb);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(b.pixels.data() + static_cast<std::size_t>(y) * w, data + static_cast<std::size_t>(y) * stride,
-                    static_cast<std::size_t>(w) * 4);
-    cairo_surface_destroy(argb);
-    return true;
 }
 
 bool withinPixelCap(std::uint64_t width, std::uint64_t height) {
@@ -106,16 +49,96 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
+[[noreturn]] void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuiet(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* c = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    if (c->size - c->pos < length) png_error(png, "truncated");
+    std::memcpy(out, c->data + c->pos, length);
+    c->pos += length;
+}
+
+// Cairo's alpha product, so a picture decoded here matches one it decodes.
+inline std::uint32_t multiplyAlpha(std::uint32_t alpha, std::uint32_t color) {
+    const std::uint32_t t = alpha * color + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+// The rows are decoded by libpng straight into the bitmap's pixels, with Cairo's expansions
+// (palette, grey and low depths to 8-bit RGB, transparency to alpha, 16 bits stripped) and
+// its premultiplied ARGB32: no picture of Cairo's own to fault in and copy. Everything
+// with a destructor is made before the jump point.
 bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
     // The header's size is checked before anything is allocated for the pixels.
     if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
         !withinPixelCap(bigEndian32(data + 16), bigEndian32(data + 20)))
         return false;
+    const auto width = static_cast<int>(bigEndian32(data + 16));
+    const auto height = static_cast<int>(bigEndian32(data + 20));
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
     ReadCursor cursor{data, size};
-    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readChunk, &cursor);
-    bool ok = bitmapFromSurface(s, b);
-    cairo_surface_destroy(s);
-    return ok;
+    PixelVector pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width);
+    bool alpha = false;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &cursor, pngRead);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
+    if (w != static_cast<png_uint_32>(width) || h != static_cast<png_uint_32>(height)) png_error(png, "size");
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (depth < 8) png_set_packing(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+    // One 32-bit pixel of the machine's order: B, G, R, A in memory on a little-endian one.
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);
+        png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+    }
+    png_read_update_info(png, info);
+    png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
+    if (depth != 8 || (colorType != PNG_COLOR_TYPE_RGB && colorType != PNG_COLOR_TYPE_RGB_ALPHA) ||
+        png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+        png_error(png, "format");
+    alpha = colorType == PNG_COLOR_TYPE_RGB_ALPHA;
+    png_read_image(png, rows.data());
+    png_read_end(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (alpha) {
+        for (std::uint32_t& p : pixels) {
+            const std::uint32_t a = p >> 24;
+            if (a == 0xff) continue;
+            if (a == 0) {
+                p = 0;
+                continue;
+            }
+            p = (a << 24) | (multiplyAlpha(a, (p >> 16) & 0xff) << 16) | (multiplyAlpha(a, (p >> 8) & 0xff) << 8) |
+                multiplyAlpha(a, p & 0xff);
+        }
+    }
+    b.width = width;
+    b.height = height;
+    b.pixels = std::move(pixels);
+    return true;
 }
 
 // --- JPEG through libjpeg ---

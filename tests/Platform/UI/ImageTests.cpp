@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <png.h>
 
 #include <array>
+#include <csetjmp>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -86,6 +89,139 @@ TEST(Image, OpaquePngWithoutAlphaChannelReadsOpaque) {
     EXPECT_EQ(back->rgbaAtPixel(2, 1), (RGBA{0, 0, 255, 255}));
     EXPECT_EQ(back->rgbaAtPixel(1, 0), (RGBA{0, 0, 0, 255}));
     EXPECT_FALSE(back->hasAlpha());
+}
+
+struct PngCase {
+    const char* name;
+    int colourType;
+    int depth;
+    bool interlaced;
+    bool transparentEntry;  // a tRNS chunk: a palette entry, or one grey or RGB value
+};
+
+// A 7x5 PNG of the case's kind written by libpng, its samples spread over their range
+// (partly transparent ones included where the kind has alpha).
+std::vector<std::uint8_t> writePng(const PngCase& c) {
+    constexpr int w = 7, h = 5;
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, c.depth, c.colourType, c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int entries = 1 << c.depth;
+    std::vector<png_color> palette;
+    if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < entries; ++i)
+            palette.push_back({png_byte(i * 37), png_byte(255 - i * 11), png_byte(i * 90)});
+        png_set_PLTE(png, info, palette.data(), entries);
+    }
+    std::vector<png_byte> alphas;
+    png_color_16 key{};
+    if (c.transparentEntry) {
+        if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
+            for (int i = 0; i < entries; ++i) alphas.push_back(png_byte(i == 0 ? 0 : 255 - i * 29));
+            png_set_tRNS(png, info, alphas.data(), entries, nullptr);
+        } else {
+            key.gray = key.red = key.green = key.blue = 1;
+            png_set_tRNS(png, info, nullptr, 0, &key);
+        }
+    }
+    png_write_info(png, info);
+    const int channels = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                         : c.colourType == PNG_COLOR_TYPE_RGB        ? 3
+                         : c.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                     : 1;
+    const int maxSample = (1 << c.depth) - 1;
+    std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(w * channels * 2 + 1));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < h; ++y) {
+        std::vector<int> samples;
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < channels; ++k) samples.push_back((x * 53 + y * 97 + k * 71) % (maxSample + 1));
+        if (y == 0) samples[0] = 1;  // the transparent value, where there is one
+        auto& row = rows[y];
+        std::fill(row.begin(), row.end(), 0);
+        if (c.depth < 8) {
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                row[i * c.depth / 8] |= png_byte(samples[i] << (8 - c.depth - (i * c.depth) % 8));
+        } else {
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                if (c.depth == 16) {
+                    row[2 * i] = png_byte(samples[i] >> 8);
+                    row[2 * i + 1] = png_byte(samples[i]);
+                } else {
+                    row[i] = png_byte(samples[i]);
+                }
+            }
+        }
+        pointers.push_back(row.data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+TEST(Image, PngOfEveryKindDecodesToCairosPixels) {
+    const PngCase cases[] = {
+        {"rgb", PNG_COLOR_TYPE_RGB, 8, false, false},
+        {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
+        {"rgba 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false},
+        {"rgb interlaced", PNG_COLOR_TYPE_RGB, 8, true, false},
+        {"rgb with a transparent value", PNG_COLOR_TYPE_RGB, 8, false, true},
+        {"grey 1-bit", PNG_COLOR_TYPE_GRAY, 1, false, false},
+        {"grey 4-bit with a transparent value", PNG_COLOR_TYPE_GRAY, 4, false, true},
+        {"grey 16-bit", PNG_COLOR_TYPE_GRAY, 16, false, false},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, true, false},
+        {"palette 2-bit", PNG_COLOR_TYPE_PALETTE, 2, false, false},
+        {"palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto png = writePng(c);
+        ASSERT_FALSE(png.empty());
+        struct Cursor {
+            const std::vector<std::uint8_t>* data;
+            std::size_t pos = 0;
+        } cursor{&png};
+        cairo_surface_t* expected = cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* out, unsigned int n) {
+                auto* at = static_cast<Cursor*>(closure);
+                if (at->data->size() - at->pos < n) return CAIRO_STATUS_READ_ERROR;
+                std::memcpy(out, at->data->data() + at->pos, n);
+                at->pos += n;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &cursor);
+        ASSERT_EQ(cairo_surface_status(expected), CAIRO_STATUS_SUCCESS);
+        const bool opaque = cairo_image_surface_get_format(expected) == CAIRO_FORMAT_RGB24;
+        auto image = Image::imageWithData(png);
+        ASSERT_TRUE(image);
+        const ui::Bitmap& got = image->bitmap();
+        ASSERT_EQ(got.width, 7);
+        ASSERT_EQ(got.height, 5);
+        const unsigned char* data = cairo_image_surface_get_data(expected);
+        const int stride = cairo_image_surface_get_stride(expected);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                std::uint32_t want;
+                std::memcpy(&want, data + y * stride + x * 4, 4);
+                if (opaque) want |= 0xFF000000u;
+                EXPECT_EQ(got.pixels[static_cast<std::size_t>(y) * 7 + x], want) << "at " << x << "," << y;
+            }
+        cairo_surface_destroy(expected);
+    }
 }
 
 TEST(Image, JpegRoundTripIsClose) {
