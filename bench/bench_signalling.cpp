@@ -1,7 +1,8 @@
 // links: Sandbox PlatformSignalling PlatformFoundation kvr::sqlcipher
 // A lesson message's round trip through the loopback signalling relay: one client sends
 // a peer message of a stroke's size, the other answers it, and the first hears the
-// answer on its main queue. 1,000 messages per run; p50 and p99 in microseconds.
+// answer on its main queue. 10,000 messages per run after 200 untimed ones; p50 and p99
+// in microseconds (the p99 of 1,000 was the 10th worst: a few slow ones swung it).
 // BM_SignalRoundTripAnchor: the same round trips through a bare libwebsockets relay
 // between two bare libwebsockets clients on loopback (each with its service thread, the
 // frames of the sizes the client and the relay put on the wire, nothing parsed), timed
@@ -35,6 +36,10 @@ namespace {
 
 constexpr const char* kBenchTeacher = "10001_1_610001";
 constexpr const char* kBenchStudent = "40001_4_640001";
+// Round trips timed per run, each side alike, and those run first untimed: the first
+// ones of a run (caches, pages and lazily bound calls still cold) are slow on both sides.
+constexpr int kSignalBenchTrips = 10000;
+constexpr int kSignalBenchWarmUp = 200;
 
 // About a stroke of 50 points as the lesson sends it.
 std::string signalBenchBody() {
@@ -288,7 +293,10 @@ void BM_SignalRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         micros.clear();
         anchors.clear();
-        for (int i = 0; i < 1000; ++i) {
+        micros.reserve(kSignalBenchTrips);
+        anchors.reserve(kSignalBenchTrips);
+        for (int i = -kSignalBenchWarmUp; i < kSignalBenchTrips; ++i) {
+            const bool timed = i >= 0;
             const SignalBenchCost a0 = signalBenchCost();
             const double anchor = bare.roundTrip();
             if (anchor < 0) {
@@ -296,8 +304,10 @@ void BM_SignalRoundTrip(benchmark::State& state) {
                 return;
             }
             const SignalBenchCost a1 = signalBenchCost();
-            anchors.push_back(anchor);
-            anchorCost.add(a0, a1);
+            if (timed) {
+                anchors.push_back(anchor);
+                anchorCost.add(a0, a1);
+            }
             const int before = answers;
             auto start = std::chrono::steady_clock::now();
             teacher->messageInstantSend(kBenchStudent, body, pf::SignalClient::newMessageId());
@@ -305,12 +315,15 @@ void BM_SignalRoundTrip(benchmark::State& state) {
                 state.SkipWithError("a message was lost");
                 return;
             }
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             // What came after the answer (the relay's "sent" for it) is handled now, as an
             // idle run loop would, not inside the next timing: counted in the CPU time.
             pf::RunLoop::main().waitForWork(0);
             pf::RunLoop::main().runReady();
-            cost.add(a1, signalBenchCost());
+            if (timed) {
+                micros.push_back(us);
+                cost.add(a1, signalBenchCost());
+            }
         }
     }
     bench::reportPercentiles(state, micros);
@@ -347,13 +360,14 @@ void BM_SignalRoundTripAnchor(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         micros.clear();
-        for (int i = 0; i < 1000; ++i) {
+        micros.reserve(kSignalBenchTrips);
+        for (int i = -kSignalBenchWarmUp; i < kSignalBenchTrips; ++i) {
             const double us = bare.roundTrip();
             if (us < 0) {
                 state.SkipWithError("a bare message was lost");
                 return;
             }
-            micros.push_back(us);
+            if (i >= 0) micros.push_back(us);
         }
     }
     bench::reportPercentiles(state, micros);
