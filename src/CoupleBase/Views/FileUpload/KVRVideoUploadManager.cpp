@@ -42,6 +42,16 @@ bool saveRow(const std::shared_ptr<VideoUploadModel>& row) {
     return CommonalityModuleData::sharedCommonalityModuleData()->updateVideoModelToDb(row);
 }
 
+// Looks for the next lesson once what the queue runs now has gone. It starts on the main
+// thread: the rows belong to it (the list reads them there), and starting sets their status.
+void nextLessonOnMain(const std::shared_ptr<KVROperationQueue>& queue, std::weak_ptr<KVRVideoUploadManager> weak) {
+    queue->afterRunning([weak = std::move(weak)] {
+        toMain([weak] {
+            if (auto self = weak.lock()) self->next();
+        });
+    });
+}
+
 }  // namespace
 
 // ---- The job ----
@@ -242,9 +252,7 @@ void KVRVideoUploadManager::uploadFiles(const std::shared_ptr<KVRVideoUploadMode
         if (queue->operationCount() > 0) {
             // A file left running by a pause still holds the queue (it goes on to its end):
             // look again once what is queued now has gone, or "继续" would start nothing.
-            queue->afterRunning([weak] {
-                if (auto self = weak.lock()) self->next();
-            });
+            nextLessonOnMain(queue, weak);
             return;
         }
         failures_.erase(job->identifier);
@@ -329,11 +337,7 @@ void KVRVideoUploadManager::fileComplete(const std::shared_ptr<KVRVideoUploadMod
     // This file's operation is still running here: the next lesson starts once it has left
     // the queue, or it would find the queue busy and never start.
     std::weak_ptr<KVRVideoUploadManager> weak = shared_from_this();
-    auto nextOnceGone = [this, weak] {
-        operationQueueMain()->afterRunning([weak] {
-            if (auto self = weak.lock()) self->next();
-        });
-    };
+    auto nextOnceGone = [this, weak] { nextLessonOnMain(operationQueueMain(), weak); };
     auto self = shared_from_this();
     if (!success) {
         toMain([self, row] { self->uploadFail(row); });
