@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <csetjmp>
@@ -221,6 +222,44 @@ TEST(Image, PngOfEveryKindDecodesToCairosPixels) {
                 EXPECT_EQ(got.pixels[static_cast<std::size_t>(y) * 7 + x], want) << "at " << x << "," << y;
             }
         cairo_surface_destroy(expected);
+    }
+}
+
+std::uint32_t pngCrc(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(Image, HostilePngsAreRefusedWithoutFault) {
+    // A header alone that claims the largest picture allowed, one pixel wide: nothing is
+    // made for its pixels before the header has been checked.
+    std::vector<std::uint8_t> header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0,    0,   0,   1,   2,    0,    0,    0,    8, 6, 0, 0,  0};
+    const std::uint32_t crc = pngCrc(header.data() + 12, 17);
+    for (int shift : {24, 16, 8, 0}) header.push_back(static_cast<std::uint8_t>(crc >> shift));
+    const long before = peakKilobytes();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Image::imageWithData(header), nullptr);
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+
+    // Cut at every length and each byte changed: refused or decoded, never a fault or a leak.
+    const auto png = writePng({"rgba 16-bit interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, true, false});
+    ASSERT_TRUE(Image::imageWithData(png));
+    for (std::size_t n = 0; n < png.size(); ++n)
+        EXPECT_EQ(Image::imageWithData(std::vector<std::uint8_t>(png.begin(), png.begin() + n)), nullptr) << n;
+    for (std::size_t i = 8; i < png.size(); ++i) {
+        auto bent = png;
+        bent[i] ^= 0x5a;
+        if (auto image = Image::imageWithData(bent)) EXPECT_EQ(image->pixelWidth(), 7) << i;
     }
 }
 
