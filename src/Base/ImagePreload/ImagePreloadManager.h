@@ -78,6 +78,8 @@ private:
     struct Fetching {
         std::mutex mutex;
         std::set<std::string> urls;
+        // Of those, the ones whose lesson closed meanwhile: their answers leave memory too.
+        std::set<std::string> released;
     };
 
     mutable std::mutex mutex_;
