@@ -268,6 +268,8 @@ std::mutex& namedMutex() {
 struct NamedEntry {
     std::shared_ptr<Image> kept;
     std::weak_ptr<Image> used;
+    // Handed out before: read again, it is read for a use and is not kept.
+    bool handedOut = false;
 };
 std::map<std::string, NamedEntry>& namedCache() {
     static std::map<std::string, NamedEntry> cache;
@@ -285,12 +287,19 @@ std::shared_ptr<Image> handOutNamed(const std::string& key) {
         if (keptOnlyWhileUsed(*image)) {
             entry.used = image;
             entry.kept.reset();
+            entry.handedOut = true;
         }
         return image;
     }
-    if (auto image = entry.used.lock()) return image;
-    namedCache().erase(it);
-    return nullptr;
+    return entry.used.lock();
+}
+// A picture read by imageNamed, into the cache (under namedMutex).
+void keepNamed(const std::string& key, const std::shared_ptr<Image>& image) {
+    NamedEntry& entry = namedCache()[key];
+    if (entry.handedOut && keptOnlyWhileUsed(*image))
+        entry.used = image;
+    else
+        entry = NamedEntry{image, {}};
 }
 // Named pictures a thread is reading now, by the key of namedCache.
 std::map<std::string, std::shared_future<std::shared_ptr<Image>>>& namedReading() {
@@ -483,7 +492,7 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     }
     {
         std::lock_guard lock(namedMutex());
-        if (found) namedCache()[key] = NamedEntry{found, {}};
+        if (found) keepNamed(key, found);
         namedReading().erase(key);
     }
     mine.set_value(found);

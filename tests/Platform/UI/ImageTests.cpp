@@ -391,6 +391,11 @@ TEST(Image, AScreenSizedNamedPictureLivesAsLongAsItsUsers) {
     auto again = Image::imageNamed("launch");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->pixelWidth(), 640);
+    // Read again for a use, not ahead: it goes with its users too.
+    std::weak_ptr<Image> reread = again;
+    again.reset();
+    EXPECT_TRUE(reread.expired());
+    EXPECT_TRUE(Image::imageNamed("launch"));
 
     // A small picture stays in the cache for good.
     std::weak_ptr<Image> icon = Image::imageNamed("icon");
