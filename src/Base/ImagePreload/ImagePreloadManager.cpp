@@ -97,10 +97,11 @@ void ImagePreloadManager::cacheImage(const std::string& url) {
         });
 }
 
-void ImagePreloadManager::releaseImages() {
+void ImagePreloadManager::releaseImages(const std::string& identifier) {
     std::vector<std::string> pages;
     {
         std::lock_guard guard(mutex_);
+        if (identifier_ != identifier) return;
         pages.swap(array_);
         identifier_.clear();
         preloadNum_ = 0;

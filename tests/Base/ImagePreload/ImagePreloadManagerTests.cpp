@@ -154,7 +154,11 @@ TEST_F(ImagePreload, ReleasedPagesLeaveMemoryButStayOnDisk) {
     cache.storeImageForKey(picture, other, false);
     manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-released", list, 0, nullptr, nullptr);
 
-    manager->releaseImages();
+    // A lesson closing after the next one has opened leaves the next one's pages.
+    manager->releaseImages("CR-before");
+    EXPECT_EQ(manager->array(), list);
+    for (const auto& url : list) EXPECT_EQ(cache.imageFromMemoryCacheForKey(url), picture) << url;
+    manager->releaseImages("CR-released");
     EXPECT_TRUE(manager->array().empty());
     EXPECT_EQ(manager->identifier(), "");
     for (const auto& url : list) {
@@ -184,7 +188,7 @@ TEST_F(ImagePreload, APageAnsweredAfterItsLessonClosedDoesNotStayInMemory) {
     auto& cache = ui::ImageCache::sharedImageCache();
     const std::string late = slow->baseUrl() + "/late/0.png", again = slow->baseUrl() + "/late/1.png";
     manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-late", {late, again}, 2, nullptr, nullptr);
-    manager->releaseImages();
+    manager->releaseImages("CR-late");
     // Reopened with its second page before that page's first answer came: that one is wanted.
     manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-late", {again}, 0, nullptr, nullptr);
     answer.set_value();
