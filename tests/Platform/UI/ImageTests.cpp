@@ -98,6 +98,7 @@ struct PngCase {
     int depth;
     bool interlaced;
     bool transparentEntry;  // a tRNS chunk: a palette entry, or one grey or RGB value
+    bool fewerAlphas = false;  // the palette's tRNS ends before its last entries
 };
 
 // A 7x5 PNG of the case's kind written by libpng, its samples spread over their range
@@ -132,7 +133,7 @@ std::vector<std::uint8_t> writePng(const PngCase& c) {
     if (c.transparentEntry) {
         if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
             for (int i = 0; i < entries; ++i) alphas.push_back(png_byte(i == 0 ? 0 : 255 - i * 29));
-            png_set_tRNS(png, info, alphas.data(), entries, nullptr);
+            png_set_tRNS(png, info, alphas.data(), c.fewerAlphas ? entries / 3 : entries, nullptr);
         } else {
             key.gray = key.red = key.green = key.blue = 1;
             png_set_tRNS(png, info, nullptr, 0, &key);
@@ -187,6 +188,9 @@ TEST(Image, PngOfEveryKindDecodesToCairosPixels) {
         {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, true, false},
         {"palette 2-bit", PNG_COLOR_TYPE_PALETTE, 2, false, false},
         {"palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+        {"palette 4-bit with fewer alphas than entries", PNG_COLOR_TYPE_PALETTE, 4, true, true, true},
+        {"rgb 16-bit with a transparent value", PNG_COLOR_TYPE_RGB, 16, false, true},
+        {"grey and alpha 16-bit", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
