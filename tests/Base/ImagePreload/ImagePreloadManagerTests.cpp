@@ -170,6 +170,16 @@ TEST_F(ImagePreload, ReleasedPagesLeaveMemoryButStayOnDisk) {
     manager->cacheNext(list[1]);
     EXPECT_TRUE(server_.hitsAfter(0).empty());
     cache.removeImageForKey(other);
+
+    // Reopened with the server gone: its pages come back from disk.
+    server_.stop();
+    manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-released", list, 3, nullptr, nullptr);
+    EXPECT_TRUE(pf::testing::runUntil([&] {
+        for (const auto& url : list)
+            if (!cache.imageFromMemoryCacheForKey(url)) return false;
+        return true;
+    }));
+    for (const auto& url : list) cache.removeImageForKey(url);
 }
 
 TEST_F(ImagePreload, APageAnsweredAfterItsLessonClosedDoesNotStayInMemory) {
