@@ -1,6 +1,9 @@
 // The sandbox's cloud storage: signed multipart uploads into bucket "kvr2", and plain
 // whole or ranged reads of what was stored.
 
+#include <atomic>
+#include <thread>
+
 #include "SandboxFixture.h"
 
 namespace sandboxtest {
@@ -96,6 +99,36 @@ TEST_F(ObjectStorageTest, AMultipartUploadIsStoredAndReadWholeOrByRange) {
     auto missing = pf::HttpRequest::get(server_->baseUrl() + "/kvr2/none");
     missing.method = "HEAD";
     EXPECT_EQ(pf::HttpClient::create()->sendSync(missing).statusCode, 404);
+}
+
+TEST_F(ObjectStorageTest, AHeadTellsTheStoredLengthWhileTheObjectIsReplaced) {
+    auto head = [&](const std::string& key) {
+        auto r = pf::HttpRequest::get(server_->baseUrl() + "/kvr2/" + key);
+        r.method = "HEAD";
+        return pf::HttpClient::create()->sendSync(r);
+    };
+    ASSERT_TRUE(server_->storeObject("empty.mp4", ""));
+    auto empty = head("empty.mp4");
+    EXPECT_EQ(empty.statusCode, 200);
+    EXPECT_EQ(empty.header("Content-Length"), "0");
+    EXPECT_TRUE(empty.body.empty());
+
+    // Replaced over and over while it is asked for: each answer is one whole version's length.
+    const std::string small(10, 's'), large(300000, 'l');
+    ASSERT_TRUE(server_->storeObject("turn.mp4", small));
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i) server_->storeObject("turn.mp4", i % 2 ? small : large);
+    });
+    for (int i = 0; i < 40; ++i) {
+        auto told = head("turn.mp4");
+        EXPECT_EQ(told.statusCode, 200);
+        const std::string length = told.header("Content-Length");
+        EXPECT_TRUE(length == "10" || length == "300000") << length;
+        EXPECT_TRUE(told.body.empty());
+    }
+    stop = true;
+    writer.join();
 }
 
 TEST_F(ObjectStorageTest, UnsignedOrDamagedUploadsAreRefused) {

@@ -47,6 +47,11 @@ void ImagePreloadManager::confParaAndArrayAndPreloadNumAndLoadingAndFinish(const
         array_ = array;
         preloadNum_ = preloadNum;
     }
+    {
+        // A page of the new list whose fetch began for a closed one is wanted after all.
+        std::lock_guard guard(fetching_->mutex);
+        for (const auto& url : array) fetching_->released.erase(url);
+    }
     if (loading) loading();
     const std::size_t n = preloadNum <= 0 ? 0 : std::min(array.size(), static_cast<std::size_t>(preloadNum));
     for (std::size_t i = 0; i < n; ++i) cacheImage(array[i]);
@@ -81,18 +86,29 @@ void ImagePreloadManager::cacheImage(const std::string& url) {
         url, 0, nullptr,
         [fetching = fetching_, url](const std::shared_ptr<ui::Image>&, const std::string&, ui::ImageCacheType, bool,
                                     const std::string&) {
-            std::lock_guard guard(fetching->mutex);
-            fetching->urls.erase(url);
+            bool released = false;
+            {
+                std::lock_guard guard(fetching->mutex);
+                fetching->urls.erase(url);
+                released = fetching->released.erase(url) > 0;
+            }
+            if (released)
+                ui::ImageCache::sharedImageCache().removeImageForKey(ui::ImageDownloader::cacheKeyForURL(url), false);
         });
 }
 
-void ImagePreloadManager::releaseImages() {
+void ImagePreloadManager::releaseImages(const std::string& identifier) {
     std::vector<std::string> pages;
     {
         std::lock_guard guard(mutex_);
+        if (identifier_ != identifier) return;
         pages.swap(array_);
         identifier_.clear();
         preloadNum_ = 0;
+    }
+    {
+        std::lock_guard guard(fetching_->mutex);
+        fetching_->released.insert(fetching_->urls.begin(), fetching_->urls.end());
     }
     auto& cache = ui::ImageCache::sharedImageCache();
     for (const auto& url : pages)

@@ -44,8 +44,9 @@ public:
     void cacheImage(const std::string& url);
 
     // The list's pictures leave the memory cache (their files stay on disk) and the list is
-    // emptied: once its lesson has closed, nothing turns to its pages.
-    void releaseImages();
+    // emptied: once its lesson has closed, nothing turns to its pages. Only the list of the
+    // lesson `identifier`: a lesson that closes late leaves the next one's list alone.
+    void releaseImages(const std::string& identifier);
 
     std::string identifier() const;
     std::vector<std::string> array() const;
@@ -78,6 +79,8 @@ private:
     struct Fetching {
         std::mutex mutex;
         std::set<std::string> urls;
+        // Of those, the ones whose lesson closed meanwhile: their answers leave memory too.
+        std::set<std::string> released;
     };
 
     mutable std::mutex mutex_;

@@ -65,40 +65,16 @@ inline std::uint32_t multiplyAlpha(std::uint32_t alpha, std::uint32_t color) {
     return (t + (t >> 8)) >> 8;
 }
 
-// The rows are decoded by libpng straight into the bitmap's pixels, with Cairo's expansions
-// (palette, grey and low depths to 8-bit RGB, transparency to alpha, 16 bits stripped) and
-// its premultiplied ARGB32: no picture of Cairo's own to fault in and copy. Everything
-// with a destructor is made before the jump point.
-bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
-    // The header's size is checked before anything is allocated for the pixels.
-    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
-        !withinPixelCap(bigEndian32(data + 16), bigEndian32(data + 20)))
-        return false;
-    const auto width = static_cast<int>(bigEndian32(data + 16));
-    const auto height = static_cast<int>(bigEndian32(data + 20));
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
-    ReadCursor cursor{data, size};
-    PixelVector pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width);
-    bool alpha = false;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &cursor, pngRead);
+// The header read and Cairo's expansions set up (palette, grey and low depths to 8-bit RGB,
+// transparency to alpha, 16 bits stripped) into one 32-bit pixel of the machine's order.
+// Nothing with a destructor lives here: libpng's errors jump back to this frame.
+bool pngReadHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, bool& alpha) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (w != static_cast<png_uint_32>(width) || h != static_cast<png_uint_32>(height)) png_error(png, "size");
+    if (w != width || h != height) png_error(png, "size");
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
@@ -106,7 +82,7 @@ bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
     if (depth < 8) png_set_packing(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
-    // One 32-bit pixel of the machine's order: B, G, R, A in memory on a little-endian one.
+    // B, G, R, A in memory on a little-endian machine.
     if constexpr (std::endian::native == std::endian::little) {
         png_set_bgr(png);
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
@@ -120,9 +96,48 @@ bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
         png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
         png_error(png, "format");
     alpha = colorType == PNG_COLOR_TYPE_RGB_ALPHA;
-    png_read_image(png, rows.data());
+    return true;
+}
+
+bool pngReadRows(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
     png_read_end(png, info);
-    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// The rows are decoded by libpng straight into the bitmap's pixels, premultiplied as
+// Cairo's are: no picture of Cairo's own to fault in and copy. The pixels are made only
+// once libpng has checked the header (its CRC and its own size limits), so a hostile
+// header alone costs nothing.
+bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0 ||
+        !withinPixelCap(bigEndian32(data + 16), bigEndian32(data + 20)))
+        return false;
+    const auto width = static_cast<int>(bigEndian32(data + 16));
+    const auto height = static_cast<int>(bigEndian32(data + 20));
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    struct Destroy {
+        png_structp& png;
+        png_infop& info;
+        ~Destroy() { png_destroy_read_struct(&png, &info, nullptr); }
+    } destroy{png, info};
+    ReadCursor cursor{data, size};
+    png_set_read_fn(png, &cursor, pngRead);
+    bool alpha = false;
+    if (!pngReadHeader(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), alpha))
+        return false;
+    PixelVector pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width);
+    if (!pngReadRows(png, info, rows.data())) return false;
     if (alpha) {
         for (std::uint32_t& p : pixels) {
             const std::uint32_t a = p >> 24;
@@ -253,6 +268,8 @@ std::mutex& namedMutex() {
 struct NamedEntry {
     std::shared_ptr<Image> kept;
     std::weak_ptr<Image> used;
+    // Handed out before: read again, it is read for a use and is not kept.
+    bool handedOut = false;
 };
 std::map<std::string, NamedEntry>& namedCache() {
     static std::map<std::string, NamedEntry> cache;
@@ -270,12 +287,19 @@ std::shared_ptr<Image> handOutNamed(const std::string& key) {
         if (keptOnlyWhileUsed(*image)) {
             entry.used = image;
             entry.kept.reset();
+            entry.handedOut = true;
         }
         return image;
     }
-    if (auto image = entry.used.lock()) return image;
-    namedCache().erase(it);
-    return nullptr;
+    return entry.used.lock();
+}
+// A picture read by imageNamed, into the cache (under namedMutex).
+void keepNamed(const std::string& key, const std::shared_ptr<Image>& image) {
+    NamedEntry& entry = namedCache()[key];
+    if (entry.handedOut && keptOnlyWhileUsed(*image))
+        entry.used = image;
+    else
+        entry = NamedEntry{image, {}};
 }
 // Named pictures a thread is reading now, by the key of namedCache.
 std::map<std::string, std::shared_future<std::shared_ptr<Image>>>& namedReading() {
@@ -468,7 +492,7 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     }
     {
         std::lock_guard lock(namedMutex());
-        if (found) namedCache()[key] = NamedEntry{found, {}};
+        if (found) keepNamed(key, found);
         namedReading().erase(key);
     }
     mine.set_value(found);

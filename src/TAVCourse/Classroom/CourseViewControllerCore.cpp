@@ -500,7 +500,7 @@ void CourseViewControllerCore::close() {
         if (courseWareView_) courseWareView_->cleanAllImagesAndLocalData();
     }
     // The lesson's pages are not wanted in memory once it has closed.
-    ImagePreloadManager::shareImagePreloadManager()->releaseImages();
+    ImagePreloadManager::shareImagePreloadManager()->releaseImages(courseId());
 
     if (auto d = delegate_.lock()) d->courseViewWillClose(powerButton_ ? powerButton_->getClassroomStatus() : 0);
     if (alertView_ && alertView_->isVisible()) alertView_->dismiss();

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <set>
 #include <thread>
 
 #include "Base/ImagePreload/ImagePreloadManager.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/HttpServer.h"
 #include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/PictureServer.h"
 #include "Platform/Testing/Testing.h"
@@ -151,7 +154,11 @@ TEST_F(ImagePreload, ReleasedPagesLeaveMemoryButStayOnDisk) {
     cache.storeImageForKey(picture, other, false);
     manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-released", list, 0, nullptr, nullptr);
 
-    manager->releaseImages();
+    // A lesson closing after the next one has opened leaves the next one's pages.
+    manager->releaseImages("CR-before");
+    EXPECT_EQ(manager->array(), list);
+    for (const auto& url : list) EXPECT_EQ(cache.imageFromMemoryCacheForKey(url), picture) << url;
+    manager->releaseImages("CR-released");
     EXPECT_TRUE(manager->array().empty());
     EXPECT_EQ(manager->identifier(), "");
     for (const auto& url : list) {
@@ -163,6 +170,48 @@ TEST_F(ImagePreload, ReleasedPagesLeaveMemoryButStayOnDisk) {
     manager->cacheNext(list[1]);
     EXPECT_TRUE(server_.hitsAfter(0).empty());
     cache.removeImageForKey(other);
+
+    // Reopened with the server gone: its pages come back from disk.
+    server_.stop();
+    manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-released", list, 3, nullptr, nullptr);
+    EXPECT_TRUE(pf::testing::runUntil([&] {
+        for (const auto& url : list)
+            if (!cache.imageFromMemoryCacheForKey(url)) return false;
+        return true;
+    }));
+    for (const auto& url : list) cache.removeImageForKey(url);
+}
+
+TEST_F(ImagePreload, APageAnsweredAfterItsLessonClosedDoesNotStayInMemory) {
+    // The page's answer is held until the lesson has closed.
+    auto slow = pf::HttpServer::create();
+    std::promise<void> answer;
+    auto answered = answer.get_future().share();
+    const auto png = pf::testing::solidImage(ui::Color::red(), {4, 4})->pngData();
+    slow->get("/.*", [answered, body = std::string(png.begin(), png.end())](const pf::HttpServerRequest&,
+                                                                           pf::HttpServerResponse& res) {
+        answered.wait();
+        res.setBody(body, "image/png");
+    });
+    ASSERT_TRUE(slow->start());
+    auto manager = ImagePreloadManager::shareImagePreloadManager();
+    auto& cache = ui::ImageCache::sharedImageCache();
+    const std::string late = slow->baseUrl() + "/late/0.png", again = slow->baseUrl() + "/late/1.png";
+    manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-late", {late, again}, 2, nullptr, nullptr);
+    manager->releaseImages("CR-late");
+    // Reopened with its second page before that page's first answer came: that one is wanted.
+    manager->confParaAndArrayAndPreloadNumAndLoadingAndFinish("CR-late", {again}, 0, nullptr, nullptr);
+    answer.set_value();
+    EXPECT_TRUE(pf::testing::runUntil([&] {
+        return cache.diskImageExistsWithKey(late) && cache.diskImageExistsWithKey(again) &&
+               cache.imageFromMemoryCacheForKey(again) != nullptr;
+    }));
+    pf::testing::runFor(0.2);
+    EXPECT_EQ(cache.imageFromMemoryCacheForKey(late), nullptr);
+    EXPECT_NE(cache.imageFromMemoryCacheForKey(again), nullptr);
+    slow->stop();
+    cache.removeImageForKey(late);
+    cache.removeImageForKey(again);
 }
 
 TEST_F(ImagePreload, TheDiskStoreWritesKnownTypesUnderSafeNames) {

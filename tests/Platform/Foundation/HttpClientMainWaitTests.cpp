@@ -249,3 +249,39 @@ TEST_F(HttpMainWaitTest, LargeBodyCompletingWhereTheTransferEndsLeavesTheMainThr
 }
 
 }  // namespace
+
+TEST_F(HttpMainWaitTest, ARequestTheMainThreadSendsAndNeverWaitsForStillComesBack) {
+    // Each round: one request the main thread drives to its end while the transfer thread
+    // takes its moment of grace, then one it sends and does not wait for, with a slow
+    // answer and workers' requests beside it. Every one is answered, once.
+    gate_.open();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        int driven = 0;
+        HttpClient::shared()->send(HttpRequest::get(url("/fast?n=d")), [&](const HttpResponse&) { ++driven; });
+        ASSERT_TRUE(waitLikeATimerWait([&] { return driven > 0; }));
+        std::atomic<int> left{0}, answers{0};
+        HttpClient::shared()->sendCompletingOnTransferThread(HttpRequest::get(url(round % 2 ? "/held" : "/fast?n=l")),
+                                                            [&](const HttpResponse& r) {
+                                                                if (r.ok()) ++left;
+                                                                ++answers;
+                                                            });
+        for (int i = 0; i < 3; ++i)
+            pf::dispatchAsyncGlobal([&] {
+                HttpClient::shared()->sendCompletingOnTransferThread(HttpRequest::get(url("/fast?n=w")),
+                                                                    [&](const HttpResponse& r) {
+                                                                        if (r.ok()) ++left;
+                                                                        ++answers;
+                                                                    });
+            });
+        // Busy elsewhere: the run loop is not run.
+        const auto begun = std::chrono::steady_clock::now();
+        while (answers < 4 && mainWaitSecondsSince(begun) < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(left.load(), 4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(answers.load(), 4);
+        EXPECT_EQ(driven, 1);
+        pf::testing::drainMain();
+        EXPECT_EQ(driven, 1);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <csetjmp>
@@ -97,6 +98,7 @@ struct PngCase {
     int depth;
     bool interlaced;
     bool transparentEntry;  // a tRNS chunk: a palette entry, or one grey or RGB value
+    bool fewerAlphas = false;  // the palette's tRNS ends before its last entries
 };
 
 // A 7x5 PNG of the case's kind written by libpng, its samples spread over their range
@@ -131,7 +133,7 @@ std::vector<std::uint8_t> writePng(const PngCase& c) {
     if (c.transparentEntry) {
         if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
             for (int i = 0; i < entries; ++i) alphas.push_back(png_byte(i == 0 ? 0 : 255 - i * 29));
-            png_set_tRNS(png, info, alphas.data(), entries, nullptr);
+            png_set_tRNS(png, info, alphas.data(), c.fewerAlphas ? entries / 3 : entries, nullptr);
         } else {
             key.gray = key.red = key.green = key.blue = 1;
             png_set_tRNS(png, info, nullptr, 0, &key);
@@ -186,6 +188,9 @@ TEST(Image, PngOfEveryKindDecodesToCairosPixels) {
         {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, true, false},
         {"palette 2-bit", PNG_COLOR_TYPE_PALETTE, 2, false, false},
         {"palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+        {"palette 4-bit with fewer alphas than entries", PNG_COLOR_TYPE_PALETTE, 4, true, true, true},
+        {"rgb 16-bit with a transparent value", PNG_COLOR_TYPE_RGB, 16, false, true},
+        {"grey and alpha 16-bit", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +226,44 @@ TEST(Image, PngOfEveryKindDecodesToCairosPixels) {
                 EXPECT_EQ(got.pixels[static_cast<std::size_t>(y) * 7 + x], want) << "at " << x << "," << y;
             }
         cairo_surface_destroy(expected);
+    }
+}
+
+std::uint32_t pngCrc(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(Image, HostilePngsAreRefusedWithoutFault) {
+    // A header alone that claims the largest picture allowed, one pixel wide: nothing is
+    // made for its pixels before the header has been checked.
+    std::vector<std::uint8_t> header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0,    0,   0,   1,   2,    0,    0,    0,    8, 6, 0, 0,  0};
+    const std::uint32_t crc = pngCrc(header.data() + 12, 17);
+    for (int shift : {24, 16, 8, 0}) header.push_back(static_cast<std::uint8_t>(crc >> shift));
+    const long before = peakKilobytes();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Image::imageWithData(header), nullptr);
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+
+    // Cut at every length and each byte changed: refused or decoded, never a fault or a leak.
+    const auto png = writePng({"rgba 16-bit interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, true, false});
+    ASSERT_TRUE(Image::imageWithData(png));
+    for (std::size_t n = 0; n < png.size(); ++n)
+        EXPECT_EQ(Image::imageWithData(std::vector<std::uint8_t>(png.begin(), png.begin() + n)), nullptr) << n;
+    for (std::size_t i = 8; i < png.size(); ++i) {
+        auto bent = png;
+        bent[i] ^= 0x5a;
+        if (auto image = Image::imageWithData(bent)) EXPECT_EQ(image->pixelWidth(), 7) << i;
     }
 }
 
@@ -352,6 +395,11 @@ TEST(Image, AScreenSizedNamedPictureLivesAsLongAsItsUsers) {
     auto again = Image::imageNamed("launch");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->pixelWidth(), 640);
+    // Read again for a use, not ahead: it goes with its users too.
+    std::weak_ptr<Image> reread = again;
+    again.reset();
+    EXPECT_TRUE(reread.expired());
+    EXPECT_TRUE(Image::imageNamed("launch"));
 
     // A small picture stays in the cache for good.
     std::weak_ptr<Image> icon = Image::imageNamed("icon");
