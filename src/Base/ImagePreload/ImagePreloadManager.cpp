@@ -30,6 +30,11 @@ std::string imagePreloadExtension(const std::string& type) {
     return "";
 }
 
+// A page's picture leaves the memory cache; its file stays on disk.
+void forgetPageInMemory(const std::string& url) {
+    ui::ImageCache::sharedImageCache().removeImageForKey(ui::ImageDownloader::cacheKeyForURL(url), false);
+}
+
 }  // namespace
 
 std::shared_ptr<ImagePreloadManager> ImagePreloadManager::shareImagePreloadManager() {
@@ -92,8 +97,7 @@ void ImagePreloadManager::cacheImage(const std::string& url) {
                 fetching->urls.erase(url);
                 released = fetching->released.erase(url) > 0;
             }
-            if (released)
-                ui::ImageCache::sharedImageCache().removeImageForKey(ui::ImageDownloader::cacheKeyForURL(url), false);
+            if (released) forgetPageInMemory(url);
         });
 }
 
@@ -110,9 +114,8 @@ void ImagePreloadManager::releaseImages(const std::string& identifier) {
         std::lock_guard guard(fetching_->mutex);
         fetching_->released.insert(fetching_->urls.begin(), fetching_->urls.end());
     }
-    auto& cache = ui::ImageCache::sharedImageCache();
     for (const auto& url : pages)
-        if (!url.empty()) cache.removeImageForKey(ui::ImageDownloader::cacheKeyForURL(url), false);
+        if (!url.empty()) forgetPageInMemory(url);
 }
 
 std::string ImagePreloadManager::identifier() const {
