@@ -5,7 +5,7 @@ add_executable(resgen ${CMAKE_SOURCE_DIR}/scripts/resgen/resgen.cpp)
 # The generator is a build tool: no sanitizers, so it stays quick.
 target_compile_options(resgen PRIVATE -fno-sanitize=all -O2)
 target_link_options(resgen PRIVATE -fno-sanitize=all)
-target_link_libraries(resgen PRIVATE kvr::pango kvr::cairo)
+target_link_libraries(resgen PRIVATE kvr::pango kvr::cairo kvr::png)
 add_custom_command(
   OUTPUT ${KVR_RESOURCE_DIR}/.generated
   COMMAND resgen ${CMAKE_SOURCE_DIR}/resources/images.manifest ${CMAKE_SOURCE_DIR}/resources/faces.txt ${KVR_RESOURCE_DIR}

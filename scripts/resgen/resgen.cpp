@@ -5,9 +5,13 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <functional>
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +57,72 @@ std::vector<std::string> targetsFor(const std::string& where, const std::string&
 
 using Painter = std::function<void(cairo_t*, double w, double h)>;
 
+// Cairo's own unpremultiplication, so a picture written here decodes to the pixels Cairo's
+// PNG writer would have given.
+std::uint8_t unpremultiply(std::uint32_t colour, std::uint32_t alpha) {
+    return static_cast<std::uint8_t>(alpha == 0 ? 0 : (colour * 255 + alpha / 2) / alpha);
+}
+
+// libpng's errors jump back here: nothing with a destructor, nothing changed after setjmp.
+bool pngWriteIndexed(png_structp png, png_infop info, std::FILE* out, int w, int h,
+                     const std::vector<png_color>& palette, const std::vector<png_byte>* alphas,
+                     const std::vector<std::uint8_t>& indices) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (alphas) png_set_tRNS(png, info, alphas->data(), static_cast<int>(alphas->size()), nullptr);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w));
+    png_write_end(png, info);
+    return true;
+}
+
+// A picture of at most 256 colours as an indexed PNG (transparency in its tRNS chunk):
+// the same pixels in a third of the bytes to inflate, which is what a screen waiting for
+// it pays. False when it has more colours or the file cannot be written.
+bool writeIndexedPNG(cairo_surface_t* surface, const fs::path& file) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::map<std::uint32_t, std::uint8_t> index;
+    std::vector<std::uint32_t> colours;
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, 4);
+            auto it = index.find(p);
+            if (it == index.end()) {
+                if (colours.size() == 256) return false;
+                it = index.emplace(p, static_cast<std::uint8_t>(colours.size())).first;
+                colours.push_back(p);
+            }
+            indices[static_cast<std::size_t>(y) * w + x] = it->second;
+        }
+    }
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    bool translucent = false;
+    for (std::uint32_t p : colours) {
+        const std::uint32_t a = p >> 24;
+        palette.push_back({unpremultiply((p >> 16) & 0xff, a), unpremultiply((p >> 8) & 0xff, a), unpremultiply(p & 0xff, a)});
+        alphas.push_back(static_cast<png_byte>(a));
+        translucent = translucent || a != 0xff;
+    }
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = png && info &&
+                         pngWriteIndexed(png, info, out, w, h, palette, translucent ? &alphas : nullptr, indices);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(out) == 0 && written;
+}
+
 bool writePicture(const fs::path& out, const std::string& base, double w, double h, const Painter& paint) {
     static const struct {
         const char* suffix;
@@ -68,7 +138,7 @@ bool writePicture(const fs::path& out, const std::string& base, double w, double
         fs::path file = out / (base + s.suffix + ".png");
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+        bool ok = writeIndexedPNG(surface, file) || cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(surface);
         if (!ok) {
             std::cerr << "resgen: cannot write " << file << "\n";

@@ -1,9 +1,5 @@
 #include "KVRTAVPhone/KVRAppLaunch.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cmath>
 #include <thread>
 
 #include "Base/Routing/ScreenClassRegistry.h"
@@ -16,8 +12,6 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
-#include "Platform/UI/PixelAllocator.h"
-#include "Platform/UI/Screen.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/Panels/Guides/FirstInstallPageView.h"
@@ -40,32 +34,13 @@ std::shared_ptr<AppDelegate> KVRAppLaunch::launch() {
     return delegate;
 }
 
-void KVRAppLaunch::warmUpInBackground(bool drawsFrames) {
-    const bool guide = AppDelegate::showsFirstInstallGuide();
+void KVRAppLaunch::warmUpInBackground() {
     // The guide's pictures, when this launch shows it: the longest of these, so on a thread
     // of its own before the pool's threads are started.
-    if (guide)
+    if (AppDelegate::showsFirstInstallGuide())
         std::thread([] {
             for (const auto& name : FirstInstallPageView::pageImageNames()) ui::Image::imageNamed(name);
         }).detach();
-    // Screen-sized pixel buffers, written once: the first frames' surfaces (and the guide's
-    // full-screen picture) start without the kernel's page faults on the main thread.
-    const auto& screen = ui::Screen::mainScreen();
-    const double pixels = std::ceil(screen.bounds().size.width * screen.scale() - 1e-6) *
-                          std::ceil(screen.bounds().size.height * screen.scale() - 1e-6);
-    if (drawsFrames && pixels > 0 && pixels < 1e8) {
-        // At a lower priority, on a thread of its own: on a busy machine the threads that
-        // build the first screen (its fonts, the guide's picture) go first.
-        std::thread([bytes = static_cast<std::size_t>(pixels) * 4, count = guide ? 3 : 2] {
-#if defined(__linux__)
-            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-#endif
-            ui::pixel_memory::reserve(bytes, count);
-        }).detach();
-        // The first frames are drawn well within this; buffers they did not take would stay
-        // mapped for good.
-        pf::DispatchQueue::main()->after(2.0, [] { ui::pixel_memory::dropReserved(); });
-    }
     // The main thread's date formatters: the day stamp the stored-account load writes
     // first, and the stored models' dates the first screens read.
     pf::DateFormatter::prepareForThisThread({"yyyy-MM-dd", BaseModel::dateFormat()});

@@ -16,12 +16,10 @@ public:
     // The delegate, launched and active (the application holds it as its delegate).
     static std::shared_ptr<AppDelegate> launch();
     // Loads, on worker threads, what the first screens need besides their fonts (the
-    // locale's calendar data, the guide's picture, pixel buffers), while the main thread
-    // opens the stores and builds the screen. The main thread gets the same results
+    // locale's calendar data, the guide's picture, the stored items), while the main
+    // thread opens the stores and builds the screen. The main thread gets the same results
     // either way; it only waits less.
-    // `drawsFrames`: this run draws frames soon (a window, screen pictures or the first
-    // frame); else no pixel buffers are set aside for them.
-    static void warmUpInBackground(bool drawsFrames);
+    static void warmUpInBackground();
     // Has the calling (main) thread's text context built on a worker, with the system face
     // at the sizes the guide and the sign-in screen set their texts in. Call it as early
     // as the process knows it will show screens.

@@ -314,9 +314,8 @@ int main(int argc, char** argv) {
     }
     if (job) return runJob();
     ui::configureScreenForDevice(shellOptions->device);
-    // Fonts, date data and the first frames' pixel buffers, while the launch runs.
-    kvr::KVRAppLaunch::warmUpInBackground(firstFrame || !screens.empty() ||
-                                          ui::DesktopShell::wouldOpenWindow(*shellOptions));
+    // Date data, the stored items and the guide's picture, while the launch runs.
+    kvr::KVRAppLaunch::warmUpInBackground();
     // A tablet's screen comes up landscape, held that way: the device, the status bar and
     // the allowed orientations must all say so, or the first turn would swap its sides.
     if (shellOptions->device == ui::ShellDevice::Pad) {

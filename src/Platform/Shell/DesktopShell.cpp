@@ -264,8 +264,6 @@ struct DesktopShell::Impl {
 DesktopShell::DesktopShell(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 DesktopShell::~DesktopShell() = default;
 
-bool DesktopShell::wouldOpenWindow(const ShellOptions& options) { return !options.headless && hasDisplay(); }
-
 std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, std::string* error) {
     auto fail = [&](std::string why) -> std::unique_ptr<DesktopShell> {
         if (error) *error = std::move(why);

@@ -25,8 +25,6 @@ public:
     // reason in `error`, when the options ask for headless or there is no display: the
     // caller goes on headless. One shell at a time.
     static std::unique_ptr<DesktopShell> open(const ShellOptions& options, std::string* error = nullptr);
-    // Whether open would try a window for these options (not headless, a display named).
-    static bool wouldOpenWindow(const ShellOptions& options);
     ~DesktopShell();
     DesktopShell(const DesktopShell&) = delete;
     DesktopShell& operator=(const DesktopShell&) = delete;

@@ -106,8 +106,6 @@ struct UnitMetrics {
     Float ascent = 0, descent = 0, leading = 0, capHeight = 0, xHeight = 0;
 };
 
-constexpr Float kReferenceSize = 1000;
-
 PangoFontDescription* makeDescription(const std::string& family, int weight, Float size) {
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, family.c_str());
@@ -116,7 +114,8 @@ PangoFontDescription* makeDescription(const std::string& family, int weight, Flo
     return d;
 }
 
-// Height above the baseline of the ink of `sample`.
+// Height above the baseline of the ink of `sample`, in points: for a face without the
+// letter, as its fallback draws it.
 Float inkTop(PangoContext* ctx, const PangoFontDescription* d, const char* sample) {
     PangoLayout* layout = pango_layout_new(ctx);
     pango_layout_set_font_description(layout, d);
@@ -128,28 +127,49 @@ Float inkTop(PangoContext* ctx, const PangoFontDescription* d, const char* sampl
     return top;
 }
 
-UnitMetrics measureFace(PangoContext* ctx, const std::string& family, int weight) {
-    PangoFontDescription* d = makeDescription(family, weight, kReferenceSize);
+// Top of a letter's outline per em, from the face's own glyph; none without that glyph.
+bool letterTop(hb_font_t* unitFont, hb_codepoint_t letter, Float upem, Float& top) {
+    hb_codepoint_t glyph = 0;
+    hb_glyph_extents_t extents{};
+    if (!hb_font_get_nominal_glyph(unitFont, letter, &glyph) || !hb_font_get_glyph_extents(unitFont, glyph, &extents))
+        return false;
+    top = extents.y_bearing / upem;
+    return true;
+}
+
+// The face is loaded at the size first asked for, so its match is the one that size's text
+// then takes; the metrics are read in the face's own units (a font at its units per em), so
+// they are the same whichever size came first, and no layout is made at a size of its own.
+UnitMetrics measureFace(PangoContext* ctx, const std::string& family, int weight, Float size) {
+    PangoFontDescription* d = makeDescription(family, weight, size > 0 ? size : kDefaultSize);
     UnitMetrics m;
+    bool cap = false, x = false;
     if (PangoFont* font = pango_context_load_font(ctx, d)) {
-        // The face's own extents, in Pango units, as Pango's metrics take them: its metrics
-        // call would also lay out a sample sentence of the language (and load its fallback
-        // faces) for character widths nothing here reads.
-        hb_font_extents_t extents{};
-        if (hb_font_t* hb = pango_font_get_hb_font(font))
-            hb_font_get_extents_for_direction(hb, HB_DIRECTION_LTR, &extents);
-        m.ascent = extents.ascender / Float(PANGO_SCALE) / kReferenceSize;
-        m.descent = -extents.descender / Float(PANGO_SCALE) / kReferenceSize;
-        m.leading = std::max<Float>(0, extents.line_gap / Float(PANGO_SCALE) / kReferenceSize);
+        hb_font_t* sized = pango_font_get_hb_font(font);
+        hb_face_t* face = sized ? hb_font_get_face(sized) : nullptr;
+        const unsigned upem = face ? hb_face_get_upem(face) : 0;
+        if (upem > 0) {
+            hb_font_t* unit = hb_font_create(face);
+            const Float em = static_cast<Float>(upem);
+            hb_font_extents_t extents{};
+            hb_font_get_extents_for_direction(unit, HB_DIRECTION_LTR, &extents);
+            m.ascent = extents.ascender / em;
+            m.descent = -extents.descender / em;
+            m.leading = std::max<Float>(0, extents.line_gap / em);
+            cap = letterTop(unit, 'H', em, m.capHeight);
+            x = letterTop(unit, 'x', em, m.xHeight);
+            hb_font_destroy(unit);
+        }
         g_object_unref(font);
     }
-    m.capHeight = inkTop(ctx, d, "H") / kReferenceSize;
-    m.xHeight = inkTop(ctx, d, "x") / kReferenceSize;
+    const Float points = pango_font_description_get_size(d) / Float(PANGO_SCALE);
+    if (!cap) m.capHeight = inkTop(ctx, d, "H") / points;
+    if (!x) m.xHeight = inkTop(ctx, d, "x") / points;
     pango_font_description_free(d);
     return m;
 }
 
-UnitMetrics unitMetrics(PangoContext* ctx, const std::string& family, int weight) {
+UnitMetrics unitMetrics(PangoContext* ctx, const std::string& family, int weight, Float size) {
     static std::mutex mutex;
     static std::map<std::pair<std::string, int>, UnitMetrics> cache;
     auto key = std::make_pair(family, weight);
@@ -158,20 +178,27 @@ UnitMetrics unitMetrics(PangoContext* ctx, const std::string& family, int weight
         auto it = cache.find(key);
         if (it != cache.end()) return it->second;
     }
-    UnitMetrics m = measureFace(ctx, family, weight);
+    UnitMetrics m = measureFace(ctx, family, weight, size);
     std::lock_guard lock(mutex);
     cache.emplace(key, m);
     return m;
 }
 
-// Loads a face at a size into the context and lays a short text out with it, so that its
-// fontconfig match, font file and shaping data are in place.
-void loadFaceInto(PangoContext* ctx, const std::string& name, Float size) {
+// Loads a face at a size into the context (its match and its metrics); false for a name
+// or size that has none.
+bool loadFaceMetricsInto(PangoContext* ctx, const std::string& name, Float size) {
+    auto it = namedFaces().find(name);
+    if (it == namedFaces().end() || !(size > 0)) return false;
+    unitMetrics(ctx, it->second.family, it->second.weight, size);
+    return true;
+}
+
+// Lays a short text out with a loaded face, so that its font file and shaping data are in
+// place.
+void layOutFaceIn(PangoContext* ctx, const std::string& name, Float size) {
     auto it = namedFaces().find(name);
     if (it == namedFaces().end() || !(size > 0)) return;
-    unitMetrics(ctx, it->second.family, it->second.weight);
     PangoFontDescription* d = makeDescription(it->second.family, it->second.weight, size);
-    if (PangoFont* font = pango_context_load_font(ctx, d)) g_object_unref(font);
     PangoLayout* layout = pango_layout_new(ctx);
     pango_layout_set_font_description(layout, d);
     pango_layout_set_text(layout, "Ag 登录", -1);
@@ -179,6 +206,10 @@ void loadFaceInto(PangoContext* ctx, const std::string& name, Float size) {
     pango_layout_get_extents(layout, &ink, &logical);
     g_object_unref(layout);
     pango_font_description_free(d);
+}
+
+void loadFaceInto(PangoContext* ctx, const std::string& name, Float size) {
+    if (loadFaceMetricsInto(ctx, name, size)) layOutFaceIn(ctx, name, size);
 }
 
 }  // namespace
@@ -244,11 +275,18 @@ void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>
     }).detach();
     std::thread([&prepared, faces = std::move(faces)] {
         TextContext text = makeTextContext();
+        // Once the owner waits, it takes the context at the next step and loads the rest on
+        // use: a face's metrics are all a first layout needs of it.
+        auto wanted = [&prepared] {
+            std::lock_guard lock(prepared.mutex);
+            return prepared.wanted;
+        };
         for (const auto& [name, size] : faces) {
-            loadFaceInto(text.context, name, size);
+            if (!loadFaceMetricsInto(text.context, name, size)) continue;
+            if (wanted()) break;
+            layOutFaceIn(text.context, name, size);
             bool first = false;
             {
-                // The owner is waiting: it takes the context now and loads the rest on use.
                 std::lock_guard lock(prepared.mutex);
                 first = !std::exchange(prepared.firstFaceIn, true);
                 if (prepared.wanted) break;
@@ -272,7 +310,7 @@ Font::Font(std::string fontName, std::string family, int weight, Float size)
 
 const Font::Metrics& Font::metrics() const {
     std::call_once(measured_, [this] {
-        UnitMetrics m = unitMetrics(pangoContext(), familyName_, weight_);
+        UnitMetrics m = unitMetrics(pangoContext(), familyName_, weight_, pointSize_);
         metrics_.ascender = m.ascent * pointSize_;
         metrics_.descender = -m.descent * pointSize_;
         metrics_.leading = m.leading * pointSize_;

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -39,36 +38,20 @@ constexpr bool kOwnMappings = true;
 constexpr std::size_t kOwnMappingBytes = std::size_t(1) << 20;
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 
+// The length a buffer of `bytes` is mapped with: whole pages, and whole huge pages where
+// that adds at most an eighth. A tail of small pages past the last huge page costs as
+// much to fault in as the rest of the buffer together (a phone screen's 3.8 MB is 2 MB of
+// huge page and 1.8 MB of small ones); rounded up, it takes 4.8% more memory. Where the
+// rounding would cost more, the tail stays in small pages. 0 when `bytes` is too large.
 inline std::size_t mappedLength(std::size_t bytes) {
     static const std::size_t page = [] {
         const long s = sysconf(_SC_PAGESIZE);
         return s > 0 ? static_cast<std::size_t>(s) : std::size_t(4096);
     }();
-    return (bytes + page - 1) / page * page;
-}
-
-// Buffers written once already, waiting for an allocation of their exact length.
-struct Reserve {
-    std::mutex mutex;
-    std::vector<std::pair<void*, std::size_t>> buffers;
-    bool closed = false;  // dropReserved ran: reserve adds nothing more
-};
-
-inline Reserve& reserved() {
-    static auto* r = new Reserve();  // never destroyed: threads may allocate during exit
-    return *r;
-}
-
-inline void* takeReserved(std::size_t length) {
-    Reserve& r = reserved();
-    std::lock_guard lock(r.mutex);
-    for (auto it = r.buffers.begin(); it != r.buffers.end(); ++it) {
-        if (it->second != length) continue;
-        void* p = it->first;
-        r.buffers.erase(it);
-        return p;
-    }
-    return nullptr;
+    if (bytes > SIZE_MAX - 2 * kHugePage) return 0;
+    const std::size_t paged = (bytes + page - 1) / page * page;
+    const std::size_t huge = (paged + kHugePage - 1) & ~static_cast<std::size_t>(kHugePage - 1);
+    return huge - paged <= paged / 8 ? huge : paged;
 }
 
 inline void* mapFresh(std::size_t length) {
@@ -81,9 +64,8 @@ inline void* mapFresh(std::size_t length) {
     if (aligned > start) munmap(raw, aligned - start);
     const std::uintptr_t end = aligned + length;
     if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-    // Whole huge pages only: the tail past the last boundary stays in small pages, so a
-    // buffer takes no more memory than its size. Where huge pages are off this is a plain
-    // mapping.
+    // Whole huge pages only: a tail that mappedLength left past the last boundary stays in
+    // small pages. Where huge pages are off this is a plain mapping.
     const std::size_t huge = length & ~static_cast<std::size_t>(kHugePage - 1);
     if (huge > 0) madvise(reinterpret_cast<void*>(aligned), huge, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
@@ -93,49 +75,8 @@ inline void* mapFresh(std::size_t length) {
 inline void* allocate(std::size_t bytes) {
     if (!kOwnMappings || bytes < kOwnMappingBytes) return ::operator new(bytes);
     const std::size_t length = mappedLength(bytes);
-    if (length < bytes || length > SIZE_MAX - kHugePage) throw std::bad_alloc();
-    if (void* p = takeReserved(length)) return p;
+    if (length < bytes) throw std::bad_alloc();
     return mapFresh(length);
-}
-
-// Maps `count` buffers of `bytes` and writes them once, so that the kernel's faults are
-// taken on the calling thread; the next allocations of that size take them (the launch
-// does this off the main thread for the first frames' screen-sized buffers). Freed
-// buffers are never kept: once taken, a reserved buffer is freed as any other.
-inline void reserve(std::size_t bytes, int count) {
-    if (!kOwnMappings || bytes < kOwnMappingBytes || count <= 0) return;
-    const std::size_t length = mappedLength(bytes);
-    if (length < bytes || length > SIZE_MAX - kHugePage) return;
-    for (int i = 0; i < count; ++i) {
-        void* p = nullptr;
-        try {
-            p = mapFresh(length);
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-        std::memset(p, 0, length);
-        Reserve& r = reserved();
-        std::unique_lock lock(r.mutex);
-        if (r.closed) {
-            lock.unlock();
-            munmap(p, length);
-            return;
-        }
-        r.buffers.emplace_back(p, length);
-    }
-}
-
-// Frees the reserved buffers no allocation has taken and ends reserving: what the first
-// frames did not use would otherwise stay mapped for the life of the process.
-inline void dropReserved() {
-    Reserve& r = reserved();
-    std::vector<std::pair<void*, std::size_t>> left;
-    {
-        std::lock_guard lock(r.mutex);
-        r.closed = true;
-        left.swap(r.buffers);
-    }
-    for (const auto& [p, length] : left) munmap(p, length);
 }
 
 // `bytes` as given to allocate.

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
+
+#include <unistd.h>
 
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -25,28 +28,35 @@ TEST(PixelAllocator, GrowingAcrossTheOwnMappingSizeKeepsPixels) {
 }
 
 // Large buffers start on a huge-page boundary (what lets the kernel back them with huge
-// pages); a reserved one comes zeroed like a fresh one, and other sizes map their own.
-TEST(PixelAllocator, LargeBuffersAreAlignedAndReservedOnesAreTakenBySize) {
-    const std::size_t bytes = 750 * 1334 * 4;
-    pm::reserve(bytes, 1);
-    void* reserved = pm::allocate(bytes);
-    void* fresh = pm::allocate(bytes);
-    for (void* p : {reserved, fresh}) {
+// pages) and come zeroed; a length within an eighth of whole huge pages is mapped as
+// those, a larger gap stays in small pages, and every length is freed as it was mapped.
+TEST(PixelAllocator, LargeBuffersAreAlignedAndRoundedToHugePagesWhenCheap) {
+    constexpr std::size_t MiB = std::size_t(1) << 20;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    struct Case {
+        std::size_t bytes, mapped;
+    } cases[] = {
+        {750 * 1334 * 4, 4 * MiB},                        // a phone screen: 4.8% more
+        {2048 * 1536 * 4, 12 * MiB},                      // a tablet screen: whole already
+        {MiB + MiB / 4, MiB + MiB / 4},                   // 1.25 MiB: 60% would be added
+        {2 * MiB + 1, (2 * MiB + page) / page * page},    // past a boundary by one byte
+        {15 * MiB + MiB / 2, 16 * MiB},                   // 3% short of 16 MiB
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pm::mappedLength(c.bytes), c.mapped) << c.bytes;
+        void* p = pm::allocate(c.bytes);
         // Under AddressSanitizer they come from its heap, neither aligned nor zeroed.
         if (pm::kOwnMappings) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % pm::kHugePage, 0u);
             const auto* bytesAt = static_cast<const unsigned char*>(p);
             EXPECT_EQ(bytesAt[0], 0);
-            EXPECT_EQ(bytesAt[bytes - 1], 0);
+            EXPECT_EQ(bytesAt[c.bytes - 1], 0);
         }
-        std::memset(p, 0xAB, bytes);
+        std::memset(p, 0xAB, c.bytes);
+        pm::release(p, c.bytes);
     }
-    pm::release(fresh, bytes);
-    pm::release(reserved, bytes);
-    // Another size finds nothing reserved and still works.
-    void* other = pm::allocate(bytes + 4096);
-    std::memset(other, 1, bytes + 4096);
-    pm::release(other, bytes + 4096);
+    EXPECT_EQ(pm::mappedLength(SIZE_MAX - 1), 0u);
+    if (pm::kOwnMappings) EXPECT_THROW(pm::allocate(SIZE_MAX - 1), std::bad_alloc);
 }
 
 // takeImage gives the pixels makeImage copies, for a context of heap pixels and one of

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Platform/UI/TextLayout.h"
@@ -128,6 +129,30 @@ TEST(TextLayout, SingleLineSizesFollowTheFont) {
     TextAttributes helvetica = withFont(Font::fontWithNameSize("Helvetica", 14));
     EXPECT_EQ(TextLayout::sizeWithAttributes("abc", {}), TextLayout::sizeWithAttributes("abc", withFont(TextLayout::defaultFont())));
     EXPECT_LT(TextLayout::sizeWithAttributes("abc", {}).width, TextLayout::sizeWithAttributes("abc", helvetica).width);
+}
+
+// The cap and x heights a font tells are where the ink of "H" and "x" ends above the
+// baseline, for the faces the app draws with; and they scale with the size.
+TEST(TextLayout, CapAndXHeightsMeetTheInkOfTheirLetters) {
+    for (const char* name : {".SystemFont-Regular", ".SystemFont-Bold", "Helvetica"}) {
+        auto font = Font::fontWithNameSize(name, 100);
+        ASSERT_TRUE(font) << name;
+        for (auto [letter, height] : {std::pair{"H", font->capHeight()}, std::pair{"x", font->xHeight()}}) {
+            TextLayout t(AttributedString(letter, withFont(font)), box(0));
+            Canvas canvas(200, 200);
+            t.drawAtPoint(canvas.cr, {10, 10});
+            int top = -1;
+            for (int y = 0; y < canvas.height() && top < 0; ++y)
+                if (canvas.inkedIn(0, y, canvas.width(), y + 1) > 0) top = y;
+            ASSERT_GE(top, 0) << name << " " << letter;
+            const double baseline = 10 + font->ascender();
+            EXPECT_NEAR(baseline - top, height, 1.5) << name << " " << letter;
+        }
+        auto small = Font::fontWithNameSize(name, 17);
+        EXPECT_NEAR(small->capHeight(), font->capHeight() * 0.17, 1e-9) << name;
+        EXPECT_NEAR(small->xHeight(), font->xHeight() * 0.17, 1e-9) << name;
+        EXPECT_GT(font->capHeight(), font->xHeight()) << name;
+    }
 }
 
 TEST(TextLayout, WrapsAtTheWidthAndGrowsWithLines) {
