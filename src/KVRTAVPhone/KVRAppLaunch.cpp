@@ -52,12 +52,12 @@ void KVRAppLaunch::warmUpInBackground() {
 void KVRAppLaunch::prepareFirstScreenFonts() {
     // The font configuration is read, both face files opened and each size matched while
     // the main thread opens the stores; in the order the screens first ask for them (the
-    // navigation bar's, then the forms').
-    ui::Font::prepareContextForThisThread({{".SystemFont-Regular", 17},
+    // phone guide's enter button, the navigation bar's, then the forms').
+    ui::Font::prepareContextForThisThread({{".SystemFont-Regular", 16},
+                                           {".SystemFont-Regular", 17},
                                            {".SystemFont-Bold", 17},
                                            {".SystemFont-Regular", 15},
                                            {".SystemFont-Regular", 14},
-                                           {".SystemFont-Regular", 16},
                                            {".SystemFont-Regular", 13}});
 }
 
