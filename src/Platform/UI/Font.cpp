@@ -139,7 +139,8 @@ bool letterTop(hb_font_t* unitFont, hb_codepoint_t letter, Float upem, Float& to
 
 // The face is loaded at the size first asked for, so its match is the one that size's text
 // then takes; the metrics are read in the face's own units (a font at its units per em), so
-// they are the same whichever size came first, and no layout is made at a size of its own.
+// they are the same whichever size came first, and (for a face with both letters) no layout
+// is made at a size of its own.
 UnitMetrics measureFace(PangoContext* ctx, const std::string& family, int weight, Float size) {
     PangoFontDescription* d = makeDescription(family, weight, size > 0 ? size : kDefaultSize);
     UnitMetrics m;
@@ -162,10 +163,16 @@ UnitMetrics measureFace(PangoContext* ctx, const std::string& family, int weight
         }
         g_object_unref(font);
     }
-    const Float points = pango_font_description_get_size(d) / Float(PANGO_SCALE);
-    if (!cap) m.capHeight = inkTop(ctx, d, "H") / points;
-    if (!x) m.xHeight = inkTop(ctx, d, "x") / points;
     pango_font_description_free(d);
+    if (!cap || !x) {
+        // Laid out at a size of its own, so that what is kept for every size does not
+        // depend on the first one asked (a tiny or huge one rounds to nothing).
+        constexpr Float kInkSize = 1000;
+        PangoFontDescription* ink = makeDescription(family, weight, kInkSize);
+        if (!cap) m.capHeight = inkTop(ctx, ink, "H") / kInkSize;
+        if (!x) m.xHeight = inkTop(ctx, ink, "x") / kInkSize;
+        pango_font_description_free(ink);
+    }
     return m;
 }
 

@@ -57,6 +57,8 @@ TEST(PixelAllocator, LargeBuffersAreAlignedAndRoundedToHugePagesWhenCheap) {
     }
     EXPECT_EQ(pm::mappedLength(SIZE_MAX - 1), 0u);
     if (pm::kOwnMappings) EXPECT_THROW(pm::allocate(SIZE_MAX - 1), std::bad_alloc);
+    // A count whose bytes overflow is refused, not wrapped to a small buffer.
+    EXPECT_THROW(ui::PixelAllocator<std::uint32_t>().allocate(SIZE_MAX / 4 + 2), std::bad_array_new_length);
 }
 
 // takeImage gives the pixels makeImage copies, for a context of heap pixels and one of
