@@ -200,15 +200,18 @@ bool loadFaceMetricsInto(PangoContext* ctx, const std::string& name, Float size)
     return true;
 }
 
-// Lays a short text out with a loaded face, so that its font file and shaping data are in
-// place.
-void layOutFaceIn(PangoContext* ctx, const std::string& name, Float size) {
+// The text a face is warmed up with: Latin and Chinese, as the screens set them.
+constexpr const char* kWarmUpSample = "Ag 登录";
+
+// Lays `sample` out with a loaded face, so that its match, font file and the shaping data
+// of the sample's scripts are in place.
+void layOutFaceIn(PangoContext* ctx, const std::string& name, Float size, const char* sample = kWarmUpSample) {
     auto it = namedFaces().find(name);
     if (it == namedFaces().end() || !(size > 0)) return;
     PangoFontDescription* d = makeDescription(it->second.family, it->second.weight, size);
     PangoLayout* layout = pango_layout_new(ctx);
     pango_layout_set_font_description(layout, d);
-    pango_layout_set_text(layout, "Ag 登录", -1);
+    pango_layout_set_text(layout, sample, -1);
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
     g_object_unref(layout);
@@ -288,10 +291,13 @@ void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>
             std::lock_guard lock(prepared.mutex);
             return prepared.wanted;
         };
+        bool firstFace = true;
         for (const auto& [name, size] : faces) {
             if (!loadFaceMetricsInto(text.context, name, size)) continue;
             if (wanted()) break;
-            layOutFaceIn(text.context, name, size);
+            // The owner is about to wait for the first face: a space sets up its match and
+            // opens its file; the sample's shaping is warmed with the next faces.
+            layOutFaceIn(text.context, name, size, std::exchange(firstFace, false) ? " " : kWarmUpSample);
             bool first = false;
             {
                 std::lock_guard lock(prepared.mutex);
