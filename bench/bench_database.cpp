@@ -203,9 +203,9 @@ BENCHMARK(BM_InsertRaw)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_InsertDatabase(benchmark::State& state) {
     auto values = rows();
-    double anchor = bench::nanosPerCall([&] { return rawInsert(values); }, 1.0);
     auto db = layer();
-    bench::loopWithRatio(state, "vs_raw", anchor, [&] {
+    // The raw insert and the layer's in turn, so that both meet the same load.
+    bench::loopInterleavedWithRatio(state, "vs_raw", [&] { return rawInsert(values); }, [&] {
         db->execute(kClear);
         auto start = bench::Clock::now();
         db->inTransaction([&] {
@@ -221,9 +221,8 @@ BENCHMARK(BM_InsertDatabase)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_InsertModels(benchmark::State& state) {
     auto values = rows();
     auto list = models(values);
-    double anchor = bench::nanosPerCall([&] { return rawInsert(values); }, 1.0);
     kvr::SQLiteMapper::createTable(BenchRow::schema());
-    bench::loopWithRatio(state, "vs_raw", anchor, [&] {
+    bench::loopInterleavedWithRatio(state, "vs_raw", [&] { return rawInsert(values); }, [&] {
         kvr::SQLiteMapper::clearTable(BenchRow::schema());
         auto start = bench::Clock::now();
         kvr::SQLiteMapper::inTransaction(BenchRow::schema(), [&] {
