@@ -258,6 +258,9 @@ void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>
         prepared.firstFaceIn = false;
         prepared.owner = std::this_thread::get_id();
     }
+    // The worker's font map is made here, on a thread already running, so that the font
+    // configuration starts loading now rather than once the worker is first scheduled.
+    const TextContext text = makeTextContext();
     // The other faces' files are opened and measured beside the rest, in a context of their
     // own; what the second thread leaves in the shared caches (the face files, the metrics)
     // the prepared context then finds there. It starts once the first face is in: opening a
@@ -283,8 +286,7 @@ void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>
         std::lock_guard lock(keptMutex);
         kept->push_back(beside);
     }).detach();
-    std::thread([&prepared, faces = std::move(faces)] {
-        TextContext text = makeTextContext();
+    std::thread([&prepared, text, faces = std::move(faces)] {
         // Once the owner waits, it takes the context at the next step and loads the rest on
         // use: a face's metrics are all a first layout needs of it.
         auto wanted = [&prepared] {
