@@ -1,6 +1,7 @@
 #pragma once
 // Ratios to an anchor measured in the same program, so that a busy machine moves both
-// sides of a ratio alike. The anchor is timed right before the measured loop.
+// sides of a ratio alike. The anchor is timed right before the measured loop, or in turn
+// with it.
 
 #include <benchmark/benchmark.h>
 

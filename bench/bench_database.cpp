@@ -221,6 +221,7 @@ BENCHMARK(BM_InsertDatabase)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_InsertModels(benchmark::State& state) {
     auto values = rows();
     auto list = models(values);
+    folder();  // the databases are opened before the model's table is made
     kvr::SQLiteMapper::createTable(BenchRow::schema());
     bench::loopInterleavedWithRatio(state, "vs_raw", [&] { return rawInsert(values); }, [&] {
         kvr::SQLiteMapper::clearTable(BenchRow::schema());

@@ -121,7 +121,10 @@ TEST_F(ReplayDownloadManager, AWholeLessonIsFetchedInOrderAndKeepsItsRow) {
     // A downloaded lesson leaves the queue.
     EXPECT_FALSE(manager_->getDownloadModel("M1"));
 
-    // Again: every file is present, so it ends at once without a start or a transfer.
+    // Again: every file is present, so it ends at once without a start or a transfer. The last
+    // transfer leaves the queue just after the lesson's completion is posted, and a request
+    // while the queue still holds it is refused (left waiting, unanswered): wait for it.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return manager_->operationQueueMain()->operationCount() == 0; }));
     JobEnds again;
     manager_->setDictValueForCourseId(true, "M1");
     manager_->downLoadWithFilesBeginBlockOnDownloadProgressCompletion(files, starts(again), progress(again),

@@ -85,7 +85,7 @@ struct ThreadText {
 
 thread_local bool tHasContext = false;
 
-// A context being built on a worker for the thread that asked for it (one at a time).
+// A context made on the thread that asked for it and loaded on a worker (one at a time).
 // Pango font maps are not for concurrent use: the worker hands it over only when done.
 struct PreparedText {
     std::mutex mutex;

@@ -229,7 +229,13 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
     playbackManager_->resetIMIndexState();
     playbackManager_->asyncGetImDataWithSeekTsCompleteBlock(ms, [weak](const std::shared_ptr<CourseChat>& chat) {
         auto self = weak.lock();
-        if (!self || self->closed_ || !chat) return;
+        if (!self || self->closed_) return;
+        // Reads asked before the seek answer before this one and may have floated a line of
+        // another moment: the moment's own line replaces it, and none clears it.
+        if (!chat) {
+            if (self->chatView_) self->chatView_->cleanCache();
+            return;
+        }
         self->receiveChatList({chat});
     });
     // The chat list as it stood at the new time: a seek back drops the later lines, one

@@ -147,6 +147,12 @@ TEST_F(Replay, ASeekShowsTheBoardAsItWasAtThatMoment) {
     screen->playbackDataByIntervalWithTimeStamp(4200);
     settle();
     EXPECT_EQ(replayChatList(screen), (ReplayLines{"第一句", "第二句"}));
+    // Nor does such a read's line float over a moment that shows none (the end's rewind).
+    screen->playbackDataByIntervalWithTimeStamp(5900);
+    screen->dragSliderWithTimeStamp(100);
+    settle();
+    EXPECT_EQ(replayFloatingLine(screen), "");
+    EXPECT_EQ(replayChatList(screen), ReplayLines{});
 }
 
 TEST_F(Replay, TheEndRewindsAndPlayRebuildsFromTheStart) {
