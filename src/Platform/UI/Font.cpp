@@ -191,13 +191,10 @@ UnitMetrics unitMetrics(PangoContext* ctx, const std::string& family, int weight
     return m;
 }
 
-// Loads a face at a size into the context (its match and its metrics); false for a name
-// or size that has none.
-bool loadFaceMetricsInto(PangoContext* ctx, const std::string& name, Float size) {
+// The face a system font name draws with; none for a name the app does not know.
+const Face* namedFace(const std::string& name) {
     auto it = namedFaces().find(name);
-    if (it == namedFaces().end() || !(size > 0)) return false;
-    unitMetrics(ctx, it->second.family, it->second.weight, size);
-    return true;
+    return it == namedFaces().end() ? nullptr : &it->second;
 }
 
 // The text a face is warmed up with: Latin and Chinese, as the screens set them.
@@ -205,10 +202,8 @@ constexpr const char* kWarmUpSample = "Ag 登录";
 
 // Lays `sample` out with a loaded face, so that its match, font file and the shaping data
 // of the sample's scripts are in place.
-void layOutFaceIn(PangoContext* ctx, const std::string& name, Float size, const char* sample = kWarmUpSample) {
-    auto it = namedFaces().find(name);
-    if (it == namedFaces().end() || !(size > 0)) return;
-    PangoFontDescription* d = makeDescription(it->second.family, it->second.weight, size);
+void layOutFaceIn(PangoContext* ctx, const Face& face, Float size, const char* sample = kWarmUpSample) {
+    PangoFontDescription* d = makeDescription(face.family, face.weight, size);
     PangoLayout* layout = pango_layout_new(ctx);
     pango_layout_set_font_description(layout, d);
     pango_layout_set_text(layout, sample, -1);
@@ -216,10 +211,6 @@ void layOutFaceIn(PangoContext* ctx, const std::string& name, Float size, const 
     pango_layout_get_extents(layout, &ink, &logical);
     g_object_unref(layout);
     pango_font_description_free(d);
-}
-
-void loadFaceInto(PangoContext* ctx, const std::string& name, Float size) {
-    if (loadFaceMetricsInto(ctx, name, size)) layOutFaceIn(ctx, name, size);
 }
 
 }  // namespace
@@ -273,12 +264,15 @@ void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>
         }
         std::vector<std::pair<std::string, int>> seen;
         for (std::size_t i = 0; i < faces.size(); ++i) {
-            auto it = namedFaces().find(faces[i].first);
-            if (it == namedFaces().end()) continue;
-            auto face = std::make_pair(std::string(it->second.family), it->second.weight);
-            if (std::find(seen.begin(), seen.end(), face) != seen.end()) continue;
-            seen.push_back(face);
-            if (i > 0) loadFaceInto(beside.context, faces[i].first, faces[i].second);
+            const Face* face = namedFace(faces[i].first);
+            const Float size = faces[i].second;
+            if (!face) continue;
+            auto key = std::make_pair(std::string(face->family), face->weight);
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+            seen.push_back(key);
+            if (i == 0 || !(size > 0)) continue;
+            unitMetrics(beside.context, face->family, face->weight, size);
+            layOutFaceIn(beside.context, *face, size);
         }
         // Kept, so that the face files it opened stay open for the other threads.
         static std::mutex keptMutex;
@@ -295,11 +289,13 @@ void Font::prepareContextForThisThread(std::vector<std::pair<std::string, Float>
         };
         bool firstFace = true;
         for (const auto& [name, size] : faces) {
-            if (!loadFaceMetricsInto(text.context, name, size)) continue;
+            const Face* face = namedFace(name);
+            if (!face || !(size > 0)) continue;
+            unitMetrics(text.context, face->family, face->weight, size);
             if (wanted()) break;
             // The owner is about to wait for the first face: a space sets up its match and
             // opens its file; the sample's shaping is warmed with the next faces.
-            layOutFaceIn(text.context, name, size, std::exchange(firstFace, false) ? " " : kWarmUpSample);
+            layOutFaceIn(text.context, *face, size, std::exchange(firstFace, false) ? " " : kWarmUpSample);
             bool first = false;
             {
                 std::lock_guard lock(prepared.mutex);
@@ -342,10 +338,10 @@ FontPtr Font::systemFontOfSize(Float size) { return fontWithNameSize(".SystemFon
 FontPtr Font::boldSystemFontOfSize(Float size) { return fontWithNameSize(".SystemFont-Bold", size); }
 
 FontPtr Font::fontWithNameSize(const std::string& name, Float size) {
-    auto it = namedFaces().find(name);
-    if (it == namedFaces().end()) return nullptr;
+    const Face* face = namedFace(name);
+    if (!face) return nullptr;
     if (!(size > 0)) size = kDefaultSize;
-    return FontPtr(new Font(name, it->second.family, it->second.weight, size));
+    return FontPtr(new Font(name, face->family, face->weight, size));
 }
 
 FontPtr Font::fontWithSize(Float size) const {
