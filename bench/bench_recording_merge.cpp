@@ -1,10 +1,11 @@
 // links: CoupleBase Sandbox kvr::ffmpeg
 // The merge of a lesson's ten recording parts (1280 x 720, 6 s, about 1.4 MB each) into one
 // file by the recordings manager (each part checked, the remux, the merged file verified,
-// its thumbnail taken, the parts deleted), against copying the same bytes into one file
-// (`vs_copy`, goal: within 1.5x) and against FFmpeg's own concat remux of the same parts,
-// as its command line does it with `-f concat -c copy` (`vs_ffmpeg`, goal: within 1.0x);
-// and the remux alone against the same copy.
+// its thumbnail taken, the parts deleted), against FFmpeg's own concat remux of the same
+// parts, as its command line does it with `-f concat -c copy` (`vs_ffmpeg`, goal: within
+// 1.0x), and against copying the same bytes into one file (`vs_copy`, reported: a merge that
+// remuxes, decodes a thumbnail and checks its file cannot come near a copy); and the remux
+// alone against the same copy.
 
 extern "C" {
 #include <libavformat/avformat.h>
