@@ -347,8 +347,10 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
                         // read; a frame inside the page gets nothing.
                         webkit_policy_decision_ignore(decision);
                         if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+                            // Asked by the document the top frame shows (no frame moves the top).
                             std::string url = asked;
-                            self->toClient([url](EnginePageClient& c) { c.engineBridgeNavigation(url); });
+                            self->toClient([url, page = self->documentURL, document = self->documentId](
+                                               EnginePageClient& c) { c.engineBridgeNavigation(url, page, document); });
                         } else {
                             std::fprintf(stderr, "web: a frame's navigation to a bridge address was refused\n");
                         }
@@ -401,6 +403,9 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
                                      self->toClient([url](EnginePageClient& c) { c.engineLoadStarted(url); });
                                      break;
                                  case WEBKIT_LOAD_COMMITTED: {
+                                     // Another document: known by its address until it announces itself.
+                                     self->documentId.clear();
+                                     self->documentURL = url;
                                      self->reportState();
                                      // The HTTP status of the page (0 for one that came otherwise).
                                      int status = 0;

@@ -31,6 +31,9 @@ struct EnginePage::Native {
     std::vector<std::string> names;  // the script message handlers' names
     std::vector<std::pair<std::string, bool>> userScripts;  // the app's (source, at start)
     gulong messages = 0;  // the top frame's message signal
+    // The document the top frame shows, as its bridge world announced it (the id empty
+    // until it has, the address the committed one's).
+    std::string documentId, documentURL;
     bool failed = false;
     bool drawing = false, drawAgain = false;
     guint ticker = 0;
@@ -59,6 +62,7 @@ void connectScriptBridge(Native& native);
 void disconnectScriptBridge(Native& native);
 void pageSetScriptMessageNames(Native* native, const std::vector<std::string>& names);
 void pageSetUserScripts(Native* native, const std::vector<std::pair<std::string, bool>>& scripts);
-void pageEvaluate(Native* native, const std::string& script, EnginePage::Evaluated done);
+void pageEvaluate(Native* native, const std::string& script, const std::string& document,
+                  EnginePage::Evaluated done);
 
 }  // namespace ui

@@ -17,38 +17,71 @@ namespace {
 // any script of its own runs, the handler objects it posts to. Those pass each message to
 // that world as an event of the top document, which no other origin's frame can reach; no
 // other frame has a handler at all.
+//
+// Each document is known by an id its bridge world makes at its start: the world stamps
+// every message with it and with its document's address, as it reads them itself, so no
+// page script can pass for another document. The world also tells the id to the page's
+// own world, which keeps it where the page cannot change it (`kDocumentProperty`), and a
+// reply for one document first checks it there, as it runs: a reply that meets another
+// document does nothing.
 constexpr const char* kBridgeWorld = "kvr-bridge";
 constexpr const char* kTopFrameHandler = "kvrTopFrame";
 constexpr const char* kTopFrameEvent = "kvr-top-frame-message";
+constexpr const char* kAskDocumentEvent = "kvr-top-frame-hello";
+constexpr const char* kTellDocumentEvent = "kvr-top-frame-document";
+constexpr const char* kDocumentProperty = "kvrBridgeDocument";
 
-// The main world's handler objects for the names, as the top frame's first script.
+std::string jsonText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The main world's handler objects for the names, and the document's id, as the top
+// frame's first script. It keeps its own references, so a page patching the DOM later
+// changes nothing of it.
 std::string topFrameShim(const std::vector<std::string>& names) {
     std::string list = "[";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        // Names are the app's own; written as JSON strings all the same.
-        list += (i ? "," : "") + nlohmann::json(names[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
+    // Names are the app's own; written as JSON strings all the same.
+    for (std::size_t i = 0; i < names.size(); ++i) list += (i ? "," : "") + jsonText(names[i]);
     list += "]";
     return "(function(){var names=" + list +
-           ",handlers={};names.forEach(function(n){handlers[n]=Object.freeze({postMessage:function(body){"
-           "document.dispatchEvent(new CustomEvent('" + std::string(kTopFrameEvent) +
-           "',{detail:JSON.stringify([n,body===undefined?null:body])}));}});});"
-           "Object.defineProperty(window,'webkit',{value:Object.freeze({messageHandlers:Object.freeze(handlers)})});"
+           ",handlers={},doc=null,asking=false,d=document,Custom=CustomEvent,freeze=Object.freeze,"
+           "define=Object.defineProperty,stringify=JSON.stringify,dispatch=EventTarget.prototype.dispatchEvent;"
+           "EventTarget.prototype.addEventListener.call(d,'" + std::string(kTellDocumentEvent) +
+           "',function(e){if(asking&&doc===null&&typeof e.detail==='string')doc=e.detail;},true);"
+           "function ask(){if(doc===null){asking=true;try{dispatch.call(d,new Custom('" + kAskDocumentEvent +
+           "'));}finally{asking=false;}}return doc;}"
+           "names.forEach(function(n){handlers[n]=freeze({postMessage:function(body){"
+           "dispatch.call(d,new Custom('" + kTopFrameEvent +
+           "',{detail:stringify([n,body===undefined?null:body])}));}});});"
+           "define(window,'webkit',{value:freeze({messageHandlers:freeze(handlers)})});"
+           "define(window,'" + kDocumentProperty + "',{get:ask});ask();"
            "})();";
 }
 
-// The bridge world's side: hands the top document's messages on to the app.
+// The bridge world's side: makes the document's id, tells it to the page's world when
+// asked, announces the document to the app and hands the top document's messages on,
+// each as the JSON text of [id, address] or [id, address, name, body].
 std::string topFrameRelay() {
-    return "document.addEventListener('" + std::string(kTopFrameEvent) +
-           "',function(e){if(typeof e.detail==='string')window.webkit.messageHandlers." + kTopFrameHandler +
-           ".postMessage(e.detail);},true);";
+    return std::string("(function(){var a=new Uint32Array(4);crypto.getRandomValues(a);"
+                       "var id=Array.prototype.map.call(a,function(x){return('0000000'+x.toString(16)).slice(-8);})"
+                       ".join('');"
+                       "function post(v){window.webkit.messageHandlers.") +
+           kTopFrameHandler + ".postMessage(JSON.stringify(v));}"
+           "document.addEventListener('" + kAskDocumentEvent +
+           "',function(){document.dispatchEvent(new CustomEvent('" + kTellDocumentEvent +
+           "',{detail:id}));},true);"
+           "document.addEventListener('" + kTopFrameEvent +
+           "',function(e){if(typeof e.detail!=='string')return;var p;try{p=JSON.parse(e.detail);}catch(x){return;}"
+           "if(Array.isArray(p)&&p.length===2&&typeof p[0]==='string')post([id,document.URL,p[0],p[1]]);},true);"
+           "post([id,document.URL]);})();";
 }
 
 }  // namespace
 
 namespace {
 
-// A message of the top frame, as its relay gives it: the JSON text of [name, body].
+// A message of the top frame's bridge world: a new document's [id, address], or a
+// message's [id, address, name, body].
 void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     auto* native = static_cast<Native*>(data);
     JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -56,21 +89,30 @@ void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     char* text = jsc_value_to_string(value);
     const std::size_t length = text ? std::strlen(text) : 0;
     std::optional<nlohmann::json> parsed;
-    // Through the one JSON entry, with its depth limit (one level for the pair).
+    // Through the one JSON entry, with its depth limit (one level for the list).
     if (text && length <= WebEngine::kMaxScriptMessageBytes) parsed = gHost->parseJson(text, 33);
     g_free(text);
     if (length > WebEngine::kMaxScriptMessageBytes) {
         std::fprintf(stderr, "web: a script message was too long and was dropped\n");
         return;
     }
-    if (!parsed || !parsed->is_array() || parsed->size() != 2 || !(*parsed)[0].is_string()) return;
-    std::string name = (*parsed)[0].get<std::string>();
+    if (!parsed || !parsed->is_array() || (parsed->size() != 2 && parsed->size() != 4)) return;
+    auto& list = *parsed;
+    if (!list[0].is_string() || !list[1].is_string()) return;
+    std::string document = list[0].get<std::string>(), page = list[1].get<std::string>();
+    if (list.size() == 2) {
+        // The document the top frame shows from now on.
+        native->documentId = std::move(document);
+        native->documentURL = std::move(page);
+        return;
+    }
+    if (!list[2].is_string()) return;
+    std::string name = list[2].get<std::string>();
     if (std::find(native->names.begin(), native->names.end(), name) == native->names.end()) return;
-    nlohmann::json body = std::move((*parsed)[1]);
-    const char* uri = webkit_web_view_get_uri(native->view);
-    std::string page = uri ? uri : "";
-    native->toClient([name = std::move(name), body = std::move(body), page](EnginePageClient& c) {
-        c.engineScriptMessage(name, body, page);
+    nlohmann::json body = std::move(list[3]);
+    native->toClient([name = std::move(name), body = std::move(body), page = std::move(page),
+                      document = std::move(document)](EnginePageClient& c) {
+        c.engineScriptMessage(name, body, page, document);
     });
 }
 
@@ -120,8 +162,14 @@ void pageSetUserScripts(Native* native, const std::vector<std::pair<std::string,
     });
 }
 
-void pageEvaluate(Native* native, const std::string& script, EnginePage::Evaluated done) {
-    onPage(native, [script, done = std::move(done)](Native& n) mutable {
+void pageEvaluate(Native* native, const std::string& script, const std::string& document,
+                  EnginePage::Evaluated done) {
+    // For one document: checked in the page as the script runs, where the page's scripts
+    // cannot change the id.
+    std::string source = document.empty() ? script
+                                          : "if(window." + std::string(kDocumentProperty) + "===" + jsonText(document) +
+                                                "){\n" + script + "\n}";
+    onPage(native, [script = std::move(source), done = std::move(done)](Native& n) mutable {
         struct Call {
             Native* native;
             EnginePage::Evaluated done;
