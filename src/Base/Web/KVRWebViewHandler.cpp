@@ -100,6 +100,11 @@ void KVRWebViewHandler::init() {
 KVRWebViewHandler::~KVRWebViewHandler() = default;
 
 void KVRWebViewHandler::loadRequest(const ui::URLRequest& request) {
+    // Whatever screen asks, and wherever its address came from: web pages only.
+    if (!isPageAddress(request.url)) {
+        std::fprintf(stderr, "web: a load of a %s address was refused\n", schemeOf(request.url).c_str());
+        return;
+    }
     currentRequest_ = request;
     appLoadPending_ = true;
     hideFailure();
@@ -213,6 +218,10 @@ std::string KVRWebViewHandler::engineTextForLog(const std::string& text) {
         if (start < mark) {
             // A script's place ("...:12:5") stays readable.
             std::string address = text.substr(start, end - start), place;
+            if (!address.empty() && address.back() == ':') {
+                place = ":";
+                address.pop_back();
+            }
             for (int i = 0; i < 2; ++i) {
                 const std::size_t colon = address.rfind(':');
                 if (colon == std::string::npos || colon + 1 >= address.size() ||
