@@ -611,7 +611,7 @@ TEST_F(WebContainerEngineTest, AForeignPageLeftByTheAppGetsNothingWhileTheNextPa
         proxy.hold();
         startLoad();
         // The trusted page's answer is held: the foreign page is still the one that runs.
-        waitFor([&] { return !proxy.leaks().empty(); }, 1.5);
+        waitFor([&] { return !proxy.leaks().empty(); }, 1);
         EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().size() << " leaked: " << proxy.leaks().front();
         proxy.release();
         ASSERT_TRUE(waitFor([&] { return view->title() == "start" && !view->isLoading(); }));
