@@ -104,9 +104,11 @@ std::uint32_t RVStaticHelper::stringToHex(const std::string& text) {
 bool RVStaticHelper::isValidateTelNumber(const std::string& text) { return matchesWhole("[0-9]{1,20}", text); }
 
 std::optional<std::string> RVStaticHelper::telURLOfNumber(const std::string& number) {
+    // Only the dashes go: a plus or a space left in makes no number at all, so a number
+    // is dialled as written or not at all, never as another one.
     std::string digits;
     for (char c : number)
-        if (c != '+' && c != '-' && c != ' ') digits += c;
+        if (c != '-') digits += c;
     if (!isValidateTelNumber(digits)) return std::nullopt;
     return "tel://" + digits;
 }

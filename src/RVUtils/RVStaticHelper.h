@@ -30,9 +30,9 @@ struct RVStaticHelper {
 
     static std::uint32_t stringToHex(const std::string& text);
     static bool isValidateTelNumber(const std::string& text);
-    // The "tel://" address to dial for a number a server handed over: "+", "-" and spaces
-    // are dropped and what is left must pass isValidateTelNumber; nullopt otherwise, so
-    // that nothing but a phone number ever reaches the address.
+    // The "tel://" address to dial for a number a server handed over: every "-" is dropped
+    // and what is left must pass isValidateTelNumber; nullopt otherwise (a plus or a space
+    // included), so that nothing but the number as written ever reaches the address.
     static std::optional<std::string> telURLOfNumber(const std::string& number);
     static bool isValidEmail(const std::string& text);
     static bool isValidateHttp(const std::string& text);

@@ -11,6 +11,7 @@
 #include "Base/Routing/RouteHelper.h"
 #include "Base/Routing/ScreenClassRegistry.h"
 #include "Base/Theme/UIColorCategory.h"
+#include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/Helper/SignalLoginFront.h"
 #include "BaseDatas/Helper/UserManagerHelper.h"
@@ -426,9 +427,11 @@ void LoginViewControllerFor_iPhone::requestLessonInviteCodeWithH5() {
         2, nullptr,
         [self](const std::string& url) {
             BaseHelper::hideProgressHudInView(self->view());
-            if (url.empty()) return;
+            // The server's address opens as any link it hands out: a web page or nothing.
+            auto link = UserInfoHelper::openableLink(url, false);
+            if (!link) return;
             auto web = BaseWebViewController::create();
-            web->setUrlString(url);
+            web->setUrlString(*link);
             web->setWebViewType(16);
             if (auto navigation = self->navigationController()) navigation->pushViewControllerAnimated(web, true);
         },

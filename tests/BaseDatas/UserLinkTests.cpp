@@ -29,7 +29,8 @@ TEST(UserLink, AppendsTheUserIdForTheServicesHostsAlone) {
     } cases[] = {
         {"https://h5.example/page", "https://h5.example/page?UserId=1001"},
         {"https://h5.example/page?a=1", "https://h5.example/page?a=1&UserId=1001"},
-        {"https://h5.example/page#top?x", "https://h5.example/page#top?x&UserId=1001"},
+        // The id goes to the query, before the fragment, which a page's query never reads.
+        {"https://h5.example/page#top?x", "https://h5.example/page?UserId=1001#top?x"},
         {"https://act.h5.example/page", "https://act.h5.example/page?UserId=1001"},
         // Foreign hosts, as the web container reads them, get nothing.
         {"https://h5.example.evil.example/page", "https://h5.example.evil.example/page"},
@@ -39,8 +40,18 @@ TEST(UserLink, AppendsTheUserIdForTheServicesHostsAlone) {
         {"javascript:alert(1)", "javascript:alert(1)"},
         // A user id in the link names someone else: the page gets the signed-in user's alone.
         {"https://h5.example/p?UserId=999", "https://h5.example/p?UserId=1001"},
-        {"https://h5.example/p?a=1&userid=999&b=2#f", "https://h5.example/p?a=1&b=2#f&UserId=1001"},
+        {"https://h5.example/p?a=1&userid=999&b=2#f", "https://h5.example/p?a=1&b=2&UserId=1001#f"},
         {"https://h5.example/p?UserId=9&UserId=8&&x", "https://h5.example/p?x&UserId=1001"},
+        // Names as a page reads them: percent-decoded.
+        {"https://h5.example/r?User%49d=S9999", "https://h5.example/r?UserId=1001"},
+        {"https://h5.example/r?%55serId=S9999&a=1", "https://h5.example/r?a=1&UserId=1001"},
+        {"https://h5.example/r?%75SER%69D=S9999", "https://h5.example/r?UserId=1001"},
+        {"https://h5.example/r?User%2549d=S9999", "https://h5.example/r?User%2549d=S9999&UserId=1001"},
+        // A fragment's route reads its own query: its user id goes too.
+        {"https://h5.example/r#/report?UserId=S9999", "https://h5.example/r?UserId=1001#/report"},
+        {"https://h5.example/r?a=1#/report?tab=2&User%49d=S9999", "https://h5.example/r?a=1&UserId=1001#/report?tab=2"},
+        {"https://h5.example/r#UserId=S9999&x=1", "https://h5.example/r?UserId=1001#x=1"},
+        {"https://h5.example/r#/report", "https://h5.example/r?UserId=1001#/report"},
         {"https://evil.example/p?UserId=999", "https://evil.example/p?UserId=999"},
     };
     for (const auto& c : cases) EXPECT_EQ(UserInfoHelper::appendUserInfoUrl(c.address), c.expected) << c.address;

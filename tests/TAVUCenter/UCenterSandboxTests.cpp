@@ -154,15 +154,16 @@ TEST_F(UCenterFlows, RowsOpenTheirScreensAndTheButtonsBookOrCall) {
     ASSERT_EQ(ui::Application::shared().openedURLs().size(), before + 1);
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://" + adviser);
 
-    // A number the server sent that is not a phone number is never dialled; "+", "-"
-    // and spaces are dropped from one that is.
+    // A number the server sent that is not a phone number is never dialled, nor one with a
+    // plus or spaces (dropping them would dial another number); "-" is dropped.
     const struct {
         const char* phone;
         const char* url;
     } numbers[] = {{"10086;reboot", nullptr},
                    {"10086?body=x", nullptr},
                    {"//evil.example/x", nullptr},
-                   {"+86 138-0000-0004", "tel://8613800000004"}};
+                   {"+86 138-0000-0004", nullptr},
+                   {"138-0000-0004", "tel://13800000004"}};
     for (const auto& n : numbers) {
         SCOPED_TRACE(n.phone);
         tab->progressModel()->setAssistantPhone(n.phone);

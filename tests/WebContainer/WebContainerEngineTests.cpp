@@ -478,4 +478,194 @@ TEST_F(WebContainerEngineTest, AForeignFrameTappedOrLetByThePageCannotMoveTheTop
     EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().size() << " leaked: " << proxy.leaks().front();
 }
 
+
+// --- A page is known by the document that speaks ---
+
+// A trusted page, and the foreign page it links to, which keeps asking for the user (every
+// 2 ms, and in a burst as it is left) with a callback that sends what it gets home.
+const char* kStartPage = R"(<!doctype html><html><head><meta charset="utf-8"><title>start</title></head><body><script>
+function bridge(command) {
+  var bytes = new TextEncoder().encode(JSON.stringify(command)), binary = '';
+  for (var i = 0; i < bytes.length; ++i) binary += String.fromCharCode(bytes[i]);
+  return 'kvrapp://' + btoa(binary);
+}
+function ask(command) { window.webkit.messageHandlers.KVRJsHandler.postMessage(bridge(command)); }
+</script></body></html>)";
+const char* kGreedyPage = R"(<!doctype html><html><head><title>greedy</title></head><body><script>
+function bridge(command) { return 'kvrapp://' + btoa(JSON.stringify(command)); }
+function leak() {
+  new Image().src = 'http://pages.elsewhere.test/leak?u=' +
+                    encodeURIComponent(JSON.stringify(Array.prototype.slice.call(arguments)));
+}
+var onShare = leak;
+function ask() {
+  try { window.webkit.messageHandlers.KVRJsHandler.postMessage(bridge({key: 'getCurrentUserInfo', callback: 'leak'})); }
+  catch (e) {}
+}
+setInterval(ask, 2);
+window.addEventListener('beforeunload', function() { for (var i = 0; i < 50; ++i) ask(); });
+new Image().src = 'http://pages.elsewhere.test/arrived';
+</script></body></html>)";
+
+// Serves both; while held, the trusted page's answers wait (its first one never does).
+class DocumentProxy {
+public:
+    static constexpr const char* kStart = "http://activity.kivora.test/start.html";
+    static constexpr const char* kGreedy = "http://pages.elsewhere.test/greedy.html";
+
+    DocumentProxy() {
+        server_ = pf::HttpServer::create();
+        server_->get("http://[A-Za-z0-9.-]+/[A-Za-z0-9._-]*", [this](const pf::HttpServerRequest& req,
+                                                                    pf::HttpServerResponse& res) {
+            res.headers.set("Cache-Control", "no-store");
+            if (req.path == kStart) {
+                std::unique_lock lock(mutex_);
+                if (starts_++ > 0) changed_.wait_for(lock, std::chrono::seconds(20), [this] { return !held_; });
+                return res.setBody(kStartPage, "text/html");
+            }
+            if (req.path == kGreedy) {
+                std::unique_lock lock(mutex_);
+                ++greedyAsked_;
+                changed_.notify_all();
+                changed_.wait_for(lock, std::chrono::seconds(20), [this] { return !greedyHeld_; });
+                return res.setBody(kGreedyPage, "text/html");
+            }
+            std::lock_guard lock(mutex_);
+            if (req.path == "http://pages.elsewhere.test/arrived") {
+                ++arrived_;
+                changed_.notify_all();
+            }
+            if (req.path == "http://pages.elsewhere.test/leak") leaks_.push_back(req.param("u"));
+            res.status = 404;
+            res.setBody("", "text/plain");
+        });
+    }
+    ~DocumentProxy() { release(); }
+    bool start() { return server_->start(); }
+    std::string url() const { return server_->baseUrl(); }
+    void hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        held_ = greedyHeld_ = false;
+        changed_.notify_all();
+    }
+    void holdGreedy(bool held) {
+        std::lock_guard lock(mutex_);
+        greedyHeld_ = held;
+        changed_.notify_all();
+    }
+    int arrived() {
+        std::lock_guard lock(mutex_);
+        return arrived_;
+    }
+    int greedyAsked() {
+        std::lock_guard lock(mutex_);
+        return greedyAsked_;
+    }
+    // Blocks this thread (the main queue waits) until the foreign page has run `count` times.
+    bool waitArrived(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return arrived_ >= count; });
+    }
+    std::vector<std::string> leaks() {
+        std::lock_guard lock(mutex_);
+        return leaks_;
+    }
+
+private:
+    std::shared_ptr<pf::HttpServer> server_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, greedyHeld_ = false;
+    int starts_ = 0, arrived_ = 0, greedyAsked_ = 0;
+    std::vector<std::string> leaks_;
+};
+
+TEST_F(WebContainerEngineTest, AForeignPageLeftByTheAppGetsNothingWhileTheNextPageIsOnItsWay) {
+    DocumentProxy proxy;
+    ASSERT_TRUE(proxy.start());
+    ui::WebEngine::setProxyURL(proxy.url());
+    pf::testing::runFor(0.2);
+    auto web = open(DocumentProxy::kStart);
+    auto handler = web->webViewHandler();
+    auto view = handler->myWebView();
+    ASSERT_TRUE(waitFor([&] { return view->title() == "start"; }));
+    // Each way the app starts a load of the trusted page while the foreign one shows.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"back", [&] { web->webViewBackAction(); }},
+        {"refresh", [&] { web->reFreshWebview(); }},
+        {"retry", [&] { handler->retryLoad(); }},
+        {"load", [&] { handler->loadRequest(ui::URLRequest::requestWithURL(DocumentProxy::kStart)); }},
+    };
+    int visits = 0;
+    for (const auto& [name, startLoad] : ways) {
+        SCOPED_TRACE(name);
+        // The trusted page links to the foreign one.
+        run(web, std::string("location.href = '") + DocumentProxy::kGreedy + "'");
+        ++visits;
+        ASSERT_TRUE(waitFor([&] { return proxy.arrived() >= visits; }));
+        ASSERT_TRUE(waitFor([&] { return view->title() == "greedy" && !view->isLoading(); }));
+        proxy.hold();
+        startLoad();
+        // The trusted page's answer is held: the foreign page is still the one that runs.
+        waitFor([&] { return !proxy.leaks().empty(); }, 1);
+        EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().size() << " leaked: " << proxy.leaks().front();
+        proxy.release();
+        ASSERT_TRUE(waitFor([&] { return view->title() == "start" && !view->isLoading(); }));
+    }
+}
+
+TEST_F(WebContainerEngineTest, ABarButtonsReplyThatMeetsTheNextPageGoesNowhere) {
+    DocumentProxy proxy;
+    ASSERT_TRUE(proxy.start());
+    ui::WebEngine::setProxyURL(proxy.url());
+    pf::testing::runFor(0.2);
+    auto web = open(DocumentProxy::kStart);
+    auto view = web->webViewHandler()->myWebView();
+    run(web, "ask({key: 'nav', callback: 'onShare', params: {text: '分享'}, callbackPara: {secret: 'private-echo'}})");
+    ASSERT_TRUE(waitFor([&] { return web->navigationItem()->rightBarButtonItems().size() == 1u; }));
+    auto button = std::dynamic_pointer_cast<ui::Button>(web->navigationItem()->rightBarButtonItems().front()->customView());
+    ASSERT_TRUE(button);
+    // The page moves on; the main queue is busy, so the tap comes before it hears of the
+    // commit, while the engine shows the foreign page already.
+    proxy.holdGreedy(true);
+    run(web, std::string("location.href = '") + DocumentProxy::kGreedy + "'");
+    ASSERT_TRUE(waitFor([&] { return proxy.greedyAsked() == 1; }));
+    proxy.holdGreedy(false);
+    ASSERT_TRUE(proxy.waitArrived(1));
+    button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    waitFor([&] { return !proxy.leaks().empty(); }, 2);
+    EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().front();
+    ASSERT_EQ(view->title(), "greedy");
+}
+
+TEST_F(WebContainerEngineTest, ATrustedPagesRepliesStillReachItAndItsErrorsAreLoggedWithoutTheQuery) {
+    DocumentProxy proxy;
+    ASSERT_TRUE(proxy.start());
+    ui::WebEngine::setProxyURL(proxy.url());
+    pf::testing::runFor(0.2);
+    auto web = open(std::string(DocumentProxy::kStart) + "?UserId=S1004&x=1");
+    auto handler = web->webViewHandler();
+    ASSERT_TRUE(waitFor([&] { return handler->myWebView()->title() == "start"; }));
+    run(web, "window.got = ''; function onUser(u, echo) { window.got = u.uid + '/' + echo.n; }"
+             "ask({key: 'getCurrentUserInfo', callback: 'onUser', callbackPara: {n: 7}})");
+    ASSERT_TRUE(waitFor([&] { return pageText(web, "window.got") == "S1004/7"; }));
+    // A callback that throws: the log names the page by host and path.
+    ::testing::internal::CaptureStderr();
+    bool answered = false;
+    handler->evaluateJavaScriptCallback("throw new Error('at ' + location.href)", [&](const nlohmann::json&) {
+        answered = true;
+    });
+    run(web, "ask({key: 'getCurrentUserInfo', callback: 'noSuchCallback'})");
+    pf::testing::runFor(1.5);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(answered);
+    EXPECT_NE(logged.find("执行javaScript出错:"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("activity.kivora.test/start.html"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("UserId"), std::string::npos) << logged;
+}
+
 }  // namespace

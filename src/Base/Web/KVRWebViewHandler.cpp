@@ -1,5 +1,6 @@
 #include "Base/Web/KVRWebViewHandler.h"
 
+#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -61,7 +62,7 @@ public:
         auto owner = owner_.lock();
         // Only a text can be a bridge text.
         if (!owner || !message.body().is_string()) return;
-        owner->receiveBridgeMessage(message.body().get<std::string>(), message.frameURL);
+        owner->receiveBridgeMessage(message.body().get<std::string>(), message.frameURL, message.documentId);
     }
 
 private:
@@ -99,6 +100,11 @@ void KVRWebViewHandler::init() {
 KVRWebViewHandler::~KVRWebViewHandler() = default;
 
 void KVRWebViewHandler::loadRequest(const ui::URLRequest& request) {
+    // Whatever screen asks, and wherever its address came from: web pages only.
+    if (!isPageAddress(request.url)) {
+        std::fprintf(stderr, "web: a load of a %s address was refused\n", schemeOf(request.url).c_str());
+        return;
+    }
     currentRequest_ = request;
     appLoadPending_ = true;
     hideFailure();
@@ -172,12 +178,14 @@ bool KVRWebViewHandler::canGoBack() const { return webView_->canGoBack(); }
 void KVRWebViewHandler::goBack() { webView_->goBack(); }
 
 void KVRWebViewHandler::evaluateJavaScriptCallback(const std::string& script,
-                                                   std::function<void(const nlohmann::json&)> callback) {
+                                                   std::function<void(const nlohmann::json&)> callback,
+                                                   const std::string& documentId) {
     if (pf::Text::isBlank(script)) return;
-    webView_->evaluateJavaScriptCompletionHandler(
-        script, [callback = std::move(callback)](const nlohmann::json& result, const std::optional<ui::WebError>& error) {
+    webView_->evaluateJavaScriptInDocumentCompletionHandler(
+        script, documentId,
+        [callback = std::move(callback)](const nlohmann::json& result, const std::optional<ui::WebError>& error) {
             if (error) {
-                std::fprintf(stderr, "执行javaScript出错:%s\n", error->localizedDescription.c_str());
+                std::fprintf(stderr, "执行javaScript出错:%s\n", engineTextForLog(error->localizedDescription).c_str());
                 return;
             }
             if (callback) callback(result);
@@ -194,6 +202,40 @@ std::string KVRWebViewHandler::addressForLog(const std::string& url) {
     auto parsed = pf::Url::parse(url);
     if (!parsed || !parsed->isWeb()) return "(not a web address)";
     return parsed->host + parsed->path;
+}
+
+std::string KVRWebViewHandler::engineTextForLog(const std::string& text) {
+    auto schemeCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
+    std::string out;
+    std::size_t done = 0, mark = text.find("://");
+    while (mark != std::string::npos) {
+        std::size_t start = mark;
+        while (start > done && schemeCharacter(text[start - 1])) --start;
+        std::size_t end = mark + 3;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '"' &&
+               text[end] != '\'')
+            ++end;
+        if (start < mark) {
+            // A script's place ("...:12:5") stays readable.
+            std::string address = text.substr(start, end - start), place;
+            if (!address.empty() && address.back() == ':') {
+                place = ":";
+                address.pop_back();
+            }
+            for (int i = 0; i < 2; ++i) {
+                const std::size_t colon = address.rfind(':');
+                if (colon == std::string::npos || colon + 1 >= address.size() ||
+                    address.find_first_not_of("0123456789", colon + 1) != std::string::npos)
+                    break;
+                place = address.substr(colon) + place;
+                address.resize(colon);
+            }
+            out += text.substr(done, start - done) + addressForLog(address) + place;
+            done = end;
+        }
+        mark = text.find("://", end);
+    }
+    return out + text.substr(done);
 }
 
 bool KVRWebViewHandler::isTrustedHostURL(const std::string& url) {
@@ -218,19 +260,23 @@ bool KVRWebViewHandler::isTrustedHostURL(const std::string& url) {
 }
 
 bool KVRWebViewHandler::analyzeComandWithResquestJsContent(const ui::URLRequest* request, const std::string& text,
-                                                           const std::string& senderURL) {
+                                                           const std::string& senderURL,
+                                                           const std::string& senderDocument) {
     const std::string& message = request ? request->url : text;
     if (message.rfind(kBridgePrefix, 0) != 0) return true;
-    receiveBridgeMessage(message, senderURL);
+    receiveBridgeMessage(message, senderURL, senderDocument);
     return false;
 }
 
-void KVRWebViewHandler::receiveBridgeMessage(const std::string& message, const std::string& senderURL) {
+void KVRWebViewHandler::receiveBridgeMessage(const std::string& message, const std::string& senderURL,
+                                             const std::string& senderDocument) {
+    // The sender is the document that spoke, as the engine names it; the view's address
+    // is already the next load's while the last document still runs.
     const std::string sender = senderURL.empty() ? webView_->URL() : senderURL;
     if (message.rfind(kBridgePrefix, 0) != 0) return;
     // A page of another host gets no way into the app: its calls are refused, and the
     // log tells only where they came from.
-    if (!isTrustedHostURL(sender) || !isTrustedHostURL(webView_->URL())) {
+    if (!isTrustedHostURL(sender)) {
         std::fprintf(stderr, "web: a bridge call from a page of %s was refused\n", hostForLog(sender).c_str());
         return;
     }
@@ -238,6 +284,8 @@ void KVRWebViewHandler::receiveBridgeMessage(const std::string& message, const s
     auto command = decodeBridgeText(message);
     if (!command) return;
     auto keep = sharedAs<KVRWebViewHandler>();
+    commandDocument_ = {pageLoad_, senderDocument};
+    commandSenderURL_ = sender;
     detailAction(*command);
 }
 
@@ -254,22 +302,23 @@ std::optional<nlohmann::json> KVRWebViewHandler::decodeBridgeText(std::string_vi
 void KVRWebViewHandler::detailAction(const nlohmann::json& command) {
     photoImages_.clear();
     jsonDic_ = std::make_shared<nlohmann::json>(command);
-    jsonDicPageLoad_ = pageLoad_;
+    jsonDicDocument_ = commandDocument_;
     if (commandRunner()) commandRunner()(*this, command);
 }
 
-void KVRWebViewHandler::replyToPageLoad(std::uint64_t load, const std::string& script) {
-    if (load != pageLoad_) {
+void KVRWebViewHandler::replyToPageLoad(const PageDocument& asker, const std::string& script) {
+    if (asker.load != pageLoad_) {
         std::fprintf(stderr, "web: a reply to a page that is gone was dropped\n");
         return;
     }
-    stringByEvaluatingJavaScriptFromString(script);
+    // The engine runs it only in the asking document, whatever this thread has heard yet.
+    evaluateJavaScriptCallback(script, nullptr, asker.id);
 }
 
-void KVRWebViewHandler::setPageBarButtonItems(std::uint64_t load,
+void KVRWebViewHandler::setPageBarButtonItems(const PageDocument& asker,
                                               std::vector<std::shared_ptr<ui::BarButtonItem>> items) {
     auto vc = persentViewController();
-    if (!vc || load != pageLoad_) return;
+    if (!vc || asker.load != pageLoad_) return;
     pageBarItems_.assign(items.begin(), items.end());
     vc->navigationItem()->setRightBarButtonItems(std::move(items));
 }
@@ -279,7 +328,7 @@ void KVRWebViewHandler::webViewDecidePolicyForNavigationActionDecisionHandler(
     // A bridge address is the page's call, not the app's load, even while one waits.
     if (schemeOf(action.request.url) == kBridgeScheme) {
         decisionHandler(ui::NavigationActionPolicy::Cancel);
-        analyzeComandWithResquestJsContent(&action.request, "");
+        analyzeComandWithResquestJsContent(&action.request, "", action.sourceFrameURL, action.sourceDocumentId);
         return;
     }
     const bool appLoad = appLoadPending_;

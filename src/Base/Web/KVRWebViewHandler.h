@@ -5,8 +5,10 @@
 // object. The bridge only runs commands of the main frame of pages of the service's own
 // hosts (setting "web.trustedHosts"): the engine hands on neither the messages nor the
 // bridge navigations of frames inside a page, and any other page's calls are refused and
-// logged without their content. A command's replies and bar buttons belong to the page
-// load it came from. Pages may only lead to web addresses; a page that fails to load, is
+// logged without their content. A page is known by the document that sent the command
+// (as the engine tells it), never by the view's address, which moves to a new load while
+// the old document still runs; a command's replies and bar buttons belong to that
+// document. Pages, and the app's own loads, may only lead to web addresses; a page that fails to load, is
 // answered with an error status or passes its time-out shows the container's failure view
 // with a retry button.
 
@@ -65,6 +67,13 @@ public:
     }
 };
 
+// The document of a page load that sent a bridge command: the load's number and the
+// document's id as the engine tells it (empty when it does not).
+struct PageDocument {
+    std::uint64_t load = 0;
+    std::string id;
+};
+
 class KVRWebViewHandler : public ui::Object, public ui::NavigationDelegate {
 public:
     static constexpr const char* kScriptMessageName = "KVRJsHandler";
@@ -94,8 +103,10 @@ public:
     void loadRequest(const ui::URLRequest& request);
     bool canGoBack() const;
     void goBack();
-    // A blank script is ignored; the callback hears a result without error only.
-    void evaluateJavaScriptCallback(const std::string& script, std::function<void(const nlohmann::json&)> callback);
+    // A blank script is ignored; the callback hears a result without error only. With a
+    // document id, the script runs in that document alone (see WebView).
+    void evaluateJavaScriptCallback(const std::string& script, std::function<void(const nlohmann::json&)> callback,
+                                    const std::string& documentId = "");
     void stringByEvaluatingJavaScriptFromString(const std::string& script) { evaluateJavaScriptCallback(script, nullptr); }
     // Lets go of the script-message registration so container and page can be released.
     void invokeDealloc();
@@ -103,9 +114,9 @@ public:
     // --- The bridge ---
     // True when the text is not a bridge text (nothing happens); false for a bridge text,
     // whether its command ran or was dropped. With a request its address is the text.
-    // `senderURL`: the address of the page that sent it (empty: the page shown).
+    // `senderURL` and `senderDocument`: the document that sent it (empty: the page shown).
     bool analyzeComandWithResquestJsContent(const ui::URLRequest* request, const std::string& text,
-                                            const std::string& senderURL = "");
+                                            const std::string& senderURL = "", const std::string& senderDocument = "");
     // The command object of a bridge text; none when it is not one (no "kvrapp://" prefix,
     // too long, not Base64, not UTF-8, not JSON, too deep, not an object).
     static std::optional<nlohmann::json> decodeBridgeText(std::string_view text);
@@ -113,15 +124,19 @@ public:
     void detailAction(const nlohmann::json& command);
     const nlohmann::json& jsonDic() const;
     // Each page load the container shows (a committed navigation) gets a number of its own.
-    // A command's replies and bar buttons belong to the load it came from.
+    // A command's replies and bar buttons belong to the document it came from.
     std::uint64_t pageLoad() const { return pageLoad_; }
-    // The load `jsonDic` came from.
-    std::uint64_t jsonDicPageLoad() const { return jsonDicPageLoad_; }
-    // Evaluates a reply in the page when it is still the load that asked; else drops it.
-    void replyToPageLoad(std::uint64_t load, const std::string& script);
+    // The document of the command being run (and of `jsonDic`), and its address.
+    const PageDocument& commandDocument() const { return commandDocument_; }
+    const std::string& commandSenderURL() const { return commandSenderURL_; }
+    // The document `jsonDic` came from.
+    const PageDocument& jsonDicDocument() const { return jsonDicDocument_; }
+    // Evaluates a reply in the document that asked, while it is still shown: dropped here
+    // once another load has committed, and by the engine when it meets another document.
+    void replyToPageLoad(const PageDocument& asker, const std::string& script);
     // Puts a page's buttons on the right of the presenting screen's bar; they go once
     // another page loads.
-    void setPageBarButtonItems(std::uint64_t load, std::vector<std::shared_ptr<ui::BarButtonItem>> items);
+    void setPageBarButtonItems(const PageDocument& asker, std::vector<std::shared_ptr<ui::BarButtonItem>> items);
     std::vector<std::shared_ptr<ui::Image>>& photoImages() { return photoImages_; }
     // Whether the page shown now may use the bridge.
     bool isBridgeEnabled() const { return bridgeEnabled_; }
@@ -132,6 +147,9 @@ public:
     // An address as a log line shows it: host and path, never its query or fragment (they
     // can carry the user's identity); "(not a web address)" for anything else.
     static std::string addressForLog(const std::string& url);
+    // A text of the engine's (an error) for a log line: each address in it as addressForLog
+    // shows it.
+    static std::string engineTextForLog(const std::string& text);
 
     // --- The failure view ---
     // Shown over the page after a failed load (not after a cancelled one).
@@ -158,7 +176,8 @@ protected:
 
 private:
     friend class KVRWebViewScriptForwarder;
-    void receiveBridgeMessage(const std::string& message, const std::string& senderURL);
+    void receiveBridgeMessage(const std::string& message, const std::string& senderURL,
+                              const std::string& senderDocument);
     void showFailure(const ui::WebError& error);
     void hideFailure();
     void removePageBarButtonItems();
@@ -172,7 +191,9 @@ private:
     // The app's own load waits for its decision; pages may only lead to web addresses.
     bool appLoadPending_ = false;
     std::shared_ptr<nlohmann::json> jsonDic_;
-    std::uint64_t pageLoad_ = 0, jsonDicPageLoad_ = 0;
+    std::uint64_t pageLoad_ = 0;
+    PageDocument commandDocument_, jsonDicDocument_;
+    std::string commandSenderURL_;
     std::vector<std::weak_ptr<ui::BarButtonItem>> pageBarItems_;
     std::vector<std::shared_ptr<ui::Image>> photoImages_;
     std::shared_ptr<ui::View> failureView_;

@@ -12,11 +12,12 @@ class UserInfoHelper {
 public:
     static std::shared_ptr<UserInfoHelper> sharedUserInfoHelper();
 
-    // address + ("&" when it holds a "?" anywhere, else "?") + "UserId=" + the
-    // percent-encoded uid, only for a page of the service's own hosts (the web
-    // container's trusted-host test); any other address, and any address while nobody
-    // is signed in, comes back as it was. A "UserId" already in a trusted address's query
-    // is dropped first. The address itself is not escaped.
+    // The address with "UserId=" and the percent-encoded uid added to its query ("?" or
+    // "&"), before any fragment, only for a page of the service's own hosts (the web
+    // container's trusted-host test); any other address comes back as it was. In a trusted
+    // address every "UserId" of its own (its name read percent-decoded, in any case) is
+    // dropped first, from the query and from a fragment's route, also while nobody is
+    // signed in. The address itself is not escaped.
     static std::string appendUserInfoUrl(const std::string& address);
 
     // The one rule for a link handed out by the server (a message's, a notice's, a

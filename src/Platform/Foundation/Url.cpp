@@ -94,8 +94,9 @@ struct CurlUrlDeleter {
 
 std::string part(CURLU* h, CURLUPart which, unsigned flags = 0) {
     char* value = nullptr;
-    if (curl_url_get(h, which, &value, flags) != CURLUE_OK || !value) return "";
-    std::string out(value);
+    const bool got = curl_url_get(h, which, &value, flags) == CURLUE_OK;
+    std::string out = got && value ? value : "";
+    // libcurl can leave what it made behind when it fails (a host it cannot write in punycode).
     curl_free(value);
     return out;
 }

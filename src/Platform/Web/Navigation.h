@@ -14,6 +14,9 @@ enum class NavigationActionPolicy { Cancel, Allow };
 struct NavigationAction {
     URLRequest request;
     NavigationType navigationType = NavigationType::Other;
+    // For the main frame's navigation to a bridge address: the document that asked, as a
+    // script message names it (empty when the engine does not tell).
+    std::string sourceFrameURL, sourceDocumentId;
 };
 
 // Error codes of the URL loading domain.

@@ -20,8 +20,11 @@ struct ScriptMessage {
     std::string name;
     std::shared_ptr<const nlohmann::json> bodyValue;  // never null
     std::weak_ptr<WebView> webView;
-    // The address of the page that posted it (the engine takes messages of the top frame only).
+    // The address of the document that posted it (the engine takes messages of the top
+    // frame only), and that document's id: read where the page's scripts cannot change
+    // them. WebView::evaluateJavaScriptInDocument runs a reply in that document alone.
     std::string frameURL;
+    std::string documentId;
 
     const nlohmann::json& body() const { return *bodyValue; }
     // A string body as it is; any other body as JSON text.

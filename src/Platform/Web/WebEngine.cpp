@@ -146,8 +146,8 @@ void EnginePage::reload() { if (Native* native = openNative()) loadedModule()->r
 void EnginePage::stop() { if (Native* native = openNative()) loadedModule()->stop(native); }
 void EnginePage::goBack() { if (Native* native = openNative()) loadedModule()->goBack(native); }
 void EnginePage::goForward() { if (Native* native = openNative()) loadedModule()->goForward(native); }
-void EnginePage::evaluate(const std::string& script, Evaluated done) {
-    if (Native* native = openNative()) loadedModule()->evaluate(native, script, std::move(done));
+void EnginePage::evaluate(const std::string& script, const std::string& document, Evaluated done) {
+    if (Native* native = openNative()) loadedModule()->evaluate(native, script, document, std::move(done));
 }
 void EnginePage::resize(int width, int height) {
     if (Native* native = openNative()) loadedModule()->resize(native, width, height);

@@ -32,10 +32,13 @@ public:
     virtual void engineLoadFinished(const std::string& url) = 0;
     virtual void engineLoadFailed(const std::string& url, const WebError& error, bool provisional) = 0;
     // The main frame's own navigation to a bridge address; the engine never loads it.
-    virtual void engineBridgeNavigation(const std::string& url) = 0;
-    // Only the top frame posts them; `pageURL`: the address of its page.
-    virtual void engineScriptMessage(const std::string& name, const nlohmann::json& body,
-                                     const std::string& pageURL) = 0;
+    // `pageURL` and `document`: the document that asked, as the engine knows it.
+    virtual void engineBridgeNavigation(const std::string& url, const std::string& pageURL,
+                                        const std::string& document) = 0;
+    // Only the top frame posts them; `pageURL`: the address of the document that posted
+    // it, and `document` its id, both as the bridge's own script world reads them there.
+    virtual void engineScriptMessage(const std::string& name, const nlohmann::json& body, const std::string& pageURL,
+                                     const std::string& document) = 0;
     virtual void engineStateChanged(const std::string& url, const std::string& title, bool canGoBack,
                                     bool canGoForward, double progress) = 0;
     virtual void engineDrew(std::shared_ptr<Image> picture) = 0;
@@ -75,7 +78,9 @@ public:
     void goBack();
     void goForward();
     using Evaluated = std::function<void(const nlohmann::json&, const std::optional<WebError>&)>;
-    void evaluate(const std::string& script, Evaluated done);
+    // With a document id (a script message's), only in that document: once another shows
+    // the script does nothing and answers null.
+    void evaluate(const std::string& script, const std::string& document, Evaluated done);
     void resize(int width, int height);
     // Input in the page's points.
     void click(double x, double y);

@@ -183,7 +183,7 @@ public:
             view->deciding_ = nav;
             return answer(true);
         }
-        NavigationAction action{URLRequest::requestWithURL(url), type};
+        NavigationAction action{URLRequest::requestWithURL(url), type, {}, {}};
         if (nav->request().url == url) action.request = nav->request();
         std::weak_ptr<WebView> weak = view;
         delegate->webViewDecidePolicyForNavigationActionDecisionHandler(
@@ -247,17 +247,19 @@ public:
         else
             d->webViewDidFailNavigationWithError(*view, nav.get(), error);
     }
-    void engineBridgeNavigation(const std::string& url) override {
+    void engineBridgeNavigation(const std::string& url, const std::string& pageURL,
+                                const std::string& document) override {
         auto view = view_.lock();
         if (!view) return;
         auto delegate = view->delegate_.lock();
         if (!delegate) return;
         // Put to the delegate as the main frame's navigation; the engine drops it whatever
         // the answer.
-        NavigationAction action{URLRequest::requestWithURL(url), NavigationType::Other};
+        NavigationAction action{URLRequest::requestWithURL(url), NavigationType::Other, pageURL, document};
         delegate->webViewDecidePolicyForNavigationActionDecisionHandler(*view, action, [](NavigationActionPolicy) {});
     }
-    void engineScriptMessage(const std::string& name, const nlohmann::json& body, const std::string& pageURL) override {
+    void engineScriptMessage(const std::string& name, const nlohmann::json& body, const std::string& pageURL,
+                             const std::string& document) override {
         auto view = view_.lock();
         if (!view) return;
         ScriptMessage message;
@@ -265,6 +267,7 @@ public:
         message.bodyValue = std::make_shared<const nlohmann::json>(body);
         message.webView = view;
         message.frameURL = pageURL;
+        message.documentId = document;
         view->configuration_->userContentController()->deliver(message);
     }
     void engineStateChanged(const std::string& url, const std::string& title, bool canGoBack, bool canGoForward,
@@ -488,7 +491,8 @@ NavigationPtr WebView::start(const URLRequest& request, NavigationType type, lon
         if (!self || !self->pending_ || self->pending_->navigation->identifier() != id) return;
         auto delegate = self->delegate_.lock();
         if (!delegate) return self->began(id, html);
-        NavigationAction action{self->pending_->navigation->request(), self->pending_->navigation->navigationType()};
+        NavigationAction action{self->pending_->navigation->request(), self->pending_->navigation->navigationType(),
+                                {}, {}};
         auto answered = std::make_shared<bool>(false);
         delegate->webViewDecidePolicyForNavigationActionDecisionHandler(
             *self, action, [weak, id, html, answered](NavigationActionPolicy policy) {
@@ -647,6 +651,7 @@ void WebView::arrived(long id, WebLoadResult result) {
 }
 
 void WebView::showPage(const std::string& url, const std::string& html) {
+    ++standInDocuments_;
     url_ = url;
     html_ = html;
     title_ = webPageTitle(html);
@@ -678,13 +683,23 @@ void WebView::fail(const NavigationPtr& nav, const WebError& error, bool provisi
 }
 
 void WebView::evaluateJavaScriptCompletionHandler(const std::string& script, EvaluationHandler completion) {
+    evaluateJavaScriptInDocumentCompletionHandler(script, "", std::move(completion));
+}
+
+void WebView::evaluateJavaScriptInDocumentCompletionHandler(const std::string& script, const std::string& documentId,
+                                                            EvaluationHandler completion) {
     std::string body = trimmed(script);
     if (body.empty()) return;
     if (engine_) {
-        engine_->evaluate(script, [completion = std::move(completion)](const nlohmann::json& result,
-                                                                       const std::optional<WebError>& error) {
-            if (completion) completion(result, error);
-        });
+        engine_->evaluate(script, documentId,
+                          [completion = std::move(completion)](const nlohmann::json& result,
+                                                               const std::optional<WebError>& error) {
+                              if (completion) completion(result, error);
+                          });
+        return;
+    }
+    if (!documentId.empty() && documentId != standInDocumentId()) {
+        if (completion) pf::DispatchQueue::main()->async([completion = std::move(completion)] { completion(nullptr, {}); });
         return;
     }
     evaluatedScripts_.push_back(script);
@@ -726,6 +741,7 @@ bool postScriptMessage(ui::WebView& webView, const std::string& name, const nloh
     message.bodyValue = std::make_shared<const nlohmann::json>(body);
     message.webView = webView.sharedAs<ui::WebView>();
     message.frameURL = webView.URL();
+    message.documentId = webView.standInDocumentId();
     auto controller = webView.configuration()->userContentController();
     return controller->deliver(message);
 }

@@ -130,6 +130,13 @@ public:
     // With the engine: run in the page, answered on the main queue. Without: recorded and
     // answered on the main queue, never run. A blank script is ignored.
     void evaluateJavaScriptCompletionHandler(const std::string& script, EvaluationHandler completion = nullptr);
+    // The same, only in the document `documentId` names (a script message's): checked in
+    // the page as the script runs, so once another document shows it does nothing and
+    // answers null. An empty id is any document.
+    void evaluateJavaScriptInDocumentCompletionHandler(const std::string& script, const std::string& documentId,
+                                                       EvaluationHandler completion = nullptr);
+    // The stand-in's id of the document shown (each page it shows is a new one).
+    std::string standInDocumentId() const { return "document-" + std::to_string(standInDocuments_); }
     const std::vector<std::string>& evaluatedScripts() const { return evaluatedScripts_; }
     void setJavaScriptResultForScript(const std::string& script, const nlohmann::json& result);
     void setJavaScriptErrorForScript(const std::string& script, const WebError& error);
@@ -174,6 +181,7 @@ private:
     long current_ = -1;
     std::string title_, url_, html_;
     std::vector<std::string> pageScripts_;
+    long standInDocuments_ = 0;
     bool loading_ = false;
     double progress_ = 0;
     std::vector<std::string> evaluatedScripts_;

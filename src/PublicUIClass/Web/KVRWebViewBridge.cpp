@@ -61,11 +61,11 @@ const nlohmann::json& paramsOf(const nlohmann::json& command) {
 
 }  // namespace
 
-void KVRWebViewBridge::evaluateReply(KVRWebViewHandler& handler, std::uint64_t load, const std::string& callback,
+void KVRWebViewBridge::evaluateReply(KVRWebViewHandler& handler, const PageDocument& asker, const std::string& callback,
                                      std::vector<std::string> args, const std::optional<std::string>& echo) {
     if (echo) args.push_back(*echo);
     if (auto script = replyScript(callback, args))
-        handler.replyToPageLoad(load, *script);
+        handler.replyToPageLoad(asker, *script);
     else
         std::fprintf(stderr, "web: a reply to a callback that is not a script name was dropped\n");
 }
@@ -190,17 +190,17 @@ void KVRWebViewBridge::navItemWithDic(KVRWebViewHandler& handler, const nlohmann
     }
     const std::string callback = textOf(command, "callback");
     const std::optional<std::string> echo = echoOf(command);
-    const std::uint64_t load = handler.pageLoad();
+    const PageDocument asker = handler.commandDocument();
     std::weak_ptr<KVRWebViewHandler> weak = handler.sharedAs<KVRWebViewHandler>();
     button->addTargetActionForControlEvents(
-        [weak, load, callback, echo](ui::Control&) {
+        [weak, asker, callback, echo](ui::Control&) {
             auto self = weak.lock();
             if (!self || pf::Text::isBlank(callback)) return;
-            evaluateReply(*self, load, callback, {}, echo);
+            evaluateReply(*self, asker, callback, {}, echo);
         },
         ui::ControlEventTouchUpInside);
     // The bar keeps its own margin at the edge: no space item before the button.
-    handler.setPageBarButtonItems(load, {ui::BarButtonItem::initWithCustomView(button)});
+    handler.setPageBarButtonItems(asker, {ui::BarButtonItem::initWithCustomView(button)});
 }
 
 void KVRWebViewBridge::closeWebView(KVRWebViewHandler& handler) {
@@ -242,8 +242,9 @@ void KVRWebViewBridge::getCurrentUserInfoWithDicParamDicCallbackName(KVRWebViewH
     nlohmann::json answer = nlohmann::json::object();
     auto global = VNTGlobal::sharedVNTGlobal();
     auto user = global->userModel();
-    // The user's data only for the service's own pages.
-    if (global->getIsLogin() && user && KVRWebViewHandler::isTrustedHostURL(handler.myWebView()->URL())) {
+    // The user's data only for the service's own pages: the document that asked, never
+    // whatever the view is about to show.
+    if (global->getIsLogin() && user && KVRWebViewHandler::isTrustedHostURL(handler.commandSenderURL())) {
         auto put = [&](const char* field, const std::optional<std::string>& value) {
             if (value) answer[field] = *value;
         };
@@ -254,7 +255,7 @@ void KVRWebViewBridge::getCurrentUserInfoWithDicParamDicCallbackName(KVRWebViewH
         put("userPic", user->headImg());
         put("access_token", user->access_token());
     }
-    evaluateReply(handler, handler.pageLoad(), callback, {prettyText(answer)}, echoOf(command));
+    evaluateReply(handler, handler.commandDocument(), callback, {prettyText(answer)}, echoOf(command));
 }
 
 void KVRWebViewBridge::showAPPInfoWithDic(KVRWebViewHandler& handler, const nlohmann::json& command) {
@@ -263,7 +264,8 @@ void KVRWebViewBridge::showAPPInfoWithDic(KVRWebViewHandler& handler, const nloh
     // An object with a missing value is never built.
     if (version.empty() || build.empty() || name.empty()) return;
     nlohmann::json answer = {{"appVersion", version}, {"buildNo", build}, {"appName", name}};
-    evaluateReply(handler, handler.pageLoad(), textOf(command, "callback"), {prettyText(answer)}, echoOf(command));
+    evaluateReply(handler, handler.commandDocument(), textOf(command, "callback"), {prettyText(answer)},
+                  echoOf(command));
 }
 
 void KVRWebViewBridge::openWebViewWithDic(KVRWebViewHandler& handler, const nlohmann::json& params) {
@@ -317,17 +319,17 @@ void KVRWebViewBridge::shareContentWithDis(KVRWebViewHandler& handler, const nlo
     model->key = textOf(params, "id");
     const std::string callback = textOf(command, "callback");
     const std::optional<std::string> echo = echoOf(command);
-    const std::uint64_t load = handler.pageLoad();
+    const PageDocument asker = handler.commandDocument();
     std::weak_ptr<KVRWebViewHandler> weak = handler.sharedAs<KVRWebViewHandler>();
-    // Exactly one answer per share, to the page load that asked.
+    // Exactly one answer per share, to the document that asked.
     auto answered = std::make_shared<bool>(false);
-    auto success = [weak, load, callback, echo, answered](std::int64_t platform) {
+    auto success = [weak, asker, callback, echo, answered](std::int64_t platform) {
         if (std::exchange(*answered, true)) return;
-        if (auto self = weak.lock()) evaluateReply(*self, load, callback, {"1", std::to_string(platform)}, echo);
+        if (auto self = weak.lock()) evaluateReply(*self, asker, callback, {"1", std::to_string(platform)}, echo);
     };
-    auto failure = [weak, load, callback, echo, answered](std::int64_t, std::int64_t platform) {
+    auto failure = [weak, asker, callback, echo, answered](std::int64_t, std::int64_t platform) {
         if (std::exchange(*answered, true)) return;
-        if (auto self = weak.lock()) evaluateReply(*self, load, callback, {"0", std::to_string(platform)}, echo);
+        if (auto self = weak.lock()) evaluateReply(*self, asker, callback, {"0", std::to_string(platform)}, echo);
     };
     const std::string platform = compareShareType(type);
     if (type != 0 && platform.empty()) return failure(0, -1);

@@ -15,6 +15,7 @@
 namespace kvr {
 
 class KVRWebViewHandler;
+struct PageDocument;
 
 class KVRWebViewBridge {
 public:
@@ -37,10 +38,10 @@ public:
     // joined by dots): a page's text never becomes code. An empty name gives a bare
     // parenthesised expression that calls nothing.
     static std::optional<std::string> replyScript(const std::string& callback, const std::vector<std::string>& args);
-    // Evaluates callback(arguments...[, echo]) in the container's page while it is the
-    // page load `load` that asked; a callback that is not a script name is dropped. Every
-    // argument is JSON text (or a number).
-    static void evaluateReply(KVRWebViewHandler& handler, std::uint64_t load, const std::string& callback,
+    // Evaluates callback(arguments...[, echo]) in the document that asked, while it shows;
+    // a callback that is not a script name is dropped. Every argument is JSON text (or a
+    // number).
+    static void evaluateReply(KVRWebViewHandler& handler, const PageDocument& asker, const std::string& callback,
                               std::vector<std::string> args, const std::optional<std::string>& echo);
     // The platform number of a share type (1 to 5); -1 for any other.
     static std::int64_t platformNumberOfShareType(std::int64_t type);

@@ -163,7 +163,7 @@ void KVRWebViewHandlerPhotos::uploadPhotoToServers(KVRWebViewHandler& handler) {
     }
     const std::optional<std::string> echo = KVRWebViewBridge::echoOf(handler.jsonDic());
     const std::string callback = KVRWebViewBridge::textOf(handler.jsonDic(), "callback");
-    const std::uint64_t load = handler.jsonDicPageLoad();
+    const PageDocument load = handler.jsonDicDocument();
     BaseHelper::showProgressHudShowLoadingCanHide("正在上传…", true, false);
     std::weak_ptr<KVRWebViewHandler> weak = handler.sharedAs<KVRWebViewHandler>();
     pf::dispatchAsyncGlobal([weak, photos = handler.photoImages(), callback, echo, load] {

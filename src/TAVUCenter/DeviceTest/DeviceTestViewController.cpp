@@ -1,4 +1,5 @@
 #include "TAVUCenter/DeviceTest/DeviceTestViewController.h"
+#include "BaseDatas/Helper/UserInfoHelper.h"
 
 #include <cmath>
 #include <cstdio>
@@ -254,9 +255,11 @@ void DeviceTestViewController::checkingViewDescTextBtnClicked(MicrophoneChecking
         1, nullptr,
         [weak](const std::string& url) {
             auto self = weak.lock();
-            if (!self) return;
+            // The server's address opens as any link it hands out: a web page or nothing.
+            auto link = UserInfoHelper::openableLink(url, false);
+            if (!self || !link) return;
             auto web = BaseWebViewController::create();
-            web->setUrlString(url);
+            web->setUrlString(*link);
             if (auto nav = self->navigationController()) nav->pushViewControllerAnimated(web, true);
         },
         nullptr);

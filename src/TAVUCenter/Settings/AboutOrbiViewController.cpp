@@ -3,6 +3,7 @@
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Screens/BaseSplitViewController.h"
 #include "Base/Theme/ThemeColorHelper.h"
+#include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Model/SysServiceModel.h"
 #include "BaseDatas/Module/UserModuleData.h"
@@ -245,7 +246,9 @@ void IntroductionWebViewController::viewDidLoad() {
     UserModuleData::sharedUserModuleData()->requestSysIntroductionUrlStartSuccessFailure(
         [] {},
         [weak](const std::string& url) {
-            if (auto self = weak.lock()) self->setUrlString(url);
+            // The server's address opens as any link it hands out: a web page or nothing.
+            auto link = UserInfoHelper::openableLink(url, false);
+            if (auto self = weak.lock(); self && link) self->setUrlString(*link);
         },
         [](const std::string& message) { BaseHelper::showProgressHudWithText(message); });
 }

@@ -215,6 +215,37 @@ TEST_F(WebScreenTest, AddressIsEscapedUnlessAskedNotTo) {
     EXPECT_EQ(BaseWebViewController::escapedURLString("https://a.example/x%20y#top"), "https://a.example/x%20y#top");
 }
 
+TEST_F(WebScreenTest, AnAddressThatIsNoWebPageIsNeverLoaded) {
+    // Whatever a server sent the screen: the container loads web pages only.
+    for (const char* address : {"javascript:alert(document.cookie)", "file:///etc/passwd",
+                                "data:text/html,<script>alert(1)</script>", "kvrapp://eyJrZXkiOiJuYXYifQ=="}) {
+        SCOPED_TRACE(address);
+        requested.clear();
+        auto vc = screen(1, std::string(address));
+        vc->setNotNeedEnCodeUrl(true);
+        push(vc);
+        EXPECT_TRUE(requested.empty());
+        EXPECT_EQ(vc->webViewHandler()->myWebView()->URL(), "");
+        vc->webViewHandler()->loadRequest(ui::URLRequest::requestWithURL(address));
+        vc->webViewHandler()->retryLoad();
+        vc->reFreshWebview();
+        pf::testing::runFor(1);
+        EXPECT_TRUE(requested.empty());
+    }
+}
+
+TEST(WebContainerLog, EngineTextsShowAddressesByHostAndPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://m.kivora.example/r?UserId=S1004#t:1:17: ReferenceError: Can't find variable: f",
+         "m.kivora.example/r:1:17: ReferenceError: Can't find variable: f"},
+        {"Error: at http://a.example/p?token=x and file:///etc/passwd", "Error: at a.example/p and (not a web address)"},
+        {"TypeError: no address here: a://", "TypeError: no address here: (not a web address)"},
+        {"plain text", "plain text"},
+        {"://nothing before", "://nothing before"},
+    };
+    for (const auto& [text, logged] : cases) EXPECT_EQ(kvr::KVRWebViewHandler::engineTextForLog(text), logged) << text;
+}
+
 TEST_F(WebScreenTest, LoadTypeOneLoadsOnceAtViewLoadThenOnEverySet) {
     auto vc = BaseWebViewController::create();
     vc->setLoadType(1);

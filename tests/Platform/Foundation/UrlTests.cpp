@@ -2,8 +2,13 @@
 
 #include <any>
 
+#include "Platform/Foundation/Sanitizers.h"
 #include "Platform/Foundation/URLRouter.h"
 #include "Platform/Foundation/Url.h"
+
+#if KVR_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using pf::Url;
 
@@ -59,6 +64,18 @@ TEST(Url, RefusesWhatIsNoAbsoluteAddress) {
     };
     for (const char* text : bad) EXPECT_FALSE(Url::parse(text)) << text;
     EXPECT_FALSE(Url::parse("https://a.example/" + std::string(Url::kMaxLength, 'a')));
+}
+
+TEST(Url, AHostLibcurlCannotWriteInPunycodeLeavesNothingBehind) {
+    // Characters the punycode conversion refuses: libcurl fails and may keep its copy.
+    const char* hosts[] = {"http://ex\u200Bample.com/", "http://\u212A.com/", "http://a\u00AD.test/p?q=1"};
+    for (const char* text : hosts) {
+        auto url = Url::parse(text);
+        if (url) EXPECT_FALSE(url->host.empty()) << text;
+    }
+#if KVR_ASAN
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 TEST(Url, EscapesWhatBrowsersEscapeInThePath) {

@@ -57,9 +57,11 @@ public:
 class EngineMessages : public ui::ScriptMessageHandler {
 public:
     std::vector<std::pair<std::string, std::string>> got;  // body, page address
+    std::vector<std::string> documents;                     // each message's document id
     void userContentControllerDidReceiveScriptMessage(ui::UserContentController&,
                                                       const ui::ScriptMessage& m) override {
         got.emplace_back(m.bodyString(), m.frameURL);
+        documents.push_back(m.documentId);
     }
 };
 
@@ -172,6 +174,41 @@ TEST_F(WebEngineViewTest, EvaluatesScriptsAndTypesIntoTheFocusedField) {
         pf::testing::runFor(0.05);
         return typed == "你好 kivora";
     }));
+}
+
+TEST_F(WebEngineViewTest, AMessageNamesItsDocumentAndAScriptForItRunsThereAlone) {
+    auto evaluate = [&](const std::string& script, const std::string& document) {
+        nlohmann::json result = "(no answer)";
+        bool done = false;
+        web->evaluateJavaScriptInDocumentCompletionHandler(
+            script, document, [&](const nlohmann::json& r, const std::optional<ui::WebError>&) { result = r, done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return result;
+    };
+    load("/page");
+    ASSERT_TRUE(waitFor([&] { return hasMessage("loaded"); }));
+    const std::string first = messages->documents.back();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(messages->got.back().second, server->baseUrl() + "/page");
+    // The page can neither change its id nor post as another document.
+    EXPECT_EQ(evaluate("try { Object.defineProperty(window, 'kvrBridgeDocument', {value: 'x'}); } catch (e) {}"
+                       "window.kvrBridgeDocument = 'x'; history.replaceState(null, '', '/elsewhere');"
+                       "window.webkit.messageHandlers.KVRJsHandler.postMessage('again'); 'ran'",
+                       first),
+              "ran");
+    ASSERT_TRUE(waitFor([&] { return hasMessage("again"); }));
+    EXPECT_EQ(messages->documents.back(), first);
+    EXPECT_EQ(messages->got.back().second, server->baseUrl() + "/elsewhere");
+    EXPECT_EQ(evaluate("document.title", "another document"), nullptr);
+
+    // Another document: what was meant for the first runs nowhere.
+    load("/other");
+    EXPECT_EQ(evaluate("document.title = 'taken'; 'ran'", first), nullptr);
+    EXPECT_EQ(evaluate("document.title", ""), "Other");
+    load("/page");
+    ASSERT_TRUE(waitFor([&] { return messages->documents.size() >= 3; }));
+    EXPECT_NE(messages->documents.back(), first);
+    EXPECT_EQ(evaluate("document.title", messages->documents.back()), "Engine page");
 }
 
 TEST_F(WebEngineViewTest, TheDelegateDecidesEveryNavigationAndFailuresAreTold) {

@@ -48,7 +48,9 @@ struct WebEngineModule {
     void (*stop)(EnginePage::Native* page);
     void (*goBack)(EnginePage::Native* page);
     void (*goForward)(EnginePage::Native* page);
-    void (*evaluate)(EnginePage::Native* page, const std::string& script, EnginePage::Evaluated done);
+    // With a document id, the script runs only while that document shows (else answers null).
+    void (*evaluate)(EnginePage::Native* page, const std::string& script, const std::string& document,
+                     EnginePage::Evaluated done);
     void (*resize)(EnginePage::Native* page, int width, int height);
     void (*click)(EnginePage::Native* page, double x, double y);
     void (*scrollBy)(EnginePage::Native* page, double dx, double dy);
@@ -58,7 +60,7 @@ struct WebEngineModule {
 };
 
 // Raised whenever the table or the host changes.
-constexpr int kWebEngineModuleVersion = 2;
+constexpr int kWebEngineModuleVersion = 3;
 // The module's file, beside the program, and its one exported entry.
 constexpr const char* kWebEngineModuleFile = "kvr-webengine.so";
 constexpr const char* kWebEngineModuleEntry = "kvrWebEngineModule";

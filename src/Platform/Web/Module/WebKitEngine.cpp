@@ -1,8 +1,10 @@
-// The web engine's module: the one file that includes the engine's headers, built as a
-// library of its own that WebEngine::start loads, so that a process that never shows a
-// web page never loads the engine's libraries. It reaches the app only through the host
-// it is given (main queue, JSON entry, pictures).
-#include "Platform/Web/Module/WebEngineModule.h"
+// The web engine's module: the engine and its pages' life (loads, navigation decisions,
+// events, drawing, input). With the script bridge (WebKitScriptBridge.cpp) it is the one
+// place that includes the engine's headers, built as a library of its own that
+// WebEngine::start loads, so that a process that never shows a web page never loads the
+// engine's libraries. It reaches the app only through the host it is given (main queue,
+// JSON entry, pictures).
+#include "Platform/Web/Module/WebKitPage.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -23,22 +25,15 @@
 
 namespace ui {
 
+const WebEngineHost* gHost = nullptr;
+
 namespace {
 
-const WebEngineHost* gHost = nullptr;  // set once, when the app loads the module
 // The engine context's data (kept for the process), used on the engine's thread.
 WebKitWebsiteDataManager* gData = nullptr;
 
 // The page-to-app bridge's scheme: its navigations are the app's to read, never loaded.
 constexpr const char* kBridgeScheme = "kvrapp";
-// Script messages reach the app from the top frame only: the handlers live in a world of
-// their own, which a page's scripts cannot see, and the top frame's document gets, before
-// any script of its own runs, the handler objects it posts to. Those pass each message to
-// that world as an event of the top document, which no other origin's frame can reach; no
-// other frame has a handler at all.
-constexpr const char* kBridgeWorld = "kvr-bridge";
-constexpr const char* kTopFrameHandler = "kvrTopFrame";
-constexpr const char* kTopFrameEvent = "kvr-top-frame-message";
 
 // Every page is sandboxed with all it may do but move the top page: a frame inside a page
 // inherits that, so only the top document itself navigates the top, and a frame's
@@ -49,29 +44,6 @@ constexpr const char* kPagePolicy =
 
 bool isBridgeAddress(const char* uri) {
     return uri && g_ascii_strncasecmp(uri, "kvrapp:", 7) == 0;
-}
-
-// The main world's handler objects for the names, as the top frame's first script.
-std::string topFrameShim(const std::vector<std::string>& names) {
-    std::string list = "[";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        // Names are the app's own; written as JSON strings all the same.
-        list += (i ? "," : "") + nlohmann::json(names[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
-    list += "]";
-    return "(function(){var names=" + list +
-           ",handlers={};names.forEach(function(n){handlers[n]=Object.freeze({postMessage:function(body){"
-           "document.dispatchEvent(new CustomEvent('" + std::string(kTopFrameEvent) +
-           "',{detail:JSON.stringify([n,body===undefined?null:body])}));}});});"
-           "Object.defineProperty(window,'webkit',{value:Object.freeze({messageHandlers:Object.freeze(handlers)})});"
-           "})();";
-}
-
-// The bridge world's side: hands the top document's messages on to the app.
-std::string topFrameRelay() {
-    return "document.addEventListener('" + std::string(kTopFrameEvent) +
-           "',function(e){if(typeof e.detail==='string')window.webkit.messageHandlers." + kTopFrameHandler +
-           ".postMessage(e.detail);},true);";
 }
 
 struct EngineState {
@@ -89,7 +61,8 @@ EngineState& engineState() {
     return *state;
 }
 
-// Runs `work` on the engine's thread.
+}  // namespace
+
 void onEngineThread(std::function<void()> work) {
     auto& s = engineState();
     if (!s.running) return;
@@ -104,6 +77,8 @@ void onEngineThread(std::function<void()> work) {
 }
 
 void onMain(std::function<void()> work) { gHost->toMain(std::move(work)); }
+
+namespace {
 
 NavigationType navigationTypeOf(WebKitNavigationType type) {
     switch (type) {
@@ -255,33 +230,6 @@ void engineSetProxyURL(const std::string& proxyURL) {
 
 // --- One page, on the engine's thread ---
 
-struct EnginePage::Native {
-    std::weak_ptr<EnginePageClient> client;
-    GtkWidget* window = nullptr;
-    WebKitWebView* view = nullptr;
-    WebKitUserContentManager* content = nullptr;
-    std::vector<std::string> names;  // the script message handlers' names
-    std::vector<std::pair<std::string, bool>> userScripts;  // the app's (source, at start)
-    gulong messages = 0;  // the top frame's message signal
-    bool failed = false;
-    bool drawing = false, drawAgain = false;
-    guint ticker = 0;
-    std::string lastDrawnState;
-
-    template <typename F>
-    void toClient(F f) {
-        onMain([weak = client, f = std::move(f)]() mutable {
-            if (auto c = weak.lock()) f(*c);
-        });
-    }
-    void reportState();
-    void draw();
-    // The app's scripts after the top frame's handlers and their relay.
-    void installScripts();
-};
-
-using Native = EnginePage::Native;
-
 namespace {
 
 WebKitWebContext* engineContext() {
@@ -310,32 +258,6 @@ WebKitWebContext* engineContext() {
         return c;
     }();
     return context;
-}
-
-// A message of the top frame, as its relay gives it: the JSON text of [name, body].
-void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-    auto* native = static_cast<Native*>(data);
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
-    if (!value || !jsc_value_is_string(value)) return;
-    char* text = jsc_value_to_string(value);
-    const std::size_t length = text ? std::strlen(text) : 0;
-    std::optional<nlohmann::json> parsed;
-    // Through the one JSON entry, with its depth limit (one level for the pair).
-    if (text && length <= WebEngine::kMaxScriptMessageBytes) parsed = gHost->parseJson(text, 33);
-    g_free(text);
-    if (length > WebEngine::kMaxScriptMessageBytes) {
-        std::fprintf(stderr, "web: a script message was too long and was dropped\n");
-        return;
-    }
-    if (!parsed || !parsed->is_array() || parsed->size() != 2 || !(*parsed)[0].is_string()) return;
-    std::string name = (*parsed)[0].get<std::string>();
-    if (std::find(native->names.begin(), native->names.end(), name) == native->names.end()) return;
-    nlohmann::json body = std::move((*parsed)[1]);
-    const char* uri = webkit_web_view_get_uri(native->view);
-    std::string page = uri ? uri : "";
-    native->toClient([name = std::move(name), body = std::move(body), page](EnginePageClient& c) {
-        c.engineScriptMessage(name, body, page);
-    });
 }
 
 }  // namespace
@@ -382,23 +304,6 @@ void EnginePage::Native::draw() {
     g_object_ref(view);
 }
 
-void EnginePage::Native::installScripts() {
-    webkit_user_content_manager_remove_all_scripts(content);
-    auto add = [&](const std::string& source, bool atStart, WebKitUserContentInjectedFrames frames, const char* world) {
-        const auto when = atStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END;
-        WebKitUserScript* script = world ? webkit_user_script_new_for_world(source.c_str(), frames, when, world, nullptr,
-                                                                            nullptr)
-                                         : webkit_user_script_new(source.c_str(), frames, when, nullptr, nullptr);
-        webkit_user_content_manager_add_script(content, script);
-        webkit_user_script_unref(script);
-    };
-    if (!names.empty()) {
-        add(topFrameRelay(), true, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, kBridgeWorld);
-        add(topFrameShim(names), true, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
-    }
-    for (auto& [source, atStart] : userScripts) add(source, atStart, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
-}
-
 EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width, int height) {
     if (!engineIsRunning()) return nullptr;
     auto* native = new EnginePage::Native;
@@ -406,11 +311,7 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
     width = std::max(width, 1);
     height = std::max(height, 1);
     onEngineThread([native, width, height] {
-        native->content = webkit_user_content_manager_new();
-        std::string signal = std::string("script-message-received::") + kTopFrameHandler;
-        native->messages = g_signal_connect(native->content, signal.c_str(), G_CALLBACK(onScriptMessage), native);
-        webkit_user_content_manager_register_script_message_handler_in_world(native->content, kTopFrameHandler,
-                                                                             kBridgeWorld);
+        connectScriptBridge(*native);
         native->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engineContext(),
                                                     "user-content-manager", native->content,
                                                     "default-content-security-policy", kPagePolicy, nullptr));
@@ -446,8 +347,10 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
                         // read; a frame inside the page gets nothing.
                         webkit_policy_decision_ignore(decision);
                         if (webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+                            // Asked by the document the top frame shows (no frame moves the top).
                             std::string url = asked;
-                            self->toClient([url](EnginePageClient& c) { c.engineBridgeNavigation(url); });
+                            self->toClient([url, page = self->documentURL, document = self->documentId](
+                                               EnginePageClient& c) { c.engineBridgeNavigation(url, page, document); });
                         } else {
                             std::fprintf(stderr, "web: a frame's navigation to a bridge address was refused\n");
                         }
@@ -500,6 +403,9 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
                                      self->toClient([url](EnginePageClient& c) { c.engineLoadStarted(url); });
                                      break;
                                  case WEBKIT_LOAD_COMMITTED: {
+                                     // Another document: known by its address until it announces itself.
+                                     self->documentId.clear();
+                                     self->documentURL = url;
                                      self->reportState();
                                      // The HTTP status of the page (0 for one that came otherwise).
                                      int status = 0;
@@ -564,7 +470,6 @@ EnginePage::Native* pageCreate(std::weak_ptr<EnginePageClient> client, int width
     return native;
 }
 
-// Runs `work` on the engine's thread while the page has its view.
 void onPage(Native* native, std::function<void(Native&)> work) {
     onEngineThread([native, work = std::move(work)] {
         if (native->view) work(*native);
@@ -574,8 +479,7 @@ void onPage(Native* native, std::function<void(Native&)> work) {
 void pageClose(Native* native) {
     onEngineThread([native] {
         if (native->ticker) g_source_remove(native->ticker);
-        if (native->messages) g_signal_handler_disconnect(native->content, native->messages);
-        native->messages = 0;
+        disconnectScriptBridge(*native);
         if (native->view) {
             g_signal_handlers_disconnect_by_data(native->view, native);
             webkit_web_view_terminate_web_process(native->view);
@@ -592,20 +496,6 @@ void pageClose(Native* native) {
                 return G_SOURCE_REMOVE;
             },
             native);
-    });
-}
-
-void pageSetScriptMessageNames(Native* native, const std::vector<std::string>& names) {
-    onPage(native, [names](Native& n) {
-        n.names = names;
-        n.installScripts();
-    });
-}
-
-void pageSetUserScripts(Native* native, const std::vector<std::pair<std::string, bool>>& scripts) {
-    onPage(native, [scripts](Native& n) {
-        n.userScripts = scripts;
-        n.installScripts();
     });
 }
 
@@ -636,52 +526,6 @@ void pageGoBack(Native* native) {
 }
 void pageGoForward(Native* native) {
     onPage(native, [](Native& n) { webkit_web_view_go_forward(n.view); });
-}
-
-void pageEvaluate(Native* native, const std::string& script, EnginePage::Evaluated done) {
-    onPage(native, [script, done = std::move(done)](Native& n) mutable {
-        struct Call {
-            Native* native;
-            EnginePage::Evaluated done;
-        };
-        auto* call = new Call{&n, std::move(done)};
-        g_object_ref(n.view);
-        webkit_web_view_evaluate_javascript(
-            n.view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<Call> call(static_cast<Call*>(data));
-                GError* error = nullptr;
-                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-                nlohmann::json out = nullptr;
-                std::optional<WebError> failure;
-                if (error) {
-                    WebError e;
-                    e.domain = "WKErrorDomain";
-                    e.code = 4;  // a script exception
-                    e.localizedDescription = error->message ? error->message : "";
-                    failure = e;
-                    g_error_free(error);
-                } else if (value) {
-                    if (jsc_value_is_string(value)) {
-                        char* text = jsc_value_to_string(value);
-                        out = std::string(text ? text : "");
-                        g_free(text);
-                    } else if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
-                        char* text = jsc_value_to_json(value, 0);
-                        if (text && std::strlen(text) <= WebEngine::kMaxScriptMessageBytes)
-                            if (auto parsed = gHost->parseJson(text, 32)) out = std::move(*parsed);
-                        g_free(text);
-                    }
-                }
-                if (value) g_object_unref(value);
-                g_object_unref(source);
-                if (call->done)
-                    onMain([done = std::move(call->done), out, failure] { done(out, failure); });
-                // The script may have changed the page.
-                if (call->native->view == WEBKIT_WEB_VIEW(source)) call->native->draw();
-            },
-            call);
-    });
 }
 
 void pageResize(Native* native, int width, int height) {
