@@ -74,6 +74,21 @@ TEST_F(StoreFaults, FullDiskKeepsTheOldDataAndWritesAgainWhenSpaceIsBack) {
     EXPECT_TRUE(temporaries(dir_ + "/Keychain").empty());
 }
 
+TEST_F(StoreFaults, AnAppendCutShortByAFullDiskTakesItsPartBack) {
+    const std::string path = dir_ + "/appended";
+    ASSERT_TRUE(FileManager::createFileAtPath(path, std::vector<std::uint8_t>(90, 'a')));
+    int code = storefaults::runInChild([&] {
+        if (!storefaults::limitFileSize(100)) return 10;
+        std::string error;
+        if (FileManager::appendToFile(path, std::vector<std::uint8_t>(28, 'b'), &error)) return 11;
+        if (error.find("write") == std::string::npos) return 12;
+        if (!storefaults::liftFileSizeLimit()) return 13;
+        return FileManager::appendToFile(path, std::vector<std::uint8_t>(28, 'c')) ? 0 : 14;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(fileText(path), std::string(90, 'a') + std::string(28, 'c'));
+}
+
 // Each round's child writes numbered values, acknowledging each; after the kill the
 // stores read back every acknowledged one and no temporary copy is left once they open.
 TEST_F(StoreFaults, KilledAtAnyMomentKeepsEveryAcknowledgedWrite) {
