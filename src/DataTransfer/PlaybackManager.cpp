@@ -1,5 +1,7 @@
 #include "DataTransfer/PlaybackManager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
 #include <cmath>
@@ -93,8 +95,24 @@ std::optional<std::uint64_t> playbackBodyEnd(std::uint64_t offset, std::uint64_t
 
 }  // namespace
 
+namespace {
+
+// A link where a recording file should be is none of the lesson's: it goes (the link, not
+// what it points at), so the appends make a plain file of their own.
+void playbackDropLink(const std::string& path) {
+    if (auto item = pf::FileManager::attributesOfItemAtPath(path); item && item->type == pf::FileType::SymbolicLink)
+        ::unlink(path.c_str());
+}
+
+}  // namespace
+
 void PlaybackManager::trimDoodleRecording() const {
     const std::string index = doodelIndexFilePath();
+    playbackDropLink(index);
+    const std::string prefix = kPlaybackDoodleBodyPrefix;
+    for (const auto& name : pf::FileManager::contentsOfDirectoryAtPath(playbackFolderPath()).value_or(std::vector<std::string>{}))
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            playbackDropLink(pf::FileManager::appendingPathComponent(playbackFolderPath(), name));
     if (!PlaybackRecordFormat::isPlainFile(index)) return;
     const std::uint64_t size = getFileDataSizeWithPath(index);
     const std::uint64_t whole = PlaybackRecordFormat::wholeRecordsSize(size, PlaybackRecordFormat::kDoodleIndexRecordBytes);
@@ -108,7 +126,6 @@ void PlaybackManager::trimDoodleRecording() const {
         auto [slot, fresh] = ends.try_emplace(r.pageId, end);
         if (!fresh && slot->second) slot->second = end ? std::optional(std::max(*slot->second, *end)) : std::nullopt;
     }
-    const std::string prefix = kPlaybackDoodleBodyPrefix;
     for (const auto& name : pf::FileManager::contentsOfDirectoryAtPath(playbackFolderPath()).value_or(std::vector<std::string>{})) {
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string digits = name.substr(prefix.size());
@@ -127,6 +144,8 @@ void PlaybackManager::trimDoodleRecording() const {
 
 void PlaybackManager::trimIMRecording() const {
     const std::string index = imIndexFilePath();
+    playbackDropLink(index);
+    playbackDropLink(imbodyFilePath());
     if (!PlaybackRecordFormat::isPlainFile(index)) return;
     const std::uint64_t size = getFileDataSizeWithPath(index);
     const std::uint64_t whole = PlaybackRecordFormat::wholeRecordsSize(size, PlaybackRecordFormat::kIMIndexRecordBytes);
@@ -232,6 +251,9 @@ bool PlaybackManager::appendToPath(const std::string& path, const PlaybackBytes&
     if (!pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(path), true)) return false;
     // A failed write takes its part back (a new file goes again), so a file only ever holds
     // whole records.
+    // Never through a link: the lesson's files are plain files of its folder.
+    if (auto item = pf::FileManager::attributesOfItemAtPath(path); item && item->type != pf::FileType::Regular)
+        return false;
     if (!pf::FileManager::fileExistsAtPath(path)) {
         if (pf::FileManager::createFileAtPath(path, data)) return true;
         pf::FileManager::removeItemAtPath(path);

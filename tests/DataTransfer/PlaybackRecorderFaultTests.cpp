@@ -94,6 +94,55 @@ TEST_F(RecordingFaults, ReenteringAfterACutRecordingTrimsItFirst) {
     EXPECT_EQ(pf::FileManager::fileSizeAtPath(paths->getDoodleBodyPathWithPageId(9)), 0u);
 }
 
+// Each of the four files damaged between two sessions: what the second records plays, and
+// a link's target outside the lesson is never written.
+TEST_F(RecordingFaults, ADamagedFileSpoilsNothingRecordedAfterIt) {
+    const std::string outside = pf::FileManager::parentPath(pf::AppFolders::documents()) + "/outside";
+    ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(outside, true));
+    int lesson = 0;
+    for (const char* which : {"doodle_index", "doodle_body", "im_index", "im_body"}) {
+        for (const auto& c : storefaults::damageCases()) {
+            if (c.damage == storefaults::Damage::OtherUser) continue;
+            const std::string course = "CRD" + std::to_string(++lesson);
+            const std::string label = std::string(which) + "/" + c.name;
+            {
+                auto r = started(course);
+                turn(r, 1);
+                turn(r, 2);
+                r->recordIMWithMessageDic(playbackChatLine("one"));
+                flush(r);
+            }
+            auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(course);
+            const std::string file = std::string(which) == "doodle_index" ? paths->doodelIndexFilePath()
+                                     : std::string(which) == "doodle_body" ? paths->getDoodleBodyPathWithPageId(1)
+                                     : std::string(which) == "im_index"    ? paths->imIndexFilePath()
+                                                                           : paths->imbodyFilePath();
+            const std::string target = outside + "/" + course;
+            ASSERT_TRUE(storefaults::damageFile(file, c.damage, 3, 10, 8, target)) << label;
+            const std::string targetBefore = storefaults::readAll(target);
+            {
+                auto r = entered(course);
+                turn(r, 3);
+                r->recordIMWithMessageDic(playbackChatLine("two"));
+                flush(r);
+            }
+            auto pages = playedTurns(course);
+            ASSERT_FALSE(pages.empty()) << label;
+            EXPECT_EQ(pages.back(), 3) << label;
+            auto reader = kvr::PlaybackManager::initWithCourseId(course);
+            auto chats = chatsUntil(reader, 1u << 30);
+            ASSERT_FALSE(chats.empty()) << label;
+            EXPECT_EQ(chats.back(), "two") << label;
+            if (c.damage == storefaults::Damage::Link) {
+                EXPECT_EQ(storefaults::readAll(target), targetBefore) << label;
+                // The link is gone; a file written since is a plain one.
+                auto item = pf::FileManager::attributesOfItemAtPath(file);
+                EXPECT_TRUE(!item || item->type == pf::FileType::Regular) << label;
+            }
+        }
+    }
+}
+
 TEST_F(RecordingFaults, KilledAtAnyMomentEveryAcknowledgedTurnPlays) {
     { started("CR1004"); }
     std::uint32_t total = 0;

@@ -78,9 +78,11 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::str
         rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) continue;
         const int primary = sqlite3_extended_errcode(db) & 0xff;
-        std::fprintf(stderr, "database %s: %s\n", name.c_str(), sqlite3_errmsg(db));
         // A full disk or a busy file is no damage: the file stays where it is.
-        if (unreadable) *unreadable = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+        const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+        if (unreadable) *unreadable = damaged;
+        // The caller that asked about damage tells of it once, as it deals with it.
+        if (!damaged || !unreadable) std::fprintf(stderr, "database %s: %s\n", name.c_str(), sqlite3_errmsg(db));
         sqlite3_close(db);
         return nullptr;
     }

@@ -84,8 +84,8 @@ std::shared_ptr<Database> GlobalDbHelper::openNamed(const std::string& name) {
         std::filesystem::remove(aside + suffix, ec);
         std::filesystem::rename(path + suffix, aside + suffix, ec);
     }
-    std::fprintf(stderr, "database %s: unreadable, moved aside to %s; a new one is made\n", name.c_str(),
-                 std::filesystem::path(aside).filename().c_str());
+    std::fprintf(stderr, "database %s: damaged or not a database, moved aside to %s; a new one is made\n",
+                 name.c_str(), std::filesystem::path(aside).filename().c_str());
     return Database::open(path, name);
 }
 
