@@ -38,6 +38,7 @@ Recorder entered(const std::string& courseId) {
 }
 
 TEST_F(RecordingFaults, FullDiskLosesOnlyTheTurnsWhoseWriteFailed) {
+    if (!storefaults::childMayStartThreads) GTEST_SKIP() << "the recorder writes on queues of its own";
     {
         auto r = started("CR1004");
         for (int page = 1; page <= 3; ++page) turn(r, page);
@@ -144,6 +145,7 @@ TEST_F(RecordingFaults, ADamagedFileSpoilsNothingRecordedAfterIt) {
 }
 
 TEST_F(RecordingFaults, KilledAtAnyMomentEveryAcknowledgedTurnPlays) {
+    if (!storefaults::childMayStartThreads) GTEST_SKIP() << "the recorder writes on queues of its own";
     { started("CR1004"); }
     std::uint32_t total = 0;
     std::set<std::uint32_t> acked;

@@ -26,7 +26,23 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#define KVR_STORE_FAULTS_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KVR_STORE_FAULTS_TSAN 1
+#endif
+#endif
+
 namespace storefaults {
+
+// The thread sanitizer ends a forked child of a threaded process once it starts a thread:
+// work that runs on queues of its own is tried in children only without it.
+#ifdef KVR_STORE_FAULTS_TSAN
+inline constexpr bool childMayStartThreads = false;
+#else
+inline constexpr bool childMayStartThreads = true;
+#endif
 
 // In a child: writes that would take a file past `bytes` fail (EFBIG, no signal).
 inline bool limitFileSize(std::uint64_t bytes) {
