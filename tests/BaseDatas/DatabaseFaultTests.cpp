@@ -96,15 +96,17 @@ TEST_F(DatabaseFaults, FullDiskFailsTheWriteKeepsTheFileAndWritesAgainLater) {
     EXPECT_EQ(countOf(*db, "SELECT count(*) AS n FROM t WHERE x IN (1, 3)"), 2);
     EXPECT_EQ(countOf(*db, "SELECT count(*) AS n FROM t WHERE x = 2"), 0);
 
-    // A new database under a full disk is not taken for a damaged one.
+    // A new database under a full disk is not taken for a damaged one, and works once
+    // space is back.
     const std::string fresh = documents_ + "/db/fresh.db";
     code = storefaults::runInChild([&] {
         if (!storefaults::limitFileSize(0)) return 10;
-        bool damaged = false;
+        bool damaged = true;
         auto db = Database::open(fresh, "fresh", &damaged);
-        if (damaged) return 11;
-        if (db && db->execute("CREATE TABLE t (x INTEGER)")) return 12;
-        return 0;
+        if (damaged || !db) return 11;
+        if (db->execute("CREATE TABLE t (x INTEGER)")) return 12;
+        if (!storefaults::liftFileSizeLimit()) return 13;
+        return db->execute("CREATE TABLE t (x INTEGER)") && db->execute("INSERT INTO t VALUES (1)") ? 0 : 14;
     });
     EXPECT_EQ(code, 0);
 }

@@ -83,6 +83,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::str
         if (unreadable) *unreadable = damaged;
         // The caller that asked about damage tells of it once, as it deals with it.
         if (!damaged || !unreadable) std::fprintf(stderr, "database %s: %s\n", name.c_str(), sqlite3_errmsg(db));
+        if (!damaged) continue;
         sqlite3_close(db);
         return nullptr;
     }
