@@ -1,5 +1,7 @@
 #include "DataTransfer/PlaybackManager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
 #include <cmath>
@@ -7,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Base/BaseHelper/BaseHelper.h"
 #include "CourseHandle/DoodleAction.h"
 #include "DataTransfer/CourseChat.h"
 #include "Platform/Foundation/Clock.h"
@@ -24,6 +27,8 @@ using PlaybackBytes = PlaybackRecordFormat::Bytes;
 
 constexpr std::uint64_t kPlaybackChatShownMs = 10000;
 constexpr std::uint64_t kPlaybackMaxPageId = 0xFFFF;
+constexpr const char* kPlaybackWriteFailedText = "存储空间不足，课堂记录可能不完整";
+constexpr const char* kPlaybackDoodleBodyPrefix = "doodle_body_";
 
 std::int64_t playbackMillisTruncated(double seconds) {
     const double ms = std::trunc(seconds * 1000.0);
@@ -68,7 +73,97 @@ void PlaybackManager::startRecordWithSysStartTimeSysCurTime(const std::optional<
     if (classStart && serverNow)
         hadRecordTimespan_ = playbackMillisTruncated(serverNow->timeIntervalSinceDate(*classStart));
     writeVersion();
+    // A recording cut short (a full disk, a kill) may end mid-record: its files go back to
+    // whole records before this session appends, or every later record would be misread.
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    doodleRecordQueue_->async([weak] {
+        if (auto self = weak.lock()) self->trimDoodleRecording();
+    });
+    imRecordQueue_->async([weak] {
+        if (auto self = weak.lock()) self->trimIMRecording();
+    });
     isStart_ = true;
+}
+
+namespace {
+
+// The end of a record's body, or none when it cannot be one (a sum that wraps).
+std::optional<std::uint64_t> playbackBodyEnd(std::uint64_t offset, std::uint64_t size) {
+    if (size > UINT64_MAX - offset) return std::nullopt;
+    return offset + size;
+}
+
+}  // namespace
+
+namespace {
+
+// A link where a recording file should be is none of the lesson's: it goes (the link, not
+// what it points at), so the appends make a plain file of their own.
+void playbackDropLink(const std::string& path) {
+    if (auto item = pf::FileManager::attributesOfItemAtPath(path); item && item->type == pf::FileType::SymbolicLink)
+        ::unlink(path.c_str());
+}
+
+}  // namespace
+
+void PlaybackManager::trimDoodleRecording() const {
+    const std::string index = doodelIndexFilePath();
+    playbackDropLink(index);
+    const std::string prefix = kPlaybackDoodleBodyPrefix;
+    for (const auto& name : pf::FileManager::contentsOfDirectoryAtPath(playbackFolderPath()).value_or(std::vector<std::string>{}))
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            playbackDropLink(pf::FileManager::appendingPathComponent(playbackFolderPath(), name));
+    if (!PlaybackRecordFormat::isPlainFile(index)) return;
+    const std::uint64_t size = getFileDataSizeWithPath(index);
+    const std::uint64_t whole = PlaybackRecordFormat::wholeRecordsSize(size, PlaybackRecordFormat::kDoodleIndexRecordBytes);
+    if (whole != size) PlaybackRecordFormat::cutPlainFile(index, whole);
+    auto file = PlaybackRecordFormat::readFile(index, PlaybackRecordFormat::kMaxIndexFileBytes);
+    if (!file) return;
+    // Per page, where its last indexed body ends; bytes past it belong to no record.
+    std::map<std::uint64_t, std::optional<std::uint64_t>> ends;
+    for (const auto& r : PlaybackRecordFormat::decodeDoodleIndex(*file)) {
+        auto end = playbackBodyEnd(r.offset, r.size);
+        auto [slot, fresh] = ends.try_emplace(r.pageId, end);
+        if (!fresh && slot->second) slot->second = end ? std::optional(std::max(*slot->second, *end)) : std::nullopt;
+    }
+    for (const auto& name : pf::FileManager::contentsOfDirectoryAtPath(playbackFolderPath()).value_or(std::vector<std::string>{})) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto page = std::stoull(digits);
+        if (page > kPlaybackMaxPageId || getDoodleBodyPathWithPageId(page) != pf::FileManager::appendingPathComponent(playbackFolderPath(), name))
+            continue;
+        auto found = ends.find(page);
+        if (found == ends.end()) {
+            PlaybackRecordFormat::cutPlainFile(getDoodleBodyPathWithPageId(page), 0);
+        } else if (found->second) {
+            PlaybackRecordFormat::cutPlainFile(getDoodleBodyPathWithPageId(page), *found->second);
+        }
+    }
+}
+
+void PlaybackManager::trimIMRecording() const {
+    const std::string index = imIndexFilePath();
+    playbackDropLink(index);
+    playbackDropLink(imbodyFilePath());
+    if (!PlaybackRecordFormat::isPlainFile(index)) return;
+    const std::uint64_t size = getFileDataSizeWithPath(index);
+    const std::uint64_t whole = PlaybackRecordFormat::wholeRecordsSize(size, PlaybackRecordFormat::kIMIndexRecordBytes);
+    if (whole != size) PlaybackRecordFormat::cutPlainFile(index, whole);
+    auto file = PlaybackRecordFormat::readFile(index, PlaybackRecordFormat::kMaxIndexFileBytes);
+    if (!file) return;
+    std::optional<std::uint64_t> last = 0;
+    for (const auto& r : PlaybackRecordFormat::decodeIMIndex(*file)) {
+        auto end = playbackBodyEnd(r.offset, r.size);
+        last = (last && end) ? std::optional(std::max(*last, *end)) : std::nullopt;
+    }
+    if (last) PlaybackRecordFormat::cutPlainFile(imbodyFilePath(), *last);
+}
+
+void PlaybackManager::tellWriteFailure() {
+    if (writeFailureTold_.exchange(true)) return;
+    std::fprintf(stderr, "%s: 课堂记录写入失败\n", __func__);
+    pf::dispatchAsyncMain([] { BaseHelper::showProgressHudWithText(kPlaybackWriteFailedText); });
 }
 
 std::uint64_t PlaybackManager::getStartTimeOffsetTs() const {
@@ -102,8 +197,10 @@ void PlaybackManager::recordDoodleWithDoodleDicPageIdCmdType(const nlohmann::jso
         record.size = body->size();
         record.pageId = static_cast<std::uint16_t>(page % 65536);
         record.cmdType = static_cast<std::uint16_t>(static_cast<std::uint64_t>(kind) % 65536);
-        if (!self->writeDoodleBodyDataPageId(*body, page)) return;
-        self->writeDoodleIndexData(PlaybackRecordFormat::encodeDoodleIndex(record));
+        // A body without its index record is never read; the next start trims it.
+        if (!self->writeDoodleBodyDataPageId(*body, page) ||
+            !self->writeDoodleIndexData(PlaybackRecordFormat::encodeDoodleIndex(record)))
+            self->tellWriteFailure();
     });
 }
 
@@ -123,8 +220,8 @@ void PlaybackManager::recordIMWithMessageDic(const nlohmann::json& chat) {
         record.ts = self->getStartTimeOffsetTs();
         record.offset = getFileDataSizeWithPath(self->imbodyFilePath());
         record.size = body->size();
-        if (!self->writeIMBodyData(*body)) return;
-        self->writeIMIndexData(PlaybackRecordFormat::encodeIMIndex(record));
+        if (!self->writeIMBodyData(*body) || !self->writeIMIndexData(PlaybackRecordFormat::encodeIMIndex(record)))
+            self->tellWriteFailure();
     });
 }
 
@@ -152,7 +249,16 @@ std::uint64_t PlaybackManager::getFileDataSizeWithPath(const std::string& path) 
 bool PlaybackManager::appendToPath(const std::string& path, const PlaybackBytes& data) {
     if (path.empty() || data.empty()) return false;
     if (!pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(path), true)) return false;
-    if (!pf::FileManager::fileExistsAtPath(path)) return pf::FileManager::createFileAtPath(path, data);
+    // A failed write takes its part back (a new file goes again), so a file only ever holds
+    // whole records.
+    // Never through a link: the lesson's files are plain files of its folder.
+    if (auto item = pf::FileManager::attributesOfItemAtPath(path); item && item->type != pf::FileType::Regular)
+        return false;
+    if (!pf::FileManager::fileExistsAtPath(path)) {
+        if (pf::FileManager::createFileAtPath(path, data)) return true;
+        pf::FileManager::removeItemAtPath(path);
+        return false;
+    }
     return pf::FileManager::appendToFile(path, data);
 }
 

@@ -133,6 +133,11 @@ private:
     bool writeIMIndexData(const PlaybackRecordFormat::Bytes& data) const;
     bool writeVerData(const PlaybackRecordFormat::Bytes& data) const;
     void writeVersion() const;
+    // Cut each index back to whole records and its body files to the bodies it indexes.
+    void trimDoodleRecording() const;
+    void trimIMRecording() const;
+    // The first failed write of this recorder tells the teacher; later ones stay quiet.
+    void tellWriteFailure();
 
     // Board reads (doodleReadQueue).
     const std::vector<PlaybackDoodleIndexRecord>& doodleIndexPacketDataList();
@@ -162,6 +167,7 @@ private:
     bool imBodyFileRead_ = false;
     std::atomic<std::int64_t> lastIMIndex_{-1};
     bool isStart_ = false;
+    std::atomic<bool> writeFailureTold_{false};
     std::optional<std::vector<PlaybackDoodleIndexRecord>> doodleIndexPacketDataList_;
     // Made with the board index, so a seek reads only its page since that page's last
     // clear: per record the last page turn at or before it, and per page its records and

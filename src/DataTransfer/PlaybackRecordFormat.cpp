@@ -1,5 +1,9 @@
 #include "DataTransfer/PlaybackRecordFormat.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <system_error>
 #include <filesystem>
@@ -107,6 +111,17 @@ std::optional<std::string> PlaybackRecordFormat::readFile(const std::string& pat
     }
     if (in.bad()) return std::nullopt;
     return out;
+}
+
+bool PlaybackRecordFormat::cutPlainFile(const std::string& path, std::uint64_t size) {
+    if (path.empty()) return false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && static_cast<std::uint64_t>(st.st_size) > size) ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace kvr

@@ -68,6 +68,14 @@ struct PlaybackRecordFormat {
     // not a plain file (a directory or a link).
     static std::optional<std::string> readFile(const std::string& path, std::uint64_t cap);
 
+    // Cuts a plain file (not a link) longer than `size` back to it; false when it is not
+    // one or the cut failed.
+    static bool cutPlainFile(const std::string& path, std::uint64_t size);
+    // The bytes of the whole records at the start of an index of `size` bytes.
+    static std::uint64_t wholeRecordsSize(std::uint64_t size, std::size_t recordBytes) {
+        return size - size % recordBytes;
+    }
+
     // The records a replay plays, in time order: one at a negative time (another device's
     // broken clock) is dropped, and one out of order is moved to its time, so a single bad
     // record cannot mislead the search over all the others. Records of one time keep

@@ -58,7 +58,8 @@ std::string Database::quoteIdentifier(const std::string& name) {
     return out + "\"";
 }
 
-std::shared_ptr<Database> Database::open(const std::string& path, const std::string& name) {
+std::shared_ptr<Database> Database::open(const std::string& path, const std::string& name, bool* unreadable) {
+    if (unreadable) *unreadable = false;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
@@ -68,12 +69,25 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::str
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
-    auto database = std::shared_ptr<Database>(new Database(path, name, db));
-    // With WAL this still survives a crash of the app; only a power loss may drop the last commits.
-    // Set first: a new file's switch to WAL is then synced once, not twice.
-    database->execute("PRAGMA synchronous=NORMAL");
-    database->execute("PRAGMA journal_mode=WAL");
-    return database;
+    // The open reads nothing yet: these first statements read the header and the schema,
+    // so a file that is no database, or a damaged one, shows now and not in every later
+    // statement. With WAL this still survives a crash of the app; only a power loss may
+    // drop the last commits. Synchronous first: a new file's switch to WAL is then synced
+    // once, not twice.
+    for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA journal_mode=WAL", "SELECT count(*) FROM sqlite_master"}) {
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) continue;
+        const int primary = sqlite3_extended_errcode(db) & 0xff;
+        // A full disk or a busy file is no damage: the file stays where it is.
+        const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+        if (unreadable) *unreadable = damaged;
+        // The caller that asked about damage tells of it once, as it deals with it.
+        if (!damaged || !unreadable) std::fprintf(stderr, "database %s: %s\n", name.c_str(), sqlite3_errmsg(db));
+        if (!damaged) continue;
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return std::shared_ptr<Database>(new Database(path, name, db));
 }
 
 Database::Database(std::string path, std::string name, sqlite3* db)

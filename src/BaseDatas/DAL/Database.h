@@ -23,8 +23,11 @@ struct ModelSchema;
 
 class Database {
 public:
-    // Opens (creating) the file; nullptr when it cannot be opened.
-    static std::shared_ptr<Database> open(const std::string& path, const std::string& name);
+    // Opens (creating) the file and reads its schema; nullptr when it cannot be opened, or
+    // when the file is no database or a damaged one (`unreadable` then true). A full disk
+    // or a busy file still gives the database: its statements work again later.
+    static std::shared_ptr<Database> open(const std::string& path, const std::string& name,
+                                          bool* unreadable = nullptr);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -74,6 +74,18 @@ std::shared_ptr<Database> GlobalDbHelper::openNamed(const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) std::fprintf(stderr, "database folder: cannot create (%s)\n", ec.message().c_str());
+    bool unreadable = false;
+    auto db = Database::open(path, name, &unreadable);
+    if (db || !unreadable) return db;
+    // A file that cannot be read would fail every statement of the account for good: it
+    // goes aside (its journal with it) and a new one takes its place.
+    const std::string aside = path + ".unreadable";
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(aside + suffix, ec);
+        std::filesystem::rename(path + suffix, aside + suffix, ec);
+    }
+    std::fprintf(stderr, "database %s: damaged or not a database, moved aside to %s; a new one is made\n",
+                 name.c_str(), std::filesystem::path(aside).filename().c_str());
     return Database::open(path, name);
 }
 

@@ -250,7 +250,63 @@ bool FileManager::writeAtomically(const std::string& path, const std::vector<std
 }
 
 bool FileManager::appendToFile(const std::string& path, const std::vector<std::uint8_t>& data, std::string* error) {
-    return writeWithFlags(path, data, O_WRONLY | O_APPEND | O_CLOEXEC, error);
+    if (path.empty()) {
+        setError(error, "empty path");
+        return false;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        setErrno(error, "open");
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        setErrno(error, "fstat");
+        ::close(fd);
+        return false;
+    }
+    bool ok = writeAll(fd, data.data(), data.size());
+    if (!ok) {
+        setErrno(error, "write");
+        // A full disk may take part of the data: give that part back, so the file ends
+        // where it ended before and the next append starts at a whole record.
+        if (S_ISREG(st.st_mode)) (void)::ftruncate(fd, st.st_size);
+    }
+    if (::close(fd) != 0 && ok) {
+        setErrno(error, "close");
+        ok = false;
+    }
+    return ok;
+}
+
+bool FileManager::isTemporaryFileName(const std::string& name) {
+    static const std::string prefix = ".kvr-tmp-";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+std::size_t FileManager::removeStaleTemporaryFiles(const std::string& folder) {
+    if (folder.empty()) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    const int dirFd = ::dirfd(dir);
+    while (dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryFileName(entry->d_name)) continue;
+        struct stat st {};
+        // Plain files only; a link or folder of that name is not one of ours.
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            stale.emplace_back(entry->d_name);
+    }
+    std::size_t removed = 0;
+    for (const auto& name : stale)
+        if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+    ::closedir(dir);
+    return removed;
 }
 
 std::optional<std::vector<std::string>> FileManager::contentsOfDirectoryAtPath(const std::string& path,

@@ -46,9 +46,17 @@ public:
     // -1 keeps the default.
     static bool writeAtomically(const std::string& path, const std::vector<std::uint8_t>& data, int mode = -1,
                                 std::string* error = nullptr);
-    // Appends at the end of an existing file.
+    // Appends at the end of an existing file. A write that fails part way (a full disk)
+    // takes its part back: the file then ends where it ended before.
     static bool appendToFile(const std::string& path, const std::vector<std::uint8_t>& data,
                              std::string* error = nullptr);
+
+    // Whether a name is one of writeAtomically's temporary files (".kvr-tmp-XXXXXX").
+    static bool isTemporaryFileName(const std::string& name);
+    // Removes the temporary files a killed writeAtomically left in the folder (plain files
+    // of that name pattern only, not below it); how many were removed. For a store's own
+    // folder when it opens, while none of its writes is under way.
+    static std::size_t removeStaleTemporaryFiles(const std::string& folder);
 
     // Names of the direct entries, in the file system's order; none when the path is
     // not a readable folder.

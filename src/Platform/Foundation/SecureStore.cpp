@@ -1,8 +1,11 @@
 #include "Platform/Foundation/SecureStore.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <nlohmann/json.hpp>
 
@@ -58,17 +61,47 @@ void wipe(Bytes& b) {
     b.clear();
 }
 
-// The key from its file; false when missing or not a key. Puts the file back to 0600.
-bool readKey(const std::string& path, Key& key) {
-    auto bytes = FileManager::contentsAtPath(path);
-    if (!bytes) return false;
-    bool ok = bytes->size() == kKeySize;
-    if (ok) {
-        key.bytes = *bytes;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0777) != 0600) ::chmod(path.c_str(), 0600);
+// Neither file of a sane store comes near this.
+constexpr off_t kMaxFileBytes = 64 << 20;
+
+enum class OwnFile { Missing, Read, Refused };
+
+// A file of the store's own: a plain file (a link is not followed) of this user, read
+// whole, and put back to 0600 through its descriptor. Anything else is refused and left
+// as it is.
+OwnFile readOwnFile(const std::string& path, Bytes& out) {
+    out.clear();
+    if (path.empty()) return OwnFile::Missing;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? OwnFile::Missing : OwnFile::Refused;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        return OwnFile::Refused;
     }
-    wipe(*bytes);
+    if ((st.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got != out.size()) {
+        wipe(out);
+        return OwnFile::Refused;
+    }
+    return OwnFile::Read;
+}
+
+// The key from its file; false when missing, not a key or not a file of the store's own.
+bool readKey(const std::string& path, Key& key) {
+    Bytes bytes;
+    bool ok = readOwnFile(path, bytes) == OwnFile::Read && bytes.size() == kKeySize;
+    if (ok) key.bytes = bytes;
+    wipe(bytes);
     return ok;
 }
 
@@ -120,7 +153,7 @@ bool SecureStore::FileStamp::operator==(const FileStamp& o) const {
 SecureStore::FileStamp SecureStore::stampOf(const std::string& path) {
     FileStamp stamp;
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return stamp;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return stamp;
     stamp.exists = true;
     stamp.inode = st.st_ino;
     stamp.size = st.st_size;
@@ -150,6 +183,13 @@ SecureStore::LoadState SecureStore::currentLocked() const {
     if (cached_ && dirty_ && cachedItemsPath_ == itemsFile) return state_;
     FileStamp items = stampOf(itemsFile), key = stampOf(keyFile);
     if (cached_ && cachedItemsPath_ == itemsFile && items == itemsStamp_ && key == keyStamp_) return state_;
+    if (!cached_ || cachedItemsPath_ != itemsFile) {
+        // Opening the store: a write killed part way left its whole copy of the items or
+        // the key beside them.
+        FileManager::removeStaleTemporaryFiles(FileManager::parentPath(itemsFile));
+        if (FileManager::parentPath(keyFile) != FileManager::parentPath(itemsFile))
+            FileManager::removeStaleTemporaryFiles(FileManager::parentPath(keyFile));
+    }
     forgetLocked();
     state_ = loadLocked(items_);
     cached_ = true;
@@ -217,12 +257,19 @@ SecureStore::LoadState SecureStore::loadLocked(Items& out) const {
     wipeItems(out);
     std::string itemsFile, keyFile;
     paths(itemsFile, keyFile);
-    auto cipher = FileManager::contentsAtPath(itemsFile);
-    if (!cipher) return FileManager::fileExistsAtPath(itemsFile) ? LoadState::Unreadable : LoadState::Empty;
+    Bytes cipher;
+    switch (readOwnFile(itemsFile, cipher)) {
+        case OwnFile::Missing:
+            return LoadState::Empty;
+        case OwnFile::Refused:
+            return LoadState::Unreadable;
+        case OwnFile::Read:
+            break;
+    }
     Key key;
     if (!readKey(keyFile, key)) return LoadState::Unreadable;
     Bytes plain;
-    if (!decrypt(key, *cipher, plain)) return LoadState::Unreadable;
+    if (!decrypt(key, cipher, plain)) return LoadState::Unreadable;
     json list = json::from_cbor(plain, true, false);
     wipe(plain);
     if (list.is_discarded() || !list.is_array()) return LoadState::Unreadable;

@@ -8,6 +8,10 @@
 // was written with, or the items file altered) reads as empty. The next write moves it
 // aside to "<items>.unreadable", makes a new key when the old one is unusable, and starts
 // a new item set: nothing is silently overwritten, nothing is read under a wrong key.
+// Either file that is not a plain file of this user (a link, another user's) counts as
+// unreadable the same way; a link is replaced, never followed. Both files are put back
+// to owner-only when the store reads them, and a store that opens removes the temporary
+// files a killed write left in its folder.
 //
 // The decrypted items are kept in memory while both files stay as this store last saw
 // them (a change of either, by another store object or process, is read afresh), so a

@@ -110,6 +110,8 @@ json fromFileForm(const json& v) {
 }
 
 json loadFile(const std::string& path) {
+    // Opening the store: a write killed part way left its whole copy of the settings.
+    FileManager::removeStaleTemporaryFiles(FileManager::parentPath(path));
     auto bytes = FileManager::contentsAtPath(path);
     if (!bytes || bytes->empty()) return json::object();
     json parsed = pf::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())).value_or(json(json::value_t::discarded));
@@ -158,7 +160,9 @@ void UserDefaults::followHome() const {
 bool UserDefaults::flushLocked() {
     if (impl_->path.empty()) return impl_->lastWriteOk = false;
     FileManager::createDirectoryAtPath(FileManager::parentPath(impl_->path), true);
-    std::string text = toFileForm(impl_->values).dump(2);
+    // A text that is not UTF-8 (a file name, a peer's raw bytes) is kept with its
+    // invalid bytes replaced by U+FFFD rather than refused.
+    std::string text = toFileForm(impl_->values).dump(2, ' ', false, json::error_handler_t::replace);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     // The owner's alone: the values include the signed-in account's records.
     impl_->lastWriteOk = FileManager::writeAtomically(impl_->path, bytes, 0600);
