@@ -167,6 +167,7 @@ TEST_F(QuizRankingStoreTest, AStudentsPanelMarksItsOwnAnswer) {
         EXPECT_EQ(!panel->rightContainer()->myAnswerTimeView()->isHidden(), c.ownTimeShown) << c.uid;
         if (c.ownTimeShown) EXPECT_EQ(panel->rightContainer()->timeLabel()->text(), "00:09");
         view->removeFromSuperview();
+        board->setDoodleMainView(nullptr);
     }
 }
 
