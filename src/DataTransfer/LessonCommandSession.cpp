@@ -113,9 +113,16 @@ std::vector<std::shared_ptr<DoodleAction>> LessonCommandSession::strokePiecesWit
     const std::size_t two = strokeFrameBytes(*strokeWithPoints(*stroke, {(*points)[0], (*points)[1]}));
     const std::size_t three =
         strokeFrameBytes(*strokeWithPoints(*stroke, {(*points)[0], (*points)[1], (*points)[2]}));
-    const std::size_t perPoint = three - two - numberBytes[2];
-    const std::size_t base = two - 2 * perPoint - numberBytes[0] - numberBytes[1];
-    if (base + perPoint * points->size() + numbers <= limit) return {stroke};
+    // A text that does not follow that shape is measured whole, and cut as if each point
+    // took the most it can.
+    std::size_t perPoint = kStrokePointMostBytes, base = kStrokeFrameMostOverhead;
+    if (three >= two + numberBytes[2] && two >= 2 * (three - two - numberBytes[2]) + numberBytes[0] + numberBytes[1]) {
+        perPoint = three - two - numberBytes[2];
+        base = two - 2 * perPoint - numberBytes[0] - numberBytes[1];
+        if (base + perPoint * points->size() + numbers <= limit) return {stroke};
+    } else if (strokeFrameBytes(*stroke) <= limit) {
+        return {stroke};
+    }
     if ((stroke->type() & DoodleAction::kShapeMask) != 0 && !stroke->isEraser() &&
         (stroke->type() & DoodleAction::kTypePen) == 0)
         return {strokeWithPoints(*stroke, {points->front(), points->back()})};
