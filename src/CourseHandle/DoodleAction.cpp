@@ -41,9 +41,12 @@ std::shared_ptr<DoodleAction> DoodleAction::initWithDictionary(const nlohmann::j
     stroke->pageId_ = *pageId;
     stroke->type_ = *type;
     stroke->width_ = w;
+    // An unusable point is dropped, not drawn at the centre; a stroke left without one is none.
     std::vector<PositionObject> list;
     list.reserve(points->size());
-    for (const auto& entry : *points) list.push_back(PositionObject::fromDictionary(entry));
+    for (const auto& entry : *points)
+        if (auto point = PositionObject::fromDictionary(entry)) list.push_back(*point);
+    if (list.empty()) return nullptr;
     stroke->pointsArr_ = std::move(list);
     return stroke;
 }

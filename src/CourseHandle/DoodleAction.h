@@ -33,7 +33,8 @@ public:
 
     static std::shared_ptr<DoodleAction> create() { return std::make_shared<DoodleAction>(); }
     // A stroke from the "data" of a received or recorded command: none unless all five
-    // members are there with JSON values of their kinds.
+    // members are there with JSON values of their kinds. Points without finite numbers
+    // are dropped; a stroke left with no point is none.
     static std::shared_ptr<DoodleAction> initWithDictionary(const nlohmann::json& data);
 
     // All five members under their own names.

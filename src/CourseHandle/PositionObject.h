@@ -2,6 +2,8 @@
 // One stroke point in the board's resolution-free form: the offset from the board
 // view's centre as a fraction of its width and height (-0.5 .. 0.5 inside the view).
 
+#include <optional>
+
 #include <nlohmann/json_fwd.hpp>
 
 namespace kvr {
@@ -12,9 +14,8 @@ struct PositionObject {
 
     // {"x", "y"}.
     nlohmann::json toDictionary() const;
-    // A point entry as it arrived; an entry without a usable "x" or "y" reads as the
-    // board's centre (0, 0).
-    static PositionObject fromDictionary(const nlohmann::json& entry);
+    // A point entry as it arrived; none for an entry without a finite number "x" and "y".
+    static std::optional<PositionObject> fromDictionary(const nlohmann::json& entry);
 };
 
 }  // namespace kvr

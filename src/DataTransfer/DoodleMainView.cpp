@@ -176,10 +176,15 @@ void DoodleMainView::localBeginDrawWithPoint(ui::Point point) {
     stroke->setMinDrawPoint(point);
     stroke->setMaxDrawPoint(point);
     currentDawPointModelList_ = stroke;
-    restoreCacheData();
     stroke->setPageId(static_cast<std::uint64_t>(board_->pageId()));
+}
+
+// A stroke is a drag: the layer takes it at the finger's first move, so a tap draws nothing.
+void DoodleMainView::localStartDrawing() {
+    const auto& stroke = currentDawPointModelList_;
+    restoreCacheData();
     teaImageView_->addShownStroke(stroke);
-    teaImageView_->beginDrawWithPointAndPointList(point, stroke);
+    teaImageView_->beginDrawWithPointAndPointList(stroke->startPoint(), stroke);
 }
 
 void DoodleMainView::mtcBeginDrawWithDrawPointModelList(const std::shared_ptr<DrawPointModelList>& stroke) {
@@ -196,6 +201,7 @@ void DoodleMainView::mtcBeginDrawWithDrawPointModelList(const std::shared_ptr<Dr
 void DoodleMainView::touchesMovedWithEvent(const ui::TouchSet& touches, ui::Event* event) {
     touches_ = event ? event->allTouches().size() : touches.size();
     if (touches_ != 1 || touches.empty() || !currentDawPointModelList_) return;
+    if (touchBegan_) localStartDrawing();
     touchBegan_ = false;
     touchBeganTime_ = pf::Clock::monotonic() - kDoodleOneDay;
     const ui::Point point = (*touches.begin())->locationInView(teaImageView_.get());
@@ -223,8 +229,15 @@ void DoodleMainView::touchesEndedWithEvent(const ui::TouchSet& touches, ui::Even
     touches_ = event ? event->allTouches().size() : touches.size();
     if (touches_ != 1 || touches.empty() || !currentDawPointModelList_) return;
     showEraserAt({}, false);
-    if (touchBegan_ && pf::Clock::monotonic() - touchBeganTime_ <= kBoardClickSeconds) {
-        if (auto host = handleDelegate()) host->drawBoardClick();
+    if (touchBegan_) {
+        // A touch that never moved is no stroke; a short one is a tap on the board.
+        const bool tap = pf::Clock::monotonic() - touchBeganTime_ <= kBoardClickSeconds;
+        currentDawPointModelList_ = nullptr;
+        agoreCurrentAction_ = nullptr;
+        auto host = handleDelegate();
+        if (host && tap) host->drawBoardClick();
+        if (host) host->showDoodleImage();
+        return;
     }
     const ui::Point point = (*touches.begin())->locationInView(teaImageView_.get());
     currentDawPointModelList_->setScreenIsHorizontal(teaImageView_->screenIsHorizontal());

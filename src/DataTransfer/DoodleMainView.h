@@ -183,6 +183,7 @@ protected:
 private:
     void applyColor(const ui::Color& color, std::uint64_t code);
     void localBeginDrawWithPoint(ui::Point point);
+    void localStartDrawing();
     void mtcBeginDrawWithDrawPointModelList(const std::shared_ptr<DrawPointModelList>& stroke);
     void localMoveDrawWithPoint(ui::Point point);
     void saveDrawDataWithDrawData(const std::shared_ptr<DrawPointModelList>& stroke);

@@ -70,7 +70,77 @@ std::optional<std::int32_t> commandBoardPage(const nlohmann::json& data) {
     return static_cast<std::int32_t>(id);
 }
 
+std::size_t strokeFrameBytes(const DoodleAction& stroke) {
+    auto text = LessonCommandFrame::envelopeText(LessonCommandFrame::envelope("data_name_action", stroke.toDictionary()));
+    return text ? text->size() : std::numeric_limits<std::size_t>::max();
+}
+
+// Bytes of a point's two numbers as the envelope writes them.
+std::size_t strokePointNumberBytes(const PositionObject& point) {
+    return nlohmann::json(point.x).dump().size() + nlohmann::json(point.y).dump().size();
+}
+
+// A point's text never reaches this (two numbers of at most 24 characters and their frame):
+// a stroke below the limit by this bound needs no measuring.
+constexpr std::size_t kStrokePointMostBytes = 160;
+constexpr std::size_t kStrokeFrameMostOverhead = 1024;
+
+std::shared_ptr<DoodleAction> strokeWithPoints(const DoodleAction& stroke, std::vector<PositionObject> points) {
+    auto piece = DoodleAction::create();
+    piece->setActionType(stroke.actionType());
+    piece->setWidth(stroke.width());
+    piece->setPageId(stroke.pageId());
+    piece->setType(stroke.type());
+    piece->setPointsArr(std::move(points));
+    return piece;
+}
+
 }  // namespace
+
+// A stroke whose frame would pass the receivers' limit goes as several: a shape needs only
+// its two ends; a line is cut into runs that share their end points, so the pieces draw
+// the same line.
+std::vector<std::shared_ptr<DoodleAction>> LessonCommandSession::strokePiecesWithinFrame(
+    const std::shared_ptr<DoodleAction>& stroke, std::size_t limit) {
+    const auto& points = stroke->pointsArr();
+    if (!points || points->size() < 3) return {stroke};
+    if (points->size() <= (limit - std::min(limit, kStrokeFrameMostOverhead)) / kStrokePointMostBytes) return {stroke};
+    // Every point adds the same frame around its two numbers: measured on the stroke's own
+    // first points, the text's size follows without writing the whole stroke.
+    std::vector<std::size_t> numberBytes(points->size());
+    std::size_t numbers = 0;
+    for (std::size_t i = 0; i < points->size(); ++i) numbers += numberBytes[i] = strokePointNumberBytes((*points)[i]);
+    const std::size_t two = strokeFrameBytes(*strokeWithPoints(*stroke, {(*points)[0], (*points)[1]}));
+    const std::size_t three =
+        strokeFrameBytes(*strokeWithPoints(*stroke, {(*points)[0], (*points)[1], (*points)[2]}));
+    // A text that does not follow that shape is measured whole, and cut as if each point
+    // took the most it can.
+    std::size_t perPoint = kStrokePointMostBytes, base = kStrokeFrameMostOverhead;
+    if (three >= two + numberBytes[2] && two >= 2 * (three - two - numberBytes[2]) + numberBytes[0] + numberBytes[1]) {
+        perPoint = three - two - numberBytes[2];
+        base = two - 2 * perPoint - numberBytes[0] - numberBytes[1];
+        if (base + perPoint * points->size() + numbers <= limit) return {stroke};
+    } else if (strokeFrameBytes(*stroke) <= limit) {
+        return {stroke};
+    }
+    if ((stroke->type() & DoodleAction::kShapeMask) != 0 && !stroke->isEraser() &&
+        (stroke->type() & DoodleAction::kTypePen) == 0)
+        return {strokeWithPoints(*stroke, {points->front(), points->back()})};
+    // Runs of at most three quarters of the limit, each sharing its first point with the
+    // end of the run before.
+    const std::size_t most = limit / 4 * 3;
+    std::vector<std::shared_ptr<DoodleAction>> pieces;
+    std::size_t from = 0;
+    while (from + 1 < points->size()) {
+        std::size_t to = from, run = base;
+        while (to < points->size() && (to < from + 2 || run + perPoint + numberBytes[to] <= most))
+            run += perPoint + numberBytes[to++];
+        pieces.push_back(strokeWithPoints(*stroke, {points->begin() + static_cast<std::ptrdiff_t>(from),
+                                                    points->begin() + static_cast<std::ptrdiff_t>(to)}));
+        from = to - 1;
+    }
+    return pieces;
+}
 
 std::shared_ptr<LessonCommandSession> LessonCommandSession::shareInstance() {
     static std::once_flag once;
@@ -153,10 +223,21 @@ bool LessonCommandSession::isFetchableImageUrl(const std::string& address) const
 
 // --- Sending ------------------------------------------------------------------------------
 
+bool LessonCommandSession::isListener() const {
+    auto session = session_.lock();
+    auto user = session ? session->currentUser() : nullptr;
+    return user && user->role() == static_cast<std::uint64_t>(LessonSenderRules::kParent);
+}
+
 void LessonCommandSession::send(const std::string& name, const nlohmann::json& data, bool compressed, Done success,
                                 Done fail) {
     auto session = session_.lock();
     if (!session) return;
+    // A parent only listens; the others drop whatever it would send.
+    if (isListener()) {
+        if (fail) fail();
+        return;
+    }
     auto text = LessonCommandFrame::envelopeText(LessonCommandFrame::envelope(name, data));
     if (text && compressed) text = LessonCommandFrame::gzipFrame(*text);
     if (!text) {
@@ -171,6 +252,10 @@ void LessonCommandSession::sendToAccount(const std::string& account, const std::
                                          const nlohmann::json& data, Done success, Done fail) {
     auto session = session_.lock();
     if (!session) return;
+    if (isListener()) {
+        if (fail) fail();
+        return;
+    }
     auto text = LessonCommandFrame::envelopeText(LessonCommandFrame::envelope(name, data));
     if (!text) {
         std::fprintf(stderr, "Got an error: %s\n", name.c_str());
@@ -196,9 +281,12 @@ void LessonCommandSession::log(const std::string& keyword, const std::string& te
 
 void LessonCommandSession::doDoodle(const std::shared_ptr<DoodleAction>& stroke) {
     if (!stroke) return;
-    const nlohmann::json data = stroke->toDictionary();
-    send("data_name_action", data);
-    record(LessonCommandFrame::envelope("data_name_action", data), stroke->pageId(), LessonRecorder::kStroke);
+    // Every board takes the same pieces: the sender's own recording included.
+    for (const auto& piece : strokePiecesWithinFrame(stroke)) {
+        const nlohmann::json data = piece->toDictionary();
+        send("data_name_action", data);
+        record(LessonCommandFrame::envelope("data_name_action", data), piece->pageId(), LessonRecorder::kStroke);
+    }
 }
 
 void LessonCommandSession::clean(std::int32_t pageId) {

@@ -18,6 +18,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "BaseDatas/Module/ExamModuleData.h"
+#include "DataTransfer/LessonCommandFrame.h"
 #include "DataTransfer/RecieveOperator.h"
 #include "DataTransfer/SDKInterface.h"
 
@@ -71,8 +72,11 @@ public:
     // text decides alone.
     void setLessonTeacherId(const std::string& uid) { lessonTeacherId_ = uid; }
 
-    // Board, class state and photos.
+    // Board, class state and photos. A stroke too large for one frame goes as pieces
+    // (strokePiecesWithinFrame), each sent and recorded.
     void doDoodle(const std::shared_ptr<DoodleAction>& stroke) override;
+    static std::vector<std::shared_ptr<DoodleAction>> strokePiecesWithinFrame(
+        const std::shared_ptr<DoodleAction>& stroke, std::size_t limit = LessonCommandFrame::kMaxFrameBytes);
     void clean(std::int32_t pageId) override;
     void cleanWithoutSend(std::int32_t pageId) override;
     void scrollContentOffsetPageId(float fraction, std::int32_t pageId) override;
@@ -141,6 +145,8 @@ public:
 private:
     LessonCommandSession(const std::shared_ptr<DorezAzaZoridad>& session, LessonMuteStore mutes);
     std::string channelName() const;
+    // The session's user is a parent (a listener by class code).
+    bool isListener() const;
     void send(const std::string& name, const nlohmann::json& data, bool compressed = false, Done success = nullptr,
               Done fail = nullptr);
     void sendToAccount(const std::string& account, const std::string& name, const nlohmann::json& data,

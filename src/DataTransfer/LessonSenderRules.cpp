@@ -9,7 +9,7 @@ namespace kvr {
 
 namespace {
 
-enum class LessonSenderNeed { AnyMember, Teacher, TeacherOrAssistant, Assistant };
+enum class LessonSenderNeed { AnyMember, Teacher, TeacherOrAssistant, Assistant, Student };
 
 struct LessonSenderRule {
     std::string_view name;
@@ -23,7 +23,7 @@ constexpr LessonSenderRule kLessonSenderRules[] = {
     {"send_conf_image_url", LessonSenderNeed::TeacherOrAssistant},
     {"send_conf_page_image_urls", LessonSenderNeed::TeacherOrAssistant},
     {"send_exam", LessonSenderNeed::Teacher},
-    {"answer_exam", LessonSenderNeed::AnyMember},
+    {"answer_exam", LessonSenderNeed::Student},
     {"report_exam", LessonSenderNeed::Teacher},
     {"complete_exam", LessonSenderNeed::Teacher},
     {"require_exam_result", LessonSenderNeed::Teacher},
@@ -36,7 +36,7 @@ constexpr LessonSenderRule kLessonSenderRules[] = {
     {"send_microphone_status", LessonSenderNeed::AnyMember},
 };
 
-// Class orders: 7 asks for the current page and may come from anyone; every other
+// Class orders: 7 asks for the current page and may come from any member but a parent; every other
 // order (2 finished, 6 started, 8 clear, and values the classroom ignores) is the teacher's.
 constexpr std::int32_t kLessonPageSyncOrder = 7;
 
@@ -47,6 +47,7 @@ bool lessonRoleMeets(LessonSenderNeed need, std::int64_t role) {
         case LessonSenderNeed::TeacherOrAssistant:
             return role == LessonSenderRules::kTeacher || role == LessonSenderRules::kAssistant;
         case LessonSenderNeed::Assistant: return role == LessonSenderRules::kAssistant;
+        case LessonSenderNeed::Student: return role == LessonSenderRules::kStudent;
     }
     return false;
 }
@@ -68,6 +69,8 @@ std::int64_t LessonSenderRules::roleInLesson(std::int64_t role, const std::strin
 
 bool LessonSenderRules::acceptsCommandDataFromRoleIdentity(const std::string& name, const nlohmann::json& data,
                                                            std::int64_t role, const std::string& identity) {
+    // A parent (by class code) only listens: nothing it sends is a lesson command.
+    if (role == kParent) return false;
     if (name == "data_name_coursestate" || name == "data_name_coursestate_uri") {
         const auto order = NSDictionaryCategory::getIntValueWithKey(data, "StateKey");
         return order == kLessonPageSyncOrder || role == kTeacher;

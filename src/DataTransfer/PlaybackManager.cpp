@@ -338,12 +338,16 @@ std::shared_ptr<PlaybackDoodleBaseModel> PlaybackManager::getDoodleDataWithDoodl
     if (cached == doodleBodyFileDataDic_.end()) {
         auto file = PlaybackRecordFormat::readFile(getDoodleBodyPathWithPageId(record.pageId),
                                                    PlaybackRecordFormat::kMaxBodyFileBytes);
-        if (!file) return nullptr;
-        cached = doodleBodyFileDataDic_.emplace(key, std::move(*file)).first;
+        if (file) cached = doodleBodyFileDataDic_.emplace(key, std::move(*file)).first;
     }
-    auto body = PlaybackRecordFormat::bodySlice(cached->second, record.offset, record.size);
-    if (!body) return nullptr;
-    auto envelope = playbackBodyObject(*body);
+    std::optional<std::string_view> body;
+    if (cached != doodleBodyFileDataDic_.end())
+        body = PlaybackRecordFormat::bodySlice(cached->second, record.offset, record.size);
+    auto envelope = body ? playbackBodyObject(*body) : std::nullopt;
+    // A page turn is whole in the index: its page turns even when its body is lost.
+    if (record.cmdType == kSelect && !envelope)
+        envelope = nlohmann::json{{"ActionTypeKey", "data_name_select"}, {"data", {{"PageIdKey", record.pageId}}}};
+    if (!body && !envelope) return nullptr;
 
     std::shared_ptr<PlaybackDoodleBaseModel> model;
     if (record.cmdType == kStroke) {

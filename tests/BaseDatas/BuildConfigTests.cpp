@@ -25,6 +25,10 @@ TEST(BuildConfig, EditionAndDeviceModelByBundleName) {
         EXPECT_EQ(DataConfig::isTAVProject(), c.tav) << c.bundle;
         EXPECT_EQ(DataConfig::GET_BASE_PATH(), c.path) << c.bundle;
         EXPECT_EQ(DataConfig::GET_DEVIC_MODEL(), c.model) << c.bundle;
+        // The phone edition run on a tablet tells the servers it is a tablet.
+        pf::Device::setIdiom(pf::DeviceIdiom::Pad);
+        EXPECT_EQ(DataConfig::GET_DEVIC_MODEL(), "pad") << c.bundle;
+        pf::Device::setIdiom(pf::DeviceIdiom::Phone);
     }
     pf::Device::resetOverrides();
 }

@@ -153,7 +153,7 @@ TEST_F(QuizModuleTest, RefusedAnswersAreLogged) {
     EXPECT_EQ(exams().getReplyExamWithCourseIdExamOrderUserId("c1", 1, "u1_4")->consumeTime(), 100u);
 }
 
-TEST_F(QuizModuleTest, ReceivedAnswerIsStoredUnderItsSenderOnlyWhileTheQuizIsOpen) {
+TEST_F(QuizModuleTest, ReceivedAnswerOfAStudentIsStoredUnderItsSenderOnlyWhileTheQuizIsOpen) {
     ASSERT_TRUE(exams().insertPublishExam(quiz("c1", 3, "[1]", 1)));
     auto ended = quiz("c1", 3, "[1]", 2);
     ended->setExamStatus(ExamModuleData::kExamEnded);
@@ -174,6 +174,10 @@ TEST_F(QuizModuleTest, ReceivedAnswerIsStoredUnderItsSenderOnlyWhileTheQuizIsOpe
         {"no sender", answer("40004_4", {1}, 10), "", false},
         {"ended quiz", answer("40005_4", {1}, 10, 2), "40005_4", false},
         {"unknown quiz", answer("40006_4", {1}, 10, 9), "40006_4", false},
+        {"a parent by class code", answer("0_2", {1}, 5), "0_2", false},
+        {"the assistant", answer("30001_3", {1}, 6), "30001_3", false},
+        {"a teacher", answer("10001_1", {1}, 7), "10001_1", false},
+        {"a sender without role", answer("", {1}, 8), "40007", false},
     };
     for (auto& c : cases) EXPECT_EQ(exams().insertReceivedReplyExamFromSender(c.reply, c.sender), c.stored) << c.what;
 

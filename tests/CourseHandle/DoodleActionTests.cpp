@@ -77,13 +77,10 @@ TEST(DoodleAction, ReadsOnlyCompleteStrokes) {
     EXPECT_EQ(stroke->pageId(), 12);
     EXPECT_EQ(stroke->actionType(), 1);
     ASSERT_TRUE(stroke->pointsArr());
-    ASSERT_EQ(stroke->pointsArr()->size(), 5u);
-    // Unusable points read as the centre.
-    for (std::size_t i : {1u, 2u, 3u}) {
-        EXPECT_EQ((*stroke->pointsArr())[i].x, 0);
-        EXPECT_EQ((*stroke->pointsArr())[i].y, 0);
-    }
+    // Unusable points are dropped: none is drawn at the centre.
+    ASSERT_EQ(stroke->pointsArr()->size(), 2u);
     EXPECT_DOUBLE_EQ((*stroke->pointsArr())[0].y, 0.25);
+    EXPECT_DOUBLE_EQ((*stroke->pointsArr())[1].x, 0.5);
 
     // The export carries the same five members.
     EXPECT_EQ(DoodleAction::initWithDictionary(stroke->toDictionary())->toDictionary(), stroke->toDictionary());
@@ -100,6 +97,8 @@ TEST(DoodleAction, ReadsOnlyCompleteStrokes) {
         {"page as text", "", json{{"pageId", "12"}}}, {"width as text", "", json{{"width", "0.1"}}},
         {"type too large", "", json{{"type", 18446744073709551615ull}}},
         {"null width", "", json{{"width", nullptr}}},
+        {"no usable point", "", json{{"pointsArr", json::parse(R"([{"x":"a","y":0.1},{"y":0.3},7,{"x":null,"y":1}])")}}},
+        {"empty point list", "", json{{"pointsArr", json::array()}}},
     };
     for (const auto& b : bad) {
         json data = whole;

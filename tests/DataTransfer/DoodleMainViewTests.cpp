@@ -81,23 +81,36 @@ TEST_F(DoodleViewTest, DrawingIsLocalAndOnlyTheSendIsGated) {
     EXPECT_EQ(host_->lines.back(), "show");
     EXPECT_FALSE(host_->has("click"));
 
-    // A tap is a click on the board and still a two-point stroke.
+    // A tap is a click on the board (the phone's side tools come and go on it), and no
+    // stroke: nothing drawn, stored or sent.
     board_->setCanTouch(true);
     host_->lines.clear();
     pf::testing::tap(*view_, ui::Point{20, 30});
     EXPECT_EQ(host_->lines, (std::vector<std::string>{"hide", "click", "show"}));
-    ASSERT_EQ(session_->strokes.size(), 1u);
-    EXPECT_EQ(session_->strokes[0]->pointsArr()->size(), 2u);
-    EXPECT_EQ(session_->strokes[0]->pageId(), 2);
+    EXPECT_TRUE(session_->strokes.empty());
+    flushStores();
+    EXPECT_EQ(layer->shownStrokes().size(), 1u);
+    EXPECT_EQ(layer->cachedPage(2)->startPoints().size(), 1u);
 }
 
-TEST_F(DoodleViewTest, AHeldTouchIsNoClick) {
+TEST_F(DoodleViewTest, AHeldTouchIsNoClickAndAStrokeNeedsAMove) {
     pf::testing::VirtualClockScope clock;
     auto touch = pf::testing::touchDown(*view_, ui::Point{20, 30});
     pf::Clock::advance(0.6);
     pf::testing::touchUp(touch);
     EXPECT_FALSE(host_->has("click"));
-    EXPECT_EQ(session_->strokes.size(), 1u);
+    EXPECT_TRUE(session_->strokes.empty());
+    EXPECT_TRUE(view_->teaImageView()->shownStrokes().empty());
+    // Held, then moved: a stroke from where the finger went down, and no click.
+    touch = pf::testing::touchDown(*view_, ui::Point{20, 30});
+    pf::Clock::advance(0.2);
+    pf::testing::touchMove(touch, {40, 30});
+    pf::testing::touchUp(touch);
+    EXPECT_FALSE(host_->has("click"));
+    ASSERT_EQ(session_->strokes.size(), 1u);
+    EXPECT_EQ(session_->strokes[0]->pointsArr()->size(), 3u);
+    ASSERT_EQ(view_->teaImageView()->shownStrokes().size(), 1u);
+    EXPECT_DOUBLE_EQ(view_->teaImageView()->shownStrokes()[0]->startPoint().x, 20);
 }
 
 TEST_F(DoodleViewTest, AShapeSendsEveryPointButKeepsOneWithItsBox) {

@@ -9,7 +9,8 @@ namespace commandtest {
 namespace {
 
 // kWhoO: a teacher in the channel who is not the lesson's own teacher.
-enum CmdWho : unsigned { kWhoT = 1, kWhoA = 2, kWhoS = 4, kWhoP = 8, kWhoO = 16, kWhoAny = 31 };
+// A parent (a listener by class code) may send nothing at all.
+enum CmdWho : unsigned { kWhoT = 1, kWhoA = 2, kWhoS = 4, kWhoP = 8, kWhoO = 16, kWhoAny = kWhoT | kWhoA | kWhoS | kWhoO };
 constexpr const char* kCmdOtherTeacher = "10002_1_610002";
 
 struct SenderRow {
@@ -40,7 +41,7 @@ std::vector<SenderRow> senderRows() {
          {{"PageIdKey", 30}, {"ImageUriKey", "30," + kCmdPhoto}, {"UserUriKey", kCmdStudent}, {"ImageNameKey", "wee"}},
          kWhoT | kWhoA},
         {"quiz", "send_exam", {{"id", 3}, {"pageId", 2}, {"type", 1}}, kWhoT},
-        {"own answer", "answer_exam", {{"id", 1}, {"pageId", 2}}, kWhoAny, false, true},
+        {"own answer", "answer_exam", {{"id", 1}, {"pageId", 2}}, kWhoS, false, true},
         {"answer for another", "answer_exam", {{"id", 1}, {"userId", "40002_4"}}, 0},
         {"quiz result", "report_exam", {{"id", 1}, {"total", 2}}, kWhoT, true},
         {"quiz end", "complete_exam", {{"id", 2}, {"pageId", 2}}, kWhoT},

@@ -173,6 +173,80 @@ TEST_F(LessonSend, ChatLinesOfAMutedUserAreRecordedButNotSent) {
     EXPECT_EQ(recorder_->lines, std::vector<std::string>{"chat hello"});
 }
 
+TEST_F(LessonSend, AParentByClassCodeSendsNoLessonCommand) {
+    // The class-code listener "0_2_<media id>" joined the channel.
+    user_ = kvr::UserModel::initParentWithAgoraUid(690001);
+    auto stroke = kvr::DoodleAction::initWithDictionary(sampleStrokeData(3, 2));
+    ASSERT_TRUE(stroke);
+    int failures = 0;
+    commands_->doDoodle(stroke);
+    EXPECT_TRUE(commands_->sendMessageWithContent("hello"));
+    bool answered = false, accepted = true;
+    commands_->sendMessageWithTypeAndContent(1, "hi", [&](bool ok) { answered = true, accepted = ok; });
+    commands_->sendStateAndUserUri(7, session_->currentAccountText());
+    commands_->selectPage(2);
+    commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 2, nullptr, [&] { ++failures; });
+    commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 2, nullptr, [&] { ++failures; }, kCmdTeacher);
+    commands_->delegateSendImageToTeacherWithImageUrl(std::string("https://") + kCmdImageHost + "/p/1.png");
+    pf::testing::runFor(0.2);
+    EXPECT_EQ(sendCount(), 0u);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(failures, 2);
+}
+
+TEST(LessonStrokePieces, AStrokePastTheFrameLimitIsCutIntoRunsThatDrawTheSameLine) {
+    constexpr std::size_t kLimit = 4000;
+    auto pen = kvr::DoodleAction::initWithDictionary(sampleStrokeData(3, 500));
+    auto shape = kvr::DoodleAction::initWithDictionary(sampleStrokeData(3, 500));
+    shape->setType(kvr::DoodleAction::kTypeRect | kvr::DoodleAction::kTypeRed);
+    auto small = kvr::DoodleAction::initWithDictionary(sampleStrokeData(3, 20));
+    auto frameBytes = [](const kvr::DoodleAction& s) {
+        return commandText("data_name_action", s.toDictionary()).size();
+    };
+    ASSERT_GT(frameBytes(*pen), kLimit);
+
+    const auto pieces = kvr::LessonCommandSession::strokePiecesWithinFrame(pen, kLimit);
+    ASSERT_GT(pieces.size(), 1u);
+    std::vector<kvr::PositionObject> joined;
+    for (const auto& piece : pieces) {
+        EXPECT_LE(frameBytes(*piece), kLimit);
+        EXPECT_EQ(piece->type(), pen->type());
+        EXPECT_EQ(piece->pageId(), pen->pageId());
+        EXPECT_EQ(piece->width(), pen->width());
+        const auto& points = *piece->pointsArr();
+        ASSERT_GE(points.size(), 2u);
+        // Runs share their end points.
+        if (!joined.empty()) EXPECT_EQ(points.front().x, joined.back().x);
+        joined.insert(joined.end(), points.begin() + (joined.empty() ? 0 : 1), points.end());
+    }
+    ASSERT_EQ(joined.size(), pen->pointsArr()->size());
+    for (std::size_t i = 0; i < joined.size(); ++i) EXPECT_EQ(joined[i].x, (*pen->pointsArr())[i].x) << i;
+
+    // A shape needs only its two ends; a stroke within the limit goes as it is.
+    const auto rect = kvr::LessonCommandSession::strokePiecesWithinFrame(shape, kLimit);
+    ASSERT_EQ(rect.size(), 1u);
+    ASSERT_EQ(rect[0]->pointsArr()->size(), 2u);
+    EXPECT_EQ(rect[0]->pointsArr()->back().x, shape->pointsArr()->back().x);
+    EXPECT_EQ(kvr::LessonCommandSession::strokePiecesWithinFrame(small, kLimit), (std::vector{small}));
+}
+
+TEST_F(LessonSend, AStrokeTooLargeForOneFrameIsSentAndRecordedAsFramesTheReceiversTake) {
+    commands_->setPlaybackManager(recorder_);
+    board_->setClassStatus(1);
+    // Past the receivers' limit as the pretty envelope text.
+    auto pen = kvr::DoodleAction::initWithDictionary(sampleStrokeData(3, 2));
+    ASSERT_TRUE(pen);
+    std::vector<kvr::PositionObject> points;
+    for (int i = 0; i < 80000; ++i) points.push_back({-0.5 + i * 1e-5, 0.25});
+    pen->setPointsArr(std::move(points));
+    commands_->doDoodle(pen);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return sendCount() >= 2; }));
+    std::lock_guard<std::mutex> lock(client_->sendMutex);
+    for (const auto& s : client_->sends) EXPECT_LE(s.text.size(), kvr::LessonCommandFrame::kMaxFrameBytes);
+    EXPECT_EQ(recorder_->lines.size(), client_->sends.size());
+}
+
 TEST_F(LessonSend, AChatPostAnswersWithItsOwnResult) {
     std::vector<std::string> answers;
     commands_->sendMessageWithTypeAndContent(3, "first", [&](bool ok) { answers.push_back(ok ? "first ok" : "first no"); });

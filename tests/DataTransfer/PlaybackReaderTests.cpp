@@ -204,6 +204,36 @@ TEST_F(Reading, MissingFilesReadAsEmpty) {
     EXPECT_EQ(r->lastDoodleIndex(), -1);
 }
 
+TEST_F(Reading, APageTurnWhoseBodyIsLostStillTurnsThePage) {
+    // Page 1's board file is lost, then page 2's is cut short: the turns stand in the index.
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "missing");
+        std::filesystem::remove_all(pf::FileManager::parentPath(
+            kvr::PlaybackManager::initOnlyGetFilePathWithCourseId("CR1004")->doodelIndexFilePath()));
+        auto r = readerOf({{0, playbackStrokeEnvelope(0, 0.0), 0, 1},
+                           {500, playbackPageEnvelope("data_name_select", 1), 1, 3},
+                           {1000, playbackStrokeEnvelope(1, 0.25), 1, 1},
+                           {1500, playbackPageEnvelope("data_name_select", 0), 0, 3}});
+        const std::string body = r->getDoodleBodyPathWithPageId(1);
+        if (cut)
+            playbackWriteFile(body, playbackFileText(body).substr(0, 3));
+        else
+            ASSERT_TRUE(std::filesystem::remove(body));
+        ASSERT_EQ(readSince(r, 0).size(), 1u);
+        auto turn = readSince(r, 1200);
+        ASSERT_EQ(turn.size(), 1u) << "the turn, and no stroke of the lost page";
+        auto command = std::dynamic_pointer_cast<kvr::PlaybackDoodleCommandModel>(turn[0]);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->actionKey, "data_name_select");
+        EXPECT_EQ(command->pageId, 1);
+        EXPECT_EQ(r->currentPageId(), 1u);
+        // The turn back, whose body is whole, follows.
+        auto back = readSince(r, 2000);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(std::dynamic_pointer_cast<kvr::PlaybackDoodleCommandModel>(back[0])->pageId, 0);
+    }
+}
+
 TEST_F(Reading, VersionFile) {
     auto r = kvr::PlaybackManager::initWithCourseId("CR1004");
     EXPECT_EQ(r->getPlaybackVersion(), -1);

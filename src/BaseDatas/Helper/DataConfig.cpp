@@ -51,6 +51,10 @@ std::string DataConfig::GET_BASE_VIVO_URL() { return baseVivoUrlFor(isProduction
 std::string DataConfig::GET_APP_SECERT() { return appSecretFor(isProduction()); }
 std::string DataConfig::GET_JUSTALK_APPKEY() { return justalkAppKeyFor(isProduction()); }
 std::string DataConfig::GET_BASE_PATH() { return basePathFor(isTAVProject()); }
-std::string DataConfig::GET_DEVIC_MODEL() { return devicModelFor(pf::Device::bundleName()); }
+std::string DataConfig::GET_DEVIC_MODEL() {
+    // A tablet is a tablet to the servers whichever edition runs on it.
+    if (pf::Device::idiom() == pf::DeviceIdiom::Pad) return "pad";
+    return devicModelFor(pf::Device::bundleName());
+}
 
 }  // namespace kvr

@@ -28,7 +28,7 @@ public:
     static std::string GET_APP_SECERT();
     static std::string GET_JUSTALK_APPKEY();
     static std::string GET_BASE_PATH();
-    // "pad" for the bundle name "KVRTAV", else "phone".
+    // "pad" on a tablet (the device idiom) or for the bundle name "KVRTAV", else "phone".
     static std::string GET_DEVIC_MODEL();
 
     // The same settings for a chosen environment and edition.

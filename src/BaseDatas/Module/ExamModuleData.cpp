@@ -84,6 +84,9 @@ bool ExamModuleData::insertReplyExam(const std::shared_ptr<ReplyExamModel>& repl
 bool ExamModuleData::insertReceivedReplyExamFromSender(const std::shared_ptr<ReplyExamModel>& reply,
                                                        const std::string& senderIdentity) {
     if (!reply || NSStringCategory::isNullOrEmpty(senderIdentity)) return false;
+    // Only students answer: a parent's or an assistant's reply counts for nothing.
+    const auto cut = senderIdentity.find('_');
+    if (cut == std::string::npos || senderIdentity.substr(cut + 1) != "4") return false;
     // Nobody answers in another member's name.
     if (!blank(reply->userId()) && *reply->userId() != senderIdentity) return false;
     if (blank(reply->courseId())) return false;
@@ -177,8 +180,12 @@ void ExamModuleData::exitExamWithCourseIdExamOrderOnlineUsers(const std::string&
 }
 
 void ExamModuleData::sortUserForExamResult(const std::shared_ptr<ExamResultModel>& result) {
+    sortUserForExamResultForUser(result, VNTGlobal::sharedVNTGlobal()->userModel());
+}
+
+void ExamModuleData::sortUserForExamResultForUser(const std::shared_ptr<ExamResultModel>& result,
+                                                  const std::shared_ptr<UserModel>& user) {
     if (!result || result->listUsers().empty()) return;
-    auto user = VNTGlobal::sharedVNTGlobal()->userModel();
     if (!user) return;
     const std::string identity = user->getUserId();
     auto own = ReplyExamDataAdapter::getReplyExamWithCourseIdExamOrderUserId(result->courseId(), result->examOrder(),

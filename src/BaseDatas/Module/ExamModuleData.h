@@ -17,6 +17,7 @@ class ExamResultModel;
 class ParticipantModel;
 class PublishExamModel;
 class ReplyExamModel;
+class UserModel;
 
 class ExamModuleData : public BaseModuleData {
 public:
@@ -48,8 +49,9 @@ public:
     void exitExamWithCourseIdExamOrderOnlineUsers(const std::string& courseId, std::uint64_t examOrder,
                                                  const OnlineUsers& onlineUsers);
     // An answer that came over the channel from `senderIdentity` (taken from the
-    // sender's signalling account). It is stored under that identity, and dropped when
-    // its own userId names someone else, or its quiz is unknown or no longer open.
+    // sender's signalling account, "uid_role"). It is stored under that identity, and
+    // dropped when the sender is no student, its own userId names someone else, or its
+    // quiz is unknown or no longer open.
     bool insertReceivedReplyExamFromSender(const std::shared_ptr<ReplyExamModel>& reply,
                                            const std::string& senderIdentity);
 
@@ -83,6 +85,9 @@ public:
     // Marks the signed-in user's ranked row, or appends the user's own right answer
     // ("我的用时") when it is outside the ranking.
     void sortUserForExamResult(const std::shared_ptr<ExamResultModel>& result);
+    // The same for `user` (a board's own user).
+    void sortUserForExamResultForUser(const std::shared_ptr<ExamResultModel>& result,
+                                      const std::shared_ptr<UserModel>& user);
 
 protected:
     ExamModuleData() = default;

@@ -311,6 +311,9 @@ void CourseWareViewExamFlow::receiveExamResult(const std::shared_ptr<ExamResultM
     if (sheet_ && openExamOrder() != result->examOrder()) return;
     auto p = panel();
     if (!p) return;
+    // The user's own answer: its ranked row marked, or its time below the ranking.
+    if (auto board = board_.lock())
+        ExamModuleData::sharedExamModuleData()->sortUserForExamResultForUser(result, board->currentUser());
     p->setExamResultModel(result);
     if (auto v = p->view()) v->setHidden(true);
     showCourseExamResult();

@@ -126,7 +126,12 @@ void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackD
         if (!self || !self->playbackManager_) return;
         self->playbackManager_->asyncGetOnePageDoodleListSeekTsCompleteBlock(
             ts, [weak](const PlaybackManager::Strokes& strokes, std::uint64_t) {
-                if (auto later = weak.lock()) later->drawStrokes(strokes);
+                auto later = weak.lock();
+                if (!later || later->closed_) return;
+                // The reader is back at the turn, so whatever reads drew on the page since
+                // comes again: the page is drawn afresh from its record.
+                if (auto main = later->courseWareView_->drawMainView()) main->cleanLocalDrawData();
+                later->drawStrokes(strokes);
             });
     };
     if (isWhiteBoardPage(record->pageId)) {

@@ -17,7 +17,10 @@
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
+#include "CourseHandle/DoodleMainManager.h"
 #include "QuizViewsFixture.h"
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Quiz/CourseWareViewExamFlow.h"
 #include "TAVCourse/Quiz/CourseExamAnswerStudentCell.h"
 #include "TAVCourse/Quiz/CourseExamAnswerPeopleListView.h"
 #include "TAVCourse/Quiz/CourseExamMainView.h"
@@ -122,6 +125,50 @@ TEST_F(QuizRankingStoreTest, ThePanelRanksTheFastestFiveRightAnswersFromTheStore
         EXPECT_EQ(cell(r)->labelName()->text(), rows[std::size_t(r)]->displayName().value_or("")) << r;
     }
     EXPECT_TRUE(list->imageAnswerNo()->isHidden());
+}
+
+// A student's board given the statistics: its own answer is marked where it is ranked, and
+// shown as its own time below the ranking where it is right but outside it.
+TEST_F(QuizRankingStoreTest, AStudentsPanelMarksItsOwnAnswer) {
+    auto quiz = kvr::PublishExamModel::initWithCourseIdAndPageIdAndAnswer(std::string(kQuizRankCourse), 3, "[1]");
+    quiz->setExamType(1);
+    quiz->setItemCount(4);
+    quiz->setExamOrder(1);
+    ASSERT_TRUE(exams().insertPublishExam(quiz));
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(answerFrom("3000" + std::to_string(i) + "_4", "快" + std::to_string(i), 1, 1000 * i));
+    ASSERT_TRUE(answerFrom("30009_4", "我", 1, 9000));  // right, and sixth
+    ASSERT_TRUE(answerFrom("30010_4", "错", 2, 500));   // wrong
+    struct Case {
+        const char* uid;
+        std::size_t rows;
+        long selfRow;  // -1: no own row
+        bool ownTimeShown;
+    };
+    const Case cases[] = {{"30002", 5, 1, false}, {"30009", 6, 5, true}, {"30010", 5, -1, false}};
+    for (const auto& c : cases) {
+        auto user = kvr::UserModel::create();
+        user->setUid(std::string(c.uid));
+        user->setRole(4);
+        auto board = kvr::DoodleMainManager::create();
+        auto view = kvr::CourseWareView::initCourseId(kQuizRankCourse, {[user] { return user; }, board});
+        view->setFrame({0, 0, 1024, 768});
+        window_->addSubview(view);
+        view->examFlow().receiveExamResult(exams().getExamResultWithPublishExamModelOnlineUsers(quiz, {}));
+        pf::testing::runFor(1.1);
+        auto panel = std::dynamic_pointer_cast<kvr::CourseExamMainView>(view->examFlow().courseExamMainView()->view());
+        ASSERT_TRUE(panel) << c.uid;
+        const auto& rows = panel->examResultModel()->listUsers();
+        ASSERT_EQ(rows.size(), c.rows) << c.uid;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r]->isSelf(), long(r) == c.selfRow) << c.uid << " row " << r;
+        if (c.selfRow >= 0) EXPECT_EQ(rows[std::size_t(c.selfRow)]->isInRank(), !c.ownTimeShown) << c.uid;
+        window_->layoutIfNeeded();
+        EXPECT_EQ(!panel->rightContainer()->myAnswerTimeView()->isHidden(), c.ownTimeShown) << c.uid;
+        if (c.ownTimeShown) EXPECT_EQ(panel->rightContainer()->timeLabel()->text(), "00:09");
+        view->removeFromSuperview();
+        board->setDoodleMainView(nullptr);
+    }
 }
 
 }  // namespace

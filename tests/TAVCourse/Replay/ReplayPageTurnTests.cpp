@@ -1,0 +1,81 @@
+// The replay's page turns: strokes drawn right after a turn, on a whiteboard page and on
+// a courseware page whose picture is fetched first, are drawn once and in their order.
+
+#include <vector>
+
+#include "BaseDatas/Model/DrawPointModelList.h"
+#include "DataTransfer/DoodleDrawView.h"
+#include "DataTransfer/DoodleMainView.h"
+#include "ReplayFixture.h"
+#include "TAVCourse/Board/CourseWareView.h"
+
+namespace replaytest {
+namespace {
+
+using ReplayPageTurns = ReplayTest;
+
+constexpr int kStrokesAfterTurn = 10;
+
+// The shown strokes' start points across the page, left to right as they were drawn.
+std::vector<double> shownStarts(const std::shared_ptr<kvr::CoursePlayerViewController>& screen) {
+    std::vector<double> xs;
+    for (const auto& s : screen->courseWareView()->drawMainView()->teaImageView()->shownStrokes())
+        xs.push_back(s->startPoint().x);
+    return xs;
+}
+
+TEST_F(ReplayPageTurns, StrokesRightAfterATurnAreDrawnOnceInOrder) {
+    recordLesson();
+    // The fixture's lesson ends at 3.6 s; this one goes on in its own folder.
+    auto writer = kvr::PlaybackManager::initWithCourseId(kReplayLesson);
+    const std::string folder = pf::FileManager::parentPath(writer->doodelIndexFilePath());
+    for (const char* name : {"doodle_index", "doodle_body_0", "doodle_body_1"})
+        pf::FileManager::removeItemAtPath(folder + "/" + name);
+    writer->startRecordWithSysStartTimeSysCurTime(std::nullopt, std::nullopt);
+    double now = 0;
+    auto board = [&](double ms, const json& envelope, std::int64_t page, std::int64_t kind) {
+        pf::Clock::advance((ms - now) / 1000.0);
+        now = ms;
+        writer->recordDoodleWithDoodleDicPageIdCmdType(envelope, page, kind);
+        writer->doodleRecordQueue()->sync([] {});
+    };
+    auto turn = [](std::int64_t page) {
+        return json{{"ActionTypeKey", "data_name_select"}, {"data", {{"PageIdKey", page}}}};
+    };
+    // Strokes every 15 ms from 5 ms after each turn: whatever the phase of the 0.2 s reads,
+    // some come in the same read as their turn.
+    board(500, replayStroke(0, 0.05), 0, 1);
+    board(2010, turn(1), 1, 3);
+    for (int i = 0; i < kStrokesAfterTurn; ++i) board(2015 + 15 * i, replayStroke(1, 0.05 * (i + 1)), 1, 1);
+    board(3010, turn(0), 0, 3);
+    for (int i = 0; i < kStrokesAfterTurn; ++i) board(3015 + 15 * i, replayStroke(0, 0.05 * (i + 2)), 0, 1);
+    writer->stopRecord();
+
+    openOffline();
+    auto ascending = [](const std::vector<double>& xs) {
+        for (std::size_t i = 1; i < xs.size(); ++i)
+            if (xs[i] <= xs[i - 1]) return false;
+        return true;
+    };
+    pf::testing::runFor(2.6 - screen->player()->currentTime().seconds());
+    settle();
+    pf::testing::runFor(0.3);
+    settle();
+    ASSERT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->pageId(), 1);
+    auto whiteboard = shownStarts(screen);
+    EXPECT_EQ(whiteboard.size(), std::size_t(kStrokesAfterTurn)) << "the whiteboard page";
+    EXPECT_TRUE(ascending(whiteboard));
+
+    // Back on the courseware page: its first stroke, then the ten after the turn.
+    pf::testing::runFor(3.6 - screen->player()->currentTime().seconds());
+    settle();
+    pf::testing::runFor(0.3);
+    settle();
+    ASSERT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->pageId(), 0);
+    auto courseware = shownStarts(screen);
+    EXPECT_EQ(courseware.size(), std::size_t(kStrokesAfterTurn + 1)) << "the courseware page";
+    EXPECT_TRUE(ascending(courseware));
+}
+
+}  // namespace
+}  // namespace replaytest
