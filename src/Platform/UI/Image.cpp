@@ -35,11 +35,17 @@ struct ReadCursor {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t pos = 0;
-    // Set once the header is read; then a read after the last row stops the decode.
+    // Set once the header is read: while the rows are read, what libpng reads after the
+    // last row is counted.
     png_uint_32 height = 0;
     bool interlaced = false;
-    bool rowsComplete = false;
+    bool readingRows = false;
+    std::size_t afterRows = 0;
 };
+
+// Compressed image data libpng may read after the last row (the stream's end, a checksum,
+// the next chunk's header).
+constexpr std::size_t kPngMaxAfterRows = 64 * 1024;
 
 cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
@@ -60,12 +66,12 @@ void pngQuiet(png_structp, png_const_charp) {}
 
 void pngRead(png_structp png, png_bytep out, png_size_t length) {
     auto* c = static_cast<ReadCursor*>(png_get_io_ptr(png));
-    // Every row is in: libpng would go on inflating whatever image data follows (a small
-    // file can hold gigabytes of it) only to check it. The picture is whole; stop here.
-    if (c->height > 0 && (c->interlaced ? png_get_current_pass_number(png) >= 7
-                                        : png_get_current_row_number(png) >= c->height)) {
-        c->rowsComplete = true;
-        png_error(png, "rows complete");
+    // Every row is in, and libpng goes on inflating the image data that follows them only to
+    // check it: a small file can hold gigabytes of it. A few bytes end a real stream.
+    if (c->readingRows && (c->interlaced ? png_get_current_pass_number(png) >= 7
+                                         : png_get_current_row_number(png) >= c->height)) {
+        c->afterRows += length;
+        if (c->afterRows > kPngMaxAfterRows) png_error(png, "too much image data");
     }
     if (c->size - c->pos < length) png_error(png, "truncated");
     std::memcpy(out, c->data + c->pos, length);
@@ -112,15 +118,13 @@ bool pngReadHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_
     return true;
 }
 
-bool pngReadRows(png_structp png, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png))) {
-        // Whole rows and the file's end chunk after them: a cut file is still refused.
-        static const std::uint8_t kEnd[8] = {'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
-        const auto* c = static_cast<ReadCursor*>(png_get_io_ptr(png));
-        return c->rowsComplete && std::search(c->data + c->pos, c->data + c->size, kEnd, kEnd + 8) != c->data + c->size;
-    }
-    // Nothing after the rows is read (no png_read_end): the picture is whole without it.
+bool pngReadRows(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    auto* c = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    c->readingRows = true;
     png_read_image(png, rows);
+    c->readingRows = false;
+    png_read_end(png, info);
     return true;
 }
 
@@ -157,7 +161,7 @@ bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
         rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width);
     cursor.height = static_cast<png_uint_32>(height);
     cursor.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    if (!pngReadRows(png, rows.data())) return false;
+    if (!pngReadRows(png, info, rows.data())) return false;
     if (alpha) {
         for (std::uint32_t& p : pixels) {
             const std::uint32_t a = p >> 24;

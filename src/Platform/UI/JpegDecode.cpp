@@ -20,6 +20,9 @@ struct JpegReader {
     jpeg_error_mgr err;
     jpeg_progress_mgr progress;
     std::jmp_buf jump;
+    // The blocks the scans read so far, and the scan last counted.
+    std::uint64_t scanBlocks = 0;
+    int countedScan = 0;
 };
 
 [[noreturn]] void jpegReaderFail(j_common_ptr info) {
@@ -27,11 +30,25 @@ struct JpegReader {
 }
 void jpegReaderQuiet(j_common_ptr, int) {}
 
-// Called while libjpeg reads: a progressive file with too many scans stops here, before its
-// scans are all read again and again over the whole picture.
+// Called while libjpeg reads: a progressive file stops here once it has more scans than
+// libjpeg-turbo allows, or once its scans together have read the picture's blocks more than
+// kJpegMaxScanPasses times (each scan reads every block of its components however little
+// data it holds, so a few repeated scans over a large picture cost seconds).
 void jpegReaderProgress(j_common_ptr info) {
     auto* d = reinterpret_cast<j_decompress_ptr>(info);
-    if (d->progressive_mode && d->input_scan_number > kJpegMaxScans) jpegReaderFail(info);
+    if (!d->progressive_mode) return;
+    if (d->input_scan_number > kJpegMaxScans) jpegReaderFail(info);
+    auto* reader = reinterpret_cast<JpegReader*>(info->err);
+    if (d->input_scan_number == reader->countedScan) return;
+    reader->countedScan = d->input_scan_number;
+    std::uint64_t picture = 0, scan = 0;
+    for (int i = 0; i < d->num_components; ++i)
+        picture += static_cast<std::uint64_t>(d->comp_info[i].width_in_blocks) * d->comp_info[i].height_in_blocks;
+    for (int i = 0; i < d->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i)
+        if (const jpeg_component_info* c = d->cur_comp_info[i])
+            scan += static_cast<std::uint64_t>(c->width_in_blocks) * c->height_in_blocks;
+    reader->scanBlocks += scan;
+    if (reader->scanBlocks > picture * kJpegMaxScanPasses) jpegReaderFail(info);
 }
 
 inline std::uint32_t opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b) {

@@ -15,6 +15,9 @@ namespace ui {
 // Past this many scans a progressive file is refused (libjpeg-turbo's own limit, as its
 // tools apply it); a real encoder writes about ten.
 constexpr int kJpegMaxScans = 500;
+// All scans of a progressive file together read its blocks at most this many times over; a
+// real encoder's scans read them about five times.
+constexpr int kJpegMaxScanPasses = 32;
 // libjpeg's working memory for one decode: a progressive file keeps a coefficient buffer of
 // its full size, 2 bytes per sample, whatever the output scale.
 constexpr long kJpegMaxMemory = 256L << 20;
