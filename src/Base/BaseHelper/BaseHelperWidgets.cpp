@@ -171,7 +171,13 @@ void BaseHelper::animationWithViewScale(const std::shared_ptr<ui::View>& view, u
         });
 }
 
-std::shared_ptr<ui::Image> BaseHelper::fixOrientation(const std::shared_ptr<ui::Image>& image) { return image; }
+std::shared_ptr<ui::Image> BaseHelper::fixOrientation(const std::shared_ptr<ui::Image>& image) {
+    if (!image || image->imageOrientation() == ui::ImageOrientation::Up) return image;
+    // The platform keeps a decoded picture's pixels upright already: the redraw is the same
+    // pixels at scale 1 with the orientation up.
+    if (image->scale() == 1) return std::make_shared<ui::Image>(image->sharedBitmap(), 1);
+    return image->scaledToSize(image->size(), 1);
+}
 
 ui::Size BaseHelper::setImageToSize(const std::shared_ptr<ui::Image>& image, ui::Size size) {
     if (!image) return {0, 0};

@@ -21,6 +21,8 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/ImageSource.h"
+#include "Platform/UI/JpegDecode.h"
+#include "Platform/UI/PhotoAlbumLibrary.h"
 #include "Platform/UI/Screen.h"
 
 namespace ui {
@@ -33,7 +35,17 @@ struct ReadCursor {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t pos = 0;
+    // Set once the header is read: while the rows are read, what libpng reads after the
+    // last row is counted.
+    png_uint_32 height = 0;
+    bool interlaced = false;
+    bool readingRows = false;
+    std::size_t afterRows = 0;
 };
+
+// Compressed image data libpng may read after the last row (the stream's end, a checksum,
+// the next chunk's header).
+constexpr std::size_t kPngMaxAfterRows = 64 * 1024;
 
 cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
@@ -54,6 +66,13 @@ void pngQuiet(png_structp, png_const_charp) {}
 
 void pngRead(png_structp png, png_bytep out, png_size_t length) {
     auto* c = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    // Every row is in, and libpng goes on inflating the image data that follows them only to
+    // check it: a small file can hold gigabytes of it. A few bytes end a real stream.
+    if (c->readingRows && (c->interlaced ? png_get_current_pass_number(png) >= 7
+                                         : png_get_current_row_number(png) >= c->height)) {
+        c->afterRows += length;
+        if (c->afterRows > kPngMaxAfterRows) png_error(png, "too much image data");
+    }
     if (c->size - c->pos < length) png_error(png, "truncated");
     std::memcpy(out, c->data + c->pos, length);
     c->pos += length;
@@ -101,7 +120,10 @@ bool pngReadHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_
 
 bool pngReadRows(png_structp png, png_infop info, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
+    auto* c = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    c->readingRows = true;
     png_read_image(png, rows);
+    c->readingRows = false;
     png_read_end(png, info);
     return true;
 }
@@ -137,6 +159,8 @@ bool decodePNG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * width);
+    cursor.height = static_cast<png_uint_32>(height);
+    cursor.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     if (!pngReadRows(png, info, rows.data())) return false;
     if (alpha) {
         for (std::uint32_t& p : pixels) {
@@ -169,44 +193,12 @@ void jpegFail(j_common_ptr info) {
 }
 void jpegQuiet(j_common_ptr, int) {}
 
-bool decodeJPEG(const std::uint8_t* data, std::size_t size, Bitmap& b) {
-    jpeg_decompress_struct info;
-    JpegError err;
-    std::vector<std::uint8_t> row;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegFail;
-    err.mgr.emit_message = jpegQuiet;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
-    if (!withinPixelCap(info.image_width, info.image_height)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
-    b.width = w;
-    b.height = h;
-    b.pixels.assign(static_cast<std::size_t>(w) * h, 0);
-    row.resize(static_cast<std::size_t>(w) * info.output_components);
-    while (info.output_scanline < info.output_height) {
-        unsigned char* rows[1] = {row.data()};
-        int y = static_cast<int>(info.output_scanline);
-        jpeg_read_scanlines(&info, rows, 1);
-        std::uint32_t* out = b.pixels.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * 3;
-            out[x] = 0xff000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-        }
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return w > 0 && h > 0;
+// Pixels kept upright: the EXIF orientation is applied here and named by the image.
+bool decodeJPEG(const std::uint8_t* data, std::size_t size, Bitmap& b, int& orientation) {
+    if (!decodeJPEGBitmap(data, size, 0, ImageSource::kMaxPixels, b)) return false;
+    orientation = photoExifFacts(data, size).orientation;
+    if (orientation > 1) b = bitmapWithOrientationApplied(b, orientation);
+    return true;
 }
 
 bool encodeJPEG(const Bitmap& b, int quality, std::vector<std::uint8_t>& out) {
@@ -332,7 +324,11 @@ std::shared_ptr<Image> Image::imageWithData(const std::vector<std::uint8_t>& dat
     if (data.size() >= 8 && std::memcmp(data.data(), pngSig, 8) == 0) {
         if (!decodePNG(data.data(), data.size(), b)) return nullptr;
     } else if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
-        if (!decodeJPEG(data.data(), data.size(), b)) return nullptr;
+        int orientation = 1;
+        if (!decodeJPEG(data.data(), data.size(), b, orientation)) return nullptr;
+        auto image = imageWithBitmap(std::move(b), scale);
+        if (image) image->orientation_ = static_cast<ImageOrientation>(orientation);
+        return image;
     } else if (isGIFData(data)) {
         auto source = ImageSource::createWithData(data, 1);
         return source ? source->imageAtIndex(0, scale) : nullptr;

@@ -20,6 +20,8 @@ namespace ui {
 
 enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 enum class ImageResizingMode { Tile, Stretch };
+// The orientation a picture's data names, numbered as EXIF numbers it.
+enum class ImageOrientation { Up = 1, UpMirrored, Down, DownMirrored, LeftMirrored, Right, RightMirrored, Left };
 
 // Pixels as Cairo keeps them: 32-bit native-endian ARGB, alpha premultiplied, rows of 4 × width.
 struct Bitmap {
@@ -33,7 +35,8 @@ public:
     // From pixels; nullptr for an empty bitmap or a scale <= 0.
     static std::shared_ptr<Image> imageWithBitmap(Bitmap bitmap, Float scale = 1);
     // PNG, JPEG or GIF data (told by its first bytes; a GIF gives its first frame); nullptr
-    // when it does not decode or is larger than ImageSource::kMaxPixels.
+    // when it does not decode or is larger than ImageSource::kMaxPixels. A JPEG's image has
+    // the orientation its EXIF names and is drawn upright: its pixels are kept turned upright.
     static std::shared_ptr<Image> imageWithData(const std::vector<std::uint8_t>& data, Float scale = 1);
     static std::shared_ptr<Image> imageWithData(const std::string& data, Float scale = 1);
     // A file; "name@2x.png" gives scale 2 (as "@3x" 3). nullptr when missing or undecodable.
@@ -69,7 +72,9 @@ public:
     const std::vector<std::shared_ptr<Image>>& images() const { return images_; }
     double duration() const { return duration_; }
 
-    Size size() const;  // points
+    Size size() const;  // points, upright
+    // The orientation the image's data named; its pixels are already upright.
+    ImageOrientation imageOrientation() const { return orientation_; }
     Float scale() const { return scale_; }
     int pixelWidth() const { return bitmap_->width; }
     int pixelHeight() const { return bitmap_->height; }
@@ -123,6 +128,7 @@ private:
     std::map<std::string, std::any> associated_;
     std::vector<std::shared_ptr<Image>> images_;
     double duration_ = 0;
+    ImageOrientation orientation_ = ImageOrientation::Up;
     // hasAlpha's answer: -1 until asked, then 0 or 1; copies of the image share the pixels.
     struct AlphaMemo {
         mutable std::atomic<signed char> value{-1};

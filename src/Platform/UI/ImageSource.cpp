@@ -55,8 +55,49 @@ ImageFrameProperties gifTiming(const GraphicsControlBlock& gcb) {
     return p;
 }
 
+// A rectangle of the canvas, empty when w or h is 0.
+struct CanvasRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+CanvasRect clipToCanvas(const GifImageDesc& desc, int width, int height) {
+    const long x0 = std::max<long>(0, desc.Left), y0 = std::max<long>(0, desc.Top);
+    const long x1 = std::min<long>(width, static_cast<long>(desc.Left) + desc.Width);
+    const long y1 = std::min<long>(height, static_cast<long>(desc.Top) + desc.Height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+CanvasRect unite(const CanvasRect& a, const CanvasRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::shared_ptr<const Bitmap> copyOut(const PixelVector& canvas, int width, const CanvasRect& r) {
+    Bitmap b{r.w, r.h, PixelVector(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h))};
+    for (int y = 0; y < r.h; ++y)
+        std::copy_n(canvas.begin() + static_cast<std::size_t>(r.y + y) * width + r.x, r.w,
+                    b.pixels.begin() + static_cast<std::size_t>(y) * r.w);
+    return std::make_shared<const Bitmap>(std::move(b));
+}
+
+// The rest of a frame's compressed data, passed over without decoding it.
+bool skipFrameData(GifFileType* gif) {
+    GifByteType* block = nullptr;
+    do {
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+    } while (block);
+    return true;
+}
+
 // Composes every frame on the logical screen the way players do, applying each frame's
-// disposal before the next one is drawn.
+// disposal before the next one is drawn. Each frame keeps only what changed since the frame
+// before it, and a whole canvas once the changes since the last whole one add up to a canvas,
+// so composing any frame later costs at most about two canvases.
 std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data, std::size_t maxFrames) {
     GifReadCursor cursor{data.data(), data.size()};
     int err = 0;
@@ -73,7 +114,9 @@ std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data, st
     std::vector<GifPixelType> line;
     GraphicsControlBlock pending{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     bool hasPending = false;
-    std::uint64_t total = 0;
+    std::uint64_t decoded = 0, kept = 0, sinceKey = 0;
+    // What the last frame's disposal changes before the next frame is drawn.
+    CanvasRect disposed;
 
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -87,9 +130,9 @@ std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data, st
             if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 &&
                 DGifExtensionToGCB(ext[0], ext + 1, &pending) == GIF_OK)
                 hasPending = true;
-            while (ext) {
-                if (DGifGetExtensionNext(gif.get(), &ext) == GIF_ERROR) return nullptr;
-            }
+            bool damaged = false;
+            while (ext && !damaged) damaged = DGifGetExtensionNext(gif.get(), &ext) == GIF_ERROR;
+            if (damaged) break;
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) continue;
@@ -97,8 +140,14 @@ std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data, st
         const GifImageDesc& desc = gif->Image;
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         if (!map || desc.Width <= 0 || desc.Height <= 0) break;
-        total += canvasPixels;
-        if (total > ImageSource::kMaxTotalPixels) return nullptr;
+        const CanvasRect drawn = clipToCanvas(desc, width, height);
+        // The rows decoded: a plain frame stops at the canvas's bottom edge, an interlaced one
+        // has rows of every pass all over its height.
+        const long lastRow = std::min<long>(desc.Height, static_cast<long>(height) - desc.Top);
+        const long rowsNeeded = desc.Interlace ? desc.Height : std::max<long>(0, lastRow);
+        const std::uint64_t work = static_cast<std::uint64_t>(desc.Width) * static_cast<std::uint64_t>(rowsNeeded);
+        if (work > ImageSource::kMaxPixels || decoded + work > ImageSource::kMaxTotalPixels) break;
+        decoded += work;
 
         const int disposal = hasPending ? pending.DisposalMode : DISPOSAL_UNSPECIFIED;
         const int transparent = hasPending ? pending.TransparentColor : NO_TRANSPARENT_COLOR;
@@ -106,7 +155,13 @@ std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data, st
 
         line.assign(static_cast<std::size_t>(desc.Width), 0);
         bool complete = true;
-        for (int row : gifRowOrder(desc.Height, desc.Interlace)) {
+        const std::vector<int> order = gifRowOrder(desc.Height, desc.Interlace);
+        for (std::size_t n = 0; n < order.size(); ++n) {
+            const int row = order[n];
+            if (!desc.Interlace && row >= rowsNeeded) {
+                complete = skipFrameData(gif.get());
+                break;
+            }
             if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) {
                 complete = false;
                 break;
@@ -114,34 +169,43 @@ std::shared_ptr<ImageSource> decodeGIF(const std::vector<std::uint8_t>& data, st
             const long y = static_cast<long>(desc.Top) + row;
             if (y < 0 || y >= height) continue;
             std::uint32_t* out = canvas.data() + static_cast<std::size_t>(y) * width;
-            for (int i = 0; i < desc.Width; ++i) {
-                const long x = static_cast<long>(desc.Left) + i;
-                if (x < 0 || x >= width) continue;
-                const int index = line[static_cast<std::size_t>(i)];
+            for (int x = drawn.x; x < drawn.x + drawn.w; ++x) {
+                const int index = line[static_cast<std::size_t>(x - desc.Left)];
                 if (index == transparent || index >= map->ColorCount) continue;
                 const GifColorType& c = map->Colors[index];
                 out[x] = 0xff000000u | (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) | c.Blue;
             }
         }
         if (!complete) break;  // whole frames only
+
         ImageSource::Frame frame;
-        frame.bitmap = std::make_shared<const Bitmap>(Bitmap{width, height, canvas});
+        const CanvasRect changed = unite(disposed, drawn);
+        const std::uint64_t changedPixels = static_cast<std::uint64_t>(changed.w) * static_cast<std::uint64_t>(changed.h);
+        frame.key = frames.empty() || sinceKey + changedPixels >= canvasPixels;
+        const std::uint64_t cost = frame.key ? canvasPixels : changedPixels;
+        if (kept + cost > ImageSource::kMaxTotalPixels) break;
+        kept += cost;
+        sinceKey = frame.key ? 0 : sinceKey + changedPixels;
+        if (frame.key) {
+            frame.bitmap = std::make_shared<const Bitmap>(Bitmap{width, height, canvas});
+        } else {
+            frame.bitmap = copyOut(canvas, width, changed);
+            frame.left = changed.x;
+            frame.top = changed.y;
+        }
         if (hasPending) frame.properties = gifTiming(pending);
         frames.push_back(std::move(frame));
         if (frames.size() >= maxFrames) break;
 
         // What the next frame is drawn over.
+        disposed = {};
         if (disposal == DISPOSE_BACKGROUND) {
-            for (int row = 0; row < desc.Height; ++row) {
-                const long y = static_cast<long>(desc.Top) + row;
-                if (y < 0 || y >= height) continue;
-                for (int i = 0; i < desc.Width; ++i) {
-                    const long x = static_cast<long>(desc.Left) + i;
-                    if (x >= 0 && x < width) canvas[static_cast<std::size_t>(y) * width + x] = 0;
-                }
-            }
+            for (int y = drawn.y; y < drawn.y + drawn.h; ++y)
+                std::fill_n(canvas.begin() + static_cast<std::size_t>(y) * width + drawn.x, drawn.w, 0u);
+            disposed = drawn;
         } else if (disposal == DISPOSE_PREVIOUS) {
             canvas.swap(saved);
+            disposed = drawn;
         }
         hasPending = false;
         pending = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
@@ -167,7 +231,19 @@ std::shared_ptr<ImageSource> ImageSource::createWithData(const std::vector<std::
 
 std::shared_ptr<Image> ImageSource::imageAtIndex(std::size_t index, Float scale) const {
     if (index >= frames_.size() || !(scale > 0)) return nullptr;
-    return std::make_shared<Image>(frames_[index].bitmap, scale);
+    if (frames_[index].key) return std::make_shared<Image>(frames_[index].bitmap, scale);
+    // The last whole frame with the changes after it pasted in turn.
+    std::size_t key = index;
+    while (key > 0 && !frames_[key].key) --key;
+    Bitmap b = *frames_[key].bitmap;
+    for (std::size_t i = key + 1; i <= index; ++i) {
+        const Frame& f = frames_[i];
+        const Bitmap& part = *f.bitmap;
+        for (int y = 0; y < part.height; ++y)
+            std::copy_n(part.pixels.begin() + static_cast<std::size_t>(y) * part.width, part.width,
+                        b.pixels.begin() + static_cast<std::size_t>(f.top + y) * b.width + f.left);
+    }
+    return std::make_shared<Image>(std::make_shared<const Bitmap>(std::move(b)), scale);
 }
 
 ImageFrameProperties ImageSource::propertiesAtIndex(std::size_t index) const {

@@ -24,8 +24,11 @@ struct ImageFrameProperties {
 
 class ImageSource {
 public:
-    // Hostile data is expected: the canvas is capped at kMaxPixels and all frames together
-    // at kMaxTotalPixels; nullptr when the bytes are no picture or exceed a cap.
+    // Hostile data is expected: the canvas is capped at kMaxPixels, the rows a frame decodes
+    // at kMaxPixels and all of them together at kMaxTotalPixels, and what the frames keep (a
+    // whole canvas now and then, else each frame's change) at kMaxTotalPixels. nullptr when
+    // the bytes are no picture or the first frame exceeds a cap; past a cap, a cut or damage
+    // the whole frames before it are kept.
     static constexpr std::uint64_t kMaxPixels = 1u << 25;
     static constexpr std::uint64_t kMaxTotalPixels = 1u << 26;
     // Frames past this many are not read.
@@ -39,9 +42,13 @@ public:
     std::shared_ptr<Image> imageAtIndex(std::size_t index, Float scale = 1) const;
     ImageFrameProperties propertiesAtIndex(std::size_t index) const;
 
+    // A frame is kept whole (`key`), or as the part `bitmap` at (left, top) that changed since
+    // the frame before it.
     struct Frame {
         std::shared_ptr<const Bitmap> bitmap;
         ImageFrameProperties properties;
+        bool key = true;
+        int left = 0, top = 0;
     };
     explicit ImageSource(std::vector<Frame> frames) : frames_(std::move(frames)) {}
 

@@ -1,7 +1,6 @@
-// The photo library's formats: EXIF through libexif, scaled JPEG decoding through
-// libjpeg-turbo, and the sample album.
+// The photo library's formats: EXIF through libexif, scaled JPEG decoding (JpegDecode.h),
+// and the sample album.
 #include <libexif/exif-data.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <bit>
@@ -15,6 +14,7 @@
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageSource.h"
+#include "Platform/UI/JpegDecode.h"
 #include "Platform/UI/PhotoAlbumLibrary.h"
 
 namespace ui {
@@ -49,16 +49,6 @@ void exifSetText(ExifData* data, ExifIfd ifd, int tag, const std::string& text) 
     exif_content_add_entry(data->ifd[ifd], entry);
     exif_entry_unref(entry);
 }
-
-struct TurboHandle {
-    tjhandle handle = nullptr;
-    explicit TurboHandle(bool decompress) : handle(decompress ? tjInitDecompress() : tjInitCompress()) {}
-    ~TurboHandle() {
-        if (handle) tjDestroy(handle);
-    }
-    TurboHandle(const TurboHandle&) = delete;
-    TurboHandle& operator=(const TurboHandle&) = delete;
-};
 
 }  // namespace
 
@@ -99,46 +89,10 @@ std::optional<pf::Date> photoExifDate(const PhotoExifFacts& facts) {
     return pf::DateFormatter::parse(text, "yyyy:MM:dd HH:mm:ss");
 }
 
-bool photoJPEGSize(const std::uint8_t* data, std::size_t size, int& w, int& h) {
-    if (!data || size < 4 || data[0] != 0xff || data[1] != 0xd8) return false;
-    TurboHandle tj(true);
-    if (!tj.handle) return false;
-    int sub = 0, space = 0;
-    if (tjDecompressHeader3(tj.handle, data, static_cast<unsigned long>(size), &w, &h, &sub, &space) != 0) return false;
-    return w > 0 && h > 0;
-}
-
 std::shared_ptr<Image> photoDecodeJPEG(const std::vector<std::uint8_t>& data, int maxPixelSize) {
-    TurboHandle tj(true);
-    if (!tj.handle || data.size() < 4) return nullptr;
-    int w = 0, h = 0, sub = 0, space = 0;
-    if (tjDecompressHeader3(tj.handle, data.data(), static_cast<unsigned long>(data.size()), &w, &h, &sub, &space) != 0)
-        return nullptr;
-    if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > PhotoAsset::kMaxSourcePixels)
-        return nullptr;
-    // The smallest scale the decoder offers whose picture still covers maxPixelSize.
-    int sw = w, sh = h;
-    if (maxPixelSize > 0 && std::max(w, h) > maxPixelSize) {
-        int count = 0;
-        tjscalingfactor* factors = tjGetScalingFactors(&count);
-        for (int i = 0; factors && i < count; ++i) {
-            const int fw = TJSCALED(w, factors[i]), fh = TJSCALED(h, factors[i]);
-            if (std::max(fw, fh) >= maxPixelSize && static_cast<long long>(fw) * fh < static_cast<long long>(sw) * sh)
-                sw = fw, sh = fh;
-        }
-    }
-    if (static_cast<std::uint64_t>(sw) * static_cast<std::uint64_t>(sh) > ImageSource::kMaxPixels) return nullptr;
     Bitmap bitmap;
-    bitmap.width = sw;
-    bitmap.height = sh;
-    bitmap.pixels.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
-    // BGRA bytes are Cairo's native ARGB words on a little-endian machine.
-    const int format = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
-    if (tjDecompress2(tj.handle, data.data(), static_cast<unsigned long>(data.size()),
-                      reinterpret_cast<unsigned char*>(bitmap.pixels.data()), sw, sw * 4, sh, format, 0) != 0 &&
-        tjGetErrorCode(tj.handle) == TJERR_FATAL)
-        return nullptr;
-    for (auto& p : bitmap.pixels) p |= 0xff000000u;
+    if (!decodeJPEGBitmap(data.data(), data.size(), maxPixelSize, PhotoAsset::kMaxSourcePixels, bitmap)) return nullptr;
+    const int sw = bitmap.width, sh = bitmap.height;
     auto image = Image::imageWithBitmap(std::move(bitmap), 1);
     if (image && maxPixelSize > 0 && std::max(sw, sh) > maxPixelSize) {
         const double f = static_cast<double>(maxPixelSize) / std::max(sw, sh);
@@ -149,30 +103,7 @@ std::shared_ptr<Image> photoDecodeJPEG(const std::vector<std::uint8_t>& data, in
 
 std::shared_ptr<Image> photoApplyOrientation(const std::shared_ptr<Image>& image, int orientation) {
     if (!image || orientation <= 1 || orientation > 8) return image;
-    const Bitmap& src = image->bitmap();
-    const int w = src.width, h = src.height;
-    const bool swap = orientation >= 5;
-    Bitmap out;
-    out.width = swap ? h : w;
-    out.height = swap ? w : h;
-    out.pixels.resize(src.pixels.size());
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int dx = x, dy = y;
-            switch (orientation) {
-                case 2: dx = w - 1 - x; break;
-                case 3: dx = w - 1 - x, dy = h - 1 - y; break;
-                case 4: dy = h - 1 - y; break;
-                case 5: dx = y, dy = x; break;
-                case 6: dx = h - 1 - y, dy = x; break;
-                case 7: dx = h - 1 - y, dy = w - 1 - x; break;
-                case 8: dx = y, dy = w - 1 - x; break;
-                default: break;
-            }
-            out.pixels[static_cast<std::size_t>(dy) * out.width + dx] = src.pixels[static_cast<std::size_t>(y) * w + x];
-        }
-    }
-    return Image::imageWithBitmap(std::move(out), image->scale());
+    return Image::imageWithBitmap(bitmapWithOrientationApplied(image->bitmap(), orientation), image->scale());
 }
 
 std::vector<std::uint8_t> photoJPEGWithExif(const Image& image, const std::string& dateTimeOriginal,

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageSource.h"
+#include "Platform/UI/JpegDecode.h"
 #include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/Screen.h"
 
@@ -20,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// EXIF and the frame header lie at the start of a file; this much is read to list it.
-constexpr std::size_t kPhotoHeaderBytes = 256 * 1024;
+// A PNG's size is in its first chunk; a JPEG's header is found by walking its segments.
+constexpr std::size_t kPNGHeaderBytes = 24;
 constexpr std::size_t kPhotoCacheCost = 64u << 20;
 
 bool photoIsPictureName(const fs::path& path) {
@@ -109,7 +110,6 @@ bool photoPNGSize(const std::vector<std::uint8_t>& d, int& w, int& h) {
 }  // namespace
 
 // Decoding lives in PhotoAlbumDecode.cpp.
-bool photoJPEGSize(const std::uint8_t* data, std::size_t size, int& w, int& h);
 std::shared_ptr<Image> photoDecodeJPEG(const std::vector<std::uint8_t>& data, int maxPixelSize);
 std::shared_ptr<Image> photoApplyOrientation(const std::shared_ptr<Image>& image, int orientation);
 
@@ -125,21 +125,28 @@ std::shared_ptr<PhotoAsset> PhotoAsset::assetWithPath(const std::string& path, c
                         : std::chrono::file_clock::to_sys(stamp);
     asset->fileStamp_ = std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
     asset->date_ = pf::Date{static_cast<double>(asset->fileStamp_) / 1000.0};
-    const auto head = photoReadFile(path, kPhotoHeaderBytes);
+    const auto head = photoReadFile(path, kPNGHeaderBytes);
     int w = 0, h = 0;
+    std::vector<std::uint8_t> app1;
     if (photoPNGSize(head, w, h)) {
         asset->pixelSize_ = {static_cast<Float>(w), static_cast<Float>(h)};
-    } else {
-        const PhotoExifFacts facts = photoExifFacts(head.data(), head.size());
+    } else if (jpegFileHeader(path, w, h, app1)) {
+        // The EXIF segment as a JPEG of its own, as libexif reads it.
+        std::vector<std::uint8_t> exif = {0xff, 0xd8};
+        if (!app1.empty()) {
+            const std::size_t length = app1.size() + 2;
+            exif.insert(exif.end(), {0xff, 0xe1, static_cast<std::uint8_t>(length >> 8),
+                                     static_cast<std::uint8_t>(length & 0xff)});
+            exif.insert(exif.end(), app1.begin(), app1.end());
+        }
+        const PhotoExifFacts facts = photoExifFacts(exif.data(), exif.size());
         asset->orientation_ = facts.orientation;
         if (auto d = photoExifDate(facts)) {
             asset->date_ = *d;
             asset->hasCaptureDate_ = true;
         }
-        if (photoJPEGSize(head.data(), head.size(), w, h)) {
-            if (asset->orientation_ >= 5) std::swap(w, h);
-            asset->pixelSize_ = {static_cast<Float>(w), static_cast<Float>(h)};
-        }
+        if (asset->orientation_ >= 5) std::swap(w, h);
+        asset->pixelSize_ = {static_cast<Float>(w), static_cast<Float>(h)};
     }
     return asset;
 }

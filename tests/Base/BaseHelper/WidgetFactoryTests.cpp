@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/TextInput/RVTextField.h"
 #include "Base/Overlays/SystemAlertView.h"
+#include "Platform/Foundation/BuildPaths.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -122,6 +126,31 @@ TEST(WidgetFactory, ImageDisplaySizeSteps) {
     EXPECT_NEAR(shown.height, 100.0 / 3, 1e-9);
     EXPECT_EQ(BaseHelper::getSizeOfImage(image->withScale(2)), (ui::Size{300, 100}));
     EXPECT_EQ(BaseHelper::fixOrientation(image), image);
+}
+
+TEST(WidgetFactory, APhonePhotoTurnedByItsExifIsRedrawnUpright) {
+    // Made by exiftool: stored 24 x 16, orientation 6 (tests/Platform/UI/corpus/README.md).
+    std::ifstream in(std::filesystem::path(pf::BuildPaths::sourceDir()) / "tests/Platform/UI/corpus/upright6.jpg",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto turned = ui::Image::imageWithData(jpeg);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->imageOrientation(), ui::ImageOrientation::Right);
+    EXPECT_EQ(turned->size(), (ui::Size{16, 24}));
+    auto upright = BaseHelper::fixOrientation(turned);
+    ASSERT_TRUE(upright);
+    EXPECT_NE(upright, turned);
+    EXPECT_EQ(upright->imageOrientation(), ui::ImageOrientation::Up);
+    EXPECT_EQ(upright->scale(), 1);
+    EXPECT_EQ(upright->size(), (ui::Size{16, 24}));
+    for (int y = 0; y < 24; y += 5)
+        for (int x = 0; x < 16; x += 5) EXPECT_EQ(upright->rgbaAtPixel(x, y), turned->rgbaAtPixel(x, y)) << x << "," << y;
+    EXPECT_EQ(BaseHelper::fixOrientation(upright), upright);
+    // At scale 2 the redraw is of the image's size in points, at scale 1.
+    auto half = BaseHelper::fixOrientation(turned->withScale(2));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->pixelWidth(), 8);
+    EXPECT_EQ(half->pixelHeight(), 12);
 }
 
 TEST(WidgetFactory, SmallViewsAndImages) {

@@ -121,6 +121,46 @@ TEST(ImageSource, HostileDataGivesNoneOrOnlyWholeFrames) {
     EXPECT_EQ(ui::Image::imageWithData(png), nullptr);
 }
 
+TEST(ImageSource, AFullScreenAdOfManySmallFramesPlaysWhole) {
+    // 80 frames of a 750 x 1334 ad, each a small square moving down the screen; frame 0 fills
+    // the screen. All of them together would be 80 canvases; what they hold is one and a bit.
+    std::vector<GifFrameSpec> frames = {gifFill(0, 0, 750, 1334, 3)};
+    for (int i = 1; i < 80; ++i) frames.push_back(gifFill(10 + i, 16 * i, 8, 8, static_cast<std::uint8_t>(i % 3)));
+    frames[40].disposal = 2;  // cleared before frame 41 is drawn
+    auto data = makeGIF(750, 1334, kGifPalette, frames);
+    ASSERT_FALSE(data.empty());
+    auto source = ui::ImageSource::createWithData(data);
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->count(), 80u);
+    const Rgba white{255, 255, 255, 255};
+    EXPECT_EQ(gifPixel(*source, 0, 749, 1333), white);
+    EXPECT_EQ(gifPixel(*source, 1, 11, 16), kGifGreen);
+    EXPECT_EQ(gifPixel(*source, 40, 50, 640), kGifGreen);
+    EXPECT_EQ(gifPixel(*source, 79, 50, 640), kGifClear);  // frame 40's square went back to background
+    EXPECT_EQ(gifPixel(*source, 79, 89, 16 * 79), kGifGreen);
+    EXPECT_EQ(gifPixel(*source, 79, 11, 16), kGifGreen);  // frame 1's square stays
+    EXPECT_EQ(gifPixel(*source, 79, 700, 1300), white);
+}
+
+TEST(ImageSource, EveryCutKeepsItsWholeFrames) {
+    std::vector<GifFrameSpec> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back(gifFill(0, 0, 4, 4, static_cast<std::uint8_t>(i % 3)));
+    const auto data = makeGIF(4, 4, kGifPalette, frames);
+    std::size_t whole = 0;
+    bool first = false;
+    for (std::size_t n = 1; n <= data.size(); ++n) {
+        auto source = ui::ImageSource::createWithData(std::vector<std::uint8_t>(data.begin(), data.begin() + n));
+        if (!source) {
+            EXPECT_FALSE(first) << "cut at " << n << " lost the frames before it";
+            continue;
+        }
+        first = true;
+        EXPECT_GE(source->count(), whole) << n;
+        whole = source->count();
+    }
+    EXPECT_EQ(whole, 4u);
+}
+
 TEST(ImageSource, StillPicturesAreOneFrameAndAnimatedImagesPlayInAnImageView) {
     auto png = ui::Image::imageWithBitmap(ui::Bitmap{2, 1, {0xffff0000u, 0xff0000ffu}})->pngData();
     auto still = ui::ImageSource::createWithData(png);

@@ -180,6 +180,28 @@ TEST_F(PhotoLibraryTest, OrientationIsAppliedToSizeAndPixels) {
     EXPECT_GT(image->rgbaAtPixel(4, 13)[2], 200);
 }
 
+TEST_F(PhotoLibraryTest, AFrameHeaderBehindLargeMetadataIsFound) {
+    // EXIF first, then five 60 KB application segments (a maker note, a profile...): the frame
+    // header lies past 300 KB.
+    auto bytes = ui::photoJPEGWithExif(*photoLibraryHalves(16, 8), "2016:03:01 09:00:00", "", 6, 1.0);
+    const std::size_t afterExif = 4 + ((std::size_t(bytes[4]) << 8) | bytes[5]);
+    std::vector<std::uint8_t> filler;
+    for (int i = 0; i < 5; ++i) {
+        filler.insert(filler.end(), {0xff, 0xe2, 60000 >> 8, 60000 & 0xff});
+        filler.insert(filler.end(), 59998, static_cast<std::uint8_t>(i));
+    }
+    bytes.insert(bytes.begin() + static_cast<long>(afterExif), filler.begin(), filler.end());
+    ASSERT_GT(bytes.size(), 300000u);
+    photoLibraryWrite(fs::path(folder) / "noted.jpg", bytes);
+    auto asset = ui::PhotoLibrary::loadGroups()[0].assets.at(0);
+    EXPECT_EQ(asset->pixelSize(), (ui::Size{8, 16}));
+    EXPECT_EQ(asset->orientation(), 6);
+    EXPECT_TRUE(asset->hasCaptureDate());
+    auto image = asset->thumbnailWithMaxPixelSize(100);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 8);
+}
+
 TEST_F(PhotoLibraryTest, ThumbnailsDecodeSmallAndAreCached) {
     photoLibraryWrite(fs::path(folder) / "big.jpg", photoLibraryHalves(1280, 960)->jpegData(0.7));
     auto asset = ui::PhotoLibrary::loadGroups()[0].assets.at(0);

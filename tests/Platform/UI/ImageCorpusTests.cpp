@@ -1,0 +1,270 @@
+// Pictures made by outside tools held against ImageMagick's decode of them (corpus/README.md),
+// and hostile pictures, each decoded in a forked child whose time and memory are measured.
+
+#include <gtest/gtest.h>
+#include <gif_lib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "Platform/Foundation/BuildPaths.h"
+#include "Platform/Testing/GifTestingSupport.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageSource.h"
+#include "Platform/UI/PhotoAlbumLibrary.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readCorpus(const std::string& name) {
+    const auto path = std::filesystem::path(pf::BuildPaths::sourceDir()) / "tests/Platform/UI/corpus" / name;
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The largest difference of one channel from ImageMagick's RGB rows; 256 for another size.
+int worstChannel(const ui::Image& image, const Bytes& rgb, int w, int h) {
+    if (image.pixelWidth() != w || image.pixelHeight() != h || rgb.size() != static_cast<std::size_t>(w) * h * 3)
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto p = image.rgbaAtPixel(x, y);
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(p[c] - rgb[(static_cast<std::size_t>(y) * w + x) * 3 + c]));
+        }
+    return worst;
+}
+
+TEST(ImageCorpus, OutsideJpegsDecodeAsImageMagickDecodesThem) {
+    struct Case {
+        const char* name;
+        int width, height, tolerance;
+        ui::ImageOrientation orientation;
+    } cases[] = {
+        {"ycck", 24, 16, 2, ui::ImageOrientation::Up},
+        {"cmyk", 24, 16, 2, ui::ImageOrientation::Up},
+        {"progressive", 24, 16, 0, ui::ImageOrientation::Up},
+        {"upright6", 16, 24, 0, ui::ImageOrientation::Right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes jpeg = readCorpus(std::string(c.name) + ".jpg"), rgb = readCorpus(std::string(c.name) + ".rgb");
+        ASSERT_FALSE(jpeg.empty());
+        auto image = ui::Image::imageWithData(jpeg);
+        ASSERT_TRUE(image);
+        EXPECT_LE(worstChannel(*image, rgb, c.width, c.height), c.tolerance);
+        EXPECT_EQ(image->imageOrientation(), c.orientation);
+        EXPECT_EQ(image->size(), (ui::Size{static_cast<ui::Float>(c.width), static_cast<ui::Float>(c.height)}));
+        // The photo library's decoder, which is given the orientation it listed.
+        const int listed = ui::photoExifFacts(jpeg.data(), jpeg.size()).orientation;
+        auto album = ui::PhotoLibrary::decodeData(jpeg, 0, listed);
+        ASSERT_TRUE(album);
+        EXPECT_LE(worstChannel(*album, rgb, c.width, c.height), c.tolerance);
+    }
+}
+
+struct Bounded {
+    bool finished = false;
+    bool decoded = false;
+    double seconds = 0;
+    long grownKilobytes = 0;
+};
+
+long residentKilobytes() {
+    std::ifstream in("/proc/self/statm");
+    long size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Runs `decode` in a forked child: whether it gave a picture, its time and how much its
+// peak resident memory grew.
+Bounded decodeInChild(const std::function<bool()>& decode) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(60);
+        const long before = residentKilobytes();
+        const auto start = std::chrono::steady_clock::now();
+        Bounded r;
+        r.decoded = decode();
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        r.grownKilobytes = usage.ru_maxrss - before;
+        r.finished = true;
+        (void)!write(fds[1], &r, sizeof r);
+        _exit(0);
+    }
+    close(fds[1]);
+    Bounded r;
+    if (pid < 0 || read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = {};
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return r;
+}
+
+void put32(Bytes& out, std::uint32_t v) {
+    for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void pngChunk(Bytes& out, const char* type, const Bytes& body) {
+    put32(out, static_cast<std::uint32_t>(body.size()));
+    const std::size_t at = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    put32(out, static_cast<std::uint32_t>(crc32(0, out.data() + at, static_cast<uInt>(body.size() + 4))));
+}
+
+// A 1 x 1 grey PNG whose image data inflates to `mebibytes` MiB: one MiB of zeros deflated and
+// flushed, repeated.
+Bytes pngInflatingTo(int mebibytes) {
+    Bytes zeros(1 << 20, 0), block(16384);
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    z.next_in = zeros.data();
+    z.avail_in = static_cast<uInt>(zeros.size());
+    z.next_out = block.data();
+    z.avail_out = static_cast<uInt>(block.size());
+    deflate(&z, Z_FULL_FLUSH);
+    block.resize(block.size() - z.avail_out);
+    deflateEnd(&z);
+    Bytes idat = {0x78, 0xda};
+    for (int i = 0; i < mebibytes; ++i) idat.insert(idat.end(), block.begin(), block.end());
+    idat.insert(idat.end(), {0x03, 0x00});
+    put32(idat, 1);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, header;
+    put32(header, 1);
+    put32(header, 1);
+    header.insert(header.end(), {8, 0, 0, 0, 0});
+    pngChunk(png, "IHDR", header);
+    pngChunk(png, "IDAT", idat);
+    pngChunk(png, "IEND", {});
+    return png;
+}
+
+// A progressive JPEG of a smooth picture, by TurboJPEG.
+Bytes progressiveJpeg(int w, int h, int subsampling) {
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = rgb.data() + (static_cast<std::size_t>(y) * w + x) * 3;
+            p[0] = static_cast<unsigned char>(x * 255 / w), p[1] = static_cast<unsigned char>(y * 255 / h), p[2] = 128;
+        }
+    tjhandle tj = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int rc =
+        tjCompress2(tj, rgb.data(), w, 0, h, TJPF_RGB, &out, &size, subsampling, 90, TJFLAG_PROGRESSIVE);
+    Bytes jpeg;
+    if (rc == 0) jpeg.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(tj);
+    return jpeg;
+}
+
+// Where the last scan starts: scan data never holds an unstuffed 0xFF 0xDA.
+std::size_t lastScan(const Bytes& jpeg) {
+    for (std::size_t i = jpeg.size() - 2; i > 2; --i)
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xda) return i;
+    return 0;
+}
+
+// A 16 x 16 screen whose one frame claims 65535 x 65535 and holds `rows` rows of data.
+Bytes gifWithHugeFrame(int rows) {
+    struct Sink {
+        static int write(GifFileType* gif, const GifByteType* data, int length) {
+            auto* out = static_cast<Bytes*>(gif->UserData);
+            out->insert(out->end(), data, data + length);
+            return length;
+        }
+    };
+    Bytes out;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&out, Sink::write, &err);
+    GifColorType colors[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colors);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 16, 16, 1, 0, map);
+    EGifPutImageDesc(gif, 0, 0, 65535, 65535, false, nullptr);
+    std::vector<GifPixelType> line(65535, 1);
+    for (int i = 0; i < rows; ++i) EGifPutLine(gif, line.data(), 65535);
+    // What was written so far, then the end of the frame's data and of the file.
+    Bytes file = out;
+    file.insert(file.end(), {0x00, 0x3b});
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+    return file;
+}
+
+TEST(ImageCorpus, HostileFilesEndQuicklyWithoutSwellingMemory) {
+    // Under ASan a decode is many times slower than in the app; these bounds are generous.
+    constexpr double kSeconds = 2.0;
+    constexpr long kKilobytes = 128 * 1024;
+
+    // A 2 MiB PNG of one pixel whose image data inflates to 2 GiB.
+    const Bytes png = pngInflatingTo(2048);
+    auto r = decodeInChild([&] { return ui::Image::imageWithData(png) != nullptr; });
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(r.decoded);
+    EXPECT_LT(r.seconds, kSeconds);
+
+    // A progressive 4096 x 4096 JPEG whose last scan is repeated 1000 times, in both decoders.
+    const Bytes plain = progressiveJpeg(4096, 4096, TJSAMP_420);
+    ASSERT_GT(plain.size(), 100u);
+    const std::size_t at = lastScan(plain);
+    ASSERT_GT(at, 0u);
+    Bytes scans(plain.begin(), plain.end() - 2);
+    const Bytes last(plain.begin() + static_cast<long>(at), plain.end() - 2);
+    for (int i = 0; i < 1000; ++i) scans.insert(scans.end(), last.begin(), last.end());
+    scans.insert(scans.end(), {0xff, 0xd9});
+    for (int maxPixels : {0, 160}) {
+        SCOPED_TRACE(maxPixels);
+        r = decodeInChild([&] {
+            return maxPixels == 0 ? ui::Image::imageWithData(scans) != nullptr
+                                  : ui::PhotoLibrary::decodeData(scans, maxPixels, 1) != nullptr;
+        });
+        ASSERT_TRUE(r.finished);
+        EXPECT_FALSE(r.decoded);
+        EXPECT_LT(r.seconds, kSeconds);
+    }
+
+    // A 4 KiB progressive JPEG whose header claims 11000 x 11000, as an album thumbnail.
+    Bytes claim = progressiveJpeg(64, 64, TJSAMP_444);
+    for (std::size_t i = 2; i + 9 < claim.size(); ++i) {
+        if (claim[i] != 0xff || claim[i + 1] != 0xc2) continue;
+        claim[i + 5] = 11000 >> 8, claim[i + 6] = 11000 & 0xff, claim[i + 7] = 11000 >> 8, claim[i + 8] = 11000 & 0xff;
+        break;
+    }
+    r = decodeInChild([&] { return ui::PhotoLibrary::decodeData(claim, 160, 1) != nullptr; });
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(r.decoded);
+    EXPECT_LT(r.seconds, kSeconds);
+    EXPECT_LT(r.grownKilobytes, kKilobytes);
+
+    // A 16 x 16 GIF with a 65535 x 65535 frame: the rows past the screen are not decoded,
+    // and the frame shows clipped.
+    const Bytes gif = gifWithHugeFrame(256);
+    r = decodeInChild([&] {
+        auto image = ui::Image::imageWithData(gif);
+        return image && image->pixelWidth() == 16 && image->rgbaAtPixel(15, 15) == std::array<std::uint8_t, 4>{0, 0, 255, 255};
+    });
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.decoded);
+    EXPECT_LT(r.seconds, kSeconds);
+}
+
+}  // namespace
