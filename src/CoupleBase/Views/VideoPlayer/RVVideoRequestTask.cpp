@@ -68,6 +68,9 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     request.bodyFilePath = body;
     request.maxBodyFileBytes = pf::kMediaMaxVideoBytes;
     request.setRange(static_cast<std::int64_t>(position), static_cast<std::int64_t>(position + kBlockBytes - 1));
+    if (answered_ && !validator_.empty()) request.headers.set("If-Range", validator_);
+    request.maxRedirects = 5;
+    request.redirectAllowed = [](const std::string& url) { return MediaHostRule::isFetchableURL(url); };
     std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
     http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position, body](const pf::HttpResponse& r) {
         auto self = weak.lock();
@@ -128,6 +131,8 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         requestOffset = 0;
         cacheLength = fileLength = size;
         answered_ = true;
+        validator_ = pf::resumeValidator(response);
+        mixed_ = false;
         if (d) d->requestTaskDidReceiveResponse();
         if (cancel_ || generation != generation_) return;
         if (auto again = delegate.lock()) again->requestTaskDidUpdateCache();
@@ -148,8 +153,12 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         refuse("HTTP 206 not the range asked for");
         return;
     }
+    // A block of another version than the first (a server that ignores If-Range) still
+    // plays, but the working file is then no copy of either.
+    if (const std::string version = pf::resumeValidator(response); answered_ && version != validator_) mixed_ = true;
     if (!answered_) {
         answered_ = true;
+        validator_ = pf::resumeValidator(response);
         if (total > 0) fileLength = static_cast<std::uint64_t>(total);
         if (d) d->requestTaskDidReceiveResponse();
         if (cancel_ || generation != generation_) return;
@@ -174,7 +183,7 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
 void RVVideoRequestTask::finished(bool complete) {
     bool cached = false;
     // Only a whole video read from its first byte is a cached copy.
-    if (complete && fileLength > 0 && requestOffset == 0) {
+    if (complete && !mixed_ && fileLength > 0 && requestOffset == 0) {
         std::string name;
         if (auto url = pf::Url::parse(requestURL)) name = pf::FileManager::lastPathComponent(url->path);
         RVVideoFileHandle::copyTempFileToCacheDirectoryWithSaveFileName(name);

@@ -2,7 +2,10 @@
 // One download of the streaming cache: from a byte offset to the end of the video, into
 // the working file. It asks for the bytes in blocks, one Range request after another on
 // the kept-alive connection, so a suspend or a cancel loses at most one block in flight.
-// A server that ignores the range sends the whole video at once, which is kept whole.
+// A server that ignores the range sends the whole video at once, which is kept whole. Every
+// block after the first is asked for under If-Range with the version of the first, so a
+// video changed on the server while it streams comes again whole (from byte 0); a working
+// file of blocks of two versions is never kept as the cached copy.
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +62,9 @@ private:
     bool refused_ = false;
     bool suspended_ = false;
     bool answered_ = false;
+    // The version (ETag, else Last-Modified) of the working file's bytes; "" unknown.
+    std::string validator_;
+    bool mixed_ = false;
     std::uint64_t generation_ = 0;
     std::shared_ptr<pf::HttpTask> http_;
 };
