@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,7 +96,12 @@ bool NginxServer::put(const std::string& name, const std::string& bytes, bool gz
     // Written aside and renamed: a replaced file is a new file (a new ETag), never a
     // half-written one.
     const std::string aside = prefix_ + "/www/.incoming";
-    if (!writeAll(aside, bytes.data(), bytes.size()) || ::rename(aside.c_str(), path.c_str()) != 0) return false;
+    if (!writeAll(aside, bytes.data(), bytes.size())) return false;
+    // nginx names a version by its time and size: each put gets a time of its own, so a
+    // file replaced by one of the same size within a second is still another version.
+    timespec times[2] = {};
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 86400 + 10 * ++puts_;
+    if (::utimensat(AT_FDCWD, aside.c_str(), times, 0) != 0 || ::rename(aside.c_str(), path.c_str()) != 0) return false;
     if (!gzipped) return true;
     auto coded = pf::Gzip::compress(bytes.data(), bytes.size());
     return coded && writeAll(path + ".gz", coded->data(), coded->size());

@@ -58,6 +58,7 @@ private:
     int port_ = 0;
     int secondPort_ = 0;
     pid_t pid_ = -1;
+    int puts_ = 0;
 };
 
 }  // namespace pf::testing
