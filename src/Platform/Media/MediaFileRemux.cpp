@@ -325,6 +325,8 @@ MediaRemuxResult remuxJoin(const std::vector<std::string>& inputs, const std::st
         const std::int64_t origin = remuxInputOrigin(*in, ahead, &cut);
         const std::int64_t shift = partStart - origin;  // microseconds
         std::int64_t inputEnd = origin;                 // microseconds, of what was read
+        if (audioDecoder)
+            audioEncoder.setPartEnd(in->format->duration > origin ? shift + in->format->duration : AV_NOPTS_VALUE);
 
         // Decoded frames of this input into their encoder; false stops the merge.
         auto decodeInto = [&](AVCodecContext* decoder, bool isVideo, const AVPacket* packet) {

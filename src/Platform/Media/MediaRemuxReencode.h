@@ -236,8 +236,14 @@ public:
     // A new part: its sound is converted afresh.
     void nextInput() {
         flushResampler();
+        keepWithinPart();
         swr_free(&resampler_);
     }
+
+    // Where the part whose sound comes next ends, in microseconds of the output
+    // (AV_NOPTS_VALUE: unknown). Its sound is cut there: the last AAC frame's padding past
+    // the part's end (up to 128 ms at 8 kHz) would push every later part's sound late.
+    void setPartEnd(std::int64_t end) { partEnd_ = end; }
 
     // A part's sound; `at` is its time in microseconds of the output. A gap before it is
     // filled with silence.
@@ -269,7 +275,8 @@ public:
             return false;
         }
         const int room = swr_get_out_samples(resampler_, frame->nb_samples);
-        if (room < 0 || !convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples, room)) {
+        if (room < 0 || !convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples, room) ||
+            !keepWithinPart()) {
             *error = "cannot convert the sound";
             return false;
         }
@@ -279,7 +286,10 @@ public:
     // Whole encoder frames out of what is queued (and the rest when ending).
     template <typename Send>
     bool drain(AVPacket* packet, bool ending, Send&& send) {
-        if (ending) flushResampler();
+        if (ending) {
+            flushResampler();
+            if (!keepWithinPart()) return false;
+        }
         const int size = encoder_->frame_size > 0 ? encoder_->frame_size : 1024;
         while (av_audio_fifo_size(fifo_) >= size || (ending && av_audio_fifo_size(fifo_) > 0)) {
             const int n = std::min(size, av_audio_fifo_size(fifo_));
@@ -326,6 +336,28 @@ private:
         convert(nullptr, 0, room);
     }
 
+    // Drops what is queued past the part's end.
+    bool keepWithinPart() {
+        if (partEnd_ == AV_NOPTS_VALUE || nextPts_ == AV_NOPTS_VALUE) return true;
+        const std::int64_t end = av_rescale_q(partEnd_, AV_TIME_BASE_Q, encoder_->time_base);
+        const int queued = av_audio_fifo_size(fifo_);
+        const std::int64_t keep = std::clamp<std::int64_t>(end - nextPts_, 0, queued);
+        if (keep >= queued) return true;
+        if (keep == 0) {
+            av_audio_fifo_reset(fifo_);
+            return true;
+        }
+        const int n = static_cast<int>(keep);
+        std::vector<std::uint8_t*> planes(static_cast<std::size_t>(encoder_->ch_layout.nb_channels));
+        if (av_samples_alloc(planes.data(), nullptr, encoder_->ch_layout.nb_channels, n, AV_SAMPLE_FMT_FLTP, 0) < 0)
+            return false;
+        const bool ok = av_audio_fifo_peek(fifo_, reinterpret_cast<void**>(planes.data()), n) == n;
+        if (ok) av_audio_fifo_reset(fifo_);
+        const bool kept = ok && av_audio_fifo_write(fifo_, reinterpret_cast<void**>(planes.data()), n) == n;
+        av_freep(&planes[0]);
+        return kept;
+    }
+
     bool silence(std::int64_t samples) {
         std::vector<float> zeros(4096, 0.0f);
         std::vector<void*> planes(static_cast<std::size_t>(encoder_->ch_layout.nb_channels), zeros.data());
@@ -342,6 +374,7 @@ private:
     AVAudioFifo* fifo_ = nullptr;
     RemuxFrame frame_;
     std::int64_t nextPts_ = AV_NOPTS_VALUE;
+    std::int64_t partEnd_ = AV_NOPTS_VALUE;
 };
 
 }  // namespace pf::remux
