@@ -324,5 +324,49 @@ TEST_F(NginxDownloadTest, AStreamFollowsARedirectAndRefusesACodedBody) {
     }
 }
 
+TEST_F(NginxDownloadTest, AStreamGoesOnAfterOneDroppedConnection) {
+    pf::testing::VirtualClockScope clock;
+    const std::string bytes = patternedBytes(900000, 14);
+    ASSERT_TRUE(nginx_.put("drop.mp4", bytes));
+    auto watch = std::make_shared<StreamWatch>();
+    auto task = RVVideoRequestTask::create();
+    task->requestURL = "streaming" + nginx_.url("slow", "drop.mp4").substr(4);
+    task->delegate = watch;
+    // The server dies in the middle of the second range and is back at once.
+    std::thread dying;
+    watch->onFirstUpdate = [&] {
+        dying = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            nginx_.kill();
+            nginx_.start();
+        });
+    };
+    task->start();
+    for (int i = 0; i < 400 && !watch->finished && watch->error.empty(); ++i) {
+        pf::testing::runUntil([&] { return watch->finished || !watch->error.empty(); }, 0.05);
+        pf::testing::runFor(0.1);
+    }
+    if (dying.joinable()) dying.join();
+    ASSERT_TRUE(nginx_.running()) << nginx_.why();
+    EXPECT_TRUE(watch->error.empty()) << watch->error;
+    EXPECT_TRUE(watch->finished);
+    EXPECT_TRUE(watch->cached);
+    EXPECT_TRUE(readFile(RVVideoFileHandle::tempFilePath()) == bytes);
+
+    // A server that stays away fails the stream after a few tries.
+    auto gone = std::make_shared<StreamWatch>();
+    auto second = RVVideoRequestTask::create();
+    second->requestURL = "streaming" + nginx_.url("files", "drop.mp4").substr(4);
+    second->delegate = gone;
+    nginx_.stop();
+    second->start();
+    for (int i = 0; i < 100 && gone->error.empty(); ++i) {
+        pf::testing::runUntil([&] { return !gone->error.empty(); }, 0.05);
+        pf::testing::runFor(0.5);
+    }
+    EXPECT_FALSE(gone->error.empty());
+    EXPECT_TRUE(second->refused());
+}
+
 }  // namespace
 }  // namespace kvr::testing

@@ -105,6 +105,9 @@ struct HttpResponse {
     std::string body;
     HttpErrorKind error = HttpErrorKind::None;
     std::string errorText;
+    // An answer came but was refused for what it is (coded, of the wrong range, too large,
+    // framed two ways, redirected where it may not go): asking again brings the same.
+    bool answerRefused = false;
 
     // An answer arrived (whatever its status).
     bool ok() const { return error == HttpErrorKind::None; }

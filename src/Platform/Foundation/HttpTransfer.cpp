@@ -337,6 +337,9 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
     if (s.redirectRefused) code = CURLE_TOO_MANY_REDIRECTS;
     if (s.idleExpired) code = CURLE_OPERATION_TIMEDOUT;
     s.response.error = kindOf(code);
+    s.response.answerRefused =
+        code != CURLE_OK && !s.idleExpired &&
+        (s.tooLarge || s.conflictingLength || s.wrongRange || s.codedBody || s.redirectRefused);
     if (code == CURLE_OK) {
         s.response.statusCode = static_cast<int>(status);
     } else {

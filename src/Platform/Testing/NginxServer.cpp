@@ -144,7 +144,8 @@ bool NginxServer::writeConfig() {
          << "    server_name localhost 127.0.0.1;\n"
          << "    root " << p << "/www;\n"
          << "    location /files/ { }\n"
-         << "    location /slow/ { alias " << p << "/www/files/; limit_rate " << kSlowBytesPerSecond << "; }\n"
+         << "    location /slow/ { alias " << p << "/www/files/; limit_rate " << kSlowBytesPerSecond
+         << "; sendfile off; output_buffers 1 32k; }\n"
          << "    location /gzip/ { alias " << p << "/www/files/; gzip_static always; }\n"
          << "    location /chunked/ { alias " << p << "/www/files/; ssi on; ssi_types *; }\n"
          << "    location ~ ^/moved/(.*)$ { return 302 http://127.0.0.1:" << secondPort_ << "/files/$1; }\n"
@@ -186,6 +187,9 @@ bool NginxServer::start() {
                                    const_cast<char*>(conf.c_str()),    const_cast<char*>("-e"),
                                    const_cast<char*>(errors.c_str()),  nullptr};
         const pid_t parent = ::getpid();
+        // The death signal follows the thread that forks: only the main thread's lasts as
+        // long as the test process.
+        const bool onMainThread = ::gettid() == parent;
         const pid_t child = ::fork();
         if (child < 0) {
             why_ = "cannot fork for nginx";
@@ -193,8 +197,10 @@ bool NginxServer::start() {
         }
         if (child == 0) {
             // Goes with the test process, however that ends.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent) ::_exit(127);
+            if (onMainThread) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent) ::_exit(127);
+            }
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             if (fd >= 0) {
                 ::dup2(fd, 1);

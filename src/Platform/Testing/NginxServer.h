@@ -6,7 +6,7 @@
 //
 // Locations, each serving the files put with `put` (path "/<location>/<name>"):
 //   /files/    plain files (ranges, ETag, Last-Modified, If-Range)
-//   /slow/     the same, sent at `kSlowBytesPerSecond`
+//   /slow/     the same, sent at `kSlowBytesPerSecond` in small writes (so a part is cut mid-way)
 //   /gzip/     the same with `gzip_static always`: "<name>.gz" is sent coded, whatever was asked
 //   /chunked/  the same through SSI: a chunked 200 that ignores Range and names no length
 //   /moved/    302 to the same host on the second port ("/files/<name>")

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpClient.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/Media/MediaFileSupport.h"
 
@@ -79,6 +80,21 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     });
 }
 
+bool RVVideoRequestTask::retryLater() {
+    if (retries_ >= kRetries) return false;
+    const double pause = 0.5 * static_cast<double>(1 << retries_);
+    ++retries_;
+    // A suspend, a continue or a cancel meanwhile moves the generation on: that one decides.
+    const std::uint64_t generation = generation_;
+    std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
+    pf::runOnMainAfter(pause, [weak, generation] {
+        auto self = weak.lock();
+        if (self && !self->cancel_ && !self->suspended_ && generation == self->generation_)
+            self->requestFrom(self->requestOffset + self->cacheLength);
+    });
+    return true;
+}
+
 void RVVideoRequestTask::refuse(const std::string& error) {
     refused_ = true;
     if (auto d = delegate.lock()) d->requestTaskDidFailWithError(error);
@@ -95,12 +111,14 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         // With one, a server that went silent or dropped the video will not go on by
         // itself, and the player's reads must not wait for it for ever.
         if (!NetworkHelper::sharedNetworkHelper()->isNetworkKnownUnavailable()) {
+            if (response.error != pf::HttpErrorKind::Timeout && !response.answerRefused && retryLater()) return;
             refuse(error);
             return;
         }
         if (d) d->requestTaskDidFailWithError(error);
         return;
     }
+    retries_ = 0;
     // Only bytes of the video at the asked position are kept: a reply that starts elsewhere
     // or is an error page would corrupt the working file. A server that ignores the range
     // sends the whole video with 200: it becomes the working file, from byte 0.

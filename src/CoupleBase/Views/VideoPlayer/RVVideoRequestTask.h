@@ -31,6 +31,9 @@ class RVVideoRequestTask : public std::enable_shared_from_this<RVVideoRequestTas
 public:
     // Bytes asked for by one Range request.
     static constexpr std::uint64_t kBlockBytes = 256 * 1024;
+    // A dropped or failed range is asked again this many times, after 0.5 s, 1 s, 2 s,
+    // before the stream fails; a server silent past the time-out is not asked again.
+    static constexpr int kRetries = 3;
 
     // Empties the working file.
     static std::shared_ptr<RVVideoRequestTask> create();
@@ -56,6 +59,8 @@ private:
     void received(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position,
                   const std::string& body);
     void refuse(const std::string& error);
+    // False when the retries are spent.
+    bool retryLater();
     void finished(bool complete);
 
     bool cancel_ = false;
@@ -65,6 +70,7 @@ private:
     // The version (ETag, else Last-Modified) of the working file's bytes; "" unknown.
     std::string validator_;
     bool mixed_ = false;
+    int retries_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<pf::HttpTask> http_;
 };
