@@ -136,19 +136,18 @@ bool sampleOpenVideo(const SampleVideoShape& shape, AVFormatContext* out, Sample
     return true;
 }
 
-bool sampleOpenAudio(AVFormatContext* out, SampleEncoder& enc, std::string* error) {
+bool sampleOpenAudio(AVFormatContext* out, SampleEncoder& enc, int rate, int channels, std::string* error) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) {
         *error = "no AAC encoder";
         return false;
     }
     enc.ctx = avcodec_alloc_context3(codec);
-    enc.ctx->sample_rate = 48000;
+    enc.ctx->sample_rate = rate;
     enc.ctx->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    av_channel_layout_copy(&enc.ctx->ch_layout, &mono);
+    av_channel_layout_default(&enc.ctx->ch_layout, channels);
     enc.ctx->bit_rate = 64000;
-    enc.ctx->time_base = AVRational{1, 48000};
+    enc.ctx->time_base = AVRational{1, rate};
     if (out->oformat->flags & AVFMT_GLOBALHEADER) enc.ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(enc.ctx, codec, nullptr) < 0) {
         *error = "the audio encoder refused the settings";
@@ -185,8 +184,9 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         }
     } closer{out, path};
     SampleEncoder video, audio;
+    const int rate = std::clamp(shape.audioRate, 8000, 96000);
     if (shape.video && !sampleOpenVideo(shape, out, video, err)) return {};
-    if (shape.audio && !sampleOpenAudio(out, audio, err)) return {};
+    if (shape.audio && !sampleOpenAudio(out, audio, rate, std::clamp(shape.audioChannels, 1, 2), err)) return {};
     // The index goes first, so a player that streams the file can start before its end.
     AVDictionary* muxOptions = nullptr;
     if (shape.fragmented) av_dict_set(&muxOptions, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
@@ -209,7 +209,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     if (shape.audio) {
         sound = av_frame_alloc();
         sound->format = AV_SAMPLE_FMT_FLTP;
-        sound->sample_rate = 48000;
+        sound->sample_rate = rate;
         av_channel_layout_copy(&sound->ch_layout, &audio.ctx->ch_layout);
         sound->nb_samples = audio.ctx->frame_size > 0 ? audio.ctx->frame_size : 1024;
         av_frame_get_buffer(sound, 0);
@@ -220,18 +220,20 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         if (shape.variableFrameRate) return (i / 2) * 0.2 + (i % 2) * 0.04;
         return static_cast<double>(i) / shape.framesPerSecond;
     };
-    const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * 48000));
+    const std::int64_t totalSamples = static_cast<std::int64_t>(std::llround(shape.seconds * rate));
     std::int64_t samples = 0;
-    const auto soundOffset = static_cast<std::int64_t>(std::llround((shape.startAt + shape.audioStartSeconds) * 48000));
+    const auto soundOffset = static_cast<std::int64_t>(std::llround((shape.startAt + shape.audioStartSeconds) * rate));
     const double videoStart = shape.startAt + shape.videoStartSeconds;
     bool ok = true;
     // Sound up to `until` samples.
     auto soundUntil = [&](std::int64_t until) {
         while (ok && sound && samples + sound->nb_samples <= until) {
             av_frame_make_writable(sound);
-            auto* data = reinterpret_cast<float*>(sound->data[0]);
-            for (int s = 0; s < sound->nb_samples; ++s)
-                data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
+            for (int c = 0; c < sound->ch_layout.nb_channels; ++c) {
+                auto* data = reinterpret_cast<float*>(sound->data[c]);
+                for (int s = 0; s < sound->nb_samples; ++s)
+                    data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / rate));
+            }
             sound->pts = samples + soundOffset;
             samples += sound->nb_samples;
             ok = avcodec_send_frame(audio.ctx, sound) >= 0 && sampleDrain(audio, out, packet);
@@ -246,20 +248,22 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         ok = avcodec_send_frame(video.ctx, frame) >= 0 && sampleDrain(video, out, packet);
         // The sound up to this frame's end.
         const double end = i + 1 < frames ? frameTime(i + 1) : shape.seconds;
-        soundUntil(std::min<std::int64_t>(totalSamples, static_cast<std::int64_t>(std::llround(end * 48000))));
+        soundUntil(std::min<std::int64_t>(totalSamples, static_cast<std::int64_t>(std::llround(end * rate))));
     }
     soundUntil(totalSamples);
     if (ok && sound && shape.soundToTheEnd && samples < totalSamples) {
         AVFrame* last = av_frame_alloc();
         last->format = AV_SAMPLE_FMT_FLTP;
-        last->sample_rate = 48000;
+        last->sample_rate = rate;
         av_channel_layout_copy(&last->ch_layout, &audio.ctx->ch_layout);
         last->nb_samples = static_cast<int>(totalSamples - samples);
         ok = av_frame_get_buffer(last, 0) >= 0;
         if (ok) {
-            auto* data = reinterpret_cast<float*>(last->data[0]);
-            for (int s = 0; s < last->nb_samples; ++s)
-                data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / 48000));
+            for (int c = 0; c < last->ch_layout.nb_channels; ++c) {
+                auto* data = reinterpret_cast<float*>(last->data[c]);
+                for (int s = 0; s < last->nb_samples; ++s)
+                    data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / rate));
+            }
             last->pts = samples + soundOffset;
             samples += last->nb_samples;
             ok = avcodec_send_frame(audio.ctx, last) >= 0 && sampleDrain(audio, out, packet);

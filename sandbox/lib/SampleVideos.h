@@ -48,6 +48,9 @@ struct SampleVideoShape {
     double videoStartSeconds = 0;
     double audioStartSeconds = 0;
     int bFrames = 0;
+    // The sound's rate (samples a second) and channels.
+    int audioRate = 48000;
+    int audioChannels = 1;
 };
 
 // The file's bytes; empty, with the reason in `error`, when an encoder is missing.

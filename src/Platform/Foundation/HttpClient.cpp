@@ -182,4 +182,12 @@ std::int64_t contentRangeStart(const std::string& value) {
     return start;
 }
 
+std::string resumeValidator(const HttpResponse& response) {
+    const std::string etag = response.header("ETag");
+    // A weak tag may name equal meaning, not equal bytes: If-Range takes only a strong one.
+    if (!etag.empty() && etag.rfind("W/", 0) != 0 && etag.size() <= 256) return etag;
+    const std::string modified = response.header("Last-Modified");
+    return modified.size() <= 256 ? modified : std::string();
+}
+
 }  // namespace pf

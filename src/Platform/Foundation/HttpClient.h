@@ -81,6 +81,14 @@ struct HttpRequest {
     // When set, counts the body bytes as they arrive (readable from any thread while
     // the transfer runs), for progress reports of downloads.
     std::shared_ptr<std::atomic<std::int64_t>> bodyBytesReceived;
+    // Redirects followed, at most this many hops (0: a 3xx is the answer). Every hop's
+    // address must pass `redirectAllowed` when one is set, else the transfer fails before
+    // it is asked.
+    int maxRedirects = 0;
+    std::function<bool(const std::string& url)> redirectAllowed;
+    // Requests for a file's own bytes (a body file, a Range) ask for the identity encoding,
+    // and a body the server codes anyway (Content-Encoding) fails instead of being taken as
+    // the file.
 
     static HttpRequest get(std::string url);
     static HttpRequest post(std::string url, std::string body, const std::string& contentType);
@@ -97,6 +105,9 @@ struct HttpResponse {
     std::string body;
     HttpErrorKind error = HttpErrorKind::None;
     std::string errorText;
+    // An answer came but was refused for what it is (coded, of the wrong range, too large,
+    // framed two ways, redirected where it may not go): asking again brings the same.
+    bool answerRefused = false;
 
     // An answer arrived (whatever its status).
     bool ok() const { return error == HttpErrorKind::None; }
@@ -158,5 +169,8 @@ std::int64_t contentRangeTotal(const std::string& value);
 // The first byte of a Content-Range value ("bytes 100-999/1000" gives 100); -1 when it is
 // not of that form.
 std::int64_t contentRangeStart(const std::string& value);
+// What names the version of an answer's body for resuming it with If-Range: its ETag when
+// strong, else its Last-Modified date; "" when it has neither.
+std::string resumeValidator(const HttpResponse& response);
 
 }  // namespace pf

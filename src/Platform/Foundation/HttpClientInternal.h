@@ -53,6 +53,10 @@ struct HttpTask::State {
     std::uint64_t bodyFileWritten = 0;
     // A partial answer that does not start at the end of the file it would extend.
     bool wrongRange = false;
+    // A file's bytes were asked for and the answer is coded; a redirect to a refused address.
+    bool identityOnly = false;
+    bool codedBody = false;
+    bool redirectRefused = false;
 
     ~State() { release(); }
     void release() {

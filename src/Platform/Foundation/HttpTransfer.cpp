@@ -58,6 +58,14 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     touch(*state);
     if (state->request.bodyBytesReceived) state->request.bodyBytesReceived->fetch_add(static_cast<std::int64_t>(n));
+    if (state->identityOnly && !state->bodyStarted && !state->codedBody) {
+        // Coded bytes are not the file, nor a part of it that others can be joined to.
+        const std::string coding = trimmed(state->response.headers.get("Content-Encoding"));
+        if (!coding.empty() && strcasecmp(coding.c_str(), "identity") != 0) {
+            state->codedBody = true;
+            return 0;
+        }
+    }
     if (state->bodyFile) {
         if (!state->bodyStarted) {
             state->bodyStarted = true;
@@ -107,6 +115,26 @@ bool agreesWithLength(HttpTaskState& s, const std::string& value) {
     }
 }
 
+// The address a redirect's Location names (resolved against the address asked) passes the
+// request's rule. Only a 3xx answer's Location is a hop.
+bool redirectPasses(HttpTaskState& s, const std::string& location) {
+    long status = 0;
+    curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 300 || status > 399) return true;
+    char* current = nullptr;
+    curl_easy_getinfo(s.easy, CURLINFO_EFFECTIVE_URL, &current);
+    CURLU* url = curl_url();
+    if (!url) return false;
+    char* resolved = nullptr;
+    bool pass = current && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
+                curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+                curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK && resolved;
+    if (pass) pass = s.request.redirectAllowed(resolved);
+    if (resolved) curl_free(resolved);
+    curl_url_cleanup(url);
+    return pass;
+}
+
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<HttpTaskState*>(user);
     touch(*state);
@@ -120,6 +148,11 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto colon = line.find(':');
     if (colon == std::string::npos) return size * count;
     std::string name = trimmed(line.substr(0, colon)), value = trimmed(line.substr(colon + 1));
+    if (strcasecmp(name.c_str(), "Location") == 0 && state->request.maxRedirects > 0 &&
+        state->request.redirectAllowed && !redirectPasses(*state, value)) {
+        state->redirectRefused = true;
+        return 0;  // ends the transfer before the hop is asked
+    }
     if (strcasecmp(name.c_str(), "Content-Length") == 0 && !agreesWithLength(*state, value)) {
         state->conflictingLength = true;
         return 0;  // ends the transfer
@@ -203,6 +236,11 @@ bool prepare(HttpTaskState& s, CURL* easy) {
         return v;
     }();
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+    if (r.maxRedirects > 0) {
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    }
 
     // Connecting has the time-out of its own; after that only silence ends a transfer
     // (checked by the progress callback and the transfer loop), unless a total is set.
@@ -273,6 +311,9 @@ bool prepare(HttpTaskState& s, CURL* easy) {
     // curl would otherwise label a raw body as a form.
     if (!hasContentType && r.formParts.empty() && method != "GET" && method != "HEAD")
         s.headerList = curl_slist_append(s.headerList, "Content-Type:");
+    s.identityOnly = !r.bodyFilePath.empty() || r.headers.has("Range");
+    if (s.identityOnly && !r.headers.has("Accept-Encoding"))
+        s.headerList = curl_slist_append(s.headerList, "Accept-Encoding: identity");
     // No waiting for "100 Continue" before large bodies.
     s.headerList = curl_slist_append(s.headerList, "Expect:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.headerList);
@@ -292,8 +333,13 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
     if (s.tooLarge) code = CURLE_FILESIZE_EXCEEDED;
     if (s.conflictingLength) code = CURLE_WEIRD_SERVER_REPLY;
     if (s.wrongRange) code = CURLE_RANGE_ERROR;
+    if (s.codedBody) code = CURLE_BAD_CONTENT_ENCODING;
+    if (s.redirectRefused) code = CURLE_TOO_MANY_REDIRECTS;
     if (s.idleExpired) code = CURLE_OPERATION_TIMEDOUT;
     s.response.error = kindOf(code);
+    s.response.answerRefused =
+        code != CURLE_OK && !s.idleExpired &&
+        (s.tooLarge || s.conflictingLength || s.wrongRange || s.codedBody || s.redirectRefused);
     if (code == CURLE_OK) {
         s.response.statusCode = static_cast<int>(status);
     } else {
@@ -303,6 +349,10 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
             s.response.errorText = "conflicting Content-Length fields";
         else if (s.wrongRange && !s.idleExpired)
             s.response.errorText = "the answer's range is not the part asked for";
+        else if (s.codedBody && !s.idleExpired)
+            s.response.errorText = "the answer is coded (" + s.response.headers.get("Content-Encoding") + "), not the file itself";
+        else if (s.redirectRefused && !s.idleExpired)
+            s.response.errorText = "redirected to an address not allowed";
         else if (code == CURLE_FILESIZE_EXCEEDED || s.idleExpired || !s.errorBuffer[0])
             s.response.errorText = curl_easy_strerror(code);
         else

@@ -16,6 +16,7 @@
 #include "PlayerFixture.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Testing/NginxServer.h"
 #include "../StallingFileServer.h"
 #include "../WholeBodyServer.h"
 
@@ -205,6 +206,48 @@ TEST_F(StreamingCacheTest, AStreamThatStallsMidBlockEndsInTheFailedState) {
     EXPECT_TRUE(untilState(manager, VideoPlayerManager::kStateFailed, 90)) << manager->state();
     EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(stalling.url("stall.mp4")));
     manager->stop();
+}
+
+// The same player against Debian's nginx: a video larger than a block plays, seeks ahead
+// past what was fetched, and the whole of it is cached byte for byte only when it was
+// read from its first byte to its last.
+TEST_F(StreamingCacheTest, AVideoFromNginxPlaysSeeksAndIsCached) {
+    pf::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start()) << nginx.why();
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = 640;
+    shape.height = 480;
+    shape.seconds = 4;
+    shape.grain = true;
+    const std::string video = kvr::testing::shapedSample(shape);
+    ASSERT_GT(video.size(), kvr::RVVideoRequestTask::kBlockBytes + 4096);
+    ASSERT_TRUE(nginx.put("lesson.mp4", video));
+    ASSERT_TRUE(nginx.put("seek.mp4", video));
+
+    const std::string url = nginx.url("files", "lesson.mp4");
+    auto manager = VideoPlayerManager::initWithURL(url);
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+    EXPECT_EQ(manager->fileLength(), video.size());
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStateFinished));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(url).has_value(); }));
+    manager->stop();
+    pf::testing::runFor(0.2);
+    auto copy = pf::FileManager::contentsAtPath(NSStringVideo::cacheFinishDirectory() + "/lesson.mp4");
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(std::string(copy->begin(), copy->end()) == video);
+
+    auto seeking = VideoPlayerManager::initWithURL(nginx.url("files", "seek.mp4"));
+    ASSERT_TRUE(untilState(seeking, VideoPlayerManager::kStatePlaying));
+    bool done = false;
+    seeking->seekToTimeCompletionHandler(3.0, [&](bool finished) { done = finished; });
+    for (int i = 0; i < 400 && !done; ++i) {
+        pf::testing::runUntil([&] { return done; }, 0.05);
+        pf::testing::runFor(0.02);
+    }
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(untilState(seeking, VideoPlayerManager::kStateFinished));
+    EXPECT_GE(seeking->avPlayer()->currentTime(), 3.0);
+    seeking->stop();
 }
 
 TEST(VideoFiles, NamesAndSchemes) {

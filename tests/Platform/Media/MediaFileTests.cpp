@@ -212,6 +212,19 @@ TEST(MediaFile, RemuxOfPartsThatDifferEncodesThemToTheFirstPartsShape) {
         {"sound only first", {mediaShape(0, 0, 1, false), mediaShape(160, 120, 1), mediaShape(320, 240, 1)},
          {160, 120}, 2.982, {0.982, 1.982}},
     };
+    // A part whose sound is of a low rate (8 kHz: its last AAC frame's padding past the
+    // part's end is up to 128 ms), between parts of 48 kHz and last: cut at its own end,
+    // so the next part's sound stays with its pictures and the sound ends with them.
+    {
+        auto low = mediaShape(160, 120, 1.04);
+        low.audioRate = 8000;
+        low.soundToTheEnd = true;
+        auto turnedLow = low;
+        turnedLow.rotation = 90;
+        cases.push_back({"a low-rate part between", {mediaShape(160, 120, 1), low, mediaShape(160, 120, 1)}, {160, 120},
+                         3.04, {1, 2.04}});
+        cases.push_back({"a low-rate part last", {mediaShape(160, 120, 1), turnedLow}, {160, 120}, 2.04, {1}});
+    }
     // Many parts of changing sizes: every join in step, and the short stretch without sound
     // at each part's end does not add up to sound ahead of the pictures.
     {
@@ -242,7 +255,7 @@ TEST(MediaFile, RemuxOfPartsThatDifferEncodesThemToTheFirstPartsShape) {
         ASSERT_FALSE(f.pictures.empty());
         ASSERT_FALSE(f.sound.empty());
         EXPECT_NEAR(f.sound.front().first, c.soundStarts, 0.03);
-        EXPECT_NEAR(f.sound.back().second, c.duration, 0.08);
+        EXPECT_NEAR(f.sound.back().second, c.duration, std::string(c.name).find("low-rate") == std::string::npos ? 0.08 : 0.02);
         EXPECT_NEAR(f.pictures.back(), c.duration - 0.04, 0.045);
         for (double join : c.joins) {
             EXPECT_NEAR(mergedPictureFrom(f, join), join, 0.021) << join;

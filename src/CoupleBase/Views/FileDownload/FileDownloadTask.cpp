@@ -6,6 +6,7 @@
 #include <map>
 
 #include "BaseDatas/Helper/MediaHostRule.h"
+#include "CoupleBase/Views/FileDownload/DownloadValidator.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
@@ -46,6 +47,12 @@ struct FileDownloadTask::Writer {
         pf::FileManager::removeItemAtPath(body);
         if (!ok) broken = true;
         return ok;
+    }
+    // The file starts again empty.
+    bool reset() {
+        close();
+        broken = ::truncate(path.c_str(), 0) != 0 && pf::FileManager::fileExistsAtPath(path);
+        return !broken;
     }
     // A whole video sent at once takes the place of what the file held.
     bool replaceWith(const std::string& body) {
@@ -106,6 +113,7 @@ void FileDownloadTask::resumeTask(std::int64_t position) {
     if (task_) task_->cancel();
     task_.reset();
     suspending_ = false;
+    restarts_ = 0;
     state_ = State::Running;
     // Course videos come only from the hosts files are fetched from, as the address gives them.
     if (partialPath_.empty() || !MediaHostRule::isFetchableURL(NSURLVideo::originalSchemeURL(urlString_))) {
@@ -122,7 +130,8 @@ void FileDownloadTask::resumeTask(std::int64_t position) {
         bool usable = true;
         const std::int64_t counted = cacheLength_;
         auto writer = fileHandle_;
-        writer->queue->sync([writer, counted, &held, &usable] {
+        std::string validator;
+        writer->queue->sync([writer, counted, &held, &usable, &validator] {
             writer->close();
             writer->broken = false;
             if (!pf::FileManager::fileExistsAtPath(writer->path)) pf::FileManager::createFileAtPath(writer->path);
@@ -131,7 +140,9 @@ void FileDownloadTask::resumeTask(std::int64_t position) {
                 usable = ::truncate(writer->path.c_str(), static_cast<off_t>(counted)) == 0;
                 held = counted;
             }
+            validator = held > 0 ? DownloadValidator::load(writer->path) : std::string();
         });
+        validator_ = validator;
         if (!usable) {
             failed("无法写入下载文件");
             return;
@@ -162,6 +173,10 @@ void FileDownloadTask::requestBlock() {
     request.bodyFilePath = body;
     request.maxBodyFileBytes = pf::kMediaMaxVideoBytes;
     request.setRange(position, position + kBlockBytes - 1);
+    // The rest of the version held, else the video whole.
+    if (position > 0 && !validator_.empty()) request.headers.set("If-Range", validator_);
+    request.maxRedirects = 5;
+    request.redirectAllowed = [](const std::string& url) { return MediaHostRule::isFetchableURL(url); };
     std::weak_ptr<FileDownloadTask> weak = weak_from_this();
     task_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position, body](const pf::HttpResponse& r) {
         auto self = weak.lock();
@@ -197,6 +212,18 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
         failed("下载失败(HTTP " + std::to_string(response.statusCode) + ")");
         return false;
     }
+    const std::string version = pf::resumeValidator(response);
+    if (partial && position > 0 && !version.empty() && version != validator_) {
+        // A block of another version than the bytes held (a server that ignores If-Range, or
+        // a start of unknown version): the video again from its start, a few times at most.
+        if (++restarts_ > 2) {
+            failed("下载失败，服务器文件不断变化");
+            return false;
+        }
+        restartFromStart();
+        return false;
+    }
+    if (!version.empty() && version != validator_) keepValidator(version);
     const auto bodySize = static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(body));
     // A block of a video whose size has changed since an earlier block is not its rest.
     if (partial && (bodySize > kBlockBytes || (fileLength_ > 0 && total != fileLength_))) {
@@ -243,6 +270,24 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
     return true;
 }
 
+void FileDownloadTask::restartFromStart() {
+    cacheLength_ = tmpLength_ = 0;
+    fileLength_ = 0;
+    validator_.clear();
+    auto writer = fileHandle_;
+    writer->queue->async([writer] {
+        writer->reset();
+        DownloadValidator::forget(writer->path);
+    });
+    requestBlock();
+}
+
+void FileDownloadTask::keepValidator(const std::string& version) {
+    validator_ = version;
+    auto writer = fileHandle_;
+    writer->queue->async([writer, version] { DownloadValidator::save(writer->path, version); });
+}
+
 void FileDownloadTask::failed(const std::string& reason) {
     parkTimer();
     if (task_) task_->cancel();
@@ -269,6 +314,7 @@ void FileDownloadTask::finished() {
         writer->close();
         const bool written = !writer->broken;
         if (written) {
+            DownloadValidator::forget(from);
             std::string error;
             if (!pf::FileManager::moveItemAtPath(from, NSStringVideo::downloadFinishDirectory() + "/" + name, &error))
                 std::fprintf(stderr, "%s[行号:%d] copy file fail: %s\n", "finished", __LINE__, error.c_str());

@@ -3,7 +3,9 @@
 // partial file ("VideoDownloading"/<name>), so a pause or a restart goes on from what the
 // file holds. The video is asked for in ranged blocks one after another (the HTTP client
 // hands a body over whole), which gives the total, progress per block and a clean stop at
-// any block. Only bytes at the asked position are kept; a reply that starts elsewhere or
+// any block. Each block after the first is asked for under If-Range with the version the
+// file holds (kept beside it), so a video changed on the server comes again whole instead
+// of being joined to the old start. Only bytes at the asked position are kept; a reply that starts elsewhere or
 // is an error page fails the download instead of corrupting the file. The finished file
 // is moved to "VideoDownloadFinish" before the completion is told. Everything runs on the
 // main queue but the file writes, which go one at a time on a serial queue of the task.
@@ -75,6 +77,9 @@ private:
     // False when the body file was not taken (the caller removes it).
     bool received(const pf::HttpResponse& response, std::uint64_t generation, std::int64_t position,
                   const std::string& body);
+    // The held bytes are of another version than the server's: the video again from 0.
+    void restartFromStart();
+    void keepValidator(const std::string& version);
     void failed(const std::string& reason);
     void finished();
     void speedTick();
@@ -89,6 +94,9 @@ private:
     std::int64_t tmpLength_ = 0;
     bool suspending_ = false;
     bool fileChecked_ = false;
+    // The version (ETag, else Last-Modified) the partial file's bytes are of; "" unknown.
+    std::string validator_;
+    int restarts_ = 0;
     State state_ = State::Idle;
     std::uint64_t generation_ = 0;
     DidReceiveResponse fileLengthBlock_;

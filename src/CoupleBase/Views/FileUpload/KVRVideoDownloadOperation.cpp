@@ -11,6 +11,7 @@
 #include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Helper/MediaHostRule.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
+#include "CoupleBase/Views/FileDownload/DownloadValidator.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
@@ -21,6 +22,13 @@ namespace kvr {
 namespace {
 
 constexpr pf::TimeInterval kSpeedInterval = 1.0;
+constexpr int kMaxRedirects = 5;
+
+// Redirects are followed while every hop is a host files are fetched from.
+void followRedirects(pf::HttpRequest& request) {
+    request.maxRedirects = kMaxRedirects;
+    request.redirectAllowed = [](const std::string& url) { return MediaHostRule::isFetchableURL(url); };
+}
 
 // A Content-Length value: one decimal number, else -1.
 std::int64_t announcedLength(const std::string& text) {
@@ -40,6 +48,7 @@ std::int64_t lengthOf(const std::string& path) {
 pf::HttpResponse askServerHead(const std::string& url) {
     pf::HttpRequest head = pf::HttpRequest::get(url);
     head.method = "HEAD";
+    followRedirects(head);
     struct Answer {
         std::mutex mutex;
         std::condition_variable came;
@@ -100,6 +109,16 @@ void KVRVideoDownloadOperation::start() {
     const pf::HttpResponse response = *response_;
     lock.unlock();
 
+    // The file changed between the HEAD and the GET: the answer's bytes are of the version
+    // it names, and so is the length to check.
+    if (const std::string version = pf::resumeValidator(response); !version.empty() && version != serverValidator_) {
+        DownloadValidator::save(filePathTemp_, version);
+        const std::int64_t total = response.statusCode == 206
+                                       ? pf::contentRangeTotal(response.header("Content-Range"))
+                                       : announcedLength(response.header("Content-Length"));
+        if (response.isSuccessStatus() && total >= 0 && total <= kMaxFileBytes) fileSize_ = total;
+    }
+
     if (!response.ok()) {
         // Short of room: nothing half-written stays to take the rest of it.
         const auto free = pf::Device::freeDiskBytes();
@@ -153,7 +172,15 @@ void KVRVideoDownloadOperation::download() {
     pf::HttpRequest request = pf::HttpRequest::get(url);
     // From the start the whole body is asked for plainly: the same answer, without the
     // server's slower path for ranged ones.
-    if (offset > 0) request.setRange(offset);
+    if (offset > 0) {
+        request.setRange(offset);
+        // Only the rest of the version the file holds: a changed file comes whole (200),
+        // which takes the place of the old start.
+        if (!serverValidator_.empty()) request.headers.set("If-Range", serverValidator_);
+    }
+    // The temporary file is of this version from here on.
+    DownloadValidator::save(filePathTemp_, serverValidator_);
+    followRedirects(request);
     request.bodyFilePath = filePathTemp_;
     request.appendToBodyFile = offset > 0;
     // More than announced is no longer this file; a server that ignores the Range sends
@@ -189,6 +216,7 @@ std::int64_t KVRVideoDownloadOperation::checkServerFileSize(const std::string& u
     }
     fileSize_ = announcedLength(answer.header("Content-Length"));
     headAnswered_ = true;
+    serverValidator_ = pf::resumeValidator(answer);
 
     // A directory or a link under one of the file's two names is not a copy of it, and
     // writing through a link would reach outside the lesson's folder.
@@ -206,6 +234,13 @@ std::int64_t KVRVideoDownloadOperation::checkServerFileSize(const std::string& u
         return 0;
     }
     const std::string& local = finalExists ? filePath_ : filePathTemp_;
+    // A part of another version than the server's (or of one it did not name) is no start
+    // of this file. A server that names no version is trusted as before.
+    if (!finalExists && !serverValidator_.empty() && DownloadValidator::load(filePathTemp_) != serverValidator_) {
+        std::clog << "服务器文件已更新，从头开始" << std::endl;
+        DownloadValidator::forget(filePathTemp_);
+        return pf::FileManager::removeItemAtPath(filePathTemp_) ? 0 : -1;
+    }
     const std::int64_t length = lengthOf(local);
     if (length > fileSize_) {
         pf::FileManager::removeItemAtPath(local);
@@ -230,6 +265,7 @@ bool KVRVideoDownloadOperation::finishMove() {
     if (!headAnswered_ || fileSize_ < 0 || lengthOf(filePathTemp_) != fileSize_) return false;
     if (pf::FileManager::fileExistsAtPath(filePath_)) pf::FileManager::removeItemAtPath(filePath_);
     if (!pf::FileManager::moveItemAtPath(filePathTemp_, filePath_)) return false;
+    DownloadValidator::forget(filePathTemp_);
     return lengthOf(filePath_) == fileSize_;
 }
 

@@ -2,7 +2,8 @@
 // Fetches one replay file of a lesson into the lesson's replay folder. The body goes
 // to "tmp_" + the file name and becomes the file only once its length is the one the
 // server announced, so a file under its final name is always whole. A partial
-// temporary file is resumed with a Range request. Progress is reported once a second
+// temporary file of the version the server still has is resumed with a Range request
+// under If-Range; a file changed on the server is fetched again from its start. Progress is reported once a second
 // while bytes arrive; the end at most once, and never for a cancelled operation.
 
 #include <atomic>
@@ -69,6 +70,9 @@ private:
     std::int64_t fileSize_ = 0;
     std::int64_t startOffset_ = 0;
     bool headAnswered_ = false;
+    // The version the HEAD answer names (ETag, else Last-Modified; "" when none): the
+    // temporary file holds bytes of it, and only its rest is asked for (If-Range).
+    std::string serverValidator_;
     ProgressBlock progressBlock_;
     CompleteBlock completeBlock_;
 

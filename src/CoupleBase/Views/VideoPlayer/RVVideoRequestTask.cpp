@@ -9,6 +9,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpClient.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Url.h"
 #include "Platform/Media/MediaFileSupport.h"
 
@@ -68,12 +69,30 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     request.bodyFilePath = body;
     request.maxBodyFileBytes = pf::kMediaMaxVideoBytes;
     request.setRange(static_cast<std::int64_t>(position), static_cast<std::int64_t>(position + kBlockBytes - 1));
+    if (answered_ && !validator_.empty()) request.headers.set("If-Range", validator_);
+    request.maxRedirects = 5;
+    request.redirectAllowed = [](const std::string& url) { return MediaHostRule::isFetchableURL(url); };
     std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
     http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position, body](const pf::HttpResponse& r) {
         auto self = weak.lock();
         if (self) self->received(r, generation, position, body);
         pf::FileManager::removeItemAtPath(body);
     });
+}
+
+bool RVVideoRequestTask::retryLater() {
+    if (retries_ >= kRetries) return false;
+    const double pause = 0.5 * static_cast<double>(1 << retries_);
+    ++retries_;
+    // A suspend, a continue or a cancel meanwhile moves the generation on: that one decides.
+    const std::uint64_t generation = generation_;
+    std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
+    pf::runOnMainAfter(pause, [weak, generation] {
+        auto self = weak.lock();
+        if (self && !self->cancel_ && !self->suspended_ && generation == self->generation_)
+            self->requestFrom(self->requestOffset + self->cacheLength);
+    });
+    return true;
 }
 
 void RVVideoRequestTask::refuse(const std::string& error) {
@@ -92,12 +111,14 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         // With one, a server that went silent or dropped the video will not go on by
         // itself, and the player's reads must not wait for it for ever.
         if (!NetworkHelper::sharedNetworkHelper()->isNetworkKnownUnavailable()) {
+            if (response.error != pf::HttpErrorKind::Timeout && !response.answerRefused && retryLater()) return;
             refuse(error);
             return;
         }
         if (d) d->requestTaskDidFailWithError(error);
         return;
     }
+    retries_ = 0;
     // Only bytes of the video at the asked position are kept: a reply that starts elsewhere
     // or is an error page would corrupt the working file. A server that ignores the range
     // sends the whole video with 200: it becomes the working file, from byte 0.
@@ -128,6 +149,8 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         requestOffset = 0;
         cacheLength = fileLength = size;
         answered_ = true;
+        validator_ = pf::resumeValidator(response);
+        mixed_ = false;
         if (d) d->requestTaskDidReceiveResponse();
         if (cancel_ || generation != generation_) return;
         if (auto again = delegate.lock()) again->requestTaskDidUpdateCache();
@@ -148,8 +171,12 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         refuse("HTTP 206 not the range asked for");
         return;
     }
+    // A block of another version than the first (a server that ignores If-Range) still
+    // plays, but the working file is then no copy of either.
+    if (const std::string version = pf::resumeValidator(response); answered_ && version != validator_) mixed_ = true;
     if (!answered_) {
         answered_ = true;
+        validator_ = pf::resumeValidator(response);
         if (total > 0) fileLength = static_cast<std::uint64_t>(total);
         if (d) d->requestTaskDidReceiveResponse();
         if (cancel_ || generation != generation_) return;
@@ -174,7 +201,7 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
 void RVVideoRequestTask::finished(bool complete) {
     bool cached = false;
     // Only a whole video read from its first byte is a cached copy.
-    if (complete && fileLength > 0 && requestOffset == 0) {
+    if (complete && !mixed_ && fileLength > 0 && requestOffset == 0) {
         std::string name;
         if (auto url = pf::Url::parse(requestURL)) name = pf::FileManager::lastPathComponent(url->path);
         RVVideoFileHandle::copyTempFileToCacheDirectoryWithSaveFileName(name);

@@ -1,0 +1,372 @@
+// The three downloaders (replay files, course videos, the player's streaming cache)
+// against Debian's nginx, a file server nobody here wrote: a file replaced on the server
+// between two parts of a download is fetched again whole, never joined to the old start;
+// a redirect to a host files come from is followed and one to another host is not; a
+// body the server codes anyway is never stored as the file; a chunked whole reply that
+// ignores the range is taken whole.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "BaseDatas/DbFixture.h"
+#include "Base/Playback/PlaybackManagerBase.h"
+#include "BaseDatas/Model/PlaybackFileModel.h"
+#include "CoupleBase/Views/FileDownload/FileDownloadTask.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"
+#include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
+#include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
+#include "CoupleBase/Views/VideoPlayer/RVVideoRequestTask.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/Gzip.h"
+#include "Platform/Testing/NginxServer.h"
+#include "ReplayFileServer.h"
+
+namespace kvr::testing {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<none>";
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class NginxDownloadTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        signIn("20001", 4);
+        ASSERT_TRUE(nginx_.start()) << nginx_.why();
+        // nginx stands for the file hosts; "localhost" (the /away/ redirect) is another host.
+        ReplayFileServer::admitAsMediaHost();
+    }
+    void TearDown() override {
+        ReplayFileServer::dismissAsMediaHost();
+        nginx_.stop();
+        pf::testing::runFor(0.1);
+        DbFixture::TearDown();
+    }
+
+    std::string replayPath(const std::string& name) {
+        return PlaybackManagerBase::initPathWithCourseId("L1")->getFullPathWithFileName(name);
+    }
+    std::shared_ptr<PlaybackFileModel> replayRecord(const std::string& name, const std::string& url) {
+        auto r = PlaybackFileModel::create();
+        r->setCourseId("L1");
+        r->setFileName(name);
+        r->setUrl(url);
+        return r;
+    }
+    struct ReplayEnd {
+        int calls = 0;
+        bool success = false;
+        std::string message;
+    };
+    // The operation on a thread of its own, as its queue runs it; `during` runs on this
+    // thread meanwhile.
+    ReplayEnd runReplay(const std::string& name, const std::string& url, const std::function<void()>& during = {}) {
+        auto end = std::make_shared<ReplayEnd>();
+        auto op = KVRVideoDownloadOperation::downloadProgressCompletion(
+            replayRecord(name, url), nullptr, [end](bool ok, const std::string& message) {
+                ++end->calls;
+                end->success = ok;
+                end->message = message;
+            });
+        std::thread worker([op] { op->start(); });
+        if (during) during();
+        worker.join();
+        return *end;
+    }
+
+    struct VideoEnd {
+        int ends = 0;
+        int progress = 0;
+        std::optional<std::string> name, error;
+    };
+    std::shared_ptr<FileDownloadTask> videoTask(const std::string& url, VideoEnd& end, std::int64_t offset = 0) {
+        return FileDownloadTask::initTaskWithURLStringOffsetDidReceiveResponseProgressSpeedCompletionHandler(
+            url, offset, nullptr, [&end](double) { ++end.progress; }, nullptr,
+            [&end](const std::optional<std::string>& n, const std::optional<std::string>& e) {
+                ++end.ends;
+                end.name = n;
+                end.error = e;
+            });
+    }
+
+    pf::testing::NginxServer nginx_;
+};
+
+// --- Replay files -------------------------------------------------------------------
+
+TEST_F(NginxDownloadTest, AReplayFileReplacedAfterACutIsFetchedAgainWhole) {
+    // Longer, or of the same size: either way the kept start is of the old version.
+    for (const std::size_t newSize : {std::size_t{1200000}, std::size_t{1000000}}) {
+        SCOPED_TRACE(newSize);
+        const std::string name = "board" + std::to_string(newSize) + ".dat";
+        const std::string before = patternedBytes(1000000, 1), after = patternedBytes(newSize, 2);
+        ASSERT_TRUE(nginx_.put(name, before));
+        const std::string temp = replayPath("tmp_" + name);
+        // The server dies once the first 360 KB are in.
+        auto cut = runReplay(name, nginx_.url("slow", name), [&] {
+            for (int i = 0; i < 4000 && pf::FileManager::fileSizeAtPath(temp) < 360448; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            nginx_.kill();
+        });
+        ASSERT_FALSE(cut.success);
+        const auto kept = pf::FileManager::fileSizeAtPath(temp);
+        ASSERT_GE(kept, 360448u);
+        ASSERT_LT(kept, before.size());
+
+        ASSERT_TRUE(nginx_.put(name, after));
+        ASSERT_TRUE(nginx_.start()) << nginx_.why();
+        auto again = runReplay(name, nginx_.url("files", name));
+        EXPECT_TRUE(again.success) << again.message;
+        EXPECT_TRUE(readFile(replayPath(name)) == after) << "the old start joined to the new rest";
+        EXPECT_FALSE(pf::FileManager::fileExistsAtPath(temp));
+    }
+}
+
+TEST_F(NginxDownloadTest, AReplayFileOfTheSameVersionIsResumedUnderIfRange) {
+    const std::string bytes = patternedBytes(1000000, 3);
+    ASSERT_TRUE(nginx_.put("audio.aac", bytes));
+    const std::string temp = replayPath("tmp_audio.aac");
+    runReplay("audio.aac", nginx_.url("slow", "audio.aac"), [&] {
+        for (int i = 0; i < 4000 && pf::FileManager::fileSizeAtPath(temp) < 300000; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        nginx_.kill();
+    });
+    const auto kept = pf::FileManager::fileSizeAtPath(temp);
+    ASSERT_GT(kept, 0u);
+    ASSERT_TRUE(nginx_.start()) << nginx_.why();
+    auto again = runReplay("audio.aac", nginx_.url("files", "audio.aac"));
+    EXPECT_TRUE(again.success) << again.message;
+    EXPECT_TRUE(readFile(replayPath("audio.aac")) == bytes);
+    // Only the rest was asked for, of the version held.
+    const auto log = nginx_.accessLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("range=bytes=" + std::to_string(kept) + "-"), std::string::npos) << log.back();
+    EXPECT_EQ(log.back().find("if-range=-"), std::string::npos) << log.back();
+    EXPECT_NE(log.back().find(" 206 "), std::string::npos) << log.back();
+}
+
+TEST_F(NginxDownloadTest, AReplayFileFollowsARedirectOnlyToAFileHost) {
+    const std::string bytes = patternedBytes(300000, 4);
+    ASSERT_TRUE(nginx_.put("chat.dat", bytes));
+    auto moved = runReplay("chat.dat", nginx_.url("moved", "chat.dat"));
+    EXPECT_TRUE(moved.success) << moved.message;
+    EXPECT_TRUE(readFile(replayPath("chat.dat")) == bytes);
+
+    ASSERT_TRUE(nginx_.put("index.dat", bytes));
+    auto away = runReplay("index.dat", nginx_.url("away", "index.dat"));
+    EXPECT_FALSE(away.success);
+    EXPECT_EQ(away.message, KVRVideoDownloadOperation::kFailed);
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(replayPath("index.dat")));
+    for (const auto& line : nginx_.accessLog()) EXPECT_EQ(line.find("/files/index.dat"), std::string::npos) << line;
+}
+
+TEST_F(NginxDownloadTest, ACompressedReplyIsNeverStoredAsTheReplayFile) {
+    const std::string bytes = patternedBytes(1000000, 5);
+    ASSERT_TRUE(nginx_.put("page.jpg", bytes, true));
+    auto end = runReplay("page.jpg", nginx_.url("gzip", "page.jpg"));
+    EXPECT_FALSE(end.success);
+    EXPECT_EQ(end.calls, 1);
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(replayPath("page.jpg")));
+    const auto log = nginx_.accessLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("accept-encoding=identity"), std::string::npos) << log.back();
+}
+
+// --- Course videos ------------------------------------------------------------------
+
+TEST_F(NginxDownloadTest, ACourseVideoReplacedWhilePausedComesAgainWhole) {
+    const std::string before = patternedBytes(2500000, 6), after = patternedBytes(2500000, 7);
+    ASSERT_TRUE(nginx_.put("lesson.mp4", before));
+    VideoEnd end;
+    auto task = videoTask(nginx_.url("files", "lesson.mp4"), end);
+    task->start();
+    // Paused after its first block.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return end.progress > 0 || end.ends > 0; }));
+    task->suspend();
+    ASSERT_EQ(end.ends, 0);
+    ASSERT_EQ(task->downLoadLength(), FileDownloadTask::kBlockBytes);
+
+    ASSERT_TRUE(nginx_.put("lesson.mp4", after));
+    task->resumeTaskDidReceiveResponseProgressSpeedCompletionHandler(
+        nullptr, nullptr, nullptr, [&end](const std::optional<std::string>& n, const std::optional<std::string>& e) {
+            ++end.ends;
+            end.name = n;
+            end.error = e;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return end.ends > 0; }));
+    EXPECT_FALSE(end.error) << *end.error;
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return pf::FileManager::fileExistsAtPath(NSStringVideo::downloadFinishDirectory() + "/lesson.mp4"); }));
+    EXPECT_TRUE(readFile(NSStringVideo::downloadFinishDirectory() + "/lesson.mp4") == after)
+        << "the finished file mixes both versions";
+}
+
+TEST_F(NginxDownloadTest, ACourseVideoPartialOfAnotherVersionIsNotGoneOnFrom) {
+    // A partial file an earlier run left, of a version the server no longer has.
+    const std::string before = patternedBytes(2200000, 8), after = patternedBytes(2200000, 9);
+    ASSERT_TRUE(nginx_.put("old.mp4", before));
+    {
+        VideoEnd end;
+        auto task = videoTask(nginx_.url("files", "old.mp4"), end);
+        task->start();
+        ASSERT_TRUE(pf::testing::runUntil([&] { return end.progress > 0; }));
+        task->cancel();
+        pf::testing::runFor(0.2);
+    }
+    const std::string partial = NSStringVideo::downloadingDirectory() + "/old.mp4";
+    ASSERT_TRUE(pf::testing::runUntil([&] { return pf::FileManager::fileSizeAtPath(partial) > 0; }));
+    ASSERT_TRUE(nginx_.put("old.mp4", after));
+    VideoEnd end;
+    auto task = videoTask(nginx_.url("files", "old.mp4"), end,
+                          static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(partial)));
+    task->start();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return end.ends > 0; }));
+    EXPECT_FALSE(end.error) << *end.error;
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return pf::FileManager::fileExistsAtPath(NSStringVideo::downloadFinishDirectory() + "/old.mp4"); }));
+    EXPECT_TRUE(readFile(NSStringVideo::downloadFinishDirectory() + "/old.mp4") == after);
+}
+
+TEST_F(NginxDownloadTest, CourseVideosThroughRedirectsCodingAndChunkedReplies) {
+    const std::string bytes = patternedBytes(1500000, 10);
+    struct Case {
+        std::string location, name;
+        bool gzipped;
+        bool success;
+    };
+    const std::vector<Case> cases = {
+        {"moved", "m.mp4", false, true},    // the same host on another port
+        {"away", "a.mp4", false, false},    // a host files do not come from
+        {"gzip", "g.mp4", true, false},     // coded whatever was asked
+        {"chunked", "c.mp4", false, true},  // a whole chunked reply, the range ignored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        ASSERT_TRUE(nginx_.put(c.name, bytes, c.gzipped));
+        VideoEnd end;
+        auto task = videoTask(nginx_.url(c.location, c.name), end);
+        task->start();
+        ASSERT_TRUE(pf::testing::runUntil([&] { return end.ends > 0; }));
+        const std::string finished = NSStringVideo::downloadFinishDirectory() + "/" + c.name;
+        if (c.success) {
+            EXPECT_FALSE(end.error) << *end.error;
+            ASSERT_TRUE(pf::testing::runUntil([&] { return pf::FileManager::fileExistsAtPath(finished); }));
+            EXPECT_TRUE(readFile(finished) == bytes);
+        } else {
+            EXPECT_TRUE(end.error);
+            EXPECT_FALSE(pf::FileManager::fileExistsAtPath(finished));
+        }
+    }
+}
+
+// --- The streaming cache ------------------------------------------------------------
+
+struct StreamWatch : RVVideoRequestTaskDelegate {
+    int updates = 0;
+    bool finished = false, cached = false;
+    std::string error;
+    std::function<void()> onFirstUpdate;
+    void requestTaskDidUpdateCache() override {
+        if (++updates == 1 && onFirstUpdate) onFirstUpdate();
+    }
+    void requestTaskDidFinishLoadingWithCache(bool c) override {
+        finished = true;
+        cached = c;
+    }
+    void requestTaskDidFailWithError(const std::string& e) override { error = e; }
+};
+
+TEST_F(NginxDownloadTest, AStreamOfAVideoReplacedMidwayIsNeverCachedMixed) {
+    const std::string before = patternedBytes(900000, 11), after = patternedBytes(900000, 12);
+    ASSERT_TRUE(nginx_.put("stream.mp4", before));
+    auto watch = std::make_shared<StreamWatch>();
+    watch->onFirstUpdate = [&] { ASSERT_TRUE(nginx_.put("stream.mp4", after)); };
+    auto task = RVVideoRequestTask::create();
+    std::string url = nginx_.url("files", "stream.mp4");
+    task->requestURL = "streaming" + url.substr(4);
+    task->delegate = watch;
+    task->start();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return watch->finished || !watch->error.empty(); }));
+    const std::string cache = NSStringVideo::cacheFinishDirectory() + "/stream.mp4";
+    if (watch->cached) {
+        ASSERT_TRUE(pf::testing::runUntil([&] { return pf::FileManager::fileExistsAtPath(cache); }));
+        pf::testing::runFor(0.2);
+        const std::string copy = readFile(cache);
+        EXPECT_TRUE(copy == after || copy == before) << "the cached copy mixes both versions";
+    }
+    EXPECT_TRUE(readFile(RVVideoFileHandle::tempFilePath()) == after) << "the working file mixes both versions";
+}
+
+TEST_F(NginxDownloadTest, AStreamFollowsARedirectAndRefusesACodedBody) {
+    const std::string bytes = patternedBytes(600000, 13);
+    for (const std::string location : {"moved", "gzip", "away"}) {
+        SCOPED_TRACE(location);
+        ASSERT_TRUE(nginx_.put(location + ".mp4", bytes, location == "gzip"));
+        auto watch = std::make_shared<StreamWatch>();
+        auto task = RVVideoRequestTask::create();
+        task->requestURL = "streaming" + nginx_.url(location, location + ".mp4").substr(4);
+        task->delegate = watch;
+        task->start();
+        ASSERT_TRUE(pf::testing::runUntil([&] { return watch->finished || !watch->error.empty(); }));
+        if (location == "moved") {
+            EXPECT_TRUE(watch->cached) << watch->error;
+            EXPECT_TRUE(readFile(RVVideoFileHandle::tempFilePath()) == bytes);
+        } else {
+            EXPECT_FALSE(watch->error.empty());
+            EXPECT_FALSE(watch->cached);
+        }
+    }
+}
+
+TEST_F(NginxDownloadTest, AStreamGoesOnAfterOneDroppedConnection) {
+    pf::testing::VirtualClockScope clock;
+    const std::string bytes = patternedBytes(900000, 14);
+    ASSERT_TRUE(nginx_.put("drop.mp4", bytes));
+    auto watch = std::make_shared<StreamWatch>();
+    auto task = RVVideoRequestTask::create();
+    task->requestURL = "streaming" + nginx_.url("slow", "drop.mp4").substr(4);
+    task->delegate = watch;
+    // The server dies in the middle of the second range and is back at once.
+    std::thread dying;
+    watch->onFirstUpdate = [&] {
+        dying = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            nginx_.kill();
+            nginx_.start();
+        });
+    };
+    task->start();
+    for (int i = 0; i < 400 && !watch->finished && watch->error.empty(); ++i) {
+        pf::testing::runUntil([&] { return watch->finished || !watch->error.empty(); }, 0.05);
+        pf::testing::runFor(0.1);
+    }
+    if (dying.joinable()) dying.join();
+    ASSERT_TRUE(nginx_.running()) << nginx_.why();
+    EXPECT_TRUE(watch->error.empty()) << watch->error;
+    EXPECT_TRUE(watch->finished);
+    EXPECT_TRUE(watch->cached);
+    EXPECT_TRUE(readFile(RVVideoFileHandle::tempFilePath()) == bytes);
+
+    // A server that stays away fails the stream after a few tries.
+    auto gone = std::make_shared<StreamWatch>();
+    auto second = RVVideoRequestTask::create();
+    second->requestURL = "streaming" + nginx_.url("files", "drop.mp4").substr(4);
+    second->delegate = gone;
+    nginx_.stop();
+    second->start();
+    for (int i = 0; i < 100 && gone->error.empty(); ++i) {
+        pf::testing::runUntil([&] { return !gone->error.empty(); }, 0.05);
+        pf::testing::runFor(0.5);
+    }
+    EXPECT_FALSE(gone->error.empty());
+    EXPECT_TRUE(second->refused());
+}
+
+}  // namespace
+}  // namespace kvr::testing
