@@ -59,8 +59,9 @@ std::string topFrameShim(const std::vector<std::string>& names) {
 }
 
 // The bridge world's side: makes the document's id (one for the life of its window, as the
-// page's world keeps it), tells it to the page's world when asked, announces the document to the app and hands the top document's messages on,
-// each as the JSON text of [id, address] or [id, address, name, body].
+// page's world keeps it), tells it to the page's world when asked, announces the document
+// to the app and hands the top document's messages on, each as the JSON text of
+// [id, address] or [id, address, name, body].
 std::string topFrameRelay() {
     return std::string("(function(){var a=new Uint32Array(4);crypto.getRandomValues(a);"
                        "var id=Array.prototype.map.call(a,function(x){return('0000000'+x.toString(16)).slice(-8);})"
