@@ -52,6 +52,8 @@ TEST(UserLink, AppendsTheUserIdForTheServicesHostsAlone) {
         {"https://h5.example/r?a=1#/report?tab=2&User%49d=S9999", "https://h5.example/r?a=1&UserId=1001#/report?tab=2"},
         {"https://h5.example/r#UserId=S9999&x=1", "https://h5.example/r?UserId=1001#x=1"},
         {"https://h5.example/r#/report", "https://h5.example/r?UserId=1001#/report"},
+        // A tab or a line break, which the page's engine drops, hides no name either.
+        {"https://h5.example/p?User\tId=S9999#/x?User\nId=S9998", "https://h5.example/p?UserId=1001#/x"},
         {"https://evil.example/p?UserId=999", "https://evil.example/p?UserId=999"},
     };
     for (const auto& c : cases) EXPECT_EQ(UserInfoHelper::appendUserInfoUrl(c.address), c.expected) << c.address;

@@ -79,8 +79,11 @@ std::string UserInfoHelper::appendUserInfoUrl(const std::string& address) {
     if (!KVRWebViewHandler::isTrustedHostURL(address)) return address;
     // A "UserId" the link already carries, in its query or its fragment's route, would name
     // someone else to the page: the only user id a trusted page gets is the app's, in the
-    // query, before any fragment.
-    LinkParts parts = split(address);
+    // query, before any fragment. Names are read in the address as the engine reads it (a
+    // tab or a line break in "User\tId" is dropped there).
+    auto parsed = pf::Url::parse(address);
+    if (!parsed) return address;
+    LinkParts parts = split(parsed->href);
     std::string query = withoutUserId(parts.query);
     const std::string uid = VNTGlobal::sharedVNTGlobal()->getUid();
     if (!uid.empty()) query += (query.empty() ? "" : "&") + std::string("UserId=") + pf::Text::percentEncode(uid);

@@ -209,6 +209,19 @@ TEST_F(WebEngineViewTest, AMessageNamesItsDocumentAndAScriptForItRunsThereAlone)
     ASSERT_TRUE(waitFor([&] { return messages->documents.size() >= 3; }));
     EXPECT_NE(messages->documents.back(), first);
     EXPECT_EQ(evaluate("document.title", messages->documents.back()), "Engine page");
+
+    // The page rewrites itself: the same document, its id the same, so what it asks after
+    // is still answered there.
+    const std::string third = messages->documents.back();
+    evaluate("document.open(); document.write('<title>Written</title><script>"
+             "window.webkit.messageHandlers.KVRJsHandler.postMessage(\"written\")</script>'); document.close(); 1",
+             "");
+    ASSERT_TRUE(waitFor([&] { return hasMessage("written"); }));
+    EXPECT_EQ(std::count(messages->got.begin(), messages->got.end(),
+                         std::pair<std::string, std::string>("written", server->baseUrl() + "/page")),
+              1);
+    EXPECT_EQ(messages->documents.back(), third);
+    EXPECT_EQ(evaluate("document.title", messages->documents.back()), "Written");
 }
 
 TEST_F(WebEngineViewTest, TheDelegateDecidesEveryNavigationAndFailuresAreTold) {
@@ -366,3 +379,4 @@ TEST_F(WebEngineFramesTest, ThePagesHttpStatusIsKept) {
     web->loadHTMLStringBaseURL("<p>local</p>", "");
     ASSERT_TRUE(waitFor([&] { return web->httpStatusCode() == 0 && !web->isLoading(); }));
 }
+

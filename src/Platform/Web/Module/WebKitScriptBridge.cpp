@@ -58,13 +58,18 @@ std::string topFrameShim(const std::vector<std::string>& names) {
            "})();";
 }
 
-// The bridge world's side: makes the document's id, tells it to the page's world when
-// asked, announces the document to the app and hands the top document's messages on,
-// each as the JSON text of [id, address] or [id, address, name, body].
+// The bridge world's side: makes the document's id (one for the life of its window, as the
+// page's world keeps it), tells it to the page's world when asked, announces the document
+// to the app and hands the top document's messages on, each as the JSON text of
+// [id, address] or [id, address, name, body].
 std::string topFrameRelay() {
     return std::string("(function(){var a=new Uint32Array(4);crypto.getRandomValues(a);"
                        "var id=Array.prototype.map.call(a,function(x){return('0000000'+x.toString(16)).slice(-8);})"
                        ".join('');"
+                       // A document rewritten by document.open() runs the scripts again in the
+                       // same window: it keeps its id, which the page's world keeps too.
+                       "if(typeof window.kvrBridgeId==='string')id=window.kvrBridgeId;"
+                       "else Object.defineProperty(window,'kvrBridgeId',{value:id});"
                        "function post(v){window.webkit.messageHandlers.") +
            kTopFrameHandler + ".postMessage(JSON.stringify(v));}"
            "document.addEventListener('" + kAskDocumentEvent +
