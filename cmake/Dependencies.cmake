@@ -57,6 +57,9 @@ pkg_check_modules(KVR_EXIF REQUIRED IMPORTED_TARGET libexif)
 add_library(kvr::exif ALIAS PkgConfig::KVR_EXIF)
 pkg_check_modules(KVR_TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 add_library(kvr::turbojpeg ALIAS PkgConfig::KVR_TURBOJPEG)
+# The type of a file's bytes, for the files the file-transfer page serves.
+pkg_check_modules(KVR_MAGIC REQUIRED IMPORTED_TARGET libmagic)
+add_library(kvr::magic ALIAS PkgConfig::KVR_MAGIC)
 # The web view's engine.
 pkg_check_modules(KVR_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 add_library(kvr::webkit ALIAS PkgConfig::KVR_WEBKIT)

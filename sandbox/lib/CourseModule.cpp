@@ -59,7 +59,22 @@ bool seesAllPackages(EndpointCall& call) {
     return level == 3 || level == 5;
 }
 
-json lessonObject(const json& row, const ReplyShape& shape) {
+// The lesson's appraisal state is the viewer's side's: the student's rating for the
+// student and the parents, the teacher's appraisal of the student (1 once given) for the
+// teacher and the counsellor.
+json viewersEvaluateStatus(const EndpointCall& call, const json& row) {
+    const int role = call.user->role;
+    if (role != 1 && role != 3) return row["evaluateStatus"];
+    const bool appraised = !call.ctx.store
+                                .queryOne("SELECT 1 AS ok FROM tavEvaluations WHERE courseId = ? AND fromUid = ?",
+                                          json::array({row["courseId"], row["teaId"]}))
+                                .is_null();
+    return appraised ? 1 : 0;
+}
+
+json lessonObject(const EndpointCall& call, json row) {
+    const ReplyShape& shape = call.shape;
+    row["evaluateStatus"] = viewersEvaluateStatus(call, row);
     json lesson = {{"courseId", row["courseId"]},
                    {"title", row["title"]},
                    {"subjectName", row["subjectName"]},
@@ -78,8 +93,8 @@ json lessonObject(const json& row, const ReplyShape& shape) {
 
 json packageObject(const json& row) { return row; }
 
-json lessons(SandboxStore& store, const ReplyShape& shape, const std::string& where, const json& params,
-             std::int64_t limit = -1, std::int64_t offset = 0) {
+json lessons(const EndpointCall& call, const std::string& where, const json& params, std::int64_t limit = -1,
+             std::int64_t offset = 0) {
     json items = json::array();
     std::string sql = "SELECT * FROM tavLessons WHERE " + where + " ORDER BY startTime";
     json args = params;
@@ -88,7 +103,7 @@ json lessons(SandboxStore& store, const ReplyShape& shape, const std::string& wh
         args.push_back(limit);
         args.push_back(offset);
     }
-    for (auto& row : store.query(sql, args)) items.push_back(lessonObject(row, shape));
+    for (auto& row : call.ctx.store.query(sql, args)) items.push_back(lessonObject(call, row));
     return items;
 }
 
@@ -105,7 +120,7 @@ bool requireLesson(EndpointCall& call, json& lesson, LessonRole role = LessonRol
 void stay(EndpointCall& call) {
     auto page = requirePage(call, kPageRule);
     if (!page) return;
-    json items = lessons(call.ctx.store, call.shape, ownerCondition(*call.user) + " AND status IN (1, 2)",
+    json items = lessons(call, ownerCondition(*call.user) + " AND status IN (1, 2)",
                          json::array({call.user->uid}), page->limit, page->offset);
     call.succeed({{"items", items}});
 }
@@ -129,12 +144,12 @@ void detailList(EndpointCall& call) {
         args.push_back(start);
         args.push_back(start + kDayMillis);
     }
-    call.succeed({{"items", lessons(call.ctx.store, call.shape, where, args)}});
+    call.succeed({{"items", lessons(call, where, args)}});
 }
 
 void courseDetail(EndpointCall& call) {
     json lesson;
-    if (requireLesson(call, lesson)) call.succeed(lessonObject(lesson, call.shape));
+    if (requireLesson(call, lesson)) call.succeed(lessonObject(call, lesson));
 }
 
 void calander(EndpointCall& call) {
@@ -293,7 +308,9 @@ void appointment(EndpointCall& call) {
                      textField(call.fields, "subjectId"), nowMillis()}));
     call.succeed({{"tips", "预约成功"},
                   {"notice", "辅导老师将在24小时内与您联系，安排试听课时间"},
-                  {"assistantWX", call.ctx.config.string("sandbox.assistantWX", "kivora_fudao")}});
+                  // The address of the counsellor's contact code picture.
+                  {"assistantWX", call.ctx.config.string("sandbox.assistantWX",
+                                                         call.ctx.baseUrl() + "/static/qr/assistant-" + kAssistantId + ".png")}});
 }
 
 void isAppointment(EndpointCall& call) {

@@ -29,14 +29,16 @@ std::string pictureUrl(EndpointCall& call, const json& stored) {
     return call.ctx.baseUrl() + "/" + path;
 }
 
-// Who may read a homework: its student and teacher, and the student's parents, as
-// they follow their children's lessons. Writing asks for the student or the teacher besides.
+// Who may read a homework: its student and teacher, the student's parents, as they
+// follow their children's lessons, and the counsellor of the lesson it was set after.
+// Writing asks for the student or the teacher besides.
 constexpr const char* kHomeworkReaders =
-    "(stuId = ? OR teaId = ? OR (? = 2 AND stuId IN (SELECT stuId FROM tavParents WHERE parentId = ?)))";
+    "(stuId = ? OR teaId = ? OR (? = 2 AND stuId IN (SELECT stuId FROM tavParents WHERE parentId = ?)) OR "
+    "(? = 3 AND courseId IN (SELECT courseId FROM tavLessons WHERE assistantId = ?)))";
 
 json homeworkReaderParams(const EndpointCall& call) {
     const std::string& uid = call.user->uid;
-    return json::array({uid, uid, call.user->role, uid});
+    return json::array({uid, uid, call.user->role, uid, call.user->role, uid});
 }
 
 // The homework row when the signed-in user may read it.

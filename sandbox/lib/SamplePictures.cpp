@@ -113,6 +113,43 @@ std::shared_ptr<ui::Image> sampleCover(const std::string& id) {
     return ctx->makeImage();
 }
 
+// A contact code's look: the three corner marks and modules that follow from the name. It
+// stands for the counsellor's code picture; it is not meant to be scanned.
+std::shared_ptr<ui::Image> sampleContactCode(const std::string& name) {
+    constexpr int kModules = 25, kModule = 8, kQuiet = 2;
+    const ui::Float s = (kModules + 2 * kQuiet) * kModule;
+    auto ctx = ui::GraphicsContext::createBitmap({s, s}, 1, true);
+    if (!ctx) return nullptr;
+    ctx->setFillColor(ui::Color::whiteColor());
+    ctx->fillRect({0, 0, s, s});
+    ctx->setFillColor(ui::Color::black());
+    auto dot = [&](int x, int y) {
+        ctx->fillRect({ui::Float((x + kQuiet) * kModule), ui::Float((y + kQuiet) * kModule), kModule, kModule});
+    };
+    auto inFinder = [](int x, int y) {
+        auto near = [](int v, int from) { return v >= from && v < from + 8; };
+        return (near(x, 0) && near(y, 0)) || (near(x, kModules - 8) && near(y, 0)) || (near(x, 0) && near(y, kModules - 8));
+    };
+    for (int fx : {0, kModules - 7})
+        for (int fy : {0, kModules - 7}) {
+            if (fx != 0 && fy != 0) continue;
+            for (int i = 0; i < 7; ++i)
+                for (int j = 0; j < 7; ++j) {
+                    const bool ring = i == 0 || j == 0 || i == 6 || j == 6;
+                    const bool core = i >= 2 && i <= 4 && j >= 2 && j <= 4;
+                    if (ring || core) dot(fx + i, fy + j);
+                }
+        }
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    for (int y = 0; y < kModules; ++y)
+        for (int x = 0; x < kModules; ++x) {
+            h ^= h << 13, h ^= h >> 17, h ^= h << 5;
+            if (!inFinder(x, y) && (h & 1)) dot(x, y);
+        }
+    return ctx->makeImage();
+}
+
 // A sheet of the sample homework: the set pictures ("HW1001-P1") portrait, the answers
 // ("HW1001-A1") landscape in blue ink, the teacher's copies ("HW1001-remark-1") with red marks.
 std::shared_ptr<ui::Image> sampleHomeworkSheet(const std::string& name) {
@@ -150,14 +187,17 @@ std::shared_ptr<ui::Image> sampleHomeworkSheet(const std::string& name) {
 }  // namespace
 
 void serveSamplePicture(const std::string& path, pf::HttpServerResponse& response) {
-    // "/sample/ads/<name>.jpg", "/sample/homework/<name>.jpg", "/static/avatar/<id>.png", "/static/cover/<id>.png" or
+    // "/sample/ads/<name>.jpg", "/sample/homework/<name>.jpg", "/static/avatar/<id>.png", "/static/cover/<id>.png",
+    // "/static/qr/<name>.png" or
     // "/static/<name>.png"; names of at most 40 letters, digits and dashes.
     std::string kind, rest;
-    for (const char* prefix : {"/sample/ads/", "/sample/homework/", "/static/avatar/", "/static/cover/", "/static/"}) {
+    for (const char* prefix :
+         {"/sample/ads/", "/sample/homework/", "/static/avatar/", "/static/cover/", "/static/qr/", "/static/"}) {
         const std::string p = prefix;
         if (path.compare(0, p.size(), p) == 0) {
             kind = p == "/static/avatar/"     ? "avatar"
                    : p == "/static/cover/"    ? "cover"
+                   : p == "/static/qr/"       ? "qr"
                    : p == "/sample/homework/" ? "homework"
                                               : "";
             rest = path.substr(p.size());
@@ -175,6 +215,8 @@ void serveSamplePicture(const std::string& path, pf::HttpServerResponse& respons
             image = sampleAvatar(name);
         } else if (kind == "cover") {
             image = sampleCover(name);
+        } else if (kind == "qr") {
+            image = sampleContactCode(name);
         } else if (kind == "homework") {
             image = sampleHomeworkSheet(name);
         } else if (auto card = sampleNoticeCards().find(name); card != sampleNoticeCards().end()) {

@@ -280,7 +280,7 @@ struct SandboxServer::Impl {
                   [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                       serveStoredFile(*ctx, req.path.substr(std::string("/files/").size()), res);
                   });
-        http->get("/sample/ads/[A-Za-z0-9-]+\\.jpg|/sample/homework/[A-Za-z0-9-]+\\.jpg|/static/(avatar|cover)/[A-Za-z0-9-]+\\.png|/static/notice-2001\\.png|/static/notice-card-[0-9]{4}\\.png",
+        http->get("/sample/ads/[A-Za-z0-9-]+\\.jpg|/sample/homework/[A-Za-z0-9-]+\\.jpg|/static/(avatar|cover|qr)/[A-Za-z0-9-]+\\.png|/static/notice-2001\\.png|/static/notice-card-[0-9]{4}\\.png",
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) { serveSamplePicture(req.path, res); });
         http->get("/static/courseware/([A-Za-z0-9_-]{1,64})/([a-z0-9_]{1,48}\\.png)",
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {

@@ -300,7 +300,8 @@ int main(int argc, char** argv) {
     }
     // Sign-in, restore and role switches log into the signalling relay from here on.
     kvr::LoginHandler::install();
-    std::string phone, tabletAccount;
+    std::string phone, tabletAccount, windowAccount;
+    std::uint64_t windowRole = 4;
     const std::uint64_t tabletRole = account.rfind("teacher", 0) == 0 ? 1 : 3;
     if (!account.empty()) {
         auto sample = sampleAccountNamed(account);
@@ -310,6 +311,10 @@ int main(int argc, char** argv) {
         }
         phone = sample->second;
         if (padAccount) tabletAccount = sample->first;
+        // A student or a parent signs in on the phone's screens when walking; the window
+        // opens signed in instead, as a tablet account's does.
+        if (sample->first.rfind("student", 0) == 0) windowAccount = sample->first, windowRole = 4;
+        else if (sample->first.rfind("parent", 0) == 0) windowAccount = sample->first, windowRole = 2;
         std::printf("账号: %s (%s)\n", sample->first.c_str(), sample->second.c_str());
     }
     if (job) return runJob();
@@ -338,8 +343,11 @@ int main(int argc, char** argv) {
         std::string engineWhy;
         if (!ui::WebEngine::start(display, &engineWhy)) std::printf("网页引擎未启动 (%s)\n", engineWhy.c_str());
     }
-    // The window opens signed in as a tablet account, whose home lists the lesson to enter.
-    if (!signInTabletAccount(tabletAccount, tabletRole)) leave(1);
+    // The window opens signed in as the named account, whose home lists the lesson to
+    // enter: a tablet account as in the walk, a student or a parent in their role.
+    if (!signInTabletAccount(tabletAccount.empty() ? windowAccount : tabletAccount,
+                             tabletAccount.empty() ? windowRole : tabletRole))
+        leave(1);
     launchWithLinks(shellOptions->openURLs);
     std::printf("窗口已打开；关闭窗口即退出\n");
     std::fflush(stdout);

@@ -128,10 +128,16 @@ TEST_F(ReplayRecordQueries, ServerReportListsEveryRecordAndUploadStateIsPerLesso
     ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("U", 5, 0, 10, 10)));
     ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("D", 8, 0, 4, 4)));
     ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("Z", 12, 3, 0, 0)));
+    // A teacher's uploaded lesson keeps its page images as the classroom stored them: at
+    // their addresses, sized from the picture cache, never sent by the uploader.
+    for (auto [type, page] : {std::pair{9, 0}, std::pair{1, 1}, std::pair{2, 3}})
+        ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("T", type, page, 4000, 0)));
+    ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("T", 5, 0, 30, 30)));
     EXPECT_EQ(PlaybackFileAdapter::getUnUploadCourseIds(), std::vector<std::string>{"U"});
     auto had = PlaybackFileAdapter::getHadUploadedCourseIds();
     std::sort(had.begin(), had.end());
-    EXPECT_EQ(had, (std::vector<std::string>{"D", "U"}));
+    EXPECT_EQ(had, (std::vector<std::string>{"D", "T", "U"}));
+    PlaybackFileAdapter::removeWithCourseId("T");
 
     // A kind outside every group still goes to the server.
     auto report = PlaybackFileModule::getUpdateForServerPlaybackFilesWithCourseId("Z");

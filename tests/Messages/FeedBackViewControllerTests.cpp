@@ -13,6 +13,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/TextInput/PWTextView.h"
 
@@ -56,6 +57,12 @@ protected:
         feedback_->collectionView()->completeUpdateUI();
         pf::testing::runFor(0.5);
     }
+    // Where the input shows on the screen, the form's lift included.
+    static ui::Rect onScreen(ui::View& input) {
+        ui::Rect r = input.convertRectToView(input.bounds(), nullptr);
+        if (auto w = input.window()) r.origin.y += w->frame().origin.y;
+        return r;
+    }
     ui::Float textRowHeight() {
         return feedback_->tableViewHeightForRowAtIndexPath(*feedback_->tableView(), {1, 0}).value_or(0);
     }
@@ -80,7 +87,8 @@ TEST_F(FeedbackScreen, SendWithTwoPhotosGoesThroughTheFileServer) {
     EXPECT_EQ(feedback_->limitTextView()->limitLabel()->text(), "6/400");
     typeContact("13800000004");
     EXPECT_TRUE(feedback_->isContactFieldEdited());
-    EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::makeTranslation(0, -150)) << "the contact field moves up most";
+    EXPECT_LE(onScreen(*feedback_->contactTextField()).maxY(), ui::Keyboard::shared().frame().minY())
+        << "the contact field stays above the keyboard";
     feedback_->view()->endEditing(true);
     pf::testing::runFor(1);
     EXPECT_FALSE(feedback_->isContactFieldEdited());
@@ -102,6 +110,42 @@ TEST_F(FeedbackScreen, SendWithTwoPhotosGoesThroughTheFileServer) {
     EXPECT_EQ(sends[0].rtnCode, "0000000");
     EXPECT_EQ(toast(), "我们将尽快给您答复");
     EXPECT_NE(nav_->topViewController(), feedback_) << "the phone screen leaves after a send";
+}
+
+// The form rises by what the keyboard covers of the input being edited, only while it
+// covers it: a form that moves when nothing is covered puts another control under the
+// next tap.
+TEST_F(FeedbackScreen, TheFormRisesOnlyByWhatTheKeyboardCoversOfTheInput) {
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        if (pad) usePad();
+        ASSERT_TRUE(signIn("13800000004"));
+        open();
+        auto& box = *feedback_->limitTextView()->textView();
+        auto& contact = *feedback_->contactTextField();
+        const ui::Rect boxAtRest = onScreen(box);
+        const ui::Rect contactAtRest = onScreen(contact);
+        auto check = [&](ui::View& input, const ui::Rect& atRest, const char* what) {
+            SCOPED_TRACE(what);
+            const ui::Float keyboardTop = ui::Keyboard::shared().frame().minY();
+            const ui::Float covered = std::max<ui::Float>(0, atRest.maxY() + 10 - keyboardTop);
+            EXPECT_NEAR(-feedback_->view()->transform().ty, covered, 0.5);
+            EXPECT_LE(onScreen(input).maxY(), keyboardTop);
+        };
+        typeIntoTextBox("画板偶尔卡顿");
+        check(box, boxAtRest, "text box");
+        if (!pad) EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::identity()) << "nothing covered, nothing moves";
+        typeContact("1");
+        check(contact, contactAtRest, "contact");
+        // Back to the text box with the keyboard still up: the form goes back by what no longer is covered.
+        box.becomeFirstResponder();
+        pf::testing::runFor(1);
+        check(box, boxAtRest, "text box again");
+        feedback_->view()->endEditing(true);
+        pf::testing::runFor(1);
+        EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::identity());
+        pf::testing::resetTextInput();
+    }
 }
 
 TEST_F(FeedbackScreen, FailuresKeepTheForm) {

@@ -74,6 +74,40 @@ TEST_F(CourseEvaluate, EachSideIsCheckedAsTheServiceWould) {
     EXPECT_EQ(sent[1]["expItems"], json::array({{{"title", "复习错题"}, {"detailItems", json::array()}}}));
 }
 
+// A lesson's appraisal state is the viewer's side's: the student's rating for the student
+// and the parent, the teacher's appraisal for the teacher and the counsellor.
+TEST_F(CourseEvaluate, EachSideSeesItsOwnAppraisalInTheLessonRows) {
+    const std::string student = signIn("student01", "40001");
+    const std::string teacher = signIn("teacher01", "10001");
+    const std::string assistant = signIn("assistant01", "30001");
+    const std::string parent = signIn("parent01", "20001");
+    auto stateOf = [&](const std::string& token, const char* courseId) -> json {
+        Reply r = app("course/detailList", plain({{"sketchId", "SK1001"}}), token);
+        EXPECT_EQ(r.code(), "0000000") << r.raw;
+        for (const auto& lesson : r.biz()["items"])
+            if (lesson.value("courseId", "") == courseId) {
+                Reply one = app("course/courseDetail",
+                                plain({{"courseId", courseId}, {"sign", md5(std::string(kPrefix) + kSecret)}}), token);
+                EXPECT_EQ(one.biz()["evaluateStatus"], lesson["evaluateStatus"]) << one.raw;
+                return lesson["evaluateStatus"];
+            }
+        ADD_FAILURE() << "no " << courseId << " in " << r.raw;
+        return nullptr;
+    };
+    // The student rated CR1001 only.
+    EXPECT_EQ(stateOf(student, "CR1001"), 1);
+    EXPECT_EQ(stateOf(parent, "CR1001"), 1);
+    EXPECT_EQ(stateOf(teacher, "CR1001"), 0);
+    EXPECT_EQ(stateOf(assistant, "CR1001"), 0);
+
+    ASSERT_EQ(post({{"evaluate", repeat("好", 20)}}, teacher).code(), "0000000");
+    for (const std::string* token : {&teacher, &assistant}) EXPECT_EQ(stateOf(*token, "CR1002"), 1);
+    for (const std::string* token : {&student, &parent}) EXPECT_EQ(stateOf(*token, "CR1002"), 0);
+    ASSERT_EQ(post({{"exp", 3}, {"evaluate", "还要多练习"}}, student).code(), "0000000");
+    for (const std::string* token : {&student, &parent}) EXPECT_EQ(stateOf(*token, "CR1002"), 3);
+    EXPECT_EQ(stateOf(teacher, "CR1002"), 1);
+}
+
 TEST_F(CourseEvaluate, OnlyTheLessonsStudentAndTeacherAppraiseAndMembersRead) {
     const std::string assistant = signIn("assistant01", "30001");
     const std::string parent = signIn("parent01", "20001");

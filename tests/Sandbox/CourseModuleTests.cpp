@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include "Platform/UI/Image.h"
 #include "SandboxFixture.h"
 #include "sandbox/lib/RelayKeyStore.h"
 
@@ -136,6 +137,23 @@ TEST_F(CourseModule, BoardPhotosCountUpAndRatingsReadBack) {
     r = course("getPlayInfo", {{"courseId", "CR1001"}}, token);
     ASSERT_EQ(r.code(), "0000000") << r.raw;
     EXPECT_FALSE(r.biz()["courseDataUrl"].empty());
+}
+
+TEST_F(CourseModule, TheBookingReplyGivesTheAddressOfTheCounsellorsCodePicture) {
+    const std::string token = signIn("parent01", "20001");
+    Reply r = course("appointment", {{"studentName", "张小明"}, {"phone", "13800000004"}, {"gradeId", "7"}}, token);
+    ASSERT_EQ(r.code(), "0000000") << r.raw;
+    const std::string address = r.biz().value("assistantWX", "");
+    ASSERT_EQ(address.rfind(server_->baseUrl() + "/", 0), 0u) << address;
+    pf::HttpRequest request;
+    request.url = address;
+    std::optional<pf::HttpResponse> got;
+    pf::HttpClient::create()->send(std::move(request), [&](const pf::HttpResponse& reply) { got = reply; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return got.has_value(); }, 20));
+    EXPECT_EQ(got->statusCode, 200);
+    auto picture = ui::Image::imageWithData(got->body);
+    ASSERT_TRUE(picture) << address;
+    EXPECT_EQ(picture->size().width, picture->size().height);
 }
 
 }  // namespace

@@ -52,6 +52,24 @@ TEST_F(HomeworkModule, OnlyTheStudentAndTheTeacherOfAHomeworkReachIt) {
     EXPECT_EQ(app("homework/list", plain(json::object()), student).biz()["items"].size(), 3u);
 }
 
+TEST_F(HomeworkModule, TheCounsellorReadsTheHomeworkOfTheLessonsItCounselsAndMarksNone) {
+    const std::string assistant = signIn("assistant01", "30001");
+    ASSERT_FALSE(assistant.empty());
+    Reply list = app("homework/list", plain(json::object()), assistant);
+    ASSERT_EQ(list.code(), "0000000") << list.raw;
+    EXPECT_EQ(list.biz()["items"].size(), 3u) << list.raw;
+    // The filters narrow the counsellor's list as anyone's.
+    EXPECT_EQ(app("homework/list", plain({{"homeworkType", 2}}), assistant).biz()["items"].size(), 1u);
+    Reply detail = app("homework/detail", plain({{"homeworkId", "HW1002"}}), assistant);
+    ASSERT_EQ(detail.code(), "0000000") << detail.raw;
+    EXPECT_EQ(detail.biz()["answers"].size(), 2u);
+    // Marking stays the teacher's.
+    EXPECT_EQ(app("homework/check", plain({{"homeworkId", "HW1002"}, {"answerId", "HW1002-A3"}, {"check", 1}}), assistant)
+                  .code(),
+              "2000001");
+    EXPECT_EQ(app("homework/done", plain({{"homeworkId", "HW1002"}}), assistant).code(), "2000001");
+}
+
 TEST_F(HomeworkModule, StudyProgressIsTheStudentsAndInvitationCodesNeedALiveLesson) {
     Reply r = app("user/studyInfo", plain(json::object()), signIn("teacher01", "10001"));
     EXPECT_EQ(r.code(), "2000001") << r.raw;

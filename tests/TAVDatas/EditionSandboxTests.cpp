@@ -138,9 +138,10 @@ TEST_F(EditionSandbox, HomeworkTravelsFromSubmissionToChecking) {
     EXPECT_EQ(detail->answers().at(0)->checked(), 2);
     EXPECT_EQ(detail->answers().at(0)->showPicUrl(), remark->remarkUrl());
 
-    // Someone else's homework is not there.
+    // The lesson's counsellor reads the homework of the lessons it counsels (a stranger's
+    // list stays empty: the sandbox's own tests).
     ASSERT_TRUE(signIn("assistant01"));
-    EXPECT_TRUE(homeworkList(0).empty());
+    EXPECT_EQ(homeworkList(0).size(), 3u);
 }
 
 TEST_F(EditionSandbox, AdsListsAndHelpPages) {

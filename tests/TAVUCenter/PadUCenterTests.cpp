@@ -86,6 +86,30 @@ TEST_F(PadUCenter, EachEntryKeepsItsStackAndTheHeaderShowsTheProfile) {
     picture("pad-centre-student");
 }
 
+TEST_F(PadUCenter, TheEntryShownChosenAgainAndTheWayToTheUploadManagerShowTheirFirstScreens) {
+    ASSERT_TRUE(signIn("13800000001"));
+    showCentre();
+    choose("设置");
+    detail()->pushViewControllerAnimated(BaseViewController::create(), false);
+    pf::testing::runFor(1);
+    choose("设置");
+    EXPECT_EQ(detail(), centre_->dictionary()["StutentSetting"]);
+    EXPECT_EQ(detail()->viewControllers().size(), 1u) << "the settings' root, not the page pushed on it";
+
+    // A page left on the upload manager's stack: the clear-cache page's way there shows the list.
+    choose("上传管理");
+    detail()->pushViewControllerAnimated(BaseViewController::create(), false);
+    pf::testing::runFor(1);
+    choose("设置");
+    detail()->pushViewControllerAnimated(BaseViewController::create(), false);
+    pf::testing::runFor(1);
+    pf::NotificationCenter::defaultCenter().postNotificationName(ClearCacheViewController::kManagerCacheNotification);
+    pf::testing::runFor(1);
+    EXPECT_EQ(detail(), centre_->dictionary()["UploadsVideoManager"]);
+    EXPECT_EQ(detail()->viewControllers().size(), 1u);
+    EXPECT_EQ(detailRoot(), "UploadVideoManagerViewController");
+}
+
 TEST_F(PadUCenter, TeacherMenuOpensTheStaffStacksAndTheUploadManager) {
     ASSERT_TRUE(signIn("13800000001"));
     showCentre();

@@ -110,21 +110,27 @@ void WTImagePickerController::showOnViewController(const std::shared_ptr<ui::Vie
     // The library is read off the main thread; each album arrives on the main queue.
     ui::PhotoLibrary::enumerateGroups(
         [self, presenter](const ui::PhotoAssetGroup* group) {
-            if (!group) return;
+            // The end of the albums: a library without any still opens the (empty) picker.
+            if (!group) {
+                pf::dispatchAsyncMain([self, presenter] {
+                    if (self->arrivals_ == 0) self->groupArrived(nullptr, presenter);
+                });
+                return;
+            }
             auto copy = std::make_shared<ui::PhotoAssetGroup>(*group);
-            pf::dispatchAsyncMain([self, presenter, copy] { self->groupArrived(*copy, presenter); });
+            pf::dispatchAsyncMain([self, presenter, copy] { self->groupArrived(copy.get(), presenter); });
         },
         [](const std::string& error) { std::fprintf(stderr, "WTImagePickerController: %s\n", error.c_str()); });
 }
 
-void WTImagePickerController::groupArrived(const ui::PhotoAssetGroup& group,
+void WTImagePickerController::groupArrived(const ui::PhotoAssetGroup* group,
                                            const std::shared_ptr<ui::ViewController>& presenter) {
     ++arrivals_;
     // Photos only in this library; the video filter shows none.
-    const bool hasAssets = filterType_ != 2 && !group.assets.empty();
+    const bool hasAssets = group && filterType_ != 2 && !group->assets.empty();
     if (arrivals_ > 1) {
         if (hasAssets) {
-            assetsGroups_.push_back(group);
+            assetsGroups_.push_back(*group);
             if (tableView_) tableView_->reloadData();
         }
         return;
@@ -132,8 +138,8 @@ void WTImagePickerController::groupArrived(const ui::PhotoAssetGroup& group,
     auto container = ui::NavigationController::initWithRootViewController(sharedAs<WTImagePickerController>());
     container_ = container;
     if (hasAssets) {
-        assetsGroups_.push_back(group);
-        container->pushViewControllerAnimated(gridForGroup(group), false);
+        assetsGroups_.push_back(*group);
+        container->pushViewControllerAnimated(gridForGroup(*group), false);
     }
     container->navigationBar()->setBackgroundImageForBarMetrics(
         UIImageCategory::imageWithColor(ThemeColorHelper::currentThemeColor()), ui::BarMetrics::Default);

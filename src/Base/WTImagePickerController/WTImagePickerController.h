@@ -114,7 +114,8 @@ protected:
 
 private:
     void cancelButtonTouchAction();
-    void groupArrived(const ui::PhotoAssetGroup& group, const std::shared_ptr<ui::ViewController>& presenter);
+    // One album, or nullptr when the library has none at all.
+    void groupArrived(const ui::PhotoAssetGroup* group, const std::shared_ptr<ui::ViewController>& presenter);
     std::weak_ptr<WTImagePickerControllerDelegate> delegate_;
     int filterType_ = 1;
     bool showsCancelButton_ = true, allowsMultipleSelection_ = false, limitsMinimum_ = false, limitsMaximum_ = false;

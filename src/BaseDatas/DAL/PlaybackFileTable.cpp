@@ -37,7 +37,10 @@ PlaybackFileTable::RecordList PlaybackFileTable::getModelListWithCourseId(const 
 }
 
 std::vector<std::string> PlaybackFileTable::getUnUploadCourseIds() {
-    return lessonIdsWhere("SELECT DISTINCT courseId FROM PlaybackFileTable WHERE size != 0 AND uploadBuffer < size");
+    // Page images (kinds 1, 2 and 9) live at their addresses already: the uploader never
+    // sends them, so their counters stay at 0 and say nothing about what is left to send.
+    return lessonIdsWhere("SELECT DISTINCT courseId FROM PlaybackFileTable WHERE size != 0 AND uploadBuffer < size "
+                          "AND type NOT IN (1, 2, 9)");
 }
 
 std::vector<std::string> PlaybackFileTable::getHadUploadedCourseIds() {

@@ -4,6 +4,7 @@
 
 #include "Base/BaseHelper/BaseHelper.h"
 #include "Base/Theme/ThemeColorHelper.h"
+#include "BaseDatas/Helper/DataConfig.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
@@ -11,6 +12,8 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Text.h"
+#include "Platform/Foundation/Url.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -31,6 +34,15 @@ constexpr const char* kTransferBecomeActive = "UIApplicationDidBecomeActiveNotif
 constexpr const char* kNoDeviceIP = "Error";
 const ui::Color kTransferGrey136 = ui::Color::rgb255(136, 136, 136);
 const ui::Color kTransferGrey51 = ui::Color::rgb255(51, 51, 51);
+
+// The service on this machine's loopback (the sandbox): the browser that can reach the
+// page is one on this machine, and the Wi-Fi interface's address may lead nowhere.
+bool serviceOnLoopback() {
+    auto url = pf::Url::parse(DataConfig::GET_BASE_URL());
+    if (!url) return false;
+    const std::string host = pf::Text::lowercase(url->host);
+    return host == "localhost" || host.rfind("127.", 0) == 0 || host == "::1" || host == "[::1]";
+}
 }  // namespace
 
 std::shared_ptr<FileTransferViewController> FileTransferViewController::initWithFolderPath(const std::string& folderPath) {
@@ -177,7 +189,7 @@ void FileTransferViewController::startServer(ui::Switch& sender) {
     if (webServer_ && webServer_->isRunning()) return;
     // The address a browser is sent to is the Wi-Fi interface's; without one there is no
     // network to serve on, whatever the watcher last said.
-    const std::string ip = RVDeviceHelper::getDeviceIP();
+    const std::string ip = serviceOnLoopback() ? std::string("127.0.0.1") : RVDeviceHelper::getDeviceIP();
     if (!NetworkHelper::sharedNetworkHelper()->isNetworkWifi() || ip.empty() || ip == kNoDeviceIP) {
         updateUI();
         labelUrl_->setText("开启失败，未连接wifi");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/ContentType.h"
 #include "Platform/Foundation/Crypto.h"
 #include "Platform/Foundation/Hex.h"
 #include "Platform/Foundation/HttpServer.h"
@@ -176,7 +177,9 @@ void transferServe(const FileTransferWebServer::Served& served, const pf::HttpSe
     const std::string name = segments.back();
     response.headers.set("Content-Disposition",
                          "attachment; filename*=UTF-8''" + pf::Text::percentEncode(name));
-    response.setBody(std::move(bytes), "application/octet-stream");
+    // Each file with its own type, so the browser offers a picture as a picture.
+    const std::string type = pf::ContentType::ofBytes(bytes);
+    response.setBody(std::move(bytes), type);
     if (request.method != "HEAD" && served.observer) served.observer(path);
 }
 

@@ -224,10 +224,26 @@ void FeedBackViewController::monitorKeyboardEvent() {
 }
 
 void FeedBackViewController::keyboardWillShow() {
-    const bool pad = isPadDevice();
-    const ui::Float shift = isContactFieldEdited_ ? (pad ? -320 : -150) : (pad ? -95 : -85);
+    // The form rises by what the keyboard covers of the box being edited, and only then: a
+    // fixed shift would move the form under the user's pointer, the next tap landing on
+    // another control than the one aimed at.
     auto v = view();
-    ui::View::animateWithDurationAnimations(0.7, [v, shift] { v->setTransform(ui::AffineTransform::makeTranslation(0, shift)); });
+    std::shared_ptr<ui::View> input;
+    if (contactTextField_ && contactTextField_->isFirstResponder()) input = contactTextField_;
+    else if (limitTextView_ && limitTextView_->textView()->isFirstResponder()) input = limitTextView_->textView();
+    ui::Float lift = 0;
+    auto window = v->window();
+    if (input && window) {
+        constexpr ui::Float kGap = 10;
+        ui::Rect box = input->convertRectToView(input->bounds(), nullptr);
+        // Where the box sits with the form at rest, on the screen.
+        const ui::Float bottom = box.maxY() - v->transform().ty + window->frame().origin.y;
+        const ui::Float keyboardTop = ui::Keyboard::shared().frame().minY();
+        lift = std::max<ui::Float>(0, bottom + kGap - keyboardTop);
+    }
+    ui::View::animateWithDurationAnimations(0.7, [v, lift] {
+        v->setTransform(lift > 0 ? ui::AffineTransform::makeTranslation(0, -lift) : ui::AffineTransform::identity());
+    });
 }
 
 void FeedBackViewController::keyboardWillHide() {

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <mutex>
 
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/PhotoAlbumLibrary.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 
 namespace ui {
@@ -21,6 +25,8 @@ ImagePickerDevice& imagePickerDevice() {
     return device;
 }
 constexpr Float kImagePickerBarHeight = 44;
+constexpr Float kImagePickerGap = 4;
+constexpr Float kImagePickerCellTarget = 110;
 }  // namespace
 
 void ImagePickerControllerDelegate::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
@@ -62,7 +68,9 @@ bool ImagePickerController::pickPicture() {
     if (answered_) return false;
     std::shared_ptr<Image> picture;
     std::function<std::shared_ptr<Image>()> shoot;
-    {
+    if (sourceType_ != SourceType::Camera && marked_ && *marked_ < libraryAssets_.size())
+        picture = libraryAssets_[*marked_]->fullScreenImage();
+    if (!picture) {
         std::lock_guard guard(gImagePickerMutex);
         picture = sourceType_ == SourceType::Camera ? imagePickerDevice().camera : imagePickerDevice().library;
         if (sourceType_ == SourceType::Camera && !picture) shoot = imagePickerDevice().cameraSource;
@@ -118,6 +126,77 @@ void ImagePickerController::viewDidLoad() {
         },
         ControlEventTouchUpInside);
     view()->addSubview(pickButton_);
+    if (sourceType_ != SourceType::Camera) loadLibrary();
+}
+
+void ImagePickerController::loadLibrary() {
+    // The system's picker runs apart from the app: it shows the album without the app's
+    // own permission to read it, as on the phone.
+    libraryGrid_ = ScrollView::create();
+    view()->addSubview(libraryGrid_);
+    std::weak_ptr<ImagePickerController> weak = sharedAs<ImagePickerController>();
+    pf::dispatchAsyncGlobal([weak] {
+        // Saved photos first, then each folder's, as the album lists them.
+        auto found = std::make_shared<std::vector<std::shared_ptr<PhotoAsset>>>();
+        for (const auto& group : PhotoLibrary::loadGroups())
+            found->insert(found->end(), group.assets.begin(), group.assets.end());
+        pf::dispatchAsyncMain([weak, found] {
+            if (auto self = weak.lock()) self->showLibrary(std::move(*found));
+        });
+    });
+}
+
+void ImagePickerController::showLibrary(std::vector<std::shared_ptr<PhotoAsset>> assets) {
+    if (answered_ || !libraryGrid_) return;
+    libraryAssets_ = std::move(assets);
+    libraryLoaded_ = true;
+    std::weak_ptr<ImagePickerController> weak = sharedAs<ImagePickerController>();
+    for (std::size_t i = 0; i < libraryAssets_.size(); ++i) {
+        auto cell = Button::create();
+        cell->setBackgroundColor(Color::white(0.2));
+        cell->setClipsToBounds(true);
+        cell->addTargetActionForControlEvents(
+            [weak, i](Control&) {
+                if (auto self = weak.lock()) self->markLibraryAsset(i);
+            },
+            ControlEventTouchUpInside);
+        std::weak_ptr<Button> weakCell = cell;
+        libraryAssets_[i]->loadThumbnail([weakCell](std::shared_ptr<Image> thumbnail) {
+            if (auto c = weakCell.lock(); c && thumbnail) c->setBackgroundImageForState(thumbnail, ControlStateNormal);
+        });
+        libraryGrid_->addSubview(cell);
+        libraryCells_.push_back(cell);
+    }
+    layoutLibrary();
+}
+
+void ImagePickerController::markLibraryAsset(std::size_t index) {
+    if (index >= libraryAssets_.size()) return;
+    marked_ = index;
+    const Color tint = barTint_.value_or(Color::whiteColor());
+    for (std::size_t i = 0; i < libraryCells_.size(); ++i) {
+        libraryCells_[i]->layer()->setBorderWidth(i == index ? 3 : 0);
+        libraryCells_[i]->layer()->setBorderColor(tint);
+    }
+}
+
+void ImagePickerController::layoutLibrary() {
+    if (!libraryGrid_) return;
+    const Rect bounds = view()->bounds();
+    const Float top = kImagePickerBarHeight, bottom = kImagePickerBarHeight + 20 + kImagePickerGap;
+    libraryGrid_->setFrame({0, top, bounds.size.width, std::max<Float>(0, bounds.size.height - top - bottom)});
+    const int columns = std::max(3, static_cast<int>(bounds.size.width / kImagePickerCellTarget));
+    const Float side = std::max<Float>(
+        1, (bounds.size.width - kImagePickerGap * static_cast<Float>(columns + 1)) / static_cast<Float>(columns));
+    for (std::size_t i = 0; i < libraryCells_.size(); ++i) {
+        const auto column = static_cast<Float>(i % static_cast<std::size_t>(columns));
+        const auto row = static_cast<Float>(i / static_cast<std::size_t>(columns));
+        libraryCells_[i]->setFrame({kImagePickerGap + column * (side + kImagePickerGap),
+                                    kImagePickerGap + row * (side + kImagePickerGap), side, side});
+    }
+    const std::size_t rows = (libraryCells_.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+    libraryGrid_->setContentSize(
+        {bounds.size.width, kImagePickerGap + static_cast<Float>(rows) * (side + kImagePickerGap)});
 }
 
 void ImagePickerController::viewDidLayoutSubviews() {
@@ -126,6 +205,7 @@ void ImagePickerController::viewDidLayoutSubviews() {
     if (pickButton_)
         pickButton_->setFrame({bounds.size.width / 2 - 40, bounds.size.height - kImagePickerBarHeight - 20, 80,
                                kImagePickerBarHeight});
+    layoutLibrary();
 }
 
 }  // namespace ui

@@ -2,9 +2,10 @@
 // The system image picker: a full-screen controller over the camera or the photo library
 // that hands the picked picture (or the cancel) to its delegate, which dismisses it.
 //
-// Headless there is no person to aim a camera or browse an album, so the device answers
-// from pictures set here: the library gives its settable picture, and the camera is
-// unavailable until one is set for it. pickPicture() and cancel() are what a person's
+// Over the library it shows the photo album's pictures (the album the other pickers show)
+// as a grid: a tap marks one, and "选取" hands it on. With none marked the library gives
+// its settable picture (headless, where nobody browses), and the camera is unavailable
+// until a picture or source is set for it. pickPicture() and cancel() are what a person's
 // taps on the picker do.
 
 #include <functional>
@@ -21,6 +22,8 @@ namespace ui {
 class Button;
 class Image;
 class ImagePickerController;
+class PhotoAsset;
+class ScrollView;
 
 // The picked media: its type ("public.image"), the full-size picture and, when the picker
 // allows editing, the square the person kept (headless: the centred square).
@@ -67,9 +70,18 @@ public:
     static void resetDevice();
     static bool isSourceTypeAvailable(SourceType type);
 
-    // The person picks the source's picture: the delegate hears it once. False (and no
-    // call) when the source has no picture or a result was already given.
+    // The person picks the source's picture (the marked library photo first): the delegate
+    // hears it once. False (and no call) when the source has no picture or a result was
+    // already given.
     bool pickPicture();
+    // The album's photos the library grid shows (read once the picker's view loads, when
+    // the album may be read), and the one a tap marked.
+    const std::vector<std::shared_ptr<PhotoAsset>>& libraryAssets() const { return libraryAssets_; }
+    bool hasLoadedLibrary() const { return libraryLoaded_; }
+    std::optional<std::size_t> markedAsset() const { return marked_; }
+    void markLibraryAsset(std::size_t index);
+    const std::shared_ptr<ScrollView>& libraryGrid() const { return libraryGrid_; }
+    const std::vector<std::shared_ptr<Button>>& libraryCells() const { return libraryCells_; }
     // The person taps "取消"; once.
     void cancel();
     bool hasAnswered() const { return answered_; }
@@ -91,6 +103,15 @@ private:
     bool answered_ = false;
     bool allowsEditing_ = false;
     std::shared_ptr<Button> cancelButton_, pickButton_;
+
+    void loadLibrary();
+    void showLibrary(std::vector<std::shared_ptr<PhotoAsset>> assets);
+    void layoutLibrary();
+    std::vector<std::shared_ptr<PhotoAsset>> libraryAssets_;
+    bool libraryLoaded_ = false;
+    std::optional<std::size_t> marked_;
+    std::shared_ptr<ScrollView> libraryGrid_;
+    std::vector<std::shared_ptr<Button>> libraryCells_;
 };
 
 }  // namespace ui

@@ -137,9 +137,13 @@ void CourseWareView::changePageIdLocalCoursewareUrl(std::int32_t pageId, const s
     auto& page = pages_.listOfKind(where->kind)[std::size_t(where->index)];
     std::cout << "下完一张课件，将其在线url改为本地url ===" << std::endl;
     std::cout << "== 在线url:" << page->url() << "  ===" << std::endl;
+    const bool changed = page->url() != path;
     page->setUrl(path);
     page->setIsLocal(true);
     std::cout << "== 本地url:" << path << "  ===" << std::endl;
+    // The page on screen shows its picture from here: a page shown before its file was in
+    // place (an offline replay's pages have no other address) stayed empty otherwise.
+    if (changed && page == currentPage()) showPageCell();
 }
 
 void CourseWareView::handleDelegateRecieveImageFromStudentWithImageUrlAndAccount(const std::string& url,

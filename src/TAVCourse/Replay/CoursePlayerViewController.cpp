@@ -208,7 +208,15 @@ void CoursePlayerViewController::getOnlinePlaybackFiles() {
 
 void CoursePlayerViewController::showOfflineCourseWares() {
     files()->clearPlaybackFilesCache();
-    applyPageLists(CoursewareModels::createWithPlaybackFileModelList(files()->offlineCourseWares(courseId_)));
+    const auto pages = files()->offlineCourseWares(courseId_);
+    applyPageLists(CoursewareModels::createWithPlaybackFileModelList(pages));
+    // The board takes web addresses only from a page list; a downloaded lesson's pages are
+    // files of its own folder, each placed on its page here, or the page shown first stays
+    // empty until a page turn or a seek fetches it.
+    for (const auto& page : pages)
+        if (page && page->url())
+            courseWareView_->changePageIdLocalCoursewareUrl(static_cast<std::int32_t>(page->pageId()),
+                                                            CoursePlayerFiles::localPath(courseId_, page->fileName().value_or("")));
     downloadDoodleDatas();
     if (auto video = files()->courseVideo(courseId_)) {
         labelTitle_->setText(video->title().value_or(""));

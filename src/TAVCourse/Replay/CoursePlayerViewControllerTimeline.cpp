@@ -235,13 +235,11 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
     playbackManager_->asyncGetImDataWithSeekTsCompleteBlock(ms, [weak](const std::shared_ptr<CourseChat>& chat) {
         auto self = weak.lock();
         if (!self || self->closed_) return;
-        // Reads asked before the seek answer before this one and may have floated a line of
-        // another moment: the moment's own line replaces it, and none clears it.
-        if (!chat) {
-            if (self->chatView_) self->chatView_->cleanCache();
-            return;
-        }
-        self->receiveChatList({chat});
+        // Reads the clock asked before the seek answer before this one and may have floated
+        // lines of another moment (past it, or the moment's own line a second time): the
+        // floating chat starts again from the moment's own line alone.
+        if (self->chatView_) self->chatView_->cleanCache();
+        if (chat) self->receiveChatList({chat});
     });
     // The chat list as it stood at the new time: a seek back drops the later lines, one
     // forward has the lines it skipped. The chat reads answer in the order they were asked,

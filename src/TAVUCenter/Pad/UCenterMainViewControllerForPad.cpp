@@ -11,6 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Screen.h"
 #include "PublicUIClass/Shapes/RealLineView.h"
+#include "TAVUCenter/Settings/ClearCacheViewController.h"
 
 namespace kvr {
 
@@ -79,6 +80,11 @@ void UCenterMainViewControllerForPad::viewDidLoad() {
                        [weak](const pf::Notification&) {
                            if (auto self = weak.lock()) self->refreshPersonInfo();
                        });
+    // The side menu shows the upload manager on this notice; what the teacher asked for is
+    // its list, not a page left pushed on its stack earlier.
+    center.addObserver(this, ClearCacheViewController::kManagerCacheNotification, [weak](const pf::Notification&) {
+        if (auto self = weak.lock()) self->showStackRoot(screenKeyForTitle("上传管理"));
+    });
     requestUserDetailInfo();
 }
 
@@ -117,9 +123,20 @@ void UCenterMainViewControllerForPad::showStack(const std::string& key) {
     setViewControllers({myInformationMainVC_, it->second});
 }
 
+void UCenterMainViewControllerForPad::showStackRoot(const std::string& key) {
+    auto it = dictionary_.find(key);
+    if (key.empty() || it == dictionary_.end() || !it->second) return;
+    if (it->second->viewControllers().size() > 1) it->second->popToRootViewControllerAnimated(false);
+}
+
 void UCenterMainViewControllerForPad::tableViewDidSelectRowAtIndexPathData(ui::TableView&, const ui::IndexPath&,
                                                                          const std::string& title) {
-    showStack(screenKeyForTitle(title));
+    const std::string key = screenKeyForTitle(title);
+    auto it = dictionary_.find(key);
+    // The entry already shown, chosen again: back to its first screen.
+    if (it != dictionary_.end() && viewControllers().size() == 2 && viewControllers()[1] == it->second)
+        showStackRoot(key);
+    showStack(key);
 }
 
 void UCenterMainViewControllerForPad::tableViewDidSelectHeaderViewData(ui::TableView&, PersonalHeaderView&) {

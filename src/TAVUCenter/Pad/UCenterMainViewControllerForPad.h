@@ -1,6 +1,8 @@
 #pragma once
 // The tablet user centre: the side menu on the left and, on the right, the cached stack of
-// the chosen entry, so each entry's stack stays where the user left it.
+// the chosen entry, so each entry's stack stays where the user left it while the user
+// switches between entries. Choosing the entry already shown goes back to its first screen,
+// and the clear-cache page's way to the upload manager shows the manager's list.
 
 #include <map>
 #include <memory>
@@ -43,6 +45,7 @@ protected:
 
 private:
     void showStack(const std::string& key);
+    void showStackRoot(const std::string& key);
 
     std::shared_ptr<MyInformationMainViewController> myInformationMainVC_;
     std::map<std::string, std::shared_ptr<BaseNavigationController>> dictionary_;

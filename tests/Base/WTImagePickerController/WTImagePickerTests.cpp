@@ -14,7 +14,9 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/PhotoAlbumLibrary.h"
 #include "Platform/UI/Render.h"
@@ -210,6 +212,20 @@ TEST_F(WTImagePickerTest, AnEmptyFirstAlbumOpensTheAlbumList) {
     auto g = grid(picker);
     ASSERT_TRUE(g);
     g->cancelButtonTouchAction();
+    EXPECT_EQ(page->cancels, 1);
+}
+
+TEST_F(WTImagePickerTest, ALibraryWithoutAnyAlbumStillOpensThePickerToCancel) {
+    // No album folder at all: the end of the albums is all the library tells.
+    ui::PhotoAlbum::setFolder((std::filesystem::path(album) / "none").string());
+    auto picker = openAsTheBridgeDoes();
+    ASSERT_TRUE(picker->container());
+    EXPECT_EQ(host->presentedViewController(), picker->container());
+    EXPECT_EQ(picker->container()->topViewController(), picker);
+    EXPECT_TRUE(picker->assetsGroups().empty());
+    auto cancel = picker->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(cancel && cancel->customView());
+    pf::testing::tap(cancel->customView());
     EXPECT_EQ(page->cancels, 1);
 }
 

@@ -35,6 +35,7 @@
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Render.h"
@@ -189,6 +190,35 @@ TEST_F(FileTransferPageTest, TheSwitchServesOnWifiOnlyAndShowsAnAddressToCopy) {
     EXPECT_NE(page->labelUrl()->text(), address);
 }
 
+TEST_F(FileTransferPageTest, WithTheServiceOnThisMachinesLoopbackThePageGivesTheLoopbackAddress) {
+    // The Wi-Fi interface has an address no browser of the network reaches; the service is
+    // this machine's own, so the browser that can open the page is on this machine.
+    pf::Device::setWifiIPv4Address("192.0.2.2");
+    struct RestoreConfig {
+        std::string text = pf::Config::shared().text();
+        ~RestoreConfig() { pf::Config::shared().loadText(text); }
+    } restore;
+    for (const char* base : {"http://127.0.0.1:40123/", "http://localhost:40123"}) {
+        SCOPED_TRACE(base);
+        ASSERT_TRUE(pf::Config::shared().mergeText(std::string(R"({"server":{"test":{"appBaseUrl":")") + base +
+                                                   R"(","classAppBaseUrl":")" + base + R"("}}})"));
+        show();
+        flip();
+        ASSERT_TRUE(page->isServing()) << page->labelUrl()->text();
+        const std::string address = page->labelUrl()->text();
+        EXPECT_EQ(address.rfind("http://127.0.0.1:" + std::to_string(port()) + "/", 0), 0u) << address;
+        EXPECT_EQ(transferRawStatus(port(), "GET", "/" + key()), 200);
+        page->stopServer();
+        window->setHidden(true);
+    }
+    // A service elsewhere: the Wi-Fi address, as before.
+    ASSERT_TRUE(pf::Config::shared().mergeText(
+        R"({"server":{"test":{"appBaseUrl":"https://app.kivora.example/","classAppBaseUrl":"https://app.kivora.example/"}}})"));
+    show();
+    flip();
+    EXPECT_EQ(page->labelUrl()->text().rfind("http://192.0.2.2:", 0), 0u) << page->labelUrl()->text();
+}
+
 TEST_F(FileTransferPageTest, NothingIsServedWithoutAWifiAddress) {
     // The watcher still says Wi-Fi, but the device has no address a browser could use.
     pf::Device::setWifiIPv4Address("");
@@ -262,6 +292,17 @@ TEST_F(FileTransferPageTest, OnlyTheReplayFolderIsServedAndOnlyForReading) {
     auto file = client->sendSync(pf::HttpRequest::get("http://127.0.0.1:" + std::to_string(p) + k + "CR1001/voice.aac"));
     ASSERT_EQ(file.statusCode, 200);
     EXPECT_EQ(file.body, patternedBytes(300000, 3));
+    // Each file goes with its own type.
+    auto picture = ui::Image::imageWithBitmap(ui::Bitmap{8, 8, std::vector<std::uint32_t>(64, 0xff3366ccu)}, 1);
+    const auto png = picture->pngData();
+    std::ofstream(folder + "/CR1001/3.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                                   static_cast<std::streamsize>(png.size()));
+    for (const auto& [name, type] : std::vector<std::pair<std::string, std::string>>{
+             {"3.png", "image/png"}, {"doodle_index", "text/plain"}, {"voice.aac", "application/octet-stream"}}) {
+        auto got = client->sendSync(pf::HttpRequest::get("http://127.0.0.1:" + std::to_string(p) + k + "CR1001/" + name));
+        ASSERT_EQ(got.statusCode, 200) << name;
+        EXPECT_EQ(got.header("Content-Type"), type) << name;
+    }
 
     struct Case {
         const char* method;

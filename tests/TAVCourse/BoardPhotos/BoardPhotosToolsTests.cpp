@@ -4,6 +4,9 @@
 #include "Base/Overlays/SystemAlertView.h"
 #include "BoardPhotosFixture.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ImagePickerController.h"
+#include "Platform/UI/PhotoAlbum.h"
+#include "Platform/UI/PhotoAlbumLibrary.h"
 #include "TAVCourse/Board/CourseTool.h"
 
 namespace boardphotostest {
@@ -187,6 +190,29 @@ TEST_F(BoardPhotosTools, ATeachersPhotoBecomesAPhotoPage) {
     pf::testing::runFor(1);
     EXPECT_FALSE(board->courseWareMiniViewIsShow());
     EXPECT_FALSE(screen->toolView()->pickerButton()->isSelected());
+}
+
+TEST_F(BoardPhotosTools, APhotoChosenFromTheAlbumBecomesAPhotoPage) {
+    // No settable picture: the photo comes from the album the picker shows, as in the window.
+    ui::ImagePickerController::setLibraryPicture(nullptr);
+    const std::string album = pf::testing::freshDirectory("BoardPhotosAlbum");
+    ASSERT_TRUE(ui::writeSamplePhotoAlbum(album, 6, 1, pf::Date::now()));
+    ui::PhotoAlbum::setFolder(album);
+    auto& side = enter("teacher01", true);
+    auto screen = pad(side);
+    auto board = screen->courseWareView();
+    screen->clickWithToolTypeAndIsSelected(8, false);
+    auto picker = shownPicker(side);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return picker->hasLoadedLibrary(); }));
+    ASSERT_EQ(picker->libraryCells().size(), 6u);
+    const std::size_t before = board->pages().cameraArray().size();
+    pf::testing::tap(picker->libraryCells()[3]);
+    pf::testing::tap(picker->pickButton());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return board->pages().cameraArray().size() == before + 1; }));
+    EXPECT_EQ(board->pageType(), 3);
+    EXPECT_EQ(server_->requestsTo("course/sync").size(), 1u);
+    ui::PhotoAlbum::setFolder("");
 }
 
 TEST_F(BoardPhotosTools, APhotoPageIdBeyondTheBoardsRangeIsAFailedRegistration) {

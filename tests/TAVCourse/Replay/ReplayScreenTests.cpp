@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Base/Screens/SupportedInterfaceOrientations.h"
@@ -147,6 +148,19 @@ TEST_F(Replay, ASeekShowsTheBoardAsItWasAtThatMoment) {
     screen->playbackDataByIntervalWithTimeStamp(4200);
     settle();
     EXPECT_EQ(replayChatList(screen), (ReplayLines{"第一句", "第二句"}));
+    // Nor do such a read's lines float beside the moment's own: back to 00:02 after a read
+    // up to 5.9 s, and forwards to 3.6 s after a read of the second line, the floating chat
+    // holds the moment's one line, once.
+    for (auto [before, read, seek, line] : {std::tuple{100ull, 5900ll, 2000ull, "第一句"},
+                                            std::tuple{1600ull, 3800ll, 3600ull, "第二句"}}) {
+        screen->dragSliderWithTimeStamp(before);
+        settle();
+        screen->playbackDataByIntervalWithTimeStamp(read);
+        screen->dragSliderWithTimeStamp(seek);
+        settle();
+        EXPECT_EQ(replayFloatingLine(screen), line) << seek;
+        EXPECT_EQ(screen->chatView()->currentArr().size(), 1u) << seek;
+    }
     // Nor does such a read's line float over a moment that shows none (the end's rewind).
     screen->playbackDataByIntervalWithTimeStamp(5900);
     screen->dragSliderWithTimeStamp(100);

@@ -1,0 +1,118 @@
+// The system picker over the photo library: it shows the album's photos, a tap marks one
+// and "选取" hands that one on; the settable picture stays for the headless runs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Platform/Foundation/Date.h"
+#include "Platform/Testing/Testing.h"
+#include "Platform/Testing/TestingSupport.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImagePickerController.h"
+#include "Platform/UI/PhotoAlbum.h"
+#include "Platform/UI/PhotoAlbumLibrary.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Window.h"
+
+namespace {
+
+class PickerHost : public ui::ImagePickerControllerDelegate {
+public:
+    std::vector<ui::ImagePickerMediaInfo> picked;
+    int cancels = 0;
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
+                                                            const ui::ImagePickerMediaInfo& info) override {
+        picked.push_back(info);
+        picker.dismissViewControllerAnimatedCompletion(false);
+    }
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override {
+        ++cancels;
+        picker.dismissViewControllerAnimatedCompletion(false);
+    }
+};
+
+class ImagePickerLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Screen::mainScreen().configureAsPad();
+        album_ = pf::testing::freshDirectory("ImagePickerLibrary");
+        ui::PhotoAlbum::setFolder(album_);
+        ui::PhotoLibrary::clearThumbnailCache();
+        window_ = ui::Window::create();
+        window_->makeKeyAndVisible();
+        root_ = ui::ViewController::create();
+        window_->setRootViewController(root_);
+        host_ = std::make_shared<PickerHost>();
+    }
+    void TearDown() override {
+        window_->setHidden(true);
+        ui::PhotoAlbum::setFolder("");
+        ui::ImagePickerController::resetDevice();
+        ui::Screen::mainScreen().configureAsPhone();
+    }
+    std::shared_ptr<ui::ImagePickerController> present() {
+        auto picker = ui::ImagePickerController::create();
+        picker->setSourceType(ui::ImagePickerController::SourceType::PhotoLibrary);
+        picker->setDelegate(host_);
+        root_->presentViewControllerAnimatedCompletion(picker, false);
+        EXPECT_TRUE(pf::testing::runUntil([&] { return picker->hasLoadedLibrary(); }, 20));
+        window_->layoutIfNeeded();
+        return picker;
+    }
+
+    pf::testing::VirtualClockScope clock_;
+    std::string album_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::ViewController> root_;
+    std::shared_ptr<PickerHost> host_;
+};
+
+TEST_F(ImagePickerLibrary, TheAlbumsPhotosShowAndTheMarkedOneIsHandedOn) {
+    ASSERT_TRUE(ui::writeSamplePhotoAlbum(album_, 30, 3, pf::Date::now()));
+    auto picker = present();
+    ASSERT_EQ(picker->libraryAssets().size(), 30u);
+    ASSERT_EQ(picker->libraryCells().size(), 30u);
+    // The grid lies between the bar and "选取", its cells inside it and apart.
+    const ui::Rect grid = picker->libraryGrid()->frame();
+    EXPECT_GT(grid.size.height, 300);
+    EXPECT_LE(grid.maxY(), picker->pickButton()->frame().minY());
+    EXPECT_LT(picker->libraryCells()[0]->frame().maxX(), picker->libraryCells()[1]->frame().minX());
+    pf::testing::runFor(1);
+    ui::render(window_, pf::testing::outputDirectory() + "/image-picker-library.png");
+
+    // Nothing marked and no settable picture: "选取" gives nothing.
+    pf::testing::tap(picker->pickButton());
+    EXPECT_TRUE(host_->picked.empty());
+    pf::testing::tap(picker->libraryCells()[4]);
+    EXPECT_EQ(picker->markedAsset(), std::optional<std::size_t>(4));
+    pf::testing::tap(picker->libraryCells()[2]);
+    EXPECT_EQ(picker->markedAsset(), std::optional<std::size_t>(2));
+    pf::testing::tap(picker->pickButton());
+    ASSERT_EQ(host_->picked.size(), 1u);
+    const auto expected = picker->libraryAssets()[2]->fullScreenImage();
+    ASSERT_TRUE(host_->picked[0].originalImage && expected);
+    EXPECT_EQ(host_->picked[0].originalImage->pixelWidth(), expected->pixelWidth());
+    EXPECT_EQ(host_->picked[0].originalImage->pixelHeight(), expected->pixelHeight());
+    EXPECT_EQ(host_->picked[0].mediaType, ui::ImagePickerController::kMediaTypeImage);
+    EXPECT_FALSE(picker->pickPicture()) << "one answer";
+}
+
+TEST_F(ImagePickerLibrary, AnEmptyAlbumLeavesTheSettablePictureAndTheCancel) {
+    auto picture = ui::Image::imageWithBitmap(ui::Bitmap{6, 4, std::vector<std::uint32_t>(24, 0xff00ff00u)}, 1);
+    ui::ImagePickerController::setLibraryPicture(picture);
+    auto picker = present();
+    EXPECT_TRUE(picker->libraryAssets().empty());
+    EXPECT_TRUE(picker->pickPicture());
+    ASSERT_EQ(host_->picked.size(), 1u);
+    EXPECT_EQ(host_->picked[0].originalImage, picture);
+
+    auto second = present();
+    pf::testing::tap(second->cancelButton());
+    EXPECT_EQ(host_->cancels, 1);
+}
+
+}  // namespace
