@@ -93,6 +93,11 @@ std::optional<std::uint64_t> playbackBodyEnd(std::uint64_t offset, std::uint64_t
     return offset + size;
 }
 
+// The size of a plain file; 0 for anything else (missing, a folder).
+std::uint64_t playbackPlainFileSize(const std::string& path) {
+    return PlaybackRecordFormat::isPlainFile(path) ? pf::FileManager::fileSizeAtPath(path) : 0;
+}
+
 }  // namespace
 
 namespace {
@@ -119,9 +124,23 @@ void PlaybackManager::trimDoodleRecording() const {
     if (whole != size) PlaybackRecordFormat::cutPlainFile(index, whole);
     auto file = PlaybackRecordFormat::readFile(index, PlaybackRecordFormat::kMaxIndexFileBytes);
     if (!file) return;
+    auto records = PlaybackRecordFormat::decodeDoodleIndex(*file);
+    // A body file cut under its index (a power loss, a damaged disk): the records from the
+    // first whose body is not all there go, or the bodies appended next, where the cut
+    // ends, would be read as theirs too.
+    std::map<std::uint64_t, std::uint64_t> sizes;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto [size, fresh] = sizes.try_emplace(records[i].pageId, 0);
+        if (fresh) size->second = playbackPlainFileSize(getDoodleBodyPathWithPageId(records[i].pageId));
+        auto end = playbackBodyEnd(records[i].offset, records[i].size);
+        if (end && *end <= size->second) continue;
+        PlaybackRecordFormat::cutPlainFile(index, i * PlaybackRecordFormat::kDoodleIndexRecordBytes);
+        records.resize(i);
+        break;
+    }
     // Per page, where its last indexed body ends; bytes past it belong to no record.
     std::map<std::uint64_t, std::optional<std::uint64_t>> ends;
-    for (const auto& r : PlaybackRecordFormat::decodeDoodleIndex(*file)) {
+    for (const auto& r : records) {
         auto end = playbackBodyEnd(r.offset, r.size);
         auto [slot, fresh] = ends.try_emplace(r.pageId, end);
         if (!fresh && slot->second) slot->second = end ? std::optional(std::max(*slot->second, *end)) : std::nullopt;
@@ -152,12 +171,19 @@ void PlaybackManager::trimIMRecording() const {
     if (whole != size) PlaybackRecordFormat::cutPlainFile(index, whole);
     auto file = PlaybackRecordFormat::readFile(index, PlaybackRecordFormat::kMaxIndexFileBytes);
     if (!file) return;
-    std::optional<std::uint64_t> last = 0;
-    for (const auto& r : PlaybackRecordFormat::decodeIMIndex(*file)) {
-        auto end = playbackBodyEnd(r.offset, r.size);
-        last = (last && end) ? std::optional(std::max(*last, *end)) : std::nullopt;
+    // As for the board: the records from the first whose body is not all there go.
+    const std::uint64_t bodySize = playbackPlainFileSize(imbodyFilePath());
+    std::uint64_t last = 0;
+    const auto records = PlaybackRecordFormat::decodeIMIndex(*file);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto end = playbackBodyEnd(records[i].offset, records[i].size);
+        if (!end || *end > bodySize) {
+            PlaybackRecordFormat::cutPlainFile(index, i * PlaybackRecordFormat::kIMIndexRecordBytes);
+            break;
+        }
+        last = std::max(last, *end);
     }
-    if (last) PlaybackRecordFormat::cutPlainFile(imbodyFilePath(), *last);
+    PlaybackRecordFormat::cutPlainFile(imbodyFilePath(), last);
 }
 
 void PlaybackManager::tellWriteFailure() {
