@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/SecureStore.h"
@@ -148,6 +151,43 @@ TEST_F(StoreFaults, OpeningRemovesOnlyItsOwnStaleTemporaryFiles) {
         EXPECT_TRUE(FileManager::fileExistsAtPath(folder + "/notes.txt")) << folder;
     }
     EXPECT_TRUE(FileManager::isDirectoryAtPath(dir_ + "/Keychain/.kvr-tmp-Dir123"));
+}
+
+// Two processes of one home share the folders: a store that opens leaves the temporary
+// file of a write under way, whoever makes it.
+TEST_F(StoreFaults, OpeningLeavesTheTemporaryFileOfAWriteUnderWay) {
+    const std::string live = dir_ + "/Preferences/.kvr-tmp-Live01";
+    ASSERT_TRUE(storefaults::writeAll(live, "half written"));
+    ASSERT_TRUE(storefaults::writeAll(dir_ + "/Preferences/.kvr-tmp-Dead01", "left by a kill"));
+    {
+        int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        UserDefaults d(prefs_);
+        EXPECT_TRUE(FileManager::fileExistsAtPath(live));
+        EXPECT_FALSE(FileManager::fileExistsAtPath(dir_ + "/Preferences/.kvr-tmp-Dead01"));
+        ::close(fd);
+    }
+    UserDefaults d(prefs_);
+    EXPECT_FALSE(FileManager::fileExistsAtPath(live));
+
+    // Another process writes its settings beside ours while ours open again and again:
+    // none of its writes is spoilt.
+    const std::string other = dir_ + "/Preferences/other.json";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int n = 0; n < 200; ++n)
+            if (!FileManager::writeAtomically(other, std::vector<std::uint8_t>(4000, std::uint8_t('a' + n % 26))))
+                ::_exit(1);
+        ::_exit(0);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int n = 0; n < 200000 && (done = ::waitpid(child, &status, WNOHANG)) == 0; ++n)
+        FileManager::removeStaleTemporaryFiles(dir_ + "/Preferences");
+    const int code = done == child ? (WIFEXITED(status) ? WEXITSTATUS(status) : 128) : storefaults::waitForChild(child, 30);
+    EXPECT_EQ(code, 0) << "a write of the other process failed";
 }
 
 TEST_F(StoreFaults, DamagedSettingsStartEmpty) {
