@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 
@@ -87,6 +88,14 @@ void PlaybackManager::startRecordWithSysStartTimeSysCurTime(const std::optional<
 
 namespace {
 
+// A lesson entered again makes a new recorder while the last one's queues may still
+// write: each record (its body's offset, the body and its index record) and each trim
+// is whole under this lock, so neither cuts or misplaces a record of the other.
+std::mutex& playbackRecordFilesMutex() {
+    static std::mutex m;
+    return m;
+}
+
 // The end of a record's body, or none when it cannot be one (a sum that wraps).
 std::optional<std::uint64_t> playbackBodyEnd(std::uint64_t offset, std::uint64_t size) {
     if (size > UINT64_MAX - offset) return std::nullopt;
@@ -112,6 +121,7 @@ void playbackDropLink(const std::string& path) {
 }  // namespace
 
 void PlaybackManager::trimDoodleRecording() const {
+    std::lock_guard<std::mutex> files(playbackRecordFilesMutex());
     const std::string index = doodelIndexFilePath();
     playbackDropLink(index);
     const std::string prefix = kPlaybackDoodleBodyPrefix;
@@ -162,6 +172,7 @@ void PlaybackManager::trimDoodleRecording() const {
 }
 
 void PlaybackManager::trimIMRecording() const {
+    std::lock_guard<std::mutex> files(playbackRecordFilesMutex());
     const std::string index = imIndexFilePath();
     playbackDropLink(index);
     playbackDropLink(imbodyFilePath());
@@ -219,14 +230,18 @@ void PlaybackManager::recordDoodleWithDoodleDicPageIdCmdType(const nlohmann::jso
         const auto page = static_cast<std::uint64_t>(pageId);
         PlaybackDoodleIndexRecord record;
         record.ts = self->getStartTimeOffsetTs();
-        record.offset = getFileDataSizeWithPath(self->getDoodleBodyPathWithPageId(page));
         record.size = body->size();
         record.pageId = static_cast<std::uint16_t>(page % 65536);
         record.cmdType = static_cast<std::uint16_t>(static_cast<std::uint64_t>(kind) % 65536);
-        // A body without its index record is never read; the next start trims it.
-        if (!self->writeDoodleBodyDataPageId(*body, page) ||
-            !self->writeDoodleIndexData(PlaybackRecordFormat::encodeDoodleIndex(record)))
-            self->tellWriteFailure();
+        bool written = false;
+        {
+            std::lock_guard<std::mutex> files(playbackRecordFilesMutex());
+            record.offset = getFileDataSizeWithPath(self->getDoodleBodyPathWithPageId(page));
+            // A body without its index record is never read; the next start trims it.
+            written = self->writeDoodleBodyDataPageId(*body, page) &&
+                      self->writeDoodleIndexData(PlaybackRecordFormat::encodeDoodleIndex(record));
+        }
+        if (!written) self->tellWriteFailure();
     });
 }
 
@@ -244,10 +259,14 @@ void PlaybackManager::recordIMWithMessageDic(const nlohmann::json& chat) {
         if (!body || body->empty()) return;
         PlaybackIMIndexRecord record;
         record.ts = self->getStartTimeOffsetTs();
-        record.offset = getFileDataSizeWithPath(self->imbodyFilePath());
         record.size = body->size();
-        if (!self->writeIMBodyData(*body) || !self->writeIMIndexData(PlaybackRecordFormat::encodeIMIndex(record)))
-            self->tellWriteFailure();
+        bool written = false;
+        {
+            std::lock_guard<std::mutex> files(playbackRecordFilesMutex());
+            record.offset = getFileDataSizeWithPath(self->imbodyFilePath());
+            written = self->writeIMBodyData(*body) && self->writeIMIndexData(PlaybackRecordFormat::encodeIMIndex(record));
+        }
+        if (!written) self->tellWriteFailure();
     });
 }
 

@@ -141,6 +141,29 @@ TEST_F(RecordingFaults, IndexRecordsPastACutBodyAreDropped) {
     EXPECT_EQ(chatsUntil(reader, 1u << 30), (std::vector<std::string>{"aaa1", "bbb1", "bbb2"}));
 }
 
+// The lesson entered again while the last entry's recorder still writes: the new one's
+// trim never cuts a body whose index record is still to come.
+TEST_F(RecordingFaults, ReenteringWhileTheLastRecorderStillWritesLosesNoRecord) {
+    { started("CR1006"); }
+    std::size_t total = 0;
+    for (int round = 0; round < 20; ++round) {
+        auto last = entered("CR1006");
+        for (int n = 0; n < 40; ++n) {
+            last->recordDoodleWithDoodleDicPageIdCmdType(playbackPageEnvelope("data_name_select", n % 3 + 1), n % 3 + 1,
+                                                         kTurn);
+            last->recordIMWithMessageDic(playbackChatLine("line"));
+        }
+        auto again = entered("CR1006");
+        flush(last);
+        flush(again);
+        total += 40;
+    }
+    EXPECT_TRUE(indexesWithinBodies("CR1006"));
+    EXPECT_EQ(playedTurns("CR1006").size(), total);
+    auto reader = kvr::PlaybackManager::initWithCourseId("CR1006");
+    EXPECT_EQ(chatsUntil(reader, 1u << 30).size(), total);
+}
+
 // Each of the four files damaged between two sessions: what the second records plays, and
 // a link's target outside the lesson is never written.
 TEST_F(RecordingFaults, ADamagedFileSpoilsNothingRecordedAfterIt) {
