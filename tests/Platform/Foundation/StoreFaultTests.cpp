@@ -256,6 +256,38 @@ TEST_F(StoreFaults, DamagedOrForeignSecureStoreFilesGiveOutNoItem) {
     }
 }
 
+// A key or items file that is a fifo, a folder or far too large gives out no item, never
+// blocks, and the next write starts a new set.
+TEST_F(StoreFaults, ASecureStoreFileOfTheWrongKindNeverBlocksAndIsReplaced) {
+    for (const char* which : {"key", "items"}) {
+        for (const char* kind : {"fifo", "folder", "huge"}) {
+            const std::string label = std::string(which) + "/" + kind;
+            FileManager::removeItemAtPath(dir_ + "/Keychain");
+            {
+                SecureStore s(items_, key_);
+                ASSERT_TRUE(s.setStringItem("svc", "token", "secret-token")) << label;
+            }
+            const std::string& file = std::string(which) == "key" ? key_ : items_;
+            ASSERT_TRUE(FileManager::removeItemAtPath(file)) << label;
+            if (std::string(kind) == "fifo") {
+                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << label;
+            } else if (std::string(kind) == "folder") {
+                ASSERT_TRUE(FileManager::createDirectoryAtPath(file + "/inside", true)) << label;
+            } else {
+                ASSERT_TRUE(storefaults::writeAll(file, "")) << label;
+                ASSERT_EQ(::truncate(file.c_str(), off_t(65) << 20), 0) << label;
+            }
+            int code = storefaults::runInChild([&] {
+                SecureStore s(items_, key_);
+                if (s.stringItem("svc", "token") || s.isReadable()) return 1;
+                if (!s.setStringItem("svc", "token", "new-token")) return 2;
+                return SecureStore(items_, key_).stringItem("svc", "token").value_or("") == "new-token" ? 0 : 3;
+            }, 20);
+            EXPECT_EQ(code, 0) << label;
+        }
+    }
+}
+
 TEST_F(StoreFaults, SecureStoreFilesAreOwnerOnlyOnceSeen) {
     {
         SecureStore s(items_, key_);
