@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/SecureStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/Testing.h"
@@ -20,6 +21,7 @@ namespace {
 using pf::FileManager;
 using pf::SecureStore;
 using pf::UserDefaults;
+using nlohmann::json;
 using storefaults::Damage;
 
 std::string fileText(const std::string& path) { return storefaults::readAll(path); }
@@ -216,6 +218,35 @@ TEST_F(StoreFaults, TextThatIsNotUtf8IsKeptWithItsBytesReplaced) {
     UserDefaults again(prefs_);
     EXPECT_EQ(again.stringForKey("name"), "Li \xEF\xBF\xBD\xEF\xBF\xBD Wei");
     EXPECT_EQ(again.stringForKey("key \xEF\xBF\xBD"), "v");
+}
+
+// Whatever one setting holds (keys that become one once their bytes are replaced, text
+// that is not UTF-8 deep inside, a value nested past what a file may nest), the others
+// are read back after a restart.
+TEST_F(StoreFaults, NoSettingSpoilsTheFileForTheOthers) {
+    json deep = "leaf";
+    for (int n = 0; n < pf::Json::kMaxDepth + 10; ++n) deep = json::array({deep});
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, json>>>> cases = {
+        {"keys alike once replaced", {{"k\xff", "one"}, {"k\xfe", "two"}}},
+        {"nested invalid bytes", {{"nested", json{{"a\xc3", json::array({"b\xff", json{{"c", "\xfe"}}})}}}}},
+        {"too deep", {{"deep", deep}}},
+    };
+    for (const auto& [name, values] : cases) {
+        FileManager::removeItemAtPath(prefs_);
+        {
+            UserDefaults d(prefs_);
+            d.setStringForKey("kept", "other");
+            for (const auto& [key, value] : values) EXPECT_NO_THROW(d.setObjectForKey(value, key)) << name;
+            EXPECT_NO_THROW(d.synchronize()) << name;
+        }
+        UserDefaults again(prefs_);
+        EXPECT_EQ(again.stringForKey("other"), "kept") << name;
+    }
+    // The deepest value the file can hold is kept.
+    json deepest = "leaf";
+    for (int n = 1; n < pf::Json::kMaxDepth; ++n) deepest = json::array({deepest});
+    UserDefaults(prefs_).setObjectForKey(deepest, "deepest");
+    EXPECT_EQ(UserDefaults(prefs_).objectForKey("deepest"), deepest);
 }
 
 // A damaged or foreign key or items file gives out no item; the next write starts a new
