@@ -219,8 +219,9 @@ bool FileManager::writeAtomically(const std::string& path, const std::vector<std
     int fd = -1;
     // The temporary file is locked while it is written: a store opening in the same folder
     // (another process of the same home) removes only the unlocked ones a killed write
-    // left. One it removed between the creation and the lock is made again.
-    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+    // left. One it removed between the creation and the lock is made again (a store that
+    // opens takes it in that instant only; many tries make a lost write all but impossible).
+    for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
         temp = (folder.empty() ? std::string(".") : folder) + "/.kvr-tmp-XXXXXX";
         fd = ::mkstemp(temp.data());
         if (fd < 0) break;

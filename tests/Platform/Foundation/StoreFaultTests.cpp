@@ -179,9 +179,14 @@ TEST_F(StoreFaults, OpeningLeavesTheTemporaryFileOfAWriteUnderWay) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        for (int n = 0; n < 200; ++n)
-            if (!FileManager::writeAtomically(other, std::vector<std::uint8_t>(4000, std::uint8_t('a' + n % 26))))
+        for (int n = 0; n < 200; ++n) {
+            std::string error;
+            if (!FileManager::writeAtomically(other, std::vector<std::uint8_t>(4000, std::uint8_t('a' + n % 26)), -1,
+                                              &error)) {
+                std::fprintf(stderr, "write %d: %s\n", n, error.c_str());
                 ::_exit(1);
+            }
+        }
         ::_exit(0);
     }
     int status = 0;
