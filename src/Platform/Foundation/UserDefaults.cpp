@@ -291,6 +291,8 @@ void UserDefaults::setDataForKey(const std::vector<std::uint8_t>& value, const s
 bool UserDefaults::synchronize() {
     std::lock_guard<std::mutex> lock(mutex_);
     followHome();
+    // The last write failed (a full disk): what it held is written again now.
+    if (!impl_->lastWriteOk) flushLocked();
     return impl_->lastWriteOk;
 }
 

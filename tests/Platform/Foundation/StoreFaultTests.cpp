@@ -79,6 +79,22 @@ TEST_F(StoreFaults, FullDiskKeepsTheOldDataAndWritesAgainWhenSpaceIsBack) {
     EXPECT_TRUE(temporaries(dir_ + "/Keychain").empty());
 }
 
+// A setting whose write met a full disk reaches the file at the next synchronize once
+// there is room again, with no other setting changed in between.
+TEST_F(StoreFaults, SynchronizeWritesAgainWhatAFullDiskRefused) {
+    const std::string big(8000, 'x');
+    int code = storefaults::runInChild([&] {
+        UserDefaults d(prefs_);
+        if (!storefaults::limitFileSize(2000)) return 10;
+        d.setStringForKey(big, "k");
+        if (d.synchronize()) return 11;
+        if (!storefaults::liftFileSizeLimit()) return 12;
+        return d.synchronize() ? 0 : 13;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(UserDefaults(prefs_).stringForKey("k"), big);
+}
+
 TEST_F(StoreFaults, AnAppendCutShortByAFullDiskTakesItsPartBack) {
     const std::string path = dir_ + "/appended";
     ASSERT_TRUE(FileManager::createFileAtPath(path, std::vector<std::uint8_t>(90, 'a')));
