@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 
@@ -87,10 +88,23 @@ void PlaybackManager::startRecordWithSysStartTimeSysCurTime(const std::optional<
 
 namespace {
 
+// A lesson entered again makes a new recorder while the last one's queues may still
+// write: each record (its body's offset, the body and its index record) and each trim
+// is whole under this lock, so neither cuts or misplaces a record of the other.
+std::mutex& playbackRecordFilesMutex() {
+    static std::mutex m;
+    return m;
+}
+
 // The end of a record's body, or none when it cannot be one (a sum that wraps).
 std::optional<std::uint64_t> playbackBodyEnd(std::uint64_t offset, std::uint64_t size) {
     if (size > UINT64_MAX - offset) return std::nullopt;
     return offset + size;
+}
+
+// The size of a plain file; 0 for anything else (missing, a folder).
+std::uint64_t playbackPlainFileSize(const std::string& path) {
+    return PlaybackRecordFormat::isPlainFile(path) ? pf::FileManager::fileSizeAtPath(path) : 0;
 }
 
 }  // namespace
@@ -107,6 +121,7 @@ void playbackDropLink(const std::string& path) {
 }  // namespace
 
 void PlaybackManager::trimDoodleRecording() const {
+    std::lock_guard<std::mutex> files(playbackRecordFilesMutex());
     const std::string index = doodelIndexFilePath();
     playbackDropLink(index);
     const std::string prefix = kPlaybackDoodleBodyPrefix;
@@ -119,9 +134,23 @@ void PlaybackManager::trimDoodleRecording() const {
     if (whole != size) PlaybackRecordFormat::cutPlainFile(index, whole);
     auto file = PlaybackRecordFormat::readFile(index, PlaybackRecordFormat::kMaxIndexFileBytes);
     if (!file) return;
+    auto records = PlaybackRecordFormat::decodeDoodleIndex(*file);
+    // A body file cut under its index (a power loss, a damaged disk): the records from the
+    // first whose body is not all there go, or the bodies appended next, where the cut
+    // ends, would be read as theirs too.
+    std::map<std::uint64_t, std::uint64_t> sizes;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto [size, fresh] = sizes.try_emplace(records[i].pageId, 0);
+        if (fresh) size->second = playbackPlainFileSize(getDoodleBodyPathWithPageId(records[i].pageId));
+        auto end = playbackBodyEnd(records[i].offset, records[i].size);
+        if (end && *end <= size->second) continue;
+        PlaybackRecordFormat::cutPlainFile(index, i * PlaybackRecordFormat::kDoodleIndexRecordBytes);
+        records.resize(i);
+        break;
+    }
     // Per page, where its last indexed body ends; bytes past it belong to no record.
     std::map<std::uint64_t, std::optional<std::uint64_t>> ends;
-    for (const auto& r : PlaybackRecordFormat::decodeDoodleIndex(*file)) {
+    for (const auto& r : records) {
         auto end = playbackBodyEnd(r.offset, r.size);
         auto [slot, fresh] = ends.try_emplace(r.pageId, end);
         if (!fresh && slot->second) slot->second = end ? std::optional(std::max(*slot->second, *end)) : std::nullopt;
@@ -143,6 +172,7 @@ void PlaybackManager::trimDoodleRecording() const {
 }
 
 void PlaybackManager::trimIMRecording() const {
+    std::lock_guard<std::mutex> files(playbackRecordFilesMutex());
     const std::string index = imIndexFilePath();
     playbackDropLink(index);
     playbackDropLink(imbodyFilePath());
@@ -152,12 +182,19 @@ void PlaybackManager::trimIMRecording() const {
     if (whole != size) PlaybackRecordFormat::cutPlainFile(index, whole);
     auto file = PlaybackRecordFormat::readFile(index, PlaybackRecordFormat::kMaxIndexFileBytes);
     if (!file) return;
-    std::optional<std::uint64_t> last = 0;
-    for (const auto& r : PlaybackRecordFormat::decodeIMIndex(*file)) {
-        auto end = playbackBodyEnd(r.offset, r.size);
-        last = (last && end) ? std::optional(std::max(*last, *end)) : std::nullopt;
+    // As for the board: the records from the first whose body is not all there go.
+    const std::uint64_t bodySize = playbackPlainFileSize(imbodyFilePath());
+    std::uint64_t last = 0;
+    const auto records = PlaybackRecordFormat::decodeIMIndex(*file);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto end = playbackBodyEnd(records[i].offset, records[i].size);
+        if (!end || *end > bodySize) {
+            PlaybackRecordFormat::cutPlainFile(index, i * PlaybackRecordFormat::kIMIndexRecordBytes);
+            break;
+        }
+        last = std::max(last, *end);
     }
-    if (last) PlaybackRecordFormat::cutPlainFile(imbodyFilePath(), *last);
+    PlaybackRecordFormat::cutPlainFile(imbodyFilePath(), last);
 }
 
 void PlaybackManager::tellWriteFailure() {
@@ -193,14 +230,18 @@ void PlaybackManager::recordDoodleWithDoodleDicPageIdCmdType(const nlohmann::jso
         const auto page = static_cast<std::uint64_t>(pageId);
         PlaybackDoodleIndexRecord record;
         record.ts = self->getStartTimeOffsetTs();
-        record.offset = getFileDataSizeWithPath(self->getDoodleBodyPathWithPageId(page));
         record.size = body->size();
         record.pageId = static_cast<std::uint16_t>(page % 65536);
         record.cmdType = static_cast<std::uint16_t>(static_cast<std::uint64_t>(kind) % 65536);
-        // A body without its index record is never read; the next start trims it.
-        if (!self->writeDoodleBodyDataPageId(*body, page) ||
-            !self->writeDoodleIndexData(PlaybackRecordFormat::encodeDoodleIndex(record)))
-            self->tellWriteFailure();
+        bool written = false;
+        {
+            std::lock_guard<std::mutex> files(playbackRecordFilesMutex());
+            record.offset = getFileDataSizeWithPath(self->getDoodleBodyPathWithPageId(page));
+            // A body without its index record is never read; the next start trims it.
+            written = self->writeDoodleBodyDataPageId(*body, page) &&
+                      self->writeDoodleIndexData(PlaybackRecordFormat::encodeDoodleIndex(record));
+        }
+        if (!written) self->tellWriteFailure();
     });
 }
 
@@ -218,10 +259,14 @@ void PlaybackManager::recordIMWithMessageDic(const nlohmann::json& chat) {
         if (!body || body->empty()) return;
         PlaybackIMIndexRecord record;
         record.ts = self->getStartTimeOffsetTs();
-        record.offset = getFileDataSizeWithPath(self->imbodyFilePath());
         record.size = body->size();
-        if (!self->writeIMBodyData(*body) || !self->writeIMIndexData(PlaybackRecordFormat::encodeIMIndex(record)))
-            self->tellWriteFailure();
+        bool written = false;
+        {
+            std::lock_guard<std::mutex> files(playbackRecordFilesMutex());
+            record.offset = getFileDataSizeWithPath(self->imbodyFilePath());
+            written = self->writeIMBodyData(*body) && self->writeIMIndexData(PlaybackRecordFormat::encodeIMIndex(record));
+        }
+        if (!written) self->tellWriteFailure();
     });
 }
 

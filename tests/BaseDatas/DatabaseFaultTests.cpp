@@ -3,6 +3,10 @@
 
 #include "DbFixture.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "Platform/Foundation/FileManager.h"
 #include "Testing/StoreFaults.h"
 
@@ -68,6 +72,80 @@ TEST_F(DatabaseFaults, UnreadableDatabasesAreMovedAsideAndMadeAnew) {
             db->execute("DROP TABLE IF EXISTS fresh");
         }
     }
+}
+
+// What stands in a database's place but is no file of its kind (a folder, a fifo) is
+// refused without blocking and left where it is.
+TEST_F(DatabaseFaults, AFolderOrFifoInItsPlaceIsRefusedAndLeft) {
+    auto helper = GlobalDbHelper::sharedGlobalDbHelper();
+    const std::string path = GlobalDbHelper::databasePath("public_db");
+    for (const char* kind : {"folder", "fifo"}) {
+        pf::FileManager::removeItemAtPath(path);
+        ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(path), true));
+        if (std::string(kind) == "folder")
+            ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(path, false));
+        else
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        int code = storefaults::runInChild([&] {
+            auto db = helper->initWithPublicDb();
+            return db && db->execute("CREATE TABLE t (x INTEGER)") ? 1 : 0;
+        }, 20);
+        EXPECT_EQ(code, 0) << kind;
+        EXPECT_FALSE(pf::FileManager::fileExistsAtPath(path + ".unreadable")) << kind;
+        auto item = pf::FileManager::attributesOfItemAtPath(path);
+        EXPECT_TRUE(item && item->type != pf::FileType::Regular) << kind;
+    }
+    pf::FileManager::removeItemAtPath(path);
+}
+
+// A journal damaged beside a sound file: the file keeps its rows and stays in place.
+TEST_F(DatabaseFaults, ADamagedJournalLeavesASoundFileInPlace) {
+    const std::string path = GlobalDbHelper::databasePath("public_db");
+    {
+        auto db = GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb();
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->execute("CREATE TABLE IF NOT EXISTS kept (x INTEGER)"));
+        ASSERT_TRUE(db->execute("INSERT INTO kept VALUES (1)"));
+    }
+    GlobalDbHelper::setDocumentsDirectory(documents_ + "/elsewhere");
+    GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb();
+    GlobalDbHelper::setDocumentsDirectory("");
+    // A killed writer leaves its journal behind; then the journal is spoilt.
+    ASSERT_EQ(storefaults::runInChild([&] {
+        auto db = Database::open(path, "public_db");
+        if (!db || !db->execute("INSERT INTO kept VALUES (2)")) return 1;
+        ::_exit(0);
+    }), 0);
+    ASSERT_GT(pf::FileManager::fileSizeAtPath(path + "-wal"), 100u);
+    for (auto damage : {Damage::Random, Damage::Header}) {
+        ASSERT_TRUE(storefaults::damageFile(path + "-wal", damage, 9, 100, 64));
+        auto db = GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb();
+        ASSERT_TRUE(db);
+        EXPECT_FALSE(pf::FileManager::fileExistsAtPath(path + ".unreadable"));
+        EXPECT_GE(countOf(*db, "SELECT count(*) AS n FROM kept WHERE x = 1"), 1);
+        EXPECT_EQ(integrityOf(*db), "ok");
+    }
+}
+
+// A second damage keeps the copy the first one moved aside.
+TEST_F(DatabaseFaults, ASecondDamageKeepsTheFirstCopyMovedAside) {
+    auto helper = GlobalDbHelper::sharedGlobalDbHelper();
+    const std::string path = GlobalDbHelper::databasePath("public_db");
+    std::vector<std::string> kept;
+    for (const char* text : {"first damage", "second damage"}) {
+        GlobalDbHelper::setDocumentsDirectory(documents_ + "/elsewhere");
+        helper->initWithPublicDb();
+        GlobalDbHelper::setDocumentsDirectory("");
+        ASSERT_TRUE(storefaults::writeAll(path, std::string(text) + std::string(200, '#')));
+        ASSERT_TRUE(helper->initWithPublicDb());
+        kept.push_back(std::string(text) + std::string(200, '#'));
+    }
+    std::vector<std::string> aside;
+    for (auto& name : pf::FileManager::contentsOfDirectoryAtPath(pf::FileManager::parentPath(path)).value_or(std::vector<std::string>{}))
+        if (name.rfind("public_db.db.unreadable", 0) == 0)
+            aside.push_back(storefaults::readAll(pf::FileManager::parentPath(path) + "/" + name));
+    std::sort(aside.begin(), aside.end());
+    EXPECT_EQ(aside, kept);
 }
 
 TEST_F(DatabaseFaults, FullDiskFailsTheWriteKeepsTheFileAndWritesAgainLater) {

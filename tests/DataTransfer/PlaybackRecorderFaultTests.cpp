@@ -95,6 +95,75 @@ TEST_F(RecordingFaults, ReenteringAfterACutRecordingTrimsItFirst) {
     EXPECT_EQ(pf::FileManager::fileSizeAtPath(paths->getDoodleBodyPathWithPageId(9)), 0u);
 }
 
+// Whether every record of both indexes lies wholly inside its body file.
+bool indexesWithinBodies(const std::string& courseId) {
+    using Format = kvr::PlaybackRecordFormat;
+    auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(courseId);
+    auto doodle = Format::readFile(paths->doodelIndexFilePath(), Format::kMaxIndexFileBytes).value_or("");
+    for (const auto& r : Format::decodeDoodleIndex(doodle))
+        if (r.offset + r.size > pf::FileManager::fileSizeAtPath(paths->getDoodleBodyPathWithPageId(r.pageId)))
+            return false;
+    auto im = Format::readFile(paths->imIndexFilePath(), Format::kMaxIndexFileBytes).value_or("");
+    for (const auto& r : Format::decodeIMIndex(im))
+        if (r.offset + r.size > pf::FileManager::fileSizeAtPath(paths->imbodyFilePath())) return false;
+    return true;
+}
+
+// A body file cut short under whole index records (a power loss, a damaged disk): the
+// records past its end go, or the bodies recorded next, appended where the cut ends,
+// would be read as theirs too.
+TEST_F(RecordingFaults, IndexRecordsPastACutBodyAreDropped) {
+    using Format = kvr::PlaybackRecordFormat;
+    {
+        auto r = started("CR1005");
+        for (const char* text : {"aaa1", "aaa2", "aaa3"}) r->recordIMWithMessageDic(playbackChatLine(text));
+        for (int n = 0; n < 3; ++n) turn(r, 1);
+        flush(r);
+    }
+    auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId("CR1005");
+    // Each body file keeps its first body only.
+    auto im = Format::decodeIMIndex(Format::readFile(paths->imIndexFilePath(), Format::kMaxIndexFileBytes).value_or(""));
+    ASSERT_EQ(im.size(), 3u);
+    ASSERT_TRUE(Format::cutPlainFile(paths->imbodyFilePath(), im[0].offset + im[0].size));
+    auto doodle =
+        Format::decodeDoodleIndex(Format::readFile(paths->doodelIndexFilePath(), Format::kMaxIndexFileBytes).value_or(""));
+    ASSERT_EQ(doodle.size(), 3u);
+    ASSERT_TRUE(Format::cutPlainFile(paths->getDoodleBodyPathWithPageId(1), doodle[0].offset + doodle[0].size));
+    {
+        auto r = entered("CR1005");
+        for (const char* text : {"bbb1", "bbb2"}) r->recordIMWithMessageDic(playbackChatLine(text));
+        for (int n = 0; n < 2; ++n) turn(r, 1);
+        flush(r);
+    }
+    EXPECT_TRUE(indexesWithinBodies("CR1005"));
+    EXPECT_EQ(playedTurns("CR1005"), (std::vector<std::int64_t>{1, 1, 1}));
+    auto reader = kvr::PlaybackManager::initWithCourseId("CR1005");
+    EXPECT_EQ(chatsUntil(reader, 1u << 30), (std::vector<std::string>{"aaa1", "bbb1", "bbb2"}));
+}
+
+// The lesson entered again while the last entry's recorder still writes: the new one's
+// trim never cuts a body whose index record is still to come.
+TEST_F(RecordingFaults, ReenteringWhileTheLastRecorderStillWritesLosesNoRecord) {
+    { started("CR1006"); }
+    std::size_t total = 0;
+    for (int round = 0; round < 20; ++round) {
+        auto last = entered("CR1006");
+        for (int n = 0; n < 40; ++n) {
+            last->recordDoodleWithDoodleDicPageIdCmdType(playbackPageEnvelope("data_name_select", n % 3 + 1), n % 3 + 1,
+                                                         kTurn);
+            last->recordIMWithMessageDic(playbackChatLine("line"));
+        }
+        auto again = entered("CR1006");
+        flush(last);
+        flush(again);
+        total += 40;
+    }
+    EXPECT_TRUE(indexesWithinBodies("CR1006"));
+    EXPECT_EQ(playedTurns("CR1006").size(), total);
+    auto reader = kvr::PlaybackManager::initWithCourseId("CR1006");
+    EXPECT_EQ(chatsUntil(reader, 1u << 30).size(), total);
+}
+
 // Each of the four files damaged between two sessions: what the second records plays, and
 // a link's target outside the lesson is never written.
 TEST_F(RecordingFaults, ADamagedFileSpoilsNothingRecordedAfterIt) {

@@ -79,7 +79,11 @@ std::shared_ptr<Database> GlobalDbHelper::openNamed(const std::string& name) {
     if (db || !unreadable) return db;
     // A file that cannot be read would fail every statement of the account for good: it
     // goes aside (its journal with it) and a new one takes its place.
-    const std::string aside = path + ".unreadable";
+    // A copy an earlier damage moved aside is kept: the first free of a few names, the
+    // last of them reused once all are taken.
+    std::string aside = path + ".unreadable";
+    for (int n = 2; n <= 9 && std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+        aside = path + ".unreadable-" + std::to_string(n);
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::remove(aside + suffix, ec);
         std::filesystem::rename(path + suffix, aside + suffix, ec);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,8 +215,21 @@ bool FileManager::writeAtomically(const std::string& path, const std::vector<std
     // A short name beside the target: a long file name plus a suffix could pass the
     // file system's name limit.
     std::string folder = parentPath(path);
-    std::string temp = (folder.empty() ? std::string(".") : folder) + "/.kvr-tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    std::string temp;
+    int fd = -1;
+    // The temporary file is locked while it is written: a store opening in the same folder
+    // (another process of the same home) removes only the unlocked ones a killed write
+    // left. One it removed between the creation and the lock is made again (a store that
+    // opens takes it in that instant only; many tries make a lost write all but impossible).
+    for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
+        temp = (folder.empty() ? std::string(".") : folder) + "/.kvr-tmp-XXXXXX";
+        fd = ::mkstemp(temp.data());
+        if (fd < 0) break;
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) break;
+        ::close(fd);
+        fd = -1;
+    }
     if (fd < 0) {
         setErrno(error, "mkstemp");
         return false;
@@ -237,15 +251,13 @@ bool FileManager::writeAtomically(const std::string& path, const std::vector<std
         setErrno(error, "fsync");
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
-        setErrno(error, "close");
-        ok = false;
-    }
+    // Renamed while still locked; the data is synced, so the close can lose nothing.
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         setErrno(error, "rename");
         ok = false;
     }
     if (!ok) ::unlink(temp.c_str());
+    ::close(fd);
     return ok;
 }
 
@@ -293,18 +305,23 @@ std::size_t FileManager::removeStaleTemporaryFiles(const std::string& folder) {
     if (folder.empty()) return 0;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
-    std::vector<std::string> stale;
+    std::vector<std::string> names;
     const int dirFd = ::dirfd(dir);
-    while (dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryFileName(entry->d_name)) continue;
-        struct stat st {};
-        // Plain files only; a link or folder of that name is not one of ours.
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            stale.emplace_back(entry->d_name);
-    }
+    while (dirent* entry = ::readdir(dir))
+        if (isTemporaryFileName(entry->d_name)) names.emplace_back(entry->d_name);
     std::size_t removed = 0;
-    for (const auto& name : stale)
-        if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+    for (const auto& name : names) {
+        // Plain files only; a link or folder of that name is not one of ours.
+        int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {}, named {};
+        // Locked: a write under way (of another process, or another store of this one).
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev && ::unlinkat(dirFd, name.c_str(), 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
     ::closedir(dir);
     return removed;
 }

@@ -54,8 +54,9 @@ public:
     // Whether a name is one of writeAtomically's temporary files (".kvr-tmp-XXXXXX").
     static bool isTemporaryFileName(const std::string& name);
     // Removes the temporary files a killed writeAtomically left in the folder (plain files
-    // of that name pattern only, not below it); how many were removed. For a store's own
-    // folder when it opens, while none of its writes is under way.
+    // of that name pattern only, not below it); how many were removed. One whose write is
+    // under way, in this process or another, is locked and stays. For a store's own folder
+    // when it opens.
     static std::size_t removeStaleTemporaryFiles(const std::string& folder);
 
     // Names of the direct entries, in the file system's order; none when the path is

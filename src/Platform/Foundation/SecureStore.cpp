@@ -300,6 +300,13 @@ bool SecureStore::saveLocked(const Items& items, LoadState previous) {
 
     Key key;
     if (!readKey(keyFile, key)) {
+        // A folder where the key belongs cannot be renamed over: it goes aside as the
+        // items do, or no write would ever succeed again.
+        if (auto item = FileManager::attributesOfItemAtPath(keyFile); item && item->type == FileType::Directory) {
+            const std::string aside = keyFile + ".unreadable";
+            FileManager::removeItemAtPath(aside);
+            FileManager::moveItemAtPath(keyFile, aside);
+        }
         key.bytes.assign(kKeySize, 0);
         if (!Crypto::fillRandom(key.bytes.data(), kKeySize)) return false;
         if (!FileManager::writeAtomically(keyFile, key.bytes, 0600)) return false;

@@ -1,5 +1,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/AppFolders.h"
@@ -109,6 +112,17 @@ json fromFileForm(const json& v) {
     return v;
 }
 
+// How deep a value nests in the file (a binary value is an object there), counted up to
+// one past `limit`.
+int nestingOf(const json& v, int limit) {
+    if (v.is_binary()) return 1;
+    if (!v.is_structured()) return 0;
+    if (limit <= 0) return 1;
+    int deepest = 0;
+    for (const auto& e : v) deepest = std::max(deepest, nestingOf(e, limit - 1));
+    return 1 + deepest;
+}
+
 json loadFile(const std::string& path) {
     // Opening the store: a write killed part way left its whole copy of the settings.
     FileManager::removeStaleTemporaryFiles(FileManager::parentPath(path));
@@ -187,6 +201,11 @@ void UserDefaults::setObjectForKey(const nlohmann::json& value, const std::strin
     followHome();
     if (value.is_null()) {
         impl_->values.erase(key);
+    } else if (nestingOf(value, Json::kMaxDepth) >= Json::kMaxDepth) {
+        // Inside the file's own object it would nest past what a reader accepts, and the
+        // whole file, every other setting with it, would read as damaged.
+        std::fprintf(stderr, "settings: a value nested too deep is not kept\n");
+        return;
     } else {
         // The file holds the value already (the launch writes the same day stamp each
         // time): no rewrite and sync. Of the same kind only (2 is not 2.0), and after a
@@ -272,6 +291,8 @@ void UserDefaults::setDataForKey(const std::vector<std::uint8_t>& value, const s
 bool UserDefaults::synchronize() {
     std::lock_guard<std::mutex> lock(mutex_);
     followHome();
+    // The last write failed (a full disk): what it held is written again now.
+    if (!impl_->lastWriteOk) flushLocked();
     return impl_->lastWriteOk;
 }
 

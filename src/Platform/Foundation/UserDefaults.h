@@ -46,7 +46,8 @@ public:
     void setBoolForKey(bool value, const std::string& key);
     void setDataForKey(const std::vector<std::uint8_t>& value, const std::string& key);
 
-    // Every write is flushed already; true when the last write reached the file.
+    // Every write is flushed already; true when the last write reached the file. After a
+    // failed one the values are written again first.
     bool synchronize();
     std::vector<std::string> allKeys() const;
     // Drops every key (and writes the empty store).

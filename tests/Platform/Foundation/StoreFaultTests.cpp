@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/SecureStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Testing/Testing.h"
@@ -17,6 +21,7 @@ namespace {
 using pf::FileManager;
 using pf::SecureStore;
 using pf::UserDefaults;
+using nlohmann::json;
 using storefaults::Damage;
 
 std::string fileText(const std::string& path) { return storefaults::readAll(path); }
@@ -72,6 +77,22 @@ TEST_F(StoreFaults, FullDiskKeepsTheOldDataAndWritesAgainWhenSpaceIsBack) {
     EXPECT_EQ(s.stringItem("svc", "acct").value_or(""), "old");
     EXPECT_TRUE(temporaries(dir_ + "/Preferences").empty());
     EXPECT_TRUE(temporaries(dir_ + "/Keychain").empty());
+}
+
+// A setting whose write met a full disk reaches the file at the next synchronize once
+// there is room again, with no other setting changed in between.
+TEST_F(StoreFaults, SynchronizeWritesAgainWhatAFullDiskRefused) {
+    const std::string big(8000, 'x');
+    int code = storefaults::runInChild([&] {
+        UserDefaults d(prefs_);
+        if (!storefaults::limitFileSize(2000)) return 10;
+        d.setStringForKey(big, "k");
+        if (d.synchronize()) return 11;
+        if (!storefaults::liftFileSizeLimit()) return 12;
+        return d.synchronize() ? 0 : 13;
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(UserDefaults(prefs_).stringForKey("k"), big);
 }
 
 TEST_F(StoreFaults, AnAppendCutShortByAFullDiskTakesItsPartBack) {
@@ -150,6 +171,48 @@ TEST_F(StoreFaults, OpeningRemovesOnlyItsOwnStaleTemporaryFiles) {
     EXPECT_TRUE(FileManager::isDirectoryAtPath(dir_ + "/Keychain/.kvr-tmp-Dir123"));
 }
 
+// Two processes of one home share the folders: a store that opens leaves the temporary
+// file of a write under way, whoever makes it.
+TEST_F(StoreFaults, OpeningLeavesTheTemporaryFileOfAWriteUnderWay) {
+    const std::string live = dir_ + "/Preferences/.kvr-tmp-Live01";
+    ASSERT_TRUE(storefaults::writeAll(live, "half written"));
+    ASSERT_TRUE(storefaults::writeAll(dir_ + "/Preferences/.kvr-tmp-Dead01", "left by a kill"));
+    {
+        int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        UserDefaults d(prefs_);
+        EXPECT_TRUE(FileManager::fileExistsAtPath(live));
+        EXPECT_FALSE(FileManager::fileExistsAtPath(dir_ + "/Preferences/.kvr-tmp-Dead01"));
+        ::close(fd);
+    }
+    UserDefaults d(prefs_);
+    EXPECT_FALSE(FileManager::fileExistsAtPath(live));
+
+    // Another process writes its settings beside ours while ours open again and again:
+    // none of its writes is spoilt.
+    const std::string other = dir_ + "/Preferences/other.json";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int n = 0; n < 200; ++n) {
+            std::string error;
+            if (!FileManager::writeAtomically(other, std::vector<std::uint8_t>(4000, std::uint8_t('a' + n % 26)), -1,
+                                              &error)) {
+                std::fprintf(stderr, "write %d: %s\n", n, error.c_str());
+                ::_exit(1);
+            }
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int n = 0; n < 200000 && (done = ::waitpid(child, &status, WNOHANG)) == 0; ++n)
+        FileManager::removeStaleTemporaryFiles(dir_ + "/Preferences");
+    const int code = done == child ? (WIFEXITED(status) ? WEXITSTATUS(status) : 128) : storefaults::waitForChild(child, 30);
+    EXPECT_EQ(code, 0) << "a write of the other process failed";
+}
+
 TEST_F(StoreFaults, DamagedSettingsStartEmpty) {
     for (const auto& c : storefaults::damageCases()) {
         if (c.damage == Damage::Link || c.damage == Damage::OtherUser) continue;
@@ -176,6 +239,35 @@ TEST_F(StoreFaults, TextThatIsNotUtf8IsKeptWithItsBytesReplaced) {
     UserDefaults again(prefs_);
     EXPECT_EQ(again.stringForKey("name"), "Li \xEF\xBF\xBD\xEF\xBF\xBD Wei");
     EXPECT_EQ(again.stringForKey("key \xEF\xBF\xBD"), "v");
+}
+
+// Whatever one setting holds (keys that become one once their bytes are replaced, text
+// that is not UTF-8 deep inside, a value nested past what a file may nest), the others
+// are read back after a restart.
+TEST_F(StoreFaults, NoSettingSpoilsTheFileForTheOthers) {
+    json deep = "leaf";
+    for (int n = 0; n < pf::Json::kMaxDepth + 10; ++n) deep = json::array({deep});
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, json>>>> cases = {
+        {"keys alike once replaced", {{"k\xff", "one"}, {"k\xfe", "two"}}},
+        {"nested invalid bytes", {{"nested", json{{"a\xc3", json::array({"b\xff", json{{"c", "\xfe"}}})}}}}},
+        {"too deep", {{"deep", deep}}},
+    };
+    for (const auto& [name, values] : cases) {
+        FileManager::removeItemAtPath(prefs_);
+        {
+            UserDefaults d(prefs_);
+            d.setStringForKey("kept", "other");
+            for (const auto& [key, value] : values) EXPECT_NO_THROW(d.setObjectForKey(value, key)) << name;
+            EXPECT_NO_THROW(d.synchronize()) << name;
+        }
+        UserDefaults again(prefs_);
+        EXPECT_EQ(again.stringForKey("other"), "kept") << name;
+    }
+    // The deepest value the file can hold is kept.
+    json deepest = "leaf";
+    for (int n = 1; n < pf::Json::kMaxDepth; ++n) deepest = json::array({deepest});
+    UserDefaults(prefs_).setObjectForKey(deepest, "deepest");
+    EXPECT_EQ(UserDefaults(prefs_).objectForKey("deepest"), deepest);
 }
 
 // A damaged or foreign key or items file gives out no item; the next write starts a new
@@ -212,6 +304,38 @@ TEST_F(StoreFaults, DamagedOrForeignSecureStoreFilesGiveOutNoItem) {
                 EXPECT_EQ(modeOf(target), 0644u) << label;
                 EXPECT_EQ(fileText(target), targetBefore) << label;
             }
+        }
+    }
+}
+
+// A key or items file that is a fifo, a folder or far too large gives out no item, never
+// blocks, and the next write starts a new set.
+TEST_F(StoreFaults, ASecureStoreFileOfTheWrongKindNeverBlocksAndIsReplaced) {
+    for (const char* which : {"key", "items"}) {
+        for (const char* kind : {"fifo", "folder", "huge"}) {
+            const std::string label = std::string(which) + "/" + kind;
+            FileManager::removeItemAtPath(dir_ + "/Keychain");
+            {
+                SecureStore s(items_, key_);
+                ASSERT_TRUE(s.setStringItem("svc", "token", "secret-token")) << label;
+            }
+            const std::string& file = std::string(which) == "key" ? key_ : items_;
+            ASSERT_TRUE(FileManager::removeItemAtPath(file)) << label;
+            if (std::string(kind) == "fifo") {
+                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << label;
+            } else if (std::string(kind) == "folder") {
+                ASSERT_TRUE(FileManager::createDirectoryAtPath(file + "/inside", true)) << label;
+            } else {
+                ASSERT_TRUE(storefaults::writeAll(file, "")) << label;
+                ASSERT_EQ(::truncate(file.c_str(), off_t(65) << 20), 0) << label;
+            }
+            int code = storefaults::runInChild([&] {
+                SecureStore s(items_, key_);
+                if (s.stringItem("svc", "token") || s.isReadable()) return 1;
+                if (!s.setStringItem("svc", "token", "new-token")) return 2;
+                return SecureStore(items_, key_).stringItem("svc", "token").value_or("") == "new-token" ? 0 : 3;
+            }, 20);
+            EXPECT_EQ(code, 0) << label;
         }
     }
 }
