@@ -424,6 +424,12 @@ protected:
     std::shared_ptr<LessonCommandSession> commands_;
     std::shared_ptr<SignalLoginFront> loginFront_;
     std::shared_ptr<AgoreKitHandler> agoreKitHandler_;
+    // The media session is in the lesson's channel: a lost signalling connection leaves the
+    // media channel standing, so the signalling channel's rejoin joins no media again.
+    bool mediaJoined_ = false;
+    // The signalling channel was joined again after a lost connection: the member list
+    // that follows brings the page back.
+    bool signallingRejoined_ = false;
     std::shared_ptr<pf::Timer> stayAliveTimer_;
     std::string firstFrameImage_;
 
