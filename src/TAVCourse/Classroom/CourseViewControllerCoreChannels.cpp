@@ -231,6 +231,7 @@ void CourseViewControllerCore::msgRecieveAssitantVisableStatusAndIsFirstJoin(std
 void CourseViewControllerCore::sessionDidJoinSuccess() {
     if (isClosed()) return;
     mediaJoined_ = true;
+    if (serverRecording_ && agoreKitHandler_) agoreKitHandler_->audioStartRecordingService(courseId());
     if (viewerIs(kRoleParent)) agoreKitHandler_->setSilentLocal(true);
     if (isPad()) return;
     if (viewerIs(kRoleParent)) {
@@ -314,6 +315,17 @@ void CourseViewControllerCore::sessionRecieveVideoMutedByUid(bool muted, std::in
         setUpVideoWithUid(uid);
     }
     isRemoteVideoEnble_ = !muted;
+}
+
+void CourseViewControllerCore::startServerRecording() {
+    serverRecording_ = true;
+    if (agoreKitHandler_) agoreKitHandler_->audioStartRecordingService(courseId());
+}
+
+void CourseViewControllerCore::stopServerRecording() {
+    if (!serverRecording_) return;
+    serverRecording_ = false;
+    if (agoreKitHandler_) agoreKitHandler_->audiostopRecordingService(courseId());
 }
 
 // ---- Twin details of the entry and the events --------------------------------------
