@@ -78,6 +78,12 @@ void LessonVoiceRecording::add(std::uint64_t voice, const std::uint8_t* data, st
     }
 }
 
+void LessonVoiceRecording::extendTo(double wallSeconds) {
+    const double at = std::clamp(wallSeconds - origin_, 0.0, kMaxSeconds);
+    const auto end = static_cast<std::size_t>(std::llround(at * kSampleRate));
+    if (end > mix_.size()) mix_.resize(end, 0);
+}
+
 double LessonVoiceRecording::seconds() const { return static_cast<double>(mix_.size()) / kSampleRate; }
 
 bool LessonVoiceRecording::write(const Track& track, const std::string& path, std::string* error) {

@@ -33,6 +33,9 @@ public:
     // on the wall clock. The first frame of a voice fixes where its stream lies.
     void add(std::uint64_t voice, const std::uint8_t* data, std::size_t size, std::uint32_t timestampMs,
              double arrivalSeconds);
+    // The track lasts at least to that moment of the wall clock (silence after the last
+    // sound: a lesson ends when its class ends).
+    void extendTo(double wallSeconds);
     // The track's length so far, in seconds.
     double seconds() const;
 

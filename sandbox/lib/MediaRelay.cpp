@@ -161,7 +161,9 @@ struct MediaRelay::Impl {
     void writeRecording(const std::string& channel) {
         auto found = recordings.find(channel);
         const std::string path = voicePath(options.recordingsDirectory, channel);
-        if (found == recordings.end() || path.empty() || found->second->seconds() <= 0) return;
+        if (found == recordings.end() || path.empty()) return;
+        found->second->extendTo(pf::Clock::now());
+        if (found->second->seconds() <= 0) return;
         auto track = std::make_shared<LessonVoiceRecording::Track>(found->second->track());
         if (writer.joinable()) writer.join();
         writer = std::thread([this, track, path] {
