@@ -340,11 +340,11 @@ void getdynamickey(EndpointCall& call) {
             call.ctx.store.execute("INSERT INTO mediaKeys(channelKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
                                    json::array({channelKey, lesson["courseId"], role["agoraUId"],
                                                 pf::Clock::now() + lifetime}));
-            // The recording of the lesson's sound is started and stopped by a member with
-            // the lesson's recording key.
-            call.ctx.store.execute(
-                "INSERT INTO recordingKeys(recordingKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
-                json::array({recordingKey, lesson["courseId"], role["agoraUId"], pf::Clock::now() + lifetime}));
+            // The recording of the lesson's sound is the lesson's teacher's to start and stop.
+            if (!call.user->isListener() && call.user->role == 1 && textField(lesson, "teaId") == call.user->uid)
+                call.ctx.store.execute(
+                    "INSERT INTO recordingKeys(recordingKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
+                    json::array({recordingKey, lesson["courseId"], role["agoraUId"], pf::Clock::now() + lifetime}));
         }
     }
     call.succeed({{"signalingKey", signalingKey},

@@ -2,7 +2,7 @@
 // teacher's engine starts and stops it with the lesson's recording key, the relay mixes the
 // members' voices on the lesson's time line (from the class's start) into the lesson's
 // voice file, and the lesson's play info then lists that file, which decodes to the
-// student's tone. A key that is not the lesson's records nothing.
+// student's tone. A key that is not the lesson's teacher's records nothing.
 
 #include <cmath>
 
@@ -72,10 +72,13 @@ TEST_F(MediaRecordingService, TheLessonsSoundBecomesItsVoiceFileInItsPlayInfo) {
     ASSERT_TRUE(teacher->log->waitFor("peerJoined 640001")) << teacher->log->dump();
     ASSERT_NO_FATAL_FAILURE(classStatus(teacher->token, 1));
 
-    // A key that is not the lesson's recording key records nothing.
+    // A key that is not the lesson's recording key records nothing, and the student's
+    // recording key is none: the recording is the lesson's teacher's.
     EXPECT_EQ(teacher->engine->startRecordingService("not-the-key"), 0);
+    EXPECT_EQ(student->engine->startRecordingService(student->keys.value("recordingKey", "")), 0);
     pf::testing::runFor(0.5);
     EXPECT_EQ(teacher->engine->stopRecordingService("not-the-key"), 0);
+    EXPECT_EQ(student->engine->stopRecordingService(student->keys.value("recordingKey", "")), 0);
     pf::testing::runFor(0.5);
     EXPECT_EQ(relay_->recordingsWritten(), 0u);
     EXPECT_TRUE(voiceItems(teacher->token).empty());
