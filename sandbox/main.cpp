@@ -1,14 +1,19 @@
 // kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] [--client-config FILE]
-//             [--reply-form full|varied] [--seed-album DIR]
+//             [--reply-form full|varied] [--seed-album DIR] [--control FIFO]
 // Serves the loopback stand-in of the service's servers until SIGTERM or SIGINT. With
 // --client-config it writes there, once listening, the settings that point a client at it;
-// with --seed-album it first writes the sample photo album into that folder.
+// with --seed-album it first writes the sample photo album into that folder. With
+// --control it takes commands from that named pipe, one a line: "drop ACCOUNT" cuts the
+// signalling connection of a logged-in account as a lost network would.
+
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +28,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] "
-                 "[--client-config FILE] [--reply-form full|varied] [--seed-album DIR]\n");
+                 "[--client-config FILE] [--reply-form full|varied] [--seed-album DIR] [--control FIFO]\n");
     return 2;
 }
 
@@ -38,7 +43,7 @@ bool parseNumber(const char* text, double* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string configFile, dataDir, clientConfigFile, albumDir;
+    std::string configFile, dataDir, clientConfigFile, albumDir, controlFile;
     double port = 0, lifetime = 7200;
     auto replyForm = kvr::sandbox::ReplyForm::Full;
     for (int i = 1; i < argc; ++i) {
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
             dataDir = value;
         } else if (arg == "--seed-album") {
             albumDir = value;
+        } else if (arg == "--control") {
+            controlFile = value;
         } else if (arg == "--port") {
             if (!parseNumber(value, &port) || port < 0 || port > 65535) return usage();
         } else if (arg == "--reply-form") {
@@ -123,6 +130,35 @@ int main(int argc, char** argv) {
             server->stop();
             return 1;
         }
+    }
+    if (!controlFile.empty()) {
+        struct stat st {};
+        if (::stat(controlFile.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) {
+            std::fprintf(stderr, "kvr-sandbox: %s is no named pipe\n", controlFile.c_str());
+            mediaRelay->stop();
+            relay->stop();
+            server->stop();
+            return 1;
+        }
+        // Each writer's lines until it closes the pipe, then the next writer's; ends with
+        // the process.
+        std::thread([controlFile, relay] {
+            for (;;) {
+                std::ifstream in(controlFile);
+                std::string line;
+                while (std::getline(in, line)) {
+                    const std::string drop = "drop ";
+                    if (line.compare(0, drop.size(), drop) == 0 && line.size() > drop.size() && line.size() < 256) {
+                        relay->dropClient(line.substr(drop.size()));
+                        std::printf("control: dropped %s\n", line.substr(drop.size()).c_str());
+                    } else {
+                        std::printf("control: not a command\n");
+                    }
+                    std::fflush(stdout);
+                }
+                if (!in.eof()) return;
+            }
+        }).detach();
     }
     std::printf("listening on %s\n", server->baseUrl().c_str());
     std::printf("signalling relay on %s\n", relay->url().c_str());

@@ -334,6 +334,7 @@ void getdynamickey(EndpointCall& call) {
     // Fresh keys for every request: they are secrets of one sign-in or one lesson.
     const std::string signalingKey = SandboxContext::newToken();
     const std::string channelKey = SandboxContext::newToken();
+    const std::string recordingKey = SandboxContext::newToken();
     const double lifetime = call.ctx.tokenLifetime ? call.ctx.tokenLifetime() : 7200.0;
     json role = call.user->isListener()
                     ? json{{"agoraUId", call.user->listenerMediaUid}}
@@ -352,17 +353,25 @@ void getdynamickey(EndpointCall& call) {
                                                 pf::Clock::now() + lifetime}));
         // The media relay lets a member into the lesson's channel only with a channel key
         // issued for that lesson to the caller's own media user id, until it expires.
-        if (!lesson.is_null())
+        if (!lesson.is_null()) {
             call.ctx.store.execute("INSERT INTO mediaKeys(channelKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
                                    json::array({channelKey, lesson["courseId"], role["agoraUId"],
                                                 pf::Clock::now() + lifetime}));
+            // The recording of the lesson's sound is the lesson's teacher's to start and stop.
+            if (!call.user->isListener() && call.user->role == 1 && textField(lesson, "teaId") == call.user->uid)
+                call.ctx.store.execute(
+                    "INSERT INTO recordingKeys(recordingKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
+                    json::array({recordingKey, lesson["courseId"], role["agoraUId"], pf::Clock::now() + lifetime}));
+        }
     }
     call.succeed({{"signalingKey", signalingKey},
                   {"channelKey", channelKey},
-                  {"recordingKey", SandboxContext::newToken()}});
+                  {"recordingKey", recordingKey}});
 }
 
 // --- Recorded lessons ------------------------------------------------------------------
+
+constexpr std::int64_t kPlayFileVoice = 7;
 
 void getPlayInfo(EndpointCall& call) {
     json lesson;
@@ -372,6 +381,18 @@ void getPlayInfo(EndpointCall& call) {
                                           "ORDER BY rowid",
                                           json::array({lesson["courseId"]})))
         items.push_back(row);
+    // The voice of a lesson taught here is the service's own recording, beside the files
+    // the teacher's tablet uploaded.
+    bool listsVoice = false;
+    for (const auto& item : items) listsVoice = listsVoice || intField(item, "type") == kPlayFileVoice;
+    const std::string courseId = lesson["courseId"].get<std::string>();
+    if (!listsVoice)
+        if (auto size = recordedVoiceSize(call.ctx.recordingsDirectory, courseId))
+            items.push_back({{"type", kPlayFileVoice},
+                             {"url", (call.ctx.baseUrl ? call.ctx.baseUrl() : std::string()) + "/static/playback/" +
+                                         courseId + "/voice.mp4"},
+                             {"pageId", 0},
+                             {"size", *size}});
     call.succeed({{"courseId", lesson["courseId"]}, {"courseName", lesson["title"]}, {"courseDataUrl", items}});
 }
 
@@ -542,6 +563,7 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
         "CREATE TABLE signalKeys(signalKey TEXT PRIMARY KEY, account TEXT, channel TEXT, expiresAt REAL)",
         // Read by the media relay.
         "CREATE TABLE mediaKeys(channelKey TEXT PRIMARY KEY, channel TEXT, mediaUid INTEGER, expiresAt REAL)",
+        "CREATE TABLE recordingKeys(recordingKey TEXT PRIMARY KEY, channel TEXT, mediaUid INTEGER, expiresAt REAL)",
     };
     for (const char* sql : tables)
         if (!ctx.store.execute(sql, nullptr, error)) return false;

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <deque>
 #include <functional>
 #include <map>
@@ -19,6 +22,7 @@
 #include <thread>
 
 #include "Platform/Foundation/Clock.h"
+#include "LessonVoiceRecording.h"
 #include "Platform/Media/MediaWire.h"
 #include "RelayKeyStore.h"
 #include "SandboxServer.h"
@@ -38,6 +42,7 @@ struct MediaRelayMember {
     std::uint64_t session = 0;
     std::uint32_t lastSequence = 0;
     double lastHeard = 0;
+    std::uint64_t voice = 0;  // this join's stream in a recording
     bool audioMuted = false, videoMuted = false;
 };
 
@@ -60,6 +65,12 @@ struct MediaRelay::Impl {
     // Service thread only.
     std::map<std::uint64_t, MediaRelayMember> members;  // by socket address
     std::map<std::string, std::set<std::uint64_t>> channels;
+    std::map<std::string, std::unique_ptr<LessonVoiceRecording>> recordings;  // by channel, while on
+    std::uint64_t nextVoice = 1;
+    // The voice file being written, off the service thread: one at a time, so a later
+    // write of a lesson never lands before an earlier one.
+    std::thread writer;
+    std::atomic<std::uint64_t> written{0};
 
     mutable std::mutex mutex;
     std::deque<std::function<void()>> commands;
@@ -110,6 +121,80 @@ struct MediaRelay::Impl {
         return result;
     }
 
+    // 0, or why the key does not let `uid` record `channel`.
+    std::uint16_t checkRecordingKey(const std::string& key, const std::string& channel, std::uint32_t uid) {
+        if (!keys) return kMediaRelayKeyInvalid;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(keys,
+                               "SELECT expiresAt FROM recordingKeys WHERE recordingKey = ? AND channel = ? AND mediaUid = ?",
+                               -1, &stmt, nullptr) != SQLITE_OK)
+            return kMediaRelayKeyInvalid;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, channel.data(), static_cast<int>(channel.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 3, uid);
+        std::uint16_t result = kMediaRelayKeyInvalid;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            result = sqlite3_column_double(stmt, 0) > pf::Clock::now() ? 0 : kMediaRelayKeyExpired;
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    // The class's start on the wall clock as the app server recorded it; now when it has
+    // none (or one to come), so the track starts with the recording.
+    double classStart(const std::string& channel) {
+        const double now = pf::Clock::now();
+        double start = now;
+        sqlite3_stmt* stmt = nullptr;
+        if (keys && sqlite3_prepare_v2(keys, "SELECT startTime FROM sharedClassTimes WHERE courseId = ?", -1, &stmt,
+                                       nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, channel.data(), static_cast<int>(channel.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                const double at = static_cast<double>(sqlite3_column_int64(stmt, 0)) / 1000.0;
+                if (at > 0 && at <= now && now - at < LessonVoiceRecording::kMaxSeconds) start = at;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return start;
+    }
+
+    // Writes what the channel's recording holds so far, on a thread of its own.
+    void writeRecording(const std::string& channel) {
+        auto found = recordings.find(channel);
+        const std::string path = voicePath(options.recordingsDirectory, channel);
+        if (found == recordings.end() || path.empty()) return;
+        found->second->extendTo(pf::Clock::now());
+        if (found->second->seconds() <= 0) return;
+        auto track = std::make_shared<LessonVoiceRecording::Track>(found->second->track());
+        if (writer.joinable()) writer.join();
+        writer = std::thread([this, track, path] {
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+            std::string error;
+            if (LessonVoiceRecording::write(*track, path, &error))
+                ++written;
+            else
+                std::fprintf(stderr, "media relay: the lesson's sound was not written: %s\n", error.c_str());
+        });
+    }
+
+    void record(std::uint64_t addr, const MediaRelayMember& m, const pf::MediaPacket& p) {
+        pf::MediaPacket answer = to(m, pf::MediaPacketType::RecordAnswer);
+        answer.recording = p.recording;
+        answer.code = options.recordingsDirectory.empty() ? kMediaRelayKeyInvalid
+                                                          : checkRecordingKey(p.key, m.channel, m.uid);
+        sendTo(m.addr, answer);
+        (void)addr;
+        if (answer.code != 0) return;
+        if (p.recording) {
+            // A recording already on goes on: a start again (a rejoin, a continued class) adds nothing.
+            if (!recordings.count(m.channel))
+                recordings[m.channel] = std::make_unique<LessonVoiceRecording>(classStart(m.channel));
+            return;
+        }
+        writeRecording(m.channel);
+        recordings.erase(m.channel);
+    }
+
     // Forgets the member at `addr`; the others hear it left for `reason`.
     void remove(std::uint64_t addr, std::uint8_t reason) {
         auto found = members.find(addr);
@@ -123,7 +208,11 @@ struct MediaRelay::Impl {
             p.reason = reason;
             sendTo(members[other].addr, p);
         }
-        if (channel.empty()) channels.erase(gone.channel);
+        if (channel.empty()) {
+            channels.erase(gone.channel);
+            // Nobody is left to stop it: what it holds is written, and it goes on if they return.
+            writeRecording(gone.channel);
+        }
         publish();
     }
 
@@ -165,6 +254,7 @@ struct MediaRelay::Impl {
         do m.session = random(); while (m.session == 0);
         m.lastSequence = p.sequence;
         m.lastHeard = pf::Clock::monotonic();
+        m.voice = nextVoice++;
         sendTo(from, to(m, pf::MediaPacketType::JoinAccepted, m.uid));
         for (auto other : channel) {
             const MediaRelayMember& o = members[other];
@@ -184,7 +274,7 @@ struct MediaRelay::Impl {
         // Only what an engine sends is taken.
         if (!p || (p->type != pf::MediaPacketType::Join && p->type != pf::MediaPacketType::Leave &&
                    p->type != pf::MediaPacketType::Keepalive && p->type != pf::MediaPacketType::Media &&
-                   p->type != pf::MediaPacketType::State)) {
+                   p->type != pf::MediaPacketType::State && p->type != pf::MediaPacketType::Record)) {
             ++dropped;
             return;
         }
@@ -220,7 +310,14 @@ struct MediaRelay::Impl {
                     sendTo(members[other].addr, s);
                 }
                 return;
+            case pf::MediaPacketType::Record:
+                record(addr, m, *p);
+                return;
             case pf::MediaPacketType::Media:
+                if (p->chunk.kind == pf::MediaKind::Audio)
+                    if (auto r = recordings.find(m.channel); r != recordings.end())
+                        r->second->add(m.voice, p->chunk.data.data(), p->chunk.data.size(), p->chunk.timestampMs,
+                                       pf::Clock::now());
                 for (auto other : channels[m.channel]) {
                     if (other == addr) continue;
                     auto f = to(members[other], pf::MediaPacketType::MediaFrom, m.uid);
@@ -278,6 +375,7 @@ std::shared_ptr<MediaRelay> MediaRelay::create(MediaRelayOptions options) {
 std::shared_ptr<MediaRelay> MediaRelay::createForSandbox(const SandboxServer& sandbox) {
     MediaRelayOptions options;
     options.keyDatabase = sandbox.dataDirectory() + "/sandbox.db";
+    options.recordingsDirectory = sandbox.dataDirectory() + "/recordings";
     return create(std::move(options));
 }
 
@@ -317,6 +415,9 @@ void MediaRelay::stop() {
     if (d.socket < 0) return;
     d.stopping = true;
     if (d.thread.joinable()) d.thread.join();
+    for (auto& [channel, recording] : d.recordings) d.writeRecording(channel);
+    d.recordings.clear();
+    if (d.writer.joinable()) d.writer.join();
     ::close(d.socket);
     d.socket = -1;
     d.members.clear();
@@ -354,5 +455,15 @@ std::vector<std::uint32_t> MediaRelay::members(const std::string& channel) const
 }
 
 std::uint64_t MediaRelay::droppedCount() const { return impl_->dropped; }
+
+std::uint64_t MediaRelay::recordingsWritten() const { return impl_->written; }
+
+std::string MediaRelay::voicePath(const std::string& recordingsDirectory, const std::string& lesson) {
+    if (recordingsDirectory.empty() || lesson.empty() || lesson.size() > pf::MediaWire::kMaxChannelBytes) return "";
+    // Lesson ids only: no name of a folder of its own ("..") or a path.
+    for (unsigned char c : lesson)
+        if (!std::isalnum(c) && c != '_' && c != '-') return "";
+    return recordingsDirectory + "/" + lesson + "/voice.mp4";
+}
 
 }  // namespace kvr::sandbox

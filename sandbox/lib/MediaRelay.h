@@ -6,6 +6,11 @@
 // relay gave it: every other datagram must come from that address with that session and
 // a newer sequence number, and what the relay passes on names the member as the relay
 // knows it, never as a datagram says.
+//
+// It also stands for the service's recording: a member holding the lesson's recording key
+// starts and stops the recording of the channel's sound, which the relay writes as the
+// lesson's voice file ("<recordingsDirectory>/<lesson>/voice.mp4") when it stops, when
+// the channel empties (and again on a later stop) and when the relay stops.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +28,8 @@ struct MediaRelayOptions {
     std::size_t maxMembers = 256;
     // A member not heard from for this long (seconds) is dropped.
     double idleTimeout = 5;
+    // Where the lessons' voice files go; empty: nothing is recorded.
+    std::string recordingsDirectory;
 };
 
 class MediaRelay {
@@ -52,6 +59,10 @@ public:
     std::vector<std::uint32_t> members(const std::string& channel) const;
     // Datagrams dropped as malformed, unbound, of a wrong session or out of sequence.
     std::uint64_t droppedCount() const;
+    // Voice files written so far (every write counts).
+    std::uint64_t recordingsWritten() const;
+    // The voice file of a lesson ("" when recordings are off or the name is no lesson's).
+    static std::string voicePath(const std::string& recordingsDirectory, const std::string& lesson);
 
     struct Impl;
 

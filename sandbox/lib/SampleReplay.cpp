@@ -1,11 +1,14 @@
 #include "SampleReplay.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "MediaRelay.h"
 #include "Platform/Foundation/Resources.h"
 #include "SampleVideos.h"
 #include "SandboxEndpoints.h"
@@ -146,6 +149,34 @@ void serveSampleReplay(const pf::HttpServerRequest& request, pf::HttpServerRespo
     }
     response.headers.set("Accept-Ranges", "bytes");
     response.setBody(*bytes, name == "voice.mp4" ? "video/mp4" : "application/octet-stream");
+}
+
+std::optional<std::int64_t> recordedVoiceSize(const std::string& recordingsDirectory, const std::string& lesson) {
+    const std::string path = MediaRelay::voicePath(recordingsDirectory, lesson);
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) return std::nullopt;
+    return static_cast<std::int64_t>(size);
+}
+
+bool serveRecordedVoice(const pf::HttpServerRequest& request, pf::HttpServerResponse& response,
+                        const std::string& recordingsDirectory) {
+    // "/static/playback/<lesson>/voice.mp4"
+    const std::string prefix = "/static/playback/";
+    const std::size_t slash = request.path.find_last_of('/');
+    if (request.path.compare(0, prefix.size(), prefix) != 0 || slash <= prefix.size() ||
+        request.path.substr(slash + 1) != kSampleReplaySound)
+        return false;
+    const std::string lesson = request.path.substr(prefix.size(), slash - prefix.size());
+    const std::string path = MediaRelay::voicePath(recordingsDirectory, lesson);
+    if (path.empty() || !recordedVoiceSize(recordingsDirectory, lesson)) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return false;
+    response.headers.set("Accept-Ranges", "bytes");
+    response.setBody(bytes, "video/mp4");
+    return true;
 }
 
 }  // namespace kvr::sandbox

@@ -6,6 +6,7 @@
 // courseware's. Made once a process.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,11 @@ inline constexpr double kSampleReplaySeconds = 10;
 
 // GET and HEAD of "/static/playback/<lesson>/<name>" (ranges honoured by the server).
 void serveSampleReplay(const pf::HttpServerRequest& request, pf::HttpServerResponse& response);
+// "/static/playback/<lesson>/voice.mp4" of a lesson whose voice the media relay recorded
+// into `recordingsDirectory`: true when it answered.
+bool serveRecordedVoice(const pf::HttpServerRequest& request, pf::HttpServerResponse& response,
+                        const std::string& recordingsDirectory);
+// The size of a lesson's recorded voice file; none when it has none.
+std::optional<std::int64_t> recordedVoiceSize(const std::string& recordingsDirectory, const std::string& lesson);
 
 }  // namespace kvr::sandbox

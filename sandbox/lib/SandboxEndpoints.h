@@ -56,6 +56,8 @@ struct SandboxContext {
     std::function<double()> tokenLifetime;
     // Where uploaded files are said to live; empty: under baseUrl.
     std::function<std::string()> filesPublicBase;
+    // The lessons' voice files the media relay records ("<lesson>/voice.mp4").
+    std::string recordingsDirectory;
 
     // The server's clock as the sign-ins use it: milliseconds since 1970.
     std::int64_t serverTimeMillis() const;

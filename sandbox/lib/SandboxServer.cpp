@@ -301,7 +301,11 @@ struct SandboxServer::Impl {
                       res.setBody(markup, "text/html;charset=UTF-8");
                   });
         http->get("/static/playback/[A-Za-z0-9_-]{1,64}/[a-z0-9_]{1,48}(\\.png|\\.mp4)?",
-                  [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) { serveSampleReplay(req, res); });
+                  [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+                      // A lesson taught here replays with the voice the media relay recorded.
+                      if (serveRecordedVoice(req, res, ctx->recordingsDirectory)) return;
+                      serveSampleReplay(req, res);
+                  });
         http->get("/static/video/[A-Za-z0-9-]{1,40}\\.mp4",
                   [this](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
                       serveSampleVideo(req, res, videoCounter);
@@ -349,6 +353,8 @@ bool SandboxServer::start(int port, std::string* error) {
     const fs::path files = root / "files";
     fs::remove_all(files, ec);
     fs::create_directories(files, ec);
+    // The media relay's recordings of an earlier run are not this run's lessons.
+    fs::remove_all(root / "recordings", ec);
     if (ec) {
         if (error) *error = "cannot make the data folder: " + ec.message();
         return false;
@@ -369,7 +375,8 @@ bool SandboxServer::start(int port, std::string* error) {
                                    [this] {
                                        std::lock_guard<std::mutex> lock(impl_->mutex);
                                        return impl_->filesPublicBase;
-                                   }});
+                                   },
+                                   (root / "recordings").string()});
     {
         std::lock_guard<std::mutex> lock(d.mutex);
         d.stopping = false;

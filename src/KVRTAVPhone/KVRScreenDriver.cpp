@@ -168,6 +168,10 @@ bool KVRScreenDriver::swipeLeft(ui::View& view) {
     return screenDriverStroke(view, {b.maxX() - 10, b.midY()}, {b.minX() + 10, b.midY()}, 8);
 }
 
+bool KVRScreenDriver::drag(ui::View& view, ui::Point from, ui::Point to, int steps) {
+    return screenDriverStroke(view, from, to, steps);
+}
+
 bool KVRScreenDriver::typeIntoField(ui::TextField& field, const std::string& text) {
     if (!field.isFirstResponder()) tap(field);
     if (!field.isFirstResponder()) return false;

@@ -42,6 +42,8 @@ public:
     static bool tap(ui::View& view);
     // A quick finger stroke leftwards across the view (the next page of a pager).
     static bool swipeLeft(ui::View& view);
+    // A finger drawn from `from` to `to` (the view's coordinates) in `steps` moves.
+    static bool drag(ui::View& view, ui::Point from, ui::Point to, int steps);
     // Taps the field (it takes the keyboard) and types the text one key at a time; false
     // when the field did not take the keyboard.
     static bool typeIntoField(ui::TextField& field, const std::string& text);

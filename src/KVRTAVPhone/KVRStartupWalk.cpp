@@ -16,6 +16,8 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "CourseHandle/DoodleMainManager.h"
+#include "KVRTAVPhone/KVRLessonScript.h"
 #include "KVRTAVPhone/KVRScreenDriver.h"
 #include "PublicUIClass/Panels/Notices/BannersComboView.h"
 #include "PublicUIClass/Panels/Guides/FirstInstallPageView.h"
@@ -417,7 +419,19 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
                                           std::to_string(room->allUsers().size()) + " 位成员";
     Step s{"进入课堂", entered, detail, picture("classroom")};
     if (!finish(std::move(s), onStep)) return false;
-    if (options_.classroomStaySeconds > 0) Driver::runUntil([] { return false; }, options_.classroomStaySeconds);
+    auto script = options_.lessonScript;
+    auto say = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    bool scripted = true;
+    if (script) {
+        scripted = script->runInClassroom(room, say);
+        picture("lesson");
+        std::printf("课堂页: %d\n", DoodleMainManager::shareDoodleMainManager()->pageId());
+    } else if (options_.classroomStaySeconds > 0) {
+        Driver::runUntil([] { return false; }, options_.classroomStaySeconds);
+    }
     classroomMembers_ = room->allUsers().size();
     room->close();
     // Left as a person leaves: the classroom is gone and the home has turned back.
@@ -430,6 +444,10 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
     // Let go of the closed classroom, as the navigation did: kept, its board's pictures
     // would stay through the replay.
     room.reset();
+    if (script) {
+        const bool after = scripted && script->runAfterClassroom(lesson->courseId().value_or(""), say);
+        return finish(Step{"课堂脚本", after, after ? "完成" : "未完成", ""}, onStep);
+    }
     return replayFinishedLesson(onStep);
 }
 

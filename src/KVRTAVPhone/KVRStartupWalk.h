@@ -15,6 +15,8 @@
 
 namespace kvr {
 
+class KVRLessonScript;
+
 class KVRStartupWalk {
 public:
     struct Options {
@@ -29,6 +31,9 @@ public:
         double classroomStaySeconds = 0;
         // The launch restores a signed-in session: no sign-in steps.
         bool signedIn = false;
+        // What to do in the lesson entered, instead of staying; then, instead of the
+        // finished lesson's replay, its steps after the classroom.
+        std::shared_ptr<KVRLessonScript> lessonScript;
     };
     struct Step {
         std::string name;

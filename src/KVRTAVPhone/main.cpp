@@ -1,7 +1,7 @@
 // kvr --version
 // kvr --home DIR --config FILE [--device phone|phone-large|pad] [--headless]
 //     [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS]
-//     [--open-url LINK]...
+//     [--lesson-script FILE] [--open-url LINK]...
 // Starts the app in its launch order. With a display it runs in a desktop window until the
 // window is closed. Headless (no display, or --headless) it walks the start-up as a person
 // would (KVRStartupWalk) with the account of the configuration ("run.phone",
@@ -12,7 +12,9 @@
 // (sign in through the service clients, then the summary). The summary ends with the time
 // from the process's start to the summary. --account picks another sample account of
 // "run.accounts" by the start of its name or by its phone (a teacher or an assistant on the
-// tablet); --stay keeps the lesson the walk entered open that long before leaving.
+// tablet); --stay keeps the lesson the walk entered open that long before leaving;
+// --lesson-script runs that file's steps in it instead (KVRLessonScript) and, after it,
+// the script's steps outside the classroom instead of the finished lesson's replay.
 // --open-url hands the app a link once it has launched, as another app opening it would
 // (a payment's return link reaches the app delegate's open-URL path).
 
@@ -43,6 +45,7 @@
 #include "Platform/Media/MediaTestCardCamera.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Shell/DesktopShell.h"
+#include "KVRTAVPhone/KVRLessonScript.h"
 #include "Platform/Shell/ShellOptions.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ExternalURL.h"
@@ -200,13 +203,23 @@ std::shared_ptr<kvr::AppDelegate> launchWithLinks(const std::vector<std::string>
 }
 
 int runWalk(const std::string& screens, const std::string& phone, double stay, const std::string& tabletAccount,
-            std::uint64_t tabletRole, const std::vector<std::string>& links) {
+            std::uint64_t tabletRole, const std::vector<std::string>& links, const std::string& scriptFile) {
+    std::shared_ptr<kvr::KVRLessonScript> script;
+    if (!scriptFile.empty()) {
+        std::string why;
+        script = std::make_shared<kvr::KVRLessonScript>(kvr::KVRLessonScript::load(scriptFile, &why));
+        if (!why.empty()) {
+            std::fprintf(stderr, "kvr: %s\n", why.c_str());
+            return 2;
+        }
+    }
     if (!signInTabletAccount(tabletAccount, tabletRole)) return 1;
     launchWithLinks(links);
     kvr::KVRStartupWalk::Options options;
     options.signedIn = !tabletAccount.empty();
     options.phone = phone.empty() ? pf::Config::shared().string("run.phone") : phone;
     options.classroomStaySeconds = stay;
+    options.lessonScript = script;
     options.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
     options.screensDirectory = screens;
     kvr::KVRStartupWalk walk(options);
@@ -239,7 +252,7 @@ int main(int argc, char** argv) {
 #endif
     pf::RunLoop::main().bindToCurrentThread();
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string configFile, screens, account;
+    std::string configFile, screens, account, lessonScript;
     bool firstFrame = false, job = false;
     double stay = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -260,6 +273,8 @@ int main(int argc, char** argv) {
             job = true;
         else if (arg == "--account" && i + 1 < args.size())
             account = args[++i];
+        else if (arg == "--lesson-script" && i + 1 < args.size())
+            lessonScript = args[++i];
         else if (arg == "--stay" && i + 1 < args.size()) {
             char* end = nullptr;
             const std::string& text = args[++i];
@@ -284,7 +299,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: kvr --version | kvr --home DIR --config FILE [--device phone|phone-large|pad] "
                      "[--headless] [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS] "
-                     "[--open-url LINK]\n");
+                     "[--lesson-script FILE] [--open-url LINK]\n");
         return 2;
     }
     if (!job) kvr::KVRAppLaunch::prepareFirstScreenFonts();
@@ -335,7 +350,7 @@ int main(int argc, char** argv) {
     auto shell = ui::DesktopShell::open(*shellOptions, &why);
     if (!shell) {
         std::printf("无窗口运行 (%s)\n", why.c_str());
-        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs));
+        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs, lessonScript));
     }
     // Web pages run in the real engine on the window's display.
     if (const char* display = std::getenv("DISPLAY"); display && *display) {

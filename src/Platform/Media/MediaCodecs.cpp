@@ -204,12 +204,13 @@ std::vector<std::uint8_t> OpusVoiceEncoder::encode(const std::int16_t* samples) 
     return out;
 }
 
-std::unique_ptr<OpusVoiceDecoder> OpusVoiceDecoder::create() {
+std::unique_ptr<OpusVoiceDecoder> OpusVoiceDecoder::create(int sampleRate) {
     int error = 0;
-    OpusDecoder* dec = opus_decoder_create(kMediaAudioRate, 1, &error);
+    OpusDecoder* dec = opus_decoder_create(sampleRate, 1, &error);
     if (!dec || error != OPUS_OK) return nullptr;
     std::unique_ptr<OpusVoiceDecoder> d(new OpusVoiceDecoder());
     d->decoder_ = dec;
+    d->rate_ = sampleRate;
     return d;
 }
 
@@ -219,7 +220,7 @@ OpusVoiceDecoder::~OpusVoiceDecoder() {
 
 std::vector<std::int16_t> OpusVoiceDecoder::decode(const std::uint8_t* data, std::size_t size) {
     if (!data || size == 0 || size > 1500) return {};
-    std::vector<std::int16_t> out(kMediaAudioRate / 1000 * 120);
+    std::vector<std::int16_t> out(static_cast<std::size_t>(rate_ / 1000 * 120));
     int n = opus_decode(static_cast<OpusDecoder*>(decoder_), data, static_cast<opus_int32>(size), out.data(),
                         static_cast<int>(out.size()), 0);
     if (n <= 0) return {};

@@ -68,7 +68,8 @@ private:
 
 class OpusVoiceDecoder {
 public:
-    static std::unique_ptr<OpusVoiceDecoder> create();
+    // Decodes at `sampleRate` (8, 12, 16, 24 or 48 kHz).
+    static std::unique_ptr<OpusVoiceDecoder> create(int sampleRate = kMediaAudioRate);
     ~OpusVoiceDecoder();
     // The samples of one packet (at most 120 ms); empty when it does not decode.
     std::vector<std::int16_t> decode(const std::uint8_t* data, std::size_t size);
@@ -76,6 +77,7 @@ public:
 private:
     OpusVoiceDecoder() = default;
     void* decoder_ = nullptr;
+    int rate_ = kMediaAudioRate;
 };
 
 // 0..255 from the root mean square of the samples (full scale 255).

@@ -142,8 +142,10 @@ public:
     // The call's received audio into a WAV file (48 kHz mono, 16-bit).
     virtual int startAudioRecording(const std::string& filePath) = 0;
     virtual int stopAudioRecording() = 0;
-    // Recording on the service's side: the stand-in service keeps nothing; the calls
-    // answer whether they could be asked (in a channel, with a key).
+    // Recording on the service's side: the relay records the channel's sound from start
+    // to stop into the lesson's voice file. The calls answer whether they could be asked
+    // (in or joining a channel, with a key); the request goes out once joined and again
+    // until the relay answers it.
     virtual int startRecordingService(const std::string& recordingKey) = 0;
     virtual int stopRecordingService(const std::string& recordingKey) = 0;
     virtual int enableLastmileTest() = 0;

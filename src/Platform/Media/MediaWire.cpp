@@ -140,6 +140,15 @@ std::vector<std::uint8_t> MediaWire::encode(const MediaPacket& p) {
             w.u8(p.audioMuted);
             w.u8(p.videoMuted);
             break;
+        case MediaPacketType::Record:
+            if (p.key.empty() || p.key.size() > kMaxKeyBytes) return {};
+            w.u8(p.recording);
+            w.text(p.key);
+            break;
+        case MediaPacketType::RecordAnswer:
+            w.u8(p.recording);
+            w.u16(p.code);
+            break;
         case MediaPacketType::JoinAccepted:
             w.u32(p.uid);
             break;
@@ -201,6 +210,12 @@ std::optional<MediaPacket> MediaWire::parse(const std::uint8_t* data, std::size_
             break;
         case MediaPacketType::State:
             ok = r.flag(p.audioMuted) && r.flag(p.videoMuted);
+            break;
+        case MediaPacketType::Record:
+            ok = r.flag(p.recording) && r.text(p.key, kMaxKeyBytes);
+            break;
+        case MediaPacketType::RecordAnswer:
+            ok = r.flag(p.recording) && r.u16(p.code);
             break;
         case MediaPacketType::JoinAccepted:
             ok = r.u32(p.uid);

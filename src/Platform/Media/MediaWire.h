@@ -19,6 +19,9 @@ enum class MediaPacketType : std::uint8_t {
     Keepalive = 3,
     Media = 4,
     State = 5,
+    // The service's recording of the channel's sound: start (recording) or stop, with the
+    // recording key; repeated until its answer comes.
+    Record = 6,
     // Relay to engine.
     JoinAccepted = 10,
     JoinRefused = 11,
@@ -27,6 +30,8 @@ enum class MediaPacketType : std::uint8_t {
     MediaFrom = 14,
     PeerState = 15,
     KeepaliveAck = 16,
+    // The answer to Record: the state asked for, and 0 or why it was refused.
+    RecordAnswer = 17,
 };
 
 enum class MediaKind : std::uint8_t { Video = 1, Audio = 2 };
@@ -50,9 +55,10 @@ struct MediaPacket {
     // relay says it is about (never taken from an engine's datagram).
     std::uint32_t uid = 0;
     std::string channel;  // Join
-    std::string key;      // Join
+    std::string key;      // Join, Record
     bool audioMuted = false, videoMuted = false;  // State, PeerJoined, PeerState
-    std::uint16_t code = 0;                       // JoinRefused
+    bool recording = false;                       // Record, RecordAnswer
+    std::uint16_t code = 0;                       // JoinRefused, RecordAnswer
     std::uint8_t reason = 0;                      // PeerLeft
     MediaChunk chunk;                             // Media, MediaFrom
 };

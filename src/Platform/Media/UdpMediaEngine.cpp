@@ -100,6 +100,7 @@ int UdpMediaEngine::leaveChannel() {
         io_.peers.clear();
         io_.session = 0;
         io_.capture.reset();
+        io_.recordPending = false;  // the request went with the Leave, or belonged to that channel
         emit([](MediaEngineDelegate& d) { d.mediaEngineDidLeaveChannel(); });
     });
     return 0;
@@ -235,9 +236,20 @@ int UdpMediaEngine::stopAudioRecording() {
     return 0;
 }
 
-int UdpMediaEngine::startRecordingService(const std::string& key) {
+int UdpMediaEngine::startRecordingService(const std::string& key) { return askRecording(key, true); }
+
+int UdpMediaEngine::stopRecordingService(const std::string& key) { return askRecording(key, false); }
+
+int UdpMediaEngine::askRecording(const std::string& key, bool on) {
     if (!inChannel_) return kMediaResultNotInChannel;
-    return key.empty() ? kMediaResultInvalidArgument : 0;
+    if (key.empty() || key.size() > MediaWire::kMaxKeyBytes) return kMediaResultInvalidArgument;
+    command([this, key, on] {
+        io_.recordKey = key;
+        io_.recordOn = on;
+        io_.recordPending = true;
+        sendRecord();
+    });
+    return 0;
 }
 
 int UdpMediaEngine::enableLastmileTest() {

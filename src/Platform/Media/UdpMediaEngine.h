@@ -151,7 +151,7 @@ public:
     int startAudioRecording(const std::string& path) override;
     int stopAudioRecording() override;
     int startRecordingService(const std::string& key) override;
-    int stopRecordingService(const std::string& key) override { return startRecordingService(key); }
+    int stopRecordingService(const std::string& key) override;
     int enableLastmileTest() override;
     int disableLastmileTest() override;
 
@@ -215,6 +215,10 @@ private:
         int localVolumeCount = 0;
         std::map<std::uint32_t, IoPeer> peers;
         std::set<std::uint32_t> silenced, hidden;
+        // The service recording asked for (on or off) and not yet answered by the relay.
+        std::string recordKey;
+        bool recordOn = false, recordPending = false;
+        double lastRecordSent = 0;
     };
 
     bool startThread();
@@ -237,6 +241,10 @@ private:
     void sendJoin();
 
     void sendState();
+
+    void sendRecord();
+
+    int askRecording(const std::string& key, bool on);
 
     void sendVideo(const ui::Bitmap& frame);
 

@@ -156,6 +156,15 @@ void UdpMediaEngine::sendState() {
     send(p);
 }
 
+void UdpMediaEngine::sendRecord() {
+    if (io_.state != IoState::Joined || !io_.recordPending) return;
+    MediaPacket p = packet(MediaPacketType::Record);
+    p.recording = io_.recordOn;
+    p.key = io_.recordKey;
+    send(p);
+    io_.lastRecordSent = Clock::monotonic();
+}
+
 void UdpMediaEngine::sendVideo(const ui::Bitmap& frame) {
     if (io_.state != IoState::Joined || io_.videoMuted) return;
     if (!encoder_ || encoder_->width() != frame.width || encoder_->height() != frame.height) {
@@ -205,6 +214,7 @@ void UdpMediaEngine::tick() {
         send(packet(MediaPacketType::Keepalive));
         io_.lastKeepalive = now;
     }
+    if (io_.recordPending && now - io_.lastRecordSent >= options_.keepaliveInterval) sendRecord();
     if (now - io_.lastHeard >= options_.lostAfter) {
         // The relay no longer answers: ask to join again until it does.
         io_.state = IoState::Lost;
@@ -327,6 +337,7 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             io_.forceKeyFrame = true;
             io_.peers.clear();
             sendState();
+            sendRecord();
             const std::string channel = io_.channel;
             const std::uint64_t uid = io_.uid;
             const auto elapsed = static_cast<std::int64_t>((now - io_.joinStarted) * 1000);
@@ -375,6 +386,10 @@ void UdpMediaEngine::handle(MediaPacket& p) {
     const std::uint32_t uid = p.uid;
     switch (p.type) {
         case MediaPacketType::KeepaliveAck:
+            return;
+        case MediaPacketType::RecordAnswer:
+            // A refusal is not asked again: the key will not change.
+            if (p.recording == io_.recordOn) io_.recordPending = false;
             return;
         case MediaPacketType::PeerJoined: {
             if (uid == io_.uid || io_.peers.count(uid) || io_.peers.size() >= kMediaMaxPeers) return;

@@ -139,6 +139,8 @@ void CourseViewController::powerButtonStart(bool isReconnect) {
 }
 
 void CourseViewController::startRecorder() {
+    // The service records the lesson's sound beside the board and chat the tablet records.
+    startServerRecording();
     if (!playbackManager_) return;
     playbackManager_->startRecordWithSysStartTimeSysCurTime(timeModel_ ? timeModel_->startTime() : std::nullopt,
                                                             timeModel_ ? timeModel_->sysTime() : std::nullopt);
@@ -181,6 +183,8 @@ void CourseViewController::powerButtonStop() {
     // Before the join report nothing else has begun: the order is all that goes out.
     if (!joinClassSuccess_) return;
     if (courseWareView_ && courseWareView_->drawMainView()) courseWareView_->drawMainView()->stopRecord();
+    // While the media session is still in the channel: the class's end is the voice's end.
+    stopServerRecording();
     if (courseWareView_) courseWareView_->finishCourseExam();
     datePanelFromLessonTime();
     if (endAlertView_) endAlertView_->setHidden(false);

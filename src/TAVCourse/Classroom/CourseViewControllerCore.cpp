@@ -242,6 +242,8 @@ void CourseViewControllerCore::initAgora() {
 
     // A reconnection replaces the media session: the old one's late events reach no one.
     if (agoreKitHandler_) agoreKitHandler_->setDelegate({});
+    mediaJoined_ = false;
+    signallingRejoined_ = false;
     agoreKitHandler_ = AgoreKitHandler::initWithVendorKeyAndSignKey(vendorKey, signKey, env_.media);
     agoreKitHandler_->setDelegate(std::static_pointer_cast<AgoraSessionDelegate>(self));
     agoreKitHandler_->setClientRole(viewerIs(kRoleTeacher) ? 1 : 2);

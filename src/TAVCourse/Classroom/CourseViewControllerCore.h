@@ -378,6 +378,12 @@ protected:
     // The text colour of the lost-classroom alert's "确定"; the alert's own by default.
     virtual std::optional<ui::Color> breakAlertItemColor() const { return std::nullopt; }
 
+    // ---- The service's recording of the lesson's sound (CourseViewControllerCoreChannels.cpp) ----
+    // Asked of the media session as the lesson's recording starts and again at every media
+    // join while it runs (a media session that replaced the old one); stopped at the end.
+    void startServerRecording();
+    void stopServerRecording();
+
     // ---- Class state (CourseViewControllerCoreClassState.cpp) ----
     // Steps 1 and 2 of a join report: false when the screen had joined already.
     bool takeFirstJoin();
@@ -424,6 +430,13 @@ protected:
     std::shared_ptr<LessonCommandSession> commands_;
     std::shared_ptr<SignalLoginFront> loginFront_;
     std::shared_ptr<AgoreKitHandler> agoreKitHandler_;
+    // The media session is in the lesson's channel: a lost signalling connection leaves the
+    // media channel standing, so the signalling channel's rejoin joins no media again.
+    bool mediaJoined_ = false;
+    // The signalling channel was joined again after a lost connection: the member list
+    // that follows brings the page back.
+    bool signallingRejoined_ = false;
+    bool serverRecording_ = false;
     std::shared_ptr<pf::Timer> stayAliveTimer_;
     std::string firstFrameImage_;
 

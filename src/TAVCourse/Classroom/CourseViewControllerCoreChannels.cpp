@@ -67,6 +67,13 @@ void CourseViewControllerCore::msgLoginFail(std::uint32_t) {
 
 void CourseViewControllerCore::msgChannelJoinedSuccess(const std::string&) {
     if (isClosed()) return;
+    if (mediaJoined_) {
+        // The signalling connection came back by itself: the media channel never went, and
+        // a second join of it would be refused and close the screen.
+        signallingRejoined_ = true;
+        if (!isPad() && powerButton_) powerButton_->setIsOnline(true);
+        return;
+    }
     loadingView_->addSpeedTimer(0.87);
     loginAgoraKit();
     if (isPad() && viewerIs(kRoleAssistant)) {
@@ -106,7 +113,15 @@ void CourseViewControllerCore::tellMicrophoneState(const std::optional<std::stri
 }
 
 void CourseViewControllerCore::msgChannelUserListUsers(const std::vector<std::string>&) {
-    if (isClosed() || !isPad()) return;
+    if (isClosed()) return;
+    if (signallingRejoined_) {
+        // Back after a lost connection: the members arrive again by their attributes, and
+        // anyone but the teacher takes the teacher's page again.
+        signallingRejoined_ = false;
+        if (!viewerIs(kRoleTeacher)) syncPageAfterJoin();
+        return;
+    }
+    if (!isPad()) return;
     loadingView_->completeProgress();
     setStage(Stage::Entered);
     reportJoinSuccess();
@@ -181,6 +196,7 @@ void CourseViewControllerCore::bindVideos() {
 void CourseViewControllerCore::msgLogoutReasonByReconnectFailed() {
     if (isClosed()) return;
     if (agoreKitHandler_) agoreKitHandler_->leaveChannel();
+    mediaJoined_ = false;
     alertView_ = KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems(
         std::string("提示"), "连接断开",
         KVRAlertButtonItem::itemWithLabelAction("取消", guarded([](CourseViewControllerCore& self) { self.close(); })),
@@ -214,6 +230,8 @@ void CourseViewControllerCore::msgRecieveAssitantVisableStatusAndIsFirstJoin(std
 
 void CourseViewControllerCore::sessionDidJoinSuccess() {
     if (isClosed()) return;
+    mediaJoined_ = true;
+    if (serverRecording_ && agoreKitHandler_) agoreKitHandler_->audioStartRecordingService(courseId());
     if (viewerIs(kRoleParent)) agoreKitHandler_->setSilentLocal(true);
     if (isPad()) return;
     if (viewerIs(kRoleParent)) {
@@ -297,6 +315,17 @@ void CourseViewControllerCore::sessionRecieveVideoMutedByUid(bool muted, std::in
         setUpVideoWithUid(uid);
     }
     isRemoteVideoEnble_ = !muted;
+}
+
+void CourseViewControllerCore::startServerRecording() {
+    serverRecording_ = true;
+    if (agoreKitHandler_) agoreKitHandler_->audioStartRecordingService(courseId());
+}
+
+void CourseViewControllerCore::stopServerRecording() {
+    if (!serverRecording_) return;
+    serverRecording_ = false;
+    if (agoreKitHandler_) agoreKitHandler_->audiostopRecordingService(courseId());
 }
 
 // ---- Twin details of the entry and the events --------------------------------------

@@ -202,7 +202,7 @@ void CoursePlayerViewController::getOnlinePlaybackFiles() {
             if (!self || self->closed_) return;
             self->dismissToastView();
             BaseHelper::showProgressHudWithText(text);
-            self->showReplayView(1);
+            self->showReplayView(1, "回放信息加载失败，请重试");
         });
 }
 
@@ -235,7 +235,7 @@ void CoursePlayerViewController::downloadDoodleDatas() {
                               });
                               if (!success) {
                                   std::fprintf(stderr, "加载数据失败，请退出再重新进入回放\n");
-                                  self->showReplayView(2);
+                                  self->showReplayView(2, "回放数据加载失败，请重试");
                                   return;
                               }
                               if (self->checkPlaybackVersion()) self->initPlayer();
@@ -257,11 +257,20 @@ void CoursePlayerViewController::initPlayer() {
     std::string source = audioUrlString_;
     if (playbackManager_ && playbackManager_->voiceIsExistWithUrl(audioUrlString_)) {
         source = playbackManager_->getAudioPathWithUrl(audioUrlString_);
+    } else if (audioUrlString_.empty()) {
+        // The service makes the lesson's voice after the class: online, asking again may
+        // find it.
+        std::fprintf(stderr, "回放没有录音\n");
+        if (isOfflinePlay_)
+            showReplayView(2, "回放录音缺失，请重新下载");
+        else
+            showReplayView(1, "回放录音尚未生成，请稍后重试");
+        return;
     } else if (!ui::ImageDownloader::isLoadableURL(audioUrlString_)) {
         // Streamed only from a web address, as every download is: never a path or another
         // scheme a reply names.
         std::fprintf(stderr, "回放音频地址无效\n");
-        showReplayView(2);
+        showReplayView(2, "回放录音地址无效");
         return;
     }
     player_ = pf::AudioPlayer::playerWithPathOrUrl(source);
@@ -292,7 +301,7 @@ void CoursePlayerViewController::playerItemStatusChanged() {
         player_->invalidate();
         player_.reset();
         // Audio that cannot be played is a data failure the user can retry or leave.
-        showReplayView(2);
+        showReplayView(2, "回放录音无法播放，请重试");
     }
 }
 
@@ -324,10 +333,11 @@ void CoursePlayerViewController::dismissToastView() {
     if (toastView_) toastView_->dismiss();
 }
 
-void CoursePlayerViewController::showReplayView(std::uint64_t status) {
+void CoursePlayerViewController::showReplayView(std::uint64_t status, const std::string& reason) {
     setBoardLoadingHidden(false);
     if (rePlayView_) rePlayView_->dismissImmediately();
     rePlayView_ = KVRReplayView::create();
+    if (!reason.empty() && rePlayView_->descLabel()) rePlayView_->descLabel()->setText(reason);
     rePlayView_->setDelegate(std::static_pointer_cast<KVRReplayViewDelegate>(sharedAs<CoursePlayerViewController>()));
     rePlayView_->cancelBut()->setHidden(status == 1);
     rePlayView_->setStatusNumber(status);

@@ -84,7 +84,8 @@ public:
     void initPlayer();
     void showToastView();
     void dismissToastView();
-    void showReplayView(std::uint64_t status);
+    // `reason` (when given) says what failed, over the overlay's courseware text.
+    void showReplayView(std::uint64_t status, const std::string& reason = "");
     void refreshClick(const std::shared_ptr<ui::Button>& sender) override;
     void cancelClick(const std::shared_ptr<ui::Button>& sender) override;
     void close();

@@ -61,6 +61,15 @@ TEST(MediaWire, RoundTrips) {
     refused.type = MediaPacketType::JoinRefused;
     refused.code = 109;
     packets.push_back(refused);
+    MediaPacket record;
+    record.type = MediaPacketType::Record;
+    record.recording = true;
+    record.key = "r3c0rd";
+    packets.push_back(record);
+    MediaPacket answer;
+    answer.type = MediaPacketType::RecordAnswer;
+    answer.code = 110;
+    packets.push_back(answer);
     for (const auto& p : packets) {
         auto bytes = MediaWire::encode(p);
         ASSERT_FALSE(bytes.empty()) << static_cast<int>(p.type);
@@ -73,6 +82,7 @@ TEST(MediaWire, RoundTrips) {
         EXPECT_EQ(back->channel, p.channel);
         EXPECT_EQ(back->key, p.key);
         EXPECT_EQ(back->videoMuted, p.videoMuted);
+        EXPECT_EQ(back->recording, p.recording);
         EXPECT_EQ(back->code, p.code);
         EXPECT_EQ(back->reason, p.reason);
         EXPECT_EQ(back->chunk.data, p.chunk.data);

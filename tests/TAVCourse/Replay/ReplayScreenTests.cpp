@@ -309,6 +309,7 @@ TEST_F(Replay, FailedFetchesOpenTheErrorOverlayAndRefreshRepeatsTheStep) {
     pf::testing::runFor(0.5);
     ASSERT_TRUE(screen->rePlayView());
     EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
+    EXPECT_EQ(screen->rePlayView()->descLabel()->text(), "回放数据加载失败，请重试");
     EXPECT_FALSE(screen->rePlayView()->cancelBut()->isHidden());
     EXPECT_FALSE(screen->player());
     picture("replay_phone_error_overlay");
@@ -346,20 +347,30 @@ TEST_F(Replay, BrokenAudioEndsInTheErrorOverlay) {
     window->setRootViewController(screen);
     ASSERT_TRUE(pf::testing::runUntil([&] { return screen->rePlayView() != nullptr; }));
     EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
+    // It names the lesson's sound, not the courseware.
+    EXPECT_EQ(screen->rePlayView()->descLabel()->text(), "回放录音无法播放，请重试");
     EXPECT_FALSE(screen->player());
     window->setRootViewController(nullptr);
     screen->close();
     pf::testing::runFor(3);
 
-    // No audio in the folder, and an address that is no web address: nothing is opened.
+    // No audio in the folder, and an address that is no web address, or none: nothing is
+    // opened, and the overlay says what is missing.
     ASSERT_TRUE(pf::FileManager::removeItemAtPath(reader->getAudioPathWithUrl(kReplayAudioUrl)));
-    for (const char* address : {"/etc/hosts", "file:///etc/hosts", "ftp://files.invalid/voice.mp3"}) {
+    const std::pair<const char*, const char*> addresses[] = {
+        {"/etc/hosts", "回放录音地址无效"},
+        {"file:///etc/hosts", "回放录音地址无效"},
+        {"ftp://files.invalid/voice.mp3", "回放录音地址无效"},
+        {"", "回放录音缺失，请重新下载"},
+    };
+    for (const auto& [address, text] : addresses) {
         files->video->setVideoURL(std::string(address));
         screen = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, true);
         window->setRootViewController(screen);
         pf::testing::runFor(0.5);
         ASSERT_TRUE(screen->rePlayView()) << address;
         EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
+        EXPECT_EQ(screen->rePlayView()->descLabel()->text(), text) << address;
         EXPECT_FALSE(screen->player()) << address;
         window->setRootViewController(nullptr);
         screen->close();

@@ -1,0 +1,74 @@
+// A member whose signalling connection drops (the relay cuts it without a logout, as a
+// lost network would) and comes back stays in its classroom: no close, no alert, it joins the channel again, the other side sees it arrive again, and a phone student
+// asks the teacher for the page (order 7) once it is back.
+
+#include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Classroom/ClassroomFixture.h"
+
+namespace classroomtest {
+namespace {
+
+using Stage = kvr::CourseViewControllerCore::Stage;
+
+constexpr const char* kReconnectTeacher = "10001_1_610001";
+constexpr const char* kReconnectStudent = "40001_4_640001";
+
+class ClassroomReconnect : public ClassroomSandboxTest {
+protected:
+    bool relayLists(const std::string& account) const {
+        for (auto& a : signalRelay_->onlineAccounts())
+            if (a == account) return true;
+        return false;
+    }
+};
+
+TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
+    struct Case {
+        const char* name;
+        const char* dropped;  // the account whose connection is cut
+        bool studentSide;     // the cut side is the student's phone (else the teacher's tablet)
+    };
+    for (const Case c : {Case{"phone student", kReconnectStudent, true}, Case{"tablet teacher", kReconnectTeacher, false}}) {
+        SCOPED_TRACE(c.name);
+        auto& teacher = open("teacher01", "CR1004", true);
+        ASSERT_TRUE(reaches(teacher, Stage::Entered));
+        auto& student = open("student01", "CR1004", false);
+        ASSERT_TRUE(reaches(student, Stage::Entered));
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return hasMember(*teacher.screen, kReconnectStudent) && hasMember(*student.screen, kReconnectTeacher); }));
+        auto& cut = c.studentSide ? student : teacher;
+        auto& other = c.studentSide ? teacher : student;
+        const std::string otherAccount = c.studentSide ? kReconnectTeacher : kReconnectStudent;
+
+        signalRelay_->dropClient(c.dropped);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return !hasMember(*other.screen, c.dropped); }, 10));
+        ASSERT_TRUE(pf::testing::runUntil([&] { return relayLists(c.dropped); }, 20));
+        // Back in the channel: the other side has it as a member again, and it the other.
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return hasMember(*other.screen, c.dropped) && hasMember(*cut.screen, otherAccount); }, 20));
+        pf::testing::runFor(3);
+
+        EXPECT_FALSE(cut.screen->isClosed());
+        EXPECT_NE(cut.screen->stage(), Stage::Closed);
+        EXPECT_NE(cut.screen->stage(), Stage::Failed);
+        EXPECT_FALSE(other.screen->isClosed());
+        // Nothing of the way back asked the user anything.
+        EXPECT_FALSE(cut.screen->alertView() && cut.screen->alertView()->isVisible());
+        EXPECT_TRUE(hasMember(*cut.screen, c.dropped));
+
+        teacher.screen->close();
+        student.screen->close();
+        pf::testing::runFor(0.5);
+        for (auto& s : sides_) {
+            if (s->overlay) s->overlay->removeFromSuperview();
+            if (s->window) s->window->setRootViewController(nullptr);
+            s->session->logoutSuccessFailed(nullptr, nullptr);
+            pf::testing::runUntil([&] { return !s->session->isOnline(); });
+            s->screen.reset();
+        }
+        sides_.clear();
+    }
+}
+
+}  // namespace
+}  // namespace classroomtest
