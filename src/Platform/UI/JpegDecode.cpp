@@ -30,13 +30,13 @@ struct JpegReader {
 }
 void jpegReaderQuiet(j_common_ptr, int) {}
 
-// Called while libjpeg reads: a progressive file stops here once it has more scans than
-// libjpeg-turbo allows, or once its scans together have read the picture's blocks more than
-// kJpegMaxScanPasses times (each scan reads every block of its components however little
-// data it holds, so a few repeated scans over a large picture cost seconds).
+// Called while libjpeg reads: a file of several scans stops here once it has more scans than
+// libjpeg-turbo allows, or once its scans together have read the picture's blocks more often
+// than JpegDecode.h allows (each scan reads every block of its components however little
+// data it holds, so a few repeated scans over a large picture cost seconds). A sequential
+// file is held to the same: it codes each component once, so its scans read the blocks once.
 void jpegReaderProgress(j_common_ptr info) {
     auto* d = reinterpret_cast<j_decompress_ptr>(info);
-    if (!d->progressive_mode) return;
     if (d->input_scan_number > kJpegMaxScans) jpegReaderFail(info);
     auto* reader = reinterpret_cast<JpegReader*>(info->err);
     if (d->input_scan_number == reader->countedScan) return;
@@ -48,7 +48,9 @@ void jpegReaderProgress(j_common_ptr info) {
         if (const jpeg_component_info* c = d->cur_comp_info[i])
             scan += static_cast<std::uint64_t>(c->width_in_blocks) * c->height_in_blocks;
     reader->scanBlocks += scan;
-    if (reader->scanBlocks > picture * kJpegMaxScanPasses) jpegReaderFail(info);
+    const std::uint64_t allowed = std::min(picture * kJpegMaxScanPasses,
+                                           std::max(picture * kJpegMinScanPasses, kJpegScanBlockBudget));
+    if (reader->scanBlocks > allowed) jpegReaderFail(info);
 }
 
 inline std::uint32_t opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <gif_lib.h>
+#include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
@@ -55,6 +56,8 @@ TEST(ImageCorpus, OutsideJpegsDecodeAsImageMagickDecodesThem) {
         {"ycck", 24, 16, 2, ui::ImageOrientation::Up},
         {"cmyk", 24, 16, 2, ui::ImageOrientation::Up},
         {"progressive", 24, 16, 0, ui::ImageOrientation::Up},
+        // 96 scans that read the luma blocks 43 times over: within what libjpeg's tools write.
+        {"scans96", 24, 16, 0, ui::ImageOrientation::Up},
         {"upright6", 16, 24, 0, ui::ImageOrientation::Right},
     };
     for (const auto& c : cases) {
@@ -176,6 +179,53 @@ Bytes progressiveJpeg(int w, int h, int subsampling) {
     return jpeg;
 }
 
+// A small progressive JPEG of full-resolution colour whose frame header claims w x h.
+Bytes progressiveClaiming(int w, int h) {
+    Bytes claim = progressiveJpeg(64, 64, TJSAMP_444);
+    for (std::size_t i = 2; i + 9 < claim.size(); ++i) {
+        if (claim[i] != 0xff || claim[i + 1] != 0xc2) continue;
+        claim[i + 5] = static_cast<std::uint8_t>(h >> 8), claim[i + 6] = static_cast<std::uint8_t>(h & 0xff);
+        claim[i + 7] = static_cast<std::uint8_t>(w >> 8), claim[i + 8] = static_cast<std::uint8_t>(w & 0xff);
+        break;
+    }
+    return claim;
+}
+
+// A sequential (not progressive) JPEG of a smooth picture whose three components are
+// written in a scan each, by libjpeg.
+Bytes sequentialScansJpeg(int w, int h) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    static const jpeg_scan_info scans[3] = {{1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+    info.scan_info = scans;
+    info.num_scans = 3;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < w; ++x)
+            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x * 255 / w),
+                                            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(info.next_scanline * 255 / h),
+                                            row[static_cast<std::size_t>(x) * 3 + 2] = 128;
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes jpeg(out, out + size);
+    std::free(out);
+    return jpeg;
+}
+
 // Where the last scan starts: scan data never holds an unstuffed 0xFF 0xDA.
 std::size_t lastScan(const Bytes& jpeg) {
     for (std::size_t i = jpeg.size() - 2; i > 2; --i)
@@ -242,13 +292,30 @@ TEST(ImageCorpus, HostileFilesEndQuicklyWithoutSwellingMemory) {
         EXPECT_LT(r.seconds, kSeconds);
     }
 
-    // A 4 KiB progressive JPEG whose header claims 11000 x 11000, as an album thumbnail.
-    Bytes claim = progressiveJpeg(64, 64, TJSAMP_444);
-    for (std::size_t i = 2; i + 9 < claim.size(); ++i) {
-        if (claim[i] != 0xff || claim[i + 1] != 0xc2) continue;
-        claim[i + 5] = 11000 >> 8, claim[i + 6] = 11000 & 0xff, claim[i + 7] = 11000 >> 8, claim[i + 8] = 11000 & 0xff;
-        break;
+    // A sequential JPEG of 4096 x 4096 with 1000 empty scans after its own: each still
+    // reads every block of its component.
+    const Bytes sequential = sequentialScansJpeg(4096, 4096);
+    const std::size_t sos = lastScan(sequential);
+    ASSERT_GT(sos, 0u);
+    const std::size_t sosLength = (static_cast<std::size_t>(sequential[sos + 2]) << 8) | sequential[sos + 3];
+    Bytes empty(sequential.begin(), sequential.end() - 2);
+    for (int i = 0; i < 1000; ++i)
+        empty.insert(empty.end(), sequential.begin() + static_cast<long>(sos),
+                     sequential.begin() + static_cast<long>(sos + 2 + sosLength));
+    empty.insert(empty.end(), {0xff, 0xd9});
+    for (int maxPixels : {0, 160}) {
+        SCOPED_TRACE(maxPixels);
+        r = decodeInChild([&] {
+            return maxPixels == 0 ? ui::Image::imageWithData(empty) != nullptr
+                                  : ui::PhotoLibrary::decodeData(empty, maxPixels, 1) != nullptr;
+        });
+        ASSERT_TRUE(r.finished);
+        EXPECT_FALSE(r.decoded);
+        EXPECT_LT(r.seconds, kSeconds);
     }
+
+    // A 4 KiB progressive JPEG whose header claims 11000 x 11000, as an album thumbnail.
+    const Bytes claim = progressiveClaiming(11000, 11000);
     r = decodeInChild([&] { return ui::PhotoLibrary::decodeData(claim, 160, 1) != nullptr; });
     ASSERT_TRUE(r.finished);
     EXPECT_FALSE(r.decoded);
@@ -265,6 +332,22 @@ TEST(ImageCorpus, HostileFilesEndQuicklyWithoutSwellingMemory) {
     ASSERT_TRUE(r.finished);
     EXPECT_TRUE(r.decoded);
     EXPECT_LT(r.seconds, kSeconds);
+}
+
+TEST(ImageCorpus, LargePhonePhotosStillDecodeAsAlbumThumbnails) {
+    // Progressive 48 MP (8000 x 6000) and 64 MP (9216 x 6912) photos in full-resolution
+    // colour: libjpeg keeps 275 and 365 MiB of coefficients for them.
+    for (const auto& size : {std::pair{8000, 6000}, std::pair{9216, 6912}}) {
+        const int w = size.first, h = size.second;
+        SCOPED_TRACE(w);
+        const Bytes photo = progressiveClaiming(w, h);
+        const auto r = decodeInChild([&] {
+            auto image = ui::PhotoLibrary::decodeData(photo, 160, 1);
+            return image && image->pixelWidth() == 160 && image->pixelHeight() == 160 * h / w;
+        });
+        ASSERT_TRUE(r.finished);
+        EXPECT_TRUE(r.decoded);
+    }
 }
 
 }  // namespace
