@@ -163,6 +163,39 @@ void jpegFileSkip(j_decompress_ptr info, long count) {
 
 void jpegFileNothing(j_decompress_ptr) {}
 
+// The next byte of a file source (which never suspends).
+unsigned jpegFileByte(j_decompress_ptr info) {
+    jpeg_source_mgr* src = info->src;
+    if (src->bytes_in_buffer == 0) src->fill_input_buffer(info);
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+// An APP1 segment: the first EXIF one is kept (in client_data), every other one (XMP, more
+// EXIF) is passed over, so that a file of many segments costs neither memory nor reading.
+boolean jpegFileApp1(j_decompress_ptr info) {
+    auto* app1 = static_cast<std::vector<std::uint8_t>*>(info->client_data);
+    const unsigned high = jpegFileByte(info);
+    long length = static_cast<long>((high << 8) | jpegFileByte(info)) - 2;
+    if (length <= 0) return TRUE;
+    static constexpr std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+    if (!app1->empty() || length < 6) {
+        info->src->skip_input_data(info, length);
+        return TRUE;
+    }
+    std::uint8_t head[6];
+    for (std::uint8_t& b : head) b = static_cast<std::uint8_t>(jpegFileByte(info));
+    length -= 6;
+    if (std::memcmp(head, kExif, 6) != 0) {
+        info->src->skip_input_data(info, length);
+        return TRUE;
+    }
+    app1->assign(head, head + 6);
+    app1->reserve(static_cast<std::size_t>(length) + 6);
+    while (length-- > 0) app1->push_back(static_cast<std::uint8_t>(jpegFileByte(info)));
+    return TRUE;
+}
+
 bool jpegReadFileHeader(jpeg_decompress_struct& info, JpegReader& reader, JpegFileSource& src, int& width,
                         int& height, std::vector<std::uint8_t>& app1) {
     if (setjmp(reader.jump)) return false;
@@ -173,13 +206,9 @@ bool jpegReadFileHeader(jpeg_decompress_struct& info, JpegReader& reader, JpegFi
     src.pub.resync_to_restart = jpeg_resync_to_restart;
     src.pub.term_source = jpegFileNothing;
     info.src = &src.pub;
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
+    info.client_data = &app1;
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 1, jpegFileApp1);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
-    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
-        if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 || std::memcmp(m->data, "Exif\0\0", 6) != 0) continue;
-        app1.assign(m->data, m->data + m->data_length);
-        break;
-    }
     width = static_cast<int>(std::min<JDIMENSION>(info.image_width, 1u << 30));
     height = static_cast<int>(std::min<JDIMENSION>(info.image_height, 1u << 30));
     return width > 0 && height > 0;

@@ -19,6 +19,7 @@
 
 #include "Platform/Foundation/BuildPaths.h"
 #include "Platform/Testing/GifTestingSupport.h"
+#include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageSource.h"
 #include "Platform/UI/PhotoAlbumLibrary.h"
@@ -348,6 +349,37 @@ TEST(ImageCorpus, LargePhonePhotosStillDecodeAsAlbumThumbnails) {
         ASSERT_TRUE(r.finished);
         EXPECT_TRUE(r.decoded);
     }
+}
+
+TEST(ImageCorpus, AlbumListingPassesOverManyMetadataSegments) {
+    // A photo whose EXIF lies between 600 XMP segments of 64 KB (39 MB): listing it keeps the
+    // EXIF only.
+    ui::Bitmap pixels{16, 8, ui::PixelVector(16 * 8, 0xff336699u)};
+    auto bytes = ui::photoJPEGWithExif(*ui::Image::imageWithBitmap(pixels), "2016:03:01 09:00:00", "", 6, 1.0);
+    ASSERT_GT(bytes.size(), 6u);
+    Bytes xmp = {0xff, 0xe1, 0xfe, 0x02};
+    const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
+    xmp.insert(xmp.end(), kXmp, kXmp + sizeof kXmp);
+    xmp.resize(4 + 0xfe00, 'x');
+    const std::size_t afterExif = 4 + ((std::size_t(bytes[4]) << 8) | bytes[5]);
+    Bytes file(bytes.begin(), bytes.begin() + 2);
+    for (int i = 0; i < 300; ++i) file.insert(file.end(), xmp.begin(), xmp.end());
+    file.insert(file.end(), bytes.begin() + 2, bytes.begin() + static_cast<long>(afterExif));
+    for (int i = 0; i < 300; ++i) file.insert(file.end(), xmp.begin(), xmp.end());
+    file.insert(file.end(), bytes.begin() + static_cast<long>(afterExif), bytes.end());
+    const auto path = std::filesystem::path(pf::testing::freshDirectory("ImageCorpus/Metadata")) / "noted.jpg";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    file = {};
+    const auto r = decodeInChild([&] {
+        auto asset = ui::PhotoAsset::assetWithPath(path.string(), "album");
+        return asset && asset->orientation() == 6 && asset->pixelSize() == ui::Size{8, 16} && asset->hasCaptureDate();
+    });
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.decoded);
+    EXPECT_LT(r.grownKilobytes, 16 * 1024);
 }
 
 }  // namespace
