@@ -127,16 +127,20 @@ bool jpegDecodeInto(jpeg_decompress_struct& info, JpegReader& reader, const std:
     return true;
 }
 
-// A source over an open file that seeks past what libjpeg skips.
+// A source over an open file that seeks past what libjpeg skips. What libjpeg reads (marker
+// headers, the tables, bytes between markers it scans one by one) ends after kJpegMaxHeaderRead
+// bytes: a large file of no JPEG then costs no more than that.
 struct JpegFileSource {
     jpeg_source_mgr pub;
     std::FILE* file;
+    std::size_t unread = kJpegMaxHeaderRead;
     JOCTET buffer[16384];
 };
 
 boolean jpegFileFill(j_decompress_ptr info) {
     auto* src = reinterpret_cast<JpegFileSource*>(info->src);
-    std::size_t n = std::fread(src->buffer, 1, sizeof src->buffer, src->file);
+    std::size_t n = std::fread(src->buffer, 1, std::min(sizeof src->buffer, src->unread), src->file);
+    src->unread -= n;
     if (n == 0) {
         // An end of image where the file ends: libjpeg then stops as at a cut file.
         src->buffer[0] = 0xff;

@@ -36,7 +36,9 @@ bool decodeJPEGBitmap(const std::uint8_t* data, std::size_t size, int maxPixelSi
                       Bitmap& out);
 
 // The stored size of the JPEG file at `path` and its first APP1 segment's bytes (EXIF),
-// found by walking its segments: what lies before the frame header is skipped, not read.
+// found by walking its segments: what lies before the frame header is skipped, not read. The
+// bytes read (each segment's first few KiB, the tables) stop at kJpegMaxHeaderRead.
+constexpr std::size_t kJpegMaxHeaderRead = 16u << 20;
 bool jpegFileHeader(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& app1);
 
 // The pixels turned as EXIF orientation 2..8 says, so that they are upright.

@@ -382,4 +382,25 @@ TEST(ImageCorpus, AlbumListingPassesOverManyMetadataSegments) {
     EXPECT_LT(r.grownKilobytes, 16 * 1024);
 }
 
+TEST(ImageCorpus, AlbumListingOfALargeFileOfNoJpegEndsQuickly) {
+    // 4 GiB of zeros after a JPEG's first marker (a sparse file): libjpeg scans bytes between
+    // markers one by one.
+    const auto path = std::filesystem::path(pf::testing::freshDirectory("ImageCorpus/Zeros")) / "zeros.jpg";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write("\xff\xd8", 2);
+    }
+    std::error_code ec;
+    std::filesystem::resize_file(path, 1ull << 32, ec);
+    ASSERT_FALSE(ec);
+    const auto r = decodeInChild([&] {
+        auto asset = ui::PhotoAsset::assetWithPath(path.string(), "album");
+        return asset && asset->pixelSize() == ui::Size{0, 0};
+    });
+    std::filesystem::remove(path, ec);
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.decoded);
+    EXPECT_LT(r.seconds, 2.0);
+}
+
 }  // namespace
