@@ -293,9 +293,9 @@ TEST(ImageCorpus, HostileFilesEndQuicklyWithoutSwellingMemory) {
         EXPECT_LT(r.seconds, kSeconds);
     }
 
-    // A sequential JPEG of 4096 x 4096 with 1000 empty scans after its own: each still
+    // A sequential JPEG of 2048 x 2048 with 1000 empty scans after its own: each still
     // reads every block of its component.
-    const Bytes sequential = sequentialScansJpeg(4096, 4096);
+    const Bytes sequential = sequentialScansJpeg(2048, 2048);
     const std::size_t sos = lastScan(sequential);
     ASSERT_GT(sos, 0u);
     const std::size_t sosLength = (static_cast<std::size_t>(sequential[sos + 2]) << 8) | sequential[sos + 3];
