@@ -1,6 +1,9 @@
 // The launch ad's picture cache, its downloader and the image-view setter, against a
 // loopback server: option bits, refused addresses, oversized and undecodable bodies.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -219,6 +222,33 @@ TEST(LaunchAdvGif, FrameDelaysGiveTheAnimationsDuration) {
     ASSERT_TRUE(still);
     EXPECT_TRUE(still->images().empty());
     EXPECT_EQ(kvr::UIImageLaunchAdvEnlarge::LaunchAdv_animatedGIFWithData({}), nullptr);
+}
+
+TEST(LaunchAdvGif, AnAnimationHoldsNoMoreWholeFramesThanTheSourceMayDecode) {
+    // A 2048 x 2048 ad whose 24 frames after the first change one pixel each: the source keeps
+    // little, but every frame of the animation is a whole canvas. 16 of them fill the cap.
+    std::vector<pf::testing::GifFrameSpec> frames = {{0, 0, 2048, 2048, std::vector<std::uint8_t>(2048 * 2048, 0), 10}};
+    for (int i = 1; i < 25; ++i) frames.push_back({i, i, 1, 1, {1}, 10});
+    const auto data = pf::testing::makeGIF(2048, 2048, {{255, 0, 0}, {0, 255, 0}}, frames);
+    // Decoded in a child, so that the frames' memory is not this process's.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        auto image = kvr::UIImageLaunchAdvEnlarge::LaunchAdv_animatedGIFWithData(data);
+        const double answer[2] = {image ? static_cast<double>(image->images().size()) : -1, image ? image->duration() : -1};
+        (void)!write(fds[1], answer, sizeof answer);
+        _exit(0);
+    }
+    close(fds[1]);
+    double answer[2] = {0, 0};
+    const bool read_ = read(fds[0], answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(read_);
+    EXPECT_EQ(answer[0], 16.0);
+    EXPECT_NEAR(answer[1], 1.6, 1e-9);
 }
 
 }  // namespace

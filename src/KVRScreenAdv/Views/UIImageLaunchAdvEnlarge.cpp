@@ -1,5 +1,7 @@
 #include "KVRScreenAdv/Views/UIImageLaunchAdvEnlarge.h"
 
+#include <cstdint>
+
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageSource.h"
 #include "Platform/UI/Screen.h"
@@ -13,10 +15,17 @@ std::shared_ptr<ui::Image> UIImageLaunchAdvEnlarge::LaunchAdv_animatedGIFWithDat
     auto source = ui::ImageSource::createWithData(data);
     if (!source) return nullptr;
     if (source->count() == 1) return source->imageAtIndex(0, scale);  // a still picture, decoded once
+    // The source keeps each frame's change only; the animation holds whole frames, so it
+    // plays the frames that fit in as many pixels as the source may decode in all.
     std::vector<std::shared_ptr<ui::Image>> frames;
     double duration = 0;
+    std::uint64_t pixels = 0;
     for (std::size_t i = 0; i < source->count(); ++i) {
-        frames.push_back(source->imageAtIndex(i, scale));
+        auto frame = source->imageAtIndex(i, scale);
+        if (!frame) break;
+        pixels += static_cast<std::uint64_t>(frame->pixelWidth()) * static_cast<std::uint64_t>(frame->pixelHeight());
+        if (i > 0 && pixels > ui::ImageSource::kMaxTotalPixels) break;
+        frames.push_back(std::move(frame));
         duration += LaunchAdv_frameDurationAtIndexSource(i, *source);
     }
     if (duration <= 0) duration = 0.1 * static_cast<double>(frames.size());

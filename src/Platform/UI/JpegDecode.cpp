@@ -30,13 +30,13 @@ struct JpegReader {
 }
 void jpegReaderQuiet(j_common_ptr, int) {}
 
-// Called while libjpeg reads: a progressive file stops here once it has more scans than
-// libjpeg-turbo allows, or once its scans together have read the picture's blocks more than
-// kJpegMaxScanPasses times (each scan reads every block of its components however little
-// data it holds, so a few repeated scans over a large picture cost seconds).
+// Called while libjpeg reads: a file of several scans stops here once it has more scans than
+// libjpeg-turbo allows, or once its scans together have read the picture's blocks more often
+// than JpegDecode.h allows (each scan reads every block of its components however little
+// data it holds, so a few repeated scans over a large picture cost seconds). A sequential
+// file is held to the same: it codes each component once, so its scans read the blocks once.
 void jpegReaderProgress(j_common_ptr info) {
     auto* d = reinterpret_cast<j_decompress_ptr>(info);
-    if (!d->progressive_mode) return;
     if (d->input_scan_number > kJpegMaxScans) jpegReaderFail(info);
     auto* reader = reinterpret_cast<JpegReader*>(info->err);
     if (d->input_scan_number == reader->countedScan) return;
@@ -48,7 +48,9 @@ void jpegReaderProgress(j_common_ptr info) {
         if (const jpeg_component_info* c = d->cur_comp_info[i])
             scan += static_cast<std::uint64_t>(c->width_in_blocks) * c->height_in_blocks;
     reader->scanBlocks += scan;
-    if (reader->scanBlocks > picture * kJpegMaxScanPasses) jpegReaderFail(info);
+    const std::uint64_t allowed = std::min(picture * kJpegMaxScanPasses,
+                                           std::max(picture * kJpegMinScanPasses, kJpegScanBlockBudget));
+    if (reader->scanBlocks > allowed) jpegReaderFail(info);
 }
 
 inline std::uint32_t opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -125,16 +127,20 @@ bool jpegDecodeInto(jpeg_decompress_struct& info, JpegReader& reader, const std:
     return true;
 }
 
-// A source over an open file that seeks past what libjpeg skips.
+// A source over an open file that seeks past what libjpeg skips. What libjpeg reads (marker
+// headers, the tables, bytes between markers it scans one by one) ends after kJpegMaxHeaderRead
+// bytes: a large file of no JPEG then costs no more than that.
 struct JpegFileSource {
     jpeg_source_mgr pub;
     std::FILE* file;
+    std::size_t unread = kJpegMaxHeaderRead;
     JOCTET buffer[16384];
 };
 
 boolean jpegFileFill(j_decompress_ptr info) {
     auto* src = reinterpret_cast<JpegFileSource*>(info->src);
-    std::size_t n = std::fread(src->buffer, 1, sizeof src->buffer, src->file);
+    std::size_t n = std::fread(src->buffer, 1, std::min(sizeof src->buffer, src->unread), src->file);
+    src->unread -= n;
     if (n == 0) {
         // An end of image where the file ends: libjpeg then stops as at a cut file.
         src->buffer[0] = 0xff;
@@ -161,6 +167,39 @@ void jpegFileSkip(j_decompress_ptr info, long count) {
 
 void jpegFileNothing(j_decompress_ptr) {}
 
+// The next byte of a file source (which never suspends).
+unsigned jpegFileByte(j_decompress_ptr info) {
+    jpeg_source_mgr* src = info->src;
+    if (src->bytes_in_buffer == 0) src->fill_input_buffer(info);
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+// An APP1 segment: the first EXIF one is kept (in client_data), every other one (XMP, more
+// EXIF) is passed over, so that a file of many segments costs neither memory nor reading.
+boolean jpegFileApp1(j_decompress_ptr info) {
+    auto* app1 = static_cast<std::vector<std::uint8_t>*>(info->client_data);
+    const unsigned high = jpegFileByte(info);
+    long length = static_cast<long>((high << 8) | jpegFileByte(info)) - 2;
+    if (length <= 0) return TRUE;
+    static constexpr std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+    if (!app1->empty() || length < 6) {
+        info->src->skip_input_data(info, length);
+        return TRUE;
+    }
+    std::uint8_t head[6];
+    for (std::uint8_t& b : head) b = static_cast<std::uint8_t>(jpegFileByte(info));
+    length -= 6;
+    if (std::memcmp(head, kExif, 6) != 0) {
+        info->src->skip_input_data(info, length);
+        return TRUE;
+    }
+    app1->assign(head, head + 6);
+    app1->reserve(static_cast<std::size_t>(length) + 6);
+    while (length-- > 0) app1->push_back(static_cast<std::uint8_t>(jpegFileByte(info)));
+    return TRUE;
+}
+
 bool jpegReadFileHeader(jpeg_decompress_struct& info, JpegReader& reader, JpegFileSource& src, int& width,
                         int& height, std::vector<std::uint8_t>& app1) {
     if (setjmp(reader.jump)) return false;
@@ -171,13 +210,9 @@ bool jpegReadFileHeader(jpeg_decompress_struct& info, JpegReader& reader, JpegFi
     src.pub.resync_to_restart = jpeg_resync_to_restart;
     src.pub.term_source = jpegFileNothing;
     info.src = &src.pub;
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
+    info.client_data = &app1;
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 1, jpegFileApp1);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
-    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
-        if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 || std::memcmp(m->data, "Exif\0\0", 6) != 0) continue;
-        app1.assign(m->data, m->data + m->data_length);
-        break;
-    }
     width = static_cast<int>(std::min<JDIMENSION>(info.image_width, 1u << 30));
     height = static_cast<int>(std::min<JDIMENSION>(info.image_height, 1u << 30));
     return width > 0 && height > 0;

@@ -12,15 +12,21 @@
 
 namespace ui {
 
-// Past this many scans a progressive file is refused (libjpeg-turbo's own limit, as its
+// Past this many scans a file is refused (libjpeg-turbo's own limit, as its
 // tools apply it); a real encoder writes about ten.
 constexpr int kJpegMaxScans = 500;
-// All scans of a progressive file together read its blocks at most this many times over; a
-// real encoder's scans read them about five times.
-constexpr int kJpegMaxScanPasses = 32;
+// All scans of a file together read its blocks at most kJpegMaxScanPasses times
+// over: libjpeg's own tools write at most 100 scans, each reading a block at most once, and a
+// real encoder's scans read them about five times. Past kJpegScanBlockBudget block reads a
+// picture gets kJpegMinScanPasses only, so that repeated scans over a large picture cannot
+// cost seconds.
+constexpr int kJpegMaxScanPasses = 100;
+constexpr int kJpegMinScanPasses = 32;
+constexpr std::uint64_t kJpegScanBlockBudget = 1u << 24;
 // libjpeg's working memory for one decode: a progressive file keeps a coefficient buffer of
-// its full size, 2 bytes per sample, whatever the output scale.
-constexpr long kJpegMaxMemory = 256L << 20;
+// its full size, 2 bytes per sample, whatever the output scale. A phone's 64 MP photo with
+// full-resolution colour needs about 370 MiB.
+constexpr long kJpegMaxMemory = 384L << 20;
 
 // Decodes to Cairo's opaque pixels at the smallest libjpeg scale whose longer side still
 // covers `maxPixelSize` (0: full size). Grey, RGB, YCbCr, CMYK and YCCK (Adobe's inverted
@@ -30,7 +36,9 @@ bool decodeJPEGBitmap(const std::uint8_t* data, std::size_t size, int maxPixelSi
                       Bitmap& out);
 
 // The stored size of the JPEG file at `path` and its first APP1 segment's bytes (EXIF),
-// found by walking its segments: what lies before the frame header is skipped, not read.
+// found by walking its segments: what lies before the frame header is skipped, not read. The
+// bytes read (each segment's first few KiB, the tables) stop at kJpegMaxHeaderRead.
+constexpr std::size_t kJpegMaxHeaderRead = 16u << 20;
 bool jpegFileHeader(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& app1);
 
 // The pixels turned as EXIF orientation 2..8 says, so that they are upright.

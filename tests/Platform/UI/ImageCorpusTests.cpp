@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <gif_lib.h>
+#include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
@@ -18,6 +19,7 @@
 
 #include "Platform/Foundation/BuildPaths.h"
 #include "Platform/Testing/GifTestingSupport.h"
+#include "Platform/Testing/Testing.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageSource.h"
 #include "Platform/UI/PhotoAlbumLibrary.h"
@@ -55,6 +57,8 @@ TEST(ImageCorpus, OutsideJpegsDecodeAsImageMagickDecodesThem) {
         {"ycck", 24, 16, 2, ui::ImageOrientation::Up},
         {"cmyk", 24, 16, 2, ui::ImageOrientation::Up},
         {"progressive", 24, 16, 0, ui::ImageOrientation::Up},
+        // 96 scans that read the luma blocks 43 times over: within what libjpeg's tools write.
+        {"scans96", 24, 16, 0, ui::ImageOrientation::Up},
         {"upright6", 16, 24, 0, ui::ImageOrientation::Right},
     };
     for (const auto& c : cases) {
@@ -176,6 +180,53 @@ Bytes progressiveJpeg(int w, int h, int subsampling) {
     return jpeg;
 }
 
+// A small progressive JPEG of full-resolution colour whose frame header claims w x h.
+Bytes progressiveClaiming(int w, int h) {
+    Bytes claim = progressiveJpeg(64, 64, TJSAMP_444);
+    for (std::size_t i = 2; i + 9 < claim.size(); ++i) {
+        if (claim[i] != 0xff || claim[i + 1] != 0xc2) continue;
+        claim[i + 5] = static_cast<std::uint8_t>(h >> 8), claim[i + 6] = static_cast<std::uint8_t>(h & 0xff);
+        claim[i + 7] = static_cast<std::uint8_t>(w >> 8), claim[i + 8] = static_cast<std::uint8_t>(w & 0xff);
+        break;
+    }
+    return claim;
+}
+
+// A sequential (not progressive) JPEG of a smooth picture whose three components are
+// written in a scan each, by libjpeg.
+Bytes sequentialScansJpeg(int w, int h) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    static const jpeg_scan_info scans[3] = {{1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+    info.scan_info = scans;
+    info.num_scans = 3;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < w; ++x)
+            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x * 255 / w),
+                                            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(info.next_scanline * 255 / h),
+                                            row[static_cast<std::size_t>(x) * 3 + 2] = 128;
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes jpeg(out, out + size);
+    std::free(out);
+    return jpeg;
+}
+
 // Where the last scan starts: scan data never holds an unstuffed 0xFF 0xDA.
 std::size_t lastScan(const Bytes& jpeg) {
     for (std::size_t i = jpeg.size() - 2; i > 2; --i)
@@ -242,13 +293,30 @@ TEST(ImageCorpus, HostileFilesEndQuicklyWithoutSwellingMemory) {
         EXPECT_LT(r.seconds, kSeconds);
     }
 
-    // A 4 KiB progressive JPEG whose header claims 11000 x 11000, as an album thumbnail.
-    Bytes claim = progressiveJpeg(64, 64, TJSAMP_444);
-    for (std::size_t i = 2; i + 9 < claim.size(); ++i) {
-        if (claim[i] != 0xff || claim[i + 1] != 0xc2) continue;
-        claim[i + 5] = 11000 >> 8, claim[i + 6] = 11000 & 0xff, claim[i + 7] = 11000 >> 8, claim[i + 8] = 11000 & 0xff;
-        break;
+    // A sequential JPEG of 2048 x 2048 with 1000 empty scans after its own: each still
+    // reads every block of its component.
+    const Bytes sequential = sequentialScansJpeg(2048, 2048);
+    const std::size_t sos = lastScan(sequential);
+    ASSERT_GT(sos, 0u);
+    const std::size_t sosLength = (static_cast<std::size_t>(sequential[sos + 2]) << 8) | sequential[sos + 3];
+    Bytes empty(sequential.begin(), sequential.end() - 2);
+    for (int i = 0; i < 1000; ++i)
+        empty.insert(empty.end(), sequential.begin() + static_cast<long>(sos),
+                     sequential.begin() + static_cast<long>(sos + 2 + sosLength));
+    empty.insert(empty.end(), {0xff, 0xd9});
+    for (int maxPixels : {0, 160}) {
+        SCOPED_TRACE(maxPixels);
+        r = decodeInChild([&] {
+            return maxPixels == 0 ? ui::Image::imageWithData(empty) != nullptr
+                                  : ui::PhotoLibrary::decodeData(empty, maxPixels, 1) != nullptr;
+        });
+        ASSERT_TRUE(r.finished);
+        EXPECT_FALSE(r.decoded);
+        EXPECT_LT(r.seconds, kSeconds);
     }
+
+    // A 4 KiB progressive JPEG whose header claims 11000 x 11000, as an album thumbnail.
+    const Bytes claim = progressiveClaiming(11000, 11000);
     r = decodeInChild([&] { return ui::PhotoLibrary::decodeData(claim, 160, 1) != nullptr; });
     ASSERT_TRUE(r.finished);
     EXPECT_FALSE(r.decoded);
@@ -265,6 +333,74 @@ TEST(ImageCorpus, HostileFilesEndQuicklyWithoutSwellingMemory) {
     ASSERT_TRUE(r.finished);
     EXPECT_TRUE(r.decoded);
     EXPECT_LT(r.seconds, kSeconds);
+}
+
+TEST(ImageCorpus, LargePhonePhotosStillDecodeAsAlbumThumbnails) {
+    // Progressive 48 MP (8000 x 6000) and 64 MP (9216 x 6912) photos in full-resolution
+    // colour: libjpeg keeps 275 and 365 MiB of coefficients for them.
+    for (const auto& size : {std::pair{8000, 6000}, std::pair{9216, 6912}}) {
+        const int w = size.first, h = size.second;
+        SCOPED_TRACE(w);
+        const Bytes photo = progressiveClaiming(w, h);
+        const auto r = decodeInChild([&] {
+            auto image = ui::PhotoLibrary::decodeData(photo, 160, 1);
+            return image && image->pixelWidth() == 160 && image->pixelHeight() == 160 * h / w;
+        });
+        ASSERT_TRUE(r.finished);
+        EXPECT_TRUE(r.decoded);
+    }
+}
+
+TEST(ImageCorpus, AlbumListingPassesOverManyMetadataSegments) {
+    // A photo whose EXIF lies between 600 XMP segments of 64 KB (39 MB): listing it keeps the
+    // EXIF only.
+    ui::Bitmap pixels{16, 8, ui::PixelVector(16 * 8, 0xff336699u)};
+    auto bytes = ui::photoJPEGWithExif(*ui::Image::imageWithBitmap(pixels), "2016:03:01 09:00:00", "", 6, 1.0);
+    ASSERT_GT(bytes.size(), 6u);
+    Bytes xmp = {0xff, 0xe1, 0xfe, 0x02};
+    const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
+    xmp.insert(xmp.end(), kXmp, kXmp + sizeof kXmp);
+    xmp.resize(4 + 0xfe00, 'x');
+    const std::size_t afterExif = 4 + ((std::size_t(bytes[4]) << 8) | bytes[5]);
+    Bytes file(bytes.begin(), bytes.begin() + 2);
+    for (int i = 0; i < 300; ++i) file.insert(file.end(), xmp.begin(), xmp.end());
+    file.insert(file.end(), bytes.begin() + 2, bytes.begin() + static_cast<long>(afterExif));
+    for (int i = 0; i < 300; ++i) file.insert(file.end(), xmp.begin(), xmp.end());
+    file.insert(file.end(), bytes.begin() + static_cast<long>(afterExif), bytes.end());
+    const auto path = std::filesystem::path(pf::testing::freshDirectory("ImageCorpus/Metadata")) / "noted.jpg";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    file = {};
+    const auto r = decodeInChild([&] {
+        auto asset = ui::PhotoAsset::assetWithPath(path.string(), "album");
+        return asset && asset->orientation() == 6 && asset->pixelSize() == ui::Size{8, 16} && asset->hasCaptureDate();
+    });
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.decoded);
+    EXPECT_LT(r.grownKilobytes, 16 * 1024);
+}
+
+TEST(ImageCorpus, AlbumListingOfALargeFileOfNoJpegEndsQuickly) {
+    // 4 GiB of zeros after a JPEG's first marker (a sparse file): libjpeg scans bytes between
+    // markers one by one.
+    const auto path = std::filesystem::path(pf::testing::freshDirectory("ImageCorpus/Zeros")) / "zeros.jpg";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write("\xff\xd8", 2);
+    }
+    std::error_code ec;
+    std::filesystem::resize_file(path, 1ull << 32, ec);
+    ASSERT_FALSE(ec);
+    const auto r = decodeInChild([&] {
+        auto asset = ui::PhotoAsset::assetWithPath(path.string(), "album");
+        return asset && asset->pixelSize() == ui::Size{0, 0};
+    });
+    std::filesystem::remove(path, ec);
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.decoded);
+    EXPECT_LT(r.seconds, 2.0);
 }
 
 }  // namespace
