@@ -92,7 +92,12 @@ long residentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Runs `decode` in a forked child: whether it gave a picture, its time and how much its
+double cpuSeconds(const rusage& u) {
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs `decode` in a forked child: whether it gave a picture, its CPU time and how much its
 // peak resident memory grew.
 Bounded decodeInChild(const std::function<bool()>& decode) {
     int fds[2];
@@ -102,12 +107,14 @@ Bounded decodeInChild(const std::function<bool()>& decode) {
         close(fds[0]);
         alarm(60);
         const long before = residentKilobytes();
-        const auto start = std::chrono::steady_clock::now();
+        // CPU time, not the wall clock: the rest of the suite shares the machine.
+        rusage start{};
+        getrusage(RUSAGE_SELF, &start);
         Bounded r;
         r.decoded = decode();
-        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
+        r.seconds = cpuSeconds(usage) - cpuSeconds(start);
         r.grownKilobytes = usage.ru_maxrss - before;
         r.finished = true;
         (void)!write(fds[1], &r, sizeof r);
