@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "Base/Overlays/SystemAlertView.h"
 #include "ImagePickerFixture.h"
@@ -269,16 +271,18 @@ TEST_F(ImagePickerFlowTest, AFolderNamedCameraRollIsItsOwnAlbum) {
     auto list = std::dynamic_pointer_cast<kvr::RootImageViewController>(picker->topViewController());
     ASSERT_TRUE(list);
     list->tableView()->layoutIfNeeded();
-    std::map<std::string, std::string> badges;
+    // Both albums titled "Camera Roll" read 相机胶卷; the badge stays with the saved photos.
+    std::vector<std::tuple<std::string, std::string, std::string>> rows;
     for (long r = 0; r < list->tableView()->numberOfRowsInSection(0); ++r) {
         auto row = std::dynamic_pointer_cast<kvr::GroupListCell>(list->tableView()->cellForRowAtIndexPath({0, r}));
         ASSERT_TRUE(row) << r;
-        badges[row->nameLabel()->text()] =
-            row->selectedCountButton()->isHidden()
-                ? ""
-                : row->selectedCountButton()->titleForState(ui::ControlStateNormal).value_or("");
+        rows.emplace_back(row->nameLabel()->text(), row->countLabel()->text(),
+                          row->selectedCountButton()->isHidden()
+                              ? ""
+                              : row->selectedCountButton()->titleForState(ui::ControlStateNormal).value_or(""));
     }
-    EXPECT_EQ(badges, (std::map<std::string, std::string>{{"相机胶卷", "1"}, {"Camera Roll", ""}, {"Trip", ""}}));
+    using Row = std::tuple<std::string, std::string, std::string>;
+    EXPECT_EQ(rows, (std::vector<Row>{Row{"相机胶卷", "(9)", "1"}, Row{"相机胶卷", "(1)", ""}, Row{"Trip", "(1)", ""}}));
     list->rightItemAction();
     pf::testing::runFor(0.3);
 }
