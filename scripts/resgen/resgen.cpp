@@ -286,6 +286,32 @@ int main(int argc, char** argv) {
                 cairo_paint(cr);
                 drawCentredText(cr, cw, ch, text, "Noto Sans CJK SC Bold", size, &ink);
             };
+        } else if (kind == "callout" && args.size() >= 8 && parseRgb(args[0], rgb)) {
+            // A rounded card with its text and, under it, a pointer whose tip is the
+            // picture's bottom edge at the given x: a guide that points at what it names.
+            Rgb ink;
+            if (!parseRgb(args[2], ink)) {
+                bad("bad text colour");
+                continue;
+            }
+            double alpha = std::clamp(number(1, 100), 0.0, 100.0) / 100;
+            double size = number(3, 14);
+            w = number(4, 1), h = number(5, 1);
+            const double tip = std::clamp(number(6, w / 2), 10.0, std::max(10.0, w - 10));
+            std::string text = args[7];
+            for (std::size_t i = 8; i < args.size(); ++i) text += " " + args[i];
+            paint = [=](cairo_t* cr, double cw, double ch) {
+                const double pointer = std::min(12.0, ch / 3), body = ch - pointer;
+                cairo_set_source_rgba(cr, rgb.r, rgb.g, rgb.b, alpha);
+                roundedRect(cr, cw, body, 8);
+                cairo_fill(cr);
+                cairo_move_to(cr, tip - 10, body);
+                cairo_line_to(cr, tip, ch);
+                cairo_line_to(cr, tip + 10, body);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+                drawCentredText(cr, cw, body, text, "Noto Sans CJK SC Bold", size, &ink);
+            };
         } else if (kind == "guide" && args.size() >= 12 && parseRgb(args[0], rgb)) {
             // A cover with a title and, at the given rectangle, a drawn button with its text:
             // the artwork of a guide page whose tap area lies over that rectangle.

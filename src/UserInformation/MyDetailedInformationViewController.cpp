@@ -122,7 +122,9 @@ const std::shared_ptr<ui::TableView>& MyDetailedInformationViewController::table
     if (!tableView_) {
         const bool pad = isPadDevice();
         const ui::Size screen = ui::Screen::mainScreen().bounds().size;
-        tableView_ = ui::TableView::create({0, 0, pad ? BaseSplitViewController::detailColumnWidth() : screen.width, screen.height - 64},
+        // On the tablet the cards keep the 30-point margins of the other panes on both sides.
+        tableView_ = ui::TableView::create(pad ? ui::Rect{30, 0, BaseSplitViewController::detailColumnWidth() - 60, screen.height - 64}
+                                               : ui::Rect{0, 0, screen.width, screen.height - 64},
                                            ui::TableViewStyle::Grouped);
         tableView_->setShowsVerticalScrollIndicator(false);
         tableView_->setBackgroundColor(ThemeColorHelper::baseBackgroundColor());
@@ -152,9 +154,9 @@ void MyDetailedInformationViewController::viewDidLoad() {
                     if (auto school = n.objectAs<std::shared_ptr<SchoolModel>>(nullptr)) self->selectedSchool(school);
                 });
         }
-    } else {
-        setTitle("个人信息");
     }
+    // The tablet's pane is titled like every other pane.
+    setTitle("个人信息");
     view()->addSubview(tableView());
     requestProvinceWithAreaCode();
     auto& center = pf::NotificationCenter::defaultCenter();

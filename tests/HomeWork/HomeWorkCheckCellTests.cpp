@@ -105,9 +105,9 @@ TEST_F(HomeWorkCheckCellTest, OnlyTheFileServersPicturesAreLoaded) {
         if (shown) EXPECT_EQ(cell->imageView()->url(), c.loaded);
     }
     // The own picture's fetch is real: wait for it, then give a foreign one time to show up.
-    EXPECT_TRUE(pf::testing::runUntil([&] { return served_ >= 1; }));
+    EXPECT_TRUE(pf::testing::runUntil([&] { return served_.load() >= 1; }));
     pf::testing::runFor(1);
-    EXPECT_EQ(served_, 1);
+    EXPECT_EQ(served_.load(), 1);
 }
 
 TEST_F(HomeWorkCheckCellTest, TapsGoToTheDelegate) {

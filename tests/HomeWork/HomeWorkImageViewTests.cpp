@@ -142,7 +142,7 @@ TEST_F(HomeWorkImageViewTest, AnotherHostIsNeverAsked) {
     other->setUrl(pictureUrl("green", 100, 50));
     ASSERT_TRUE(pf::testing::runUntil([&] { return own->completed == 1; }, 20));
     pf::testing::runUntil([] { return false; }, 1);
-    EXPECT_EQ(served_, 1);
+    EXPECT_EQ(served_.load(), 1);
     EXPECT_EQ(other->image()->size(), (ui::Size{100, 50}));
     EXPECT_EQ(recorder->completed, 0);
     EXPECT_EQ(recorder->progressReports, 0);

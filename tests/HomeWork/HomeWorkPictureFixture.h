@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -133,7 +134,8 @@ protected:
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<pf::HttpServer> server;
     std::string savedConfig_;
-    int served_ = 0;
+    // Counted on the server's threads, read by the tests on the main thread.
+    std::atomic<int> served_{0};
     int addresses_ = 0;
 };
 

@@ -119,7 +119,7 @@ TEST_F(HomeworkAnswerListViewTest, RowsShowMarksPicturesAndText) {
     EXPECT_EQ(list->answerTableView()->frame().size.height, list->getTableViewHeight());
     EXPECT_EQ(annotated->frame().size.height, 110);
     EXPECT_LT(textOnly->frame().size.height, 110);
-    ASSERT_TRUE(pf::testing::runUntil([&] { return served_ >= 2; }, 20));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return served_.load() >= 2; }, 20));
     pf::testing::runFor(1);
     ASSERT_TRUE(ui::render(window, galleryPath("AnswerList")));
 }
@@ -164,7 +164,7 @@ TEST_F(HomeworkAnswerListViewPadTest, ThePadHidesTheMarkerAndWidensTheRows) {
     EXPECT_EQ(first->imgView()->frame(), (ui::Rect{20, 20, 90, 90}));
     EXPECT_EQ(first->iconView()->frame().size, (ui::Size{28, 28}));
     EXPECT_EQ(first->frame().size.height, 150);
-    ASSERT_TRUE(pf::testing::runUntil([&] { return served_ >= 1; }, 20));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return served_.load() >= 1; }, 20));
     pf::testing::runFor(1);
     ASSERT_TRUE(ui::render(window, galleryPath("AnswerList")));
 }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "Base/Overlays/SystemAlertView.h"
 #include "ImagePickerFixture.h"
@@ -247,6 +249,27 @@ TEST_F(ImagePickerFlowTest, TheCallersBarDoesNotShowThroughThePickersBar) {
     pf::testing::runFor(0.5);
 }
 
+// A day of six photos on the phone's four columns: the last row's two thumbnails stand
+// under the first two columns.
+TEST_F(ImagePickerFlowTest, TheLastRowLinesUpWithTheColumnsAbove) {
+    for (int i = 0; i < 6; ++i)
+        addPhoto("p" + std::to_string(i) + ".jpg", "2016:03:01 10:0" + std::to_string(i) + ":00", "", 0.1 * i);
+    auto picker = openPicker(0);
+    auto grid = picker->firstGrid();
+    grid->collectionView()->layoutIfNeeded();
+    ui::render(*picker->view(), pf::testing::outputDirectory() + "/image_picker_last_row_phone.png");
+    auto at = [&](long item) {
+        auto a = grid->collectionView()->layoutAttributesForItemAtIndexPath(ui::IndexPath::indexPathForItemInSection(item, 0));
+        return a ? a->frame : ui::Rect{};
+    };
+    for (long item = 4; item < 6; ++item) {
+        EXPECT_EQ(at(item).origin.x, at(item - 4).origin.x) << item;
+        EXPECT_GT(at(item).origin.y, at(item - 4).origin.y) << item;
+    }
+    // The right edge of the last full row stays on the inset.
+    EXPECT_NEAR(at(3).maxX(), window->bounds().size.width - 5, 0.01);
+}
+
 TEST_F(ImagePickerFlowTest, AFolderNamedCameraRollIsItsOwnAlbum) {
     addWeek();
     addPhoto("own.jpg", "2016:03:06 09:00:00", "Camera Roll", 0.7);
@@ -269,16 +292,18 @@ TEST_F(ImagePickerFlowTest, AFolderNamedCameraRollIsItsOwnAlbum) {
     auto list = std::dynamic_pointer_cast<kvr::RootImageViewController>(picker->topViewController());
     ASSERT_TRUE(list);
     list->tableView()->layoutIfNeeded();
-    std::map<std::string, std::string> badges;
+    // Both albums titled "Camera Roll" read 相机胶卷; the badge stays with the saved photos.
+    std::vector<std::tuple<std::string, std::string, std::string>> rows;
     for (long r = 0; r < list->tableView()->numberOfRowsInSection(0); ++r) {
         auto row = std::dynamic_pointer_cast<kvr::GroupListCell>(list->tableView()->cellForRowAtIndexPath({0, r}));
         ASSERT_TRUE(row) << r;
-        badges[row->nameLabel()->text()] =
-            row->selectedCountButton()->isHidden()
-                ? ""
-                : row->selectedCountButton()->titleForState(ui::ControlStateNormal).value_or("");
+        rows.emplace_back(row->nameLabel()->text(), row->countLabel()->text(),
+                          row->selectedCountButton()->isHidden()
+                              ? ""
+                              : row->selectedCountButton()->titleForState(ui::ControlStateNormal).value_or(""));
     }
-    EXPECT_EQ(badges, (std::map<std::string, std::string>{{"相机胶卷", "1"}, {"Camera Roll", ""}, {"Trip", ""}}));
+    using Row = std::tuple<std::string, std::string, std::string>;
+    EXPECT_EQ(rows, (std::vector<Row>{Row{"相机胶卷", "(9)", "1"}, Row{"相机胶卷", "(1)", ""}, Row{"Trip", "(1)", ""}}));
     list->rightItemAction();
     pf::testing::runFor(0.3);
 }

@@ -1,7 +1,9 @@
 // Each sign-up, recovery and school screen at phone and pad sizes, written to PNG under
 // the test output folder for a person to look at; the pixels that matter are checked.
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,7 +15,9 @@
 #include "LoginFormsFixture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Render.h"
+#include "PublicUIClass/Forms/RVImageValueView.h"
 #include "TAVLoginPhone/ChooseCurrentSchoolViewController.h"
 #include "TAVLoginPhone/ChooseSchoolViewControllerFor_iPhone.h"
 #include "TAVLoginPhone/CitySelectionViewController.h"
@@ -63,6 +67,19 @@ protected:
         const ui::Rect f = view.convertRectToView(view.bounds(), window.get());
         return image.rgbaAtPixel(int(f.minX() + (dx ? dx : f.size.width / 2)), int(f.midY()));
     }
+    // The size of the box around the darker-than-background pixels within a view.
+    ui::Size inkSize(const ui::Image& image, ui::View& view) {
+        const ui::Rect f = view.convertRectToView(view.bounds(), window.get());
+        int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+        for (int y = int(f.minY()); y < int(f.maxY()); ++y)
+            for (int x = int(f.minX()); x < int(f.maxX()); ++x) {
+                const Rgba p = image.rgbaAtPixel(x, y);
+                if (p[0] > 216 && p[1] > 216 && p[2] > 216) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        if (x1 < 0) return {0, 0};
+        return {ui::Float(x1 - x0 + 1), ui::Float(y1 - y0 + 1)};
+    }
     // Whether a row's own separator (214, 215, 216) crosses the column x within a few points
     // of `y`.
     static bool separatorNear(const ui::Image& image, int x, int y) {
@@ -103,6 +120,11 @@ TEST_F(LoginFormsGallery, EveryScreenAtPhoneAndPadSizes) {
         shoot("register", device, signUp, {}, [&](const ui::Image& image) {
             EXPECT_TRUE(galleryNear(middleOf(image, *signUp->registerUserButton(), 8), light));
             EXPECT_TRUE(galleryNear(middleOf(image, *signUp->getCodeButton(), 4), theme));
+            // The name row's icon is a person, not a phone: a phone's ink is a tall narrow
+            // box, a head over shoulders is about as wide as it is high.
+            const ui::Size ink = inkSize(image, *signUp->nicknameNV()->iconImgView());
+            ASSERT_GT(ink.height, 8);
+            EXPECT_GT(ink.width, 0.8 * ink.height) << ink.width << " x " << ink.height;
         });
 
         auto setup = SetupPasswordViewControllerFor_iPhone::create();

@@ -10,6 +10,8 @@
 #include "Base/Routing/ScreenClassRegistry.h"
 #include "KVRTAVPhone/AppLaunchFixture.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Render.h"
@@ -134,6 +136,24 @@ protected:
             ASSERT_TRUE(pane);
             expectContentSpansTheColumn(*pane);
             ui::render(delegate_->window(), pf::testing::outputDirectory() + "/pad-tab-" + name + "-profile.png", 1);
+            // Titled like the other panes, its cards 30 points inside the column on both sides.
+            EXPECT_EQ(pane->navigationBar()->titleLabel()->text(), "个人信息");
+            EXPECT_FALSE(pane->navigationBar()->titleLabel()->isHidden());
+            if (auto table = tableOf(*pane->topViewController())) {
+                const ui::Rect column = pane->view()->convertRectToView(pane->view()->bounds(), nullptr);
+                auto first = table->cellForRowAtIndexPath({0, 0});
+                ASSERT_TRUE(first);
+                const ui::Rect card = first->convertRectToView(first->bounds(), nullptr);
+                auto shot = ui::renderToImage(*delegate_->window(), 1, true);
+                ASSERT_TRUE(shot);
+                const auto margin = shot->rgbaAtPixel(int(column.maxX()) - 10, int(card.midY()));
+                const auto inside = shot->rgbaAtPixel(int(column.maxX()) - 40, int(card.midY()));
+                EXPECT_NE(margin, inside) << "the card runs to the column's right edge";
+                EXPECT_NEAR(card.minX() - column.minX(), 30, 0.5);
+                EXPECT_NEAR(column.maxX() - card.maxX(), 30, 0.5);
+            } else {
+                ADD_FAILURE() << "no profile table";
+            }
             walkPushedScreens(*pane, 3, name);
         }
         const auto rows = menu->dataSource();

@@ -8,6 +8,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
@@ -89,6 +90,35 @@ TEST_F(SharePanelTest, ADimmingTapClosesWithoutACallbackAndTheTabletCardIsCentre
     // A tag of no platform: only the toast.
     panel->shareSocialPlatInfoForsShareTagAddShareHelperModel(77, nullptr);
     EXPECT_TRUE(pf::ShareService::sharedRecords().empty());
+}
+
+// Some ink in a button's picture: the artwork exists and was drawn.
+bool hasInk(const std::shared_ptr<ui::Image>& image) {
+    if (!image) return false;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            if (image->colorAtPixel(x, y).a > 0.5) return true;
+    return false;
+}
+
+TEST_F(SharePanelTest, EveryPlatformHasItsIconOnBothLayouts) {
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        auto panel = open(pad);
+        auto v = panel->shareView();
+        const std::vector<std::pair<const char*, std::shared_ptr<ui::Button>>> buttons =
+            pad ? std::vector<std::pair<const char*, std::shared_ptr<ui::Button>>>{
+                      {"QQ", v->qqBtn1()}, {"Qzone", v->qzone1()}, {"WeChat", v->weChat1()},
+                      {"Moments", v->momentBtn1()}, {"Weibo", v->weiboBtn1()}}
+                : std::vector<std::pair<const char*, std::shared_ptr<ui::Button>>>{
+                      {"QQ", v->qqBtn()}, {"Qzone", v->qzoneBtn()}, {"WeChat", v->weChat()},
+                      {"Moments", v->momentBtn()}, {"Weibo", v->weiboBtn()}};
+        for (const auto& [name, button] : buttons) {
+            ASSERT_TRUE(button) << name;
+            EXPECT_TRUE(hasInk(button->imageForState(ui::ControlStateNormal))) << name;
+        }
+        panel->removeFromSuperview();
+    }
 }
 
 }  // namespace

@@ -10,11 +10,15 @@
 #include "CoupleBase/FileTransfer/FileTransferViewController.h"
 #include "CoupleBase/Views/FileUpload/FileUploadManager.h"
 #include "Platform/Foundation/Device.h"
+#include "Platform/Testing/PictureServer.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 #include "PublicUIClass/Progress/RLProgressView.h"
 #include "TAVUCenter/UploadManager/UploadVideoManagerViewController.h"
@@ -131,6 +135,42 @@ TEST_P(UploadManagerGallery, EveryStateAndTheEmptyList) {
     EXPECT_EQ(screen->unfinishedDataSource().size(), 4u);
     EXPECT_EQ(screen->finishedDataSource().size(), 2u);
     shoot("states");
+}
+
+// A record's thumbnail at a web address is drawn; in edit mode the delete button reads
+// "删除" and the row's round control slides out with the row, off its thumbnail.
+TEST_P(UploadManagerGallery, AWebThumbnailShowsAndTheDeleteButtonIsChineseAndClear) {
+    pf::testing::PictureServer pictures;
+    ASSERT_TRUE(pictures.start());
+    auto screen = show();
+    auto row = record("CR2001", 3, 800000, 800000, "地理");
+    row->setThumImagePath(pictures.baseUrl() + "/thumb/CR2001.png");
+    ASSERT_TRUE(CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    screen->loadVideoUploadList();
+    auto table = screen->tableView();
+    table->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<UploadsVideoManagerCell>(table->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return cell->imgView()->image() != nullptr; }, 10));
+    shoot("web-thumbnail");
+    auto picture = ui::renderToImage(*window_, 1, true);
+    ASSERT_TRUE(picture);
+    const ui::Rect thumb = cell->imgView()->convertRectToView(cell->imgView()->bounds(), window_.get());
+    const auto blue = picture->rgbaAtPixel(int(thumb.midX()), int(thumb.midY()));
+    EXPECT_LT(blue[0], 40);
+    EXPECT_GT(blue[2], 200);
+
+    screen->setTableEdit();
+    pf::testing::runFor(0.5);
+    ASSERT_TRUE(cell->editControl());
+    pf::testing::tap(*cell->editControl());
+    pf::testing::runFor(0.5);
+    ASSERT_TRUE(cell->deleteConfirmationButton());
+    EXPECT_EQ(cell->deleteConfirmationButton()->titleForState(ui::ControlStateNormal).value_or(""), "删除");
+    shoot("edit-delete");
+    const ui::Rect control = cell->editControl()->convertRectToView(cell->editControl()->bounds(), window_.get());
+    const ui::Rect slid = cell->imgView()->convertRectToView(cell->imgView()->bounds(), window_.get());
+    EXPECT_LE(control.maxX(), slid.minX()) << "the round control lies over the thumbnail";
 }
 
 TEST_P(UploadManagerGallery, TheHelpLinkOpensTheFileTransferPageOnTheReplayFolder) {

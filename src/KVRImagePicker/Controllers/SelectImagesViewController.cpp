@@ -40,7 +40,9 @@ const std::shared_ptr<ui::CollectionViewFlowLayout>& SelectImagesViewController:
         const ui::Float side = SelectImageViewCell::sideForColumns(maxCount_);
         layout_->setItemSize({side, side});
         layout_->setSectionInset({0, 5, 0, 5});
-        layout_->setMinimumInteritemSpacing(2.5);
+        // The full rows spread to the gap that the side leaves, 5: an incomplete last row
+        // packs at the minimum, so the minimum is that gap, or it would not line up.
+        layout_->setMinimumInteritemSpacing(5);
         layout_->setMinimumLineSpacing(5);
     }
     return layout_;

@@ -25,9 +25,9 @@ std::shared_ptr<DataManager> DataManager::sharedDataManager() {
 }
 
 std::string DataManager::albumNameForGroup(const ui::PhotoAssetGroup& group) {
-    // Only the saved-photos album itself is shown by its local name, never a folder that
-    // happens to carry the same title.
-    return group.savedPhotos ? "相机胶卷" : group.name;
+    // The saved photos, and any album titled as the platform titles them, read "相机胶卷";
+    // which album the picker opens still goes by identity, not by this name.
+    return group.savedPhotos || group.name == ui::PhotoLibrary::kSavedPhotosName ? "相机胶卷" : group.name;
 }
 
 void DataManager::loadAllData() {

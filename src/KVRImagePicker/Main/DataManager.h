@@ -38,7 +38,7 @@ public:
     // Drops a photo whose file is gone from every list (albums, chosen, all) and tells the
     // screens; true when it was listed.
     bool removeAssetModelsOfAsset(const ui::PhotoAsset& asset);
-    // The album's display name: "相机胶卷" for the saved photos.
+    // The album's display name: "相机胶卷" for the saved photos and any album named "Camera Roll".
     static std::string albumNameForGroup(const ui::PhotoAssetGroup& group);
 
     bool isGroup() const { return isGroup_; }

@@ -264,7 +264,9 @@ void TableViewCell::layoutSubviews() {
     contentView_->setFrame(contentFrameForBounds(b));
     if (deleteButton_) deleteButton_->setFrame(Rect(b.width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, b.height()));
     if (editControl_) {
-        editControl_->setFrame(Rect(0, 0, kEditingIndent, b.height()));
+        // The control slides out with the content while the delete button shows, so it never
+        // lies over the row's own pictures.
+        editControl_->setFrame(Rect(shift, 0, kEditingIndent, b.height()));
         for (auto& sub : editControl_->subviews()) {
             Rect f = sub->frame();
             sub->setFrame(Rect(f.minX(), (b.height() - f.height()) / 2, f.width(), f.height()));

@@ -1,5 +1,7 @@
 #include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Base/BaseHelper/BaseHelper.h"
@@ -143,8 +145,13 @@ void AppraiseTeacherViewControllerForPhone::initHeadView() {
     const ui::Float middle = below + 15 + 30 + 10;
     headView_->addSubview(phoneLine({8, middle, w - 8, 0.5}));
 
-    auto time = ui::Label::create({11, middle + 0.5 + 15, std::max<ui::Float>(0, w - 10 - 11), 12});
-    time->setFont(ui::Font::systemFontOfSize(15));
+    // A 12-point box clips the 15-point glyphs: the label takes the font's line, centred
+    // where the 12-point box was.
+    const auto timeFont = ui::Font::systemFontOfSize(15);
+    const ui::Float timeHeight = std::max<ui::Float>(12, std::ceil(timeFont->lineHeight()));
+    auto time = ui::Label::create(
+        {11, middle + 0.5 + 15 + (12 - timeHeight) / 2, std::max<ui::Float>(0, w - 10 - 11), timeHeight});
+    time->setFont(timeFont);
     time->setTextColor(kPhoneDark);
     time->setAutoresizingMask(kPhoneFlexWidth);
     time->setText(PublicMethodHelp::assembleTimeWithStartTimeEndDateFirstFormatSecondFormat(

@@ -1,5 +1,7 @@
 #include "TAVCourse/Classroom/CoursePowerButton.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -117,8 +119,13 @@ void CoursePowerButton::layoutSubviews() {
         iconImageView_->setFrame({(w - 24) / 2, 0, 24, 24});
         textLabel_->setFrame({0, 34, w, 20});
     } else {
-        statusImgView_->setFrame({10, 3, 14, 14});
-        textLabel_->setFrame({29, 0, w > 29 ? w - 29 : 0, 20});
+        // The picture and its text are centred together: from a fixed 10 on the left a
+        // short text in a narrow column ran up to the column's right edge.
+        const ui::Float room = w > 19 ? w - 19 : 0;
+        const ui::Float text = std::min(room, std::ceil(textLabel_->sizeThatFits({room, 20}).width));
+        const ui::Float left = std::max<ui::Float>(0, (w - 19 - text) / 2);
+        statusImgView_->setFrame({left, 3, 14, 14});
+        textLabel_->setFrame({left + 19, 0, text, 20});
         distanceLabel_->setFrame({0, 0, w, 20});
     }
 }
@@ -388,6 +395,7 @@ void CoursePowerButton::showStatusLine(const std::string& picture, const std::st
     textLabel_->setTextColor(color);
     textLabel_->setHidden(false);
     distanceLabel_->setHidden(true);
+    setNeedsLayout();
 }
 
 void CoursePowerButton::startClass() {

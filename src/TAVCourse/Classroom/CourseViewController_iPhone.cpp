@@ -177,6 +177,9 @@ void CourseViewController_iPhone::initSideTooView() {
     phoneLayoutAppend(place, "V:[sideTooView(height)]", {{"height", kPhoneLayoutSideHeight}}, views);
     root->addConstraints(place);
     if (viewerIs(kRoleParent)) side->setHidden(true);
+    // The column's top rows would cover the own picture in the video window's bottom-right
+    // corner: a student's window stands left of the column.
+    else if (videoSessionView_) videoSessionView_->setShownRightInset(kPhoneLayoutSideWidth);
 }
 
 void CourseViewController_iPhone::initToolView() {

@@ -116,7 +116,7 @@ void KVRVideoSessionView::showKVRVideoSessionView() {
     ui::LayoutConstraint::deactivateConstraints(displayVideoViewLayoutConstraint_);
     ui::LayoutConstraint::deactivateConstraints(packupVideoViewLayoutConstraint_);
     displayVideoViewLayoutConstraint_ = {
-        rightAnchor().constraintEqualToAnchor(parent->rightAnchor()),
+        rightAnchor().constraintEqualToAnchorConstant(parent->rightAnchor(), -shownRightInset_),
         topAnchor().constraintEqualToAnchorConstant(parent->topAnchor(), metrics_.shownTopInset),
         heightAnchor().constraintEqualToConstant(metrics_.shown.height),
         widthAnchor().constraintEqualToConstant(metrics_.shown.width),
@@ -130,6 +130,12 @@ void KVRVideoSessionView::showKVRVideoSessionView() {
     ui::LayoutConstraint::activateConstraints(isTheVideoPutAwayHide_ ? packupVideoViewLayoutConstraint_
                                                                      : displayVideoViewLayoutConstraint_);
     parent->setNeedsLayout();
+}
+
+void KVRVideoSessionView::setShownRightInset(ui::Float inset) {
+    shownRightInset_ = inset;
+    if (!displayVideoViewLayoutConstraint_.empty()) displayVideoViewLayoutConstraint_.front()->setConstant(-inset);
+    if (auto parent = superview()) parent->setNeedsLayout();
 }
 
 void KVRVideoSessionView::openRemoteCamera(bool on) {

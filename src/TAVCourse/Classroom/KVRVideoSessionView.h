@@ -57,6 +57,10 @@ public:
     // After the window was added to its superview: builds both window constraint sets and
     // installs the shown one. Nothing without a superview.
     void showKVRVideoSessionView();
+    // How far the shown window's right edge keeps from the superview's, for a page whose
+    // right edge holds a tool column; 0 by default.
+    void setShownRightInset(ui::Float inset);
+    ui::Float shownRightInset() const { return shownRightInset_; }
     void openRemoteCamera(bool on);
     void openCurrentLocalCamera(bool on);
 
@@ -114,6 +118,7 @@ private:
     void moveFrameOrigin(ui::Point origin);
 
     Metrics metrics_{};
+    ui::Float shownRightInset_ = 0;
     std::shared_ptr<KVRVideoCommonHotView> fullScreenVideoHotView_;
     std::shared_ptr<KVRVideoCommonHotView> smallScreenVideoHotView_;
     std::shared_ptr<ui::Button> packupVideoViewBtn_;

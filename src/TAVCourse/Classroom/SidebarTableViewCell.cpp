@@ -1,5 +1,7 @@
 #include "TAVCourse/Classroom/SidebarTableViewCell.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Base/BaseHelper/BaseHelper.h"
@@ -68,7 +70,11 @@ void SidebarTableViewCell::layoutSubviews() {
     else
         microphone_->setFrame({anchor.origin.x + anchor.size.width / 2 - 16, anchor.origin.y + anchor.size.height / 2 - 16,
                                32, 32});
-    descLabel_->setFrame({a.origin.x + 25 - 45, a.origin.y + 50 + 10, 90, 15});
+    // A 15-point box cuts the 15-point glyphs and reaches the row's bottom edge: the caption
+    // takes its font's line, centred in the 25 points under the avatar.
+    const ui::Float below = 75 - a.maxY();
+    const ui::Float line = std::min(below, std::ceil(descLabel_->font()->lineHeight()));
+    descLabel_->setFrame({a.origin.x + 25 - 45, a.maxY() + (below - line) / 2, 90, line});
 }
 
 void SidebarTableViewCell::loadAvatar(const std::shared_ptr<ui::ImageView>& view, const std::string& url) {

@@ -20,6 +20,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/RefreshFooter.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/TabBar.h"
 #include "PublicUIClass/Panels/Guides/LeaderView.h"
 #include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "RVUtils/NSCategory/NSObjectRVPerformBlockAfterDelay.h"
@@ -464,7 +465,12 @@ BaseCourseHomePageMainViewController::LeaderChoice BaseCourseHomePageMainViewCon
         choice.key = student ? "kStudentHomeworkLeader" : "kTeacherHomeworkLeader";
         choice.hasStep = true;
         choice.imageName = student ? "leader/leader_icon_homework_student" : "leader/leader_icon_homework_teacher";
-        choice.left = 0, choice.top = 456, choice.width = 228, choice.height = 76;
+        // Homework lives under 个人中心, the last of the three tabs: the card stands over that
+        // tab with its pointer's tip on the tab bar's top edge.
+        const ui::Size screen = ui::Screen::mainScreen().bounds().size;
+        choice.width = 228, choice.height = 88;
+        choice.left = std::max<double>(0, screen.width * 5 / 6 - choice.width / 2);
+        choice.top = std::max<double>(0, screen.height - ui::kTabBarHeight - choice.height);
         return choice;
     }
     choice.key = "kStudentHomeworkLeader";

@@ -420,6 +420,11 @@ bool UploadVideoManagerViewController::tableViewCanEditRowAtIndexPath(ui::TableV
     return indexPath.section != 0;
 }
 
+std::optional<std::string> UploadVideoManagerViewController::tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath&) {
+    return std::string("删除");
+}
+
 void UploadVideoManagerViewController::tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView& tableView,
                                                                                     ui::TableViewCellEditingStyle,
                                                                                     const ui::IndexPath& indexPath) {

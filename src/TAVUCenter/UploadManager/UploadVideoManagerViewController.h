@@ -85,6 +85,8 @@ public:
     void tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView& tableView, ui::TableViewCellEditingStyle style,
                                                       const ui::IndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<std::string> tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 protected:
     UploadVideoManagerViewController() = default;

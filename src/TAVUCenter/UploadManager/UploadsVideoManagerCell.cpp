@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "Base/BaseHelper/BaseHelper.h"
+#include "Base/Images/UIImageViewCategory.h"
 #include "Base/Theme/ThemeColorHelper.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageDownloader.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
@@ -171,12 +173,19 @@ void UploadsVideoManagerCell::setModel(const std::shared_ptr<VideoUploadModel>& 
 }
 
 void UploadsVideoManagerCell::setUIStateForAllWithModel(const VideoUploadModel& model) {
-    std::shared_ptr<ui::Image> thumb;
     const std::string& path = model.thumImagePath();
-    // The first-frame picture lies below the documents folder.
-    if (!path.empty() && VideoUploadModel::isSafeRelativePath(path.front() == '/' ? path.substr(1) : path))
-        thumb = ui::Image::imageWithContentsOfFile(pf::AppFolders::documents() + (path.front() == '/' ? "" : "/") + path);
-    imgView_->setImage(thumb);
+    if (UIImageViewCategory::isRemoteAddress(path)) {
+        // A web address goes through the image download and cache service, no placeholder.
+        ui::ImageDownloader::setImageWithURLPlaceholderImageOptionsCompleted(imgView_, path, nullptr);
+    } else {
+        ui::ImageDownloader::cancelCurrentImageLoad(*imgView_);
+        std::shared_ptr<ui::Image> thumb;
+        // The first-frame picture lies below the documents folder.
+        if (!path.empty() && VideoUploadModel::isSafeRelativePath(path.front() == '/' ? path.substr(1) : path))
+            thumb = ui::Image::imageWithContentsOfFile(pf::AppFolders::documents() + (path.front() == '/' ? "" : "/") +
+                                                       path);
+        imgView_->setImage(thumb);
+    }
     const std::string title = "【" + model.fileTitle() + "】";
     titleView_->setText(title);
     const auto layout = UploadRowLayout::forPane(paneWidth());

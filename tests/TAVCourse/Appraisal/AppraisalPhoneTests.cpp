@@ -8,7 +8,9 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Render.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Window.h"
 #include "PublicUIClass/TextInput/PlaceholderTextView.h"
 #include "TAVCourse/Appraisal/AppraiseTeacherViewControllerForPhone.h"
 
@@ -109,6 +111,29 @@ TEST_F(AppraisalPhone, OpensOnGoodAndChecksTheTextInOrder) {
     EXPECT_EQ(screen->contentText()->text(), "讲得清楚");
     EXPECT_FALSE(ui::Keyboard::shared().isVisible());
     EXPECT_TRUE(sent("postEvaluate").empty());
+}
+
+// The lesson time line is drawn whole: its glyphs end above the label's bottom edge, where a
+// too-low box would cut them.
+TEST_F(AppraisalPhone, TheLessonTimeLineIsNotClipped) {
+    ASSERT_TRUE(signIn(kAppraisalStudent));
+    auto screen = push("CR1002", false);
+    std::shared_ptr<ui::Label> time;
+    for (const auto& sub : screen->headView()->subviews())
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(sub); label && label->text().find(':') != std::string::npos)
+            time = label;
+    ASSERT_TRUE(time);
+    ui::render(*window_->window, appraisalPicture("appraisal_teacher_phone_time.png"));
+    auto picture = ui::renderToImage(*window_->window, 1, true);
+    const ui::Rect f = time->convertRectToView(time->bounds(), window_->window.get());
+    int lowest = -1;
+    for (int y = int(f.minY()); y < int(f.maxY()); ++y)
+        for (int x = int(f.minX()); x < int(f.maxX()); ++x) {
+            const auto p = picture->rgbaAtPixel(x, y);
+            if (p[0] < 140 && p[1] < 140 && p[2] < 140) lowest = y;
+        }
+    ASSERT_GE(lowest, 0) << "no text drawn";
+    EXPECT_LT(lowest, int(f.maxY()) - 1) << "the glyphs run into the label's bottom edge";
 }
 
 TEST_F(AppraisalPhone, SendsTheRateAndTextOnceAndTheServiceRefusesASecond) {

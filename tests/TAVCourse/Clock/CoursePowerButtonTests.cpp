@@ -5,7 +5,9 @@
 #include "ClockFixture.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Timer.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/Render.h"
 
 namespace clocktest {
 namespace {
@@ -165,6 +167,36 @@ TEST_F(ClockPowerButton, TheCountRunningOutWithoutAStartShowsWaiting) {
     EXPECT_EQ(board_->classStatus(), 2);
     EXPECT_EQ(b->textLabel()->text(), "已下课");
     EXPECT_FALSE(b->countDownTimer());
+}
+
+// The status line in the tablet's 90-point column: picture and text stand centred, with
+// as much room on the right as on the left, clear of the board beside the column.
+TEST_F(ClockPowerButton, TheStatusLineIsCentredInItsColumn) {
+    signInAs(4);
+    auto backdrop = ui::View::create({0, 0, 90, 40});
+    backdrop->setBackgroundColor(ui::Color::whiteColor());
+    window_->addSubview(backdrop);
+    auto b = makeButton();
+    b->setFrame({0, 10, 90, b->powerButtonHeight()});
+    backdrop->addSubview(b);
+    startIn(*b, 1);
+    pf::testing::runFor(2);
+    ASSERT_EQ(b->textLabel()->text(), "待上课");
+    backdrop->layoutIfNeeded();
+    ui::render(*backdrop, pf::testing::outputDirectory() + "/clock-status-line-column.png", 1);
+    auto picture = ui::renderToImage(*backdrop, 1, true);
+    ASSERT_TRUE(picture);
+    int left = -1, right = -1;
+    for (int x = 0; x < 90; ++x)
+        for (int y = 10; y < 30; ++y)
+            if (picture->rgbaAtPixel(x, y)[0] < 0xe0) {
+                if (left < 0) left = x;
+                right = x;
+            }
+    ASSERT_GE(left, 0);
+    const int spaceRight = 89 - right;
+    EXPECT_GE(spaceRight, 8) << "the text runs up to the column's edge";
+    EXPECT_LE(std::abs(spaceRight - left), 4) << left << " left, " << spaceRight << " right";
 }
 
 TEST_F(ClockPowerButton, TheReminderSnoozesForThreeMinutesAndATapStartsTheClass) {

@@ -13,6 +13,12 @@
 #include "HomeFixture.h"
 #include "KVRAdvBanner/View/AdBannersView.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TabBarItem.h"
+#include "PublicUIClass/Panels/Guides/LeaderView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/Lists/RVRefreshTableView.h"
@@ -133,6 +139,53 @@ protected:
         page.allSketchListReceived({homePadSketch("A", 2), homePadSketch("B", 1), homePadSketch("P", 0)});
     }
 };
+
+// The tablet's homework guide stands over the 个人中心 tab, under which homework lives, and
+// its pointer's tip touches that tab: for the teacher's and the student's card alike.
+TEST_F(HomePadTest, TheHomeworkGuidePointsAtTheUserCentreTab) {
+    auto tabs = ui::TabBarController::create();
+    std::vector<std::shared_ptr<ui::ViewController>> pages;
+    for (const char* title : {"我的课程", "消息", "个人中心"}) {
+        auto page = ui::ViewController::create();
+        page->view()->setBackgroundColor(ui::Color::whiteColor());
+        page->setTabBarItem(ui::TabBarItem::initWithTitleImageTag(title, nullptr, 0));
+        pages.push_back(page);
+    }
+    tabs->setViewControllers(pages);
+    window->setRootViewController(tabs);
+    window->layoutIfNeeded();
+    auto centre = tabs->tabBar()->buttonAtIndex(2);
+    ASSERT_TRUE(centre);
+    const ui::Rect tab = centre->convertRectToView(centre->bounds(), window.get());
+    for (std::uint64_t role : {1, 4}) {
+        SCOPED_TRACE(role);
+        signInAs(role);
+        const auto choice = BaseCourseHomePageMainViewController::leaderChoice();
+        ASSERT_TRUE(choice.hasStep);
+        const ui::Point tip{choice.left + choice.width / 2, choice.top + choice.height};
+        EXPECT_GE(tip.x, tab.minX());
+        EXPECT_LE(tip.x, tab.maxX());
+        EXPECT_NEAR(tip.y, tab.minY(), 1) << "the pointer ends on the tab bar";
+        auto guide = LeaderView::initWithKeyAndDataSource(std::string("kHomePadGuide") + std::to_string(role),
+                                                          {{LeaderItem{choice.imageName, choice.left, choice.top,
+                                                                       choice.width, choice.height}}});
+        guide->show();
+        // The guide goes onto the application's window; this test's window stands for it.
+        if (guide->superview() != window) window->addSubview(guide);
+        guide->setFrame(window->bounds());
+        guide->layoutIfNeeded();
+        ui::render(*window, pf::testing::outputDirectory() + "/home-pad-homework-guide-" + std::to_string(role) + ".png", 1);
+        auto shot = ui::renderToImage(*window, 1, true);
+        ASSERT_TRUE(shot);
+        // The card is light where the pointer ends, just above the tab, and the dimmed page
+        // shows beside the pointer: the picture is a card with a pointer, not a plain slab.
+        const auto atTip = shot->rgbaAtPixel(int(tip.x), int(tip.y) - 3);
+        const auto besideTip = shot->rgbaAtPixel(int(choice.left) + 4, int(tip.y) - 3);
+        EXPECT_GT(atTip[0], 0xe0);
+        EXPECT_LT(besideTip[0], 0xa0);
+        guide->removeFromSuperview();
+    }
+}
 
 TEST_F(HomePadTest, PadPageKeepsThePackageShownHighlighted) {
     auto page = CourseHomePageMainViewControllerForPad::create();

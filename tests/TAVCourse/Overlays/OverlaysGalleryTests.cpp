@@ -20,6 +20,7 @@
 #include "TAVCourse/Board/CourseCommonAlertView.h"
 #include "TAVCourse/Classroom/SideToolViewController.h"
 #include "TAVCourse/Classroom/SidebarItem.h"
+#include "TAVCourse/Classroom/SidebarTableViewCell.h"
 #include "TAVCourse/Classroom/SidebarViewController.h"
 #include "Platform/Testing/TestingSupport.h"
 
@@ -168,6 +169,64 @@ TEST_F(OverlaysGallery, TabletSideBarByViewerRole) {
         EXPECT_LT(dimmed[0], 130);
         column->removeFromSuperview();
     }
+}
+
+// A student's bar with the teacher and the assistant named: each caption is drawn whole,
+// as many inked pixels as the same text in a label with room to spare, and inside its row.
+TEST_F(OverlaysGallery, TabletSideBarCaptionsAreNotCut) {
+    useScreen(1024, 768, true);
+    signIn(4);
+    auto column = ui::View::create({0, 0, 90, 768});
+    column->setBackgroundColor(ui::Color::fromHex("f1f1f1"));
+    window_->addSubview(column);
+    auto bar = kvr::SidebarViewController::create();
+    bar->view()->setFrame({0, 20, 90, 569});
+    column->addSubview(bar->view());
+    bar->setItems(galleryItems(4));
+    bar->view()->layoutIfNeeded();
+    bar->setAssitantVisable(true);
+    bar->reloadDescWithDescAtIndex("王老师Wang", 1);
+    bar->reloadDescWithDescAtIndex("赵辅导", 2);
+    bar->itemsTableView()->layoutIfNeeded();
+    auto picture = shoot("sidebar-student-names");
+    ASSERT_TRUE(picture);
+    auto inked = [](const ui::Image& image, const ui::Rect& r) {
+        int n = 0;
+        for (int y = int(r.minY()); y < int(r.maxY()); ++y)
+            for (int x = int(r.minX()); x < int(r.maxX()); ++x)
+                if (image.rgbaAtPixel(x, y)[0] < 0xc8) ++n;
+        return n;
+    };
+    for (long row : {1L, 2L}) {
+        SCOPED_TRACE(row);
+        auto cell = std::dynamic_pointer_cast<kvr::SidebarTableViewCell>(bar->itemsTableView()->cellForRowAtIndexPath({row, 0}));
+        ASSERT_TRUE(cell);
+        const auto& label = cell->descLabel();
+        const ui::Rect caption = label->convertRectToView(label->bounds(), window_.get());
+        const ui::Rect rowRect = cell->convertRectToView(cell->bounds(), window_.get());
+        EXPECT_LE(caption.maxY(), rowRect.maxY());
+        // The same caption with room to spare, on the same backdrop.
+        auto roomy = ui::Label::create({0, 0, 90, 40});
+        roomy->setBackgroundColor(ui::Color::fromHex("f1f1f1"));
+        roomy->setFont(label->font());
+        roomy->setTextColor(label->textColor());
+        roomy->setTextAlignment(ui::TextAlignment::Center);
+        roomy->setText(label->text());
+        auto whole = ui::renderToImage(*roomy, 1, true);
+        ASSERT_TRUE(whole);
+        const int want = inked(*whole, roomy->bounds());
+        ASSERT_GT(want, 20);
+        // The caption's own box and a few points around it, so ink cut off shows as missing.
+        const ui::Rect around{caption.minX(), caption.minY() - 3, caption.size.width, caption.size.height + 6};
+        EXPECT_GE(inked(*picture, around), want - 2) << label->text() << " is cut";
+        // The row's divider runs along its bottom: the caption's ink stays above it.
+        int lowest = -1;
+        for (int y = int(around.minY()); y < int(around.maxY()); ++y)
+            for (int x = int(around.minX()); x < int(around.maxX()); ++x)
+                if (picture->rgbaAtPixel(x, y)[0] < 0xc8) lowest = y;
+        EXPECT_LT(lowest, int(rowRect.maxY()) - 1) << label->text() << " meets the row's divider";
+    }
+    column->removeFromSuperview();
 }
 
 TEST_F(OverlaysGallery, PhoneToolColumn) {

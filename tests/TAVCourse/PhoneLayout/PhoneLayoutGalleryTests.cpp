@@ -1,10 +1,14 @@
 // Pictures of the phone classroom before class, for a student and a parent, with the
 // tools shown and hidden, and the student's portrait hand-back.
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "Platform/Foundation/Permissions.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
+#include "TAVCourse/Classroom/KVRVideoCommonHotView.h"
+#include "TAVCourse/Classroom/KVRVideoSessionView.h"
 #include "TAVCourse/PhoneLayout/PhoneLayoutFixture.h"
 
 namespace phonelayouttest {
@@ -59,6 +63,44 @@ TEST_F(PhoneLayoutGallery, BeforeClassWithTheToolsShownAndHidden) {
         side.session->logoutSuccessFailed(nullptr, nullptr);
         pf::testing::runUntil([&] { return !side.session->isOnline(); });
         ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::Portrait);
+    }
+}
+
+// A student with both cameras on, on the common and the larger phone: the side column,
+// shown, covers nothing of the own picture in the video window's corner.
+TEST_F(PhoneLayoutGallery, TheSideColumnKeepsClearOfTheOwnVideo) {
+    struct Case {
+        const char* name;
+        std::optional<ui::Size> screen;
+    };
+    for (const Case& c : {Case{"common", std::nullopt}, Case{"larger", ui::Size{414, 736}}}) {
+        SCOPED_TRACE(c.name);
+        auto& side = enterPhone(0, c.screen);
+        auto& screen = phone(side);
+        pf::Permissions::setStatus(pf::PermissionKind::Camera, pf::PermissionStatus::Authorized);
+        screen.sessionRecieveFirstRemoteVideoFrameByUid(static_cast<std::int64_t>(classroomtest::kClassroomTeacherUid));
+        tapTool(side, 3);
+        ASSERT_TRUE(screen.isLocalVideoEnble());
+        settle(side);
+        auto window = screen.videoSessionView();
+        ASSERT_FALSE(window->isHidden());
+        ASSERT_FALSE(column(side)->isHidden());
+        auto own = window->smallScreenVideoHotView();
+        ASSERT_FALSE(own->isHidden());
+        auto picture = shoot(side, std::string("student-own-video-") + c.name);
+        ASSERT_TRUE(picture);
+        const ui::Rect ownRect = own->convertRectToView(own->bounds(), side.window.get());
+        const ui::Rect columnRect = column(side)->convertRectToView(column(side)->bounds(), side.window.get());
+        EXPECT_LE(ownRect.maxX(), columnRect.minX()) << "the column covers the own video";
+        // In the picture, the point just left of the column's top row is the own picture's
+        // (the test card's dark edge or its colours), not the light backdrop.
+        const int x = int(columnRect.minX()) - 2, y = int(std::clamp(ownRect.midY(), columnRect.minY() + 2, ownRect.maxY() - 2));
+        if (ownRect.maxY() > columnRect.minY()) EXPECT_FALSE(phoneLayoutGalleryNear(picture->rgbaAtPixel(x, y), 0xf1, 6));
+        side.screen->close();
+        side.session->logoutSuccessFailed(nullptr, nullptr);
+        pf::testing::runUntil([&] { return !side.session->isOnline(); });
+        ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::Portrait);
+        pf::Permissions::reset();
     }
 }
 
