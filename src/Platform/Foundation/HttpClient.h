@@ -170,7 +170,7 @@ std::int64_t contentRangeTotal(const std::string& value);
 // not of that form.
 std::int64_t contentRangeStart(const std::string& value);
 // What names the version of an answer's body for resuming it with If-Range: its ETag when
-// strong, else its Last-Modified date; "" when it has neither.
+// strong, its Last-Modified date when it has no ETag at all; "" otherwise (a weak tag).
 std::string resumeValidator(const HttpResponse& response);
 
 }  // namespace pf

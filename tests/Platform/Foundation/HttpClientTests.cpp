@@ -473,4 +473,26 @@ TEST(HttpClientTls, SelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
     pf::testing::drainMain();
 }
 
+// If-Range takes a strong tag, else a date only when the answer has no tag at all: a weak
+// tag names the representation, so neither it nor the date beside it may be sent.
+TEST(HttpResumeValidator, StrongTagElseDateOnlyWithoutAnyTag) {
+    struct Case {
+        const char* etag;
+        const char* modified;
+        const char* expected;
+    } cases[] = {
+        {"\"abc\"", "Tue, 01 Dec 2026 10:00:00 GMT", "\"abc\""},
+        {nullptr, "Tue, 01 Dec 2026 10:00:00 GMT", "Tue, 01 Dec 2026 10:00:00 GMT"},
+        {"W/\"abc\"", "Tue, 01 Dec 2026 10:00:00 GMT", ""},
+        {"W/\"abc\"", nullptr, ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        HttpResponse r;
+        if (c.etag) r.headers.set("ETag", c.etag);
+        if (c.modified) r.headers.set("Last-Modified", c.modified);
+        EXPECT_EQ(pf::resumeValidator(r), c.expected) << (c.etag ? c.etag : "-") << " / " << (c.modified ? c.modified : "-");
+    }
+}
+
 }  // namespace
