@@ -13,6 +13,7 @@
 #include "BaseDatas/DbFixture.h"
 #include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
+#include "CoupleBase/Views/FileDownload/DownloadValidator.h"
 #include "CoupleBase/Views/FileDownload/FileDownloadTask.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
@@ -231,6 +232,23 @@ TEST_F(NginxDownloadTest, ACourseVideoPartialOfAnotherVersionIsNotGoneOnFrom) {
     ASSERT_TRUE(pf::testing::runUntil(
         [&] { return pf::FileManager::fileExistsAtPath(NSStringVideo::downloadFinishDirectory() + "/old.mp4"); }));
     EXPECT_TRUE(readFile(NSStringVideo::downloadFinishDirectory() + "/old.mp4") == after);
+}
+
+// A download deleted from the list while unfinished takes its kept version with it: no
+// hidden file stays behind in the downloading folder.
+TEST_F(NginxDownloadTest, ADeletedUnfinishedCourseVideoLeavesNoKeptVersion) {
+    ASSERT_TRUE(nginx_.put("gone.mp4", patternedBytes(2200000, 10)));
+    VideoEnd end;
+    auto task = videoTask(nginx_.url("files", "gone.mp4"), end);
+    task->start();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return end.progress > 0; }));
+    task->cancel();
+    const std::string partial = NSStringVideo::downloadingDirectory() + "/gone.mp4";
+    const std::string kept = DownloadValidator::pathFor(partial);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return pf::FileManager::fileExistsAtPath(kept); }));
+    RVVideoFileHandle::removeFileWithPath(partial);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !pf::FileManager::fileExistsAtPath(partial); }));
+    EXPECT_TRUE(pf::testing::runUntil([&] { return !pf::FileManager::fileExistsAtPath(kept); }, 2.0));
 }
 
 TEST_F(NginxDownloadTest, CourseVideosThroughRedirectsCodingAndChunkedReplies) {
