@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -384,6 +390,94 @@ TEST_F(NginxDownloadTest, AStreamGoesOnAfterOneDroppedConnection) {
     }
     EXPECT_FALSE(gone->error.empty());
     EXPECT_TRUE(second->refused());
+}
+
+// A loopback port whose every connection is taken and closed at once, unanswered.
+class DroppingPort {
+public:
+    DroppingPort() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 16);
+        socklen_t length = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &length);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            for (;;) {
+                const int fd = ::accept(listener_, nullptr, nullptr);
+                if (fd < 0 || stopping_) {
+                    if (fd >= 0) ::close(fd);
+                    return;
+                }
+                ++accepted_;
+                char buffer[4096];
+                (void)::recv(fd, buffer, sizeof buffer, 0);
+                ::close(fd);
+            }
+        });
+    }
+    ~DroppingPort() {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/v/" + name;
+    }
+    int accepted() const { return accepted_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> accepted_{0};
+    std::thread thread_;
+};
+
+struct CountingWatch : StreamWatch {
+    int failures = 0;
+    void requestTaskDidFailWithError(const std::string& e) override {
+        ++failures;
+        StreamWatch::requestTaskDidFailWithError(e);
+    }
+};
+
+// A range dropped every time is asked again three times, then the stream fails once; a
+// stream closed during a pause before the next try asks nothing more and tells nobody.
+TEST_F(NginxDownloadTest, AStreamDroppedEveryTimeFailsOnceAndACloseStopsTheRetries) {
+    pf::testing::VirtualClockScope clock;
+    DroppingPort port;
+    auto watch = std::make_shared<CountingWatch>();
+    auto task = RVVideoRequestTask::create();
+    task->requestURL = "streaming" + port.url("drop.mp4").substr(4);
+    task->delegate = watch;
+    task->start();
+    for (int i = 0; i < 100 && watch->failures == 0; ++i) {
+        pf::testing::runUntil([&] { return watch->failures > 0; }, 0.05);
+        pf::testing::runFor(0.25);
+    }
+    pf::testing::runFor(5);
+    EXPECT_EQ(watch->failures, 1);
+    EXPECT_EQ(port.accepted(), 1 + RVVideoRequestTask::kRetries);
+    EXPECT_TRUE(task->refused());
+
+    auto closed = std::make_shared<CountingWatch>();
+    auto second = RVVideoRequestTask::create();
+    second->requestURL = "streaming" + port.url("closed.mp4").substr(4);
+    second->delegate = closed;
+    const int before = port.accepted();
+    second->start();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return port.accepted() > before; }));
+    pf::testing::runFor(0.1);
+    second->setCancel(true);
+    second.reset();
+    pf::testing::runFor(5);
+    EXPECT_EQ(port.accepted(), before + 1);
+    EXPECT_EQ(closed->failures, 0);
 }
 
 }  // namespace
