@@ -28,6 +28,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Gzip.h"
+#include "Platform/Foundation/HttpServer.h"
 #include "Platform/Testing/NginxServer.h"
 #include "ReplayFileServer.h"
 
@@ -156,6 +157,35 @@ TEST_F(NginxDownloadTest, AReplayFileOfTheSameVersionIsResumedUnderIfRange) {
     EXPECT_NE(log.back().find("range=bytes=" + std::to_string(kept) + "-"), std::string::npos) << log.back();
     EXPECT_EQ(log.back().find("if-range=-"), std::string::npos) << log.back();
     EXPECT_NE(log.back().find(" 206 "), std::string::npos) << log.back();
+}
+
+// A server that ignores If-Range and whose file changed between the size question and
+// the GET sends the rest of the new version: joined to the old start it is a copy of
+// neither, so it is not kept as the file; the next try fetches it whole.
+TEST_F(NginxDownloadTest, TheRestOfAnotherVersionIsNeverJoinedToAReplayFile) {
+    const std::string before = patternedBytes(400000, 15), after = patternedBytes(400000, 16);
+    auto server = pf::HttpServer::create();
+    std::atomic<int> heads{0};
+    server->get("/v/([a-z.]+)", [&](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+        // The size question names the version held; the GET is already of the next one.
+        const bool asked = req.method == "HEAD" && heads++ == 0;
+        res.headers.set("ETag", asked ? "\"v1\"" : "\"v2\"");
+        res.setBody(asked ? before : after, "application/octet-stream");
+    });
+    ASSERT_TRUE(server->start());
+    const std::string temp = replayPath("tmp_mixed.aac");
+    ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(temp), true));
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(
+        temp, std::vector<std::uint8_t>(before.begin(), before.begin() + 150000)));
+    ASSERT_TRUE(DownloadValidator::save(temp, "\"v1\""));
+
+    const auto first = runReplay("mixed.aac", server->baseUrl() + "/v/mixed.aac");
+    EXPECT_FALSE(first.success);
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(replayPath("mixed.aac")));
+    const auto again = runReplay("mixed.aac", server->baseUrl() + "/v/mixed.aac");
+    EXPECT_TRUE(again.success) << again.message;
+    EXPECT_TRUE(readFile(replayPath("mixed.aac")) == after) << "the file joins two versions";
+    server->stop();
 }
 
 TEST_F(NginxDownloadTest, AReplayFileFollowsARedirectOnlyToAFileHost) {
