@@ -106,7 +106,8 @@ struct HttpResponse {
     HttpErrorKind error = HttpErrorKind::None;
     std::string errorText;
     // An answer came but was refused for what it is (coded, of the wrong range, too large,
-    // framed two ways, redirected where it may not go): asking again brings the same.
+    // framed two ways, redirected where it may not go or past the hops allowed): asking
+    // again brings the same.
     bool answerRefused = false;
 
     // An answer arrived (whatever its status).
