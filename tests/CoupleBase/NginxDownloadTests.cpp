@@ -188,6 +188,37 @@ TEST_F(NginxDownloadTest, TheRestOfAnotherVersionIsNeverJoinedToAReplayFile) {
     server->stop();
 }
 
+// The size question is asked for the same uncoded file as the GET; a server that codes
+// its answer to it anyway gives no length of the file, so nothing local is judged by it
+// (a part cut at the coded length is never taken for the whole file).
+TEST_F(NginxDownloadTest, ACodedAnswerToTheSizeQuestionIsNoLengthOfTheFile) {
+    const std::string bytes = std::string(300000, 'a') + patternedBytes(1000, 17);
+    const auto coded = pf::Gzip::compress(bytes.data(), bytes.size());
+    ASSERT_TRUE(coded);
+    auto server = pf::HttpServer::create();
+    server->get("/v/([a-z.]+)", [&](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+        // "always..." codes every HEAD; the others only one not asked for identity.
+        const bool always = req.path.find("/always") != std::string::npos;
+        if (req.method == "HEAD" && (always || req.header("Accept-Encoding") != "identity")) {
+            res.headers.set("Content-Encoding", "gzip");
+            res.setBody(std::string(coded->begin(), coded->end()), "application/octet-stream");
+            return;
+        }
+        res.setBody(bytes, "application/octet-stream");
+    });
+    ASSERT_TRUE(server->start());
+    const auto asked = runReplay("plain.aac", server->baseUrl() + "/v/plain.aac");
+    EXPECT_TRUE(asked.success) << asked.message;
+    EXPECT_TRUE(readFile(replayPath("plain.aac")) == bytes);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_FALSE(runReplay("always.aac", server->baseUrl() + "/v/always.aac").success);
+        const std::string file = replayPath("always.aac");
+        EXPECT_TRUE(!pf::FileManager::fileExistsAtPath(file) || readFile(file) == bytes) << "a cut file kept whole";
+    }
+    server->stop();
+}
+
 TEST_F(NginxDownloadTest, AReplayFileFollowsARedirectOnlyToAFileHost) {
     const std::string bytes = patternedBytes(300000, 4);
     ASSERT_TRUE(nginx_.put("chat.dat", bytes));

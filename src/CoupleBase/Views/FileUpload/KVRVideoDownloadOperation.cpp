@@ -48,6 +48,8 @@ std::int64_t lengthOf(const std::string& path) {
 pf::HttpResponse askServerHead(const std::string& url) {
     pf::HttpRequest head = pf::HttpRequest::get(url);
     head.method = "HEAD";
+    // The length of the same uncoded bytes the GET asks for.
+    head.headers.set("Accept-Encoding", "identity");
     followRedirects(head);
     struct Answer {
         std::mutex mutex;
