@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -528,6 +529,26 @@ TEST_F(HttpClientTest, RedirectHopsLoopsAndTheRuleAtEveryHop) {
         if (std::string(c.method) == "HEAD" && c.status == 200) EXPECT_EQ(heads.load(), 6);
     }
     EXPECT_LE(loops.load(), 6);
+}
+
+// A file's bytes: "identity" named outright is the file itself; any other coding (br,
+// one the client cannot even decode) is refused, nothing of it kept.
+TEST_F(HttpClientTest, AFileSaysIdentityOrIsRefused) {
+    server_->get("/coded/([a-z]+)", [](const HttpServerRequest& req, HttpServerResponse& res) {
+        res.headers.set("Content-Encoding", req.path.substr(7));
+        res.setBody(std::string(5000, 'z'), "application/octet-stream");
+    });
+    start();
+    const std::string file = pf::testing::freshDirectory("HttpClientCoded") + "/body.bin";
+    for (const auto& [coding, taken] : {std::pair<const char*, bool>{"identity", true}, {"br", false}}) {
+        SCOPED_TRACE(coding);
+        auto request = HttpRequest::get(url(std::string("/coded/") + coding));
+        request.bodyFilePath = file;
+        const auto answer = roundTrip(request);
+        EXPECT_EQ(answer.ok(), taken) << answer.errorText;
+        EXPECT_EQ(answer.answerRefused, !taken);
+        EXPECT_EQ(pf::FileManager::fileSizeAtPath(file), taken ? 5000u : 0u);
+    }
 }
 
 // If-Range takes a strong tag, else a date only when the answer has no tag at all: a weak
