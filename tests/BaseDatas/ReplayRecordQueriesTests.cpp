@@ -152,6 +152,8 @@ TEST_F(ReplayRecordQueries, FilesStillToUpload) {
     writeFile("T", "doodle_body_2", 30);
     writeFile("T", "im_index", 20);
     writeFile("T", "ver", 4);
+    // The version a replay download keeps beside its part is no file of the lesson.
+    writeFile("T", ".tmp_ver.validator", 8);
     auto fresh = PlaybackFileModule::getWillUploadFilesWithCourseId("T");
     ASSERT_EQ(fresh.size(), 4u);
     std::map<std::string, std::tuple<std::uint64_t, std::uint64_t, std::int64_t>> seen;

@@ -7,12 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
 #include <thread>
 
 #include "BaseDatas/DbFixture.h"
 #include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
+#include "CoupleBase/Views/FileDownload/DownloadValidator.h"
 #include "CoupleBase/Views/FileDownload/FileDownloadTask.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
@@ -21,6 +28,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Gzip.h"
+#include "Platform/Foundation/HttpServer.h"
 #include "Platform/Testing/NginxServer.h"
 #include "ReplayFileServer.h"
 
@@ -151,6 +159,66 @@ TEST_F(NginxDownloadTest, AReplayFileOfTheSameVersionIsResumedUnderIfRange) {
     EXPECT_NE(log.back().find(" 206 "), std::string::npos) << log.back();
 }
 
+// A server that ignores If-Range and whose file changed between the size question and
+// the GET sends the rest of the new version: joined to the old start it is a copy of
+// neither, so it is not kept as the file; the next try fetches it whole.
+TEST_F(NginxDownloadTest, TheRestOfAnotherVersionIsNeverJoinedToAReplayFile) {
+    const std::string before = patternedBytes(400000, 15), after = patternedBytes(400000, 16);
+    auto server = pf::HttpServer::create();
+    std::atomic<int> heads{0};
+    server->get("/v/([a-z.]+)", [&](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+        // The size question names the version held; the GET is already of the next one.
+        const bool asked = req.method == "HEAD" && heads++ == 0;
+        res.headers.set("ETag", asked ? "\"v1\"" : "\"v2\"");
+        res.setBody(asked ? before : after, "application/octet-stream");
+    });
+    ASSERT_TRUE(server->start());
+    const std::string temp = replayPath("tmp_mixed.aac");
+    ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(temp), true));
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(
+        temp, std::vector<std::uint8_t>(before.begin(), before.begin() + 150000)));
+    ASSERT_TRUE(DownloadValidator::save(temp, "\"v1\""));
+
+    const auto first = runReplay("mixed.aac", server->baseUrl() + "/v/mixed.aac");
+    EXPECT_FALSE(first.success);
+    EXPECT_FALSE(pf::FileManager::fileExistsAtPath(replayPath("mixed.aac")));
+    const auto again = runReplay("mixed.aac", server->baseUrl() + "/v/mixed.aac");
+    EXPECT_TRUE(again.success) << again.message;
+    EXPECT_TRUE(readFile(replayPath("mixed.aac")) == after) << "the file joins two versions";
+    server->stop();
+}
+
+// The size question is asked for the same uncoded file as the GET; a server that codes
+// its answer to it anyway gives no length of the file, so nothing local is judged by it
+// (a part cut at the coded length is never taken for the whole file).
+TEST_F(NginxDownloadTest, ACodedAnswerToTheSizeQuestionIsNoLengthOfTheFile) {
+    const std::string bytes = std::string(300000, 'a') + patternedBytes(1000, 17);
+    const auto coded = pf::Gzip::compress(bytes.data(), bytes.size());
+    ASSERT_TRUE(coded);
+    auto server = pf::HttpServer::create();
+    server->get("/v/([a-z.]+)", [&](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
+        // "always..." codes every HEAD; the others only one not asked for identity.
+        const bool always = req.path.find("/always") != std::string::npos;
+        if (req.method == "HEAD" && (always || req.header("Accept-Encoding") != "identity")) {
+            res.headers.set("Content-Encoding", "gzip");
+            res.setBody(std::string(coded->begin(), coded->end()), "application/octet-stream");
+            return;
+        }
+        res.setBody(bytes, "application/octet-stream");
+    });
+    ASSERT_TRUE(server->start());
+    const auto asked = runReplay("plain.aac", server->baseUrl() + "/v/plain.aac");
+    EXPECT_TRUE(asked.success) << asked.message;
+    EXPECT_TRUE(readFile(replayPath("plain.aac")) == bytes);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_FALSE(runReplay("always.aac", server->baseUrl() + "/v/always.aac").success);
+        const std::string file = replayPath("always.aac");
+        EXPECT_TRUE(!pf::FileManager::fileExistsAtPath(file) || readFile(file) == bytes) << "a cut file kept whole";
+    }
+    server->stop();
+}
+
 TEST_F(NginxDownloadTest, AReplayFileFollowsARedirectOnlyToAFileHost) {
     const std::string bytes = patternedBytes(300000, 4);
     ASSERT_TRUE(nginx_.put("chat.dat", bytes));
@@ -231,6 +299,23 @@ TEST_F(NginxDownloadTest, ACourseVideoPartialOfAnotherVersionIsNotGoneOnFrom) {
     ASSERT_TRUE(pf::testing::runUntil(
         [&] { return pf::FileManager::fileExistsAtPath(NSStringVideo::downloadFinishDirectory() + "/old.mp4"); }));
     EXPECT_TRUE(readFile(NSStringVideo::downloadFinishDirectory() + "/old.mp4") == after);
+}
+
+// A download deleted from the list while unfinished takes its kept version with it: no
+// hidden file stays behind in the downloading folder.
+TEST_F(NginxDownloadTest, ADeletedUnfinishedCourseVideoLeavesNoKeptVersion) {
+    ASSERT_TRUE(nginx_.put("gone.mp4", patternedBytes(2200000, 10)));
+    VideoEnd end;
+    auto task = videoTask(nginx_.url("files", "gone.mp4"), end);
+    task->start();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return end.progress > 0; }));
+    task->cancel();
+    const std::string partial = NSStringVideo::downloadingDirectory() + "/gone.mp4";
+    const std::string kept = DownloadValidator::pathFor(partial);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return pf::FileManager::fileExistsAtPath(kept); }));
+    RVVideoFileHandle::removeFileWithPath(partial);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !pf::FileManager::fileExistsAtPath(partial); }));
+    EXPECT_TRUE(pf::testing::runUntil([&] { return !pf::FileManager::fileExistsAtPath(kept); }, 2.0));
 }
 
 TEST_F(NginxDownloadTest, CourseVideosThroughRedirectsCodingAndChunkedReplies) {
@@ -366,6 +451,94 @@ TEST_F(NginxDownloadTest, AStreamGoesOnAfterOneDroppedConnection) {
     }
     EXPECT_FALSE(gone->error.empty());
     EXPECT_TRUE(second->refused());
+}
+
+// A loopback port whose every connection is taken and closed at once, unanswered.
+class DroppingPort {
+public:
+    DroppingPort() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 16);
+        socklen_t length = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &length);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            for (;;) {
+                const int fd = ::accept(listener_, nullptr, nullptr);
+                if (fd < 0 || stopping_) {
+                    if (fd >= 0) ::close(fd);
+                    return;
+                }
+                ++accepted_;
+                char buffer[4096];
+                (void)::recv(fd, buffer, sizeof buffer, 0);
+                ::close(fd);
+            }
+        });
+    }
+    ~DroppingPort() {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/v/" + name;
+    }
+    int accepted() const { return accepted_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> accepted_{0};
+    std::thread thread_;
+};
+
+struct CountingWatch : StreamWatch {
+    int failures = 0;
+    void requestTaskDidFailWithError(const std::string& e) override {
+        ++failures;
+        StreamWatch::requestTaskDidFailWithError(e);
+    }
+};
+
+// A range dropped every time is asked again three times, then the stream fails once; a
+// stream closed during a pause before the next try asks nothing more and tells nobody.
+TEST_F(NginxDownloadTest, AStreamDroppedEveryTimeFailsOnceAndACloseStopsTheRetries) {
+    pf::testing::VirtualClockScope clock;
+    DroppingPort port;
+    auto watch = std::make_shared<CountingWatch>();
+    auto task = RVVideoRequestTask::create();
+    task->requestURL = "streaming" + port.url("drop.mp4").substr(4);
+    task->delegate = watch;
+    task->start();
+    for (int i = 0; i < 100 && watch->failures == 0; ++i) {
+        pf::testing::runUntil([&] { return watch->failures > 0; }, 0.05);
+        pf::testing::runFor(0.25);
+    }
+    pf::testing::runFor(5);
+    EXPECT_EQ(watch->failures, 1);
+    EXPECT_EQ(port.accepted(), 1 + RVVideoRequestTask::kRetries);
+    EXPECT_TRUE(task->refused());
+
+    auto closed = std::make_shared<CountingWatch>();
+    auto second = RVVideoRequestTask::create();
+    second->requestURL = "streaming" + port.url("closed.mp4").substr(4);
+    second->delegate = closed;
+    const int before = port.accepted();
+    second->start();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return port.accepted() > before; }));
+    pf::testing::runFor(0.1);
+    second->setCancel(true);
+    second.reset();
+    pf::testing::runFor(5);
+    EXPECT_EQ(port.accepted(), before + 1);
+    EXPECT_EQ(closed->failures, 0);
 }
 
 }  // namespace

@@ -289,6 +289,8 @@ PlaybackFileModule::RecordList PlaybackFileModule::getWillUploadFilesWithCourseI
     known.insert(known.end(), groups[2].begin(), groups[2].end());
     for (const auto& name : *names) {
         if (name == ".DS_Store") continue;
+        // The version a replay download keeps beside its partial file (".<name>.validator").
+        if (name.size() > 11 && name.front() == '.' && name.compare(name.size() - 10, 10, ".validator") == 0) continue;
         const auto size = static_cast<std::int64_t>(
             pf::FileManager::fileSizeAtPath(pf::FileManager::appendingPathComponent(folder, name)));
         std::shared_ptr<PlaybackFileModel> stored;

@@ -184,8 +184,9 @@ std::int64_t contentRangeStart(const std::string& value) {
 
 std::string resumeValidator(const HttpResponse& response) {
     const std::string etag = response.header("ETag");
-    // A weak tag may name equal meaning, not equal bytes: If-Range takes only a strong one.
-    if (!etag.empty() && etag.rfind("W/", 0) != 0 && etag.size() <= 256) return etag;
+    // A weak tag may name equal meaning, not equal bytes: If-Range takes only a strong one,
+    // and a date only from an answer that names no tag at all (weak or strong).
+    if (!etag.empty()) return etag.rfind("W/", 0) != 0 && etag.size() <= 256 ? etag : std::string();
     const std::string modified = response.header("Last-Modified");
     return modified.size() <= 256 ? modified : std::string();
 }

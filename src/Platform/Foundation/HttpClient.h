@@ -106,7 +106,8 @@ struct HttpResponse {
     HttpErrorKind error = HttpErrorKind::None;
     std::string errorText;
     // An answer came but was refused for what it is (coded, of the wrong range, too large,
-    // framed two ways, redirected where it may not go): asking again brings the same.
+    // framed two ways, redirected where it may not go or past the hops allowed): asking
+    // again brings the same.
     bool answerRefused = false;
 
     // An answer arrived (whatever its status).
@@ -170,7 +171,7 @@ std::int64_t contentRangeTotal(const std::string& value);
 // not of that form.
 std::int64_t contentRangeStart(const std::string& value);
 // What names the version of an answer's body for resuming it with If-Range: its ETag when
-// strong, else its Last-Modified date; "" when it has neither.
+// strong, its Last-Modified date when it has no ETag at all; "" otherwise (a weak tag).
 std::string resumeValidator(const HttpResponse& response);
 
 }  // namespace pf

@@ -337,9 +337,11 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
     if (s.redirectRefused) code = CURLE_TOO_MANY_REDIRECTS;
     if (s.idleExpired) code = CURLE_OPERATION_TIMEDOUT;
     s.response.error = kindOf(code);
+    // Past the hops allowed (a loop among them) the same address leads the same way again.
     s.response.answerRefused =
         code != CURLE_OK && !s.idleExpired &&
-        (s.tooLarge || s.conflictingLength || s.wrongRange || s.codedBody || s.redirectRefused);
+        (s.tooLarge || s.conflictingLength || s.wrongRange || s.codedBody || s.redirectRefused ||
+         code == CURLE_TOO_MANY_REDIRECTS);
     if (code == CURLE_OK) {
         s.response.statusCode = static_cast<int>(status);
     } else {

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -471,6 +472,105 @@ TEST(HttpClientTls, SelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
 
     server->stop();
     pf::testing::drainMain();
+}
+
+// Redirects through several hops of the project's own server: relative and absolute
+// addresses, the rule asked at every hop (the fifth included), a loop ended and refused
+// for what it is (asking again loops again), and a HEAD kept a HEAD through a 307/308.
+TEST_F(HttpClientTest, RedirectHopsLoopsAndTheRuleAtEveryHop) {
+    std::atomic<int> heads{0}, loops{0};
+    server_->get("/hop/([0-9])", [&](const HttpServerRequest& req, HttpServerResponse& res) {
+        const int n = req.path.back() - '0';
+        if (req.method == "HEAD") ++heads;
+        if (n == 0) {
+            res.setBody("end", "text/plain");
+            return;
+        }
+        res.status = n % 2 ? 307 : 308;
+        // Odd hops relative, even ones absolute.
+        res.headers.set("Location", n % 2 ? std::to_string(n - 1) : url("/hop/" + std::to_string(n - 1)));
+    });
+    server_->get("/loop/(a|b)", [&](const HttpServerRequest& req, HttpServerResponse& res) {
+        ++loops;
+        res.status = 302;
+        res.headers.set("Location", req.path.back() == 'a' ? "b" : "a");
+    });
+    start();
+    struct Case {
+        const char* path;
+        const char* method;
+        const char* refusedHop;  // the rule says no to this address
+        int status;              // 0: failed
+        bool refused;
+        int asked;  // addresses put to the rule
+    } cases[] = {
+        {"/hop/5", "GET", nullptr, 200, false, 5},
+        {"/hop/5", "HEAD", nullptr, 200, false, 5},
+        {"/hop/5", "GET", "/hop/0", 0, true, 5},
+        {"/hop/6", "GET", nullptr, 0, true, 6},  // a sixth hop is one too many
+        {"/loop/a", "GET", nullptr, 0, true, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        heads = 0;
+        auto request = HttpRequest::get(url(c.path));
+        request.method = c.method;
+        request.maxRedirects = 5;
+        int asked = 0;
+        request.redirectAllowed = [&](const std::string& to) {
+            ++asked;
+            EXPECT_EQ(to.rfind(server_->baseUrl() + "/", 0), 0u) << to;
+            return !c.refusedHop || to != url(c.refusedHop);
+        };
+        const auto answer = roundTrip(request);
+        EXPECT_EQ(answer.statusCode, c.status) << answer.errorText;
+        EXPECT_EQ(answer.answerRefused, c.refused) << answer.errorText;
+        EXPECT_EQ(asked, c.asked);
+        if (std::string(c.method) == "HEAD" && c.status == 200) EXPECT_EQ(heads.load(), 6);
+    }
+    EXPECT_LE(loops.load(), 6);
+}
+
+// A file's bytes: "identity" named outright is the file itself; any other coding (br,
+// one the client cannot even decode) is refused, nothing of it kept.
+TEST_F(HttpClientTest, AFileSaysIdentityOrIsRefused) {
+    server_->get("/coded/([a-z]+)", [](const HttpServerRequest& req, HttpServerResponse& res) {
+        res.headers.set("Content-Encoding", req.path.substr(7));
+        res.setBody(std::string(5000, 'z'), "application/octet-stream");
+    });
+    start();
+    const std::string file = pf::testing::freshDirectory("HttpClientCoded") + "/body.bin";
+    for (const auto& [coding, taken] : {std::pair<const char*, bool>{"identity", true}, {"br", false}}) {
+        SCOPED_TRACE(coding);
+        auto request = HttpRequest::get(url(std::string("/coded/") + coding));
+        request.bodyFilePath = file;
+        const auto answer = roundTrip(request);
+        EXPECT_EQ(answer.ok(), taken) << answer.errorText;
+        EXPECT_EQ(answer.answerRefused, !taken);
+        EXPECT_EQ(pf::FileManager::fileSizeAtPath(file), taken ? 5000u : 0u);
+    }
+}
+
+// If-Range takes a strong tag, else a date only when the answer has no tag at all: a weak
+// tag names the representation, so neither it nor the date beside it may be sent.
+TEST(HttpResumeValidator, StrongTagElseDateOnlyWithoutAnyTag) {
+    struct Case {
+        const char* etag;
+        const char* modified;
+        const char* expected;
+    } cases[] = {
+        {"\"abc\"", "Tue, 01 Dec 2026 10:00:00 GMT", "\"abc\""},
+        {nullptr, "Tue, 01 Dec 2026 10:00:00 GMT", "Tue, 01 Dec 2026 10:00:00 GMT"},
+        {"W/\"abc\"", "Tue, 01 Dec 2026 10:00:00 GMT", ""},
+        {"W/\"abc\"", nullptr, ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        HttpResponse r;
+        if (c.etag) r.headers.set("ETag", c.etag);
+        if (c.modified) r.headers.set("Last-Modified", c.modified);
+        EXPECT_EQ(pf::resumeValidator(r), c.expected) << (c.etag ? c.etag : "-") << " / " << (c.modified ? c.modified : "-");
+    }
 }
 
 }  // namespace

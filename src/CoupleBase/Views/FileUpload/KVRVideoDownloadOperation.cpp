@@ -48,6 +48,8 @@ std::int64_t lengthOf(const std::string& path) {
 pf::HttpResponse askServerHead(const std::string& url) {
     pf::HttpRequest head = pf::HttpRequest::get(url);
     head.method = "HEAD";
+    // The length of the same uncoded bytes the GET asks for.
+    head.headers.set("Accept-Encoding", "identity");
     followRedirects(head);
     struct Answer {
         std::mutex mutex;
@@ -112,6 +114,15 @@ void KVRVideoDownloadOperation::start() {
     // The file changed between the HEAD and the GET: the answer's bytes are of the version
     // it names, and so is the length to check.
     if (const std::string version = pf::resumeValidator(response); !version.empty() && version != serverValidator_) {
+        if (response.ok() && response.statusCode == 206 && startOffset_ > 0 && !serverValidator_.empty()) {
+            // The rest of that version went after a start of the one held (a server that
+            // ignores If-Range): a copy of neither, fetched again whole next time.
+            pf::FileManager::removeItemAtPath(filePathTemp_);
+            DownloadValidator::forget(filePathTemp_);
+            reportEnd(false, kFailed);
+            finish();
+            return;
+        }
         DownloadValidator::save(filePathTemp_, version);
         const std::int64_t total = response.statusCode == 206
                                        ? pf::contentRangeTotal(response.header("Content-Range"))

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "CoupleBase/Views/FileDownload/DownloadValidator.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
@@ -128,6 +129,8 @@ std::int64_t RVVideoFileHandle::fileSizeAtPath(const std::string& path) {
 
 bool RVVideoFileHandle::removeFileWithPath(const std::string& path) {
     pf::dispatchAsyncGlobal([path] {
+        // An unfinished download's kept version goes with it.
+        DownloadValidator::forget(path);
         if (!pf::FileManager::fileExistsAtPath(path) || !pf::FileManager::removeItemAtPath(path)) return;
         std::string name = pf::FileManager::lastPathComponent(path);
         name = name.substr(0, name.find('.')) + ".png";

@@ -29,7 +29,8 @@ public:
     // The cache copy first, then the finished download.
     static std::optional<std::string> fileExistsWithURLString(const std::string& url);
     static std::int64_t fileSizeAtPath(const std::string& path);
-    // On the global queue: the file, then (when that worked) its thumbnail.
+    // On the global queue: the file (with the version an unfinished download kept beside
+    // it), then (when that worked) its thumbnail.
     static bool removeFileWithPath(const std::string& path);
     // The frame at 0 of the video (an http address or a file) as JPEG of quality 0.2 in
     // "VideoThumbnail"/<name up to its first "."> + ".png"; the callback (global queue) gets that name.
