@@ -144,6 +144,13 @@ TEST_F(FeedbackScreen, TheFormRisesOnlyByWhatTheKeyboardCoversOfTheInput) {
         feedback_->view()->endEditing(true);
         pf::testing::runFor(1);
         EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::identity());
+        // The keyboard goes while the form is still rising: the form comes back to rest.
+        contact.becomeFirstResponder();
+        pf::testing::runFor(0.1);
+        feedback_->view()->endEditing(true);
+        pf::testing::runFor(1);
+        EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::identity());
+        EXPECT_EQ(onScreen(contact), contactAtRest);
         pf::testing::resetTextInput();
     }
 }

@@ -1,5 +1,7 @@
 // The sandbox's homework and edition user calls refuse what a signed-in user may not do.
 
+#include <sqlite3.h>
+
 #include "SandboxFixture.h"
 
 namespace sandboxtest {
@@ -68,6 +70,32 @@ TEST_F(HomeworkModule, TheCounsellorReadsTheHomeworkOfTheLessonsItCounselsAndMar
                   .code(),
               "2000001");
     EXPECT_EQ(app("homework/done", plain({{"homeworkId", "HW1002"}}), assistant).code(), "2000001");
+}
+
+TEST_F(HomeworkModule, TheCounsellorReadsNoHomeworkOfALessonItDoesNotCounsel) {
+    const std::string assistant = signIn("assistant01", "30001");
+    ASSERT_FALSE(assistant.empty());
+    // CR1002 goes to another counsellor, CR1001 has none.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((server_->dataDirectory() + "/sandbox.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE tavLessons SET assistantId = '30009' WHERE courseId = 'CR1002'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE tavLessons SET assistantId = NULL WHERE courseId = 'CR1001'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    // The body's role and uid are not the session's.
+    Reply list = app("homework/list", plain({{"role", 1}, {"uid", "10001"}, {"assistantId", "30009"}}), assistant);
+    ASSERT_EQ(list.code(), "0000000") << list.raw;
+    EXPECT_TRUE(list.biz()["items"].empty()) << list.raw;
+    for (const char* id : {"HW1001", "HW1002"})
+        EXPECT_NE(app("homework/detail", plain({{"homeworkId", id}}), assistant).code(), "0000000") << id;
+    // The parent of another student reads none of them either.
+    const std::string otherParent = signIn("multi02", "20003");
+    ASSERT_FALSE(otherParent.empty());
+    EXPECT_NE(app("homework/detail", plain({{"homeworkId", "HW1001"}}), otherParent).code(), "0000000");
 }
 
 TEST_F(HomeworkModule, StudyProgressIsTheStudentsAndInvitationCodesNeedALiveLesson) {

@@ -68,9 +68,10 @@ bool ImagePickerController::pickPicture() {
     if (answered_) return false;
     std::shared_ptr<Image> picture;
     std::function<std::shared_ptr<Image>()> shoot;
-    if (sourceType_ != SourceType::Camera && marked_ && *marked_ < libraryAssets_.size())
-        picture = libraryAssets_[*marked_]->fullScreenImage();
-    if (!picture) {
+    const bool markedPhoto = sourceType_ != SourceType::Camera && marked_ && *marked_ < libraryAssets_.size();
+    // A marked photo that does not decode gives nothing: no other picture stands in for it.
+    if (markedPhoto) picture = libraryAssets_[*marked_]->fullScreenImage();
+    else {
         std::lock_guard guard(gImagePickerMutex);
         picture = sourceType_ == SourceType::Camera ? imagePickerDevice().camera : imagePickerDevice().library;
         if (sourceType_ == SourceType::Camera && !picture) shoot = imagePickerDevice().cameraSource;

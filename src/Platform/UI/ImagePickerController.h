@@ -70,9 +70,9 @@ public:
     static void resetDevice();
     static bool isSourceTypeAvailable(SourceType type);
 
-    // The person picks the source's picture (the marked library photo first): the delegate
-    // hears it once. False (and no call) when the source has no picture or a result was
-    // already given.
+    // The person picks the source's picture (the marked library photo, when one is marked):
+    // the delegate hears it once. False (and no call) when the source has no picture, the
+    // marked photo does not decode, or a result was already given.
     bool pickPicture();
     // The album's photos the library grid shows (read once the picker's view loads, when
     // the album may be read), and the one a tap marked.

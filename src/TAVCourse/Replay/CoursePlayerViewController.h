@@ -219,6 +219,8 @@ private:
     // The thumb is held: the clock leaves the slider where the finger puts it.
     bool sliderHeld_ = false;
     bool isSeekingPlayback_ = false;
+    // Counts the seeks: the board takes only the latest seek's moment.
+    std::uint64_t seekCount_ = 0;
     std::uint64_t totalCourseCount_ = 0;
     std::uint64_t replayTimeStamp_ = 0;
     std::shared_ptr<PlaybackDoodleCommandModel> replayCommandModel_;

@@ -190,14 +190,18 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
     if (auto main = courseWareView_->drawMainView()) main->cleanLocalDrawData();
     chatView_->cleanCache();
     isSeekingPlayback_ = true;
+    // Seeks in a row answer each in turn, a page to fetch after a white page that needs
+    // none: an earlier seek's strokes or page landing after the latest's would stay.
+    const std::uint64_t seek = ++seekCount_;
     std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
     playbackManager_->asyncGetOnePageDoodleListSeekTsCompleteBlock(
-        ms, [weak, ms](const PlaybackManager::Strokes& strokes, std::uint64_t pageId) {
+        ms, [weak, ms, seek](const PlaybackManager::Strokes& strokes, std::uint64_t pageId) {
             auto self = weak.lock();
-            if (!self || self->closed_) return;
+            if (!self || self->closed_ || seek != self->seekCount_) return;
             const auto page = static_cast<std::int64_t>(pageId);
             if (self->isWhiteBoardPage(page)) {
                 self->isSeekingPlayback_ = false;
+                self->dismissToastView();
                 self->courseWareView_->receivePageId(static_cast<std::int32_t>(page));
                 self->drawStrokes(strokes);
                 if (self->buttonShowsPlaying() && self->player_) self->player_->play();
@@ -211,9 +215,17 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
             self->files()->fastDownload(
                 {file},
                 self->pageFetchBegin(),
-                [weak, ms, page, file, strokes](bool success, const std::string& message) {
+                [weak, ms, seek, page, file, strokes](bool success, const std::string& message) {
                     auto later = weak.lock();
                     if (!later || later->closed_ || CoursePlayerFiles::wasSuperseded(success, message)) return;
+                    if (seek != later->seekCount_) {
+                        // Its moment is gone, but the wait it put up is its own to end;
+                        // the play goes on unless the latest seek is still on its way.
+                        later->dismissToastView();
+                        if (!later->isSeekingPlayback_ && later->buttonShowsPlaying() && later->player_)
+                            later->player_->play();
+                        return;
+                    }
                     later->dismissToastView();
                     later->isSeekingPlayback_ = false;
                     if (!success) {

@@ -303,6 +303,18 @@ TEST_F(FileTransferPageTest, OnlyTheReplayFolderIsServedAndOnlyForReading) {
         ASSERT_EQ(got.statusCode, 200) << name;
         EXPECT_EQ(got.header("Content-Type"), type) << name;
     }
+    // A page or a drawing among the files can carry script: the browser saves it and runs
+    // nothing of it on this page's address.
+    std::ofstream(folder + "/CR1001/note.html") << "<!DOCTYPE html><html><body><script>alert(1)</script></body></html>";
+    std::ofstream(folder + "/CR1001/mark.svg")
+        << "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>";
+    for (const char* name : {"note.html", "mark.svg"}) {
+        auto got = client->sendSync(pf::HttpRequest::get("http://127.0.0.1:" + std::to_string(p) + k + "CR1001/" + name));
+        ASSERT_EQ(got.statusCode, 200) << name;
+        EXPECT_EQ(got.header("Content-Disposition").rfind("attachment;", 0), 0u) << name;
+        EXPECT_EQ(got.header("X-Content-Type-Options"), "nosniff") << name;
+        EXPECT_NE(got.header("Content-Security-Policy").find("default-src 'none'"), std::string::npos) << name;
+    }
 
     struct Case {
         const char* method;

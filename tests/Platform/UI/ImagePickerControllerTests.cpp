@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "Platform/Foundation/Date.h"
 #include "Platform/Testing/Testing.h"
@@ -113,6 +115,47 @@ TEST_F(ImagePickerLibrary, AnEmptyAlbumLeavesTheSettablePictureAndTheCancel) {
     auto second = present();
     pf::testing::tap(second->cancelButton());
     EXPECT_EQ(host_->cancels, 1);
+}
+
+TEST_F(ImagePickerLibrary, AMarkedPhotoThatDoesNotDecodeHandsNothingOn) {
+    // A damaged photo in the album, and a settable picture that must not stand in for it.
+    ASSERT_TRUE(ui::writeSamplePhotoAlbum(album_, 2, 1, pf::Date::now()));
+    {
+        std::ofstream bad(album_ + "/damaged.jpg", std::ios::binary);
+        bad << "\xff\xd8\xff\xe0 not a picture at all";
+    }
+    ui::ImagePickerController::setLibraryPicture(
+        ui::Image::imageWithBitmap(ui::Bitmap{6, 4, std::vector<std::uint32_t>(24, 0xff00ff00u)}, 1));
+    auto picker = present();
+    std::optional<std::size_t> damaged;
+    for (std::size_t i = 0; i < picker->libraryAssets().size(); ++i)
+        if (picker->libraryAssets()[i]->path().find("damaged.jpg") != std::string::npos) damaged = i;
+    ASSERT_TRUE(damaged);
+    pf::testing::runFor(1);  // its thumbnail fails too; the cell stays blank
+    pf::testing::tap(picker->libraryCells()[*damaged]);
+    EXPECT_FALSE(picker->pickPicture());
+    EXPECT_TRUE(host_->picked.empty());
+    EXPECT_FALSE(picker->hasAnswered());
+    // Another photo still goes, and the cancel still answers once after nothing went.
+    pf::testing::tap(picker->libraryCells()[*damaged == 0 ? 1 : 0]);
+    EXPECT_TRUE(picker->pickPicture());
+    ASSERT_EQ(host_->picked.size(), 1u);
+    EXPECT_NE(host_->picked[0].originalImage->pixelWidth(), 6);
+}
+
+TEST_F(ImagePickerLibrary, ACancelBeforeTheAlbumIsReadLeavesTheGridEmpty) {
+    ASSERT_TRUE(ui::writeSamplePhotoAlbum(album_, 5, 1, pf::Date::now()));
+    auto picker = ui::ImagePickerController::create();
+    picker->setSourceType(ui::ImagePickerController::SourceType::PhotoLibrary);
+    picker->setDelegate(host_);
+    root_->presentViewControllerAnimatedCompletion(picker, false);
+    pf::testing::tap(picker->cancelButton());
+    std::weak_ptr<ui::ImagePickerController> gone = picker;
+    picker.reset();
+    pf::testing::runFor(2);
+    EXPECT_EQ(host_->cancels, 1);
+    EXPECT_TRUE(host_->picked.empty());
+    if (auto still = gone.lock()) EXPECT_TRUE(still->libraryCells().empty());
 }
 
 }  // namespace

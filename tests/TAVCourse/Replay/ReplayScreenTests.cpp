@@ -169,6 +169,32 @@ TEST_F(Replay, ASeekShowsTheBoardAsItWasAtThatMoment) {
     EXPECT_EQ(replayChatList(screen), ReplayLines{});
 }
 
+TEST_F(Replay, TenSeeksInARowLeaveTheLastOnesMoment) {
+    recordLesson();
+    openOffline();
+    // Each seek and each clock read asked before the one before answered; only the last
+    // seek's moment stays, whatever order of moments led there.
+    const std::vector<std::uint64_t> seeks = {3600, 100, 5900, 1600, 0, 2900, 600, 5900, 1100};
+    for (const auto& [last, page, strokes, chat, floating] :
+         {std::tuple{std::uint64_t{3600}, 1, std::size_t{1}, ReplayLines{"第一句", "第二句"}, "第二句"},
+          std::tuple{std::uint64_t{0}, 0, std::size_t{0}, ReplayLines{}, ""}}) {
+        for (std::uint64_t ms : seeks) {
+            screen->dragSliderWithTimeStamp(ms);
+            screen->playbackDataByIntervalWithTimeStamp(static_cast<std::int64_t>(ms) + 300);
+        }
+        screen->dragSliderWithTimeStamp(last);
+        settle();
+        EXPECT_FALSE(screen->isSeekingPlayback()) << last;
+        EXPECT_EQ(replayPage(screen), page) << last;
+        EXPECT_EQ(replayShownStrokes(screen), strokes) << last;
+        EXPECT_EQ(replayChatList(screen), chat) << last;
+        EXPECT_EQ(replayFloatingLine(screen), floating) << last;
+        EXPECT_LE(screen->chatView()->currentArr().size(), 1u) << last;
+        // No wait an earlier seek's page fetch put up is left over the board.
+        EXPECT_TRUE(!screen->toastView() || !screen->toastView()->superview()) << last;
+    }
+}
+
 TEST_F(Replay, TheEndRewindsAndPlayRebuildsFromTheStart) {
     recordLesson();
     openOffline();
