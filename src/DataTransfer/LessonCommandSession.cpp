@@ -233,8 +233,9 @@ void LessonCommandSession::send(const std::string& name, const nlohmann::json& d
                                 Done fail) {
     auto session = session_.lock();
     if (!session) return;
-    // A parent only listens; the others drop whatever it would send.
-    if (isListener()) {
+    // A parent only listens (it asks for the current page, nothing else); the others drop
+    // whatever else it would send.
+    if (isListener() && !LessonSenderRules::isListenerCommand(name, data)) {
         if (fail) fail();
         return;
     }

@@ -23,8 +23,11 @@ struct LessonSenderRules {
     // teacher holds no role there.
     static std::int64_t roleInLesson(std::int64_t role, const std::string& identity, const std::string& teacherId);
     // True when a member of `role` with `identity` ("uid_role", of the account) may send
-    // command `name` with `data`. A parent may send nothing. Other names that are no
-    // command pass: the dispatcher drops them with its own record.
+    // command `name` with `data`. A parent may send only what isListenerCommand allows.
+    // Other names that are no command pass: the dispatcher drops them with its own record.
+    // The one command a parent (a listener) sends: the page-sync request (order 7 with its
+    // account), so that entering late it still learns the lesson's page.
+    static bool isListenerCommand(const std::string& name, const nlohmann::json& data);
     static bool acceptsCommandDataFromRoleIdentity(const std::string& name, const nlohmann::json& data,
                                                    std::int64_t role, const std::string& identity);
 };

@@ -9,7 +9,7 @@ namespace commandtest {
 namespace {
 
 // kWhoO: a teacher in the channel who is not the lesson's own teacher.
-// A parent (a listener by class code) may send nothing at all.
+// A parent (a listener by class code) may only ask for the current page.
 enum CmdWho : unsigned { kWhoT = 1, kWhoA = 2, kWhoS = 4, kWhoP = 8, kWhoO = 16, kWhoAny = kWhoT | kWhoA | kWhoS | kWhoO };
 constexpr const char* kCmdOtherTeacher = "10002_1_610002";
 
@@ -33,7 +33,10 @@ std::vector<SenderRow> senderRows() {
         {"class started", "data_name_coursestate", {{"StateKey", "6"}}, kWhoT},
         {"class finished", "data_name_coursestate", {{"StateKey", "2"}}, kWhoT},
         {"clear the board", "data_name_coursestate", {{"StateKey", "8"}}, kWhoT},
-        {"page sync request", "data_name_coursestate_uri", {{"StateKey", 7}, {"ImageUriKey", kCmdStudent}}, kWhoAny},
+        {"page sync request", "data_name_coursestate_uri", {{"StateKey", 7}, {"ImageUriKey", kCmdStudent}},
+         kWhoAny | kWhoP},
+        {"page sync request as text", "data_name_coursestate_uri", {{"StateKey", "7"}, {"ImageUriKey", kCmdParent}},
+         kWhoAny | kWhoP},
         {"started, naming the teacher", "data_name_coursestate_uri", {{"StateKey", 6}, {"ImageUriKey", kCmdTeacher}},
          kWhoT},
         {"photo page", "send_conf_image_url", {{"ImageUriKey", kCmdPhoto}, {"PageIdKey", 30}}, kWhoT | kWhoA},

@@ -183,7 +183,8 @@ TEST_F(LessonSend, AParentByClassCodeSendsNoLessonCommand) {
     EXPECT_TRUE(commands_->sendMessageWithContent("hello"));
     bool answered = false, accepted = true;
     commands_->sendMessageWithTypeAndContent(1, "hi", [&](bool ok) { answered = true, accepted = ok; });
-    commands_->sendStateAndUserUri(7, session_->currentAccountText());
+    commands_->sendStateAndUserUri(6, session_->currentAccountText());
+    commands_->sendState(7);
     commands_->selectPage(2);
     commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 2, nullptr, [&] { ++failures; });
     commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 2, nullptr, [&] { ++failures; }, kCmdTeacher);
@@ -193,6 +194,18 @@ TEST_F(LessonSend, AParentByClassCodeSendsNoLessonCommand) {
     EXPECT_TRUE(answered);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(failures, 2);
+}
+
+TEST_F(LessonSend, AParentEnteringLateStillAsksForTheCurrentPage) {
+    // Its only command: without it the parent's board stays on its first page until the
+    // teacher next turns one.
+    user_ = kvr::UserModel::initParentWithAgoraUid(690001);
+    commands_->sendStateAndUserUri(7, session_->currentAccountText());
+    const auto out = sent(1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].second["ActionTypeKey"], "data_name_coursestate_uri");
+    EXPECT_EQ(out[0].second["data"]["StateKey"], 7);
+    EXPECT_EQ(out[0].second["data"]["ImageUriKey"], session_->currentAccountText());
 }
 
 TEST(LessonStrokePieces, AStrokePastTheFrameLimitIsCutIntoRunsThatDrawTheSameLine) {
