@@ -67,6 +67,10 @@ std::int64_t LessonSenderRules::roleInLesson(std::int64_t role, const std::strin
     return identity.substr(0, identity.find('_')) == teacherId ? kTeacher : 0;
 }
 
+bool LessonSenderRules::isClassCodeListener(std::int64_t role, const std::string& identity) {
+    return role == kParent && identity.substr(0, identity.find('_')) == "0";
+}
+
 bool LessonSenderRules::isListenerCommand(const std::string& name, const nlohmann::json& data) {
     return name == "data_name_coursestate_uri" &&
            NSDictionaryCategory::getIntValueWithKey(data, "StateKey") == kLessonPageSyncOrder;
@@ -74,9 +78,10 @@ bool LessonSenderRules::isListenerCommand(const std::string& name, const nlohman
 
 bool LessonSenderRules::acceptsCommandDataFromRoleIdentity(const std::string& name, const nlohmann::json& data,
                                                            std::int64_t role, const std::string& identity) {
-    // A parent (by class code) only listens: its one command is the request for the
-    // current page when it enters, so it follows the lesson's page.
-    if (role == kParent) return isListenerCommand(name, data);
+    // A parent by class code only listens: its one command is the request for the current
+    // page when it enters, so it follows the lesson's page. A signed-in parent has its
+    // chat and photo offer, as any member.
+    if (isClassCodeListener(role, identity)) return isListenerCommand(name, data);
     if (name == "data_name_coursestate" || name == "data_name_coursestate_uri") {
         const auto order = NSDictionaryCategory::getIntValueWithKey(data, "StateKey");
         return order == kLessonPageSyncOrder || role == kTeacher;

@@ -208,6 +208,25 @@ TEST_F(LessonSend, AParentEnteringLateStillAsksForTheCurrentPage) {
     EXPECT_EQ(out[0].second["data"]["ImageUriKey"], session_->currentAccountText());
 }
 
+TEST_F(LessonSend, ASignedInParentStillChatsAndReportsItsMicrophone) {
+    // Only the class-code listener is held to listening; a parent signed in on the tablet
+    // has its chat tool.
+    user_ = sessiontest::sampleUser("20001", 2, 620001);
+    EXPECT_TRUE(commands_->sendMessageWithContent("hello"));
+    bool refused = false;
+    commands_->sendMessageWithTypeAndContent(1, "hi", [&](bool ok) { refused = !ok; });
+    commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 2, nullptr, [&] { refused = true; });
+    const auto out = sent(3);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].second["ActionTypeKey"], "chat");
+    EXPECT_EQ(out[0].second["data"]["content"], "hello");
+    EXPECT_EQ(out[0].second["data"]["userid"], "20001");
+    EXPECT_EQ(out[0].second["data"]["role"], 2);
+    EXPECT_EQ(out[1].second["data"]["content"], "hi");
+    EXPECT_EQ(out[2].second["ActionTypeKey"], "send_microphone_status");
+    EXPECT_FALSE(refused);
+}
+
 TEST(LessonStrokePieces, AStrokePastTheFrameLimitIsCutIntoRunsThatDrawTheSameLine) {
     constexpr std::size_t kLimit = 4000;
     auto pen = kvr::DoodleAction::initWithDictionary(sampleStrokeData(3, 500));
