@@ -226,15 +226,17 @@ bool LessonCommandSession::isFetchableImageUrl(const std::string& address) const
 bool LessonCommandSession::isListener() const {
     auto session = session_.lock();
     auto user = session ? session->currentUser() : nullptr;
-    return user && user->role() == static_cast<std::uint64_t>(LessonSenderRules::kParent);
+    return user && user->role() == static_cast<std::uint64_t>(LessonSenderRules::kParent) &&
+           LessonSenderRules::isClassCodeListener(LessonSenderRules::kParent, user->getUserId());
 }
 
 void LessonCommandSession::send(const std::string& name, const nlohmann::json& data, bool compressed, Done success,
                                 Done fail) {
     auto session = session_.lock();
     if (!session) return;
-    // A parent only listens; the others drop whatever it would send.
-    if (isListener()) {
+    // A parent by class code only listens (it asks for the current page, nothing else);
+    // the others drop whatever else it would send.
+    if (isListener() && !LessonSenderRules::isListenerCommand(name, data)) {
         if (fail) fail();
         return;
     }

@@ -145,7 +145,7 @@ public:
 private:
     LessonCommandSession(const std::shared_ptr<DorezAzaZoridad>& session, LessonMuteStore mutes);
     std::string channelName() const;
-    // The session's user is a parent (a listener by class code).
+    // The session's user is the listener who entered by class code (not a signed-in parent).
     bool isListener() const;
     void send(const std::string& name, const nlohmann::json& data, bool compressed = false, Done success = nullptr,
               Done fail = nullptr);

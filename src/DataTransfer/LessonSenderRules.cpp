@@ -36,7 +36,7 @@ constexpr LessonSenderRule kLessonSenderRules[] = {
     {"send_microphone_status", LessonSenderNeed::AnyMember},
 };
 
-// Class orders: 7 asks for the current page and may come from any member but a parent; every other
+// Class orders: 7 asks for the current page and may come from any member; every other
 // order (2 finished, 6 started, 8 clear, and values the classroom ignores) is the teacher's.
 constexpr std::int32_t kLessonPageSyncOrder = 7;
 
@@ -67,10 +67,21 @@ std::int64_t LessonSenderRules::roleInLesson(std::int64_t role, const std::strin
     return identity.substr(0, identity.find('_')) == teacherId ? kTeacher : 0;
 }
 
+bool LessonSenderRules::isClassCodeListener(std::int64_t role, const std::string& identity) {
+    return role == kParent && identity.substr(0, identity.find('_')) == "0";
+}
+
+bool LessonSenderRules::isListenerCommand(const std::string& name, const nlohmann::json& data) {
+    return name == "data_name_coursestate_uri" &&
+           NSDictionaryCategory::getIntValueWithKey(data, "StateKey") == kLessonPageSyncOrder;
+}
+
 bool LessonSenderRules::acceptsCommandDataFromRoleIdentity(const std::string& name, const nlohmann::json& data,
                                                            std::int64_t role, const std::string& identity) {
-    // A parent (by class code) only listens: nothing it sends is a lesson command.
-    if (role == kParent) return false;
+    // A parent by class code only listens: its one command is the request for the current
+    // page when it enters, so it follows the lesson's page. A signed-in parent has its
+    // chat and photo offer, as any member.
+    if (isClassCodeListener(role, identity)) return isListenerCommand(name, data);
     if (name == "data_name_coursestate" || name == "data_name_coursestate_uri") {
         const auto order = NSDictionaryCategory::getIntValueWithKey(data, "StateKey");
         return order == kLessonPageSyncOrder || role == kTeacher;

@@ -8,10 +8,20 @@
 namespace commandtest {
 namespace {
 
-// kWhoO: a teacher in the channel who is not the lesson's own teacher.
-// A parent (a listener by class code) may send nothing at all.
-enum CmdWho : unsigned { kWhoT = 1, kWhoA = 2, kWhoS = 4, kWhoP = 8, kWhoO = 16, kWhoAny = kWhoT | kWhoA | kWhoS | kWhoO };
+// kWhoO: a teacher in the channel who is not the lesson's own teacher. kWhoP: a signed-in
+// parent. kWhoL: the listener who entered by class code, which may only ask for the
+// current page.
+enum CmdWho : unsigned {
+    kWhoT = 1,
+    kWhoA = 2,
+    kWhoS = 4,
+    kWhoP = 8,
+    kWhoO = 16,
+    kWhoL = 32,
+    kWhoAny = kWhoT | kWhoA | kWhoS | kWhoP | kWhoO
+};
 constexpr const char* kCmdOtherTeacher = "10002_1_610002";
+constexpr const char* kCmdListener = "0_2_690001";
 
 struct SenderRow {
     const char* what;
@@ -33,7 +43,10 @@ std::vector<SenderRow> senderRows() {
         {"class started", "data_name_coursestate", {{"StateKey", "6"}}, kWhoT},
         {"class finished", "data_name_coursestate", {{"StateKey", "2"}}, kWhoT},
         {"clear the board", "data_name_coursestate", {{"StateKey", "8"}}, kWhoT},
-        {"page sync request", "data_name_coursestate_uri", {{"StateKey", 7}, {"ImageUriKey", kCmdStudent}}, kWhoAny},
+        {"page sync request", "data_name_coursestate_uri", {{"StateKey", 7}, {"ImageUriKey", kCmdStudent}},
+         kWhoAny | kWhoL},
+        {"page sync request as text", "data_name_coursestate_uri", {{"StateKey", "7"}, {"ImageUriKey", kCmdListener}},
+         kWhoAny | kWhoL},
         {"started, naming the teacher", "data_name_coursestate_uri", {{"StateKey", 6}, {"ImageUriKey", kCmdTeacher}},
          kWhoT},
         {"photo page", "send_conf_image_url", {{"ImageUriKey", kCmdPhoto}, {"PageIdKey", 30}}, kWhoT | kWhoA},
@@ -88,8 +101,10 @@ TEST_F(LessonDispatch, SenderRulesPerCommandAndRole) {
                            {kCmdStudent, kWhoS},
                            {kCmdParent, kWhoP},
                            {kCmdOtherTeacher, kWhoO},
+                           {kCmdListener, kWhoL},
                            {"10009_1_610009", 0}};  // a teacher's account that is no member
     session_->userLists().push_back(kCmdOtherTeacher);
+    session_->userLists().push_back(kCmdListener);
     for (const auto& row : senderRows()) {
         for (const auto& who : senders) {
             json data = row.data;

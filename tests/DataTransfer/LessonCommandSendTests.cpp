@@ -183,7 +183,8 @@ TEST_F(LessonSend, AParentByClassCodeSendsNoLessonCommand) {
     EXPECT_TRUE(commands_->sendMessageWithContent("hello"));
     bool answered = false, accepted = true;
     commands_->sendMessageWithTypeAndContent(1, "hi", [&](bool ok) { answered = true, accepted = ok; });
-    commands_->sendStateAndUserUri(7, session_->currentAccountText());
+    commands_->sendStateAndUserUri(6, session_->currentAccountText());
+    commands_->sendState(7);
     commands_->selectPage(2);
     commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 2, nullptr, [&] { ++failures; });
     commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 2, nullptr, [&] { ++failures; }, kCmdTeacher);
@@ -193,6 +194,37 @@ TEST_F(LessonSend, AParentByClassCodeSendsNoLessonCommand) {
     EXPECT_TRUE(answered);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(failures, 2);
+}
+
+TEST_F(LessonSend, AParentEnteringLateStillAsksForTheCurrentPage) {
+    // Its only command: without it the parent's board stays on its first page until the
+    // teacher next turns one.
+    user_ = kvr::UserModel::initParentWithAgoraUid(690001);
+    commands_->sendStateAndUserUri(7, session_->currentAccountText());
+    const auto out = sent(1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].second["ActionTypeKey"], "data_name_coursestate_uri");
+    EXPECT_EQ(out[0].second["data"]["StateKey"], 7);
+    EXPECT_EQ(out[0].second["data"]["ImageUriKey"], session_->currentAccountText());
+}
+
+TEST_F(LessonSend, ASignedInParentStillChatsAndReportsItsMicrophone) {
+    // Only the class-code listener is held to listening; a parent signed in on the tablet
+    // has its chat tool.
+    user_ = sessiontest::sampleUser("20001", 2, 620001);
+    EXPECT_TRUE(commands_->sendMessageWithContent("hello"));
+    bool refused = false;
+    commands_->sendMessageWithTypeAndContent(1, "hi", [&](bool ok) { refused = !ok; });
+    commands_->sendMicroPhoneStutusIsOnAndUserTypeSuccessFail(true, 2, nullptr, [&] { refused = true; });
+    const auto out = sent(3);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].second["ActionTypeKey"], "chat");
+    EXPECT_EQ(out[0].second["data"]["content"], "hello");
+    EXPECT_EQ(out[0].second["data"]["userid"], "20001");
+    EXPECT_EQ(out[0].second["data"]["role"], 2);
+    EXPECT_EQ(out[1].second["data"]["content"], "hi");
+    EXPECT_EQ(out[2].second["ActionTypeKey"], "send_microphone_status");
+    EXPECT_FALSE(refused);
 }
 
 TEST(LessonStrokePieces, AStrokePastTheFrameLimitIsCutIntoRunsThatDrawTheSameLine) {
@@ -229,6 +261,57 @@ TEST(LessonStrokePieces, AStrokePastTheFrameLimitIsCutIntoRunsThatDrawTheSameLin
     ASSERT_EQ(rect[0]->pointsArr()->size(), 2u);
     EXPECT_EQ(rect[0]->pointsArr()->back().x, shape->pointsArr()->back().x);
     EXPECT_EQ(kvr::LessonCommandSession::strokePiecesWithinFrame(small, kLimit), (std::vector{small}));
+}
+
+TEST(LessonStrokePieces, AtTheLimitAStrokeGoesWholeAndOneByteOverItIsCut) {
+    // Points whose numbers differ in length, as a finger writes them.
+    std::vector<kvr::PositionObject> points;
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double x = static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;
+        points.push_back({i % 7 == 0 ? 0.25 : x, i % 3 == 0 ? -0.125 : x / 3});
+    }
+    auto frameBytes = [](const kvr::DoodleAction& s) {
+        return commandText("data_name_action", s.toDictionary()).size();
+    };
+    for (const std::int64_t type : {kvr::DoodleAction::kTypePen | kvr::DoodleAction::kTypeRed,
+                                    kvr::DoodleAction::kTypeEraser, kvr::DoodleAction::kTypeLine,
+                                    kvr::DoodleAction::kTypeEllipse | kvr::DoodleAction::kTypeBlue}) {
+        auto stroke = kvr::DoodleAction::initWithDictionary(sampleStrokeData(3, 2));
+        stroke->setType(type);
+        stroke->setPointsArr(points);
+        const std::size_t whole = frameBytes(*stroke);
+        for (const std::size_t limit : {whole + 1, whole, whole - 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", limit " << limit << " for " << whole);
+            const auto pieces = kvr::LessonCommandSession::strokePiecesWithinFrame(stroke, limit);
+            if (limit >= whole) {
+                EXPECT_EQ(pieces, (std::vector{stroke}));
+                continue;
+            }
+            ASSERT_FALSE(pieces.empty());
+            std::vector<kvr::PositionObject> joined;
+            for (const auto& piece : pieces) {
+                EXPECT_LE(frameBytes(*piece), limit);
+                EXPECT_EQ(piece->type(), type);
+                const auto& run = *piece->pointsArr();
+                ASSERT_GE(run.size(), 2u);
+                if (!joined.empty()) {
+                    EXPECT_EQ(run.front().x, joined.back().x);
+                    EXPECT_EQ(run.front().y, joined.back().y);
+                }
+                joined.insert(joined.end(), run.begin() + (joined.empty() ? 0 : 1), run.end());
+            }
+            const bool shape = (type & kvr::DoodleAction::kShapeMask) != 0;
+            ASSERT_EQ(joined.size(), shape ? 2u : points.size());
+            EXPECT_EQ(joined.front().x, points.front().x);
+            EXPECT_EQ(joined.back().x, points.back().x);
+            EXPECT_EQ(joined.back().y, points.back().y);
+            if (!shape)
+                for (std::size_t i = 0; i < joined.size(); ++i)
+                    EXPECT_TRUE(joined[i].x == points[i].x && joined[i].y == points[i].y) << i;
+        }
+    }
 }
 
 TEST_F(LessonSend, AStrokeTooLargeForOneFrameIsSentAndRecordedAsFramesTheReceiversTake) {

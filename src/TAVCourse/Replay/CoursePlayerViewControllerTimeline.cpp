@@ -125,12 +125,17 @@ void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackD
         auto self = weak.lock();
         if (!self || !self->playbackManager_) return;
         self->playbackManager_->asyncGetOnePageDoodleListSeekTsCompleteBlock(
-            ts, [weak](const PlaybackManager::Strokes& strokes, std::uint64_t) {
+            ts, [weak](const PlaybackManager::Strokes& strokes, std::uint64_t pageId) {
                 auto later = weak.lock();
                 if (!later || later->closed_) return;
+                // A seek since the turn owns the board: the turn's page is no longer shown.
+                auto main = later->courseWareView_->drawMainView();
+                if (later->isSeekingPlayback_ ||
+                    static_cast<std::uint64_t>(later->courseWareView_->board()->pageId()) != pageId)
+                    return;
                 // The reader is back at the turn, so whatever reads drew on the page since
                 // comes again: the page is drawn afresh from its record.
-                if (auto main = later->courseWareView_->drawMainView()) main->cleanLocalDrawData();
+                if (main) main->cleanLocalDrawData();
                 later->drawStrokes(strokes);
             });
     };

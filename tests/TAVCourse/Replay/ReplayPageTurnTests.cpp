@@ -77,5 +77,55 @@ TEST_F(ReplayPageTurns, StrokesRightAfterATurnAreDrawnOnceInOrder) {
     EXPECT_TRUE(ascending(courseware));
 }
 
+// A turn to the courseware page fetches its picture first; a seek to the whiteboard page
+// right after lands before that turn's page is read: the late read leaves the seek's page
+// as the seek drew it.
+TEST_F(ReplayPageTurns, ATurnsLateReadLeavesAPageASeekShowedSinceAlone) {
+    recordLesson();
+    auto writer = kvr::PlaybackManager::initWithCourseId(kReplayLesson);
+    const std::string folder = pf::FileManager::parentPath(writer->doodelIndexFilePath());
+    for (const char* name : {"doodle_index", "doodle_body_0", "doodle_body_1"})
+        pf::FileManager::removeItemAtPath(folder + "/" + name);
+    writer->startRecordWithSysStartTimeSysCurTime(std::nullopt, std::nullopt);
+    double now = 0;
+    auto board = [&](double ms, const json& envelope, std::int64_t page, std::int64_t kind) {
+        pf::Clock::advance((ms - now) / 1000.0);
+        now = ms;
+        writer->recordDoodleWithDoodleDicPageIdCmdType(envelope, page, kind);
+        writer->doodleRecordQueue()->sync([] {});
+    };
+    auto turn = [](std::int64_t page) {
+        return json{{"ActionTypeKey", "data_name_select"}, {"data", {{"PageIdKey", page}}}};
+    };
+    board(500, replayStroke(0, 0.05), 0, 1);
+    board(1000, turn(1), 1, 3);
+    board(1500, replayStroke(1, 0.1), 1, 1);
+    board(1600, replayStroke(1, 0.2), 1, 1);
+    board(3000, turn(0), 0, 3);
+    writer->stopRecord();
+
+    openOffline();
+    screen->dragSliderWithTimeStamp(2000);
+    settle();
+    ASSERT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->pageId(), 1);
+    ASSERT_EQ(shownStarts(screen).size(), 2u);
+
+    // The turn back to the courseware page, as the clock's read hands it over, and at once
+    // a seek back to the whiteboard page.
+    auto back = std::make_shared<kvr::PlaybackDoodleCommandModel>();
+    back->cmdType = 3;
+    back->pageId = 0;
+    back->ts = 3000;
+    back->actionKey = "data_name_select";
+    screen->receiveCourseModel(back);
+    screen->dragSliderWithTimeStamp(2000);
+    settle();
+    pf::testing::runFor(0.1);
+    settle();
+    EXPECT_FALSE(screen->isSeekingPlayback());
+    ASSERT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->pageId(), 1);
+    EXPECT_EQ(shownStarts(screen).size(), 2u) << "the whiteboard page's two strokes";
+}
+
 }  // namespace
 }  // namespace replaytest
