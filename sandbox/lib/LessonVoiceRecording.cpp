@@ -17,6 +17,9 @@ namespace kvr::sandbox {
 namespace {
 
 constexpr std::size_t kVoiceRecordingMaxVoices = 64;
+// How far past its arrival a frame's time stamp may place it: a sender's jitter buffer,
+// not a stamp hours ahead that would have the track grow to its longest at once.
+constexpr std::int64_t kVoiceRecordingMaxAheadSamples = 5 * LessonVoiceRecording::kSampleRate;
 constexpr std::int64_t kVoiceRecordingMaxSamples =
     static_cast<std::int64_t>(LessonVoiceRecording::kMaxSeconds) * LessonVoiceRecording::kSampleRate;
 
@@ -65,10 +68,12 @@ void LessonVoiceRecording::add(std::uint64_t voice, const std::uint8_t* data, st
                  static_cast<std::int64_t>(timestampMs) * kSampleRate / 1000;
         found = voices_.emplace(voice, std::move(v)).first;
     }
+    const std::int64_t start = found->second.base + static_cast<std::int64_t>(timestampMs) * kSampleRate / 1000;
+    const auto arrived = static_cast<std::int64_t>(
+        std::llround(std::clamp(arrivalSeconds - origin_, 0.0, kMaxSeconds) * kSampleRate));
+    if (start < 0 || start >= kVoiceRecordingMaxSamples || start > arrived + kVoiceRecordingMaxAheadSamples) return;
     const std::vector<std::int16_t> samples = found->second.decoder->decode(data, size);
     if (samples.empty()) return;
-    const std::int64_t start = found->second.base + static_cast<std::int64_t>(timestampMs) * kSampleRate / 1000;
-    if (start < 0 || start >= kVoiceRecordingMaxSamples) return;
     const std::int64_t end = std::min<std::int64_t>(start + static_cast<std::int64_t>(samples.size()),
                                                     kVoiceRecordingMaxSamples);
     if (end > static_cast<std::int64_t>(mix_.size())) mix_.resize(static_cast<std::size_t>(end), 0);

@@ -65,7 +65,10 @@ struct MediaRelay::Impl {
     // Service thread only.
     std::map<std::uint64_t, MediaRelayMember> members;  // by socket address
     std::map<std::string, std::set<std::uint64_t>> channels;
-    std::map<std::string, std::unique_ptr<LessonVoiceRecording>> recordings;  // by channel, while on
+    // By channel, from the first start: a class continued after a stop records on the same
+    // track, so its file holds the whole lesson.
+    std::map<std::string, std::unique_ptr<LessonVoiceRecording>> recordings;
+    std::set<std::string> recordingsStopped;
     std::uint64_t nextVoice = 1;
     // The voice file being written, off the service thread: one at a time, so a later
     // write of a lesson never lands before an earlier one.
@@ -186,13 +189,16 @@ struct MediaRelay::Impl {
         (void)addr;
         if (answer.code != 0) return;
         if (p.recording) {
-            // A recording already on goes on: a start again (a rejoin, a continued class) adds nothing.
+            // A recording already on goes on: a start again (a rejoin) adds nothing; a
+            // stopped one goes on where it stopped (a continued class).
             if (!recordings.count(m.channel))
                 recordings[m.channel] = std::make_unique<LessonVoiceRecording>(classStart(m.channel));
+            recordingsStopped.erase(m.channel);
             return;
         }
+        // A stop again writes nothing more.
+        if (!recordings.count(m.channel) || !recordingsStopped.insert(m.channel).second) return;
         writeRecording(m.channel);
-        recordings.erase(m.channel);
     }
 
     // Forgets the member at `addr`; the others hear it left for `reason`.
@@ -211,7 +217,7 @@ struct MediaRelay::Impl {
         if (channel.empty()) {
             channels.erase(gone.channel);
             // Nobody is left to stop it: what it holds is written, and it goes on if they return.
-            writeRecording(gone.channel);
+            if (!recordingsStopped.count(gone.channel)) writeRecording(gone.channel);
         }
         publish();
     }
@@ -315,7 +321,8 @@ struct MediaRelay::Impl {
                 return;
             case pf::MediaPacketType::Media:
                 if (p->chunk.kind == pf::MediaKind::Audio)
-                    if (auto r = recordings.find(m.channel); r != recordings.end())
+                    if (auto r = recordings.find(m.channel);
+                        r != recordings.end() && !recordingsStopped.count(m.channel))
                         r->second->add(m.voice, p->chunk.data.data(), p->chunk.data.size(), p->chunk.timestampMs,
                                        pf::Clock::now());
                 for (auto other : channels[m.channel]) {
@@ -415,8 +422,10 @@ void MediaRelay::stop() {
     if (d.socket < 0) return;
     d.stopping = true;
     if (d.thread.joinable()) d.thread.join();
-    for (auto& [channel, recording] : d.recordings) d.writeRecording(channel);
+    for (auto& [channel, recording] : d.recordings)
+        if (!d.recordingsStopped.count(channel)) d.writeRecording(channel);
     d.recordings.clear();
+    d.recordingsStopped.clear();
     if (d.writer.joinable()) d.writer.join();
     ::close(d.socket);
     d.socket = -1;

@@ -47,6 +47,13 @@ finish
 replay
 STEPS
 
+# The whole run's limit: past it the test fails and stops both devices itself, well before
+# ctest's own timeout would kill this script and leave them running.
+deadline=$((SECONDS + ${KVR_TWO_DEVICES_SECONDS:-240}))
+# Each run in a process group of its own (its pid), so a stop reaches its sandbox and kvr
+# too: scripts/run waits for its client and only then stops its sandbox.
+set -m
+
 fail() {
     echo "lesson-two-devices: $*" >&2
     for f in student.out teacher.out; do
@@ -58,11 +65,23 @@ fail() {
 # The student's run starts the sandbox.
 "$source_dir/scripts/run" "$build" --headless --lesson-script "$out/student.steps" >"$out/student.out" 2>"$out/student.err" &
 student_pid=$!
+stop_group() {
+    local pid="$1" i
+    [[ -n "$pid" ]] || return 0
+    kill -TERM -- "-$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 50; i++)); do
+        kill -0 -- "-$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL -- "-$pid" 2>/dev/null || true
+}
 cleanup() {
-    kill "$student_pid" "${teacher_pid:-}" 2>/dev/null || true
+    stop_group "${teacher_pid:-}"
+    stop_group "$student_pid"
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 waited=0
 until [[ -f "$KVR_RUN_ROOT/live" ]]; do
@@ -72,7 +91,10 @@ until [[ -f "$KVR_RUN_ROOT/live" ]]; do
     ((waited < 300)) || fail "no sandbox"
 done
 read -r _ run_dir <"$KVR_RUN_ROOT/live"
-until [[ -f "$run_dir/client.json" ]]; do sleep 0.2; done
+until [[ -f "$run_dir/client.json" ]]; do
+    sleep 0.2
+    ((SECONDS < deadline)) || fail "the sandbox wrote no client settings"
+done
 
 "$source_dir/scripts/run" "$build" --headless --account teacher --lesson-script "$out/teacher.steps" \
     >"$out/teacher.out" 2>"$out/teacher.err" &
@@ -81,6 +103,7 @@ teacher_pid=$!
 # The cut, as a lost network: once the student has drawn.
 cut=0
 while kill -0 "$student_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the lesson did not end in time (student: $(tail -n 1 "$out/student.out" 2>/dev/null); teacher: $(tail -n 1 "$out/teacher.out" 2>/dev/null))"
     if ((cut == 0)) && grep -q "^标记: drawn" "$out/student.out" 2>/dev/null; then
         echo "drop $student_account" >"$run_dir/control"
         cut=1
@@ -95,6 +118,10 @@ done
 wait "$student_pid"
 student_status=$?
 if [[ ! -f "$share/teacher-done" ]]; then
+    while kill -0 "$teacher_pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the teacher's process did not end in time"
+        sleep 0.2
+    done
     wait "$teacher_pid"
     teacher_status=$?
 fi

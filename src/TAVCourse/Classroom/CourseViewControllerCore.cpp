@@ -425,6 +425,8 @@ void CourseViewControllerCore::joinAgoraMsg() {
 void CourseViewControllerCore::loginAgoraKit() {
     if (isClosed() || !agoreKitHandler_) return;
     setStage(Stage::MediaChannel);
+    // Asked is as good as joined: the engine refuses a second join while the first waits.
+    mediaJoined_ = true;
     agoreKitHandler_->joinChannelWithChannelNameAndSuccess(courseId(), nullptr);
 }
 

@@ -430,7 +430,7 @@ protected:
     std::shared_ptr<LessonCommandSession> commands_;
     std::shared_ptr<SignalLoginFront> loginFront_;
     std::shared_ptr<AgoreKitHandler> agoreKitHandler_;
-    // The media session is in the lesson's channel: a lost signalling connection leaves the
+    // The media session is in the lesson's channel or asked to join it: a lost signalling connection leaves the
     // media channel standing, so the signalling channel's rejoin joins no media again.
     bool mediaJoined_ = false;
     // The signalling channel was joined again after a lost connection: the member list

@@ -115,11 +115,14 @@ void CourseViewControllerCore::tellMicrophoneState(const std::optional<std::stri
 void CourseViewControllerCore::msgChannelUserListUsers(const std::vector<std::string>&) {
     if (isClosed()) return;
     if (signallingRejoined_) {
-        // Back after a lost connection: the members arrive again by their attributes, and
-        // anyone but the teacher takes the teacher's page again.
         signallingRejoined_ = false;
-        if (!viewerIs(kRoleTeacher)) syncPageAfterJoin();
-        return;
+        // Back after a lost connection: the members arrive again by their attributes, and
+        // anyone but the teacher takes the teacher's page again. A drop during the entry
+        // leaves this list the entry's own.
+        if (stage_ == Stage::Entered) {
+            if (!viewerIs(kRoleTeacher)) syncPageAfterJoin();
+            return;
+        }
     }
     if (!isPad()) return;
     loadingView_->completeProgress();
@@ -246,6 +249,7 @@ void CourseViewControllerCore::sessionDidJoinSuccess() {
 
 void CourseViewControllerCore::sessionDidJoinFail() {
     if (isClosed()) return;
+    mediaJoined_ = false;
     report(kReportMediaFailed, courseId(), "加入媒体通道失败");
     loadingView_->displayErrorUI();
     setStage(Stage::Failed);

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "Platform/Media/AudioFileDecoder.h"
+#include "Platform/Media/MediaCodecs.h"
 #include "Platform/Media/MediaRelayFixture.h"
+#include "sandbox/lib/LessonVoiceRecording.h"
 
 namespace {
 
@@ -110,6 +112,63 @@ TEST_F(MediaRecordingService, TheLessonsSoundBecomesItsVoiceFileInItsPlayInfo) {
     EXPECT_LT(mediaRecordingRms(samples, rate / 10, rate * 8 / 10), 0.01) << "sound before the recording began";
     EXPECT_GT(mediaRecordingRms(samples, samples.size() - rate * 2, samples.size() - rate / 2), 0.05)
         << "the student's tone is missing";
+}
+
+TEST_F(MediaRecordingService, AContinuedClassRecordsOnTheSameTrackAndASecondStopAddsNothing) {
+    auto teacher = member("teacher01", "10001", kMediaTeacherUid, 0);
+    ASSERT_TRUE(teacher);
+    auto student = member("student01", "40001", kMediaStudentUid, 440);
+    ASSERT_TRUE(student);
+    ASSERT_TRUE(teacher->log->waitFor("peerJoined 640001")) << teacher->log->dump();
+    ASSERT_NO_FATAL_FAILURE(classStatus(teacher->token, 1));
+    const std::string key = teacher->keys.value("recordingKey", "");
+    ASSERT_EQ(teacher->engine->startRecordingService(key), 0);
+    pf::testing::runFor(2);
+    ASSERT_EQ(teacher->engine->stopRecordingService(key), 0);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return relay_->recordingsWritten() >= 1; }, 20));
+    // A stop again (a second finish) writes nothing.
+    ASSERT_EQ(teacher->engine->stopRecordingService(key), 0);
+    pf::testing::runFor(1);
+    EXPECT_EQ(relay_->recordingsWritten(), 1u);
+
+    // The class goes on: the second part follows the first in the one file.
+    ASSERT_EQ(teacher->engine->startRecordingService(key), 0);
+    pf::testing::runFor(2);
+    ASSERT_EQ(teacher->engine->stopRecordingService(key), 0);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return relay_->recordingsWritten() >= 2; }, 20));
+
+    const json voices = voiceItems(teacher->token);
+    ASSERT_EQ(voices.size(), 1u) << voices.dump();
+    std::string error;
+    auto decoder = pf::AudioFileDecoder::open(voices[0].value("url", ""), &error);
+    ASSERT_TRUE(decoder) << error;
+    std::vector<std::int16_t> samples;
+    while (!decoder->atEnd() && decoder->read(samples, 4800) > 0) {}
+    const std::size_t rate = pf::AudioFileDecoder::kSampleRate;
+    EXPECT_GT(samples.size(), rate * 5);
+    // The first part's tone is still there.
+    EXPECT_GT(mediaRecordingRms(samples, rate / 2, rate * 3 / 2), 0.05) << "the first part was lost";
+    EXPECT_GT(mediaRecordingRms(samples, samples.size() - rate * 3 / 2, samples.size() - rate / 2), 0.05);
+}
+
+TEST(LessonVoiceRecordingTrack, AFrameStampedFarPastItsArrivalDoesNotGrowTheTrack) {
+    auto encoder = pf::OpusVoiceEncoder::create();
+    ASSERT_TRUE(encoder);
+    std::vector<std::int16_t> tone(pf::kMediaAudioFrameSamples);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / pf::kMediaAudioRate));
+    const std::vector<std::uint8_t> frame = encoder->encode(tone.data());
+    ASSERT_FALSE(frame.empty());
+    kvr::sandbox::LessonVoiceRecording recording(1000);
+    recording.add(1, frame.data(), frame.size(), 0, 1001);
+    recording.add(1, frame.data(), frame.size(), 20, 1001.02);
+    EXPECT_LT(recording.seconds(), 2);
+    // Three hours ahead of the clock, a second after the first frame.
+    recording.add(1, frame.data(), frame.size(), 3 * 3600 * 1000, 1002);
+    EXPECT_LT(recording.seconds(), 2);
+    // A frame a little ahead (a sender's buffer) still counts.
+    recording.add(1, frame.data(), frame.size(), 3000, 1002);
+    EXPECT_GT(recording.seconds(), 3.9);
 }
 
 }  // namespace

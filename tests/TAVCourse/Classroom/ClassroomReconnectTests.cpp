@@ -70,5 +70,20 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
     }
 }
 
+TEST_F(ClassroomReconnect, ADropWhileTheMediaJoinWaitsJoinsNoMediaAgain) {
+    // The media relay answers nothing: the phone's media join stays asked while its
+    // signalling connection drops and comes back. A second media join would be refused
+    // and close the screen.
+    mediaRelay_->stop();
+    auto& student = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(student, Stage::MediaChannel));
+    signalRelay_->dropClient(kReconnectStudent);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !relayLists(kReconnectStudent); }, 10));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return relayLists(kReconnectStudent); }, 20));
+    pf::testing::runFor(1);
+    EXPECT_FALSE(student.screen->isClosed());
+    EXPECT_NE(student.screen->stage(), Stage::Failed);
+}
+
 }  // namespace
 }  // namespace classroomtest
