@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/FrameRenderer.h"
@@ -26,6 +27,27 @@ void addShape(GraphicsContext& ctx, const Rect& r, Float radius, unsigned corner
     ctx.addPath(*BezierPath::bezierPathWithRoundedRectByRoundingCornersCornerRadii(r, corners, {radius, radius}));
 }
 
+// An upright, square-cornered fill on whole device pixels: two views that meet at an edge
+// falling inside a pixel (a window scale of 1.5 and the like) would each half cover that
+// row and let what lies under them show through. Both round the shared edge alike.
+Rect pixelAlignedFill(GraphicsContext& ctx, const Rect& r) {
+    cairo_t* cr = ctx.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || r.isEmpty()) return r;
+    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    // A hair of tolerance: the same edge reached through two views' transforms may differ
+    // in its last bits.
+    const auto snap = [](double v) { return std::floor(v + 0.5 + 1e-6); };
+    x0 = snap(x0), y0 = snap(y0), x1 = snap(x1), y1 = snap(y1);
+    if (x0 == x1 || y0 == y1) return r;  // thinner than a pixel: drawn as it is
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    return Rect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+}
+
 void drawBody(GraphicsContext& ctx, const Layer& layer, const Layer::State& s) {
     Rect b = s.bounds.standardized();
     Float radius = std::min<Float>(s.cornerRadius, std::min(b.width(), b.height()) / 2);
@@ -34,7 +56,7 @@ void drawBody(GraphicsContext& ctx, const Layer& layer, const Layer::State& s) {
 
     if (body && s.backgroundColor.a > 0) {
         ctx.beginPath();
-        addShape(ctx, b, radius, corners);
+        addShape(ctx, radius > 0 ? b : pixelAlignedFill(ctx, b), radius, corners);
         ctx.setFillColor(s.backgroundColor);
         ctx.fillPath();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -232,6 +233,42 @@ TEST(FrameRenderer, ANewSizeOrScaleDrawsWhole) {
     EXPECT_EQ(boxes[0], (ui::PixelBox{0, 0, 200, 150}));
     f.renderer.invalidate();
     EXPECT_EQ(f.renderer.drawFrame({f.root->layer().get()}, {0, 0, 200, 150}, 1).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two opaque views that meet at one edge, over a board of another colour: a bar standing
+// on a keyboard panel, at 185 points of a 375-point-high landscape phone.
+TEST(FrameRenderer, ViewsThatMeetLeaveNoSeamAtAWindowScaleOfFractionalPixels) {
+    auto board = ui::View::create({0, 0, 667, 375});
+    board->setBackgroundColor(ui::Color::fromRGB(0xF4F1E8));
+    auto bar = ui::View::create({0, 145, 667, 40});
+    bar->setBackgroundColor(ui::Color::fromRGB(0xE9E9E9));
+    auto panel = ui::View::create({0, 185, 667, 190});
+    panel->setBackgroundColor(ui::Color::whiteColor());
+    board->addSubview(bar);
+    board->addSubview(panel);
+    // The window shell's scales step by a quarter: 185 points at 1.5 end half-way into a
+    // pixel row, which both views then half cover.
+    for (const ui::Float scale : {1.5, 1.25, 1.75, 2.0}) {
+        SCOPED_TRACE(scale);
+        ui::FrameRenderer renderer;
+        renderer.drawFrame({board->layer().get()}, board->bounds(), scale);
+        const int seam = static_cast<int>(185 * scale);
+        for (int y = seam - 1; y <= seam + 1; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(renderer.pixels() + y * renderer.stride());
+            const std::uint32_t p = row[renderer.pixelWidth() / 2];
+            // The bar's grey or the panel's white, not a blend that lets the board through.
+            const auto near = [p](int level) {
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (std::abs(static_cast<int>((p >> shift) & 0xFF) - level) > 2) return false;
+                return true;
+            };
+            EXPECT_TRUE(near(0xE9) || near(0xFF)) << "row " << y << ": " << std::hex << p;
+        }
+    }
 }
 
 }  // namespace

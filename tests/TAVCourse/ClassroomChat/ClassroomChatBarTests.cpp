@@ -252,7 +252,8 @@ TEST_F(ClassroomChatBar, GalleryOfTheBarOnTheKeyboard) {
 // The classroom runs on the real clock, so time passes while a frame draws, as in the shell.
 struct ClassroomKeptFrames {
     ui::FrameRenderer renderer;
-    static constexpr ui::Float kScale = 2;
+    // The window shell's scale: 2, or a quarter step below when the desktop is small.
+    ui::Float scale = 2;
 
     std::vector<const ui::Layer*> roots() const {
         std::vector<const ui::Layer*> out;
@@ -261,7 +262,7 @@ struct ClassroomKeptFrames {
     }
     void draw() {
         ui::View::layoutAllWindows();
-        renderer.drawFrame(roots(), ui::Screen::mainScreen().bounds(), kScale);
+        renderer.drawFrame(roots(), ui::Screen::mainScreen().bounds(), scale);
     }
     // Runs the clock frame by frame, drawing each.
     void drawFor(double seconds) {
@@ -281,7 +282,7 @@ struct ClassroomKeptFrames {
     }
     ::testing::AssertionResult matchesWholeDrawing() const {
         const ui::Rect area = ui::Screen::mainScreen().bounds();
-        auto whole = ui::GraphicsContext::createBitmap(area.size, kScale, true);
+        auto whole = ui::GraphicsContext::createBitmap(area.size, scale, true);
         whole->setFillColor(ui::Color::black());
         whole->fillRect({{0, 0}, area.size});
         whole->translateCTM(-area.origin.x, -area.origin.y);
@@ -336,6 +337,39 @@ TEST_F(ClassroomChatBar, TheKeptFrameHasNoTraceOfTheBarOnceTheFaceKeyboardGoesDo
         EXPECT_NEAR(*screen.inputToolViewOffset(), 0, 0.01);
         EXPECT_TRUE(frames.matchesWholeDrawing());
     }
+}
+
+// In a window of 1.5 pixels a point (a 1600 x 1200 desktop) the bar's foot and the face
+// keyboard's top, both at 185 points, fall half-way into a pixel row: that row is the
+// bar's grey or the keyboard's white, never the board shining through between them.
+TEST_F(ClassroomChatBar, NoBoardShowsBetweenTheBarAndTheFaceKeyboardAtAFractionalWindowScale) {
+    auto& side = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(side, Stage::Entered));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return side.overlay->superview() == nullptr; }));
+    auto& screen = *side.screen;
+    ClassroomKeptFrames frames;
+    frames.scale = 1.5;
+    frames.draw();
+    screen.contentTextView()->becomeFirstResponder();
+    frames.drawFor(0.4);
+    screen.faceKeyBoardButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    ASSERT_TRUE(screen.isFaceKeyboard());
+    frames.drawFor(0.4);
+    const ui::Rect bar = screen.inputToolView()->convertRectToView(screen.inputToolView()->bounds(), nullptr);
+    const auto pixel = [&](ui::Float xPoints, int row) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(frames.renderer.pixels() + row * frames.renderer.stride());
+        return line[static_cast<int>(xPoints * frames.scale)];
+    };
+    const int foot = static_cast<int>(bar.maxY() * frames.scale);
+    const std::uint32_t grey = pixel(3, foot - 3), white = pixel(3, foot + 3);
+    EXPECT_TRUE(ClassroomKeptFrames::samePixel(grey, 0xFFE9E9E9)) << std::hex << grey;
+    for (int row = foot - 1; row <= foot + 1; ++row) {
+        const std::uint32_t p = pixel(3, row);
+        EXPECT_TRUE(ClassroomKeptFrames::samePixel(p, grey) || ClassroomKeptFrames::samePixel(p, white))
+            << "row " << row << ": " << std::hex << p;
+    }
+    screen.hideKeyBoard();
+    frames.drawFor(0.5);
 }
 
 }  // namespace
