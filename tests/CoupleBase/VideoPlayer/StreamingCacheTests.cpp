@@ -260,10 +260,11 @@ TEST_F(StreamingCacheTest, AVideoFromNginxPlaysSeeksAndIsCached) {
     seeking->stop();
 }
 
-// A fragmented video (a fragment every two seconds, no index of its own): its demuxer reads
-// every fragment's header, all through the file, before it plays. Those reads are served
-// ahead of the download, so it plays long before the slow download ends, each picture the
-// one of the clock within a frame.
+// A fragmented video (a fragment every two seconds, B-frames as the encoder's defaults make,
+// stereo sound): before it plays, its demuxer reads every fragment's header, skipping the
+// pictures between, through the whole file. Those reads are answered ahead of the download,
+// so it plays long before the slow download ends, to its end, each picture the one of the
+// clock within a frame.
 TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
     pf::testing::NginxServer nginx;
     ASSERT_TRUE(nginx.start()) << nginx.why();
@@ -275,6 +276,7 @@ TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
     shape.keyFrameInterval = 50;
     shape.fragmented = true;
     shape.audioChannels = 2;
+    shape.bFrames = 3;
     const std::string video = kvr::testing::shapedSample(shape);
     ASSERT_GT(video.size(), 4 * kvr::RVVideoRequestTask::kBlockBytes);
     ASSERT_TRUE(nginx.put("fragmented.mp4", video));
