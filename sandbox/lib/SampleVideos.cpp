@@ -115,6 +115,9 @@ bool sampleOpenVideo(const SampleVideoShape& shape, AVFormatContext* out, Sample
         // Without look-ahead there are no B-frames.
         if (shape.bFrames == 0) av_dict_set(&opts, "tune", "zerolatency", 0);
         av_dict_set(&opts, "profile", "main", 0);
+        // A fragment per key frame: key frames only at the interval, not at every change
+        // the grain looks like.
+        if (shape.fragmented) av_dict_set(&opts, "x264-params", "scenecut=0", 0);
     }
     const int r = avcodec_open2(enc.ctx, codec, &opts);
     av_dict_free(&opts);

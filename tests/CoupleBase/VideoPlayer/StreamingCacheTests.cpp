@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/PlayHistoryManager.h"
@@ -16,6 +19,7 @@
 #include "PlayerFixture.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Media/MediaFile.h"
 #include "Platform/Testing/NginxServer.h"
 #include "../StallingFileServer.h"
 #include "../WholeBodyServer.h"
@@ -28,6 +32,12 @@ using kvr::RVVideoFileHandle;
 using kvr::VideoPlayerManager;
 
 class StreamingCacheTest : public kvr::testing::PlayerFixture {};
+
+template <typename Pixels>
+std::size_t hashOf(const Pixels& pixels) {
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(pixels[0])));
+}
 
 TEST_F(StreamingCacheTest, SecondPlayOfAWatchedVideoReadsNothingFromTheNetwork) {
     const std::string url = videoUrl();
@@ -248,6 +258,69 @@ TEST_F(StreamingCacheTest, AVideoFromNginxPlaysSeeksAndIsCached) {
     ASSERT_TRUE(untilState(seeking, VideoPlayerManager::kStateFinished));
     EXPECT_GE(seeking->avPlayer()->currentTime(), 3.0);
     seeking->stop();
+}
+
+// A fragmented video (a fragment every two seconds, B-frames as the encoder's defaults make,
+// stereo sound): before it plays, its demuxer reads every fragment's header, skipping the
+// pictures between, through the whole file. Those reads are answered ahead of the download,
+// so it plays long before the slow download ends, to its end, each picture the one of the
+// clock within a frame.
+TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
+    pf::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start()) << nginx.why();
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = 960;
+    shape.height = 540;
+    shape.seconds = 8;
+    shape.grain = true;
+    shape.keyFrameInterval = 50;
+    shape.fragmented = true;
+    shape.audioChannels = 2;
+    shape.bFrames = 3;
+    const std::string video = kvr::testing::shapedSample(shape);
+    ASSERT_GT(video.size(), 4 * kvr::RVVideoRequestTask::kBlockBytes);
+    ASSERT_TRUE(nginx.put("fragmented.mp4", video));
+
+    // The pictures as the file's reader decodes them, by their time.
+    const std::string local =
+        kvr::testing::writeSample(pf::testing::freshDirectory("StreamingCache/fragmented"), "local.mp4", video);
+    std::vector<std::pair<double, std::size_t>> pictures;
+    {
+        auto reader = pf::MediaFileReader::openFile(local);
+        ASSERT_TRUE(reader);
+        pf::MediaVideoFrame frame;
+        for (auto step = reader->next(&frame, nullptr);
+             step != pf::MediaFileReader::Step::End && step != pf::MediaFileReader::Step::Error;
+             step = reader->next(&frame, nullptr))
+            if (step == pf::MediaFileReader::Step::Video) pictures.emplace_back(frame.time, hashOf(frame.bitmap->pixels));
+    }
+    ASSERT_EQ(pictures.size(), 200u);
+    auto pictureAt = [&](double t) {
+        std::size_t shown = pictures.front().second;
+        for (const auto& [time, hash] : pictures)
+            if (time <= t + 1e-6) shown = hash;
+        return shown;
+    };
+
+    auto manager = VideoPlayerManager::initWithURL(nginx.url("slow", "fragmented.mp4"));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+    ASSERT_TRUE(manager->resourceLoader() && manager->resourceLoader()->requestTask());
+    EXPECT_LT(manager->resourceLoader()->requestTask()->cacheLength, video.size() / 2);
+    EXPECT_NEAR(manager->duration(), 8.0, 0.1);
+    int outOfStep = 0, seen = 0;
+    for (double t = 0; t < 12 && manager->state() != VideoPlayerManager::kStateFinished; t += 0.05) {
+        playFor(manager, 0.05);
+        auto player = manager->avPlayer();
+        if (!player || !player->currentFrame() || manager->state() != VideoPlayerManager::kStatePlaying) continue;
+        const double clock = player->currentTime();
+        const std::size_t shown = hashOf(player->currentFrame()->bitmap().pixels);
+        ++seen;
+        if (shown != pictureAt(clock) && shown != pictureAt(clock - 0.04)) ++outOfStep;
+    }
+    EXPECT_EQ(manager->state(), VideoPlayerManager::kStateFinished);
+    EXPECT_GT(seen, 100);
+    EXPECT_EQ(outOfStep, 0);
+    manager->stop();
 }
 
 TEST(VideoFiles, NamesAndSchemes) {

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BaseDatas/Helper/MediaHostRule.h"
+#include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
+#include "Platform/Foundation/HttpClient.h"
 
 namespace kvr {
+
+RVResourceLoader::~RVResourceLoader() {
+    if (aheadTask_) aheadTask_->cancel();
+}
 
 bool RVResourceLoader::resourceLoaderShouldWaitForLoadingOfRequestedResource(const Request& request) {
     addLoadingRequest(request);
@@ -31,6 +38,8 @@ void RVResourceLoader::addLoadingRequest(const Request& request) {
         std::fprintf(stderr, "%s[行号:%d] Seek操作，则重新请求\n", "addLoadingRequest", __LINE__);
         completeCachePart_ = false;
         newTaskWithLoadingRequest(request);
+    } else {
+        serveAhead(request);
     }
 }
 
@@ -68,13 +77,90 @@ bool RVResourceLoader::finishLoadingWithLoadingRequest(const Request& request) {
     const std::uint64_t cached = requestTask_->cacheLength;
     const std::uint64_t current = request->currentOffset();
     const std::uint64_t start = current != 0 ? current : request->requestedOffset();
-    if (start < offset || start > offset + cached) return false;
+    if (start < offset || start > offset + cached) return finishFromAhead(request);
     const std::uint64_t available = offset + cached - start;
     const std::uint64_t wantedEnd = request->requestedOffset() + request->requestedLength();
     const std::uint64_t n = std::min(available, wantedEnd > start ? wantedEnd - start : 0);
     if (n > 0) request->respondWithData(RVVideoFileHandle::readTempFileDataWithOffsetLength(start - offset, n));
     const bool whole = requestTask_->fileLength > 0 && offset + cached >= requestTask_->fileLength;
     if (start + available >= wantedEnd || whole) {
+        request->finishLoading();
+        return true;
+    }
+    return false;
+}
+
+void RVResourceLoader::serveAhead(const Request& request) {
+    if (finishFromAhead(request)) {
+        removeLoadingRequest(request);
+        return;
+    }
+    if (!requestTask_) return;
+    // A read where the download stands waits for it; one beyond (the reader skipped bytes)
+    // would wait for every byte before it.
+    const std::uint64_t fileLength = requestTask_->fileLength;
+    const std::uint64_t end = requestTask_->requestOffset + requestTask_->cacheLength;
+    const std::uint64_t start = request->currentOffset();
+    if (fileLength == 0 || start >= fileLength || start <= end) return;
+    const std::string url = NSURLVideo::originalSchemeURL(request->url());
+    if (!MediaHostRule::isFetchableURL(url)) return;
+    const std::uint64_t wantedEnd = std::min(request->requestedOffset() + request->requestedLength(), fileLength);
+    const std::uint64_t last = std::min(wantedEnd, start + kAheadBytes) - 1;
+    // The player waits on one read at a time: an earlier read ahead is no longer wanted.
+    if (aheadTask_) aheadTask_->cancel();
+    auto http = pf::HttpRequest::get(url);
+    http.timeout = 30;
+    http.setRange(static_cast<std::int64_t>(start), static_cast<std::int64_t>(last));
+    http.maxBodyBytes = kAheadBytes;
+    http.maxRedirects = 5;
+    http.redirectAllowed = [](const std::string& to) { return MediaHostRule::isFetchableURL(to); };
+    const std::uint64_t generation = ++aheadGeneration_;
+    std::weak_ptr<RVResourceLoader> weak = weak_from_this();
+    std::weak_ptr<pf::MediaResourceLoadingRequest> wanted = request;
+    aheadTask_ = pf::HttpClient::shared()->send(std::move(http), [weak, generation, start, wanted](const pf::HttpResponse& r) {
+        if (auto self = weak.lock()) self->aheadReceived(r, generation, start, wanted.lock());
+    });
+}
+
+void RVResourceLoader::aheadReceived(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position,
+                                     const Request& request) {
+    if (generation != aheadGeneration_) return;
+    aheadTask_.reset();
+    if (!requestTask_) return;
+    // Only the asked bytes of the version the download holds are kept; any other answer
+    // leaves the read to the download.
+    const std::string& body = response.body;
+    if (!response.ok() || response.statusCode != 206 || body.empty() || body.size() > kAheadBytes) return;
+    const std::string range = response.header("Content-Range");
+    if (pf::contentRangeStart(range) != static_cast<std::int64_t>(position) ||
+        pf::contentRangeTotal(range) != static_cast<std::int64_t>(requestTask_->fileLength) ||
+        pf::resumeValidator(response) != requestTask_->validator())
+        return;
+    if (aheadKept_ + body.size() > kAheadKeptBytes) {
+        ahead_.clear();
+        aheadKept_ = 0;
+    }
+    std::string& kept = ahead_[position];
+    aheadKept_ = aheadKept_ - kept.size() + body.size();
+    kept = body;
+    if (request && std::find(requestList_.begin(), requestList_.end(), request) != requestList_.end())
+        serveAhead(request);
+}
+
+bool RVResourceLoader::finishFromAhead(const Request& request) {
+    if (!requestTask_ || ahead_.empty()) return false;
+    const std::uint64_t start = request->currentOffset();
+    auto it = ahead_.upper_bound(start);
+    if (it == ahead_.begin()) return false;
+    --it;
+    const std::uint64_t blockEnd = it->first + it->second.size();
+    if (start >= blockEnd) return false;
+    const std::uint64_t wantedEnd = request->requestedOffset() + request->requestedLength();
+    const std::uint64_t stop = std::min(blockEnd, wantedEnd);
+    if (stop > start)
+        request->respondWithData(reinterpret_cast<const std::uint8_t*>(it->second.data() + (start - it->first)),
+                                 static_cast<std::size_t>(stop - start));
+    if (stop >= wantedEnd || blockEnd >= requestTask_->fileLength) {
         request->finishLoading();
         return true;
     }
@@ -113,6 +199,8 @@ void RVResourceLoader::continueLoading() {
 
 void RVResourceLoader::cancelLoading() {
     if (requestTask_) requestTask_->setCancel(true);
+    ++aheadGeneration_;
+    if (aheadTask_) aheadTask_->cancel();
 }
 
 }  // namespace kvr

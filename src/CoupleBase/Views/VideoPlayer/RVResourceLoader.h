@@ -1,15 +1,25 @@
 #pragma once
 // The streaming player's resource loader: the player's reads of a "streaming" address are
 // answered from the working file, which one download fills ahead of playback; a seek
-// outside what is held restarts the download there.
+// outside what is held restarts the download there. A read beyond where the download stands
+// that is no seek (a fragmented video's demuxer reading every fragment's header, skipping
+// its pictures, before it plays) is answered by small ranged requests of its own, kept
+// aside, while the download goes on.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "CoupleBase/Views/VideoPlayer/RVVideoRequestTask.h"
 #include "Platform/Media/VideoPlayer.h"
+
+namespace pf {
+class HttpTask;
+struct HttpResponse;
+}  // namespace pf
 
 namespace kvr {
 
@@ -22,10 +32,15 @@ public:
     virtual void loaderCacheProgress(RVResourceLoader& /*loader*/, double /*progress*/) {}
 };
 
-class RVResourceLoader : public pf::MediaResourceLoaderDelegate,
-                         public RVVideoRequestTaskDelegate,
-                         public std::enable_shared_from_this<RVResourceLoader> {
+class RVResourceLoader final : public pf::MediaResourceLoaderDelegate,
+                               public RVVideoRequestTaskDelegate,
+                               public std::enable_shared_from_this<RVResourceLoader> {
 public:
+    // Bytes one read ahead asks for at a time, and the most such bytes kept.
+    static constexpr std::uint64_t kAheadBytes = 64 * 1024;
+    static constexpr std::uint64_t kAheadKeptBytes = 2u << 20;
+
+    ~RVResourceLoader() override;
     static std::shared_ptr<RVResourceLoader> create() { return std::shared_ptr<RVResourceLoader>(new RVResourceLoader()); }
 
     using Request = std::shared_ptr<pf::MediaResourceLoadingRequest>;
@@ -56,11 +71,22 @@ public:
 private:
     RVResourceLoader() = default;
     void newTaskWithLoadingRequest(const Request& request);
+    // A request beyond the download: answered from the bytes kept aside, or those bytes are
+    // asked for; when they do not come, it waits for the download.
+    void serveAhead(const Request& request);
+    bool finishFromAhead(const Request& request);
+    void aheadReceived(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position,
+                       const Request& request);
 
     std::vector<Request> requestList_;
     std::shared_ptr<RVVideoRequestTask> requestTask_;
     bool completeCachePart_ = true;
     std::mutex mutex_;
+    // Bytes fetched ahead of the download, by their offset in the video.
+    std::map<std::uint64_t, std::string> ahead_;
+    std::uint64_t aheadKept_ = 0;
+    std::shared_ptr<pf::HttpTask> aheadTask_;
+    std::uint64_t aheadGeneration_ = 0;
 };
 
 }  // namespace kvr

@@ -51,6 +51,8 @@ public:
     bool cancel() const { return cancel_; }
     // The server refused the video (an error status, not video bytes); the network did not fail.
     bool refused() const { return refused_; }
+    // The version (ETag, else Last-Modified) of the working file's bytes; "" unknown.
+    const std::string& validator() const { return validator_; }
     void setCancel(bool cancel);
 
 private:
