@@ -12,6 +12,7 @@
 #include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Adapter/PlaybackFileAdapter.h"
 #include "BaseDatas/Model/AgoraPlayInfoItemModel.h"
+#include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
@@ -147,6 +148,38 @@ TEST_F(ReplayRecordQueries, ServerReportListsEveryRecordAndUploadStateIsPerLesso
     EXPECT_TRUE(PlaybackFileModule::getOfflinePlaybackFilModelListWithCourseId("Z").empty());
 }
 
+// A teacher opening the replay of a lesson it taught and uploaded: the play info lists the
+// very files the device sent, the relay's voice and the page pictures. None of it is left
+// to upload, so the cache screen warns of nothing; a file the server holds at another size
+// than the device's is another file and is counted again.
+TEST_F(ReplayRecordQueries, PlayInfoOfALessonUploadedHereLeavesNothingToUpload) {
+    const std::pair<std::uint64_t, std::int64_t> sent[] = {{3, 300}, {4, 40}, {5, 50}, {6, 24}, {8, 4}};
+    for (auto [type, size] : sent)
+        ASSERT_TRUE(PlaybackFileModule::saveToDBWithPlaybackFileModel(replayRecord("T", type, 0, size, size)));
+    auto info = AgoraPlayInfoModel::create();
+    info->setCourseId("T");
+    std::vector<std::shared_ptr<AgoraPlayInfoItemModel>> items;
+    const auto item = [&](std::uint64_t type, std::int64_t size, const std::string& url) {
+        auto i = AgoraPlayInfoItemModel::create();
+        i->setType(type);
+        i->setSize(size);
+        i->setUrl(url);
+        items.push_back(i);
+    };
+    for (auto [type, size] : sent) item(type, size, "http://cdn.test/T/" + std::to_string(type));
+    item(7, 200000, "http://cdn.test/T/voice.mp4");
+    item(9, 3400, "http://cdn.test/T/0.png");
+    info->setCourseDataUrlList(items);
+    PlaybackFileModule::savePlaybackFileDataWithAgoraPlayInfoModel(info);
+    EXPECT_TRUE(PlaybackFileAdapter::getUnUploadCourseIds().empty());
+    EXPECT_EQ(PlaybackFileAdapter::getModelWithCourseIdFileName("T", "ver")->uploadBuffer(), 4);
+
+    items.clear();
+    item(5, 60, "http://cdn.test/T/5");
+    info->setCourseDataUrlList(items);
+    PlaybackFileModule::savePlaybackFileDataWithAgoraPlayInfoModel(info);
+    EXPECT_EQ(PlaybackFileAdapter::getUnUploadCourseIds(), std::vector<std::string>{"T"});
+}
 TEST_F(ReplayRecordQueries, FilesStillToUpload) {
     writeFile("T", "doodle_index", 40);
     writeFile("T", "doodle_body_2", 30);

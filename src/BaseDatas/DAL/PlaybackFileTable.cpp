@@ -37,10 +37,11 @@ PlaybackFileTable::RecordList PlaybackFileTable::getModelListWithCourseId(const 
 }
 
 std::vector<std::string> PlaybackFileTable::getUnUploadCourseIds() {
-    // Page images (kinds 1, 2 and 9) live at their addresses already: the uploader never
-    // sends them, so their counters stay at 0 and say nothing about what is left to send.
+    // Page images (kinds 1, 2 and 9) live at their addresses already and the voice (7) is
+    // recorded by the media relay: the uploader never sends them, so their counters stay
+    // at 0 and say nothing about what is left to send.
     return lessonIdsWhere("SELECT DISTINCT courseId FROM PlaybackFileTable WHERE size != 0 AND uploadBuffer < size "
-                          "AND type NOT IN (1, 2, 9)");
+                          "AND type NOT IN (1, 2, 7, 9)");
 }
 
 std::vector<std::string> PlaybackFileTable::getHadUploadedCourseIds() {

@@ -60,7 +60,14 @@ void PlaybackFileModule::savePlaybackFileDataWithAgoraPlayInfoModel(const std::s
     if (!info) return;
     for (auto& item : info->courseDataUrlList()) {
         if (!item || !item->url() || item->url()->empty()) continue;
-        saveToDBWithPlaybackFileModel(PlaybackFileModel::createWithAgoraPlayInfoItemModelCourseId(item, info->courseId()));
+        auto record = PlaybackFileModel::createWithAgoraPlayInfoItemModelCourseId(item, info->courseId());
+        // The replay of a lesson this device recorded lists the files it sent: the same file
+        // at the same size keeps what went, or the lesson would read as unsent again.
+        if (auto held = PlaybackFileAdapter::getModelWithCourseIdFileName(record->courseId().value_or(""),
+                                                                          record->fileName().value_or(""));
+            held && held->size() == record->size())
+            record->setUploadBuffer(held->uploadBuffer());
+        saveToDBWithPlaybackFileModel(record);
     }
 }
 
