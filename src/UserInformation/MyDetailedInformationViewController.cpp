@@ -276,7 +276,8 @@ ui::TableViewCellPtr MyDetailedInformationViewController::tableViewCellForRowAtI
         row->infornationType == 6 && pf::Text::length(row->detailText) == 3 && greysContactPlaceholder();
     cell->detailLabel()->setTextColor(greyPlaceholder ? ui::Color::fromHex("bbbbbb") : ui::Color::fromHex("888888"));
     const ui::Float E = cell->titleLabel()->frame().maxX() + 10;
-    const ui::Float M = pad ? 60 : profileLargePhone() ? 35 : 30;
+    // The tablet's table already stands 30 points inside the column.
+    const ui::Float M = pad ? 30 : profileLargePhone() ? 35 : 30;
     const ui::Float width = tableView.frame().size.width;
     auto frame = cell->detailLabel()->frame();
     frame.origin.x = E;
@@ -291,7 +292,7 @@ std::optional<ui::Float> MyDetailedInformationViewController::tableViewHeightFor
     auto row = cellModelWithIndexPath(ip);
     if (!row) return 44.0;
     if (row->cellRightViewStyle == 1) return 60.0;
-    const ui::Float W = tableView.frame().size.width;
+    const ui::Float W = tableView.frame().size.width + (pad ? 60 : 0);
     const ui::Float textWidth = row->accessoryType ? W - 10 - (pad ? 110 : 50) : W - 100 - (pad ? 110 : 50) + 15;
     const ui::Float h = BaseHelper::getSizeWithStringFontContentWidthContentHight(
                             row->detailText, ui::Font::systemFontOfSize(17), textWidth, 100000)

@@ -22,6 +22,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"
 #include "TAVUCenter/Pad/UCenterMainViewControllerForPad.h"
+#include "UserInformation/Cells/DetailedInformationCell.h"
 
 namespace kvr::testing {
 namespace {
@@ -151,6 +152,17 @@ protected:
                 EXPECT_NE(margin, inside) << "the card runs to the column's right edge";
                 EXPECT_NEAR(card.minX() - column.minX(), 30, 0.5);
                 EXPECT_NEAR(column.maxX() - card.maxX(), 30, 0.5);
+                // Its rows are laid out in the card: the title inside its left edge, the
+                // arrow of an editable row inside its right edge.
+                if (auto row = std::dynamic_pointer_cast<kvr::DetailedInformationCell>(first)) {
+                    const ui::Rect title = row->titleLabel()->convertRectToView(row->titleLabel()->bounds(), nullptr);
+                    EXPECT_GE(title.minX() - card.minX(), 10);
+                    EXPECT_LE(title.minX() - card.minX(), 30);
+                    ASSERT_FALSE(row->arrowImgView()->isHidden());
+                    const ui::Rect arrow = row->arrowImgView()->convertRectToView(row->arrowImgView()->bounds(), nullptr);
+                    EXPECT_LE(arrow.maxX(), card.maxX() - 10) << "the arrow is cut off at the card's edge";
+                    EXPECT_GE(arrow.maxX(), card.maxX() - 30);
+                }
             } else {
                 ADD_FAILURE() << "no profile table";
             }

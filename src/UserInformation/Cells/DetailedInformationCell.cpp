@@ -12,9 +12,11 @@
 
 namespace kvr {
 
+// On the tablet the profile's table stands 30 points inside its column on both sides, as
+// the other panes' do, so its rows are that much narrower than the column.
 ui::Float DetailedInformationCell::contentWidth() {
     const ui::Float W = ui::Screen::mainScreen().bounds().size.width;
-    return isPadDevice() ? BaseSplitViewController::detailColumnWidth() : W;
+    return isPadDevice() ? BaseSplitViewController::detailColumnWidth() - 60 : W;
 }
 
 void DetailedInformationCell::init() {
@@ -27,7 +29,7 @@ void DetailedInformationCell::init() {
 
 const std::shared_ptr<ui::Label>& DetailedInformationCell::titleLabel() {
     if (!titleLabel_) {
-        titleLabel_ = ui::Label::create({isPadDevice() ? 50.0 : 15.0, 0, 140, frame().size.height});
+        titleLabel_ = ui::Label::create({isPadDevice() ? 20.0 : 15.0, 0, 140, frame().size.height});
         titleLabel_->setFont(ui::Font::systemFontOfSize(16));
         titleLabel_->setTextColor(ui::Color::fromHex("222222"));
     }
@@ -39,7 +41,7 @@ const std::shared_ptr<ui::Label>& DetailedInformationCell::detailLabel() {
         const bool pad = isPadDevice();
         const ui::Float W = contentWidth();
         const ui::Float x = titleLabel()->frame().maxX() + 10;
-        detailLabel_ = ui::Label::create({x, 0, (pad ? W - 60 : W) - x - 35, pad ? 48.0 : 44.0});
+        detailLabel_ = ui::Label::create({x, 0, (pad ? W - 30 : W) - x - 35, pad ? 48.0 : 44.0});
         detailLabel_->setFont(ui::Font::systemFontOfSize(pad ? 16 : 15));
         detailLabel_->setTextAlignment(ui::TextAlignment::Right);
         detailLabel_->setNumberOfLines(0);
@@ -51,14 +53,14 @@ const std::shared_ptr<ui::Label>& DetailedInformationCell::detailLabel() {
 const std::shared_ptr<ui::ImageView>& DetailedInformationCell::iconImgView() {
     if (!iconImgView_) {
         const ui::Float W = contentWidth();
-        iconImgView_ = ui::ImageView::create({isPadDevice() ? (W - 40) - 40 - 32 : W - 40 - 32, 10, 40, 40});
+        iconImgView_ = ui::ImageView::create({isPadDevice() ? W - 82 : W - 40 - 32, 10, 40, 40});
     }
     return iconImgView_;
 }
 
 const std::shared_ptr<ui::ImageView>& DetailedInformationCell::arrowImgView() {
     if (!arrowImgView_) {
-        arrowImgView_ = ui::ImageView::create({contentWidth() - 60, 20, 12, 12});
+        arrowImgView_ = ui::ImageView::create({contentWidth() - 30, 20, 12, 12});
         arrowImgView_->setImage(BaseHelper::themeImageWithImageName("setting_right_arrow"));
     }
     return arrowImgView_;
