@@ -72,6 +72,8 @@ std::shared_ptr<KVRHeadlessRun> KVRHeadlessRun::create(Options options) {
 
 void KVRHeadlessRun::reset() {
     finished_ = false;
+    arrived_ = 0;
+    homeAsked_ = false;
     summary_.clear();
     error_.clear();
     home_ = std::make_shared<HomeData>();
@@ -80,7 +82,18 @@ void KVRHeadlessRun::reset() {
 int KVRHeadlessRun::waitForAnswers() {
     // `done` is checked after every pass: work that follows (the session restore's own
     // answers and what they store) must not hold back the result; settle() runs it afterwards.
-    if (!KVRScreenDriver::runUntil([this] { return finished_; }, options_.timeoutSeconds)) fail("等待服务器", "超时");
+    // A list asked again by a screen meanwhile (the course home refreshing as it comes back)
+    // makes our older request's reply stale, and a stale reply is dropped: ask the home data
+    // again now and then; each part counts once, whichever request brought it.
+    constexpr double kAskAgainSeconds = 10;
+    const auto end = pf::Clock::monotonic() + options_.timeoutSeconds;
+    while (!finished_) {
+        const double left = end - pf::Clock::monotonic();
+        if (left <= 0) break;
+        if (KVRScreenDriver::runUntil([this] { return finished_; }, std::min(left, kAskAgainSeconds))) break;
+        if (homeAsked_ && !finished_ && end - pf::Clock::monotonic() > 0) loadHome();
+    }
+    if (!finished_) fail("等待服务器", "超时");
     return error_.empty() ? 0 : 1;
 }
 
@@ -147,13 +160,13 @@ void KVRHeadlessRun::chooseRole(const std::shared_ptr<UserModel>& user) {
 void KVRHeadlessRun::loadHome() {
     auto self = shared_from_this();
     auto home = home_;
-    pending_ = 5;
+    homeAsked_ = true;
     auto failed = [self](const char* step) { return [self, step](const std::string& m) { self->fail(step, m); }; };
     // Each part keeps what arrived in its field of the home data.
-    auto keep = [self, home](auto field) {
-        return [self, home, field](const auto& value) {
+    auto keep = [self, home](auto field, unsigned part) {
+        return [self, home, field, part](const auto& value) {
             (*home).*field = value;
-            self->arrived();
+            self->arrived(part);
         };
     };
     auto page = [](std::int64_t pageNo, std::int64_t pageSize) {
@@ -164,13 +177,13 @@ void KVRHeadlessRun::loadHome() {
     };
 
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestAllSketchListWithParamStartSuccessFailure(
-        page(1, 20), nullptr, keep(&HomeData::packages), failed("课程包"));
+        page(1, 20), nullptr, keep(&HomeData::packages, 1u), failed("课程包"));
     TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestRecentCourseListParamsStartSuccessFailure(
-        page(1, 10), nullptr, keep(&HomeData::lessons), failed("最近课程"));
+        page(1, 10), nullptr, keep(&HomeData::lessons, 2u), failed("最近课程"));
     TAVCommonModuleData::sharedTAVCommonModuleData()->requestAdvertisementWithStartSuccessFailure(
-        AdvertisementModel::kHomeBanner, nullptr, keep(&HomeData::banners), failed("横幅"));
+        AdvertisementModel::kHomeBanner, nullptr, keep(&HomeData::banners, 4u), failed("横幅"));
     CommonalityModuleData::sharedCommonalityModuleData()->requestCommonNoticeStartOnlyCheckUpgradeSuccessFailure(
-        nullptr, false, keep(&HomeData::notice), failed("公告"));
+        nullptr, false, keep(&HomeData::notice, 8u), failed("公告"));
 
     auto messages = MessageParam::create();
     messages->setPullType(1);
@@ -180,13 +193,15 @@ void KVRHeadlessRun::loadHome() {
         [self, home](const std::vector<std::shared_ptr<MessageModel>>& list) {
             MessageModuleData::batchInserMessageList(list);
             home->unread = MessageModuleData::getMessageUnReadCount();
-            self->arrived();
+            self->arrived(16u);
         },
         failed("消息"));
 }
 
-void KVRHeadlessRun::arrived() {
-    if (finished_ || --pending_ > 0) return;
+void KVRHeadlessRun::arrived(unsigned part) {
+    constexpr unsigned kHomeParts = 1u | 2u | 4u | 8u | 16u;
+    arrived_ |= part;
+    if (finished_ || arrived_ != kHomeParts) return;
     summary_ = composeSummary();
     finished_ = true;
 }

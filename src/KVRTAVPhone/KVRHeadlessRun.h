@@ -53,8 +53,8 @@ private:
     void signIn();
     void chooseRole(const std::shared_ptr<UserModel>& user);
     void loadHome();
-    // One answer of the home data arrived; the summary follows the last one.
-    void arrived();
+    // One part of the home data arrived (a bit of kHomeParts); the summary follows the last.
+    void arrived(unsigned part);
     void fail(const std::string& step, const std::string& reason);
     void reset();
     int waitForAnswers();
@@ -62,7 +62,8 @@ private:
 
     Options options_;
     std::shared_ptr<HomeData> home_;
-    int pending_ = 0;
+    unsigned arrived_ = 0;
+    bool homeAsked_ = false;
     bool finished_ = false;
     std::string summary_;
     std::string error_;

@@ -2,6 +2,8 @@
 // in the summary, and a clear message when a step fails.
 
 #include "KVRTAVPhone/KVRHeadlessRun.h"
+#include "BaseDatas/Model/PullParams.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/TimeZone.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "TAVDatas/Module/TAVCommonModuleData.h"
@@ -48,6 +50,24 @@ TEST_F(HeadlessRun, SummarisesTheSampleStudentsCourseHome) {
     EXPECT_EQ(TAVScheduleModuleData::loadSketchListFromDb().size(), 2u);
     EXPECT_EQ(TAVCommonModuleData::sharedTAVCommonModuleData()->getLocalAdverisementModelList(1).size(), 2u);
     EXPECT_FALSE(server_->requestsTo("user/getLevel").empty()) << "the session is restored";
+}
+
+TEST_F(HeadlessRun, TheSummaryEndsWhenAScreenAsksTheSameListMeanwhile) {
+    auto run = KVRHeadlessRun::create(student());
+    ASSERT_EQ(run->run(), 0) << run->error();
+    // The course home coming back asks its recent lessons again right after the summary
+    // did: the summary's reply is stale then, and is dropped.
+    bool screenAnswered = false;
+    pf::RunLoop::main().post([&] {
+        auto params = PullParams::create();
+        params->setPageNo(1);
+        params->setPageSize(10);
+        TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestRecentCourseListParamsStartSuccessFailure(
+            params, nullptr, [&](const auto&) { screenAnswered = true; }, [&](const std::string&) {});
+    });
+    ASSERT_EQ(run->summarise(), 0) << run->error();
+    EXPECT_TRUE(has(run->summary(), "最近课程 (")) << run->summary();
+    EXPECT_TRUE(screenAnswered);
 }
 
 TEST_F(HeadlessRun, TheSummaryNamesTheSignedInRole) {
