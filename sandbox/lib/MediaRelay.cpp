@@ -109,29 +109,24 @@ struct MediaRelay::Impl {
 
     // 0, or why the key does not let `uid` into `channel`.
     std::uint16_t checkKey(const std::string& key, const std::string& channel, std::uint32_t uid) {
-        if (!keys) return kMediaRelayKeyInvalid;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(keys, "SELECT expiresAt FROM mediaKeys WHERE channelKey = ? AND channel = ? AND mediaUid = ?",
-                               -1, &stmt, nullptr) != SQLITE_OK)
-            return kMediaRelayKeyInvalid;
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, channel.data(), static_cast<int>(channel.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(stmt, 3, uid);
-        std::uint16_t result = kMediaRelayKeyInvalid;
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            result = sqlite3_column_double(stmt, 0) > pf::Clock::now() ? 0 : kMediaRelayKeyExpired;
-        sqlite3_finalize(stmt);
-        return result;
+        return checkKeyWith("SELECT expiresAt FROM mediaKeys WHERE channelKey = ? AND channel = ? AND mediaUid = ?",
+                            key, channel, uid);
     }
 
     // 0, or why the key does not let `uid` record `channel`.
     std::uint16_t checkRecordingKey(const std::string& key, const std::string& channel, std::uint32_t uid) {
+        return checkKeyWith(
+            "SELECT expiresAt FROM recordingKeys WHERE recordingKey = ? AND channel = ? AND mediaUid = ?", key,
+            channel, uid);
+    }
+
+    // `query` (one of the two above) takes the key, the channel and the uid and gives the
+    // key's expiry.
+    std::uint16_t checkKeyWith(const char* query, const std::string& key, const std::string& channel,
+                               std::uint32_t uid) {
         if (!keys) return kMediaRelayKeyInvalid;
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(keys,
-                               "SELECT expiresAt FROM recordingKeys WHERE recordingKey = ? AND channel = ? AND mediaUid = ?",
-                               -1, &stmt, nullptr) != SQLITE_OK)
-            return kMediaRelayKeyInvalid;
+        if (sqlite3_prepare_v2(keys, query, -1, &stmt, nullptr) != SQLITE_OK) return kMediaRelayKeyInvalid;
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, channel.data(), static_cast<int>(channel.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(stmt, 3, uid);
