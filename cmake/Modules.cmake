@@ -88,7 +88,10 @@ function(kvr_tests module dir)
     target_precompile_headers(${exe} REUSE_FROM ${pch_owner})
   endif()
   add_dependencies(${exe} resources)
-  set(env "KVR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=64:malloc_context_size=10:allocator_release_to_os_interval_ms=-1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  # suppress_equal_addresses=0: the sanitizer keeps every racy address it has seen, suppressed
+  # ones too, in a list it searches whole at each race; the web engine's suppressed races
+  # grow it to hundreds of thousands, and the suite then spends its time searching.
+  set(env "KVR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=64:malloc_context_size=10:allocator_release_to_os_interval_ms=-1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:suppress_equal_addresses=0:suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
   # The thread sanitizer runs the lesson suites, with their media engines, many times slower.
   if(KVR_TSAN)
     set(timeout 3600)
