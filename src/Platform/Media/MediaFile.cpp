@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -55,20 +56,60 @@ private:
     std::atomic<bool> cancelled_{false};
 };
 
-// The reader's view of its source: a position and AVIO's callbacks.
+constexpr int kMediaFileIoBufferBytes = 64 * 1024;
+
+// Bytes read lately, kept in a few windows. A fragment holds its pictures in one run and
+// its sound in another, and the demuxer hands their packets out in time order, going back
+// and forth between the two runs a packet at a time: without these, every turn read a
+// whole buffer again (a stream asked its loader again), several times the file in all.
+constexpr std::size_t kMediaFileIoWindows = 4;
+constexpr std::size_t kMediaFileIoWindowBytes = kMediaFileIoBufferBytes;
+
+struct MediaFileIoWindow {
+    std::uint64_t start = 0;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t used = 0;  // the turn it last served
+};
+
+// The reader's view of its source: a position, the windows and AVIO's callbacks.
 struct MediaFileIo {
     std::shared_ptr<MediaByteSource> source;
     std::uint64_t position = 0;
     std::int64_t length = -1;
+    std::array<MediaFileIoWindow, kMediaFileIoWindows> windows;
+    std::uint64_t turn = 0;
 };
 
 int mediaFileIoRead(void* opaque, std::uint8_t* buf, int size) {
     auto* io = static_cast<MediaFileIo*>(opaque);
     if (size <= 0) return AVERROR(EINVAL);
-    const std::int64_t n = io->source->readAt(io->position, buf, static_cast<std::size_t>(size));
-    if (n < 0) return AVERROR(EIO);
-    if (n == 0) return AVERROR_EOF;
-    io->position += static_cast<std::uint64_t>(n);
+    const std::uint64_t at = io->position;
+    MediaFileIoWindow* window = nullptr;
+    for (auto& w : io->windows)
+        if (at >= w.start && at - w.start < w.bytes.size()) window = &w;
+    if (!window) {
+        // A window that ends where this read starts grows (a stream gives its bytes in short
+        // reads); else the one that served longest ago is taken.
+        for (auto& w : io->windows)
+            if (!w.bytes.empty() && w.start + w.bytes.size() == at && w.bytes.size() < kMediaFileIoWindowBytes) window = &w;
+        if (!window) {
+            window = &*std::min_element(io->windows.begin(), io->windows.end(),
+                                        [](const auto& a, const auto& b) { return a.used < b.used; });
+            window->bytes.clear();
+            window->start = at;
+        }
+        const std::size_t held = window->bytes.size();
+        window->bytes.resize(kMediaFileIoWindowBytes);
+        const std::int64_t n = io->source->readAt(at, window->bytes.data() + held, kMediaFileIoWindowBytes - held);
+        window->bytes.resize(held + static_cast<std::size_t>(std::max<std::int64_t>(0, n)));
+        if (n < 0) return AVERROR(EIO);
+        if (n == 0) return AVERROR_EOF;
+    }
+    window->used = ++io->turn;
+    const std::size_t from = static_cast<std::size_t>(at - window->start);
+    const std::size_t n = std::min(static_cast<std::size_t>(size), window->bytes.size() - from);
+    std::memcpy(buf, window->bytes.data() + from, n);
+    io->position += n;
     return static_cast<int>(n);
 }
 
@@ -94,8 +135,6 @@ constexpr int kMediaFileIdlePacketLimit = 2000;
 // fragment may hold all its pictures before its sound), within a few megabytes.
 constexpr std::size_t kMediaFileAheadPackets = 1000;
 constexpr std::size_t kMediaFileAheadBytes = 32u << 20;
-
-constexpr int kMediaFileIoBufferBytes = 64 * 1024;
 
 // Sound whose time is further than this from where the sound before it ended follows its
 // own time: the short gaps at the joins of a merged recording would otherwise add up and

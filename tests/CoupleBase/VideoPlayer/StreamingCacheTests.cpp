@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -260,14 +261,41 @@ TEST_F(StreamingCacheTest, AVideoFromNginxPlaysSeeksAndIsCached) {
     seeking->stop();
 }
 
-// A fragmented video (a fragment every two seconds, B-frames as the encoder's defaults make,
-// stereo sound): before it plays, its demuxer reads every fragment's header, skipping the
-// pictures between, through the whole file. Those reads are answered ahead of the download,
-// so it plays long before the slow download ends, to its end, each picture the one of the
-// clock within a frame.
+// A fragmented video as Debian's ffmpeg command line makes it (`frag_keyframe`, a fragment
+// every two seconds, B-frames, stereo sound): no edit list, so its first picture comes two
+// pictures after its first sound and a gap follows the sound's start-up padding. Empty,
+// with the reason in `why`, when ffmpeg cannot make it.
+std::string ffmpegFragmentedVideo(const std::string& folder, std::string* why) {
+    const std::string path = folder + "/ffmpeg-fragmented.mp4";
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=960x540:rate=30 "
+        "-f lavfi -i sine=frequency=1000:sample_rate=48000 -t 4 -c:v libx264 -threads 2 -g 60 "
+        "-c:a aac -ac 2 -movflags frag_keyframe '" + path + "' 2>&1";
+    std::string output;
+    int status = -1;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        status = ::pclose(pipe);
+    }
+    auto bytes = status == 0 ? pf::FileManager::contentsAtPath(path) : std::nullopt;
+    if (!bytes || bytes->empty()) {
+        *why = "ffmpeg (scripts/install-deps) could not make the video: " + output;
+        return {};
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+// A fragmented video: before it plays, its demuxer reads every fragment's header, skipping
+// the pictures between, through the whole file; then it goes back and forth between each
+// fragment's pictures and its sound. Those reads are answered ahead of the download, so it
+// plays long before the slow download ends, to its end, each picture the one of the clock
+// within a frame. Made by the project's sample maker (B-frames as the encoder's defaults
+// make) and by ffmpeg's command line.
 TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
     pf::testing::NginxServer nginx;
     ASSERT_TRUE(nginx.start()) << nginx.why();
+    const std::string folder = pf::testing::freshDirectory("StreamingCache/fragmented");
     kvr::sandbox::SampleVideoShape shape;
     shape.width = 960;
     shape.height = 540;
@@ -277,50 +305,62 @@ TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
     shape.fragmented = true;
     shape.audioChannels = 2;
     shape.bFrames = 3;
-    const std::string video = kvr::testing::shapedSample(shape);
-    ASSERT_GT(video.size(), 4 * kvr::RVVideoRequestTask::kBlockBytes);
-    ASSERT_TRUE(nginx.put("fragmented.mp4", video));
-
-    // The pictures as the file's reader decodes them, by their time.
-    const std::string local =
-        kvr::testing::writeSample(pf::testing::freshDirectory("StreamingCache/fragmented"), "local.mp4", video);
-    std::vector<std::pair<double, std::size_t>> pictures;
-    {
-        auto reader = pf::MediaFileReader::openFile(local);
-        ASSERT_TRUE(reader);
-        pf::MediaVideoFrame frame;
-        for (auto step = reader->next(&frame, nullptr);
-             step != pf::MediaFileReader::Step::End && step != pf::MediaFileReader::Step::Error;
-             step = reader->next(&frame, nullptr))
-            if (step == pf::MediaFileReader::Step::Video) pictures.emplace_back(frame.time, hashOf(frame.bitmap->pixels));
-    }
-    ASSERT_EQ(pictures.size(), 200u);
-    auto pictureAt = [&](double t) {
-        std::size_t shown = pictures.front().second;
-        for (const auto& [time, hash] : pictures)
-            if (time <= t + 1e-6) shown = hash;
-        return shown;
+    std::string why;
+    const struct {
+        const char* name;
+        std::string video;
+        std::size_t pictures;
+        double seconds;
+    } cases[] = {
+        {"sample.mp4", kvr::testing::shapedSample(shape), 200, 8.0},
+        {"ffmpeg.mp4", ffmpegFragmentedVideo(folder, &why), 120, 4.07},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.video.empty()) << why;
+        ASSERT_GT(c.video.size(), 3 * kvr::RVVideoRequestTask::kBlockBytes);
+        ASSERT_TRUE(nginx.put(c.name, c.video));
 
-    auto manager = VideoPlayerManager::initWithURL(nginx.url("slow", "fragmented.mp4"));
-    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
-    ASSERT_TRUE(manager->resourceLoader() && manager->resourceLoader()->requestTask());
-    EXPECT_LT(manager->resourceLoader()->requestTask()->cacheLength, video.size() / 2);
-    EXPECT_NEAR(manager->duration(), 8.0, 0.1);
-    int outOfStep = 0, seen = 0;
-    for (double t = 0; t < 12 && manager->state() != VideoPlayerManager::kStateFinished; t += 0.05) {
-        playFor(manager, 0.05);
-        auto player = manager->avPlayer();
-        if (!player || !player->currentFrame() || manager->state() != VideoPlayerManager::kStatePlaying) continue;
-        const double clock = player->currentTime();
-        const std::size_t shown = hashOf(player->currentFrame()->bitmap().pixels);
-        ++seen;
-        if (shown != pictureAt(clock) && shown != pictureAt(clock - 0.04)) ++outOfStep;
+        // The pictures as the file's reader decodes them, by their time.
+        const std::string local = kvr::testing::writeSample(folder, std::string("local-") + c.name, c.video);
+        std::vector<std::pair<double, std::size_t>> pictures;
+        {
+            auto reader = pf::MediaFileReader::openFile(local);
+            ASSERT_TRUE(reader);
+            pf::MediaVideoFrame frame;
+            for (auto step = reader->next(&frame, nullptr);
+                 step != pf::MediaFileReader::Step::End && step != pf::MediaFileReader::Step::Error;
+                 step = reader->next(&frame, nullptr))
+                if (step == pf::MediaFileReader::Step::Video) pictures.emplace_back(frame.time, hashOf(frame.bitmap->pixels));
+        }
+        ASSERT_EQ(pictures.size(), c.pictures);
+        auto pictureAt = [&](double t) {
+            std::size_t shown = pictures.front().second;
+            for (const auto& [time, hash] : pictures)
+                if (time <= t + 1e-6) shown = hash;
+            return shown;
+        };
+
+        auto manager = VideoPlayerManager::initWithURL(nginx.url("slow", c.name));
+        ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+        ASSERT_TRUE(manager->resourceLoader() && manager->resourceLoader()->requestTask());
+        EXPECT_LT(manager->resourceLoader()->requestTask()->cacheLength, c.video.size() / 2);
+        EXPECT_NEAR(manager->duration(), c.seconds, 0.1);
+        int outOfStep = 0, seen = 0;
+        for (double t = 0; t < c.seconds + 4 && manager->state() != VideoPlayerManager::kStateFinished; t += 0.05) {
+            playFor(manager, 0.05);
+            auto player = manager->avPlayer();
+            if (!player || !player->currentFrame() || manager->state() != VideoPlayerManager::kStatePlaying) continue;
+            const double clock = player->currentTime();
+            const std::size_t shown = hashOf(player->currentFrame()->bitmap().pixels);
+            ++seen;
+            if (shown != pictureAt(clock) && shown != pictureAt(clock - 0.04)) ++outOfStep;
+        }
+        EXPECT_EQ(manager->state(), VideoPlayerManager::kStateFinished);
+        EXPECT_GT(seen, static_cast<int>(c.seconds * 12));
+        EXPECT_EQ(outOfStep, 0);
+        manager->stop();
     }
-    EXPECT_EQ(manager->state(), VideoPlayerManager::kStateFinished);
-    EXPECT_GT(seen, 100);
-    EXPECT_EQ(outOfStep, 0);
-    manager->stop();
 }
 
 TEST(VideoFiles, NamesAndSchemes) {

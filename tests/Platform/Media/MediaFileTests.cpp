@@ -84,6 +84,54 @@ TEST(MediaFile, SeekStartsAtTheAskedTime) {
     }
 }
 
+// A file's bytes as a source that counts what it gives, `most` bytes a read at most (a
+// stream gives what has come).
+class MediaCountingSource final : public pf::MediaByteSource {
+public:
+    MediaCountingSource(std::shared_ptr<pf::MediaByteSource> file, std::size_t most) : file_(std::move(file)), most_(most) {}
+    std::int64_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
+        const std::int64_t n = file_->readAt(offset, out, std::min(size, most_));
+        if (n > 0) given += static_cast<std::uint64_t>(n);
+        return n;
+    }
+    std::int64_t length() override { return file_->length(); }
+    std::uint64_t given = 0;
+
+private:
+    std::shared_ptr<pf::MediaByteSource> file_;
+    std::size_t most_;
+};
+
+// Each fragment holds two seconds of pictures and then their sound, far apart; the demuxer
+// hands their packets out in time order. The file is read about once for all that, also
+// from a source that gives a few kilobytes a read.
+TEST(MediaFile, AFragmentedFileIsReadAboutOnce) {
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = 960;
+    shape.height = 540;
+    shape.seconds = 4;
+    shape.grain = true;
+    shape.keyFrameInterval = 50;
+    shape.fragmented = true;
+    shape.bFrames = 2;
+    const std::string bytes = kvr::testing::shapedSample(shape);
+    const std::string path = writeSample(pf::testing::freshDirectory("MediaFile/fragmented"), "f.mp4", bytes);
+    for (std::size_t most : {std::size_t{1} << 20, std::size_t{4096}}) {
+        auto source = std::make_shared<MediaCountingSource>(pf::mediaFileByteSource(path), most);
+        // The pictures are demuxed, not decoded: how the bytes are read is the same.
+        pf::MediaFileReaderOptions options;
+        options.decodeVideo = false;
+        std::string error;
+        auto reader = MediaFileReader::open(source, &error, options);
+        ASSERT_TRUE(reader) << error;
+        const auto counts = mediaFileDecodeAll(*reader);
+        EXPECT_EQ(counts.last, MediaFileReader::Step::End) << most;
+        EXPECT_NEAR(static_cast<double>(counts.samples), 4 * 48000, 3000) << most;
+        EXPECT_LT(static_cast<double>(source->given), 1.5 * static_cast<double>(bytes.size()))
+            << most << ": " << source->given << " bytes read of a file of " << bytes.size();
+    }
+}
+
 TEST(MediaFile, ThumbnailIsTheFirstFrame) {
     const std::string dir = pf::testing::freshDirectory("MediaFile/thumb");
     const std::string path = writeSample(dir, "a.b.mp4", sampleVideo());
