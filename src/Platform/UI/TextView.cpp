@@ -215,8 +215,23 @@ void TextView::replaceTextInRange(TextRange range, const std::string& replacemen
     storage_.replaceCharactersInRangeWithAttributedString(range, AttributedString(replacement, attrs));
 }
 
+void TextView::scrollCaretToVisible() {
+    const Float height = bounds().size.height;
+    if (height <= 0) return;
+    // The least scroll that brings the caret's line into the view, within the content.
+    const Rect caret = caretRectForPosition(selectedRange_.location + selectedRange_.length);
+    constexpr Float kSlack = 0.5;
+    Float y = contentOffset_.y;
+    if (caret.maxY() > height + kSlack) y += caret.maxY() - height;
+    else if (caret.minY() < -kSlack) y += caret.minY() - textContainerInset_.top;
+    y = std::clamp<Float>(y, 0, std::max<Float>(0, contentSize().height - height));
+    if (y != contentOffset_.y) setContentOffset({contentOffset_.x, y});
+}
+
 void TextView::textDidChangeByTyping() {
     auto self = sharedAs<TextView>();
+    // As typed, the caret stays in sight (a line break in a one-line box moves to the new line).
+    scrollCaretToVisible();
     setNeedsDisplay();
     if (auto d = delegate()) d->textViewDidChange(*this);
     pf::NotificationCenter::defaultCenter().postNotificationName(TextViewTextDidChangeNotification, self);

@@ -113,6 +113,7 @@ private:
     Point textOrigin() const;
     TextLayout makeLayout(Float viewWidth) const;
     void applyToAll(const TextAttributes& attributes);
+    void scrollCaretToVisible();
 
     MutableAttributedString storage_;
     FontPtr font_;

@@ -111,9 +111,13 @@ ui::Size ChatItemView::getNickNameSize() const {
     return {std::min<ui::Float>(s.width, 100), s.height};
 }
 
+double ChatItemView::textWidthLimit() const {
+    return std::max<double>(0, limitWidth_ - 10 - leftSeperator_ - getNickNameSize().width - 5 - rightSeperator_);
+}
+
 ui::Size ChatItemView::getDescSize() const {
     const ui::Size name = getNickNameSize();
-    const double width = std::max<double>(0, limitWidth_ - 10 - leftSeperator_ - name.width - 5 - rightSeperator_);
+    const double width = textWidthLimit();
     const ui::Size text = Glyphet::sizeForLabelWidthWithEmojiTextTextFontLineSpacingTextInsets(
         static_cast<ui::Float>(width), descLabel_->emojiText(), descLabel_->font(), kChatItemViewLineSpacing, {});
     return {text.width + leftSeperator_ + name.width + rightSeperator_ + 5, text.height + 2 * upDownSepertor_};
@@ -127,8 +131,11 @@ void ChatItemView::layoutSubviews() {
     nickNameLb_->setFrame({static_cast<ui::Float>(leftSeperator_), static_cast<ui::Float>(upDownSepertor_), name.width,
                            name.height});
     const double x = leftSeperator_ + name.width;
+    // The row is 5 points wider than its measured text; a label wider than the width the
+    // text was measured at would break it into other (fewer) lines than the box was sized for.
+    const double width = std::min(std::max<double>(0, b.size.width - (x + rightSeperator_)), textWidthLimit());
     descLabel_->setFrame({static_cast<ui::Float>(x), static_cast<ui::Float>(upDownSepertor_),
-                          static_cast<ui::Float>(std::max<double>(0, b.size.width - (x + rightSeperator_))),
+                          static_cast<ui::Float>(width),
                           static_cast<ui::Float>(std::max<double>(0, b.size.height - 2 * upDownSepertor_))});
 }
 

@@ -57,6 +57,9 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // The widest the text may be, which getDescSize measures it at.
+    double textWidthLimit() const;
+
     double limitWidth_;
     bool isPlayback_ = false;
     std::shared_ptr<CourseChat> model_;

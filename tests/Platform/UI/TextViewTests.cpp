@@ -141,6 +141,38 @@ TEST_F(TextViewTest, CaretFollowsTextInsetsPaddingAndOffset) {
     EXPECT_GT(view->contentSize().height, 2 * second.size.height);
 }
 
+// A one-line box, as the classroom's chat bar has: the line a typed line break opens
+// comes into sight, and deleting back brings the first line back.
+TEST_F(TextViewTest, TypingKeepsTheCaretsLineInSight) {
+    delegate->refuseNewline = false;
+    struct Case {
+        ui::Float height, fontSize;
+    } cases[] = {{44, 20}, {30, 15}};
+    for (const auto& c : cases) {
+        view->setFrame({0, 0, 200, c.height});
+        view->setFont(ui::Font::systemFontOfSize(c.fontSize));
+        view->setText("");
+        view->setContentOffset({0, 0});
+        ASSERT_TRUE(view->becomeFirstResponder());
+        auto caretInSight = [&] {
+            Rect caret = view->caretRectForPosition(view->selectedRange().location);
+            return caret.minY() >= -0.5 && caret.maxY() <= c.height + 0.5;
+        };
+        pf::testing::typeText("ab");
+        EXPECT_EQ(view->contentOffset().y, 0) << c.height << ": one line does not scroll";
+        pf::testing::pressReturn();
+        pf::testing::typeText("cd");
+        EXPECT_EQ(view->text(), "ab\ncd");
+        EXPECT_GT(view->contentOffset().y, 0) << c.height;
+        EXPECT_TRUE(caretInSight()) << c.height;
+        for (int i = 0; i < 3; ++i) pf::testing::deleteBackward();
+        EXPECT_EQ(view->text(), "ab");
+        EXPECT_TRUE(caretInSight()) << c.height;
+        EXPECT_LE(view->contentOffset().y, 1) << c.height;
+        view->endEditing(true);
+    }
+}
+
 TEST_F(TextViewTest, TapStartsEditingOnlyWhenEditable) {
     view->setEditable(false);
     view->setSelectable(false);

@@ -9,7 +9,9 @@
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/UI/Render.h"
+#include "PublicUIClass/Emoji/Glyphet.h"
 #include "TAVCourse/Chat/CourseChatCell.h"
 #include "TAVCourse/Chat/CourseChatViewController.h"
 #include "TAVCourse/Chat/ChatItemView.h"
@@ -219,6 +221,29 @@ TEST_F(ChatPanel, FloatingLineLabelsByViewerAndRole) {
     ASSERT_EQ(layer->currentArr().size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<kvr::ChatItemView>(layer->currentArr()[0]));
     layer->stop();
+}
+
+// The line's box is as high as the text measured at the width limit: the text must break
+// into those same lines when drawn, or a box two lines high holds one line.
+TEST_F(ChatPanel, FloatingLineDrawsItsTextInTheLinesItWasSizedFor) {
+    signInAs("40001", 4, 1);
+    const std::string words = "this is a longer line that should wrap in the bubble twice over, 还有几个汉字在这里";
+    for (bool pad : {false, true}) {
+        useScreen(pad ? 1024 : 667, pad ? 768 : 375, pad);
+        const double limit = pad ? 222 : 174;
+        for (std::size_t n = 1; n <= pf::Text::length(words); ++n) for (const char* author : {"40001", "10001"}) {
+            const std::string content = pf::Text::substringToIndex(words, n);
+            auto line = kvr::ChatItemView::initWithLimitWidth(limit);
+            line->setModel(chatLine(author, author[0] == '4' ? 4 : 1, content));
+            const ui::Size size = line->getDescSize();
+            line->setFrame({10, 0, size.width, size.height});
+            line->layoutIfNeeded();
+            const auto& label = line->descLabel();
+            const ui::Float drawn = label->sizeThatFits({label->frame().size.width, 100000}).height;
+            EXPECT_NEAR(drawn, size.height - 2 * line->upDownSepertor(), 0.5) << (pad ? "pad " : "phone ") << content;
+            EXPECT_LE(label->frame().maxX(), line->bgView()->frame().maxX()) << content;
+        }
+    }
 }
 
 }  // namespace
