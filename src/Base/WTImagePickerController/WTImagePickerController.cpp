@@ -90,7 +90,7 @@ std::shared_ptr<WTAssetCollectionViewController> WTImagePickerController::gridFo
     grid->setLimitsMaximumNumberOfSelection(limitsMaximum_);
     grid->setMinimumNumberOfSelection(minimum_);
     grid->setMaximumNumberOfSelection(maximum_);
-    grid->setTitle(group.name);
+    grid->setTitle(group.savedPhotos ? std::string("相机胶卷") : group.name);
     grid->setDelegate(std::weak_ptr<WTAssetCollectionViewControllerDelegate>(sharedAs<WTImagePickerController>()));
     grid->setAssetsGroup(group);
     grid->setFilterType(filterType_);
@@ -185,7 +185,7 @@ ui::TableViewCellPtr WTImagePickerController::tableViewCellForRowAtIndexPath(ui:
     if (ip.row < 0 || ip.row >= static_cast<long>(assetsGroups_.size())) return cell;
     const auto& group = assetsGroups_[static_cast<std::size_t>(ip.row)];
     cell->posterImgView()->setImage(group.assets.empty() ? nullptr : group.assets.back()->thumbnail());
-    cell->titleLabel()->setText(group.name);
+    cell->titleLabel()->setText(group.savedPhotos ? std::string("相机胶卷") : group.name);
     char count[32];
     std::snprintf(count, sizeof count, "(%zu)", group.assets.size());
     cell->countLabel()->setText(count);
