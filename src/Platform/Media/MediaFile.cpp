@@ -78,6 +78,10 @@ struct MediaFileIo {
     std::int64_t length = -1;
     std::array<MediaFileIoWindow, kMediaFileIoWindows> windows;
     std::uint64_t turn = 0;
+    // A read failed, or ended before the known length. The demuxer reads on over the hole
+    // (a header as zeros, a packet cut short) and would hand out the wrong frames: the
+    // reader stops instead.
+    bool failed = false;
 };
 
 int mediaFileIoRead(void* opaque, std::uint8_t* buf, int size) {
@@ -102,6 +106,7 @@ int mediaFileIoRead(void* opaque, std::uint8_t* buf, int size) {
         window->bytes.resize(kMediaFileIoWindowBytes);
         const std::int64_t n = io->source->readAt(at, window->bytes.data() + held, kMediaFileIoWindowBytes - held);
         window->bytes.resize(held + static_cast<std::size_t>(std::max<std::int64_t>(0, n)));
+        if (n < 0 || (n == 0 && io->length >= 0 && at < static_cast<std::uint64_t>(io->length))) io->failed = true;
         if (n < 0) return AVERROR(EIO);
         if (n == 0) return AVERROR_EOF;
     }
@@ -248,11 +253,13 @@ struct MediaFileReader::Impl {
         av_dict_free(&opts);
         if (opened < 0) {
             format = nullptr;  // freed by avformat_open_input
-            return fail("not an MPEG-4 file");
+            return fail(io.failed ? "the video could not be read" : "not an MPEG-4 file");
         }
         format->probesize = 4 << 20;
         format->max_analyze_duration = 5 * AV_TIME_BASE;
-        if (options.probeStreams && avformat_find_stream_info(format, nullptr) < 0) return fail("no stream information");
+        if (options.probeStreams && avformat_find_stream_info(format, nullptr) < 0 && !io.failed)
+            return fail("no stream information");
+        if (io.failed) return fail("the video could not be read");
         if (format->nb_streams > 32) return fail("too many streams");
 
         for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -494,6 +501,11 @@ struct MediaFileReader::Impl {
         while (!demuxEnded && wantsMore() && aheadVideo.size() + aheadAudio.size() < kMediaFileAheadPackets &&
                aheadBytes < kMediaFileAheadBytes) {
             const int r = av_read_frame(format, packet);
+            if (io.failed) {
+                if (r >= 0) av_packet_unref(packet);
+                fail("the video could not be read");
+                return -1;
+            }
             if (r < 0) {
                 // The end, or bytes that stop making sense: both end the file here.
                 demuxEnded = true;

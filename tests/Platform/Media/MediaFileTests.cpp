@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,103 @@ TEST(MediaFile, AFragmentedFileIsReadAboutOnce) {
         EXPECT_NEAR(static_cast<double>(counts.samples), 4 * 48000, 3000) << most;
         EXPECT_LT(static_cast<double>(source->given), 1.5 * static_cast<double>(bytes.size()))
             << most << ": " << source->given << " bytes read of a file of " << bytes.size();
+    }
+}
+
+// A frame or chunk as a key: its kind, time and a hash of its pixels or samples.
+std::string mediaStepKey(MediaFileReader::Step step, const pf::MediaVideoFrame& f, const pf::MediaAudioChunk& a) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const std::uint8_t*>(p)[i]) * 1099511628211ull;
+    };
+    if (step == MediaFileReader::Step::Video) {
+        mix(f.bitmap->pixels.data(), f.bitmap->pixels.size() * sizeof(std::uint32_t));
+        return "v" + std::to_string(f.time) + ":" + std::to_string(h);
+    }
+    mix(a.samples.data(), a.samples.size() * sizeof(std::int16_t));
+    return "a" + std::to_string(a.time) + ":" + std::to_string(h);
+}
+
+// Bytes as the network gives them: reads cut short at random, and one read at or past
+// `failAt` that fails (or says the end came) once, the next one at that place succeeding.
+class MediaFlakyBytes final : public pf::MediaByteSource {
+public:
+    MediaFlakyBytes(std::string bytes, unsigned seed, std::size_t most, std::uint64_t failAt, bool asEnd)
+        : bytes_(std::move(bytes)), seed_(seed), most_(most), failAt_(failAt), asEnd_(asEnd) {}
+    std::int64_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
+        if (offset >= bytes_.size()) return 0;
+        if (!failed_ && offset >= failAt_) {
+            failed_ = true;
+            return asEnd_ ? 0 : -1;
+        }
+        seed_ = seed_ * 1103515245u + 12345u;
+        const std::size_t n = std::min({size, 1 + (seed_ >> 8) % most_, bytes_.size() - static_cast<std::size_t>(offset)});
+        std::memcpy(out, bytes_.data() + offset, n);
+        return static_cast<std::int64_t>(n);
+    }
+    std::int64_t length() override { return static_cast<std::int64_t>(bytes_.size()); }
+
+private:
+    std::string bytes_;
+    unsigned seed_;
+    std::size_t most_;
+    std::uint64_t failAt_;
+    bool asEnd_;
+    bool failed_ = false;
+};
+
+// Seeks back and forth in a fragmented file (and a plain one) read in short reads, one of
+// which fails or ends early and is then read again. Whatever the reader gives is what the
+// file holds: a read that failed is never passed on as bytes of the file (a header read
+// over such a hole gave the wrong sound and pictures for the rest of the file).
+TEST(MediaFile, AFlakySourceGivesTheFilesFramesOrAnError) {
+    for (bool fragmented : {true, false}) {
+        kvr::sandbox::SampleVideoShape shape;
+        shape.width = 320;
+        shape.height = 240;
+        shape.seconds = 4;
+        shape.grain = true;
+        shape.fragmented = fragmented;
+        shape.bFrames = 2;
+        const std::string bytes = kvr::testing::shapedSample(shape);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        struct Case {
+            double failAt;  // of the file's length
+            std::size_t most;
+            bool asEnd;
+        };
+        const Case cases[] = {{2.0, 4096, false}, {0.3, 1u << 20, false}, {0.6, 1u << 20, true},
+                              {0.45, 30000, false}, {0.8, 977, true}, {0.95, 30000, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (fragmented ? "fragmented" : "plain") << ", failing at " << c.failAt
+                                            << ", reads of at most " << c.most << (c.asEnd ? ", as an end" : ""));
+            auto clean = MediaFileReader::open(std::make_shared<FuzzMediaBytes>(data, bytes.size()));
+            ASSERT_TRUE(clean);
+            auto reader = MediaFileReader::open(std::make_shared<MediaFlakyBytes>(
+                bytes, 7, c.most, static_cast<std::uint64_t>(c.failAt * static_cast<double>(bytes.size())), c.asEnd));
+            if (!reader) {
+                EXPECT_LT(c.failAt, 1);
+                continue;
+            }
+            int given = 0;
+            pf::MediaVideoFrame frame;
+            pf::MediaAudioChunk chunk;
+            for (double t : {0.0, 2.5, 0.7, 3.1, 1.2}) {
+                if (!reader->seek(t)) break;
+                ASSERT_TRUE(clean->seek(t));
+                for (int i = 0; i < 40; ++i) {
+                    const auto step = reader->next(&frame, &chunk);
+                    if (step == MediaFileReader::Step::End || step == MediaFileReader::Step::Error) break;
+                    const std::string got = mediaStepKey(step, frame, chunk);
+                    const auto wantStep = clean->next(&frame, &chunk);
+                    ASSERT_TRUE(wantStep == MediaFileReader::Step::Video || wantStep == MediaFileReader::Step::Audio);
+                    ASSERT_EQ(got, mediaStepKey(wantStep, frame, chunk)) << "seek to " << t << ", step " << i;
+                    ++given;
+                }
+            }
+            // Reads cut short, with no failure within the file, are all read.
+            if (c.failAt > 1) EXPECT_EQ(given, 5 * 40);
+        }
     }
 }
 
