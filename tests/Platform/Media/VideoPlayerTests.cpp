@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -429,6 +430,98 @@ TEST_F(VideoPlayerShapesTest, TurnedAndWidePixelsAreShownAsMeant) {
     ASSERT_EQ(ra->next(&a, nullptr), pf::MediaFileReader::Step::Video);
     ASSERT_EQ(rb->next(&b, nullptr), pf::MediaFileReader::Step::Video);
     EXPECT_EQ(a.bitmap->pixels[5 * 160 + 10], b.bitmap->pixels[10 * 120 + (120 - 1 - 5)]);
+}
+
+// The sound a file holds, each sample with its time: which moment a stretch of the
+// device's sound is (the sound of a sweep is never the same twice).
+struct SoundTimeline {
+    std::vector<std::int16_t> samples;
+    std::vector<double> times;
+    explicit SoundTimeline(const std::string& path) {
+        auto reader = pf::MediaFileReader::openFile(path);
+        EXPECT_TRUE(reader);
+        pf::MediaVideoFrame frame;
+        pf::MediaAudioChunk chunk;
+        for (auto step = reader ? reader->next(&frame, &chunk) : pf::MediaFileReader::Step::End;
+             step == pf::MediaFileReader::Step::Video || step == pf::MediaFileReader::Step::Audio;
+             step = reader->next(&frame, &chunk)) {
+            if (step != pf::MediaFileReader::Step::Audio) continue;
+            for (std::size_t i = 0; i < chunk.samples.size(); ++i) {
+                samples.push_back(chunk.samples[i]);
+                times.push_back(chunk.time + static_cast<double>(i) / pf::kMediaAudioRate);
+            }
+        }
+    }
+    static constexpr std::size_t kWindow = 64;
+    // The time of the sound at the front of `queue` (the nearest to `near` if it is held
+    // more than once); -1 when it is silence (or begins or ends in it), NaN when the file
+    // does not hold it.
+    double timeOf(const std::deque<std::int16_t>& queue, double near) const {
+        if (queue.size() < kWindow) return -1;
+        for (std::size_t i = 0, zeros = 0; i < kWindow; ++i) {
+            zeros = queue[i] == 0 ? zeros + 1 : 0;
+            if (zeros >= 4) return -1;
+        }
+        double found = std::nan("");
+        for (std::size_t pos = 0; pos + kWindow <= samples.size(); ++pos) {
+            std::size_t i = 0;
+            while (i < kWindow && samples[pos + i] == queue[i]) ++i;
+            if (i == kWindow && !(std::abs(times[pos] - near) >= std::abs(found - near))) found = times[pos];
+        }
+        return found;
+    }
+};
+
+// Sound with holes in it (as at the joins of a merged recording): at each the device runs
+// dry while the pictures go on. The clock stays the time of the sound being heard, the
+// holes do not add up into a drift, and a hole longer than the sound handed ahead does
+// not stop the clock.
+TEST_F(VideoPlayerShapesTest, TheClockIsTheSoundHeardAcrossHolesInTheSound) {
+    for (const double hole : {0.1, 0.35}) {
+        SCOPED_TRACE(hole);
+        SampleVideoShape shape = small(3);
+        shape.soundSweep = true;
+        shape.soundGapEvery = 0.5;
+        shape.soundGapSeconds = hole;
+        const std::string path = write(shape, "holes.mp4");
+        const SoundTimeline sound(path);
+        ClockedDevice device;
+        MediaPlayer::setSharedAudioDevice(device.device);
+        auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+        bool ended = false;
+        double endedAt = -1;
+        pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                           [&](const pf::Notification&) {
+                                                               ended = true;
+                                                               endedAt = player->currentTime();
+                                                           });
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+        player->play();
+        int heardTimes = 0, notTheFile = 0;
+        double worst = 0, worstAt = 0;
+        for (double t = 0; t < 6 && !ended; t += 0.05) {
+            playFor(player, 0.05);
+            const double heard = sound.timeOf(*device.queue, player->currentTime());
+            if (heard != heard) {
+                ++notTheFile;
+            } else if (heard >= 0) {
+                ++heardTimes;
+                if (std::abs(heard - player->currentTime()) > worst) {
+                    worst = std::abs(heard - player->currentTime());
+                    worstAt = player->currentTime();
+                }
+            }
+            device.play(0.05);
+        }
+        pf::NotificationCenter::defaultCenter().removeObserver(this);
+        MediaPlayer::setSharedAudioDevice(nullptr);
+        EXPECT_LT(worst, 0.02) << "at " << worstAt;
+        EXPECT_GT(heardTimes, 20);
+        EXPECT_EQ(notTheFile, 0);
+        EXPECT_TRUE(ended);
+        EXPECT_NEAR(endedAt, player->currentItem()->duration(), 0.1);
+    }
 }
 
 }  // namespace
