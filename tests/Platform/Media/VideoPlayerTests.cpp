@@ -524,4 +524,46 @@ TEST_F(VideoPlayerShapesTest, TheClockIsTheSoundHeardAcrossHolesInTheSound) {
     }
 }
 
+// The sound still on the device at a seek is from before it: the clock counts from the
+// seek's position once the sound from there is heard, not on top of the old sound.
+TEST_F(VideoPlayerShapesTest, AfterASeekTheClockIsTheSoundHeardFromThere) {
+    SampleVideoShape shape = small(3);
+    shape.soundSweep = true;
+    const std::string path = write(shape, "sweep.mp4");
+    const SoundTimeline sound(path);
+    ClockedDevice device;
+    MediaPlayer::setSharedAudioDevice(device.device);
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    player->play();
+    for (int i = 0; i < 10; ++i) {
+        playFor(player, 0.05);
+        device.play(0.05);
+    }
+    ASSERT_GT(device.queue->size(), 0u);
+    bool finished = false;
+    player->seekToTime(2, [&](bool ok) { finished = ok; });
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        pf::testing::runFor(0.02);
+        device.play(0.02);
+        return finished;
+    }));
+    int heardTimes = 0;
+    double worst = 0;
+    for (int i = 0; i < 16; ++i) {
+        playFor(player, 0.05);
+        const double heard = sound.timeOf(*device.queue, player->currentTime());
+        // Not the old sound; and the decoder, started afresh at the seek, gives some sound
+        // that differs in its last bits from that of a reading from the start.
+        if (heard == heard && heard >= 2 - 0.01) {
+            ++heardTimes;
+            worst = std::max(worst, std::abs(heard - player->currentTime()));
+        }
+        device.play(0.05);
+    }
+    MediaPlayer::setSharedAudioDevice(nullptr);
+    EXPECT_GE(heardTimes, 4);
+    EXPECT_LT(worst, 0.02);
+}
+
 }  // namespace
