@@ -253,6 +253,14 @@ struct MediaPlayer::Driver {
     std::uint64_t runPushed = 0;  // devicePushed when the run began
     double runTime = 0;
     std::uint64_t ourQueuedBefore = 0;  // of the run, still on the device at the last tick
+    // Where our pushes sit among the device's sound (a device that counts what it
+    // played): other sources' sound before, between and after them is not ours.
+    struct Piece {
+        std::uint64_t start = 0;  // the device's count of played samples when it is heard
+        std::uint64_t count = 0;
+        double time = 0;
+    };
+    std::deque<Piece> pieces;
     double reportedLoaded = -1;
     bool readyTold = false;  // the time observers heard the start position
 };
@@ -426,6 +434,7 @@ void MediaPlayer::tick() {
             if (p.info.hasAudio && !p.info.hasVideo && p.audio.empty() && !p.ended) return;
             clock_ = d.seekTarget;
             // What is still on the device is from before the seek: the next run starts here.
+            d.pieces.clear();
             d.runPushed = d.devicePushed;
             d.runTime = clock_;
             d.ourQueuedBefore = 0;
@@ -441,7 +450,35 @@ void MediaPlayer::tick() {
             bool audioClock = false;
             bool newRun = true;
             double at = clock_;  // the time of the next sample to hand over
-            if (device && p.info.hasAudio) {
+            if (device && p.info.hasAudio && device->played) {
+                // The clock is the time of our sample the device is playing; while another
+                // source's sound plays before or between ours it holds.
+                const std::uint64_t played = device->played();
+                const bool hadPieces = !d.pieces.empty();
+                double heardUntil = clock_;
+                while (!d.pieces.empty() && d.pieces.front().start + d.pieces.front().count <= played) {
+                    heardUntil = d.pieces.front().time + static_cast<double>(d.pieces.front().count) / kMediaAudioRate;
+                    d.pieces.pop_front();
+                }
+                for (const auto& piece : d.pieces)
+                    onDevice += piece.start + piece.count - std::max(piece.start, played);
+                if (!d.pieces.empty()) {
+                    audioClock = true;
+                    newRun = false;
+                    at = d.runTime + static_cast<double>(d.devicePushed - d.runPushed) / kMediaAudioRate;
+                    const auto& front = d.pieces.front();
+                    if (played >= front.start)
+                        clock_ = std::max(clock_, front.time + static_cast<double>(played - front.start) / kMediaAudioRate);
+                    else if (heardUntil > clock_)
+                        clock_ = heardUntil;
+                } else if (hadPieces) {
+                    // The last of ours played out during this tick.
+                    audioClock = true;
+                    clock_ = std::max(clock_, heardUntil);
+                } else if (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead) {
+                    audioClock = true;
+                }
+            } else if (device && p.info.hasAudio) {
                 const std::size_t queued = device->queued();
                 const std::uint64_t ours = std::min<std::uint64_t>(queued, d.devicePushed - d.runPushed);
                 const double runUntil = d.runTime + static_cast<double>(d.devicePushed - d.runPushed) / kMediaAudioRate;
@@ -522,6 +559,12 @@ void MediaPlayer::tick() {
         if (volume < 1)
             for (auto& s : sound) s = static_cast<std::int16_t>(s * volume);
         const std::size_t taken = device->push(sound.data(), sound.size());
+        if (taken > 0 && device->played) {
+            // Read the fill first: what plays meanwhile counts as played, not as ours.
+            const std::uint64_t queuedNow = device->queued();
+            const std::uint64_t end = device->played() + queuedNow;
+            d.pieces.push_back({end - std::min<std::uint64_t>(end, taken), taken, soundFrom});
+        }
         d.devicePushed += taken;
         samplesPushed_ += taken;
     }

@@ -140,21 +140,33 @@ namespace {
 
 using kvr::sandbox::SampleVideoShape;
 
-// A device that plays in step with the virtual clock, counting what it was given.
+// A device that plays in step with the virtual clock, counting what it was given and
+// what it played.
 struct ClockedDevice {
     std::shared_ptr<std::deque<std::int16_t>> queue = std::make_shared<std::deque<std::int16_t>>();
+    std::shared_ptr<std::uint64_t> played = std::make_shared<std::uint64_t>(0);
+    std::shared_ptr<std::size_t> capacity = std::make_shared<std::size_t>(0);  // 0: no limit
     std::shared_ptr<pf::MediaAudioDevice> device = std::make_shared<pf::MediaAudioDevice>();
     ClockedDevice() {
         auto q = queue;
-        device->push = [q](const std::int16_t* s, std::size_t n) {
-            q->insert(q->end(), s, s + n);
-            return n;
+        device->push = [q, cap = capacity](const std::int16_t* s, std::size_t n) {
+            // A full device takes what fits, as the window shell's ring does.
+            const std::size_t take = *cap ? std::min(n, *cap - std::min(*cap, q->size())) : n;
+            q->insert(q->end(), s, s + take);
+            return take;
         };
         device->queued = [q] { return q->size(); };
+        device->played = [n = played] { return *n; };
     }
     void play(double seconds) {
         const auto n = std::min<std::size_t>(queue->size(), static_cast<std::size_t>(seconds * pf::kMediaAudioRate));
         queue->erase(queue->begin(), queue->begin() + static_cast<std::ptrdiff_t>(n));
+        *played += n;
+    }
+    // Another source tops the queue up to `seconds` with its own sound.
+    void other(double seconds) {
+        const auto want = static_cast<std::size_t>(seconds * pf::kMediaAudioRate);
+        if (queue->size() < want) queue->insert(queue->end(), want - queue->size(), std::int16_t{7});
     }
 };
 
@@ -564,6 +576,47 @@ TEST_F(VideoPlayerShapesTest, AfterASeekTheClockIsTheSoundHeardFromThere) {
     MediaPlayer::setSharedAudioDevice(nullptr);
     EXPECT_GE(heardTimes, 4);
     EXPECT_LT(worst, 0.02);
+}
+
+}  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// The device is shared (the lesson's sound, a replay, other players): another source
+// keeps about 0.3 s of its own sound queued behind ours. The clock goes on with the
+// sound of ours being heard, never backwards, and the end is told once.
+TEST_F(VideoPlayerShapesTest, AnotherSourceOnTheDeviceDoesNotStopTheClock) {
+    SampleVideoShape shape = small(2);
+    const std::string path = write(shape, "shared.mp4");
+    ClockedDevice device;
+    MediaPlayer::setSharedAudioDevice(device.device);
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    int ends = 0;
+    double endedAt = -1;
+    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                       [&](const pf::Notification&) {
+                                                           ++ends;
+                                                           endedAt = player->currentTime();
+                                                       });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    player->play();
+    double last = 0;
+    bool backwards = false;
+    for (double t = 0; t < 6 && ends == 0; t += 0.05) {
+        playFor(player, 0.05);
+        device.play(0.05);
+        device.other(0.3);
+        backwards = backwards || player->currentTime() < last - 1e-9;
+        last = player->currentTime();
+    }
+    playFor(player, 0.3);
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    MediaPlayer::setSharedAudioDevice(nullptr);
+    EXPECT_FALSE(backwards);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(endedAt, player->currentItem()->duration(), 0.1);
 }
 
 }  // namespace
