@@ -261,6 +261,9 @@ struct MediaPlayer::Driver {
         double time = 0;
     };
     std::deque<Piece> pieces;
+    // Sound a full device had no room for, from `unsentTime`: handed over first next time.
+    std::vector<std::int16_t> unsent;
+    double unsentTime = 0;
     double reportedLoaded = -1;
     bool readyTold = false;  // the time observers heard the start position
 };
@@ -435,6 +438,7 @@ void MediaPlayer::tick() {
             clock_ = d.seekTarget;
             // What is still on the device is from before the seek: the next run starts here.
             d.pieces.clear();
+            d.unsent.clear();
             d.runPushed = d.devicePushed;
             d.runTime = clock_;
             d.ourQueuedBefore = 0;
@@ -475,7 +479,7 @@ void MediaPlayer::tick() {
                     // The last of ours played out during this tick.
                     audioClock = true;
                     clock_ = std::max(clock_, heardUntil);
-                } else if (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead) {
+                } else if (!d.unsent.empty() || (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead)) {
                     audioClock = true;
                 }
             } else if (device && p.info.hasAudio) {
@@ -495,7 +499,7 @@ void MediaPlayer::tick() {
                     // The run played out during this tick.
                     audioClock = true;
                     clock_ = std::max(clock_, runUntil);
-                } else if (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead) {
+                } else if (!d.unsent.empty() || (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead)) {
                     // Sound starts now: the clock waits for it.
                     audioClock = true;
                 }
@@ -515,6 +519,20 @@ void MediaPlayer::tick() {
             // Sound up to a little ahead of the clock goes to the device, each sample at its
             // own time: a gap is filled with silence, and what is already behind is cut off.
             soundFrom = at;
+            auto handOver = [&](double time, const std::vector<std::int16_t>& samples) {
+                const double end = time + static_cast<double>(samples.size()) / kMediaAudioRate;
+                if (end <= at) return;
+                const auto offset = static_cast<std::int64_t>(std::llround((time - at) * kMediaAudioRate));
+                const std::size_t before = sound.size();
+                std::size_t skip = 0;
+                if (offset > kPlayerAudioJoinSamples) sound.insert(sound.end(), static_cast<std::size_t>(offset), 0);
+                else if (offset < -kPlayerAudioJoinSamples)
+                    skip = std::min<std::size_t>(samples.size(), static_cast<std::size_t>(-offset));
+                sound.insert(sound.end(), samples.begin() + static_cast<std::ptrdiff_t>(skip), samples.end());
+                at += static_cast<double>(sound.size() - before) / kMediaAudioRate;
+            };
+            if (device && !d.unsent.empty()) handOver(d.unsentTime, d.unsent);
+            d.unsent.clear();
             while (!p.audio.empty()) {
                 auto& chunk = p.audio.front();
                 const double end = chunk.time + static_cast<double>(chunk.samples.size()) / kMediaAudioRate;
@@ -522,16 +540,7 @@ void MediaPlayer::tick() {
                 // the length the clock stops at.
                 if (!device && std::min(end, item_->duration() > 0 ? item_->duration() : end) > clock_ + 1e-9) break;
                 if (device && chunk.time > clock_ + kPlayerAudioLead) break;
-                if (device && end > at) {
-                    const auto offset = static_cast<std::int64_t>(std::llround((chunk.time - at) * kMediaAudioRate));
-                    const std::size_t before = sound.size();
-                    std::size_t skip = 0;
-                    if (offset > kPlayerAudioJoinSamples) sound.insert(sound.end(), static_cast<std::size_t>(offset), 0);
-                    else if (offset < -kPlayerAudioJoinSamples)
-                        skip = std::min<std::size_t>(chunk.samples.size(), static_cast<std::size_t>(-offset));
-                    sound.insert(sound.end(), chunk.samples.begin() + static_cast<std::ptrdiff_t>(skip), chunk.samples.end());
-                    at += static_cast<double>(sound.size() - before) / kMediaAudioRate;
-                }
+                if (device) handOver(chunk.time, chunk.samples);
                 p.audioSamples -= chunk.samples.size();
                 p.audio.pop_front();
             }
@@ -541,7 +550,7 @@ void MediaPlayer::tick() {
             }
             // The end comes once the sound handed to the device has been heard too.
             const bool heard = onDevice == 0 || (item_->duration() > 0 && clock_ >= item_->duration() - 1e-3);
-            if (p.ended && p.video.empty() && p.audio.empty() && heard && !d.endPosted) {
+            if (p.ended && p.video.empty() && p.audio.empty() && d.unsent.empty() && heard && !d.endPosted) {
                 if (item_->duration() > 0) clock_ = std::max(clock_, std::min(item_->duration(), d.shownTime));
                 reachedEnd = true;
             }
@@ -556,9 +565,19 @@ void MediaPlayer::tick() {
     p.wake.notify_all();
     if (!sound.empty() && device) {
         const double volume = applicationVolume();
-        if (volume < 1)
-            for (auto& s : sound) s = static_cast<std::int16_t>(s * volume);
-        const std::size_t taken = device->push(sound.data(), sound.size());
+        std::vector<std::int16_t> quieter;
+        if (volume < 1) {
+            quieter = sound;
+            for (auto& s : quieter) s = static_cast<std::int16_t>(s * volume);
+        }
+        const std::size_t taken =
+            std::min(sound.size(), device->push(volume < 1 ? quieter.data() : sound.data(), sound.size()));
+        if (taken < sound.size()) {
+            // The device is full (another source's sound, or a device slower than us): the
+            // rest waits for room rather than being lost.
+            d.unsent.assign(sound.begin() + static_cast<std::ptrdiff_t>(taken), sound.end());
+            d.unsentTime = soundFrom + static_cast<double>(taken) / kMediaAudioRate;
+        }
         if (taken > 0 && device->played) {
             // Read the fill first: what plays meanwhile counts as played, not as ours.
             const std::uint64_t queuedNow = device->queued();

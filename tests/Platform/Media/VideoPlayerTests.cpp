@@ -620,3 +620,77 @@ TEST_F(VideoPlayerShapesTest, AnotherSourceOnTheDeviceDoesNotStopTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// Files whose sound and pictures do not line up, on devices that share or fill up: the
+// clock never goes backwards, never passes the length, does not stop, and the end is told
+// once, at the length.
+TEST_F(VideoPlayerShapesTest, EveryShapeOfSoundPlaysToItsEndOnEveryDevice) {
+    struct Shape {
+        const char* name;
+        bool video, audio;
+        double audioLate, videoLate, gapEvery, gap;
+        double heard;  // seconds of sound the device gets, from the first sound on
+    } shapes[] = {
+        {"silent.mp4", true, false, 0, 0, 0, 0, 0},       {"sound-only.mp4", false, true, 0, 0, 0, 0, 2},
+        {"late-sound.mp4", true, true, 0.5, 0, 0, 0, 2},   {"late-pictures.mp4", true, true, 0, 0.5, 0, 0, 2},
+        {"hole-at-end.mp4", true, true, 0, 0, 1.5, 0.6, 1.5},
+    };
+    struct Device {
+        const char* name;
+        std::size_t capacity;  // samples; 0: no limit
+        double other;          // seconds of another source's sound kept queued
+    } devices[] = {{"own", 0, 0}, {"full", 4800, 0}, {"shared", 0, 0.3}};
+    for (const auto& s : shapes) {
+        SampleVideoShape shape = small(2);
+        shape.video = s.video;
+        shape.audio = s.audio;
+        shape.audioStartSeconds = s.audioLate;
+        shape.videoStartSeconds = s.videoLate;
+        shape.soundGapEvery = s.gapEvery;
+        shape.soundGapSeconds = s.gap;
+        const std::string path = write(shape, s.name);
+        for (const auto& d : devices) {
+            SCOPED_TRACE(std::string(s.name) + " on " + d.name);
+            ClockedDevice device;
+            *device.capacity = d.capacity;
+            MediaPlayer::setSharedAudioDevice(device.device);
+            auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+            int ends = 0;
+            double endedAt = -1;
+            pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                               [&](const pf::Notification&) {
+                                                                   ++ends;
+                                                                   endedAt = player->currentTime();
+                                                               });
+            ASSERT_TRUE(pf::testing::runUntil(
+                [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+            const double length = player->currentItem()->duration();
+            player->play();
+            double last = 0, most = 0;
+            bool backwards = false;
+            for (double t = 0; t < 5 && ends == 0; t += 0.05) {
+                playFor(player, 0.05);
+                device.play(0.05);
+                if (d.other > 0) device.other(d.other);
+                backwards = backwards || player->currentTime() < last - 1e-9;
+                last = player->currentTime();
+                most = std::max(most, last);
+            }
+            playFor(player, 0.3);
+            pf::NotificationCenter::defaultCenter().removeObserver(this);
+            MediaPlayer::setSharedAudioDevice(nullptr);
+            EXPECT_FALSE(backwards);
+            EXPECT_LE(most, length + 1e-6);
+            EXPECT_EQ(ends, 1);
+            EXPECT_NEAR(endedAt, length, 0.1);
+            // A full device takes the rest later: none of the sound is lost.
+            EXPECT_GE(static_cast<double>(player->samplesPlayed()), (s.heard - 0.05) * pf::kMediaAudioRate);
+        }
+    }
+}
+
+}  // namespace
