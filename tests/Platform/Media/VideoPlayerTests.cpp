@@ -694,3 +694,91 @@ TEST_F(VideoPlayerShapesTest, EveryShapeOfSoundPlaysToItsEndOnEveryDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// Seeks in a row, into a hole in the sound and to the very end, a pause, and another item
+// while the sound of the first is still on the device: the clock goes on from each, and
+// every item's end is told once.
+TEST_F(VideoPlayerShapesTest, SeeksPausesAndAnotherItemKeepTheClockGoing) {
+    SampleVideoShape shape = small(3);
+    shape.soundGapEvery = 1;
+    shape.soundGapSeconds = 0.35;
+    const std::string path = write(shape, "holes.mp4");
+    ClockedDevice device;
+    MediaPlayer::setSharedAudioDevice(device.device);
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    int ends = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                       [&](const pf::Notification&) { ++ends; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    const double length = player->currentItem()->duration();
+    bool backwards = false;
+    auto step = [&](double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.05) {
+            const double before = player->currentTime();
+            playFor(player, 0.05);
+            device.play(0.05);
+            backwards = backwards || player->currentTime() < before - 1e-9;
+        }
+    };
+    auto seek = [&](double to) {
+        bool finished = false;
+        player->seekToTime(to, [&](bool ok) { finished = ok; });
+        return pf::testing::runUntil([&] {
+            pf::testing::runFor(0.02);
+            device.play(0.02);
+            return finished;
+        });
+    };
+    player->play();
+    step(0.5);
+    // Two seeks in a row, the first not yet done.
+    player->seekToTime(2.5, nullptr);
+    ASSERT_TRUE(seek(0.5));
+    EXPECT_DOUBLE_EQ(player->currentTime(), 0.5);
+    // (It holds while the sound from before the seek still on the device plays out.)
+    step(0.5);
+    EXPECT_GT(player->currentTime(), 0.7);
+    EXPECT_LT(player->currentTime(), 1.05);
+    // Into the hole after 1 s of sound: the clock goes by itself to the sound after it.
+    ASSERT_TRUE(seek(1.05));
+    step(0.6);
+    EXPECT_GT(player->currentTime(), 1.4);
+    EXPECT_LT(player->currentTime(), 1.7);
+    // A pause holds the clock; playing on goes on from there.
+    player->pause();
+    const double pausedAt = player->currentTime();
+    step(0.5);
+    EXPECT_DOUBLE_EQ(player->currentTime(), pausedAt);
+    player->play();
+    step(0.4);
+    EXPECT_GT(player->currentTime(), pausedAt + 0.2);
+    // To the very end: the end is told once, at the length.
+    ASSERT_TRUE(seek(length));
+    player->play();
+    step(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_LE(player->currentTime(), length + 1e-9);
+    EXPECT_NEAR(player->currentTime(), length, 0.05);
+    // Another item while sound of the first is queued: it plays from its start to its end.
+    ASSERT_TRUE(seek(1));
+    player->play();
+    step(0.3);
+    ASSERT_GT(device.queue->size(), 0u);
+    player->replaceCurrentItemWithPlayerItem(MediaPlayerItem::playerItemWithURL(write(small(1), "next.mp4")));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    EXPECT_EQ(player->currentTime(), 0);
+    player->play();
+    for (double t = 0; t < 3 && ends < 2; t += 0.05) step(0.05);
+    step(0.3);
+    EXPECT_EQ(ends, 2);
+    EXPECT_NEAR(player->currentTime(), player->currentItem()->duration(), 0.05);
+    EXPECT_FALSE(backwards);
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    MediaPlayer::setSharedAudioDevice(nullptr);
+}
+
+}  // namespace
