@@ -264,6 +264,7 @@ struct MediaPlayer::Driver {
     // Sound a full device had no room for, from `unsentTime`: handed over first next time.
     std::vector<std::int16_t> unsent;
     double unsentTime = 0;
+    std::weak_ptr<MediaAudioDevice> deviceSeen;  // the device the counts above are of
     double reportedLoaded = -1;
     bool readyTold = false;  // the time observers heard the start position
 };
@@ -427,6 +428,14 @@ void MediaPlayer::tick() {
     double soundFrom = 0;        // the time of the first sample of `sound`
     auto device = item_->status() == MediaPlayerItemStatus::ReadyToPlay ? sharedAudioDevice() : nullptr;
     if (device && (!device->push || !device->queued)) device = nullptr;
+    if (device && d.deviceSeen.lock() != device) {
+        // Another device: nothing of ours is on it, and its counts are its own.
+        d.deviceSeen = device;
+        d.pieces.clear();
+        d.unsent.clear();
+        d.runPushed = d.devicePushed;
+        d.ourQueuedBefore = 0;
+    }
     {
         std::lock_guard<std::mutex> lock(p.mutex);
         if (!p.opened || p.failed) return;

@@ -782,3 +782,40 @@ TEST_F(VideoPlayerShapesTest, SeeksPausesAndAnotherItemKeepTheClockGoing) {
 }
 
 }  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// The sound device changes while a video plays (the window shell's is set anew): the new
+// one counts from zero and holds none of ours, and the clock goes on with it.
+TEST_F(VideoPlayerShapesTest, ANewDeviceMidwayDoesNotStopTheClock) {
+    const std::string path = write(small(2), "switch.mp4");
+    auto first = std::make_unique<ClockedDevice>();
+    MediaPlayer::setSharedAudioDevice(first->device);
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    int ends = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                       [&](const pf::Notification&) { ++ends; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    player->play();
+    for (int i = 0; i < 16; ++i) {
+        playFor(player, 0.05);
+        first->play(0.05);
+    }
+    const double before = player->currentTime();
+    EXPECT_GT(before, 0.6);
+    ClockedDevice second;
+    MediaPlayer::setSharedAudioDevice(second.device);
+    first.reset();
+    for (double t = 0; t < 4 && ends == 0; t += 0.05) {
+        playFor(player, 0.05);
+        second.play(0.05);
+    }
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    MediaPlayer::setSharedAudioDevice(nullptr);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(player->currentTime(), player->currentItem()->duration(), 0.1);
+}
+
+}  // namespace
