@@ -228,18 +228,28 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
     const auto soundOffset = static_cast<std::int64_t>(std::llround((shape.startAt + shape.audioStartSeconds) * rate));
     const double videoStart = shape.startAt + shape.videoStartSeconds;
     bool ok = true;
+    auto tone = [&](std::int64_t at) {
+        if (!shape.soundSweep) return 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(at) / rate));
+        // From 200 Hz up by 300 Hz a second.
+        const double t = static_cast<double>(at) / rate;
+        return 0.3f * static_cast<float>(std::sin(2 * M_PI * (200.0 * t + 150.0 * t * t)));
+    };
+    const auto gapEvery = static_cast<std::int64_t>(std::llround(std::max(0.0, shape.soundGapEvery) * rate));
+    const auto gapLength = static_cast<std::int64_t>(std::llround(std::max(0.0, shape.soundGapSeconds) * rate));
     // Sound up to `until` samples.
     auto soundUntil = [&](std::int64_t until) {
         while (ok && sound && samples + sound->nb_samples <= until) {
             av_frame_make_writable(sound);
             for (int c = 0; c < sound->ch_layout.nb_channels; ++c) {
                 auto* data = reinterpret_cast<float*>(sound->data[c]);
-                for (int s = 0; s < sound->nb_samples; ++s)
-                    data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / rate));
+                for (int s = 0; s < sound->nb_samples; ++s) data[s] = tone(samples + s);
             }
             sound->pts = samples + soundOffset;
             samples += sound->nb_samples;
             ok = avcodec_send_frame(audio.ctx, sound) >= 0 && sampleDrain(audio, out, packet);
+            // A hole: the next sound comes after it.
+            if (gapEvery > 0 && gapLength > 0 && samples / gapEvery != (samples - sound->nb_samples) / gapEvery)
+                samples += gapLength;
         }
     };
     for (int i = 0; ok && shape.video && i < frames; ++i) {
@@ -264,8 +274,7 @@ std::string makeSampleVideo(const SampleVideoShape& shape, std::string* errorOut
         if (ok) {
             for (int c = 0; c < last->ch_layout.nb_channels; ++c) {
                 auto* data = reinterpret_cast<float*>(last->data[c]);
-                for (int s = 0; s < last->nb_samples; ++s)
-                    data[s] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(samples + s) / rate));
+                for (int s = 0; s < last->nb_samples; ++s) data[s] = tone(samples + s);
             }
             last->pts = samples + soundOffset;
             samples += last->nb_samples;

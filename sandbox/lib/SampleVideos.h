@@ -51,6 +51,13 @@ struct SampleVideoShape {
     // The sound's rate (samples a second) and channels.
     int audioRate = 48000;
     int audioChannels = 1;
+    // Holes in the sound, as at the joins of a merged recording: `soundGapSeconds` without
+    // sound every `soundGapEvery` seconds (the pictures go on).
+    double soundGapEvery = 0;
+    double soundGapSeconds = 0;
+    // A tone whose pitch rises all along instead of 440 Hz, so any stretch of the sound
+    // tells its time.
+    bool soundSweep = false;
 };
 
 // The file's bytes; empty, with the reason in `error`, when an encoder is missing.

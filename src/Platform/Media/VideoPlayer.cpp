@@ -28,6 +28,8 @@ constexpr std::size_t kPlayerMostSamples = kMediaAudioRate * 4;
 // Sound handed to the device ahead of the clock.
 constexpr double kPlayerAudioLead = 0.2;
 constexpr double kPlayerTickSeconds = 1.0 / 60;
+// Sound that starts this close to where the run has reached joins it as it is.
+constexpr std::int64_t kPlayerAudioJoinSamples = kMediaAudioRate / 500;
 
 std::mutex& playerDeviceMutex() {
     static std::mutex m;
@@ -244,8 +246,25 @@ struct MediaPlayer::Driver {
     std::function<void(bool)> seekCompletion;
     bool endPosted = false;
     double shownTime = -1;
-    std::uint64_t devicePlayedBefore = 0;  // pushed minus queued at the last tick
+    // The sound on the device is a run: samples handed over one after another from
+    // `runTime`, the silence of any gap in the sound included, so the sample being heard
+    // tells the time. A run begins whenever none of ours is left on the device.
     std::uint64_t devicePushed = 0;
+    std::uint64_t runPushed = 0;  // devicePushed when the run began
+    double runTime = 0;
+    std::uint64_t ourQueuedBefore = 0;  // of the run, still on the device at the last tick
+    // Where our pushes sit among the device's sound (a device that counts what it
+    // played): other sources' sound before, between and after them is not ours.
+    struct Piece {
+        std::uint64_t start = 0;  // the device's count of played samples when it is heard
+        std::uint64_t count = 0;
+        double time = 0;
+    };
+    std::deque<Piece> pieces;
+    // Sound a full device had no room for, from `unsentTime`: handed over first next time.
+    std::vector<std::int16_t> unsent;
+    double unsentTime = 0;
+    std::weak_ptr<MediaAudioDevice> deviceSeen;  // the device the counts above are of
     double reportedLoaded = -1;
     bool readyTold = false;  // the time observers heard the start position
 };
@@ -405,8 +424,18 @@ void MediaPlayer::tick() {
     bool bufferEmpty = false;
     double loadedUntil = 0;
     std::vector<std::int16_t> sound;
-    std::uint64_t onDevice = 0;  // samples pushed and not yet played
+    std::uint64_t onDevice = 0;  // samples of the run pushed and not yet played
+    double soundFrom = 0;        // the time of the first sample of `sound`
     auto device = item_->status() == MediaPlayerItemStatus::ReadyToPlay ? sharedAudioDevice() : nullptr;
+    if (device && (!device->push || !device->queued)) device = nullptr;
+    if (device && d.deviceSeen.lock() != device) {
+        // Another device: nothing of ours is on it, and its counts are its own.
+        d.deviceSeen = device;
+        d.pieces.clear();
+        d.unsent.clear();
+        d.runPushed = d.devicePushed;
+        d.ourQueuedBefore = 0;
+    }
     {
         std::lock_guard<std::mutex> lock(p.mutex);
         if (!p.opened || p.failed) return;
@@ -416,6 +445,12 @@ void MediaPlayer::tick() {
             if (p.info.hasVideo && p.video.empty() && !p.ended) return;
             if (p.info.hasAudio && !p.info.hasVideo && p.audio.empty() && !p.ended) return;
             clock_ = d.seekTarget;
+            // What is still on the device is from before the seek: the next run starts here.
+            d.pieces.clear();
+            d.unsent.clear();
+            d.runPushed = d.devicePushed;
+            d.runTime = clock_;
+            d.ourQueuedBefore = 0;
             if (!p.video.empty()) {
                 show = p.video.front().bitmap;
                 showTime = p.video.front().time;
@@ -424,29 +459,89 @@ void MediaPlayer::tick() {
             d.seeking = false;
             seekDone = true;
         } else if (rate_ > 0) {
-            // The audio clock: what the device has played of what was pushed.
+            // The audio clock: the time of the run's sample the device is playing.
             bool audioClock = false;
-            if (device && p.info.hasAudio && device->queued) {
-                const std::size_t queued = device->queued();
-                onDevice = std::min<std::uint64_t>(queued, d.devicePushed);
-                const std::uint64_t played = d.devicePushed > queued ? d.devicePushed - queued : 0;
-                const bool flowing = played > d.devicePlayedBefore || !p.audio.empty() || queued > 0;
-                if (flowing) {
-                    audioClock = true;
-                    clock_ += static_cast<double>(played - std::min(played, d.devicePlayedBefore)) / kMediaAudioRate;
+            bool newRun = true;
+            double at = clock_;  // the time of the next sample to hand over
+            if (device && p.info.hasAudio && device->played) {
+                // The clock is the time of our sample the device is playing; while another
+                // source's sound plays before or between ours it holds.
+                const std::uint64_t played = device->played();
+                const bool hadPieces = !d.pieces.empty();
+                double heardUntil = clock_;
+                while (!d.pieces.empty() && d.pieces.front().start + d.pieces.front().count <= played) {
+                    heardUntil = d.pieces.front().time + static_cast<double>(d.pieces.front().count) / kMediaAudioRate;
+                    d.pieces.pop_front();
                 }
-                d.devicePlayedBefore = played;
+                for (const auto& piece : d.pieces)
+                    onDevice += piece.start + piece.count - std::max(piece.start, played);
+                if (!d.pieces.empty()) {
+                    audioClock = true;
+                    newRun = false;
+                    at = d.runTime + static_cast<double>(d.devicePushed - d.runPushed) / kMediaAudioRate;
+                    const auto& front = d.pieces.front();
+                    if (played >= front.start)
+                        clock_ = std::max(clock_, front.time + static_cast<double>(played - front.start) / kMediaAudioRate);
+                    else if (heardUntil > clock_)
+                        clock_ = heardUntil;
+                } else if (hadPieces) {
+                    // The last of ours played out during this tick.
+                    audioClock = true;
+                    clock_ = std::max(clock_, heardUntil);
+                } else if (!d.unsent.empty() || (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead)) {
+                    audioClock = true;
+                }
+            } else if (device && p.info.hasAudio) {
+                const std::size_t queued = device->queued();
+                const std::uint64_t ours = std::min<std::uint64_t>(queued, d.devicePushed - d.runPushed);
+                const double runUntil = d.runTime + static_cast<double>(d.devicePushed - d.runPushed) / kMediaAudioRate;
+                onDevice = ours;
+                if (ours > 0) {
+                    audioClock = true;
+                    newRun = false;
+                    at = runUntil;
+                    // Sound before the run (from before a seek, or another item's) plays first.
+                    if (queued == ours) clock_ = std::max(clock_, runUntil - static_cast<double>(ours) / kMediaAudioRate);
+                } else if (queued > 0) {
+                    audioClock = true;
+                } else if (d.ourQueuedBefore > 0) {
+                    // The run played out during this tick.
+                    audioClock = true;
+                    clock_ = std::max(clock_, runUntil);
+                } else if (!d.unsent.empty() || (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead)) {
+                    // Sound starts now: the clock waits for it.
+                    audioClock = true;
+                }
+                d.ourQueuedBefore = ours;
             }
             const bool starved = p.info.hasVideo && p.video.empty() && !p.ended;
+            // No sound to hear: the clock goes by real time.
             if (!audioClock && !starved) clock_ += dt;
             bufferEmpty = starved;
             if (item_->duration() > 0) clock_ = std::min(clock_, item_->duration());
+            if (newRun) at = clock_;
             while (!p.video.empty() && p.video.front().time <= clock_ + 1e-3) {
                 show = p.video.front().bitmap;
                 showTime = p.video.front().time;
                 p.video.pop_front();
             }
-            // Sound up to a little ahead of the clock goes to the device; sound left behind is dropped.
+            // Sound up to a little ahead of the clock goes to the device, each sample at its
+            // own time: a gap is filled with silence, and what is already behind is cut off.
+            soundFrom = at;
+            auto handOver = [&](double time, const std::vector<std::int16_t>& samples) {
+                const double end = time + static_cast<double>(samples.size()) / kMediaAudioRate;
+                if (end <= at) return;
+                const auto offset = static_cast<std::int64_t>(std::llround((time - at) * kMediaAudioRate));
+                const std::size_t before = sound.size();
+                std::size_t skip = 0;
+                if (offset > kPlayerAudioJoinSamples) sound.insert(sound.end(), static_cast<std::size_t>(offset), 0);
+                else if (offset < -kPlayerAudioJoinSamples)
+                    skip = std::min<std::size_t>(samples.size(), static_cast<std::size_t>(-offset));
+                sound.insert(sound.end(), samples.begin() + static_cast<std::ptrdiff_t>(skip), samples.end());
+                at += static_cast<double>(sound.size() - before) / kMediaAudioRate;
+            };
+            if (device && !d.unsent.empty()) handOver(d.unsentTime, d.unsent);
+            d.unsent.clear();
             while (!p.audio.empty()) {
                 auto& chunk = p.audio.front();
                 const double end = chunk.time + static_cast<double>(chunk.samples.size()) / kMediaAudioRate;
@@ -454,13 +549,17 @@ void MediaPlayer::tick() {
                 // the length the clock stops at.
                 if (!device && std::min(end, item_->duration() > 0 ? item_->duration() : end) > clock_ + 1e-9) break;
                 if (device && chunk.time > clock_ + kPlayerAudioLead) break;
-                if (device && end > clock_ - 0.1) sound.insert(sound.end(), chunk.samples.begin(), chunk.samples.end());
+                if (device) handOver(chunk.time, chunk.samples);
                 p.audioSamples -= chunk.samples.size();
                 p.audio.pop_front();
             }
+            if (!sound.empty() && newRun) {
+                d.runPushed = d.devicePushed;
+                d.runTime = soundFrom;
+            }
             // The end comes once the sound handed to the device has been heard too.
             const bool heard = onDevice == 0 || (item_->duration() > 0 && clock_ >= item_->duration() - 1e-3);
-            if (p.ended && p.video.empty() && p.audio.empty() && heard && !d.endPosted) {
+            if (p.ended && p.video.empty() && p.audio.empty() && d.unsent.empty() && heard && !d.endPosted) {
                 if (item_->duration() > 0) clock_ = std::max(clock_, std::min(item_->duration(), d.shownTime));
                 reachedEnd = true;
             }
@@ -473,11 +572,27 @@ void MediaPlayer::tick() {
         p.playedUntil = clock_;
     }
     p.wake.notify_all();
-    if (!sound.empty() && device && device->push) {
+    if (!sound.empty() && device) {
         const double volume = applicationVolume();
-        if (volume < 1)
-            for (auto& s : sound) s = static_cast<std::int16_t>(s * volume);
-        const std::size_t taken = device->push(sound.data(), sound.size());
+        std::vector<std::int16_t> quieter;
+        if (volume < 1) {
+            quieter = sound;
+            for (auto& s : quieter) s = static_cast<std::int16_t>(s * volume);
+        }
+        const std::size_t taken =
+            std::min(sound.size(), device->push(volume < 1 ? quieter.data() : sound.data(), sound.size()));
+        if (taken < sound.size()) {
+            // The device is full (another source's sound, or a device slower than us): the
+            // rest waits for room rather than being lost.
+            d.unsent.assign(sound.begin() + static_cast<std::ptrdiff_t>(taken), sound.end());
+            d.unsentTime = soundFrom + static_cast<double>(taken) / kMediaAudioRate;
+        }
+        if (taken > 0 && device->played) {
+            // Read the fill first: what plays meanwhile counts as played, not as ours.
+            const std::uint64_t queuedNow = device->queued();
+            const std::uint64_t end = device->played() + queuedNow;
+            d.pieces.push_back({end - std::min<std::uint64_t>(end, taken), taken, soundFrom});
+        }
         d.devicePushed += taken;
         samplesPushed_ += taken;
     }

@@ -140,6 +140,9 @@ private:
 struct MediaAudioDevice {
     std::function<std::size_t(const std::int16_t*, std::size_t)> push;
     std::function<std::size_t()> queued;
+    // Optional: how many samples the device has played since it opened. With it the clock
+    // tells our sound apart from other sources' sound sharing the device.
+    std::function<std::uint64_t()> played;
 };
 
 class MediaPlayer : public std::enable_shared_from_this<MediaPlayer> {

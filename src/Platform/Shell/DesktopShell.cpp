@@ -340,6 +340,8 @@ std::unique_ptr<DesktopShell> DesktopShell::open(const ShellOptions& options, st
             return n;
         };
         device->queued = [ring] { return ring->size(); };
+        // The lesson's sound and a replay's share the ring: the players tell theirs apart by it.
+        device->played = [ring] { return ring->popped(); };
         pf::MediaPlayer::setSharedAudioDevice(device);
     }
     // Recordings and the lesson take the desktop's microphone; without one, a generated tone.

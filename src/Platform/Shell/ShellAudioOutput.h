@@ -26,6 +26,8 @@ public:
     // Returns how many were queued ones.
     std::size_t pop(std::int16_t* out, std::size_t count);
 
+    // Samples the consumer has taken off the ring since it was made.
+    std::uint64_t popped() const { return read_.load(std::memory_order_acquire); }
     std::uint64_t droppedSamples() const { return dropped_.load(std::memory_order_relaxed); }
     // Pulls that found less queued than they asked for.
     std::uint64_t underruns() const { return underruns_.load(std::memory_order_relaxed); }

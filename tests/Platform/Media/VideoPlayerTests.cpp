@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -139,21 +140,33 @@ namespace {
 
 using kvr::sandbox::SampleVideoShape;
 
-// A device that plays in step with the virtual clock, counting what it was given.
+// A device that plays in step with the virtual clock, counting what it was given and
+// what it played.
 struct ClockedDevice {
     std::shared_ptr<std::deque<std::int16_t>> queue = std::make_shared<std::deque<std::int16_t>>();
+    std::shared_ptr<std::uint64_t> played = std::make_shared<std::uint64_t>(0);
+    std::shared_ptr<std::size_t> capacity = std::make_shared<std::size_t>(0);  // 0: no limit
     std::shared_ptr<pf::MediaAudioDevice> device = std::make_shared<pf::MediaAudioDevice>();
     ClockedDevice() {
         auto q = queue;
-        device->push = [q](const std::int16_t* s, std::size_t n) {
-            q->insert(q->end(), s, s + n);
-            return n;
+        device->push = [q, cap = capacity](const std::int16_t* s, std::size_t n) {
+            // A full device takes what fits, as the window shell's ring does.
+            const std::size_t take = *cap ? std::min(n, *cap - std::min(*cap, q->size())) : n;
+            q->insert(q->end(), s, s + take);
+            return take;
         };
         device->queued = [q] { return q->size(); };
+        device->played = [n = played] { return *n; };
     }
     void play(double seconds) {
         const auto n = std::min<std::size_t>(queue->size(), static_cast<std::size_t>(seconds * pf::kMediaAudioRate));
         queue->erase(queue->begin(), queue->begin() + static_cast<std::ptrdiff_t>(n));
+        *played += n;
+    }
+    // Another source tops the queue up to `seconds` with its own sound.
+    void other(double seconds) {
+        const auto want = static_cast<std::size_t>(seconds * pf::kMediaAudioRate);
+        if (queue->size() < want) queue->insert(queue->end(), want - queue->size(), std::int16_t{7});
     }
 };
 
@@ -429,6 +442,380 @@ TEST_F(VideoPlayerShapesTest, TurnedAndWidePixelsAreShownAsMeant) {
     ASSERT_EQ(ra->next(&a, nullptr), pf::MediaFileReader::Step::Video);
     ASSERT_EQ(rb->next(&b, nullptr), pf::MediaFileReader::Step::Video);
     EXPECT_EQ(a.bitmap->pixels[5 * 160 + 10], b.bitmap->pixels[10 * 120 + (120 - 1 - 5)]);
+}
+
+// The sound a file holds, each sample with its time: which moment a stretch of the
+// device's sound is (the sound of a sweep is never the same twice).
+struct SoundTimeline {
+    std::vector<std::int16_t> samples;
+    std::vector<double> times;
+    explicit SoundTimeline(const std::string& path) {
+        auto reader = pf::MediaFileReader::openFile(path);
+        EXPECT_TRUE(reader);
+        pf::MediaVideoFrame frame;
+        pf::MediaAudioChunk chunk;
+        for (auto step = reader ? reader->next(&frame, &chunk) : pf::MediaFileReader::Step::End;
+             step == pf::MediaFileReader::Step::Video || step == pf::MediaFileReader::Step::Audio;
+             step = reader->next(&frame, &chunk)) {
+            if (step != pf::MediaFileReader::Step::Audio) continue;
+            for (std::size_t i = 0; i < chunk.samples.size(); ++i) {
+                samples.push_back(chunk.samples[i]);
+                times.push_back(chunk.time + static_cast<double>(i) / pf::kMediaAudioRate);
+            }
+        }
+    }
+    static constexpr std::size_t kWindow = 64;
+    // The time of the sound at the front of `queue` (the nearest to `near` if it is held
+    // more than once); -1 when it is silence (or begins or ends in it), NaN when the file
+    // does not hold it.
+    double timeOf(const std::deque<std::int16_t>& queue, double near) const {
+        if (queue.size() < kWindow) return -1;
+        for (std::size_t i = 0, zeros = 0; i < kWindow; ++i) {
+            zeros = queue[i] == 0 ? zeros + 1 : 0;
+            if (zeros >= 4) return -1;
+        }
+        double found = std::nan("");
+        for (std::size_t pos = 0; pos + kWindow <= samples.size(); ++pos) {
+            std::size_t i = 0;
+            while (i < kWindow && samples[pos + i] == queue[i]) ++i;
+            if (i == kWindow && !(std::abs(times[pos] - near) >= std::abs(found - near))) found = times[pos];
+        }
+        return found;
+    }
+};
+
+// Sound with holes in it (as at the joins of a merged recording): at each the device runs
+// dry while the pictures go on. The clock stays the time of the sound being heard, the
+// holes do not add up into a drift, and a hole longer than the sound handed ahead does
+// not stop the clock.
+TEST_F(VideoPlayerShapesTest, TheClockIsTheSoundHeardAcrossHolesInTheSound) {
+    for (const double hole : {0.1, 0.35}) {
+        SCOPED_TRACE(hole);
+        SampleVideoShape shape = small(3);
+        shape.soundSweep = true;
+        shape.soundGapEvery = 0.5;
+        shape.soundGapSeconds = hole;
+        const std::string path = write(shape, "holes.mp4");
+        const SoundTimeline sound(path);
+        ClockedDevice device;
+        MediaPlayer::setSharedAudioDevice(device.device);
+        auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+        bool ended = false;
+        double endedAt = -1;
+        pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                           [&](const pf::Notification&) {
+                                                               ended = true;
+                                                               endedAt = player->currentTime();
+                                                           });
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+        player->play();
+        int heardTimes = 0, notTheFile = 0;
+        double worst = 0, worstAt = 0;
+        for (double t = 0; t < 6 && !ended; t += 0.05) {
+            playFor(player, 0.05);
+            const double heard = sound.timeOf(*device.queue, player->currentTime());
+            if (heard != heard) {
+                ++notTheFile;
+            } else if (heard >= 0) {
+                ++heardTimes;
+                if (std::abs(heard - player->currentTime()) > worst) {
+                    worst = std::abs(heard - player->currentTime());
+                    worstAt = player->currentTime();
+                }
+            }
+            device.play(0.05);
+        }
+        pf::NotificationCenter::defaultCenter().removeObserver(this);
+        MediaPlayer::setSharedAudioDevice(nullptr);
+        EXPECT_LT(worst, 0.02) << "at " << worstAt;
+        EXPECT_GT(heardTimes, 20);
+        EXPECT_EQ(notTheFile, 0);
+        EXPECT_TRUE(ended);
+        EXPECT_NEAR(endedAt, player->currentItem()->duration(), 0.1);
+    }
+}
+
+// The sound still on the device at a seek is from before it: the clock counts from the
+// seek's position once the sound from there is heard, not on top of the old sound.
+TEST_F(VideoPlayerShapesTest, AfterASeekTheClockIsTheSoundHeardFromThere) {
+    SampleVideoShape shape = small(3);
+    shape.soundSweep = true;
+    const std::string path = write(shape, "sweep.mp4");
+    const SoundTimeline sound(path);
+    ClockedDevice device;
+    MediaPlayer::setSharedAudioDevice(device.device);
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    player->play();
+    for (int i = 0; i < 10; ++i) {
+        playFor(player, 0.05);
+        device.play(0.05);
+    }
+    ASSERT_GT(device.queue->size(), 0u);
+    bool finished = false;
+    player->seekToTime(2, [&](bool ok) { finished = ok; });
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        pf::testing::runFor(0.02);
+        device.play(0.02);
+        return finished;
+    }));
+    int heardTimes = 0;
+    double worst = 0;
+    for (int i = 0; i < 16; ++i) {
+        playFor(player, 0.05);
+        const double heard = sound.timeOf(*device.queue, player->currentTime());
+        // Not the old sound; and the decoder, started afresh at the seek, gives some sound
+        // that differs in its last bits from that of a reading from the start.
+        if (heard == heard && heard >= 2 - 0.01) {
+            ++heardTimes;
+            worst = std::max(worst, std::abs(heard - player->currentTime()));
+        }
+        device.play(0.05);
+    }
+    MediaPlayer::setSharedAudioDevice(nullptr);
+    EXPECT_GE(heardTimes, 4);
+    EXPECT_LT(worst, 0.02);
+}
+
+}  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// The device is shared (the lesson's sound, a replay, other players): another source
+// keeps about 0.3 s of its own sound queued behind ours. The clock goes on with the
+// sound of ours being heard, never backwards, and the end is told once.
+TEST_F(VideoPlayerShapesTest, AnotherSourceOnTheDeviceDoesNotStopTheClock) {
+    SampleVideoShape shape = small(2);
+    const std::string path = write(shape, "shared.mp4");
+    ClockedDevice device;
+    MediaPlayer::setSharedAudioDevice(device.device);
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    int ends = 0;
+    double endedAt = -1;
+    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                       [&](const pf::Notification&) {
+                                                           ++ends;
+                                                           endedAt = player->currentTime();
+                                                       });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    player->play();
+    double last = 0;
+    bool backwards = false;
+    for (double t = 0; t < 6 && ends == 0; t += 0.05) {
+        playFor(player, 0.05);
+        device.play(0.05);
+        device.other(0.3);
+        backwards = backwards || player->currentTime() < last - 1e-9;
+        last = player->currentTime();
+    }
+    playFor(player, 0.3);
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    MediaPlayer::setSharedAudioDevice(nullptr);
+    EXPECT_FALSE(backwards);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(endedAt, player->currentItem()->duration(), 0.1);
+}
+
+}  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// Files whose sound and pictures do not line up, on devices that share or fill up: the
+// clock never goes backwards, never passes the length, does not stop, and the end is told
+// once, at the length.
+TEST_F(VideoPlayerShapesTest, EveryShapeOfSoundPlaysToItsEndOnEveryDevice) {
+    struct Shape {
+        const char* name;
+        bool video, audio;
+        double audioLate, videoLate, gapEvery, gap;
+        double heard;  // seconds of sound the device gets, from the first sound on
+    } shapes[] = {
+        {"silent.mp4", true, false, 0, 0, 0, 0, 0},       {"sound-only.mp4", false, true, 0, 0, 0, 0, 2},
+        {"late-sound.mp4", true, true, 0.5, 0, 0, 0, 2},   {"late-pictures.mp4", true, true, 0, 0.5, 0, 0, 2},
+        {"hole-at-end.mp4", true, true, 0, 0, 1.5, 0.6, 1.5},
+    };
+    struct Device {
+        const char* name;
+        std::size_t capacity;  // samples; 0: no limit
+        double other;          // seconds of another source's sound kept queued
+    } devices[] = {{"own", 0, 0}, {"full", 4800, 0}, {"shared", 0, 0.3}};
+    for (const auto& s : shapes) {
+        SampleVideoShape shape = small(2);
+        shape.video = s.video;
+        shape.audio = s.audio;
+        shape.audioStartSeconds = s.audioLate;
+        shape.videoStartSeconds = s.videoLate;
+        shape.soundGapEvery = s.gapEvery;
+        shape.soundGapSeconds = s.gap;
+        const std::string path = write(shape, s.name);
+        for (const auto& d : devices) {
+            SCOPED_TRACE(std::string(s.name) + " on " + d.name);
+            ClockedDevice device;
+            *device.capacity = d.capacity;
+            MediaPlayer::setSharedAudioDevice(device.device);
+            auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+            int ends = 0;
+            double endedAt = -1;
+            pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                               [&](const pf::Notification&) {
+                                                                   ++ends;
+                                                                   endedAt = player->currentTime();
+                                                               });
+            ASSERT_TRUE(pf::testing::runUntil(
+                [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+            const double length = player->currentItem()->duration();
+            player->play();
+            double last = 0, most = 0;
+            bool backwards = false;
+            for (double t = 0; t < 5 && ends == 0; t += 0.05) {
+                playFor(player, 0.05);
+                device.play(0.05);
+                if (d.other > 0) device.other(d.other);
+                backwards = backwards || player->currentTime() < last - 1e-9;
+                last = player->currentTime();
+                most = std::max(most, last);
+            }
+            playFor(player, 0.3);
+            pf::NotificationCenter::defaultCenter().removeObserver(this);
+            MediaPlayer::setSharedAudioDevice(nullptr);
+            EXPECT_FALSE(backwards);
+            EXPECT_LE(most, length + 1e-6);
+            EXPECT_EQ(ends, 1);
+            EXPECT_NEAR(endedAt, length, 0.1);
+            // A full device takes the rest later: none of the sound is lost.
+            EXPECT_GE(static_cast<double>(player->samplesPlayed()), (s.heard - 0.05) * pf::kMediaAudioRate);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// Seeks in a row, into a hole in the sound and to the very end, a pause, and another item
+// while the sound of the first is still on the device: the clock goes on from each, and
+// every item's end is told once.
+TEST_F(VideoPlayerShapesTest, SeeksPausesAndAnotherItemKeepTheClockGoing) {
+    SampleVideoShape shape = small(3);
+    shape.soundGapEvery = 1;
+    shape.soundGapSeconds = 0.35;
+    const std::string path = write(shape, "holes.mp4");
+    ClockedDevice device;
+    MediaPlayer::setSharedAudioDevice(device.device);
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    int ends = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                       [&](const pf::Notification&) { ++ends; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    const double length = player->currentItem()->duration();
+    bool backwards = false;
+    auto step = [&](double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.05) {
+            const double before = player->currentTime();
+            playFor(player, 0.05);
+            device.play(0.05);
+            backwards = backwards || player->currentTime() < before - 1e-9;
+        }
+    };
+    auto seek = [&](double to) {
+        bool finished = false;
+        player->seekToTime(to, [&](bool ok) { finished = ok; });
+        return pf::testing::runUntil([&] {
+            pf::testing::runFor(0.02);
+            device.play(0.02);
+            return finished;
+        });
+    };
+    player->play();
+    step(0.5);
+    // Two seeks in a row, the first not yet done.
+    player->seekToTime(2.5, nullptr);
+    ASSERT_TRUE(seek(0.5));
+    EXPECT_DOUBLE_EQ(player->currentTime(), 0.5);
+    // (It holds while the sound from before the seek still on the device plays out.)
+    step(0.5);
+    EXPECT_GT(player->currentTime(), 0.7);
+    EXPECT_LT(player->currentTime(), 1.05);
+    // Into the hole after 1 s of sound: the clock goes by itself to the sound after it.
+    ASSERT_TRUE(seek(1.05));
+    step(0.6);
+    EXPECT_GT(player->currentTime(), 1.4);
+    EXPECT_LT(player->currentTime(), 1.7);
+    // A pause holds the clock; playing on goes on from there.
+    player->pause();
+    const double pausedAt = player->currentTime();
+    step(0.5);
+    EXPECT_DOUBLE_EQ(player->currentTime(), pausedAt);
+    player->play();
+    step(0.4);
+    EXPECT_GT(player->currentTime(), pausedAt + 0.2);
+    // To the very end: the end is told once, at the length.
+    ASSERT_TRUE(seek(length));
+    player->play();
+    step(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_LE(player->currentTime(), length + 1e-9);
+    EXPECT_NEAR(player->currentTime(), length, 0.05);
+    // Another item while sound of the first is queued: it plays from its start to its end.
+    ASSERT_TRUE(seek(1));
+    player->play();
+    step(0.3);
+    ASSERT_GT(device.queue->size(), 0u);
+    player->replaceCurrentItemWithPlayerItem(MediaPlayerItem::playerItemWithURL(write(small(1), "next.mp4")));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    EXPECT_EQ(player->currentTime(), 0);
+    player->play();
+    for (double t = 0; t < 3 && ends < 2; t += 0.05) step(0.05);
+    step(0.3);
+    EXPECT_EQ(ends, 2);
+    EXPECT_NEAR(player->currentTime(), player->currentItem()->duration(), 0.05);
+    EXPECT_FALSE(backwards);
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    MediaPlayer::setSharedAudioDevice(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using kvr::sandbox::SampleVideoShape;
+
+// The sound device changes while a video plays (the window shell's is set anew): the new
+// one counts from zero and holds none of ours, and the clock goes on with it.
+TEST_F(VideoPlayerShapesTest, ANewDeviceMidwayDoesNotStopTheClock) {
+    const std::string path = write(small(2), "switch.mp4");
+    auto first = std::make_unique<ClockedDevice>();
+    MediaPlayer::setSharedAudioDevice(first->device);
+    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+    int ends = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
+                                                       [&](const pf::Notification&) { ++ends; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    player->play();
+    for (int i = 0; i < 16; ++i) {
+        playFor(player, 0.05);
+        first->play(0.05);
+    }
+    const double before = player->currentTime();
+    EXPECT_GT(before, 0.6);
+    ClockedDevice second;
+    MediaPlayer::setSharedAudioDevice(second.device);
+    first.reset();
+    for (double t = 0; t < 4 && ends == 0; t += 0.05) {
+        playFor(player, 0.05);
+        second.play(0.05);
+    }
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    MediaPlayer::setSharedAudioDevice(nullptr);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(player->currentTime(), player->currentItem()->duration(), 0.1);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(ShellAudioRingTest, KeepsOrderAcrossTheWrapDropsOverflowAndPadsUnderrunWith
     std::vector<std::int16_t> out(4, -1);
     EXPECT_EQ(ring.pop(out.data(), 4), 4u);
     EXPECT_EQ(out, (std::vector<std::int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(ring.popped(), 4u);
 
     // 2 queued, room for 6: of 7 the last one is dropped; the copy wraps at the end.
     auto more = shellAudioRamp(7, 7);
@@ -73,6 +74,8 @@ TEST(ShellAudioRingTest, KeepsOrderAcrossTheWrapDropsOverflowAndPadsUnderrunWith
     EXPECT_EQ(all, (std::vector<std::int16_t>{5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 0}));
     EXPECT_EQ(ring.underruns(), 1u);
     EXPECT_EQ(ring.size(), 0u);
+    // The players' count of played sound: queued samples only, not the silence.
+    EXPECT_EQ(ring.popped(), 12u);
 }
 
 TEST(ShellAudioRingTest, OneProducerAndOneConsumerThreadLoseAndReorderNothing) {
