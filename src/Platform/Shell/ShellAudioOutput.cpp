@@ -17,6 +17,7 @@ std::size_t ShellAudioRing::size() const {
 }
 
 std::size_t ShellAudioRing::push(const std::int16_t* samples, std::size_t count) {
+    std::lock_guard guard(producers_);
     const std::uint64_t w = written_.load(std::memory_order_relaxed);
     const std::uint64_t r = read_.load(std::memory_order_acquire);
     const std::size_t room = buffer_.size() - static_cast<std::size_t>(w - r);

@@ -1,19 +1,22 @@
 #pragma once
 // The window shell's sound: SDL's audio device playing the media engine's decoded audio.
 // The engine hands samples over on its own thread and SDL pulls them on its audio thread,
-// so between them sits a bounded ring that neither side waits on or allocates in.
+// so between them sits a bounded ring that SDL's side never waits on and neither side
+// allocates in.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace ui {
 
-// One producer thread and one consumer thread.
+// Producers on any threads (the lesson's engine, the replay's sound, the video players share
+// it), taken one at a time; one consumer, which never waits.
 class ShellAudioRing {
 public:
     explicit ShellAudioRing(std::size_t capacity);
@@ -34,6 +37,7 @@ public:
 
 private:
     std::vector<std::int16_t> buffer_;
+    std::mutex producers_;
     // Running totals; their difference is what is queued.
     std::atomic<std::uint64_t> written_{0}, read_{0};
     std::atomic<std::uint64_t> dropped_{0}, underruns_{0};

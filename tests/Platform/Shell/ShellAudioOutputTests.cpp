@@ -113,6 +113,28 @@ TEST(ShellAudioRingTest, OneProducerAndOneConsumerThreadLoseAndReorderNothing) {
     EXPECT_TRUE(inOrder);
 }
 
+// The lesson's engine, the replay's sound and a video player push from threads of their
+// own: each sample taken is queued once, none written over another's.
+TEST(ShellAudioRingTest, ProducersOnSeveralThreadsLoseNothingTheyWereTold) {
+    constexpr int kThreads = 4, kChunks = 4000, kChunk = 7;
+    ui::ShellAudioRing ring(kThreads * kChunks * kChunk);
+    std::vector<std::thread> producers;
+    std::vector<std::size_t> taken(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+        producers.emplace_back([&, t] {
+            std::int16_t chunk[kChunk];
+            for (auto& sample : chunk) sample = static_cast<std::int16_t>(t + 1);
+            for (int i = 0; i < kChunks; ++i) taken[t] += ring.push(chunk, kChunk);
+        });
+    for (auto& p : producers) p.join();
+    const std::size_t total = std::accumulate(taken.begin(), taken.end(), std::size_t{0});
+    EXPECT_EQ(total, ring.size());
+    std::vector<std::int16_t> out(total);
+    ring.pop(out.data(), out.size());
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), t + 1)), taken[t]) << "thread " << t;
+}
+
 TEST(ShellAudioOutputTest, TheDummyDeviceDrainsWhatTheSinkQueued) {
     ShellAudioDriverEnv driver("dummy");
     std::string why;
