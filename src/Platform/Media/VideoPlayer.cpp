@@ -252,9 +252,8 @@ struct MediaPlayer::Driver {
     std::uint64_t devicePushed = 0;
     std::uint64_t runPushed = 0;  // devicePushed when the run began
     double runTime = 0;
-    std::uint64_t ourQueuedBefore = 0;  // of the run, still on the device at the last tick
-    // Where our pushes sit among the device's sound (a device that counts what it
-    // played): other sources' sound before, between and after them is not ours.
+    // Where our pushes sit among the device's sound: other sources' sound before, between
+    // and after them is not ours.
     struct Piece {
         std::uint64_t start = 0;  // the device's count of played samples when it is heard
         std::uint64_t count = 0;
@@ -427,14 +426,13 @@ void MediaPlayer::tick() {
     std::uint64_t onDevice = 0;  // samples of the run pushed and not yet played
     double soundFrom = 0;        // the time of the first sample of `sound`
     auto device = item_->status() == MediaPlayerItemStatus::ReadyToPlay ? sharedAudioDevice() : nullptr;
-    if (device && (!device->push || !device->queued)) device = nullptr;
+    if (device && (!device->push || !device->queued || !device->played)) device = nullptr;
     if (device && d.deviceSeen.lock() != device) {
         // Another device: nothing of ours is on it, and its counts are its own.
         d.deviceSeen = device;
         d.pieces.clear();
         d.unsent.clear();
         d.runPushed = d.devicePushed;
-        d.ourQueuedBefore = 0;
     }
     {
         std::lock_guard<std::mutex> lock(p.mutex);
@@ -450,7 +448,6 @@ void MediaPlayer::tick() {
             d.unsent.clear();
             d.runPushed = d.devicePushed;
             d.runTime = clock_;
-            d.ourQueuedBefore = 0;
             if (!p.video.empty()) {
                 show = p.video.front().bitmap;
                 showTime = p.video.front().time;
@@ -463,7 +460,7 @@ void MediaPlayer::tick() {
             bool audioClock = false;
             bool newRun = true;
             double at = clock_;  // the time of the next sample to hand over
-            if (device && p.info.hasAudio && device->played) {
+            if (device && p.info.hasAudio) {
                 // The clock is the time of our sample the device is playing; while another
                 // source's sound plays before or between ours it holds.
                 const std::uint64_t played = device->played();
@@ -491,28 +488,6 @@ void MediaPlayer::tick() {
                 } else if (!d.unsent.empty() || (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead)) {
                     audioClock = true;
                 }
-            } else if (device && p.info.hasAudio) {
-                const std::size_t queued = device->queued();
-                const std::uint64_t ours = std::min<std::uint64_t>(queued, d.devicePushed - d.runPushed);
-                const double runUntil = d.runTime + static_cast<double>(d.devicePushed - d.runPushed) / kMediaAudioRate;
-                onDevice = ours;
-                if (ours > 0) {
-                    audioClock = true;
-                    newRun = false;
-                    at = runUntil;
-                    // Sound before the run (from before a seek, or another item's) plays first.
-                    if (queued == ours) clock_ = std::max(clock_, runUntil - static_cast<double>(ours) / kMediaAudioRate);
-                } else if (queued > 0) {
-                    audioClock = true;
-                } else if (d.ourQueuedBefore > 0) {
-                    // The run played out during this tick.
-                    audioClock = true;
-                    clock_ = std::max(clock_, runUntil);
-                } else if (!d.unsent.empty() || (!p.audio.empty() && p.audio.front().time <= clock_ + kPlayerAudioLead)) {
-                    // Sound starts now: the clock waits for it.
-                    audioClock = true;
-                }
-                d.ourQueuedBefore = ours;
             }
             const bool starved = p.info.hasVideo && p.video.empty() && !p.ended;
             // No sound to hear: the clock goes by real time.
@@ -587,7 +562,7 @@ void MediaPlayer::tick() {
             d.unsent.assign(sound.begin() + static_cast<std::ptrdiff_t>(taken), sound.end());
             d.unsentTime = soundFrom + static_cast<double>(taken) / kMediaAudioRate;
         }
-        if (taken > 0 && device->played) {
+        if (taken > 0) {
             // Read the fill first: what plays meanwhile counts as played, not as ours.
             const std::uint64_t queuedNow = device->queued();
             const std::uint64_t end = device->played() + queuedNow;

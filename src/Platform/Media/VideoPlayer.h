@@ -140,8 +140,9 @@ private:
 struct MediaAudioDevice {
     std::function<std::size_t(const std::int16_t*, std::size_t)> push;
     std::function<std::size_t()> queued;
-    // Optional: how many samples the device has played since it opened. With it the clock
-    // tells our sound apart from other sources' sound sharing the device.
+    // How many samples the device has played since it opened: with it the clock tells our
+    // sound apart from other sources' sound sharing the device. A device without all three
+    // is no device to the player.
     std::function<std::uint64_t()> played;
 };
 

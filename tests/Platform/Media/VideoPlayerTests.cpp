@@ -102,6 +102,8 @@ TEST_F(VideoPlayerTest, PictureFollowsTheSoundTheDevicePlayed) {
         return take;
     };
     device->queued = [queue] { return queue->size(); };
+    auto played = std::make_shared<std::uint64_t>(0);
+    device->played = [played] { return *played; };
     MediaPlayer::setSharedAudioDevice(device);
     auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path_));
     ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
@@ -114,6 +116,7 @@ TEST_F(VideoPlayerTest, PictureFollowsTheSoundTheDevicePlayed) {
     for (int i = 0; i < 10; ++i) {
         const std::size_t n = std::min<std::size_t>(queue->size(), pf::kMediaAudioRate / 20);
         queue->erase(queue->begin(), queue->begin() + static_cast<std::ptrdiff_t>(n));
+        *played += n;
         playFor(player, 0.05);
     }
     EXPECT_NEAR(player->currentTime(), 0.5, 0.06);
@@ -190,6 +193,19 @@ protected:
         std::size_t leftOnDevice = 0;  // sound not yet heard then
         std::uint64_t pushed = 0;
     };
+    // A player of `path` on the device set, its ends counted in `ends` (the clock at the last
+    // in `endedAt`), once it is ready to play; null if it never is.
+    std::shared_ptr<MediaPlayer> readyPlayer(const std::string& path, int* ends, double* endedAt = nullptr) {
+        auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
+        pf::NotificationCenter::defaultCenter().addObserver(
+            this, pf::kMediaPlayerItemDidPlayToEndTimeNotification, [ends, endedAt, p = player.get()](const pf::Notification&) {
+                ++*ends;
+                if (endedAt) *endedAt = p->currentTime();
+            });
+        if (!pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }))
+            return nullptr;
+        return player;
+    }
     // Plays `path` to its end (or `most` seconds), the device (if any) playing along.
     Run playToTheEnd(const std::string& path, ClockedDevice* device, double most) {
         if (device) MediaPlayer::setSharedAudioDevice(device->device);
@@ -355,16 +371,10 @@ TEST_F(VideoPlayerShapesTest, StartTimesAwayFromZeroPlayInStepAndEndOnce) {
 
         ClockedDevice device;
         MediaPlayer::setSharedAudioDevice(device.device);
-        auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
         int ends = 0;
         double endedAt = -1;
-        pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
-                                                           [&](const pf::Notification&) {
-                                                               ++ends;
-                                                               endedAt = player->currentTime();
-                                                           });
-        ASSERT_TRUE(pf::testing::runUntil(
-            [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+        auto player = readyPlayer(path, &ends, &endedAt);
+        ASSERT_TRUE(player);
         EXPECT_NEAR(player->currentItem()->duration(), c.length, 0.05);
         EXPECT_EQ(player->currentTime(), 0);
         player->play();
@@ -499,20 +509,14 @@ TEST_F(VideoPlayerShapesTest, TheClockIsTheSoundHeardAcrossHolesInTheSound) {
         const SoundTimeline sound(path);
         ClockedDevice device;
         MediaPlayer::setSharedAudioDevice(device.device);
-        auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
-        bool ended = false;
+        int ends = 0;
         double endedAt = -1;
-        pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
-                                                           [&](const pf::Notification&) {
-                                                               ended = true;
-                                                               endedAt = player->currentTime();
-                                                           });
-        ASSERT_TRUE(pf::testing::runUntil(
-            [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+        auto player = readyPlayer(path, &ends, &endedAt);
+        ASSERT_TRUE(player);
         player->play();
         int heardTimes = 0, notTheFile = 0;
         double worst = 0, worstAt = 0;
-        for (double t = 0; t < 6 && !ended; t += 0.05) {
+        for (double t = 0; t < 6 && ends == 0; t += 0.05) {
             playFor(player, 0.05);
             const double heard = sound.timeOf(*device.queue, player->currentTime());
             if (heard != heard) {
@@ -531,7 +535,7 @@ TEST_F(VideoPlayerShapesTest, TheClockIsTheSoundHeardAcrossHolesInTheSound) {
         EXPECT_LT(worst, 0.02) << "at " << worstAt;
         EXPECT_GT(heardTimes, 20);
         EXPECT_EQ(notTheFile, 0);
-        EXPECT_TRUE(ended);
+        EXPECT_TRUE(ends > 0);
         EXPECT_NEAR(endedAt, player->currentItem()->duration(), 0.1);
     }
 }
@@ -592,15 +596,10 @@ TEST_F(VideoPlayerShapesTest, AnotherSourceOnTheDeviceDoesNotStopTheClock) {
     const std::string path = write(shape, "shared.mp4");
     ClockedDevice device;
     MediaPlayer::setSharedAudioDevice(device.device);
-    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
     int ends = 0;
     double endedAt = -1;
-    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
-                                                       [&](const pf::Notification&) {
-                                                           ++ends;
-                                                           endedAt = player->currentTime();
-                                                       });
-    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    auto player = readyPlayer(path, &ends, &endedAt);
+    ASSERT_TRUE(player);
     player->play();
     double last = 0;
     bool backwards = false;
@@ -658,16 +657,10 @@ TEST_F(VideoPlayerShapesTest, EveryShapeOfSoundPlaysToItsEndOnEveryDevice) {
             ClockedDevice device;
             *device.capacity = d.capacity;
             MediaPlayer::setSharedAudioDevice(device.device);
-            auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
             int ends = 0;
             double endedAt = -1;
-            pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
-                                                               [&](const pf::Notification&) {
-                                                                   ++ends;
-                                                                   endedAt = player->currentTime();
-                                                               });
-            ASSERT_TRUE(pf::testing::runUntil(
-                [&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+            auto player = readyPlayer(path, &ends, &endedAt);
+            ASSERT_TRUE(player);
             const double length = player->currentItem()->duration();
             player->play();
             double last = 0, most = 0;
@@ -709,11 +702,9 @@ TEST_F(VideoPlayerShapesTest, SeeksPausesAndAnotherItemKeepTheClockGoing) {
     const std::string path = write(shape, "holes.mp4");
     ClockedDevice device;
     MediaPlayer::setSharedAudioDevice(device.device);
-    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
     int ends = 0;
-    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
-                                                       [&](const pf::Notification&) { ++ends; });
-    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    auto player = readyPlayer(path, &ends);
+    ASSERT_TRUE(player);
     const double length = player->currentItem()->duration();
     bool backwards = false;
     auto step = [&](double seconds) {
@@ -793,11 +784,9 @@ TEST_F(VideoPlayerShapesTest, ANewDeviceMidwayDoesNotStopTheClock) {
     const std::string path = write(small(2), "switch.mp4");
     auto first = std::make_unique<ClockedDevice>();
     MediaPlayer::setSharedAudioDevice(first->device);
-    auto player = MediaPlayer::playerWithPlayerItem(MediaPlayerItem::playerItemWithURL(path));
     int ends = 0;
-    pf::NotificationCenter::defaultCenter().addObserver(this, pf::kMediaPlayerItemDidPlayToEndTimeNotification,
-                                                       [&](const pf::Notification&) { ++ends; });
-    ASSERT_TRUE(pf::testing::runUntil([&] { return player->currentItem()->status() == MediaPlayerItemStatus::ReadyToPlay; }));
+    auto player = readyPlayer(path, &ends);
+    ASSERT_TRUE(player);
     player->play();
     for (int i = 0; i < 16; ++i) {
         playFor(player, 0.05);
