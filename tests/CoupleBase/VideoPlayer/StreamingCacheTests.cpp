@@ -34,6 +34,19 @@ using kvr::VideoPlayerManager;
 
 class StreamingCacheTest : public kvr::testing::PlayerFixture {};
 
+// A grainy 640 x 480 video of 4 s, several blocks of the cache long; made once.
+const std::string& videoOfSeveralBlocks() {
+    static const std::string video = [] {
+        kvr::sandbox::SampleVideoShape shape;
+        shape.width = 640;
+        shape.height = 480;
+        shape.seconds = 4;
+        shape.grain = true;
+        return kvr::testing::shapedSample(shape);
+    }();
+    return video;
+}
+
 template <typename Pixels>
 std::size_t hashOf(const Pixels& pixels) {
     return std::hash<std::string_view>()(
@@ -106,12 +119,7 @@ TEST_F(StreamingCacheTest, BrokenStreamEndsInTheFailedState) {
 TEST_F(StreamingCacheTest, AServerThatIgnoresTheRangeStreamsTheWholeVideo) {
     kvr::testing::WholeBodyServer whole;
     // Larger than a block of the cache, and a file with nothing in it.
-    kvr::sandbox::SampleVideoShape shape;
-    shape.width = 640;
-    shape.height = 480;
-    shape.seconds = 4;
-    shape.grain = true;
-    const std::string big = kvr::testing::shapedSample(shape);
+    const std::string& big = videoOfSeveralBlocks();
     ASSERT_GT(big.size(), kvr::RVVideoRequestTask::kBlockBytes + 4096);
     whole.put("big.mp4", big);
     whole.put("empty.mp4", "");
@@ -157,12 +165,7 @@ std::string streamingLieReply(const std::string& bytes, const std::string& range
 }
 
 TEST_F(StreamingCacheTest, ARangedReplyThatIsNotWhatWasAskedFailsThePlayer) {
-    kvr::sandbox::SampleVideoShape shape;
-    shape.width = 640;
-    shape.height = 480;
-    shape.seconds = 4;
-    shape.grain = true;
-    const std::string video = kvr::testing::shapedSample(shape);
+    const std::string& video = videoOfSeveralBlocks();
     ASSERT_GT(video.size(), kvr::RVVideoRequestTask::kBlockBytes + 4096);
     kvr::testing::WholeBodyServer liar;
     // Past a few GETs the server is gone, so a loader that keeps asking ends too.
@@ -225,12 +228,7 @@ TEST_F(StreamingCacheTest, AStreamThatStallsMidBlockEndsInTheFailedState) {
 TEST_F(StreamingCacheTest, AVideoFromNginxPlaysSeeksAndIsCached) {
     pf::testing::NginxServer nginx;
     ASSERT_TRUE(nginx.start()) << nginx.why();
-    kvr::sandbox::SampleVideoShape shape;
-    shape.width = 640;
-    shape.height = 480;
-    shape.seconds = 4;
-    shape.grain = true;
-    const std::string video = kvr::testing::shapedSample(shape);
+    const std::string& video = videoOfSeveralBlocks();
     ASSERT_GT(video.size(), kvr::RVVideoRequestTask::kBlockBytes + 4096);
     ASSERT_TRUE(nginx.put("lesson.mp4", video));
     ASSERT_TRUE(nginx.put("seek.mp4", video));
