@@ -83,9 +83,10 @@ struct SignalRelay::Impl {
     std::string frameText;
     RelayFrame frame;
 
-    mutable std::mutex mutex;  // commands, onlineCopy
+    mutable std::mutex mutex;  // commands, onlineCopy, logins
     std::vector<std::function<void()>> commands;
     std::vector<std::string> onlineCopy;
+    std::map<std::string, std::size_t> logins;
 
     void post(std::function<void()> command) {
         {
@@ -256,6 +257,10 @@ struct SignalRelay::Impl {
         appendJsonText(conn->accountJson, account);
         conn->uid = nextUid++;
         online[account] = conn;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++logins[account];
+        }
         publishOnline();
         send(conn, {{"ev", "loginOk"}, {"uid", conn->uid}});
     }
@@ -531,6 +536,12 @@ void SignalRelay::dropClient(const std::string& account) {
         conn->dropNow = true;
         lws_callback_on_writable(conn->wsi);
     });
+}
+
+std::size_t SignalRelay::loginsOf(const std::string& account) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto found = impl_->logins.find(account);
+    return found == impl_->logins.end() ? 0 : found->second;
 }
 
 std::vector<std::string> SignalRelay::onlineAccounts() const {

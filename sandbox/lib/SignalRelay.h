@@ -63,6 +63,8 @@ public:
     void dropClient(const std::string& account);
     // The accounts logged in now.
     std::vector<std::string> onlineAccounts() const;
+    // How many times the account has logged in (a reconnection counts anew).
+    std::size_t loginsOf(const std::string& account) const;
 
     struct Impl;
 

@@ -77,9 +77,12 @@ TEST_F(ClassroomReconnect, ADropWhileTheMediaJoinWaitsJoinsNoMediaAgain) {
     mediaRelay_->stop();
     auto& student = open("student01", "CR1004", false);
     ASSERT_TRUE(reaches(student, Stage::MediaChannel));
+    // The client may be back before a look at the relay's list would miss it: the relay's
+    // count of its logins tells the drop and the return.
+    const std::size_t logins = signalRelay_->loginsOf(kReconnectStudent);
     signalRelay_->dropClient(kReconnectStudent);
-    ASSERT_TRUE(pf::testing::runUntil([&] { return !relayLists(kReconnectStudent); }, 10));
-    ASSERT_TRUE(pf::testing::runUntil([&] { return relayLists(kReconnectStudent); }, 20));
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return signalRelay_->loginsOf(kReconnectStudent) > logins && relayLists(kReconnectStudent); }, 20));
     pf::testing::runFor(1);
     EXPECT_FALSE(student.screen->isClosed());
     EXPECT_NE(student.screen->stage(), Stage::Failed);
