@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "BaseDatas/DbFixture.h"
@@ -92,10 +93,16 @@ protected:
         int ends = 0;
         int progress = 0;
         std::optional<std::string> name, error;
+        std::function<void()> onProgress;  // runs in the progress call, before the next block is asked
     };
     std::shared_ptr<FileDownloadTask> videoTask(const std::string& url, VideoEnd& end, std::int64_t offset = 0) {
         return FileDownloadTask::initTaskWithURLStringOffsetDidReceiveResponseProgressSpeedCompletionHandler(
-            url, offset, nullptr, [&end](double) { ++end.progress; }, nullptr,
+            url, offset, nullptr,
+            [&end](double) {
+                ++end.progress;
+                if (end.onProgress) end.onProgress();
+            },
+            nullptr,
             [&end](const std::optional<std::string>& n, const std::optional<std::string>& e) {
                 ++end.ends;
                 end.name = n;
@@ -253,10 +260,10 @@ TEST_F(NginxDownloadTest, ACourseVideoReplacedWhilePausedComesAgainWhole) {
     ASSERT_TRUE(nginx_.put("lesson.mp4", before));
     VideoEnd end;
     auto task = videoTask(nginx_.url("files", "lesson.mp4"), end);
+    // Paused after its first block, before the second is asked.
+    end.onProgress = [&] { task->suspend(); };
     task->start();
-    // Paused after its first block.
     ASSERT_TRUE(pf::testing::runUntil([&] { return end.progress > 0 || end.ends > 0; }));
-    task->suspend();
     ASSERT_EQ(end.ends, 0);
     ASSERT_EQ(task->downLoadLength(), FileDownloadTask::kBlockBytes);
 

@@ -17,9 +17,9 @@ struct ReaderRecord {
 };
 
 // Records the list with a recorder started now, then gives a fresh reader of the files.
+// The start's version file is waited for, so no write of it is left running.
 Recorder readerOf(const std::vector<ReaderRecord>& records, const std::vector<std::pair<double, json>>& chats = {}) {
-    auto writer = kvr::PlaybackManager::initWithCourseId("CR1004");
-    writer->startRecordWithSysStartTimeSysCurTime(std::nullopt, std::nullopt);
+    auto writer = PlaybackWaits::started("CR1004");
     double now = 0;
     for (auto& r : records) {
         pf::Clock::advance((r.ms - now) / 1000.0);

@@ -96,6 +96,7 @@ TEST_F(VideoPlayerScreenTest, GuideOnceThenResumeFromTheHistory) {
     ASSERT_TRUE(ready());
     ASSERT_TRUE(screen->historyView());
     EXPECT_EQ(screen->historyView()->contentLb()->text(), "上次观看历史00:07");
+    landed(7);
     play(0.5);
     EXPECT_NEAR(manager()->avPlayer()->currentTime(), 7.5, 0.2);
     play(5);

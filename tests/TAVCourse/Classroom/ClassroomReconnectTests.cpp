@@ -40,9 +40,12 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
         auto& other = c.studentSide ? teacher : student;
         const std::string otherAccount = c.studentSide ? kReconnectTeacher : kReconnectStudent;
 
+        // The other side may hear the leave and the return in one turn of its loop, so the
+        // relay's count of the dropped side's logins tells that it went and came back.
+        const std::size_t logins = signalRelay_->loginsOf(c.dropped);
         signalRelay_->dropClient(c.dropped);
-        ASSERT_TRUE(pf::testing::runUntil([&] { return !hasMember(*other.screen, c.dropped); }, 10));
-        ASSERT_TRUE(pf::testing::runUntil([&] { return relayLists(c.dropped); }, 20));
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return signalRelay_->loginsOf(c.dropped) > logins && relayLists(c.dropped); }, 20));
         // Back in the channel: the other side has it as a member again, and it the other.
         ASSERT_TRUE(pf::testing::runUntil(
             [&] { return hasMember(*other.screen, c.dropped) && hasMember(*cut.screen, otherAccount); }, 20));
