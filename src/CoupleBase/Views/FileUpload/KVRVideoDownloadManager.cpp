@@ -156,9 +156,11 @@ void KVRVideoDownloadManager::runFreshJob(const RecordList& files, StartBlock st
         job->startBlock = start;
         job->progressBlock = progress;
         job->completeBlock = completion;
+        std::unique_lock<std::mutex> starting;
         if (type == kFast) {
             // Requests run on a concurrent queue: an older one that comes late is dropped,
             // and one that came in ahead of the newest is cancelled under it.
+            starting = std::unique_lock<std::mutex>(self->fastStart_);
             bool superseded = false;
             {
                 std::lock_guard<std::recursive_mutex> lock(self->mutex_);
@@ -274,6 +276,11 @@ void KVRVideoDownloadManager::cancelWithOutDefault() {
 }
 
 void KVRVideoDownloadManager::cancelWithOutAsync() {
+    {
+        // A fast request not yet started is cancelled with the running one.
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        ++fastGeneration_;
+    }
     cancelWithDownloadType(kDefault);
     cancelWithDownloadType(kFast);
 }

@@ -144,8 +144,11 @@ private:
     std::map<std::string, bool> downloadDictionary_;
     std::shared_ptr<KVROperationQueue> queueMain_, queueTemp_, queueAsync_;
     std::shared_ptr<KVRVideoDownloadModel> runningFast_, runningBackground_;
-    // Counts fast requests, so that only the newest runs.
+    // Counts fast requests and their cancels, so that only the newest runs.
     std::uint64_t fastGeneration_ = 0;
+    // Held by a fast request from its check of the count until it has started, so an
+    // older request cannot cancel a newer one that started in between.
+    std::mutex fastStart_;
 };
 
 }  // namespace kvr
