@@ -270,22 +270,25 @@ void KVRVideoDownloadManager::answerCancelled(std::int64_t type) {
     if (job) endJob(job, false, kCancelled, type);
 }
 
+void KVRVideoDownloadManager::dropPendingFast() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ++fastGeneration_;
+}
+
 void KVRVideoDownloadManager::cancelWithOutDefault() {
+    dropPendingFast();
     cancelWithDownloadType(kFast);
     cancelWithDownloadType(kBackground);
 }
 
 void KVRVideoDownloadManager::cancelWithOutAsync() {
-    {
-        // A fast request not yet started is cancelled with the running one.
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
-        ++fastGeneration_;
-    }
+    dropPendingFast();
     cancelWithDownloadType(kDefault);
     cancelWithDownloadType(kFast);
 }
 
 void KVRVideoDownloadManager::cancelAll() {
+    dropPendingFast();
     cancelWithDownloadType(kDefault);
     cancelWithDownloadType(kFast);
     cancelWithDownloadType(kBackground);

@@ -137,6 +137,8 @@ private:
     // when the queue is cancelled under it.
     void answerCancelled(std::int64_t type);
     void cancelQueue(std::int64_t type, const std::string& sparedCourseId);
+    // A fast request not yet started is cancelled with the running one.
+    void dropPendingFast();
 
     // The lists and the jobs' counters, touched from callers, the global queue and the transfers.
     mutable std::recursive_mutex mutex_;
