@@ -351,5 +351,21 @@ TEST_F(ReplayDownloadManager, OfTwoQuickSeeksTheNewerIsAnsweredWithItsFile) {
     EXPECT_EQ(older.completions, 1);
 }
 
+TEST_F(ReplayDownloadManager, TheScreensCancelStopsASeekStillStarting) {
+    server_.closeGate();
+    JobEnds ends;
+    // The begin block is sent while the request is still making its transfers (a lesson of
+    // many files keeps it there a while): the screen closes at that moment.
+    manager_->fastDownLoadBeginBlockOnDownloadProgressCompletion(
+        lesson("C1", "gate_c1_", 2000, 16), [&] { manager_->cancelWithOutDefault(); }, nullptr, completes(ends));
+    EXPECT_TRUE(pf::testing::runUntil([&] { return ends.completions > 0; })) << "the cancel missed the request";
+    pf::testing::runFor(0.3);
+    EXPECT_EQ(ends.message, Manager::kCancelled);
+    EXPECT_EQ(manager_->operationQueueTemp()->operationCount(), 0u);
+    manager_->cancelAll();
+    pf::testing::drainMain();
+    EXPECT_EQ(ends.completions, 1);
+}
+
 }  // namespace
 }  // namespace kvr::testing

@@ -271,6 +271,8 @@ void KVRVideoDownloadManager::answerCancelled(std::int64_t type) {
 }
 
 void KVRVideoDownloadManager::dropPendingFast() {
+    // Waits for a request past its check to have started, so the cancel after this finds it.
+    std::lock_guard<std::mutex> starting(fastStart_);
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     ++fastGeneration_;
 }

@@ -149,7 +149,8 @@ private:
     // Counts fast requests and their cancels, so that only the newest runs.
     std::uint64_t fastGeneration_ = 0;
     // Held by a fast request from its check of the count until it has started, so an
-    // older request cannot cancel a newer one that started in between.
+    // older request cannot cancel a newer one that started in between, nor a cancel miss
+    // one that is starting. Taken before mutex_; nothing under it waits for another thread.
     std::mutex fastStart_;
 };
 
