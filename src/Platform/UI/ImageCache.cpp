@@ -1,5 +1,6 @@
 #include "Platform/UI/ImageCache.h"
 
+#include <algorithm>
 
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Crypto.h"
@@ -231,18 +232,23 @@ void ImageCache::clearDisk(std::function<void()> completion) {
     });
 }
 
+// A write still in flight (its temporary file) is not in the cache yet: counting it would
+// give a size that drops to nothing while the file is renamed into place.
 std::uint64_t ImageCache::getSize() const {
     std::uint64_t total = 0;
     auto names = pf::FileManager::contentsOfDirectoryAtPath(diskCachePath());
     if (!names) return 0;
     for (const auto& name : *names)
-        total += pf::FileManager::fileSizeAtPath(pf::FileManager::appendingPathComponent(diskCachePath(), name));
+        if (!pf::FileManager::isTemporaryFileName(name))
+            total += pf::FileManager::fileSizeAtPath(pf::FileManager::appendingPathComponent(diskCachePath(), name));
     return total;
 }
 
 std::size_t ImageCache::getDiskCount() const {
     auto names = pf::FileManager::contentsOfDirectoryAtPath(diskCachePath());
-    return names ? names->size() : 0;
+    if (!names) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(names->begin(), names->end(), [](const std::string& n) { return !pf::FileManager::isTemporaryFileName(n); }));
 }
 
 }  // namespace ui

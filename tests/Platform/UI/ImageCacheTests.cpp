@@ -70,6 +70,13 @@ TEST(ImageCache, MemoryThenDiskAndClearing) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return cleared; }));
     EXPECT_FALSE(cache.diskImageExistsWithKey(key));
     EXPECT_EQ(cache.getSize(), 0u);
+    // A write in flight is not yet in the cache's size or count.
+    const std::string inFlight =
+        pf::FileManager::appendingPathComponent(pf::FileManager::parentPath(cache.defaultCachePathForKey(key)), ".kvr-tmp-a1B2c3");
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(inFlight, std::vector<std::uint8_t>(4096, 1)));
+    EXPECT_EQ(cache.getSize(), 0u);
+    EXPECT_EQ(cache.getDiskCount(), 0u);
+    pf::FileManager::removeItemAtPath(inFlight);
     cache.clearMemory();
     EXPECT_FALSE(cache.imageFromCacheForKey(key));
 }
