@@ -95,11 +95,14 @@ function(kvr_tests module dir)
   # The thread sanitizer runs the lesson suites, with their media engines, many times slower.
   if(KVR_TSAN)
     set(timeout 3600)
-    # The script engine's collector stops the threads it scans with a signal and waits for
-    # each to answer; the sanitizer holds a signal back until the thread next enters one of
-    # its wrappers and folds two alike into one, so now and then an answer never comes and
-    # the engine's thread waits on the stopped heap for good. Under the sanitizer the
-    # engine collects no garbage (a test's pages make little of it).
+    # The script engine of the test process (it holds the pages' script results) has its
+    # collector stop the threads it scans with a signal and wait for each to answer; the
+    # sanitizer holds a signal back until the thread next enters one of its wrappers and
+    # keeps one of each kind, so now and then an answer never comes and the engine's thread
+    # waits on the stopped heap for good. Under the sanitizer no script engine collects
+    # garbage: the engine's own processes inherit the setting too, and a test's pages make
+    # little of it. The engine's watchdog stops a thread the same way, but nothing here
+    # sets one.
     string(APPEND env ";JSC_useGC=0")
   else()
     set(timeout 900)
