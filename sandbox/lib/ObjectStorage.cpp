@@ -1,11 +1,14 @@
 #include "ObjectStorage.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Crypto.h"
+#include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/HttpServer.h"
 
 namespace kvr::sandbox {
@@ -52,7 +55,11 @@ std::string xmlText(std::string text) {
 }  // namespace
 
 ObjectStorage::ObjectStorage(std::string folder, std::string accessKey, std::string secretKey)
-    : folder_(std::move(folder)), accessKey_(std::move(accessKey)), secretKey_(std::move(secretKey)) {
+    : folder_(std::move(folder)),
+      accessKey_(std::move(accessKey)),
+      secretKey_(std::move(secretKey)),
+      startedWall_(pf::Clock::now()),
+      startedMonotonic_(pf::Clock::monotonic()) {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
     std::filesystem::create_directories(folder_, ec);
@@ -81,6 +88,18 @@ bool ObjectStorage::signedByClient(const pf::HttpServerRequest& req, const std::
     return diff == 0;
 }
 
+// The storage service's own clock: the wall time at its start moved on by elapsed time, so
+// a clock set on the machine meanwhile (a test's device clock) does not move it.
+double ObjectStorage::now() const { return startedWall_ + (pf::Clock::monotonic() - startedMonotonic_); }
+
+const char* ObjectStorage::refusalOf(const pf::HttpServerRequest& req, const std::string& resourceQuery) const {
+    if (!signedByClient(req, resourceQuery)) return "SignatureDoesNotMatch";
+    // As the service does: a request dated too far from its clock is refused, signed or not.
+    const auto date = pf::DateFormatter::parse(req.header("Date"), "EEE, d MMM yyyy HH:mm:ss 'GMT'", "UTC", "en_US_POSIX");
+    if (!date || std::fabs(date->timeIntervalSince1970 - now()) > kMaxDateSkewSeconds) return "RequestTimeTooSkewed";
+    return nullptr;
+}
+
 // Keys become file names by their hex digest: no key reaches the file system as a path.
 std::string ObjectStorage::filePathOf(const std::string& key) const {
     return folder_ + "/" + pf::Crypto::md5Hex(key);
@@ -90,7 +109,7 @@ void ObjectStorage::onPost(const pf::HttpServerRequest& req, pf::HttpServerRespo
     const std::string key = req.path.substr(std::string(kBucket).size() + 2);
     if (key.size() > kMaxKeyBytes) return refuse(res, 400, "KeyTooLong");
     if (req.hasParam("uploads")) {
-        if (!signedByClient(req, "?uploads")) return refuse(res, 403, "SignatureDoesNotMatch");
+        if (const char* refusal = refusalOf(req, "?uploads")) return refuse(res, 403, refusal);
         std::lock_guard<std::mutex> lock(mutex_);
         if (uploads_.size() >= kMaxOpenUploads) return refuse(res, 503, "SlowDown");
         const std::string id = "upload-" + std::to_string(nextUpload_++);
@@ -102,7 +121,7 @@ void ObjectStorage::onPost(const pf::HttpServerRequest& req, pf::HttpServerRespo
         return;
     }
     const std::string id = req.param("uploadId");
-    if (!signedByClient(req, "?uploadId=" + id)) return refuse(res, 403, "SignatureDoesNotMatch");
+    if (const char* refusal = refusalOf(req, "?uploadId=" + id)) return refuse(res, 403, refusal);
     std::string joined;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -133,8 +152,8 @@ void ObjectStorage::onPut(const pf::HttpServerRequest& req, pf::HttpServerRespon
     const std::string id = req.param("uploadId");
     auto n = partNumberOf(req.param("partNumber"));
     if (!n) return refuse(res, 400, "InvalidArgument");
-    if (!signedByClient(req, "?partNumber=" + req.param("partNumber") + "&uploadId=" + id))
-        return refuse(res, 403, "SignatureDoesNotMatch");
+    if (const char* refusal = refusalOf(req, "?partNumber=" + req.param("partNumber") + "&uploadId=" + id))
+        return refuse(res, 403, refusal);
     if (req.body.size() > kMaxPartBytes) return refuse(res, 400, "EntityTooLarge");
     const std::string md5 = req.header("Content-MD5");
     if (!md5.empty() && md5 != pf::Base64::encode(pf::Crypto::md5(req.body))) return refuse(res, 400, "BadDigest");
@@ -150,7 +169,7 @@ void ObjectStorage::onGet(const pf::HttpServerRequest& req, pf::HttpServerRespon
     const std::string key = req.path.substr(std::string(kBucket).size() + 2);
     if (req.hasParam("uploadId")) {
         const std::string id = req.param("uploadId");
-        if (!signedByClient(req, "?uploadId=" + id)) return refuse(res, 403, "SignatureDoesNotMatch");
+        if (const char* refusal = refusalOf(req, "?uploadId=" + id)) return refuse(res, 403, refusal);
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = uploads_.find(id);
         if (it == uploads_.end() || it->second.key != key) return refuse(res, 404, "NoSuchUpload");
@@ -177,7 +196,7 @@ void ObjectStorage::onGet(const pf::HttpServerRequest& req, pf::HttpServerRespon
 
 void ObjectStorage::onDelete(const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
     const std::string id = req.param("uploadId");
-    if (!signedByClient(req, "?uploadId=" + id)) return refuse(res, 403, "SignatureDoesNotMatch");
+    if (const char* refusal = refusalOf(req, "?uploadId=" + id)) return refuse(res, 403, refusal);
     std::lock_guard<std::mutex> lock(mutex_);
     uploads_.erase(id);
     res.status = 204;

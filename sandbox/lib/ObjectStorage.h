@@ -26,6 +26,8 @@ public:
     // At most this many bytes in one part, and this many unfinished uploads at once.
     static constexpr std::size_t kMaxPartBytes = 64u << 20;
     static constexpr std::size_t kMaxOpenUploads = 64;
+    // A signed request whose Date lies further than this from the service's clock is refused.
+    static constexpr double kMaxDateSkewSeconds = 15 * 60;
 
     // Objects live as files in `folder` (made afresh); an empty key pair refuses every upload.
     ObjectStorage(std::string folder, std::string accessKey, std::string secretKey);
@@ -46,6 +48,9 @@ private:
         std::map<long long, std::pair<std::string, std::string>> parts;  // number -> body, ETag
     };
     bool signedByClient(const pf::HttpServerRequest& req, const std::string& resourceQuery) const;
+    // The error code a signed request is refused with, or none.
+    const char* refusalOf(const pf::HttpServerRequest& req, const std::string& resourceQuery) const;
+    double now() const;
     std::string filePathOf(const std::string& key) const;
     std::optional<std::string> storedPath(const std::string& key) const;
     void onPost(const pf::HttpServerRequest& req, pf::HttpServerResponse& res);
@@ -59,6 +64,7 @@ private:
     std::map<std::string, std::string> stored_;  // key -> file path
     std::map<std::string, std::size_t> begun_;   // key -> uploads initiated
     unsigned long long nextUpload_ = 1;
+    double startedWall_ = 0, startedMonotonic_ = 0;
 };
 
 }  // namespace kvr::sandbox

@@ -70,7 +70,9 @@ std::shared_ptr<PlaybackManager> PlaybackManager::initOnlyGetFilePathWithCourseI
 void PlaybackManager::startRecordWithSysStartTimeSysCurTime(const std::optional<pf::Date>& classStart,
                                                             const std::optional<pf::Date>& serverNow) {
     if (!full_) return;
-    startRecordTime_ = pf::Clock::now();
+    // The time line runs on elapsed time: a wall clock set by the network mid-lesson must
+    // not move, or wrap, the offsets.
+    startRecordTime_ = pf::Clock::monotonic();
     if (classStart && serverNow)
         hadRecordTimespan_ = playbackMillisTruncated(serverNow->timeIntervalSinceDate(*classStart));
     writeVersion();
@@ -204,8 +206,14 @@ void PlaybackManager::tellWriteFailure() {
 }
 
 std::uint64_t PlaybackManager::getStartTimeOffsetTs() const {
-    return static_cast<std::uint64_t>(playbackMillisTruncated(pf::Clock::now() - startRecordTime_.load()) +
-                                      hadRecordTimespan_.load());
+    const std::int64_t elapsed = std::max<std::int64_t>(
+        0, playbackMillisTruncated(pf::Clock::monotonic() - startRecordTime_.load()));
+    const std::int64_t base = hadRecordTimespan_.load();
+    // A server start after its own now (or a sum past the range) is held at the ends
+    // instead of wrapping to an offset no replay reaches.
+    if (base > 0 && elapsed > INT64_MAX - base) return static_cast<std::uint64_t>(INT64_MAX);
+    const std::int64_t ts = elapsed + base;
+    return ts > 0 ? static_cast<std::uint64_t>(ts) : 0;
 }
 
 void PlaybackManager::recordDoodleWithDoodleDicPageIdCmdType(const nlohmann::json& envelope, std::int64_t pageId,

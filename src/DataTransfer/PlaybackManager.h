@@ -158,7 +158,7 @@ private:
     Chats getIMDataListBetweenLastTsWithCurrentTs(std::uint64_t ts);
 
     bool full_ = false;
-    // Seconds since 1970 of the last start; read on the record queues.
+    // Monotonic seconds of the last start; read on the record queues.
     std::atomic<double> startRecordTime_{0};
     std::atomic<std::int64_t> hadRecordTimespan_{0};
     std::shared_ptr<pf::DispatchQueue> doodleRecordQueue_, imRecordQueue_, doodleReadQueue_, imReadQueue_;

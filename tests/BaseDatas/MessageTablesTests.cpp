@@ -9,6 +9,8 @@
 #include "BaseDatas/DAL/SQLiteMapper.h"
 #include "BaseDatas/Model/MessageSessionModel.h"
 #include "DbFixture.h"
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/TimeZone.h"
 
 using nlohmann::json;
 
@@ -170,6 +172,40 @@ TEST_F(MessageTablesTest, MissingSenderTextsReadAndStoreEmpty) {
     // A conversation row needs its message and sender ids.
     EXPECT_FALSE(BaseModel::modelWithJson<MessageSessionModel>(json{{"msgId", "m"}}));
     EXPECT_TRUE(BaseModel::modelWithJson<MessageSessionModel>(json{{"msgId", "m"}, {"senderId", "s"}}));
+}
+
+// A message stored under one zone and another an hour later under a zone 16 hours behind:
+// newest first still, each read back as the instant it was, and a row written the old way
+// (the device's wall time, no zone) read in the device's zone as it always was.
+TEST_F(MessageTablesTest, StoredMomentsKeepTheirInstantWhenTheZoneChanges) {
+    std::optional<pf::Date> first, second;
+    {
+        pf::TimeZoneScope zone("Asia/Shanghai");
+        first = deliver("m1", "s1", "older")->ts();
+    }
+    pf::Clock::advance(3600);
+    {
+        pf::TimeZoneScope zone("America/Los_Angeles");
+        second = deliver("m2", "s2", "newer")->ts();
+        auto page = MessageDataAdapter::getMessgeListSendId(std::nullopt, " ");
+        ASSERT_EQ(page.size(), 2u);
+        EXPECT_EQ(page[0]->msgId(), "m2");
+        EXPECT_EQ(page[1]->ts(), first);
+        EXPECT_EQ(page[0]->ts(), second);
+        auto conversations = MessageDataAdapter::getMessageChatListWithDT(std::nullopt);
+        ASSERT_EQ(conversations.size(), 2u);
+        EXPECT_EQ(conversations[0]->senderId(), "s2");
+        auto older = MessageDataAdapter::getMessgeListSendId(second, std::nullopt);
+        ASSERT_EQ(older.size(), 1u);
+        EXPECT_EQ(older[0]->msgId(), "m1");
+    }
+    pf::TimeZoneScope zone("Asia/Shanghai");
+    ASSERT_TRUE(SQLiteMapper::updateColumns(MessageModel::schema(), {{"ts", std::string("2026-12-16 10:00:00.250")}},
+                                            DbCondition::columnsEqual({{"msgId", "m1"}})));
+    auto legacy = SQLiteMapper::searchOneAs<MessageModel>(DbCondition::columnsEqual({{"msgId", "m1"}}));
+    ASSERT_TRUE(legacy && legacy->ts());
+    EXPECT_EQ(pf::DateFormatter::format(*legacy->ts(), "yyyy-MM-dd HH:mm:ss.SSS", "Asia/Shanghai"),
+              "2026-12-16 10:00:00.250");
 }
 
 }  // namespace

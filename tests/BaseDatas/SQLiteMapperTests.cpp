@@ -114,12 +114,13 @@ TEST_F(MapperTest, RowRoundTripKeepsEveryStoredKind) {
     EXPECT_FALSE(back->scratch());
     EXPECT_EQ(back->rowid(), n->rowid());
 
-    // Dates are stored as text, booleans as 0/1, lists as JSON text.
+    // Dates are stored as the instant's text in UTC with its offset, booleans as 0/1, lists
+    // as JSON text.
     std::vector<DbRow> rows;
     SQLiteMapper::rawQuery(Note::schema(), "SELECT at, done, tags FROM NoteTable", {},
                            [&](const std::vector<DbRow>& r) { rows = r; });
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].textValue("at"), "2024-03-05 08:09:10.123");
+    EXPECT_EQ(rows[0].textValue("at"), "2024-03-05 00:09:10.123Z");
     EXPECT_EQ(rows[0].value("done")->storage(), DbValue(1).storage());
     EXPECT_EQ(rows[0].textValue("tags"), "[1,\"x\"]");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -232,6 +233,52 @@ TEST_F(CalendarScreenAtNight, InTheServicesZoneTheLessonsSitOnTheServicesDays) {
     ASSERT_TRUE(screen);
     expectTheWeekOnItsOwnDays(*this, *screen, 16);
 }
+
+// A month's edge in a zone far from the service's: the sample week straddles the service's
+// months, and every lesson still gets its dot on its own day of the shown grid.
+struct MonthEdge {
+    const char* zone;
+    double now;                       // the seeding moment, the week's middle
+    std::vector<std::string> dotted;  // MM-dd of the grid that have lessons
+};
+
+class CalendarAtAMonthEdge : public CalendarScreen, public ::testing::WithParamInterface<MonthEdge> {
+protected:
+    CalendarAtAMonthEdge() : CalendarScreen(GetParam().now) {}
+};
+
+TEST_P(CalendarAtAMonthEdge, EveryLessonIsDottedOnItsOwnDay) {
+    pf::TimeZoneScope device(GetParam().zone);
+    ASSERT_TRUE(signIn("student01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(shownTitles(*screen), (std::vector<std::string>{"二元一次方程组", "代入消元法"}));
+    std::vector<std::string> dotted;
+    for (const auto& day : screen->courseCalendarView()->centerCalendarItemView()->calendarMonthDays()) {
+        if (!day->eventInfoModel()) continue;
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d-%02d", int(day->month() % 100), int(day->day() % 100));
+        dotted.push_back(text);
+    }
+    EXPECT_EQ(dotted, GetParam().dotted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, CalendarAtAMonthEdge,
+    ::testing::Values(
+        // Mon 28 Dec 13:30: the 31st's lesson is 1 January in the service's zone.
+        MonthEdge{"America/Los_Angeles", 1798493400.0,
+                  {"12-25", "12-26", "12-27", "12-28", "12-29", "12-30", "12-31"}},
+        // Sun 31 Jan 12:00: already February there, so January's lessons were never asked.
+        MonthEdge{"America/Los_Angeles", 1801425600.0,
+                  {"01-28", "01-29", "01-30", "01-31", "02-01", "02-02", "02-03"}},
+        // Fri 1 Jan 00:30: still 31 December there, with today's two lessons.
+        MonthEdge{"Pacific/Auckland", 1798716600.0,
+                  {"12-29", "12-30", "12-31", "01-01", "01-02", "01-03", "01-04"}},
+        // Sun 28 Feb 23:00: the evening's lessons are on 1 March there.
+        MonthEdge{"Asia/Kolkata", 1803835800.0,
+                  {"02-25", "02-26", "02-27", "02-28", "03-01", "03-02", "03-03"}}),
+    [](const ::testing::TestParamInfo<MonthEdge>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(CalendarScreen, StudentSeesTodayTapsDaysAndEntersTheClassroom) {
     ASSERT_TRUE(signIn("student01"));

@@ -184,5 +184,47 @@ TEST_F(Recording, ARecorderOfARunningClassAppendsToTheSameFiles) {
     EXPECT_EQ(index[1].offset, index[0].size);
 }
 
+// The device's wall clock set mid-lesson (as the network does on a phone) moves no record
+// on the time line: offsets are the server's class time at the start plus elapsed time.
+TEST_F(Recording, AWallClockSetDuringClassMovesNoOffset) {
+    struct Case {
+        const char* what;
+        double jump;
+    };
+    const Case cases[] = {{"no jump", 0}, {"+1 h", 3600}, {"-1 h", -3600}, {"+1 day", 86400}, {"-1 day", -86400}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = kvr::PlaybackManager::initWithCourseId("CR20" + std::to_string(run++));
+        const double wall = pf::Clock::now();
+        r->startRecordWithSysStartTimeSysCurTime(pf::Date{wall - 600}, pf::Date{wall});
+        pf::Clock::advance(5);
+        pf::Clock::setVirtualNow(pf::Clock::now() + c.jump);
+        EXPECT_EQ(r->getStartTimeOffsetTs(), 605000u);
+        pf::Clock::advance(5);
+        r->recordDoodleWithDoodleDicPageIdCmdType(playbackStrokeEnvelope(0, 0.5), 0, 1);
+        r->recordIMWithMessageDic(playbackChatLine("after the jump"));
+        flush(r);
+        auto doodles = kvr::PlaybackRecordFormat::decodeDoodleIndex(playbackFileText(r->doodelIndexFilePath()));
+        auto chats = kvr::PlaybackRecordFormat::decodeIMIndex(playbackFileText(r->imIndexFilePath()));
+        ASSERT_EQ(doodles.size(), 1u);
+        ASSERT_EQ(chats.size(), 1u);
+        EXPECT_EQ(doodles[0].ts, 610000u);
+        EXPECT_EQ(chats[0].ts, 610000u);
+        EXPECT_EQ(xs(seek(r, 611000).first), (std::vector<double>{0.5}));
+        EXPECT_EQ(chatsUntil(r, 611000), (std::vector<std::string>{"after the jump"}));
+    }
+}
+
+// A server whose class start lies after its own now gives offsets from 0, never a
+// negative one wrapped to an offset no replay reaches.
+TEST_F(Recording, AClassStartAfterTheServersNowStartsTheTimeLineAtZero) {
+    auto r = kvr::PlaybackManager::initWithCourseId("CR1004");
+    r->startRecordWithSysStartTimeSysCurTime(pf::Date{1000.0}, pf::Date{990.0});
+    EXPECT_EQ(r->getStartTimeOffsetTs(), 0u);
+    pf::Clock::advance(12);
+    EXPECT_EQ(r->getStartTimeOffsetTs(), 2000u);
+}
+
 }  // namespace
 }  // namespace playbacktest

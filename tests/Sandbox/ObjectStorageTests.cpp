@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "Platform/Foundation/DateFormatter.h"
 #include "SandboxFixture.h"
 
 namespace sandboxtest {
@@ -29,13 +30,14 @@ protected:
     // A request signed as the storage client signs it.
     pf::HttpResponse send(const std::string& method, const std::string& key, const std::string& query,
                           const std::string& resourceQuery, std::string body = "", const std::string& secret = kStorageSecret,
-                          const std::string& md5Header = "") {
+                          const std::string& md5Header = "", double dateSkew = 0) {
         pf::HttpRequest r;
         r.method = method;
         const std::string path = "/kvr2/" + key;
         r.url = server_->baseUrl() + path + query;
         r.body = std::move(body);
-        const std::string date = "Wed, 16 Dec 2026 10:00:00 GMT";
+        const std::string date = pf::DateFormatter::format(pf::Date::now().dateByAddingTimeInterval(dateSkew),
+                                                           "EEE, d MMM yyyy HH:mm:ss 'GMT'", "UTC", "en_US_POSIX");
         const std::string type = method == "PUT" ? "binary/octet-stream" : "";
         const std::string acl = resourceQuery == "?uploads" ? "public-read" : "";
         r.headers.set("Date", date);
@@ -152,6 +154,20 @@ TEST_F(ObjectStorageTest, UnsignedOrDamagedUploadsAreRefused) {
     EXPECT_EQ(send("DELETE", key, "?uploadId=" + id, "?uploadId=" + id).statusCode, 204);
     EXPECT_EQ(part(key, id, 2, "efgh").statusCode, 404);
     EXPECT_TRUE(server_->storedObjectKeys().empty());
+}
+
+// As the storage service does, a request dated more than 15 minutes from its clock is
+// refused however well it is signed; the service's clock is not moved by the machine's.
+TEST_F(ObjectStorageTest, ARequestDatedFarFromTheServicesClockIsRefused) {
+    const struct {
+        double skew;
+        int status;
+    } cases[] = {{0, 200}, {14 * 60, 200}, {-14 * 60, 200}, {16 * 60, 403}, {-16 * 60, 403}, {86400, 403}};
+    for (const auto& c : cases) {
+        auto answer = send("POST", "skew.bin", "?uploads", "?uploads", "", kStorageSecret, "", c.skew);
+        EXPECT_EQ(answer.statusCode, c.status) << c.skew;
+        if (c.status == 403) EXPECT_EQ(between(answer.body, "Code"), "RequestTimeTooSkewed") << c.skew;
+    }
 }
 
 }  // namespace

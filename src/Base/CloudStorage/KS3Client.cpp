@@ -1,5 +1,7 @@
 #include "Base/CloudStorage/KS3Client.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -62,7 +64,7 @@ KS3Request baseRequest(KS3Request::Kind kind, const std::string& method, const s
     std::string path = "/" + bucket + "/" + KS3Client::urlEncodeKey(key);
     r.url = KS3Client::endpoint() + path + query;
     r.canonicalizedResource = path + resourceQuery;
-    r.date = KS3Client::httpDate(pf::Clock::now());
+    r.date = KS3Client::httpDate(KS3Client::signingTime());
     return r;
 }
 
@@ -72,6 +74,39 @@ std::string KS3Client::endpoint() {
     std::string value = pf::Config::shared().string("cloudStorage.endpoint");
     while (!value.empty() && value.back() == '/') value.pop_back();
     return value;
+}
+
+namespace {
+std::mutex& ks3ServerClockMutex() {
+    static std::mutex m;
+    return m;
+}
+struct KS3ServerClock {
+    bool known = false;
+    pf::TimeInterval server = 0, monotonic = 0;
+};
+KS3ServerClock& ks3ServerClock() {
+    static KS3ServerClock clock;
+    return clock;
+}
+}  // namespace
+
+void KS3Client::setServerTime(pf::TimeInterval serverEpochSeconds) {
+    if (!std::isfinite(serverEpochSeconds) || serverEpochSeconds <= 0) return;
+    std::lock_guard<std::mutex> lock(ks3ServerClockMutex());
+    ks3ServerClock() = {true, serverEpochSeconds, pf::Clock::monotonic()};
+}
+
+void KS3Client::resetServerTime() {
+    std::lock_guard<std::mutex> lock(ks3ServerClockMutex());
+    ks3ServerClock() = {};
+}
+
+pf::TimeInterval KS3Client::signingTime() {
+    std::lock_guard<std::mutex> lock(ks3ServerClockMutex());
+    const auto& clock = ks3ServerClock();
+    if (!clock.known) return pf::Clock::now();
+    return clock.server + std::max(0.0, pf::Clock::monotonic() - clock.monotonic);
 }
 
 std::string KS3Client::httpDate(pf::TimeInterval epochSeconds) {

@@ -70,6 +70,14 @@ public:
     static std::string endpoint();
     // An HTTP date in GMT with English names, day of month without a leading zero.
     static std::string httpDate(pf::TimeInterval epochSeconds);
+    // The server's clock as last told ("system/time", seconds since 1970): from then on the
+    // signing time is that moved on by elapsed time, so a device clock that is wrong, or is
+    // set meanwhile, still signs within the storage service's few minutes.
+    static void setServerTime(pf::TimeInterval serverEpochSeconds);
+    // The time to sign a request with: the server's as above, else the device's.
+    static pf::TimeInterval signingTime();
+    // Forgets the server's clock (a sign-out of the process, a test).
+    static void resetServerTime();
     // Percent-encodes an object key, keeping "/" and the unreserved characters.
     static std::string urlEncodeKey(const std::string& key);
     // The address of a stored object: endpoint, bucket and the encoded key.

@@ -8,7 +8,7 @@
 
 namespace kvr {
 
-DbValue::DbValue(const pf::Date& date) : v_(BaseModel::JSONObjectFromNSDate(date)) {}
+DbValue::DbValue(const pf::Date& date) : v_(BaseModel::storedTextFromDate(date)) {}
 
 std::int64_t DbValue::intValue() const {
     if (auto p = std::get_if<std::int64_t>(&v_)) return *p;

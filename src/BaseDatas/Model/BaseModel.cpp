@@ -271,7 +271,15 @@ ModelPtr BaseModel::initWithCoder(const ModelSchema& schema, const json& coder) 
 
 std::optional<pf::Date> BaseModel::NSDateFromNSString(const std::string& text) {
     if (text.empty()) return std::nullopt;
+    // A text with its offset is that instant; one without is the device's wall time, as
+    // rows and replies were always written.
+    if (text.size() > 23)
+        if (auto instant = pf::DateFormatter::parse(text, storedDateFormat(), "UTC")) return instant;
     return pf::DateFormatter::parse(text, dateFormat());
+}
+
+std::string BaseModel::storedTextFromDate(const pf::Date& date) {
+    return pf::DateFormatter::format(date, storedDateFormat(), "UTC");
 }
 
 std::string BaseModel::JSONObjectFromNSDate(const std::optional<pf::Date>& date) {

@@ -58,6 +58,11 @@ public:
     bool fillWithJsonText(const std::string& text, std::string* error = nullptr);
 
     static const char* dateFormat() { return "yyyy-MM-dd HH:mm:ss.SSS"; }
+    // Stored dates: the instant in UTC with its offset ("2026-12-16 02:00:00.000Z"), so a
+    // change of the device's zone neither moves a stored moment nor reorders the rows,
+    // and texts of one table sort as their instants do.
+    static const char* storedDateFormat() { return "yyyy-MM-dd HH:mm:ss.SSSXXX"; }
+    static std::string storedTextFromDate(const pf::Date& date);
 
 protected:
     BaseModel() = default;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Base/CloudStorage/KS3Client.h"
 #include "BaseDatas/Adapter/AreaDataAdapter.h"
 #include "BaseDatas/Adapter/CommonNoticeDataAdapter.h"
 #include "BaseDatas/Adapter/GradeDataAdapter.h"
@@ -518,6 +519,9 @@ RequestTaskPtr CommonalityModuleData::requestSystemTimeSuccessFailure(StartBlock
     auto handle = [](const json& bizData) -> ResultList {
         std::int64_t time = NSDictionaryCategory::getLongLongValueWithKey(bizData, "systemCurrTime");
         if (time < 1) return {false};
+        // Object-storage requests are signed by the server's clock, not the device's.
+        KS3Client::setServerTime(NSDateCategory::dateWithTimeIntervalInMilliSecondSince1970(double(time))
+                                     .timeIntervalSince1970);
         return {true, time};
     };
     return request(DataConfig::GET_SYSTEM_TIME_PATH(), json(), handle, start,

@@ -292,8 +292,14 @@ std::int64_t NSDateCategory::distanceInMillisecondToDate(const Date& date, const
 
 Date NSDateCategory::dateWithDaysFromNow(std::int64_t days) { return dateByAddingDays(Date::now(), days); }
 Date NSDateCategory::dateWithDaysBeforeNow(std::int64_t days) { return dateBySubtractingDays(Date::now(), days); }
-Date NSDateCategory::dateTomorrow() { return dateWithDaysFromNow(1); }
-Date NSDateCategory::dateYesterday() { return dateWithDaysBeforeNow(1); }
+// The same time of day n calendar days from now in the device's zone: where clocks change,
+// a day is 23 or 25 hours, and a fixed 86400 s step lands on the wrong day near midnight.
+Date NSDateCategory::dateWithCalendarDaysFromNow(std::int64_t days) {
+    const Date now = Date::now();
+    return Calendar::current().dateByAddingUnit(pf::CalendarUnitDay, days, now).value_or(dateByAddingDays(now, days));
+}
+Date NSDateCategory::dateTomorrow() { return dateWithCalendarDaysFromNow(1); }
+Date NSDateCategory::dateYesterday() { return dateWithCalendarDaysFromNow(-1); }
 Date NSDateCategory::dateWithHoursFromNow(std::int64_t hours) { return dateByAddingHours(Date::now(), hours); }
 Date NSDateCategory::dateWithHoursBeforeNow(std::int64_t hours) { return dateBySubtractingHours(Date::now(), hours); }
 Date NSDateCategory::dateWithMinutesFromNow(std::int64_t minutes) { return dateByAddingMinutes(Date::now(), minutes); }
@@ -340,18 +346,16 @@ bool NSDateCategory::isYesterday(const Date& date) { return isEqualToDateIgnorin
 bool NSDateCategory::isSameWeekAsDate(const Date& date, const Date& other) {
     auto cal = Calendar::gregorian();
     cal.setFirstWeekday(2);  // weeks start on Monday
-    if (cal.component(pf::CalendarUnitWeekOfYear, date) != cal.component(pf::CalendarUnitWeekOfYear, other))
-        return false;
-    return std::llabs(cutSeconds(date.timeIntervalSince1970 - other.timeIntervalSince1970)) < 604800;
+    // The week's number with the year it belongs to: a week with a clock change is not
+    // 604800 s long, and the same number a year apart is another week.
+    const unsigned units = pf::CalendarUnitWeekOfYear | pf::CalendarUnitYearForWeekOfYear;
+    auto a = cal.components(units, date), b = cal.components(units, other);
+    return a.weekOfYear == b.weekOfYear && a.yearForWeekOfYear == b.yearForWeekOfYear;
 }
 
 bool NSDateCategory::isThisWeek(const Date& date) { return isSameWeekAsDate(date, Date::now()); }
-bool NSDateCategory::isNextWeek(const Date& date) {
-    return isSameWeekAsDate(date, Date::now().dateByAddingTimeInterval(604800));
-}
-bool NSDateCategory::isLastWeek(const Date& date) {
-    return isSameWeekAsDate(date, Date::now().dateByAddingTimeInterval(-604800));
-}
+bool NSDateCategory::isNextWeek(const Date& date) { return isSameWeekAsDate(date, dateWithCalendarDaysFromNow(7)); }
+bool NSDateCategory::isLastWeek(const Date& date) { return isSameWeekAsDate(date, dateWithCalendarDaysFromNow(-7)); }
 
 bool NSDateCategory::isSameMonthAsDate(const Date& date, const Date& other) {
     return month(date) == month(other) && year(date) == year(other);

@@ -67,6 +67,8 @@ struct NSDateCategory {
     // Fixed steps (a day is 86400 s; no calendar rules).
     static Date dateWithDaysFromNow(std::int64_t days);
     static Date dateWithDaysBeforeNow(std::int64_t days);
+    // Calendar days in the device's zone (same time of day, whatever the day's length).
+    static Date dateWithCalendarDaysFromNow(std::int64_t days);
     static Date dateTomorrow();
     static Date dateYesterday();
     static Date dateWithHoursFromNow(std::int64_t hours);

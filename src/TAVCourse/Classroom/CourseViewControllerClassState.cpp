@@ -1,5 +1,6 @@
 // The tablet's class-state orders, the teacher's start and finish, the end-of-lesson and
 // ready panels.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -142,8 +143,14 @@ void CourseViewController::startRecorder() {
     // The service records the lesson's sound beside the board and chat the tablet records.
     startServerRecording();
     if (!playbackManager_) return;
+    // The server's now at this start: its time of the lesson-time reply moved on by the
+    // elapsed time since, so a device clock set meanwhile moves nothing.
+    std::optional<pf::Date> serverNow;
+    if (timeModel_ && timeModel_->sysTime())
+        serverNow = timeModel_->sysTime()->dateByAddingTimeInterval(
+            std::max(0.0, pf::Clock::monotonic() - timeModelAt_));
     playbackManager_->startRecordWithSysStartTimeSysCurTime(timeModel_ ? timeModel_->startTime() : std::nullopt,
-                                                            timeModel_ ? timeModel_->sysTime() : std::nullopt);
+                                                            serverNow);
 }
 
 void CourseViewController::classReadyToStart(bool isReconnect) {

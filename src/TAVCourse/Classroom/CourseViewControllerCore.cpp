@@ -376,7 +376,10 @@ void CourseViewControllerCore::getClassTimeWithCourseWare(const std::shared_ptr<
     ScheduleMoreModuleData::sharedScheduleMoreModuleData()->requestCourseTimeWithCourseId(
         courseId(), [] {},
         guarded([lists](CourseViewControllerCore& self, const std::shared_ptr<CourseTimeModel>& time) {
-            if (self.isPad()) self.timeModel_ = time;
+            if (self.isPad()) {
+                self.timeModel_ = time;
+                self.timeModelAt_ = pf::Clock::monotonic();
+            }
             self.loadingView_->addSpeedTimer(0.51);
             auto items = [](const std::shared_ptr<CoursewareModel>& list) {
                 return list ? list->coursewares() : CourseWarePageModel::Items{};

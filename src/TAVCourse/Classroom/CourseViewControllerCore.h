@@ -424,6 +424,8 @@ protected:
 
     std::shared_ptr<InCourseLoadingView> loadingView_;
     std::shared_ptr<CourseTimeModel> timeModel_;
+    // Monotonic seconds when timeModel_ arrived: its server time moves on from there.
+    double timeModelAt_ = 0;
     std::shared_ptr<PlaybackManager> playbackManager_;
     std::string signalingKey_, channelKey_, recordingKey_;
     std::shared_ptr<DorezAzaZoridad> dorezAzaZoridad_;

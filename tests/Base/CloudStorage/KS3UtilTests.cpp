@@ -110,3 +110,18 @@ TEST(KS3Client, ReadsTheServiceAnswers) {
 }
 
 }  // namespace
+
+// Requests are signed by the server's clock as last told, moved on by elapsed time: a
+// device clock an hour off, then set by a day, still signs the server's time.
+TEST(KS3Client, SignsWithTheServersClockWhateverTheDevicesSays) {
+    pf::testing::VirtualClockScope clock(kEpoch);
+    KS3Client::resetServerTime();
+    EXPECT_EQ(KS3Client::initiateRequest("k", "kvr2", "").date, KS3Client::httpDate(kEpoch));
+    KS3Client::setServerTime(kEpoch - 3600);
+    pf::Clock::advance(10);
+    pf::Clock::setVirtualNow(pf::Clock::now() + 86400);
+    EXPECT_EQ(KS3Client::initiateRequest("k", "kvr2", "").date, KS3Client::httpDate(kEpoch - 3600 + 10));
+    pf::Clock::setVirtualNow(pf::Clock::now() - 2 * 86400);
+    EXPECT_EQ(KS3Client::signingTime(), kEpoch - 3600 + 10);
+    KS3Client::resetServerTime();
+}

@@ -329,7 +329,7 @@ void KVRVideoDownloadOperation::downloadByKS3() {
     object.method = "GET";
     object.url = KS3Client::objectUrl(KS3Upload::kBucket, key);
     object.canonicalizedResource = std::string("/") + KS3Upload::kBucket + "/" + KS3Client::urlEncodeKey(key);
-    object.date = KS3Client::httpDate(pf::Clock::now());
+    object.date = KS3Client::httpDate(KS3Client::signingTime());
     object.authorization = KS3Util::getAuthorization(object);
     pf::HttpRequest request = pf::HttpRequest::get(object.url);
     request.headers.set("Date", object.date);

@@ -2,6 +2,7 @@
 #include "Base/Screens/BaseSplitViewController.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "Base/BaseHelper/BaseHelper.h"
@@ -41,6 +42,7 @@ std::int64_t calendarScreenDayKey(const pf::Date& date) {
 // The app server keys lesson days by the day of its own zone.
 constexpr const char* kCalendarServiceZone = "Asia/Shanghai";
 constexpr double kCalendarScreenDaySeconds = 24 * 60 * 60;
+constexpr int kCalendarScreenGridDays = 42;
 
 // True when the service's days around `date` are the device's days.
 bool calendarScreenZonesAgree(const pf::Date& date) {
@@ -125,12 +127,11 @@ void CourseCalendarListViewController::viewDidLoad() {
 }
 
 void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(const pf::Date& shownDate) {
-    // The server picks the month in its own zone: where that is not the device's, a moment
-    // at noon of the shown day lies in the same month there.
-    const pf::Date date = calendarScreenZonesAgree(shownDate)
-                              ? shownDate
-                              : pf::Calendar::current().startOfDay(shownDate).dateByAddingTimeInterval(
-                                    kCalendarScreenDaySeconds / 2);
+    if (!calendarScreenZonesAgree(shownDate)) {
+        requestServiceMonthsOfShownMonth(shownDate);
+        return;
+    }
+    const pf::Date date = shownDate;
     const auto ticket = generations_->begin(kCalendarScreenMonthList, calendarScreenDayKey(date));
     std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
     std::weak_ptr<ListRequestGeneration> weakGenerations = generations_;
@@ -140,12 +141,7 @@ void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(cons
             auto self = weakSelf.lock();
             if (!self || !self->generations_->isLatest(ticket)) return;
             if (self->isFirstLoding_) self->requestCurrentDateCourseListWithCurrentDate(date);
-            if (!dates.empty()) {
-                if (calendarScreenZonesAgree(dates.front()))
-                    self->calanderKVREventInfoModelWithArr(dates);
-                else
-                    self->placeLessonDaysByTheirLessons(dates);
-            }
+            if (!dates.empty()) self->calanderKVREventInfoModelWithArr(dates);
             self->isFirstLoding_ = false;
         },
         [weakGenerations, ticket](const std::string& text) {
@@ -154,6 +150,80 @@ void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(cons
             if (generations && !generations->isLatest(ticket)) return;
             BaseHelper::showProgressHudWithText(text);
         });
+}
+
+void CourseCalendarListViewController::requestServiceMonthsOfShownMonth(const pf::Date& shownDate) {
+    // The grid runs from the Monday on or before the 1st for 42 of the device's days; a
+    // lesson on one of them may lie in the service's month before or after the shown one.
+    const auto local = pf::Calendar::current();
+    const pf::Date first = local.startOfDay(
+        local.dateByAddingUnit(pf::CalendarUnitDay, 1 - local.component(pf::CalendarUnitDay, shownDate), shownDate)
+            .value_or(shownDate));
+    const int tail = (local.weekday(first) + 5) % 7;
+    const pf::Date gridStart =
+        local.startOfDay(local.dateByAddingUnit(pf::CalendarUnitDay, -tail, first).value_or(first));
+    const pf::Date gridEnd = local.startOfDay(
+        local.dateByAddingUnit(pf::CalendarUnitDay, kCalendarScreenGridDays, gridStart)
+            .value_or(gridStart.dateByAddingTimeInterval(kCalendarScreenGridDays * kCalendarScreenDaySeconds)));
+    const auto service = pf::Calendar::gregorian(kCalendarServiceZone);
+    auto months = std::make_shared<std::vector<pf::Date>>();
+    auto at = service.components(pf::CalendarUnitYear | pf::CalendarUnitMonth, gridStart);
+    for (int guard = 0; guard < 4 && at.year && at.month; ++guard) {
+        pf::DateComponents parts;
+        parts.year = at.year;
+        parts.month = at.month;
+        parts.day = 1;
+        parts.hour = 12;  // a moment well inside the service's month
+        parts.minute = 0;
+        parts.second = 0;
+        const auto noonOfFirst = service.dateFromComponents(parts);
+        if (!noonOfFirst) break;
+        if (*noonOfFirst >= gridEnd) break;
+        months->push_back(*noonOfFirst);
+        at.month = *at.month + 1;
+        if (*at.month > 12) {
+            at.month = 1;
+            at.year = *at.year + 1;
+        }
+    }
+    if (months->empty()) return;
+
+    struct Gathered {
+        std::size_t next = 0;
+        std::vector<pf::Date> days;
+    };
+    auto gathered = std::make_shared<Gathered>();
+    const auto ticket = generations_->begin(kCalendarScreenMonthList, calendarScreenDayKey(shownDate));
+    std::weak_ptr<CourseCalendarListViewController> weakSelf = sharedAs<CourseCalendarListViewController>();
+    std::weak_ptr<ListRequestGeneration> weakGenerations = generations_;
+    // The service keeps only its newest month request's reply, so the months go one at a time.
+    auto askNext = std::make_shared<std::function<void()>>();
+    *askNext = [weakSelf, weakGenerations, ticket, shownDate, months, gathered, askNextWeak =
+                    std::weak_ptr<std::function<void()>>(askNext)] {
+        const pf::Date month = (*months)[gathered->next++];
+        TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestCalanderWithMonthStartSuccessFailure(
+            month, nullptr,
+            [weakSelf, ticket, shownDate, months, gathered, askNextWeak](const std::vector<pf::Date>& dates) {
+                auto self = weakSelf.lock();
+                if (!self || !self->generations_->isLatest(ticket)) return;
+                gathered->days.insert(gathered->days.end(), dates.begin(), dates.end());
+                if (gathered->next < months->size()) {
+                    if (auto next = askNextWeak.lock()) (*next)();
+                    return;
+                }
+                if (self->isFirstLoding_) self->requestCurrentDateCourseListWithCurrentDate(shownDate);
+                if (!gathered->days.empty()) self->placeLessonDaysByTheirLessons(gathered->days);
+                self->isFirstLoding_ = false;
+            },
+            [weakGenerations, ticket](const std::string& text) {
+                auto generations = weakGenerations.lock();
+                if (generations && !generations->isLatest(ticket)) return;
+                BaseHelper::showProgressHudWithText(text);
+            });
+    };
+    // The screen holds the chain until the next month's replaces it.
+    pendingMonthChain_ = askNext;
+    (*askNext)();
 }
 
 void CourseCalendarListViewController::requestCurrentDateCourseListWithCurrentDate(const pf::Date& date) {

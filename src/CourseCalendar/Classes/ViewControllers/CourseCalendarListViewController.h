@@ -6,6 +6,7 @@
 // lecture notes, the classroom (an assistant first chooses whether to enter invisibly) or
 // the replay, each opened by route.
 
+#include <functional>
 #include <memory>
 
 #include "Base/Lists/BaseTableViewLogicViewController.h"
@@ -68,6 +69,9 @@ private:
     // device's day overlaps.
     void placeLessonDaysByTheirLessons(const std::vector<pf::Date>& serviceDays);
     void requestDeviceDayCourseList(const pf::Date& date);
+    // The service's months the shown month's grid (with its head and tail days) overlaps,
+    // asked one after another; their lesson days together are placed on the device's days.
+    void requestServiceMonthsOfShownMonth(const pf::Date& shownDate);
 
     std::shared_ptr<KVRCommonaCalendarView> courseCalendarView_;
     std::shared_ptr<CourseCalendarListInfoView> courseCalendarListInfoView_;
@@ -76,6 +80,7 @@ private:
     std::weak_ptr<ui::Button> rightItemTodayButton_;
     std::weak_ptr<KVRFullAlertView> visibilityAlert_;
     std::shared_ptr<ListRequestGeneration> generations_;
+    std::shared_ptr<std::function<void()>> pendingMonthChain_;
 };
 
 }  // namespace kvr
