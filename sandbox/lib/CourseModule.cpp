@@ -372,6 +372,8 @@ void getdynamickey(EndpointCall& call) {
 // --- Recorded lessons ------------------------------------------------------------------
 
 constexpr std::int64_t kPlayFileVoice = 7;
+// A board photo's address is a file store link, never a document.
+constexpr std::size_t kMaxPicUrlBytes = 2048;
 
 void getPlayInfo(EndpointCall& call) {
     json lesson;
@@ -426,19 +428,42 @@ void syncPlaybackUrl(EndpointCall& call) {
     call.succeed(json::object());
 }
 
+// A photo the teacher (or the counsellor) makes a board page: it joins the lesson's class
+// photos, which the courseware reply lists for everyone entering later, and the count it
+// answers is of all of them, the photos the lesson had before included, so the new page's
+// number follows the last photo page's.
 void sync(EndpointCall& call) {
     json lesson;
-    if (!requireLesson(call, lesson)) return;
+    if (!requireLesson(call, lesson, LessonRole::Staff)) return;
     std::string picUrl = textField(call.fields, "picUrl");
     if (picUrl.empty()) {
         call.fail(kCodeBadRequest, "缺少图片地址");
         return;
     }
-    call.ctx.store.execute("INSERT INTO tavBoardPhotos(courseId, picUrl, createTime) VALUES(?, ?, ?)",
-                           json::array({lesson["courseId"], picUrl, nowMillis()}));
-    json count = call.ctx.store.queryOne("SELECT COUNT(*) AS n FROM tavBoardPhotos WHERE courseId = ?",
-                                         json::array({lesson["courseId"]}));
-    call.succeed({{"picCount", count.is_null() ? 0 : count["n"].get<std::int64_t>()}});
+    const bool web = picUrl.rfind("https://", 0) == 0 || picUrl.rfind("http://", 0) == 0;
+    if (!web || picUrl.size() > kMaxPicUrlBytes || picUrl.find_first_of(" \t\r\n") != std::string::npos) {
+        call.fail(kCodeBadRequest, "图片地址无效");
+        return;
+    }
+    std::int64_t picCount = -1;
+    const bool ok = call.ctx.store.transaction([&] {
+        json count = call.ctx.store.queryOne("SELECT COUNT(*) AS n FROM sharedCoursewares WHERE courseId = ? AND "
+                                             "owner = 'pictures'",
+                                             json::array({lesson["courseId"]}));
+        if (count.is_null()) return false;
+        const std::int64_t before = count["n"].get<std::int64_t>();
+        if (!call.ctx.store.execute("INSERT INTO sharedCoursewares(courseId, owner, original, thumbnail, imgOrder) "
+                                    "VALUES(?, 'pictures', ?, ?, ?)",
+                                    json::array({lesson["courseId"], picUrl, picUrl, std::to_string(before)})))
+            return false;
+        picCount = before + 1;
+        return true;
+    });
+    if (!ok || picCount < 0) {
+        call.fail(kCodeServerError, "保存图片失败");
+        return;
+    }
+    call.succeed({{"picCount", picCount}});
 }
 
 }  // namespace
@@ -549,7 +574,6 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
         "startTime INTEGER, endTime INTEGER, coursewareStatus INTEGER, classroomStatus INTEGER, status INTEGER, "
         "evaluateStatus INTEGER, playbackStatus INTEGER, classroomId TEXT)",
         "CREATE TABLE tavPlayFiles(courseId TEXT, type INTEGER, url TEXT, pageId INTEGER, size INTEGER)",
-        "CREATE TABLE tavBoardPhotos(courseId TEXT, picUrl TEXT, createTime INTEGER)",
         "CREATE TABLE tavReminders(sketchId TEXT, uid TEXT, createTime INTEGER)",
         "CREATE TABLE tavParents(parentId TEXT, stuId TEXT)",
         // The sample parent is the sample student's.

@@ -47,9 +47,10 @@ void classStatus(EndpointCall& call) {
                       json::array({courseId, now, courseId}));
     else {
         store.execute("UPDATE sharedClassTimes SET endTime = ? WHERE courseId = ?", json::array({now, courseId}));
-        // An ended class is a finished lesson: its classroom cannot be entered again and it
-        // leaves the lists of lessons to come.
-        store.execute("UPDATE tavLessons SET status = 4 WHERE courseId = ?", json::array({courseId}));
+        // An ended class is a finished lesson: its classroom closes, so the lesson's button
+        // opens its replay rather than the room, and it leaves the lists of lessons to come.
+        store.execute("UPDATE tavLessons SET status = 4, classroomStatus = 0 WHERE courseId = ?",
+                      json::array({courseId}));
     }
     call.succeed({{"result", true}});
 }
@@ -64,7 +65,7 @@ void coursewares(EndpointCall& call) {
     for (const char* owner : {"teacher", "assistant", "pictures"}) {
         json pages = call.ctx.store.query(
             "SELECT original, thumbnail, imgOrder FROM sharedCoursewares WHERE courseId = ? AND owner = ? "
-            "ORDER BY CAST(imgOrder AS INTEGER) LIMIT ? OFFSET ?",
+            "ORDER BY CAST(imgOrder AS INTEGER), rowid LIMIT ? OFFSET ?",
             json::array({lesson["courseId"], owner, page->limit, page->offset}));
         // Class photos have no page number of the server's.
         if (std::string(owner) == "pictures")

@@ -52,6 +52,8 @@ TEST_F(LessonAccess, EachLessonCallAnswersOnlyThoseWhoMayMakeIt) {
         {"course/disableSendMsg", with({{"type", 1}}), {&teacher, &assistant}, {&student, &stranger, &otherTeacher}},
         {"course/postTest", with({{"testOrder", 1}}), {&teacher}, {&student, &stranger, &otherTeacher}},
         {"course/reportTest", with({{"testOrder", 1}}), {&teacher}, {&student, &stranger, &otherTeacher}},
+        {"course/sync", with({{"picUrl", "https://files.example/p.jpg"}}), {&teacher, &assistant},
+         {&student, &stranger, &otherTeacher}},
         {"course/syncPlaybackUrl", with({{"courseDataUrl", json::array()}}), {&teacher},
          {&student, &stranger, &assistant}},
         {"course/postEvaluate", with({{"exp", 1}, {"evaluate", "这节课讲得很清楚，例题也很有帮助，谢谢"}}), {&student, &teacher},

@@ -114,13 +114,53 @@ TEST_F(CourseModule, KeysAreIssuedToTheCallersOwnAccountAndToTheLessonsMembersOn
     sqlite3_close(keys);
 }
 
-TEST_F(CourseModule, BoardPhotosCountUpAndRatingsReadBack) {
-    std::string token = signIn("student01", "40001");
-    for (int expected = 1; expected <= 2; ++expected) {
-        Reply r = course("sync", {{"courseId", "CR1004"}, {"picUrl", "photos/p.png"}}, token);
+// A photo page made in class joins the lesson's class photos: its count follows the photos
+// the lesson had (the running sample lesson has one), and a member entering later gets it
+// in the courseware reply, in the order the pages were made.
+TEST_F(CourseModule, BoardPhotosJoinTheLessonsClassPhotos) {
+    const std::string teacher = signIn("teacher01", "10001");
+    const std::string student = signIn("student01", "40001");
+    struct Case {
+        const char* courseId;
+        const char* picUrl;
+        int picCount;
+    };
+    for (const Case c : {Case{"CR1004", "https://files.example/p1.jpg", 2}, Case{"CR1004", "https://files.example/p2.jpg", 3},
+                         Case{"CR1005", "https://files.example/q1.jpg", 1}}) {
+        Reply r = course("sync", {{"courseId", c.courseId}, {"picUrl", c.picUrl}}, teacher);
         ASSERT_EQ(r.code(), "0000000") << r.raw;
-        EXPECT_EQ(r.biz()["picCount"], expected);
+        EXPECT_EQ(r.biz()["picCount"], c.picCount) << c.picUrl;
     }
+    Reply pages = course("coursewares", {{"courseId", "CR1004"}, {"pageNo", 1}, {"pageSize", 10000}}, student, true);
+    ASSERT_EQ(pages.code(), "0000000") << pages.raw;
+    const json& photos = pages.biz()["pictures"]["coursewares"];
+    ASSERT_EQ(photos.size(), 3u) << photos.dump();
+    EXPECT_NE(photos[0]["original"].get<std::string>().find("photo_0"), std::string::npos) << photos.dump();
+    EXPECT_EQ(photos[1]["original"], "https://files.example/p1.jpg");
+    EXPECT_EQ(photos[2]["original"], "https://files.example/p2.jpg");
+    EXPECT_EQ(pages.biz()["pictures"]["imageCount"], 3);
+
+    // A photo page is an address of the file store; who may make one is the access table's.
+    struct Refused {
+        const char* what;
+        json fields;
+        std::string token;
+    };
+    for (const Refused& c : {Refused{"a student", {{"courseId", "CR1004"}, {"picUrl", "https://files.example/s.jpg"}}, student},
+                             Refused{"no address", {{"courseId", "CR1004"}, {"picUrl", " "}}, teacher},
+                             Refused{"not a web address", {{"courseId", "CR1004"}, {"picUrl", "photos/p.png"}}, teacher},
+                             Refused{"an address too long",
+                                     {{"courseId", "CR1004"}, {"picUrl", "https://files.example/" + std::string(4096, 'a')}},
+                                     teacher},
+                             Refused{"another's lesson", {{"courseId", "CR9999"}, {"picUrl", "https://files.example/x.jpg"}},
+                                     teacher}})
+        EXPECT_NE(course("sync", c.fields, c.token).code(), "0000000") << c.what;
+    pages = course("coursewares", {{"courseId", "CR1004"}, {"pageNo", 1}, {"pageSize", 10000}}, student, true);
+    EXPECT_EQ(pages.biz()["pictures"]["coursewares"].size(), 3u);
+}
+
+TEST_F(CourseModule, RatingsReadBack) {
+    std::string token = signIn("student01", "40001");
     EXPECT_NE(course("postEvaluate", {{"courseId", "CR1002"}, {"exp", 0}}, token).code(), "0000000");
     Reply r = course("postEvaluate", {{"courseId", "CR1002"}, {"exp", 2}, {"evaluate", "还行"}}, token);
     ASSERT_EQ(r.code(), "0000000") << r.raw;

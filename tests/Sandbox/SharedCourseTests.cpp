@@ -27,6 +27,15 @@ TEST_F(SharedCourseSandbox, TheTeacherStartsAndEndsAClass) {
     ASSERT_EQ(room.code(), "0000000") << room.raw;
     const json status = room.biz()["status"];
     EXPECT_TRUE(status == 4 || status == "4") << status.dump();
+    // Its classroom is closed, for every member's lesson lists: the calendar's button of a
+    // finished lesson opens the classroom while it is open, the replay only once it is not.
+    for (const auto& [who, token] : {std::pair<const char*, std::string>{"teacher", teacher},
+                                     {"student", signIn("student01", "40001")}}) {
+        Reply detail = app("course/courseDetail", plain(signedFields({{"courseId", "CR1005"}})), token);
+        ASSERT_EQ(detail.code(), "0000000") << detail.raw;
+        EXPECT_EQ(detail.biz()["classroomStatus"], 0) << who;
+        EXPECT_EQ(detail.biz()["status"], 4) << who;
+    }
     Reply coming = app("course/stay", plain({{"pageNo", 1}, {"pageSize", 20}}), teacher);
     ASSERT_EQ(coming.code(), "0000000") << coming.raw;
     for (const auto& lesson : coming.biz()["items"]) EXPECT_NE(lesson["courseId"], "CR1005");

@@ -12,6 +12,7 @@
 #include "Base/Images/UIImagePickerControllerCategory.h"
 #include "Base/Overlays/ProgressHUD.h"
 #include "Base/Overlays/SystemAlertView.h"
+#include "BaseDatas/Helper/VNTGlobal.h"
 #include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "Platform/Foundation/Permissions.h"
@@ -103,6 +104,8 @@ protected:
         side.window->layoutIfNeeded();
         return side;
     }
+    // Requests go out as the process's user: the side a person is holding is that user's.
+    static void hold(classroomtest::ClassroomSide& side) { kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(side.user); }
     static std::shared_ptr<kvr::CourseViewController> pad(classroomtest::ClassroomSide& side) {
         return std::dynamic_pointer_cast<kvr::CourseViewController>(side.screen);
     }

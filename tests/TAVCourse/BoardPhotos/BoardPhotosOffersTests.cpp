@@ -28,6 +28,7 @@ protected:
     bool offer() {
         auto panel = pad(*teacher_)->commonAlertView();
         if (!panel) return false;
+        hold(*student_);
         phone(*student_)->openAlbum();
         auto picker = shownPicker(*student_);
         if (!picker || !picker->pickPicture()) return false;
@@ -72,6 +73,7 @@ TEST_F(BoardPhotosOffers, EachAnswerReachesTheOfferingStudent) {
         if (answer == "close") panel->actionClose();
         if (answer == "accept") {
             panelUrlAccepted_ = panel->imageUrl();
+            hold(*teacher_);
             panel->actionRight();
         }
         ASSERT_TRUE(pf::testing::runUntil([&] { return boardPhotosWindowToast() == c.tips; }));
@@ -100,11 +102,48 @@ TEST_F(BoardPhotosOffers, EachAnswerReachesTheOfferingStudent) {
     EXPECT_EQ(boardPhotosWindowToast(), "");
 }
 
+// The student leaves and enters again while the teacher shows the photo page made in
+// class: the entering board has every page of the lesson, the class photo and the new one
+// each under its own number, and follows the teacher onto the new one.
+TEST_F(BoardPhotosOffers, AMemberEnteringLaterGetsThePhotoPageMadeInClass) {
+    ASSERT_TRUE(offer());
+    auto panel = pad(*teacher_)->commonAlertView();
+    const std::string url = panel->imageUrl();
+    hold(*teacher_);
+    panel->actionRight();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return boardPhotosWindowToast() == "老师已接收图片"; }));
+    auto teacherBoard = teacher_->screen->courseWareView();
+    ASSERT_EQ(photos(*teacher_), teacherBase_ + 1);
+    const std::int32_t page = teacherBoard->getNowPageForDoodle();
+    ASSERT_TRUE(teacherBoard->currentPage());
+    EXPECT_EQ(teacherBoard->currentPage()->url(), url);
+
+    student_->screen->close();
+    pf::testing::runFor(0.5);
+    auto& again = enter("student01", false);
+    auto board = again.screen->courseWareView();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return photos(again) == studentBase_ + 1; }))
+        << photos(again) << " photo pages";
+    // The teacher's answer to the entering member's page-sync request, with the page the
+    // teacher's board shows: one process holds both boards, and the entering board's
+    // construction reset the process's one board state the answer reads its page from.
+    pf::testing::runFor(1);
+    hold(*teacher_);
+    teacherBoard->drawMainView()->tellSelectPage(page);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return board->getNowPageForDoodle() == page; }))
+        << "on " << board->getNowPageForDoodle() << " with " << photos(again) << " photo pages";
+    ASSERT_TRUE(board->currentPage());
+    EXPECT_EQ(board->currentPage()->url(), url);
+    EXPECT_EQ(board->pageType(), 3);
+    EXPECT_EQ(board->getCameraImageUrls(), teacherBoard->getCameraImageUrls());
+}
+
 TEST_F(BoardPhotosOffers, ARefusedRegistrationSendsNoConfirmation) {
     kvr::sandbox::Fault fault;
     fault.httpStatus = 500;
     server_->setFault("course/sync", fault);
     ASSERT_TRUE(offer());
+    hold(*teacher_);
     pad(*teacher_)->commonAlertView()->actionRight();
     ASSERT_TRUE(pf::testing::runUntil([&] { return !server_->requestsTo("course/sync").empty(); }));
     pf::testing::runFor(1);

@@ -133,11 +133,22 @@ protected:
         s->window->addSubview(s->view);
         s->window->layoutIfNeeded();
         s->view->resetTeacherDataAndAssistantAndCamera(boardtest::boardSampleTeacherItems(server_->baseUrl()),
-                                                       boardtest::boardSampleAssistantItems(server_->baseUrl()), {});
+                                                       boardtest::boardSampleAssistantItems(server_->baseUrl()),
+                                                       classPhotoItems());
         s->view->loadCacheData();
         s->view->setCanEdit(true);
         s->view->setReadyToSatrt(true);
         return s;
+    }
+
+    // The class photo the running sample lesson has, as the courseware reply lists it.
+    std::string classPhotoUrl() const {
+        return server_->baseUrl() + "/static/courseware/" + boardtest::kBoardSampleLesson + "/photo_0.png";
+    }
+    kvr::CourseWarePageModel::Items classPhotoItems() const {
+        auto item = kvr::CoursewareItemModel::create();
+        item->setOriginal(classPhotoUrl());
+        return {item};
     }
 
     // The sample courseware as the classroom's page lists (for the teacher's page records).
@@ -147,8 +158,11 @@ protected:
         teacher->setCoursewares(boardtest::boardSampleTeacherItems(server_->baseUrl()));
         auto assistant = kvr::CoursewareModel::create();
         assistant->setCoursewares(boardtest::boardSampleAssistantItems(server_->baseUrl()));
+        auto pictures = kvr::CoursewareModel::create();
+        pictures->setCoursewares(classPhotoItems());
         lists->setTeacher(teacher);
         lists->setAssistant(assistant);
+        lists->setPictures(pictures);
         return lists;
     }
 

@@ -1,5 +1,6 @@
 // A lesson from its class to its offline replay, through the sandbox: the teacher and the
-// student hold a short lesson (strokes on two pages, a page turn, a clear, chat lines);
+// student hold a short lesson (strokes on two pages, a page turn, a clear, chat lines, then
+// strokes on the lesson's class photo and on a photo the teacher makes a page in class);
 // after class the teacher's files go up to the storage and are reported; the student's
 // replay then shows, at moments of the lesson and after seeks both ways, the board the
 // student saw live and the chat line of that moment; the download button keeps the
@@ -7,10 +8,15 @@
 
 #include "ReplayLessonFixture.h"
 
+#include <map>
+#include <set>
+
 #include "Base/Routing/BaseRoute.h"
 #include "BaseDatas/Model/CourseVideoModel.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
+#include "BaseDatas/Awaiting.h"
+#include "BaseDatas/Model/ImageModel.h"
 #include "BaseDatas/Module/CommonalityModuleData.h"
 #include "CoupleBase/Views/FileUpload/KVROperationQueue.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadManager.h"
@@ -24,6 +30,7 @@
 #include "Platform/Media/AudioPlayer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/NavigationController.h"
 #include "PublicUIClass/Lists/RVRefreshTableView.h"
 #include "TAVCourse/Chat/KVRChatView.h"
@@ -91,6 +98,19 @@ protected:
     void stroke(LessonSide& s, ui::Point from, ui::Point to) {
         s.window->makeKeyAndVisible();
         pf::testing::drag(*s.view->drawMainView(), from, to, 4);
+    }
+    // The lesson's photo page records in the signed-in user's database: page, address.
+    static std::map<std::uint64_t, std::string> photoRecords() {
+        std::map<std::uint64_t, std::string> out;
+        for (const auto& r : kvr::PlaybackFileModule::getModelListWithCourseId(boardtest::kBoardSampleLesson))
+            if (r && r->type() == 2) out[r->pageId()] += r->url().value_or("");
+        return out;
+    }
+    static std::set<std::uint64_t> strokePages() {
+        std::set<std::uint64_t> out;
+        for (const auto& r : kvr::PlaybackFileModule::getModelListWithCourseId(boardtest::kBoardSampleLesson))
+            if (r && r->type() == 3) out.insert(r->pageId());
+        return out;
     }
     std::size_t studentStrokes(std::int32_t page) {
         return student_->view->drawMainView()->teaImageView()->cachedStrokes(page).size();
@@ -185,8 +205,11 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
     ASSERT_TRUE(pf::testing::runUntil(
         [&] { return knows(*teacher_, accountOf(*student_)) && knows(*student_, accountOf(*teacher_)); }));
     pf::testing::runFor(2);
+    // The photos come from the service's file store, a host of the sandbox here.
+    ASSERT_TRUE(pf::Config::shared().mergeText(R"({"media": {"hosts": ["127.0.0.1"], "hostsOverHttp": true}})"));
     kvr::PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(
         sampleLists(), boardtest::kBoardSampleLesson, 10);
+    teacher_->board->setCoursewareCount(kvr::CoursewareModels::photoBaseWithWhiteBoardCount(sampleLists(), 10));
     auto recorder = kvr::PlaybackManager::initWithCourseId(boardtest::kBoardSampleLesson);
     teacher_->commands->setPlaybackManager(recorder);
     teacher_->board->setClassStatus(1);
@@ -227,6 +250,47 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
         [&] { return studentStrokes(first + 1) == 0; }, "老师，第二题不会");
     act(*recorder, [&] { stroke(*teacher_, {120, 120}, {220, 300}); }, [&] { return studentStrokes(first + 1) == 1; },
         "老师，第二题不会");
+
+    // The photo pages follow the blank paper: first the class photo the lesson had, then a
+    // photo the teacher uploads and registers, as the classroom does, each with a stroke.
+    const std::int32_t classPhoto = static_cast<std::int32_t>(teacher_->board->coursewareCount());
+    act(*recorder, [&] { teacher_->view->changeToCamera(true); },
+        [&] { return student_->view->getNowPageForDoodle() == classPhoto; }, "老师，第二题不会");
+    const std::size_t classPhotoMoment = moments_.size();
+    act(*recorder, [&] { stroke(*teacher_, {80, 250}, {330, 110}); }, [&] { return studentStrokes(classPhoto) == 1; },
+        "老师，第二题不会");
+    std::vector<std::shared_ptr<kvr::ImageModel>> photoUpload;
+    ASSERT_FALSE(kvr::testing::awaitValue(photoUpload, [&](auto deliver, auto fail) {
+        auto ctx = ui::GraphicsContext::createBitmap({320, 240}, 1);
+        ctx->setFillColor(ui::Color{0.9, 0.45, 0.1, 1});
+        ctx->fillRect({0, 0, 320, 240});
+        kvr::CommonalityModuleData::sharedCommonalityModuleData()->requestForUploadImageToVivoServerStartSuccessFailure(
+            {ctx->makeImage()}, nullptr, deliver, fail);
+    }));
+    ASSERT_EQ(photoUpload.size(), 1u);
+    const std::string madePhoto = photoUpload[0]->original();
+    std::uint64_t madePage = 0;
+    ASSERT_FALSE(kvr::testing::awaitValue(madePage, [&](auto deliver, auto fail) {
+        kvr::TAVScheduleModuleData::sharedTAVScheduleModuleData()->requestSyncPicToServerPicUrlCourseWareCountStartSuccessFailure(
+            std::string(boardtest::kBoardSampleLesson), madePhoto, teacher_->board->coursewareCount(), nullptr, deliver,
+            fail);
+    }));
+    EXPECT_EQ(madePage, std::uint64_t(classPhoto) + 1) << "the page after the class photo";
+    act(*recorder,
+        [&] {
+            teacher_->board->setPageId(static_cast<std::int32_t>(madePage));
+            teacher_->view->hasImageURL(madePhoto);
+            // The photo message turns the other boards at once; the recorded turn to the
+            // new page goes out with the board's usual half-second delay.
+            pf::testing::runFor(0.7);
+        },
+        [&] {
+            auto shown = student_->view->currentPage();
+            return student_->view->getNowPageForDoodle() == classPhoto + 1 && shown && shown->url() == madePhoto;
+        },
+        "老师，第二题不会");
+    act(*recorder, [&] { stroke(*teacher_, {60, 100}, {300, 300}); }, [&] { return studentStrokes(classPhoto + 1) == 1; },
+        "老师，第二题不会");
     pf::testing::runFor(0.5);
     const std::uint64_t lessonMs = recorder->getStartTimeOffsetTs();
     teacher_->commands->setPlaybackManager(nullptr);
@@ -247,8 +311,11 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
                                                   std::vector<std::uint8_t>(voice.begin(), voice.end())));
     ASSERT_TRUE(pf::testing::runUntil([&] {
         return kvr::PlaybackFileModule::getPlaybackFilModelListGroupWithCourseId(boardtest::kBoardSampleLesson)[0].size() ==
-               5;
+               7;
     }));
+    // Each photo page's picture is filed under the page its strokes are.
+    const std::map<std::uint64_t, std::string> photoPages = {{classPhoto, classPhotoUrl()}, {classPhoto + 1, madePhoto}};
+    EXPECT_EQ(photoRecords(), photoPages);
 
     // ---- After class: the teacher's files go up and are reported. ----
     auto row = std::make_shared<kvr::VideoUploadModel>();
@@ -280,10 +347,14 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
     pf::Device::setIdiom(pf::DeviceIdiom::Phone);
     openReplay(false);
     EXPECT_FALSE(server_->requestsTo("course/getPlayInfo").empty());
+    // The play info names each photo page's picture and strokes under its own page.
+    EXPECT_EQ(photoRecords(), photoPages);
+    EXPECT_TRUE(strokePages().count(classPhoto) && strokePages().count(classPhoto + 1));
     // Moments in lesson order, then back to before the turn and forward again.
     for (std::size_t i = 0; i < moments_.size(); ++i) expectMoment(moments_[i], "in order " + std::to_string(i));
     expectMoment(moments_[2], "back before the turn");
     expectMoment(moments_[7], "forward after the clear");
+    expectMoment(moments_[classPhotoMoment], "back on the class photo");
     expectMoment(moments_[0], "back to the start");
 
     // ---- The download button keeps the lesson; it runs once the replay closes. ----
@@ -334,6 +405,7 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
     EXPECT_TRUE(replay_->isOfflinePlay());
     waitForReplay();
     EXPECT_TRUE(replay_->buttonDownload()->isHidden());
+    expectMoment(moments_[classPhotoMoment], "offline on the class photo");
     expectMoment(moments_[5], "offline after the turn");
     expectMoment(moments_[1], "offline back on the first page");
     expectMoment(moments_.back(), "offline at the end");
