@@ -350,6 +350,12 @@ int main(int argc, char** argv) {
     auto shell = ui::DesktopShell::open(*shellOptions, &why);
     if (!shell) {
         std::printf("无窗口运行 (%s)\n", why.c_str());
+        // The phone's sign-in screen takes students only; a parent listens in by class code
+        // from its parent panel, which the walk does not take.
+        if (windowRole == 2) {
+            std::fprintf(stderr, "kvr: 家长账号无窗口运行走不了: 手机版只让学生登录, 家长凭听课码旁听 (用窗口运行)\n");
+            leave(2);
+        }
         leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs, lessonScript));
     }
     // Web pages run in the real engine on the window's display.

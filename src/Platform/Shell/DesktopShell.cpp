@@ -71,6 +71,9 @@ struct DesktopShell::Impl {
     std::shared_ptr<std::atomic<const ShellAudioOutput*>> audioForPlayers;
     std::shared_ptr<ShellAudioCapture> microphone;
     std::uint64_t frames = 0;
+    // The window's pixels must be put up again though nothing of the app changed (the
+    // desktop uncovered, resized or moved it).
+    bool showAgain = true;
     FrameRenderer frameRenderer;
     std::vector<const Layer*> roots;
 
@@ -166,6 +169,8 @@ struct DesktopShell::Impl {
         SDL_SetTextInputRect(&r);
     }
 
+    // Puts up a frame when something shows differently (or the window must be shown
+    // again); a frame that changes no pixel sends nothing to the display.
     void draw() {
         View::layoutAllWindows();
         Rect screen = Screen::mainScreen().bounds();
@@ -186,6 +191,8 @@ struct DesktopShell::Impl {
         // Only what changed goes to the texture.
         const std::uint8_t* pixels = frameRenderer.pixels();
         const int stride = frameRenderer.stride();
+        if (!fresh && drawn.empty() && !showAgain) return;
+        showAgain = false;
         if (texture && pixels) {
             if (fresh) {
                 SDL_UpdateTexture(texture, nullptr, pixels, stride);
@@ -222,6 +229,7 @@ struct DesktopShell::Impl {
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED: updateRefreshRate(); break;
                     default: break;
                 }
+                showAgain = true;
                 scheduler.setNeedsFrame();
                 return;
             default:

@@ -2,9 +2,10 @@
 // The app in a desktop window (SDL2). The window shows the app's visible windows composited
 // back to front, at the screen's size in points times a scale that fits the desktop, and
 // follows the screen when the interface turns. The main run loop and the window's events
-// are one loop on the main thread: it draws when something changed (at most once a display
-// refresh, and every refresh while animations run) and otherwise sleeps until an event,
-// a posted task or the next timer.
+// are one loop on the main thread: it looks for changes when something may have changed
+// (at most once a display refresh, and every refresh while animations run), puts a frame
+// up only when a pixel changed, and otherwise sleeps until an event, a posted task or the
+// next timer.
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,7 @@ public:
     Rect windowFrame() const;
     // The SDL id of the window (what pushed events name).
     std::uint32_t windowID() const;
-    // How many frames were drawn so far.
+    // How many frames were put up so far: one that would change no pixel is not.
     std::uint64_t frameCount() const;
     // The sound device playing the process's media engine; none when the desktop has none.
     const ShellAudioOutput* audioOutput() const;

@@ -37,8 +37,12 @@ void Label::textDidChange() {
 }
 
 void Label::setText(const std::string& text) {
+    AttributedString next(text, labelAttributes());
+    // A clock's label is given its text every second, mostly the text it shows already:
+    // that draws nothing again.
+    if (attributedText_ && text_ == text && *attributedText_ == next) return;
     text_ = text;
-    attributedText_ = AttributedString(text, labelAttributes());
+    attributedText_ = std::move(next);
     textDidChange();
 }
 

@@ -3,6 +3,7 @@
 #include "TAVCourse/Chat/ChatItemView.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -12,6 +13,7 @@
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Layer.h"
 
 namespace kvr {
 
@@ -38,6 +40,20 @@ KVRChatViewSpeaker kvrChatViewSpeakerOf(const CourseChat& chat, bool playback) {
         }
         default: return {"家长", ui::Color::rgb255(144, 195, 31)};
     }
+}
+
+// Less than half of the smallest step a pixel's alpha takes: nothing of the row shows.
+constexpr ui::Float kKVRChatViewUnseenAlpha = 0.5 / 255;
+
+// A row whose fade has nothing left to change: it is at alpha 0 and shows none of itself.
+// The fade begun on the tick before is then a hair from its end (each tick comes a little
+// before the last fade's second is over); fading it again would keep an animation running,
+// and the window drawing, for as long as the row stays.
+bool kvrChatViewRowFadedOut(const KVRChatViewRow& row) {
+    if (row.alpha() != 0) return false;
+    const auto shown = row.layer()->presentationValue("opacity");
+    const double* opacity = std::get_if<double>(&shown);
+    return opacity && *opacity < kKVRChatViewUnseenAlpha;
 }
 
 }  // namespace
@@ -142,7 +158,7 @@ void KVRChatView::cleanCache() {
 void KVRChatView::recordIndex() {
     ++index_;
     for (const auto& row : currentArr_)
-        if (index_ - row->index() >= kFadeAge)
+        if (index_ - row->index() >= kFadeAge && !kvrChatViewRowFadedOut(*row))
             ui::View::animateWithDurationAnimations(kFadeDuration, [row] { row->setAlpha(0); });
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,13 +11,16 @@
 #include <thread>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Timer.h"
 #include "Platform/Shell/DesktopShell.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/Testing/ShellEvents.h"
 #include "Platform/Testing/VirtualDisplay.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
 namespace {
@@ -114,6 +118,54 @@ TEST_F(DesktopShellWindowTest, ShowsTheWindowTreeAndAClickRunsTheButtonsAction) 
     worker.join();
     EXPECT_TRUE(ran);
 
+    window->setHidden(true);
+    shell.reset();
+    pf::RunLoop::main().reset();
+}
+
+// Work that changes no pixel puts up no frame: a timer's tasks that draw nothing (a video
+// engine's capture with no view to show it in), an animation no one can see (a spinner in
+// a view at alpha 0). What shows is still put up at once.
+TEST_F(DesktopShellWindowTest, WorkThatChangesNoPixelPutsUpNoFrame) {
+    auto window = ui::Window::create();
+    window->setBackgroundColor(ui::Color::whiteColor());
+    auto unseen = ui::View::create(ui::Rect(20, 20, 50, 50));
+    unseen->setBackgroundColor(ui::Color::red());
+    unseen->setAlpha(0);
+    window->addSubview(unseen);
+    window->makeKeyAndVisible();
+    auto settled = [&] {
+        // A loaded machine's X server may still send a late expose; let those settle first.
+        auto frames = shell->frameCount();
+        for (int i = 0; i < 20; ++i) {
+            shell->runFor(0.2);
+            if (shell->frameCount() == frames) break;
+            frames = shell->frameCount();
+        }
+        return shell->frameCount();
+    };
+
+    const auto before = settled();
+    int ticks = 0;
+    auto busy = pf::Timer::scheduledTimerWithTimeInterval(1.0 / 15, true, [&](pf::Timer&) { ++ticks; });
+    auto spin = ui::BasicAnimation::animationWithKeyPath("transform.rotation");
+    spin->setFromValue(0.0);
+    spin->setToValue(6.28);
+    spin->setDuration(0.5);
+    spin->setRepeatCount(HUGE_VALF);
+    unseen->layer()->addAnimationForKey(spin, "spin");
+    shell->runFor(0.6);
+    busy->invalidate();
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(shell->frameCount(), before) << "nothing showed differently";
+
+    unseen->setAlpha(1);
+    pf::RunLoop::main().post([] {});
+    shell->runFor(0.2);
+    EXPECT_GT(shell->frameCount(), before) << "the spinner shows now";
+    EXPECT_EQ(windowPixel(*shell, {45, 45}), 0xffff0000u);
+
+    unseen->layer()->removeAllAnimations();
     window->setHidden(true);
     shell.reset();
     pf::RunLoop::main().reset();

@@ -326,3 +326,22 @@ TEST(Label, KeptLayoutFollowsEveryChange) {
         EXPECT_EQ(render(kept), render(fresh));
     }
 }
+
+// Only a change of what shows asks for a new display: the same text again (a clock's label
+// set every second) does not, a new text or the same text in other looks does.
+TEST(Label, TheSameTextAgainAsksForNoNewDisplay) {
+    auto label = Label::create();
+    label->setText("距离上课时间还有5分钟");
+    auto requests = label->layer()->displayRequests();
+    label->setText("距离上课时间还有5分钟");
+    EXPECT_EQ(label->layer()->displayRequests(), requests) << "the same text";
+    label->setText("距离上课时间还有4分钟");
+    EXPECT_GT(label->layer()->displayRequests(), requests) << "a new text";
+    MutableAttributedString red("距离上课时间还有4分钟");
+    red.addAttributesRange({.foregroundColor = Color::red()}, {0, red.length()});
+    label->setAttributedText(red);
+    requests = label->layer()->displayRequests();
+    label->setText("距离上课时间还有4分钟");
+    EXPECT_GT(label->layer()->displayRequests(), requests) << "the same text in the label's own looks";
+    EXPECT_NE(label->attributedText()->attributesAtIndexEffectiveRange(0).foregroundColor, std::optional<Color>(Color::red()));
+}

@@ -150,6 +150,40 @@ TEST_F(MemberChatBubbles, CleanCacheAndStopShareOneCounter) {
     view->stop();
 }
 
+// A tick fades a row again only while that changes what shows. Out of the test clock each
+// tick comes a little before the fade the last tick began is over (the timer's second is
+// counted from before the fade's start); fading a row that shows nothing again would keep
+// an animation, and the window's frames, going for as long as the row stays.
+TEST_F(MemberChatBubbles, AFadeStartsAgainOnlyWhileTheRowStillShows) {
+    const struct {
+        const char* what;
+        double tickAfterFade;  // seconds after the tick that began the fade
+        bool fadesAgain;
+    } cases[] = {
+        {"halfway through the fade", 0.5, true},
+        {"a hair before the fade is over", 1.0 - 1e-6, false},
+        {"long after the fade", 3.0, false},
+    };
+    for (const auto& c : cases) {
+        auto view = layer();
+        view->setModel(memberChat("你好"));
+        // The test takes the timer's place, so it chooses when ticks come.
+        view->stop();
+        pf::testing::runFor(0.3);
+        auto row = view->currentArr()[0];
+        for (int tick = 0; tick < KVRChatView::kFadeAge; ++tick) view->recordIndex();
+        ASSERT_NE(row->layer()->animationForKey("opacity"), nullptr) << c.what << ": the fade began";
+        pf::testing::runFor(c.tickAfterFade);
+        view->recordIndex();
+        // Past the end of the first fade: only a fade begun again still runs.
+        pf::testing::runFor(0.6);
+        EXPECT_EQ(row->layer()->animationForKey("opacity") != nullptr, c.fadesAgain) << c.what;
+        pf::testing::runFor(1);
+        EXPECT_EQ(row->layer()->presentationState().opacity, 0) << c.what;
+        view->removeFromSuperview();
+    }
+}
+
 TEST_F(MemberChatBubbles, TheTimerDoesNotOwnTheLayerAndEndsWithIt) {
     std::weak_ptr<KVRChatView> gone;
     {
