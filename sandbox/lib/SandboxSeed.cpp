@@ -44,6 +44,14 @@ const SeedRole kRoles[] = {
 
 json textOrNull(const char* text) { return text ? json(text) : json(nullptr); }
 
+// A teacher's teaching stages and textbook versions, as the profile lists them; none for
+// the other roles.
+std::pair<json, json> teachingOf(const SeedRole& r) {
+    if (r.role != 1) return {nullptr, nullptr};
+    if (std::string(r.uid) == "10001") return {"初中", "人教版"};
+    return {"小学", "外研版"};
+}
+
 }  // namespace
 
 const std::vector<SampleAccount>& sampleAccounts() {
@@ -108,15 +116,17 @@ bool seedSampleData(SandboxContext& ctx, std::string* error) {
                                        textOrNull(r.gradeName),
                                        r.sectionId,
                                        textOrNull(r.teaSubjects),
+                                       teachingOf(r).first,
+                                       teachingOf(r).second,
                                        r.level,
                                        r.agoraUId,
                                        SandboxContext::newToken(),
                                        "120"});
             if (!ctx.store.execute(
                     "INSERT INTO roles(uid, accountId, role, name, nickname, mobile, sex, provinceCode, provinceName, "
-                    "areaCode, areaName, schoolCode, schoolName, gradeCode, gradeName, sectionId, teaSubjects, level, "
-                    "agoraUId, validToken, points) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "?)",
+                    "areaCode, areaName, schoolCode, schoolName, gradeCode, gradeName, sectionId, teaSubjects, teaGrades, "
+                    "teaTextbooks, level, agoraUId, validToken, points) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     params, error))
                 return false;
         }

@@ -2,6 +2,7 @@
 // by invitation code as a listening parent. (Registration is the base module's
 // "user/register".)
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,19 +22,31 @@ namespace {
 constexpr std::int64_t kFirstListenerId = 690001;
 
 void studyInfo(EndpointCall& call) {
-    if (call.user->role != 4) {
-        call.fail(kCodeRefused, "仅学生可查看学习进度");
+    if (call.user->role != 4 && call.user->role != 2) {
+        call.fail(kCodeRefused, "仅学生和家长可查看学习进度");
         return;
+    }
+    // A parent reads the progress of their children, as the home's packages show it.
+    std::vector<std::string> students;
+    if (call.user->role == 4) {
+        students.push_back(call.user->uid);
+    } else {
+        json rows = call.ctx.store.query("SELECT stuId FROM tavParents WHERE parentId = ?", json::array({call.user->uid}));
+        if (rows.is_array())
+            for (const auto& row : rows)
+                if (row["stuId"].is_string()) students.push_back(row["stuId"].get<std::string>());
     }
     std::int64_t bought = 0, taken = 0;
     for (const auto& package : kSamplePackages)
-        if (call.user->uid == package.stuId) {
+        if (std::find(students.begin(), students.end(), package.stuId) != students.end()) {
             bought += package.totalCount;
             taken += package.finishedCount;
         }
-    json adviser = call.ctx.store.queryOne(
-        "SELECT r.mobile AS mobile FROM ueAdvisers a JOIN roles r ON r.uid = a.assistantUid WHERE a.stuUid = ?",
-        json::array({call.user->uid}));
+    json adviser = students.empty()
+                       ? json(nullptr)
+                       : call.ctx.store.queryOne("SELECT r.mobile AS mobile FROM ueAdvisers a JOIN roles r ON "
+                                                 "r.uid = a.assistantUid WHERE a.stuUid = ?",
+                                                 json::array({students.front()}));
     std::string phone = adviser.is_object() && adviser["mobile"].is_string() ? adviser["mobile"].get<std::string>() : "";
     call.succeed({{"assistantPhone", phone}, {"courseCount", bought}, {"pastCourseCount", taken}});
 }

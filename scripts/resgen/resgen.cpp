@@ -247,6 +247,25 @@ int main(int argc, char** argv) {
             paint = [=](cairo_t* cr, double cw, double ch) {
                 drawCentredText(cr, cw, ch, glyph, "Material Icons", size, &rgb);
             };
+        } else if (kind == "badge" && args.size() >= 7 && parseRgb(args[0], rgb)) {
+            // A glyph on a translucent rounded backdrop: a control that shows on white paper
+            // and on a dark photo alike.
+            Rgb ink;
+            if (!parseRgb(args[4], ink)) {
+                bad("bad icon colour");
+                continue;
+            }
+            const double alpha = std::clamp(number(1, 100), 0.0, 100.0) / 100;
+            const double radius = number(2, 0);
+            const double size = number(5, 24);
+            w = number(6, size), h = number(7, w);
+            std::string glyph = args[3];
+            paint = [=](cairo_t* cr, double cw, double ch) {
+                cairo_set_source_rgba(cr, rgb.r, rgb.g, rgb.b, alpha);
+                roundedRect(cr, cw, ch, radius);
+                cairo_fill(cr);
+                drawCentredText(cr, cw, ch, glyph, "Material Icons", size, &ink);
+            };
         } else if (kind == "emoji" && !args.empty()) {
             double size = number(1, 24);
             w = h = size;

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Base/Overlays/RVUIViewHelper.h"
 #include "Base/Overlays/SystemAlertView.h"
 #include "ImagePickerFixture.h"
 #include "KVRImagePicker/Controllers/BrowseViewController.h"
@@ -380,3 +381,45 @@ TEST_F(ImagePickerFlowTest, GalleryOfThePickerOnPhoneAndPad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of the empty-state prompt the view shows, or "" without one.
+std::string promptTextIn(const std::shared_ptr<ui::View>& view) {
+    auto prompt = view ? view->viewWithTag(kvr::RVUIViewHelper::kPromptViewTag) : nullptr;
+    if (!prompt || prompt->isHidden()) return "";
+    std::vector<std::shared_ptr<ui::View>> open{prompt};
+    while (!open.empty()) {
+        auto v = open.back();
+        open.pop_back();
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->text().empty()) return label->text();
+        for (const auto& sub : v->subviews()) open.push_back(sub);
+    }
+    return "";
+}
+
+}  // namespace
+
+// A library with no photo says so in the grid and in the album list, not a blank page; a
+// library with photos shows no such word.
+TEST_F(ImagePickerFlowTest, AnEmptyLibrarySaysSo) {
+    for (bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty library" : "photos");
+        if (!empty) addWeek();
+        auto picker = KVRImagePickerViewController::create();
+        picker->setSelectImageDelegate(delegate);
+        picker->show();
+        ASSERT_TRUE(pf::testing::runUntil([] { return kvr::DataManager::sharedDataManager()->isLoaded(); }));
+        pf::testing::runFor(0.3);
+        auto grid = picker->firstGrid();
+        EXPECT_EQ(promptTextIn(grid->view()), empty ? "相册中没有照片" : "");
+        if (empty) ui::render(picker->window(), pf::testing::outputDirectory() + "/image_picker_empty.png");
+        picker->popViewControllerAnimated(false);
+        pf::testing::runFor(0.5);
+        auto list = std::dynamic_pointer_cast<kvr::RootImageViewController>(picker->topViewController());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(promptTextIn(list->view()), empty ? "相册中没有照片" : "");
+        list->rightItemAction();
+        pf::testing::runFor(0.5);
+    }
+}

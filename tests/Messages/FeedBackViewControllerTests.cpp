@@ -12,6 +12,7 @@
 #include "Messages/MessagesFixture.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
@@ -112,10 +113,10 @@ TEST_F(FeedbackScreen, SendWithTwoPhotosGoesThroughTheFileServer) {
     EXPECT_NE(nav_->topViewController(), feedback_) << "the phone screen leaves after a send";
 }
 
-// The form rises by what the keyboard covers of the input being edited, only while it
-// covers it: a form that moves when nothing is covered puts another control under the
-// next tap.
-TEST_F(FeedbackScreen, TheFormRisesOnlyByWhatTheKeyboardCoversOfTheInput) {
+// The form rises by what the keyboard covers of the input being edited and of 提交, only
+// while it covers them: a form that moves when nothing is covered puts another control
+// under the next tap. The input itself never rises past the top of the screen.
+TEST_F(FeedbackScreen, TheFormRisesOnlyByWhatTheKeyboardCoversOfTheInputAndSubmit) {
     for (bool pad : {false, true}) {
         SCOPED_TRACE(pad ? "pad" : "phone");
         if (pad) usePad();
@@ -123,21 +124,29 @@ TEST_F(FeedbackScreen, TheFormRisesOnlyByWhatTheKeyboardCoversOfTheInput) {
         open();
         auto& box = *feedback_->limitTextView()->textView();
         auto& contact = *feedback_->contactTextField();
+        auto& submit = *feedback_->submitBtn();
         const ui::Rect boxAtRest = onScreen(box);
         const ui::Rect contactAtRest = onScreen(contact);
+        const ui::Rect submitAtRest = onScreen(submit);
+        const ui::Float viewTop = onScreen(*feedback_->view()).minY();
         auto check = [&](ui::View& input, const ui::Rect& atRest, const char* what) {
             SCOPED_TRACE(what);
             const ui::Float keyboardTop = ui::Keyboard::shared().frame().minY();
+            ASSERT_GT(submitAtRest.maxY(), keyboardTop) << "the keyboard covers 提交 at rest";
             const ui::Float covered = std::max<ui::Float>(0, atRest.maxY() + 10 - keyboardTop);
-            EXPECT_NEAR(-feedback_->view()->transform().ty, covered, 0.5);
+            const ui::Float submitCovered = std::max<ui::Float>(0, submitAtRest.maxY() + 10 - keyboardTop);
+            const ui::Float lift = std::max(covered, std::min(submitCovered, atRest.minY() - viewTop));
+            EXPECT_GT(lift, 0);
+            EXPECT_NEAR(-feedback_->view()->transform().ty, lift, 0.5);
             EXPECT_LE(onScreen(input).maxY(), keyboardTop);
+            EXPECT_GE(onScreen(input).minY(), viewTop - 0.5);
+            EXPECT_LE(onScreen(submit).maxY(), keyboardTop) << "提交 shows above the keyboard";
         };
         typeIntoTextBox("画板偶尔卡顿");
         check(box, boxAtRest, "text box");
-        if (!pad) EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::identity()) << "nothing covered, nothing moves";
         typeContact("1");
         check(contact, contactAtRest, "contact");
-        // Back to the text box with the keyboard still up: the form goes back by what no longer is covered.
+        // Back to the text box with the keyboard still up.
         box.becomeFirstResponder();
         pf::testing::runFor(1);
         check(box, boxAtRest, "text box again");
@@ -151,6 +160,58 @@ TEST_F(FeedbackScreen, TheFormRisesOnlyByWhatTheKeyboardCoversOfTheInput) {
         pf::testing::runFor(1);
         EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::identity());
         EXPECT_EQ(onScreen(contact), contactAtRest);
+        pf::testing::resetTextInput();
+    }
+}
+
+// A tap anywhere outside the fields ends editing, on both devices and after the screen
+// came back from another one; a tap on the other field moves the editing there.
+TEST_F(FeedbackScreen, TapOutsideTheFieldsEndsEditing) {
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        if (pad) usePad();
+        ASSERT_TRUE(signIn("13800000004"));
+        open();
+        auto& box = *feedback_->limitTextView()->textView();
+        auto& contact = *feedback_->contactTextField();
+        // The right end of the "我要反馈" header, below the tiles: no control there.
+        auto& table = *feedback_->tableView();
+        const ui::Float headerY = (pad ? 20 + 78 : 15 + 70) + 8;
+        // Once the form has come to rest above the keyboard.
+        auto tapOutside = [&] {
+            pf::testing::runFor(1);
+            pf::testing::tap(table, ui::Point{table.bounds().size.width - 10, headerY});
+            pf::testing::runFor(1);
+        };
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first showing" : "after another screen");
+            typeIntoTextBox("卡顿");
+            ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+            tapOutside();
+            EXPECT_FALSE(box.isFirstResponder());
+            EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+            EXPECT_EQ(feedback_->view()->transform(), ui::AffineTransform::identity());
+
+            typeContact("1");
+            tapOutside();
+            EXPECT_FALSE(contact.isFirstResponder());
+            EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+            EXPECT_FALSE(feedback_->isContactFieldEdited());
+
+            box.becomeFirstResponder();
+            pf::testing::runFor(1);
+            pf::testing::tap(contact);
+            pf::testing::runFor(1);
+            EXPECT_TRUE(contact.isFirstResponder()) << "a tap on a field edits that field";
+            feedback_->view()->endEditing(true);
+            pf::testing::runFor(1);
+
+            // Away and back, as when a photo picker covered the form.
+            nav_->pushViewControllerAnimated(BaseViewController::create(), false);
+            settle(0.5);
+            nav_->popViewControllerAnimated(false);
+            settle(0.5);
+        }
         pf::testing::resetTextInput();
     }
 }

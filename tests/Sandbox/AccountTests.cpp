@@ -206,5 +206,27 @@ TEST_F(AccountSandbox, FeedbackServiceInformationAndAccountRecords) {
     EXPECT_TRUE(app("user/payLogs", plain(json::object()), signIn("parent01", "20001")).biz()["items"].empty());
 }
 
+// A teacher's record carries what the profile lists under 教授阶段, 教授科目 and 教材版本;
+// the other roles carry none of it.
+TEST_F(AccountSandbox, TeachersCarryTheirStagesSubjectsAndTextbooks) {
+    struct Case {
+        const char* account;
+        const char* uid;
+        json grades, subjects, textbooks;
+    };
+    const Case cases[] = {
+        {"teacher01", "10001", "初中", "数学", "人教版"},
+        {"multi01", "10002", "小学", "英语", "外研版"},
+        {"student01", "40001", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uid);
+        json role = roleOf(c.account, c.uid);
+        EXPECT_EQ(role.value("teaGrades", json(nullptr)), c.grades);
+        EXPECT_EQ(role.value("teaSubjects", json(nullptr)), c.subjects);
+        EXPECT_EQ(role.value("teaTextbooks", json(nullptr)), c.textbooks);
+    }
+}
+
 }  // namespace
 }  // namespace sandboxtest

@@ -101,6 +101,18 @@ TEST_F(HomeworkModule, TheCounsellorReadsNoHomeworkOfALessonItDoesNotCounsel) {
 TEST_F(HomeworkModule, StudyProgressIsTheStudentsAndInvitationCodesNeedALiveLesson) {
     Reply r = app("user/studyInfo", plain(json::object()), signIn("teacher01", "10001"));
     EXPECT_EQ(r.code(), "2000001") << r.raw;
+    // A parent reads their child's progress, the same figures the child reads.
+    Reply child = app("user/studyInfo", plain(json::object()), signIn("student01", "40001"));
+    ASSERT_EQ(child.code(), "0000000") << child.raw;
+    EXPECT_GT(child.biz().value("courseCount", 0), 0) << child.raw;
+    Reply parent = app("user/studyInfo", plain(json::object()), signIn("parent01", "20001"));
+    ASSERT_EQ(parent.code(), "0000000") << parent.raw;
+    for (const char* key : {"courseCount", "pastCourseCount", "assistantPhone"})
+        EXPECT_EQ(parent.biz()[key], child.biz()[key]) << key;
+    // Another parent, with no child listed here, reads nothing of this one's.
+    Reply other = app("user/studyInfo", plain(json::object()), signIn("multi02", "20003"));
+    ASSERT_EQ(other.code(), "0000000") << other.raw;
+    EXPECT_NE(other.biz()["courseCount"], child.biz()["courseCount"]) << other.raw;
 
     r = app("user/joinClassroom", plain({{"inviteCode", "KV1005"}}));
     ASSERT_EQ(r.code(), "0000000") << r.raw;

@@ -85,15 +85,29 @@ const std::map<std::string, std::pair<std::int64_t, std::int64_t>>& pageReportId
 
 }  // namespace
 
+namespace {
+// The owner of a screen's tap-to-dismiss keyboard observations: an address of its own
+// inside the screen, so that a screen dropping its own keyboard observations as it comes
+// and goes keeps these.
+const void* dismissKeyboardOwner(const BaseViewController* screen) {
+    return reinterpret_cast<const char*>(screen) + 1;
+}
+}  // namespace
+
 bool isPadDevice() { return pf::Device::idiom() == pf::DeviceIdiom::Pad; }
 
 void BaseViewController::setPromptPresenter(PromptPresenter presenter) { promptPresenter() = std::move(presenter); }
 void BaseViewController::setPageReporter(PageReporter reporter) { pageReporter() = std::move(reporter); }
 
-BaseViewController::~BaseViewController() { pf::NotificationCenter::defaultCenter().removeObserver(this); }
+BaseViewController::~BaseViewController() {
+    auto& center = pf::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    center.removeObserver(dismissKeyboardOwner(this));
+}
 
 void BaseViewController::dealloc() {
     pf::NotificationCenter::defaultCenter().removeObserver(this);
+    pf::NotificationCenter::defaultCenter().removeObserver(dismissKeyboardOwner(this));
     std::fprintf(stderr, "%s[行号:%d] BaseViewController dealloc : %s\n", __func__, __LINE__, className().c_str());
 }
 
@@ -377,10 +391,11 @@ void BaseViewController::setupForDismissKeyboard() {
     });
     auto& center = pf::NotificationCenter::defaultCenter();
     // The observations hold the recogniser, never the screen.
-    center.addObserver(this, ui::KeyboardWillShowNotification, [weak, tap](const pf::Notification&) {
+    center.removeObserver(dismissKeyboardOwner(this));
+    center.addObserver(dismissKeyboardOwner(this), ui::KeyboardWillShowNotification, [weak, tap](const pf::Notification&) {
         if (auto self = weak.lock()) self->view()->addGestureRecognizer(tap);
     });
-    center.addObserver(this, ui::KeyboardWillHideNotification, [weak, tap](const pf::Notification&) {
+    center.addObserver(dismissKeyboardOwner(this), ui::KeyboardWillHideNotification, [weak, tap](const pf::Notification&) {
         if (auto self = weak.lock()) self->view()->removeGestureRecognizer(tap);
     });
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "Base/Overlays/RVUIViewHelper.h"
 #include "KVRImagePicker/Category/UIImageAsset.h"
 #include "KVRImagePicker/Controllers/SelectImagesViewController.h"
 #include "KVRImagePicker/Main/DataManager.h"
@@ -39,7 +40,14 @@ void RootImageViewController::viewDidLoad() {
     view()->addSubview(tableView());
 }
 
-void RootImageViewController::viewWillAppear(bool) { tableView()->reloadData(); }
+void RootImageViewController::viewWillAppear(bool) {
+    tableView()->reloadData();
+    auto data = DataManager::sharedDataManager();
+    if (data->isLoaded() && data->assetGroupArrayByAlbum().empty())
+        RVUIViewHelper::showPromptViewInViewTextTextLabelBlock(view(), kEmptyPhotoLibraryText);
+    else
+        RVUIViewHelper::removePromptViewInView(view());
+}
 
 long RootImageViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {
     return static_cast<long>(DataManager::sharedDataManager()->assetGroupArrayByAlbum().size());

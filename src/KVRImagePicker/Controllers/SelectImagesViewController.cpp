@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Base/Overlays/RVUIViewHelper.h"
 #include "KVRImagePicker/Category/UIImageAsset.h"
 #include "KVRImagePicker/Controllers/BrowseViewController.h"
 #include "KVRImagePicker/Main/DataManager.h"
@@ -84,6 +85,12 @@ void SelectImagesViewController::setGroupModel(const ImagePickerGroupModelPtr& a
         setDataSourceOfGroup(list);
     else
         setDataSource(list);
+    // A library with no photo says so rather than showing a blank page.
+    if (!isViewLoaded()) return;
+    if (list.empty() && DataManager::sharedDataManager()->isLoaded())
+        RVUIViewHelper::showPromptViewInViewTextTextLabelBlock(view(), kEmptyPhotoLibraryText);
+    else
+        RVUIViewHelper::removePromptViewInView(view());
 }
 
 void SelectImagesViewController::setDataSource(const ALAssetModelList& list) {

@@ -31,6 +31,7 @@ std::string DataManager::albumNameForGroup(const ui::PhotoAssetGroup& group) {
 }
 
 void DataManager::loadAllData() {
+    loaded_ = false;
     allAssetArray_.clear();
     assetGroupArrayByAlbum_.clear();
     selectedAssetArray_.clear();
@@ -47,6 +48,7 @@ void DataManager::loadAllData() {
             if (!group) {
                 pf::dispatchAsyncMain([self, generation] {
                     if (generation != self->loadGeneration_) return;
+                    self->loaded_ = true;
                     if (self->finishBlock_) self->finishBlock_();
                 });
                 return;
@@ -113,6 +115,7 @@ void DataManager::cleanData() {
     allAssetArray_.clear();
     assetGroupArrayByAlbum_.clear();
     selectedAssetArray_.clear();
+    loaded_ = false;
     ++loadGeneration_;
     if (observing_) pf::NotificationCenter::defaultCenter().removeObserver(this);
     observing_ = false;

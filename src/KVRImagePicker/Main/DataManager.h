@@ -22,6 +22,9 @@ inline constexpr const char* kSelectedAssetArrayChange = "selectedAssetArrayChan
 inline constexpr const char* kUpdateFlagView = "updateFlagView";
 inline constexpr const char* kIsGroupChange = "isGroupChange";
 
+// What the album list and the grid say once a library that holds no photo has loaded.
+inline constexpr const char* kEmptyPhotoLibraryText = "相册中没有照片";
+
 class DataManager {
 public:
     static std::shared_ptr<DataManager> sharedDataManager();
@@ -41,6 +44,8 @@ public:
     // The album's display name: "相机胶卷" for the saved photos and any album named "Camera Roll".
     static std::string albumNameForGroup(const ui::PhotoAssetGroup& group);
 
+    // Every album of the latest load is in (finishBlock has run or is about to).
+    bool isLoaded() const { return loaded_; }
     bool isGroup() const { return isGroup_; }
     void setIsGroup(bool on) { isGroup_ = on; }
     std::int64_t maxCountOfSelected() const { return maxCountOfSelected_; }
@@ -64,6 +69,7 @@ private:
     std::vector<ImagePickerGroupModelPtr> assetGroupArrayByAlbum_;
     ALAssetModelList selectedAssetArray_;
     bool observing_ = false;
+    bool loaded_ = false;
     // Each load has its own number: a load replaced by a later one adds nothing.
     std::uint64_t loadGeneration_ = 0;
 };

@@ -224,9 +224,10 @@ void FeedBackViewController::monitorKeyboardEvent() {
 }
 
 void FeedBackViewController::keyboardWillShow() {
-    // The form rises by what the keyboard covers of the box being edited, and only then: a
-    // fixed shift would move the form under the user's pointer, the next tap landing on
-    // another control than the one aimed at.
+    // The form rises by what the keyboard covers of the box being edited and of 提交 below
+    // it, and only then: a fixed shift would move the form under the user's pointer, the
+    // next tap landing on another control than the one aimed at. The box being edited never
+    // rises past the top of the screen's view to bring 提交 up.
     auto v = view();
     std::shared_ptr<ui::View> input;
     if (contactTextField_ && contactTextField_->isFirstResponder()) input = contactTextField_;
@@ -235,11 +236,18 @@ void FeedBackViewController::keyboardWillShow() {
     auto window = v->window();
     if (input && window) {
         constexpr ui::Float kGap = 10;
-        ui::Rect box = input->convertRectToView(input->bounds(), nullptr);
-        // Where the box sits with the form at rest, on the screen.
-        const ui::Float bottom = box.maxY() - v->transform().ty + window->frame().origin.y;
         const ui::Float keyboardTop = ui::Keyboard::shared().frame().minY();
-        lift = std::max<ui::Float>(0, bottom + kGap - keyboardTop);
+        // Where a view sits with the form at rest, on the screen.
+        auto atRest = [&](ui::View& item) {
+            ui::Rect r = item.convertRectToView(item.bounds(), nullptr);
+            r.origin.y += window->frame().origin.y - v->transform().ty;
+            return r;
+        };
+        auto covered = [&](ui::View& item) { return std::max<ui::Float>(0, atRest(item).maxY() + kGap - keyboardTop); };
+        const ui::Rect box = atRest(*input);
+        const ui::Float room = std::max<ui::Float>(0, box.minY() - atRest(*v).minY());
+        lift = covered(*input);
+        if (submitBtn_ && submitBtn_->window()) lift = std::max(lift, std::min(covered(*submitBtn_), room));
     }
     ui::View::animateWithDurationAnimations(0.7, [v, lift] {
         v->setTransform(lift > 0 ? ui::AffineTransform::makeTranslation(0, -lift) : ui::AffineTransform::identity());

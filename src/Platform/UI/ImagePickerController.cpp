@@ -7,6 +7,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/PhotoAlbumLibrary.h"
 #include "Platform/UI/ScrollView.h"
@@ -27,6 +28,7 @@ ImagePickerDevice& imagePickerDevice() {
 constexpr Float kImagePickerBarHeight = 44;
 constexpr Float kImagePickerGap = 4;
 constexpr Float kImagePickerCellTarget = 110;
+constexpr const char* kImagePickerEmptyLibraryText = "相册中没有照片";
 }  // namespace
 
 void ImagePickerControllerDelegate::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
@@ -169,6 +171,16 @@ void ImagePickerController::showLibrary(std::vector<std::shared_ptr<PhotoAsset>>
         libraryCells_.push_back(cell);
     }
     layoutLibrary();
+    if (libraryAssets_.empty()) {
+        // An empty library says so rather than showing a black page.
+        auto empty = Label::create(libraryGrid_->bounds());
+        empty->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
+        empty->setText(kImagePickerEmptyLibraryText);
+        empty->setTextAlignment(TextAlignment::Center);
+        empty->setTextColor(Color::white(0.6));
+        empty->setFont(Font::systemFontOfSize(16));
+        libraryGrid_->addSubview(empty);
+    }
 }
 
 void ImagePickerController::markLibraryAsset(std::size_t index) {

@@ -51,6 +51,8 @@ void CourseHomePageMainSplitViewControllerForPad::viewDidLoad() {
     ui::Rect barFrame = bar->frame();
     barFrame.size.width = 360;
     bar->setFrame(barFrame);
+    // The border takes the layer's border colour, black unless set: the column line's grey.
+    bar->layer()->setBorderColor(CourseHomeCellStyle::hex("dddddd"));
     UIViewCategory::setBorderWithTopRightBottomLeft(*bar, 0, 1, 0, 0);
     bar->setShadowImage(UIImageCategory::imageWithColorFrame(CourseHomeCellStyle::hex("dddddd"), ui::Rect(0, 0, 1, 0.5)));
     showDetail(defaultDetailNavigationController());

@@ -13,6 +13,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImagePickerController.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/PhotoAlbum.h"
 #include "Platform/UI/PhotoAlbumLibrary.h"
 #include "Platform/UI/Render.h"
@@ -108,6 +109,15 @@ TEST_F(ImagePickerLibrary, AnEmptyAlbumLeavesTheSettablePictureAndTheCancel) {
     ui::ImagePickerController::setLibraryPicture(picture);
     auto picker = present();
     EXPECT_TRUE(picker->libraryAssets().empty());
+    // The empty library says so, across the grid's middle.
+    std::shared_ptr<ui::Label> word;
+    for (const auto& sub : picker->libraryGrid()->subviews())
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(sub)) word = label;
+    ASSERT_TRUE(word);
+    EXPECT_EQ(word->text(), "相册中没有照片");
+    EXPECT_FALSE(word->isHidden());
+    EXPECT_EQ(word->frame(), picker->libraryGrid()->bounds());
+    ui::render(window_, pf::testing::outputDirectory() + "/image-picker-empty-library.png");
     EXPECT_TRUE(picker->pickPicture());
     ASSERT_EQ(host_->picked.size(), 1u);
     EXPECT_EQ(host_->picked[0].originalImage, picture);

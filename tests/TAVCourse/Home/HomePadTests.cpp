@@ -12,6 +12,7 @@
 #include "BaseDatas/Model/PullParams.h"
 #include "HomeFixture.h"
 #include "KVRAdvBanner/View/AdBannersView.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
@@ -237,6 +238,20 @@ TEST_F(HomePadTest, SplitViewKeepsThePackageAndCalendarStacks) {
         return out;
     };
     EXPECT_EQ(detailNames(), "DefaultLogoViewControllerForPad");
+
+    // The master bar ends in the columns' grey line, no black edge beside it.
+    {
+        auto bar = split->homePage()->navigationController()->navigationBar();
+        const ui::Rect barOnScreen = bar->convertRectToView(bar->bounds(), nullptr);
+        ui::render(*window, pf::testing::outputDirectory() + "/home-pad-master-bar.png", 2);
+        auto shot = ui::renderToImage(*window, 2, true);
+        ASSERT_TRUE(shot);
+        const int y = int((barOnScreen.minY() + barOnScreen.maxY()) / 2 * 2);
+        int darkest = 255;
+        for (int x = int(barOnScreen.maxX() * 2) - 4; x < int(barOnScreen.maxX() * 2) + 2; ++x)
+            darkest = std::min<int>(darkest, shot->rgbaAtPixel(x, y)[0]);
+        EXPECT_GE(darkest, 0xc0) << "a dark edge at the bar's right end";
+    }
 
     // First package: logo page + detail, by route with the package and back item 1.
     split->didSelectRowAtAllSketchListWithModel(homePadSketch("A", 2));
