@@ -1,4 +1,5 @@
-# make test   install missing packages, configure, build with sanitizers, run every test
+# make test   install missing packages, configure, build with sanitizers (the programs, the
+#             suites and the benchmarks), run every test and each benchmark once for a moment
 # make bench  build the benchmarks (release) and run them
 # make run    start the sandbox servers and the client against them (a window with a display,
 #             else the scripted start-up; ARGS="--headless" or ARGS="--device pad")
@@ -23,10 +24,14 @@ all: build
 deps:
 	@bash scripts/install-deps
 
+# The test tree also builds the benchmarks, over the libraries it has built anyway, and runs
+# each once for a moment (ctest -L bench), so a benchmark that no longer builds or runs fails
+# the tests; the figures come from `make bench`.
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=ON -DCMAKE_C_COMPILER=$(SAN_CC) -DCMAKE_CXX_COMPILER=$(SAN_CXX)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=ON -DKVR_BENCH=ON -DCMAKE_C_COMPILER=$(SAN_CC) -DCMAKE_CXX_COMPILER=$(SAN_CXX)
 
 build: deps $(BUILD)/build.ninja
+	@grep -q '^KVR_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DKVR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build

@@ -123,7 +123,7 @@ void BM_BlockUpload(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(round) * kFileSize);
 }
-BENCHMARK(BM_BlockUpload)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockUpload)->UseManualTime()->Iterations(bench::iterations(20))->Unit(benchmark::kMillisecond);
 
 void BM_KillAndResumeSoak(benchmark::State& state) {
     benchmark::DoNotOptimize(kBenchUploadChild);
@@ -154,6 +154,6 @@ void BM_KillAndResumeSoak(benchmark::State& state) {
     state.counters["duplicate_bytes"] = double(duplicates);
     if (identical != rounds) state.SkipWithError("a stored file differs from its source");
 }
-BENCHMARK(BM_KillAndResumeSoak)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KillAndResumeSoak)->Arg(20)->Iterations(bench::iterations(1))->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "once.h"
+
 extern char** environ;
 
 namespace {
@@ -143,6 +145,6 @@ void BM_TabletTeacherLessonPeakRss(benchmark::State& state) {
     state.counters["peak_rss_mb"] = worst;
     state.counters["entered"] = entered ? 1 : 0;
 }
-BENCHMARK(BM_TabletTeacherLessonPeakRss)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabletTeacherLessonPeakRss)->Iterations(bench::iterations(2))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -105,7 +105,7 @@ void BM_AlbumGridFirstFrame(benchmark::State& state) {
     }
     state.counters["photos"] = kAlbumPhotos;
 }
-BENCHMARK(BM_AlbumGridFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AlbumGridFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
 
 double decodeScreenWithTurbo(const std::vector<std::vector<unsigned char>>& files) {
     tjhandle tj = tjInitDecompress();

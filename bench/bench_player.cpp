@@ -15,6 +15,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/MediaFile.h"
 #include "Platform/Media/VideoPlayer.h"
+#include "once.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void BM_Decode720pOneThread(benchmark::State& state) {
     state.counters["x_realtime"] = media / seconds;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Decode720pOneThread)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Decode720pOneThread)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 void BM_SeekStoredFileToFrameShown(benchmark::State& state) {
     pf::RunLoop::main().bindToCurrentThread();
@@ -93,6 +94,6 @@ void BM_SeekStoredFileToFrameShown(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst;
 }
-BENCHMARK(BM_SeekStoredFileToFrameShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SeekStoredFileToFrameShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(30));
 
 }  // namespace

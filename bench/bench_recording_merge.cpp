@@ -191,7 +191,7 @@ void BM_RecordingMerge(benchmark::State& state) {
     if (failed) state.SkipWithError("a merge failed");
     state.counters["part_kb"] = double(bench.partBytes.size()) / 1024;
 }
-BENCHMARK(BM_RecordingMerge)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecordingMerge)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 // The remux alone (no checks, no thumbnail, no deletions), against the same copy.
 void BM_RecordingRemux(benchmark::State& state) {
@@ -204,6 +204,6 @@ void BM_RecordingRemux(benchmark::State& state) {
     bench::loopInterleavedWithRatio(state, "vs_copy", copy, remux);
     if (failed) state.SkipWithError("a remux failed");
 }
-BENCHMARK(BM_RecordingRemux)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecordingRemux)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 }  // namespace

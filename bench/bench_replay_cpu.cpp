@@ -36,6 +36,7 @@
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Replay/CoursePlayerFiles.h"
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
+#include "once.h"
 
 namespace {
 
@@ -209,6 +210,6 @@ void BM_ReplayPlayCpu(benchmark::State& state) {
     kvr::CoursePlayerFiles::setShared(nullptr);
     std::filesystem::remove_all(home);
 }
-BENCHMARK(BM_ReplayPlayCpu)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayPlayCpu)->Arg(0)->Arg(1)->Iterations(bench::iterations(3))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

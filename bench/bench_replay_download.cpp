@@ -131,6 +131,6 @@ void BM_ReplayLessonDownload(benchmark::State& state) {
     if (const double ratio = state.counters["time_vs_curl"]; ratio > 0) state.counters["vs_curl"] = 1 / ratio;
     state.SetBytesProcessed(state.iterations() * (18 << 20));
 }
-BENCHMARK(BM_ReplayLessonDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReplayLessonDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 }  // namespace

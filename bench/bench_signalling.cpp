@@ -31,6 +31,7 @@
 #include "Platform/Signalling/SignalClient.h"
 #include "relay_bench.h"
 #include "sandbox/lib/SignalRelay.h"
+#include "once.h"
 
 namespace {
 
@@ -349,7 +350,7 @@ void BM_SignalRoundTrip(benchmark::State& state) {
     relay->stop();
     std::filesystem::remove(store);
 }
-BENCHMARK(BM_SignalRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignalRoundTrip)->Iterations(bench::iterations(1))->Unit(benchmark::kMillisecond);
 
 void BM_SignalRoundTripAnchor(benchmark::State& state) {
     BareRoundTrip bare;
@@ -372,6 +373,6 @@ void BM_SignalRoundTripAnchor(benchmark::State& state) {
     }
     bench::reportPercentiles(state, micros);
 }
-BENCHMARK(BM_SignalRoundTripAnchor)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignalRoundTripAnchor)->Iterations(bench::iterations(1))->Unit(benchmark::kMillisecond);
 
 }  // namespace
