@@ -115,7 +115,7 @@ LessonRun runTeacherInLesson(const fs::path& dir) {
             << "\"student01 13800000004 学生\"]}}";
         const pid_t client = rssSpawn({rssProgram("kvr"), "--home", (dir / "home").string(), "--config",
                                        (dir / "client.json").string(), "--headless", "--account", "teacher",
-                                       "--stay", "3"},
+                                       "--stay", bench::once() ? "1" : "3"},
                                       dir / "client.log");
         if (client > 0) {
             int status = 0;

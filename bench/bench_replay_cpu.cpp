@@ -43,7 +43,7 @@ namespace {
 constexpr const char* kCpuLesson = "BENCHCPU";
 constexpr const char* kCpuAudioUrl = "https://files.invalid/BENCHCPU/voice.mp4";
 constexpr double kCpuLessonSeconds = 90;
-constexpr double kCpuMeasureSeconds = 4;
+const double kCpuMeasureSeconds = bench::scaled(4.0, 0.5);
 
 template <class Done>
 bool cpuRunUntil(Done done, double seconds) {

@@ -42,8 +42,9 @@ constexpr double kSeekW = 1024, kSeekH = 768;
 // A lesson's shape for its length in hours.
 struct SeekShape {
     int hours = 3;
-    int strokes() const { return 20000 * hours / 3; }
-    int pages() const { return 100 * hours; }
+    // A check run's lesson has a twentieth of the strokes and pages.
+    int strokes() const { return bench::scaled(20000, 1000) * hours / 3; }
+    int pages() const { return bench::scaled(100, 5) * hours; }
     std::uint64_t lessonMs() const { return static_cast<std::uint64_t>(hours) * 3600 * 1000; }
     std::string lesson() const { return "BENCH" + std::to_string(hours) + "H"; }
 };

@@ -39,8 +39,8 @@ constexpr const char* kBenchTeacher = "10001_1_610001";
 constexpr const char* kBenchStudent = "40001_4_640001";
 // Round trips timed per run, each side alike, and those run first untimed: the first
 // ones of a run (caches, pages and lazily bound calls still cold) are slow on both sides.
-constexpr int kSignalBenchTrips = 10000;
-constexpr int kSignalBenchWarmUp = 200;
+const int kSignalBenchTrips = bench::scaled(10000, 200);
+const int kSignalBenchWarmUp = bench::scaled(200, 20);
 
 // About a stroke of 50 points as the lesson sends it.
 std::string signalBenchBody() {
