@@ -46,13 +46,15 @@ release: deps $(BUILD)-release/build.ninja
 
 # Benchmarks that draw into a window or a web engine's page: under xvfb-run where there is
 # no display.
+# A program that fails is named at the end, and the run fails.
 BENCH_DISPLAY := bench_idle_window bench_web_container
 bench: release
-	@for b in $(BUILD)-release/bench/bench_*; do echo "== $$b"; \
+	@failed=; for b in $(BUILD)-release/bench/bench_*; do echo "== $$b"; \
 	  case " $(BENCH_DISPLAY) " in *" $$(basename $$b) "*) \
 	    if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
-	      xvfb-run -a -s "-screen 0 1280x1024x24" $$b; continue; fi;; esac; \
-	  $$b; done
+	      xvfb-run -a -s "-screen 0 1280x1024x24" $$b || failed="$$failed $$(basename $$b)"; continue; fi;; esac; \
+	  $$b || failed="$$failed $$(basename $$b)"; done; \
+	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
