@@ -62,6 +62,7 @@
 #include "sandbox/lib/MediaRelay.h"
 #include "sandbox/lib/SandboxServer.h"
 #include "sandbox/lib/SignalRelay.h"
+#include "scratch.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ struct BenchClassroomWorld {
 
     BenchClassroomWorld() {
         pf::RunLoop::main().bindToCurrentThread();
-        const auto root = std::filesystem::temp_directory_path() / ("kvr-bench-classroom-" + std::to_string(::getpid()));
+        const auto root = std::filesystem::path(bench::scratchFolder("kvr-bench-classroom"));
         std::filesystem::remove_all(root);
         pf::AppFolders::setHome((root / "client").string());
         pf::Config::shared().mergeText(

@@ -16,6 +16,7 @@
 #include "Platform/Media/MediaFile.h"
 #include "Platform/Media/VideoPlayer.h"
 #include "once.h"
+#include "scratch.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ const std::string& benchSample720p() {
         shape.height = 720;
         shape.seconds = 5;
         const std::string bytes = kvr::sandbox::makeSampleVideo(shape);
-        const auto file = std::filesystem::temp_directory_path() / ("kvr-bench-720p-" + std::to_string(::getpid()) + ".mp4");
+        const auto file = std::filesystem::path(bench::scratchFolder("kvr-bench-720p", ".mp4"));
         std::ofstream(file, std::ios::binary) << bytes;
         return file.string();
     }();

@@ -29,6 +29,7 @@ extern "C" {
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/MediaFile.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct MergeBench {
     static MergeBench& shared() {
         static MergeBench bench = [] {
             MergeBench b;
-            const auto home = std::filesystem::temp_directory_path() / ("kvr-bench-merge-" + std::to_string(::getpid()));
+            const auto home = std::filesystem::path(bench::scratchFolder("kvr-bench-merge"));
             std::filesystem::remove_all(home);
             pf::AppFolders::setHome(home.string());
             auto user = kvr::UserModel::create();

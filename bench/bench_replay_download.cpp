@@ -27,6 +27,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct Lesson {
 
     Lesson() {
         pf::RunLoop::main().bindToCurrentThread();
-        auto home = std::filesystem::temp_directory_path() / ("kvr-bench-replay-" + std::to_string(::getpid()));
+        auto home = std::filesystem::path(bench::scratchFolder("kvr-bench-replay"));
         pf::AppFolders::setHome(home.string());
         curl_global_init(CURL_GLOBAL_DEFAULT);
         // The replay files come from the loopback sandbox, over http.

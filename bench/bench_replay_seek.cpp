@@ -34,6 +34,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ SeekLesson writeSeekLesson(const SeekShape& shape) {
 const SeekLesson& seekLesson(const SeekShape& shape) {
     static std::map<int, SeekLesson> lessons;
     static const bool homeMade = [] {
-        const auto home = std::filesystem::temp_directory_path() / "kvr-bench-replay-seek";
+        const std::filesystem::path home = bench::scratchFolder("kvr-bench-replay-seek");
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
         pf::AppFolders::setHome(home.string());

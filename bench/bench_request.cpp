@@ -28,6 +28,7 @@
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ struct Loopback {
 
     Loopback() {
         pf::RunLoop::main().bindToCurrentThread();
-        auto home = std::filesystem::temp_directory_path() / ("kvr-bench-request-" + std::to_string(::getpid()));
+        auto home = std::filesystem::path(bench::scratchFolder("kvr-bench-request"));
         pf::AppFolders::setHome(home.string());
         curl_global_init(CURL_GLOBAL_DEFAULT);
         closing = replyingServer(false);
