@@ -1,4 +1,5 @@
-# make test   install missing packages, configure, build with sanitizers, run every test
+# make test   install missing packages, configure, build with sanitizers (the programs, the
+#             suites and the benchmarks), run every test and each benchmark once for a moment
 # make bench  build the benchmarks (release) and run them
 # make run    start the sandbox servers and the client against them (a window with a display,
 #             else the scripted start-up; ARGS="--headless" or ARGS="--device pad")
@@ -23,10 +24,14 @@ all: build
 deps:
 	@bash scripts/install-deps
 
+# The test tree also builds the benchmarks, over the libraries it has built anyway, and runs
+# each once for a moment (ctest -L bench), so a benchmark that no longer builds or runs fails
+# the tests; the figures come from `make bench`.
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=ON -DCMAKE_C_COMPILER=$(SAN_CC) -DCMAKE_CXX_COMPILER=$(SAN_CXX)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=ON -DKVR_BENCH=ON -DCMAKE_C_COMPILER=$(SAN_CC) -DCMAKE_CXX_COMPILER=$(SAN_CXX)
 
 build: deps $(BUILD)/build.ninja
+	@grep -q '^KVR_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DKVR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -41,13 +46,15 @@ release: deps $(BUILD)-release/build.ninja
 
 # Benchmarks that draw into a window or a web engine's page: under xvfb-run where there is
 # no display.
+# A program that fails is named at the end, and the run fails.
 BENCH_DISPLAY := bench_idle_window bench_web_container
 bench: release
-	@for b in $(BUILD)-release/bench/bench_*; do echo "== $$b"; \
+	@failed=; for b in $(BUILD)-release/bench/bench_*; do echo "== $$b"; \
 	  case " $(BENCH_DISPLAY) " in *" $$(basename $$b) "*) \
 	    if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
-	      xvfb-run -a -s "-screen 0 1280x1024x24" $$b; continue; fi;; esac; \
-	  $$b; done
+	      xvfb-run -a -s "-screen 0 1280x1024x24" $$b || failed="$$failed $$(basename $$b)"; continue; fi;; esac; \
+	  $$b || failed="$$failed $$(basename $$b)"; done; \
+	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 
 FUZZ_SECONDS ?= 60
 fuzz: deps

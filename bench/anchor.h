@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "once.h"
+
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
@@ -32,9 +34,11 @@ double timeOne(Op& op) {
     }
 }
 
-// Mean time per call of `op`, run for about `seconds` after one warm-up call.
+// Mean time per call of `op`, run for about `seconds` after one warm-up call (one call in
+// a check run).
 template <class Op>
 double nanosPerCall(Op&& op, double seconds = 0.3) {
+    if (once()) return timeOne(op);
     timeOne(op);
     double total = 0;
     std::int64_t calls = 0;

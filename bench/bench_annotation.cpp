@@ -103,7 +103,7 @@ void BM_AnnotationStrokeMove(benchmark::State& state) {
     if (a50 > 0) state.counters["vs_cairo_p50"] = p50 / a50;
     if (a99 > 0) state.counters["vs_cairo_p99"] = p99 / a99;
 }
-BENCHMARK(BM_AnnotationStrokeMove)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_AnnotationStrokeMove)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(4));
 
 void BM_AnnotationStrokeMoveAnchor(benchmark::State& state) {
     std::vector<double> anchors;
@@ -112,6 +112,6 @@ void BM_AnnotationStrokeMoveAnchor(benchmark::State& state) {
     state.counters["p50_us"] = bench::percentileOf(anchors, 0.5);
     state.counters["p99_us"] = bench::percentileOf(anchors, 0.99);
 }
-BENCHMARK(BM_AnnotationStrokeMoveAnchor)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_AnnotationStrokeMoveAnchor)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(4));
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 // Started again as the uploading child of the soak, this program does only that.
 const bool kBenchUploadChild = (kvr::uploadtest::runUploadChildIfAsked(), true);
 
-constexpr std::int64_t kFileSize = 16 * 2097152;  // eight 2 MiB blocks
+// Sixteen 2 MiB blocks; two in a check run.
+const std::int64_t kFileSize = bench::scaled<std::int64_t>(16, 2) * 2097152;
 
 std::string tempFolder(const char* name) {
     auto path = std::filesystem::temp_directory_path() / (std::string("kvr-bench-") + name + "-" + std::to_string(::getpid()));
@@ -123,7 +124,7 @@ void BM_BlockUpload(benchmark::State& state) {
     }
     state.SetBytesProcessed(std::int64_t(round) * kFileSize);
 }
-BENCHMARK(BM_BlockUpload)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockUpload)->UseManualTime()->Iterations(bench::iterations(20))->Unit(benchmark::kMillisecond);
 
 void BM_KillAndResumeSoak(benchmark::State& state) {
     benchmark::DoNotOptimize(kBenchUploadChild);
@@ -132,11 +133,11 @@ void BM_KillAndResumeSoak(benchmark::State& state) {
     auto service = kvr::sandbox::LargeFileService::create(root + "/service");
     if (!service->start()) return state.SkipWithError("no service");
     std::string path = root + "/recording.mp4";
-    std::string data = kvr::uploadtest::writeSampleFile(path, 30 * 1000 * 1000, 2);
+    std::string data = kvr::uploadtest::writeSampleFile(path, bench::scaled(30, 4) * 1000 * 1000, 2);
     int identical = 0, rounds = 0, kills = 0;
     std::int64_t duplicates = 0;
     for (auto _ : state) {
-        for (int r = 0; r < int(state.range(0)); ++r) {
+        for (int r = 0; r < bench::scaled(int(state.range(0)), 1); ++r) {
             data[0] = char(r);
             std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out).write(data.data(), 1);
             auto result = kvr::uploadtest::killAndResume(*service, path, data, root + "/child-home", 3, 500 + r);
@@ -154,6 +155,6 @@ void BM_KillAndResumeSoak(benchmark::State& state) {
     state.counters["duplicate_bytes"] = double(duplicates);
     if (identical != rounds) state.SkipWithError("a stored file differs from its source");
 }
-BENCHMARK(BM_KillAndResumeSoak)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KillAndResumeSoak)->Arg(20)->Iterations(bench::iterations(1))->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -62,6 +62,7 @@
 #include "sandbox/lib/MediaRelay.h"
 #include "sandbox/lib/SandboxServer.h"
 #include "sandbox/lib/SignalRelay.h"
+#include "scratch.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ struct BenchClassroomWorld {
 
     BenchClassroomWorld() {
         pf::RunLoop::main().bindToCurrentThread();
-        const auto root = std::filesystem::temp_directory_path() / ("kvr-bench-classroom-" + std::to_string(::getpid()));
+        const auto root = std::filesystem::path(bench::scratchFolder("kvr-bench-classroom"));
         std::filesystem::remove_all(root);
         pf::AppFolders::setHome((root / "client").string());
         pf::Config::shared().mergeText(
@@ -268,7 +269,7 @@ void BM_ClassroomEntry(benchmark::State& state) {
     }
     state.counters["signalling_channel_ms"] = channelMs / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ClassroomEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ClassroomEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::iterations(10));
 
 // A second of each of four senders' VP8 video, encoded as the media engine sends it.
 struct BenchClassroomStreams {
@@ -451,7 +452,7 @@ void BM_ClassroomFrameFourVideos(benchmark::State& state) {
     if (tick > 1) state.counters["drawn_pixels_per_frame"] = (video->drawnPixels - first) / static_cast<double>(tick - 1);
     state.counters["video_points"] = points;
 }
-BENCHMARK(BM_ClassroomFrameFourVideos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(BM_ClassroomFrameFourVideos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(150));
 
 void BM_ClassroomFrameFourVideosAnchor(benchmark::State& state) {
     static const BenchClassroomStreams streams;
@@ -461,6 +462,6 @@ void BM_ClassroomFrameFourVideosAnchor(benchmark::State& state) {
     std::size_t tick = 0;
     for (auto _ : state) anchor.frame(streams, tick++);
 }
-BENCHMARK(BM_ClassroomFrameFourVideosAnchor)->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(BM_ClassroomFrameFourVideosAnchor)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(150));
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/DAL/SQLiteMapper.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ const char* kClear = "DELETE FROM \"BenchRowTable\"";
 
 std::filesystem::path folder() {
     static auto dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kvr-bench-database-" + std::to_string(::getpid()));
+        auto d = std::filesystem::path(bench::scratchFolder("kvr-bench-database"));
         std::filesystem::remove_all(d);
         std::filesystem::create_directories(d);
         kvr::GlobalDbHelper::setDocumentsDirectory(d.string());

@@ -10,6 +10,7 @@
 
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "BaseDatas/Helper/KeyValueService.h"
+#include "scratch.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void openFreshDatabases() {
     static bool done = false;
     if (done) return;
     done = true;
-    auto dir = std::filesystem::temp_directory_path() / ("kvr-bench-datastore-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::path(bench::scratchFolder("kvr-bench-datastore"));
     std::filesystem::remove_all(dir);
     kvr::GlobalDbHelper::setDocumentsDirectory(dir.string());
     kvr::GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb();

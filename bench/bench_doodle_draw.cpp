@@ -149,7 +149,7 @@ void BM_StrokeMove(benchmark::State& state) {
     if (a99 > 0) state.counters["vs_cairo_p99"] = p99 / a99;
     if (!moves.empty()) state.counters["pixels_per_move"] = drawn / static_cast<double>(moves.size());
 }
-BENCHMARK(BM_StrokeMove)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_StrokeMove)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(4));
 
 void BM_StrokeMoveAnchor(benchmark::State& state) {
     std::vector<double> anchors;
@@ -158,7 +158,7 @@ void BM_StrokeMoveAnchor(benchmark::State& state) {
     state.counters["p50_us"] = bench::percentileOf(anchors, 0.5);
     state.counters["p99_us"] = bench::percentileOf(anchors, 0.99);
 }
-BENCHMARK(BM_StrokeMoveAnchor)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_StrokeMoveAnchor)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(4));
 
 void BM_StrokeFirstMove(benchmark::State& state) {
     auto layer = benchLayerWithStrokes(static_cast<int>(state.range(0)), 20);
@@ -184,6 +184,6 @@ void BM_StrokeFirstMove(benchmark::State& state) {
     state.counters["p50_us"] = bench::percentileOf(firsts, 0.5);
     state.counters["worst_us"] = bench::percentileOf(firsts, 1.0);
 }
-BENCHMARK(BM_StrokeFirstMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StrokeFirstMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 
 }  // namespace

@@ -9,13 +9,14 @@
 
 #include "Platform/Foundation/FileManager.h"
 #include "RVUtils/RVFileHelper.h"
+#include "scratch.h"
 
 namespace {
 
 // 20 lesson folders of 50 files each, made once per process.
 const std::string& replayTree() {
     static const std::string root = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / "kvr-bench-folder-size").string();
+        std::string dir = bench::scratchFolder("kvr-bench-folder-size");
         pf::FileManager::removeItemAtPath(dir);
         std::vector<std::uint8_t> body(4096, 7);
         for (int lesson = 0; lesson < 20; ++lesson) {

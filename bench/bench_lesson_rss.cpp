@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "once.h"
+
 extern char** environ;
 
 namespace {
@@ -113,7 +115,7 @@ LessonRun runTeacherInLesson(const fs::path& dir) {
             << "\"student01 13800000004 学生\"]}}";
         const pid_t client = rssSpawn({rssProgram("kvr"), "--home", (dir / "home").string(), "--config",
                                        (dir / "client.json").string(), "--headless", "--account", "teacher",
-                                       "--stay", "3"},
+                                       "--stay", bench::once() ? "1" : "3"},
                                       dir / "client.log");
         if (client > 0) {
             int status = 0;
@@ -143,6 +145,6 @@ void BM_TabletTeacherLessonPeakRss(benchmark::State& state) {
     state.counters["peak_rss_mb"] = worst;
     state.counters["entered"] = entered ? 1 : 0;
 }
-BENCHMARK(BM_TabletTeacherLessonPeakRss)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabletTeacherLessonPeakRss)->Iterations(bench::iterations(2))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "Platform/Signalling/SignalClient.h"
 #include "relay_bench.h"
 #include "sandbox/lib/SignalRelay.h"
+#include "once.h"
 
 namespace {
 
@@ -139,6 +140,6 @@ void BM_StrokeTeacherToStudent(benchmark::State& state) {
     relay->stop();
     std::filesystem::remove(table);
 }
-BENCHMARK(BM_StrokeTeacherToStudent)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeTeacherToStudent)->Iterations(bench::iterations(1))->Unit(benchmark::kMillisecond);
 
 }  // namespace

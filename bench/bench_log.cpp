@@ -11,11 +11,12 @@
 #include "BaseDatas/ApplicationService/LogService.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
 #include "Platform/Foundation/AppFolders.h"
+#include "scratch.h"
 
 namespace {
 
 void openDatabase() {
-    auto home = std::filesystem::temp_directory_path() / "kvr-bench-log";
+    static const std::filesystem::path home = bench::scratchFolder("kvr-bench-log");
     std::filesystem::remove_all(home);
     kvr::GlobalDbHelper::setDocumentsDirectory("");
     pf::AppFolders::setHome(home.string());

@@ -124,7 +124,7 @@ void BM_VideoEncodeDecode(benchmark::State& state) {
         state, "vs_libvpx", [&] { raw(frames[j++ % frames.size()]); }, [&] { coders(frames[i++ % frames.size()]); });
     state.counters["bytes_per_frame"] = static_cast<double>(coders.bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_VideoEncodeDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_VideoEncodeDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2));
 
 void BM_VideoEncodeDecodeAnchor(benchmark::State& state) {
     const auto frames = videoBenchFrames();
@@ -324,6 +324,6 @@ void BM_MediaFourParticipantsDecodeAndDraw(benchmark::State& state) {
     relay->stop();
     std::filesystem::remove(keys);
 }
-BENCHMARK(BM_MediaFourParticipantsDecodeAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MediaFourParticipantsDecodeAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 }  // namespace

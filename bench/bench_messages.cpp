@@ -19,6 +19,7 @@
 #include "BaseDatas/Model/MessageSessionModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/MessageModuleData.h"
+#include "scratch.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void openFreshDatabases() {
     static bool done = false;
     if (done) return;
     done = true;
-    auto dir = std::filesystem::temp_directory_path() / ("kvr-bench-messages-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::path(bench::scratchFolder("kvr-bench-messages"));
     std::filesystem::remove_all(dir);
     kvr::GlobalDbHelper::setDocumentsDirectory(dir.string());
     auto helper = kvr::GlobalDbHelper::sharedGlobalDbHelper();

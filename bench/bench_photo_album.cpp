@@ -31,7 +31,8 @@
 
 namespace {
 
-constexpr int kAlbumPhotos = 5000;
+// A check run's album is smaller and its own.
+const int kAlbumPhotos = bench::scaled(5000, 200);
 // Thumbnails a phone screen of the grid shows: 4 columns, 7 rows.
 constexpr std::size_t kScreenThumbnails = 28;
 const ui::Rect kAlbumScreen(0, 0, 375, 667);
@@ -41,9 +42,12 @@ struct AlbumFixture {
     std::string folder;
     kvr::ImagePickerGroupModelPtr album;
     AlbumFixture() {
-        folder = (std::filesystem::temp_directory_path() / "kvr-bench-album").string();
+        const std::string name =
+            bench::once() ? "kvr-bench-album-check-" + std::to_string(::getpid()) : std::string("kvr-bench-album");
+        folder = (std::filesystem::temp_directory_path() / name).string();
         std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::path(folder) / "IMG_5000.jpg", ec)) {
+        if (!std::filesystem::exists(std::filesystem::path(folder) / ("IMG_" + std::to_string(kAlbumPhotos) + ".jpg"),
+                                     ec)) {
             std::filesystem::remove_all(folder, ec);
             std::filesystem::create_directories(folder, ec);
             // Camera-like 640 x 480 photos, a day's worth of 84 each, oldest first.
@@ -72,6 +76,10 @@ struct AlbumFixture {
         kvr::ALAssetModelList models;
         for (const auto& a : groups.at(0).assets) models.push_back(kvr::ALAssetModel::create(a, album->name()));
         album->setAssetArray(std::move(models));
+    }
+    ~AlbumFixture() {
+        std::error_code ec;
+        if (bench::once()) std::filesystem::remove_all(folder, ec);
     }
 };
 
@@ -105,7 +113,7 @@ void BM_AlbumGridFirstFrame(benchmark::State& state) {
     }
     state.counters["photos"] = kAlbumPhotos;
 }
-BENCHMARK(BM_AlbumGridFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AlbumGridFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
 
 double decodeScreenWithTurbo(const std::vector<std::vector<unsigned char>>& files) {
     tjhandle tj = tjInitDecompress();

@@ -15,6 +15,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/MediaFile.h"
 #include "Platform/Media/VideoPlayer.h"
+#include "once.h"
+#include "scratch.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ const std::string& benchSample720p() {
         shape.height = 720;
         shape.seconds = 5;
         const std::string bytes = kvr::sandbox::makeSampleVideo(shape);
-        const auto file = std::filesystem::temp_directory_path() / ("kvr-bench-720p-" + std::to_string(::getpid()) + ".mp4");
+        const auto file = std::filesystem::path(bench::scratchFolder("kvr-bench-720p", ".mp4"));
         std::ofstream(file, std::ios::binary) << bytes;
         return file.string();
     }();
@@ -68,7 +70,7 @@ void BM_Decode720pOneThread(benchmark::State& state) {
     state.counters["x_realtime"] = media / seconds;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Decode720pOneThread)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Decode720pOneThread)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 void BM_SeekStoredFileToFrameShown(benchmark::State& state) {
     pf::RunLoop::main().bindToCurrentThread();
@@ -93,6 +95,6 @@ void BM_SeekStoredFileToFrameShown(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst;
 }
-BENCHMARK(BM_SeekStoredFileToFrameShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SeekStoredFileToFrameShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(30));
 
 }  // namespace

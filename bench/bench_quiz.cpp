@@ -11,6 +11,7 @@
 
 #include "BaseDatas/Adapter/ReplyExamDataAdapter.h"
 #include "BaseDatas/DAL/GlobalDbHelper.h"
+#include "scratch.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void openFreshDatabases() {
     static bool done = false;
     if (done) return;
     done = true;
-    auto dir = std::filesystem::temp_directory_path() / ("kvr-bench-quiz-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::path(bench::scratchFolder("kvr-bench-quiz"));
     std::filesystem::remove_all(dir);
     kvr::GlobalDbHelper::setDocumentsDirectory(dir.string());
     kvr::GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb();

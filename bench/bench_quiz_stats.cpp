@@ -21,6 +21,7 @@
 #include "BaseDatas/Model/ReplyExamModel.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/ExamModuleData.h"
+#include "scratch.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct QuizFixture {
 // One database for the process; each answer count gets its own lesson in it.
 void openBenchDatabase() {
     static const bool opened = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("kvr-bench-quiz-stats-" + std::to_string(::getpid()));
+        auto dir = std::filesystem::path(bench::scratchFolder("kvr-bench-quiz-stats"));
         std::filesystem::remove_all(dir);
         kvr::GlobalDbHelper::setDocumentsDirectory(dir.string());
         kvr::GlobalDbHelper::sharedGlobalDbHelper()->initWithPublicDb();

@@ -23,6 +23,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "once.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ using nlohmann::json;
 using Recorder = std::shared_ptr<kvr::PlaybackManager>;
 
 constexpr int kRecorderBenchPoints = 50;
-constexpr double kRecorderBenchLessonSeconds = 3600;
+const double kRecorderBenchLessonSeconds = bench::scaled(3600.0, 120.0);
 
 json recorderBenchStroke(std::int64_t page, int n) {
     json points = json::array();

@@ -29,6 +29,7 @@ extern "C" {
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/MediaFile.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct MergeBench {
     static MergeBench& shared() {
         static MergeBench bench = [] {
             MergeBench b;
-            const auto home = std::filesystem::temp_directory_path() / ("kvr-bench-merge-" + std::to_string(::getpid()));
+            const auto home = std::filesystem::path(bench::scratchFolder("kvr-bench-merge"));
             std::filesystem::remove_all(home);
             pf::AppFolders::setHome(home.string());
             auto user = kvr::UserModel::create();
@@ -191,7 +192,7 @@ void BM_RecordingMerge(benchmark::State& state) {
     if (failed) state.SkipWithError("a merge failed");
     state.counters["part_kb"] = double(bench.partBytes.size()) / 1024;
 }
-BENCHMARK(BM_RecordingMerge)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecordingMerge)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 // The remux alone (no checks, no thumbnail, no deletions), against the same copy.
 void BM_RecordingRemux(benchmark::State& state) {
@@ -204,6 +205,6 @@ void BM_RecordingRemux(benchmark::State& state) {
     bench::loopInterleavedWithRatio(state, "vs_copy", copy, remux);
     if (failed) state.SkipWithError("a remux failed");
 }
-BENCHMARK(BM_RecordingRemux)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RecordingRemux)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 }  // namespace

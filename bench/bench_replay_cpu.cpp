@@ -36,13 +36,14 @@
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Replay/CoursePlayerFiles.h"
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
+#include "once.h"
 
 namespace {
 
 constexpr const char* kCpuLesson = "BENCHCPU";
 constexpr const char* kCpuAudioUrl = "https://files.invalid/BENCHCPU/voice.mp4";
 constexpr double kCpuLessonSeconds = 90;
-constexpr double kCpuMeasureSeconds = 4;
+const double kCpuMeasureSeconds = bench::scaled(4.0, 0.5);
 
 template <class Done>
 bool cpuRunUntil(Done done, double seconds) {
@@ -209,6 +210,6 @@ void BM_ReplayPlayCpu(benchmark::State& state) {
     kvr::CoursePlayerFiles::setShared(nullptr);
     std::filesystem::remove_all(home);
 }
-BENCHMARK(BM_ReplayPlayCpu)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayPlayCpu)->Arg(0)->Arg(1)->Iterations(bench::iterations(3))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct Lesson {
 
     Lesson() {
         pf::RunLoop::main().bindToCurrentThread();
-        auto home = std::filesystem::temp_directory_path() / ("kvr-bench-replay-" + std::to_string(::getpid()));
+        auto home = std::filesystem::path(bench::scratchFolder("kvr-bench-replay"));
         pf::AppFolders::setHome(home.string());
         curl_global_init(CURL_GLOBAL_DEFAULT);
         // The replay files come from the loopback sandbox, over http.
@@ -131,6 +132,6 @@ void BM_ReplayLessonDownload(benchmark::State& state) {
     if (const double ratio = state.counters["time_vs_curl"]; ratio > 0) state.counters["vs_curl"] = 1 / ratio;
     state.SetBytesProcessed(state.iterations() * (18 << 20));
 }
-BENCHMARK(BM_ReplayLessonDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReplayLessonDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 }  // namespace

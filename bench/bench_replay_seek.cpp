@@ -34,6 +34,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -42,8 +43,9 @@ constexpr double kSeekW = 1024, kSeekH = 768;
 // A lesson's shape for its length in hours.
 struct SeekShape {
     int hours = 3;
-    int strokes() const { return 20000 * hours / 3; }
-    int pages() const { return 100 * hours; }
+    // A check run's lesson has a twentieth of the strokes and pages.
+    int strokes() const { return bench::scaled(20000, 1000) * hours / 3; }
+    int pages() const { return bench::scaled(100, 5) * hours; }
     std::uint64_t lessonMs() const { return static_cast<std::uint64_t>(hours) * 3600 * 1000; }
     std::string lesson() const { return "BENCH" + std::to_string(hours) + "H"; }
 };
@@ -113,7 +115,7 @@ SeekLesson writeSeekLesson(const SeekShape& shape) {
 const SeekLesson& seekLesson(const SeekShape& shape) {
     static std::map<int, SeekLesson> lessons;
     static const bool homeMade = [] {
-        const auto home = std::filesystem::temp_directory_path() / "kvr-bench-replay-seek";
+        const std::filesystem::path home = bench::scratchFolder("kvr-bench-replay-seek");
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
         pf::AppFolders::setHome(home.string());

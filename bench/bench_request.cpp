@@ -28,6 +28,7 @@
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "anchor.h"
+#include "scratch.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ struct Loopback {
 
     Loopback() {
         pf::RunLoop::main().bindToCurrentThread();
-        auto home = std::filesystem::temp_directory_path() / ("kvr-bench-request-" + std::to_string(::getpid()));
+        auto home = std::filesystem::path(bench::scratchFolder("kvr-bench-request"));
         pf::AppFolders::setHome(home.string());
         curl_global_init(CURL_GLOBAL_DEFAULT);
         closing = replyingServer(false);
@@ -187,9 +188,9 @@ BENCHMARK(BM_HttpClientRoundTrip_KeptConnection)->UseManualTime();
 // Two seconds of the engine's round trips (some 3,000 on a quiet machine, each beside a
 // bare POST): the medians of one run then move by a few hundredths, not by a tenth.
 void BM_EngineRoundTrip_NewConnections(benchmark::State& state) { compare(state, false); }
-BENCHMARK(BM_EngineRoundTrip_NewConnections)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_EngineRoundTrip_NewConnections)->UseManualTime()->MinTime(bench::minTime(2.0));
 
 void BM_EngineRoundTrip_KeptConnection(benchmark::State& state) { compare(state, true); }
-BENCHMARK(BM_EngineRoundTrip_KeptConnection)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_EngineRoundTrip_KeptConnection)->UseManualTime()->MinTime(bench::minTime(2.0));
 
 }  // namespace

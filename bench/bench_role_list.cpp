@@ -14,6 +14,7 @@
 #include "BaseDatas/Model/UserModel.h"
 #include "BaseDatas/Module/UserModuleData.h"
 #include "Platform/Foundation/AppFolders.h"
+#include "scratch.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void useFreshHome() {
     static bool done = false;
     if (done) return;
     done = true;
-    auto dir = std::filesystem::temp_directory_path() / ("kvr-bench-role-list-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::path(bench::scratchFolder("kvr-bench-role-list"));
     std::filesystem::remove_all(dir);
     pf::AppFolders::setHome(dir.string());
 }

@@ -31,6 +31,7 @@
 #include "Platform/Signalling/SignalClient.h"
 #include "relay_bench.h"
 #include "sandbox/lib/SignalRelay.h"
+#include "once.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ constexpr const char* kBenchTeacher = "10001_1_610001";
 constexpr const char* kBenchStudent = "40001_4_640001";
 // Round trips timed per run, each side alike, and those run first untimed: the first
 // ones of a run (caches, pages and lazily bound calls still cold) are slow on both sides.
-constexpr int kSignalBenchTrips = 10000;
-constexpr int kSignalBenchWarmUp = 200;
+const int kSignalBenchTrips = bench::scaled(10000, 200);
+const int kSignalBenchWarmUp = bench::scaled(200, 20);
 
 // About a stroke of 50 points as the lesson sends it.
 std::string signalBenchBody() {
@@ -349,7 +350,7 @@ void BM_SignalRoundTrip(benchmark::State& state) {
     relay->stop();
     std::filesystem::remove(store);
 }
-BENCHMARK(BM_SignalRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignalRoundTrip)->Iterations(bench::iterations(1))->Unit(benchmark::kMillisecond);
 
 void BM_SignalRoundTripAnchor(benchmark::State& state) {
     BareRoundTrip bare;
@@ -372,6 +373,6 @@ void BM_SignalRoundTripAnchor(benchmark::State& state) {
     }
     bench::reportPercentiles(state, micros);
 }
-BENCHMARK(BM_SignalRoundTripAnchor)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignalRoundTripAnchor)->Iterations(bench::iterations(1))->Unit(benchmark::kMillisecond);
 
 }  // namespace

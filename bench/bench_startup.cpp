@@ -150,7 +150,7 @@ void BM_ColdStart(benchmark::State& state) {
     if (!ok) state.SkipWithError("the client did not reach the sign-in screen");
     if (state.iterations() > 0) state.counters["to_sign_in_ms"] = toSignIn * 1e-6 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ColdStart)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColdStart)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 
 void BM_ColdStartAnchor(benchmark::State& state) {
     for (auto _ : state) {
@@ -159,6 +159,6 @@ void BM_ColdStartAnchor(benchmark::State& state) {
         state.SetIterationTime(bench::nanosSince(start) * 1e-9);
     }
 }
-BENCHMARK(BM_ColdStartAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColdStartAnchor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 
 }  // namespace

@@ -57,10 +57,11 @@ public:
     }
     void engineLoadStarted(const std::string&) override {}
     void engineLoadCommitted(const std::string&, int) override {}
-    void engineBridgeNavigation(const std::string&) override {}
+    void engineBridgeNavigation(const std::string&, const std::string&, const std::string&) override {}
     void engineLoadFinished(const std::string&) override { finished = true; }
     void engineLoadFailed(const std::string&, const ui::WebError&, bool) override { finished = true; }
-    void engineScriptMessage(const std::string&, const nlohmann::json&, const std::string&) override {}
+    void engineScriptMessage(const std::string&, const nlohmann::json&, const std::string&, const std::string&) override {
+    }
     void engineStateChanged(const std::string&, const std::string&, bool, bool, double) override {}
     void engineDrew(std::shared_ptr<ui::Image>) override { ++pictures; }
 };
@@ -89,7 +90,7 @@ void BM_WebOpenToFirstPaintAnchor(benchmark::State& state) {
     const std::string html = longPage();
     for (auto _ : state) state.SetIterationTime(openAnchor(html) * 1e-9);
 }
-BENCHMARK(BM_WebOpenToFirstPaintAnchor)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebOpenToFirstPaintAnchor)->UseManualTime()->Iterations(bench::iterations(8))->Unit(benchmark::kMillisecond);
 
 void BM_WebOpenToFirstPaint(benchmark::State& state) {
     if (!ensureEngine(state)) return;
@@ -97,7 +98,7 @@ void BM_WebOpenToFirstPaint(benchmark::State& state) {
     bench::loopInterleavedWithRatio(state, "vs_engine", [&] { return openAnchor(html); },
                                     [&] { return openWebView(html); });
 }
-BENCHMARK(BM_WebOpenToFirstPaint)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebOpenToFirstPaint)->UseManualTime()->Iterations(bench::iterations(8))->Unit(benchmark::kMillisecond);
 
 void BM_WebScrollFrameAnchor(benchmark::State& state) {
     if (!ensureEngine(state)) return;
@@ -114,7 +115,7 @@ void BM_WebScrollFrameAnchor(benchmark::State& state) {
     }
     page->close();
 }
-BENCHMARK(BM_WebScrollFrameAnchor)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebScrollFrameAnchor)->UseManualTime()->Iterations(bench::iterations(40))->Unit(benchmark::kMillisecond);
 
 void BM_WebScrollFrame(benchmark::State& state) {
     if (!ensureEngine(state)) return;
@@ -141,6 +142,6 @@ void BM_WebScrollFrame(benchmark::State& state) {
         state.counters["app_frame_ms"] = drawTotal / double(state.iterations()) * 1e-6;
     }
 }
-BENCHMARK(BM_WebScrollFrame)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebScrollFrame)->UseManualTime()->Iterations(bench::iterations(40))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -98,10 +98,9 @@ void IcmpPinger::setupWithBlock(std::function<void(bool ok, const std::string& e
 
 void IcmpPinger::startPing() {
     if (fd_ < 0 || running_) return;
-    running_ = std::make_shared<bool>(true);
-    receiver_ = std::thread([this, fd = fd_, running = running_] {
-        (void)running;
-        receiveLoop(fd);
+    running_ = std::make_shared<std::atomic<bool>>(true);
+    receiver_ = std::thread([this, fd = fd_, alive = std::weak_ptr<std::atomic<bool>>(running_)] {
+        receiveLoop(fd, alive);
     });
     sendOne();
     std::weak_ptr<IcmpPinger> weak = weak_from_this();
@@ -152,7 +151,7 @@ void IcmpPinger::sendOne() {
     pending_[record.sequence] = record;
     if (target) target->pingerDidSendRecord(*this, record);
     std::weak_ptr<IcmpPinger> weak = weak_from_this();
-    std::weak_ptr<bool> alive = running_;
+    std::weak_ptr<std::atomic<bool>> alive = running_;
     const std::uint16_t sequence = record.sequence;
     DispatchQueue::main()->after(timeout_, [weak, alive, sequence] {
         auto self = weak.lock();
@@ -167,9 +166,8 @@ void IcmpPinger::sendOne() {
     });
 }
 
-void IcmpPinger::receiveLoop(int fd) {
+void IcmpPinger::receiveLoop(int fd, std::weak_ptr<std::atomic<bool>> alive) {
     std::weak_ptr<IcmpPinger> weak = weak_from_this();
-    std::weak_ptr<bool> alive = running_;
     for (;;) {
         {
             auto running = alive.lock();

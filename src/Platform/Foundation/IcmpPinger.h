@@ -7,6 +7,7 @@
 // The socket is an ICMP datagram socket where the system allows it, else a raw ICMP
 // socket (which needs the right to open one); with neither the set-up fails. IPv4 only.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -78,7 +79,7 @@ protected:
 
 private:
     void sendOne();
-    void receiveLoop(int fd);
+    void receiveLoop(int fd, std::weak_ptr<std::atomic<bool>> alive);
     void handlePacket(const std::string& bytes, TimeInterval at);
     void closeSocket();
 
@@ -94,7 +95,9 @@ private:
     std::map<std::uint16_t, PingRecord> pending_;
     std::shared_ptr<Timer> sendTimer_;
     std::thread receiver_;
-    std::shared_ptr<bool> running_;
+    // Shared with the receiving thread, which stops when stop() clears it. Only the main
+    // queue touches the pointer itself; the thread gets its own weak copy.
+    std::shared_ptr<std::atomic<bool>> running_;
 };
 
 }  // namespace pf
