@@ -48,6 +48,7 @@ struct RelayConn {
     std::uint32_t uid = 0;
     bool closeAfterFlush = false;
     bool dropNow = false;
+    bool silenced = false;
     std::map<std::string, std::string> attrs;
 };
 
@@ -68,6 +69,7 @@ struct SignalRelay::Impl {
     SignalRelayOptions options;
     lws_context* context = nullptr;
     std::thread thread;
+    lws_retry_bo_t idlePolicy{};
     std::atomic<bool> stopping{false};
     std::atomic<int> port{0};
     sqlite3* keys = nullptr;
@@ -139,6 +141,7 @@ struct SignalRelay::Impl {
     }
     // As sendText; the text is copied only when it must wait (`owned` is taken then, if given).
     void sendView(RelayConn* conn, std::string_view text, std::string* owned = nullptr) {
+        if (conn->silenced) return;
         // Not while the context is being destroyed: its connections are closing.
         if (!stopping && conn->out.empty() && !conn->dropNow && !conn->closeAfterFlush &&
             !lws_partial_buffered(conn->wsi)) {
@@ -395,6 +398,7 @@ struct SignalRelay::Impl {
             RelayConn* conn = slot ? *slot : nullptr;
             if (!conn) return -1;
             if (lws_frame_is_binary(wsi)) return -1;
+            lws_validity_confirmed(wsi);
             if (conn->rx.size() + len > options.maxFrameBytes) return -1;
             conn->rx.append(static_cast<const char*>(in), len);
             if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
@@ -488,6 +492,10 @@ bool SignalRelay::start(int port, std::string* error) {
     info.protocols = protocols;
     info.user = &d;
     info.options = LWS_SERVER_OPTION_DISABLE_IPV6;
+    d.idlePolicy = {};
+    d.idlePolicy.secs_since_valid_ping = static_cast<std::uint16_t>(std::min(d.options.idlePingSeconds, 65535u));
+    d.idlePolicy.secs_since_valid_hangup = static_cast<std::uint16_t>(std::min(d.options.idleHangupSeconds, 65535u));
+    info.retry_and_idle_policy = &d.idlePolicy;
     d.stopping = false;
     d.context = lws_create_context(&info);
     if (!d.context) {
@@ -535,6 +543,18 @@ void SignalRelay::dropClient(const std::string& account) {
         RelayConn* conn = found->second;
         conn->dropNow = true;
         lws_callback_on_writable(conn->wsi);
+    });
+}
+
+void SignalRelay::silenceClient(const std::string& account) {
+    Impl* d = impl_.get();
+    d->post([d, account] {
+        auto found = d->online.find(account);
+        if (found == d->online.end()) return;
+        RelayConn* conn = found->second;
+        conn->silenced = true;
+        conn->out.clear();
+        lws_rx_flow_control(conn->wsi, 0);
     });
 }
 

@@ -36,6 +36,11 @@ struct SignalRelayOptions {
     // Attributes are short texts: longer values, and names beyond this count, are ignored.
     std::size_t maxAttrBytes = pf::kSignalMaxAttrBytes;
     std::size_t maxAttrs = pf::kSignalMaxAttrs;
+    // A connection with nothing heard for `idlePingSeconds` is pinged, and one with nothing
+    // heard for `idleHangupSeconds` is closed: a member whose network went silent leaves
+    // its channels, so that the others hear it go. 0 turns either off.
+    unsigned idlePingSeconds = 6;
+    unsigned idleHangupSeconds = 16;
 };
 
 class SignalRelay {
@@ -61,6 +66,9 @@ public:
     // Cuts the connection of a logged-in account without a logout, as a lost network
     // would; the client is expected to reconnect.
     void dropClient(const std::string& account);
+    // Goes deaf and dumb to the account's connection without closing it, as a network
+    // that forgot the connection: nothing more is read from it or sent to it.
+    void silenceClient(const std::string& account);
     // The accounts logged in now.
     std::vector<std::string> onlineAccounts() const;
     // How many times the account has logged in (a reconnection counts anew).

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -81,48 +82,38 @@ NetworkStatus linkKindOf(const sockaddr_storage& local) {
     return NetworkStatus::ReachableViaWiFi;
 }
 
-NetworkStatus connectOne(const addrinfo* ai, int timeoutMs) {
+// Whether the kernel has a route to the address (no packet leaves: a datagram socket's
+// connect only picks the route), and the local address it would leave from.
+bool routeTo(const addrinfo* ai, sockaddr_storage& local) {
+    int fd = ::socket(ai->ai_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool routed = ::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0;
+    socklen_t length = sizeof(local);
+    if (routed && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) local = {};
+    ::close(fd);
+    return routed;
+}
+
+// A connection made, or refused by the host (which answered all the same), within the time.
+bool answersConnect(const addrinfo* ai, int timeoutMs) {
     int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
-    if (fd < 0) return NetworkStatus::NotReachable;
+    if (fd < 0) return false;
     int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    bool ok = false;
+    bool answered = false;
     int rc = ::connect(fd, ai->ai_addr, ai->ai_addrlen);
-    if (rc == 0) {
-        ok = true;
+    if (rc == 0 || errno == ECONNREFUSED) {
+        answered = true;
     } else if (errno == EINPROGRESS) {
         pollfd p{fd, POLLOUT, 0};
         if (::poll(&p, 1, timeoutMs) == 1) {
             int err = 0;
             socklen_t len = sizeof(err);
-            ok = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+            answered = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && (err == 0 || err == ECONNREFUSED);
         }
     }
-    NetworkStatus status = NetworkStatus::NotReachable;
-    if (ok) {
-        sockaddr_storage local{};
-        socklen_t length = sizeof(local);
-        status = ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 ? linkKindOf(local)
-                                                                                       : NetworkStatus::ReachableViaWiFi;
-    }
     ::close(fd);
-    return status;
-}
-
-NetworkStatus probeStatus(const std::string& host, int port, TimeInterval timeout) {
-    if (host.empty()) return NetworkStatus::NotReachable;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list)
-        return NetworkStatus::NotReachable;
-    int timeoutMs = static_cast<int>((timeout > 0 ? timeout : 2) * 1000);
-    NetworkStatus status = NetworkStatus::NotReachable;
-    for (const addrinfo* ai = list; ai && status == NetworkStatus::NotReachable; ai = ai->ai_next)
-        status = connectOne(ai, timeoutMs);
-    ::freeaddrinfo(list);
-    return status;
+    return answered;
 }
 
 }  // namespace
@@ -166,9 +157,9 @@ void Reachability::setChangeCallback(ChangeCallback callback) { callback_ = std:
 
 bool Reachability::startNotifier() {
     if (timer_) return true;
-    if (host_.empty()) return false;
-    double interval = Config::shared().number("reachability.probeInterval", 10);
-    if (interval <= 0) interval = 10;
+    if (host_.empty() && !prober_) return false;
+    double interval = Config::shared().number("reachability.probeInterval", 4);
+    if (interval <= 0) interval = 4;
     std::weak_ptr<Reachability> weak = weak_from_this();
     timer_ = Timer::scheduledTimerWithTimeInterval(interval, true, [weak](Timer&) {
         if (auto self = weak.lock()) self->probe();
@@ -182,22 +173,102 @@ void Reachability::stopNotifier() {
     timer_.reset();
 }
 
-void Reachability::probe(std::function<void(NetworkStatus)> done) {
+void Reachability::setProber(Prober prober) { prober_ = std::move(prober); }
+
+void Reachability::probe(std::function<void(NetworkStatus)> done) { startProbe(std::move(done)); }
+
+void Reachability::startProbe(std::function<void(NetworkStatus)> done) {
+    const std::uint64_t seq = ++nextSeq_;
+    pending_.push_back({seq, std::move(done)});
+    auto& config = Config::shared();
+    double timeout = config.number("reachability.timeout", 4);
+    if (timeout <= 0) timeout = 4;
+    double followUp = config.number("reachability.followUp", 1);
     std::weak_ptr<Reachability> weak = weak_from_this();
+    auto answered = [weak, seq](ProbeAnswer answer) {
+        dispatchAsyncMain([weak, seq, answer] {
+            if (auto self = weak.lock()) self->settle(seq, answer);
+        });
+    };
+    // Counted as a miss at the time-out on the main clock; an answer after it still counts.
+    runOnMainAfter(timeout, [weak, seq] {
+        if (auto self = weak.lock()) self->settle(seq, ProbeAnswer{});
+    });
+    // A probe still unanswered soon has the next one start now, while a network that is
+    // still there is only slow: several misses are then known within seconds.
+    if (followUp > 0 && followUp < timeout)
+        runOnMainAfter(followUp, [weak, seq] {
+            auto self = weak.lock();
+            if (!self || !self->timer_ || seq != self->nextSeq_ || !self->isReachable()) return;
+            for (const auto& p : self->pending_)
+                if (p.seq == seq) return self->startProbe(nullptr);
+        });
+    if (prober_) {
+        prober_(answered);
+        return;
+    }
     std::string host = host_;
     int port = port_;
-    double timeout = Config::shared().number("reachability.timeout", 2);
-    dispatchAsyncGlobal([weak, host, port, timeout, done = std::move(done)] {
-        const NetworkStatus status = probeStatus(host, port, timeout);
-        dispatchAsyncMain([weak, status, done] {
-            if (auto self = weak.lock()) self->setStatus(status);
-            if (done) done(status);
-        });
-    });
+    dispatchAsyncGlobal([host, port, timeout, answered] { answered(probeHost(host, port, timeout)); });
 }
 
-bool Reachability::canConnect(const std::string& host, int port, TimeInterval timeout) {
-    return probeStatus(host, port, timeout) != NetworkStatus::NotReachable;
+void Reachability::settle(std::uint64_t seq, ProbeAnswer answer) {
+    std::function<void(NetworkStatus)> done;
+    bool wasPending = false;
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->seq == seq) {
+            done = std::move(it->done);
+            pending_.erase(it);
+            wasPending = true;
+            break;
+        }
+    NetworkStatus result = NetworkStatus::NotReachable;
+    switch (answer.kind) {
+    case ProbeAnswer::Kind::Answered:
+        // Late or not, the host answered: the network is there.
+        lastAnswered_ = std::max(lastAnswered_, seq);
+        misses_ = 0;
+        result = answer.link == NetworkStatus::NotReachable ? NetworkStatus::ReachableViaWiFi : answer.link;
+        setStatus(result);
+        break;
+    case ProbeAnswer::Kind::NoRoute:
+        if (seq < lastAnswered_) break;
+        setStatus(NetworkStatus::NotReachable);
+        break;
+    case ProbeAnswer::Kind::Unanswered: {
+        if (!wasPending) return;
+        // A probe started after this one has already got through.
+        if (seq < lastAnswered_) break;
+        int needed = static_cast<int>(Config::shared().number("reachability.misses", 3));
+        if (++misses_ >= std::max(needed, 1)) setStatus(NetworkStatus::NotReachable);
+        break;
+    }
+    }
+    if (wasPending && done) done(result);
+}
+
+Reachability::ProbeAnswer Reachability::probeHost(const std::string& host, int port, TimeInterval timeout) {
+    ProbeAnswer answer;
+    if (host.empty()) return answer;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list) return answer;
+    const int timeoutMs = static_cast<int>((timeout > 0 ? timeout : 4) * 1000);
+    bool routed = false;
+    for (const addrinfo* ai = list; ai && answer.kind != ProbeAnswer::Kind::Answered; ai = ai->ai_next) {
+        sockaddr_storage local{};
+        if (!routeTo(ai, local)) continue;
+        routed = true;
+        if (answersConnect(ai, timeoutMs)) {
+            answer.kind = ProbeAnswer::Kind::Answered;
+            answer.link = local.ss_family ? linkKindOf(local) : NetworkStatus::ReachableViaWiFi;
+        }
+    }
+    ::freeaddrinfo(list);
+    if (!routed) answer.kind = ProbeAnswer::Kind::NoRoute;
+    return answer;
 }
 
 }  // namespace pf

@@ -100,6 +100,12 @@ struct SignalClientOptions {
     std::size_t maxFrameBytes = kSignalMaxFrameBytes;
     // A send whose text has more bytes fails with `kSignalSendTooLarge`.
     std::size_t maxMessageBytes = kSignalMaxMessageBytes;
+    // A connection with nothing heard for `heartbeatInterval` seconds is pinged; with
+    // nothing heard `heartbeatTimeout` seconds more it counts as lost and the client
+    // reconnects, as after a close. A silently dead connection (a router that forgot
+    // it) raises no error by itself. 0 turns the check off.
+    double heartbeatInterval = 5.0;
+    double heartbeatTimeout = 9.0;
 };
 
 // The client over a WebSocket connection to the relay.

@@ -23,6 +23,7 @@
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Signalling/SignalClient.h"
+#include "Platform/Signalling/SignalHeartbeat.h"
 
 namespace pf {
 
@@ -133,6 +134,10 @@ private:
     bool everLoggedIn_ = false;
     bool dropNow_ = false;
     std::uint32_t retries_ = 0;
+    // Proof that the connection is alive, on the steady clock: a socket's silence is real
+    // time whatever clock the app's screens run on.
+    SignalHeartbeat heartbeat_{0, 0};
+    bool pingWanted_ = false;
     std::string appId_, account_, token_;
     std::vector<std::string> channels_;
     std::map<std::string, std::string> attrs_;
@@ -246,6 +251,10 @@ private:
     void dropConnection();
 
     void connectionLost();
+
+    // Pings a quiet connection and gives up on a silent one.
+    void checkHeartbeat();
+    static double steadyNow();
 
     static void retryFired(lws_sorted_usec_list_t* sul);
 

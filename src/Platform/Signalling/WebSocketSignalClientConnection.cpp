@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "Platform/Foundation/Config.h"
@@ -26,6 +27,7 @@ WebSocketSignalClient::WebSocketSignalClient(SignalClientOptions options) : opti
     info.protocols = protocols;
     info.user = this;
     wired_ = std::make_shared<const SignalEvents>(wiredEvents(*events_));
+    heartbeat_ = SignalHeartbeat(options_.heartbeatInterval, options_.heartbeatTimeout);
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ < 0) return;
     context_ = lws_create_context(&info);
@@ -100,6 +102,15 @@ bool WebSocketSignalClient::writeFramed(lws* wsi, std::string& frame) {
 // Writes what waits straight away while the socket takes it; what it cannot take is
 // kept by lws (or waits here) until the socket is writable again.
 void WebSocketSignalClient::flush() {
+    if (pingWanted_ && established() && !lws_partial_buffered(wsi_)) {
+        unsigned char ping[LWS_PRE + 8];
+        pingWanted_ = false;
+        if (lws_write(wsi_, ping + LWS_PRE, 0, LWS_WRITE_PING) < 0) {
+            dropNow_ = true;
+            lws_callback_on_writable(wsi_);
+            return;
+        }
+    }
     while (established() && !wire_.empty() && !lws_partial_buffered(wsi_)) {
         if (!writeFramed(wsi_, wire_.front())) {
             // The connection failed: lws closes it at its next service.
@@ -196,6 +207,7 @@ void WebSocketSignalClient::serviceLoop() {
                 publish();
                 continue;
             }
+            checkHeartbeat();
             flush();
             publish();
             fd = socketFd_;
@@ -315,6 +327,31 @@ void WebSocketSignalClient::connectionLost() {
                      static_cast<lws_usec_t>(options_.retryInterval * LWS_US_PER_SEC));
 }
 
+double WebSocketSignalClient::steadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void WebSocketSignalClient::checkHeartbeat() {
+    if (!established()) return;
+    switch (heartbeat_.step(steadyNow())) {
+    case SignalHeartbeat::Step::Nothing:
+        break;
+    case SignalHeartbeat::Step::Ping:
+        pingWanted_ = true;
+        lws_callback_on_writable(wsi_);
+        break;
+    case SignalHeartbeat::Step::Lost: {
+        // Nothing will come of this connection, not even its close: lws closes it at its
+        // next service, and the client goes on as after a close.
+        lws* silent = wsi_;
+        wsi_ = nullptr;
+        lws_set_timeout(silent, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
+        connectionLost();
+        break;
+    }
+    }
+}
+
 void WebSocketSignalClient::retryFired(lws_sorted_usec_list_t* sul) {
     auto* self = reinterpret_cast<RetryTimer*>(sul)->owner;
     if (self->wanted_ && !self->wsi_) self->connect();
@@ -325,11 +362,14 @@ int WebSocketSignalClient::callback(lws* wsi, lws_callback_reasons reason, void*
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
         if (wsi != wsi_) return -1;
         connected_ = true;
+        pingWanted_ = false;
+        heartbeat_.heard(steadyNow());
         sendLogin();
         break;
     case LWS_CALLBACK_CLIENT_RECEIVE:
         if (wsi != wsi_ || lws_frame_is_binary(wsi) || rx_.size() + len > options_.maxFrameBytes) return -1;
         rx_.append(static_cast<const char*>(in), len);
+        heartbeat_.heard(steadyNow());
         if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
             // Read in place; the buffer keeps its room for the next frame unless a
             // rare long one made it large.
@@ -338,8 +378,18 @@ int WebSocketSignalClient::callback(lws* wsi, lws_callback_reasons reason, void*
             if (rx_.capacity() > kKeptFrameBytes) std::string().swap(rx_);
         }
         break;
+    case LWS_CALLBACK_CLIENT_RECEIVE_PONG:
+        if (wsi == wsi_) heartbeat_.heard(steadyNow());
+        break;
     case LWS_CALLBACK_CLIENT_WRITEABLE:
         if (wsi != wsi_ || dropNow_) return -1;
+        if (pingWanted_) {
+            unsigned char ping[LWS_PRE + 8];
+            pingWanted_ = false;
+            if (lws_write(wsi, ping + LWS_PRE, 0, LWS_WRITE_PING) < 0) return -1;
+            if (!wire_.empty()) lws_callback_on_writable(wsi);
+            break;
+        }
         if (!wire_.empty()) {
             if (!writeFramed(wsi, wire_.front())) return -1;
             wire_.pop_front();

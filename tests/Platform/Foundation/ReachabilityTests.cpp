@@ -1,4 +1,18 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 #include <vector>
 
@@ -6,6 +20,7 @@
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Reachability.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Testing/Testing.h"
 
 using pf::NetworkStatus;
@@ -75,7 +90,7 @@ TEST(Reachability, HostAndPortOfTheSetting) {
     config.setString("reachability.host", saved);
 }
 
-TEST(Reachability, ProbeFollowsALoopbackListener) {
+TEST(Reachability, ARefusalIsAnAnswerAndTheProbeRunsOnItsClock) {
     if (!pf::HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
     pf::testing::VirtualClockScope clock;
     auto server = pf::HttpServer::create();
@@ -87,23 +102,157 @@ TEST(Reachability, ProbeFollowsALoopbackListener) {
     ASSERT_TRUE(reach->startNotifier());
     ASSERT_TRUE(pf::testing::runUntil([&] { return reach->isReachableViaWiFi(); }));
 
-    // The next timed probe finds the listener gone.
+    // The host is there but nothing listens: it still answers, so the network is there.
     server->stop();
-    pf::testing::runFor(pf::Config::shared().number("reachability.probeInterval", 10));
-    ASSERT_TRUE(pf::testing::runUntil([&] { return !reach->isReachable(); }));
-    pf::testing::drainMain();
-    EXPECT_EQ(changes, (std::vector<NetworkStatus>{NetworkStatus::ReachableViaWiFi, NetworkStatus::NotReachable}));
-
     reach->stopNotifier();
     EXPECT_FALSE(reach->isNotifying());
-    bool probed = false;
-    NetworkStatus result = NetworkStatus::ReachableViaWWAN;
-    reach->probe([&](NetworkStatus s) {
-        probed = true;
-        result = s;
-    });
-    ASSERT_TRUE(pf::testing::runUntil([&] { return probed; }));
-    EXPECT_EQ(result, NetworkStatus::NotReachable);
+    std::optional<NetworkStatus> result;
+    reach->probe([&](NetworkStatus s) { result = s; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, NetworkStatus::ReachableViaWiFi);
+    pf::testing::drainMain();
+    EXPECT_EQ(changes, std::vector<NetworkStatus>{NetworkStatus::ReachableViaWiFi});
+}
+
+// A connect whose first tries are lost (here: a listener whose queue is full drops them,
+// as a lossy line does) and that gets through on a later try is an answer.
+TEST(Reachability, AProbeThatSucceedsLateIsASuccess) {
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+    auto reach = Reachability::reachabilityWithHostName("127.0.0.1:" + std::to_string(port));
+    std::optional<NetworkStatus> first;
+    reach->probe([&](NetworkStatus s) { first = s; });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return first.has_value(); }));
+    ASSERT_EQ(*first, NetworkStatus::ReachableViaWiFi);
+    std::vector<NetworkStatus> changes;
+    reach->setChangeCallback([&](NetworkStatus s) { changes.push_back(s); });
+
+    // The queue is full with the first probe's connection: a new connect's first tries
+    // are dropped until it is taken off.
+    std::optional<NetworkStatus> late;
+    const auto started = std::chrono::steady_clock::now();
+    reach->probe([&](NetworkStatus s) { late = s; });
+    pf::testing::runUntil([] { return false; }, 2.5);
+    ::fcntl(listener, F_SETFL, O_NONBLOCK);
+    int taken = ::accept(listener, nullptr, nullptr);
+    EXPECT_GE(taken, 0);
+    if (taken >= 0) ::close(taken);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return late.has_value(); }));
+    EXPECT_EQ(*late, NetworkStatus::ReachableViaWiFi);
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500)) << "the connect was not held up";
+    pf::testing::drainMain();
+    EXPECT_TRUE(changes.empty()) << "the late probe was told as a loss";
+    ::close(listener);
+}
+
+// The rule on the clock, with probes answered as a script says.
+class ScriptedProbes {
+public:
+    // `delay(n)`: seconds after its start the n-th probe (from 0) is answered, or < 0 for never.
+    explicit ScriptedProbes(std::function<double(int)> delay) : delay_(std::move(delay)) {}
+    Reachability::Prober prober() {
+        return [this](std::function<void(Reachability::ProbeAnswer)> done) {
+            const double after = delay_(started_++);
+            if (after < 0) return;
+            pf::runOnMainAfter(after, [done] {
+                done({Reachability::ProbeAnswer::Kind::Answered, NetworkStatus::ReachableViaWiFi});
+            });
+        };
+    }
+    int started() const { return started_; }
+
+private:
+    std::function<double(int)> delay_;
+    int started_ = 0;
+};
+
+TEST(Reachability, OnlySeveralProbesInARowUnansweredMakeTheNetworkGone) {
+    struct Case {
+        const char* what;
+        std::function<double(int)> delay;
+        // When the network goes (seconds after the start), or < 0 for never, and the
+        // first probe that goes unanswered.
+        double cutAt;
+    } cases[] = {
+        {"every answer late, within the time-out", [](int) { return 3.9; }, -1},
+        {"one probe in two never answered", [](int n) { return n % 2 ? -1.0 : 0.5; }, -1},
+        {"two in a row never answered, then late answers", [](int n) { return n % 3 == 2 ? 3.5 : -1.0; }, -1},
+        {"a cut at 40 s", [](int n) { return n < 10 ? 0.01 : -1.0; }, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::testing::VirtualClockScope clock;
+        ScriptedProbes probes(c.delay);
+        auto reach = Reachability::reachabilityWithHostName("probe.invalid");
+        reach->setProber(probes.prober());
+        reach->setStatus(NetworkStatus::ReachableViaWiFi);
+        pf::testing::drainMain();
+        std::vector<std::pair<double, NetworkStatus>> changes;
+        const double start = pf::Clock::monotonic();
+        reach->setChangeCallback([&](NetworkStatus s) { changes.push_back({pf::Clock::monotonic() - start, s}); });
+        ASSERT_TRUE(reach->startNotifier());
+        pf::testing::runFor(100);
+        reach->stopNotifier();
+        if (c.cutAt < 0) {
+            EXPECT_TRUE(changes.empty()) << "told gone at " << changes.front().first << " s";
+            continue;
+        }
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].second, NetworkStatus::NotReachable);
+        // The cut was at most one probe interval before the first probe that got no answer.
+        EXPECT_LE(changes[0].first, c.cutAt + 10) << "told late";
+        EXPECT_LE(probes.started(), 40) << "probes while the network was gone";
+        pf::testing::runFor(10);
+    }
+}
+
+TEST(Reachability, AnAnswerAfterTheLossBringsTheNetworkBack) {
+    pf::testing::VirtualClockScope clock;
+    bool cut = true;
+    ScriptedProbes probes([&](int) { return cut ? -1.0 : 5.0; });
+    auto reach = Reachability::reachabilityWithHostName("probe.invalid");
+    reach->setProber(probes.prober());
+    reach->setStatus(NetworkStatus::ReachableViaWiFi);
+    ASSERT_TRUE(reach->startNotifier());
+    pf::testing::runFor(12);
+    EXPECT_FALSE(reach->isReachable());
+    // Answers come back, each after the probe's own time-out: late is still an answer.
+    cut = false;
+    pf::testing::runFor(12);
+    EXPECT_TRUE(reach->isReachableViaWiFi());
+    reach->stopNotifier();
+    pf::testing::runFor(10);
+}
+
+// In a network namespace of its own the loopback link is down: no route at all, which is
+// told at the first probe; once the link is up, a closed port's refusal is an answer.
+TEST(Reachability, NoRouteIsToldAtOnce) {
+    int status = 0;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNET) != 0) ::_exit(2);
+        if (Reachability::probeHost("127.0.0.1", 9, 1).kind != Reachability::ProbeAnswer::Kind::NoRoute) ::_exit(3);
+        int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq request{};
+        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+        request.ifr_flags = IFF_UP;
+        if (::ioctl(fd, SIOCSIFFLAGS, &request) != 0) ::_exit(4);
+        auto up = Reachability::probeHost("127.0.0.1", 9, 1);
+        ::_exit(up.kind == Reachability::ProbeAnswer::Kind::Answered && up.link == NetworkStatus::ReachableViaWiFi ? 0 : 5);
+    }
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no network namespace of its own here (needs root): unshare failed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: probe failed, 3: a route was found with the link down, 4: lo not set up, 5: no answer once up";
 }
 
 }  // namespace

@@ -143,6 +143,69 @@ TEST_F(SignalClientRelay, ADroppedConnectionReconnectsAndRejoins) {
     ASSERT_TRUE(student.waitFor(std::string("channelMsg CR1004 ") + kTeacherAccount + " back?")) << student.dump();
 }
 
+// A connection the network forgot raises no error and no close: the client notices the
+// silence by its heartbeat and comes back as after a drop, and the other side hears it
+// leave and return.
+TEST_F(SignalClientRelay, ASilentConnectionIsNoticedAndTheClientComesBack) {
+    EventLog student, teacher;
+    auto options = clientOptions();
+    options.heartbeatInterval = 0.3;
+    options.heartbeatTimeout = 1.2;
+    auto s = loggedIn(student, "student01", "40001", kStudentAccount, options, "CR1004");
+    auto t = loggedIn(teacher, "teacher01", "10001", kTeacherAccount, {}, "CR1004");
+    s->channelJoin("CR1004");
+    ASSERT_TRUE(student.waitFor("joined CR1004")) << student.dump();
+    t->channelJoin("CR1004");
+    ASSERT_TRUE(student.waitFor(std::string("memberJoined ") + kTeacherAccount)) << student.dump();
+    ASSERT_TRUE(teacher.waitFor(std::string("members ") + kStudentAccount + " " + kTeacherAccount)) << teacher.dump();
+
+    student.clear();
+    teacher.clear();
+    relay_->silenceClient(kStudentAccount);
+    ASSERT_TRUE(student.waitFor("reconnected")) << student.dump();
+    EXPECT_EQ(student.lines().front(), "reconnecting 1");
+    ASSERT_TRUE(student.waitFor("joined CR1004")) << student.dump();
+    ASSERT_TRUE(teacher.waitFor(std::string("memberJoined ") + kStudentAccount)) << teacher.dump();
+    EXPECT_TRUE(teacher.has(std::string("memberLeft ") + kStudentAccount)) << teacher.dump();
+    EXPECT_EQ(relay_->loginsOf(kStudentAccount), 2u);
+    t->messageChannelSend("CR1004", "page 2", "m-page");
+    ASSERT_TRUE(student.waitFor(std::string("channelMsg CR1004 ") + kTeacherAccount + " page 2")) << student.dump();
+}
+
+// A member whose connection went silent and that does not come back leaves its channels
+// at the relay's own time-out.
+TEST_F(SignalClientRelay, TheRelayLetsASilentMemberGo) {
+    kvr::sandbox::SignalRelayOptions relayOptions;
+    relayOptions.keyDatabase = server_->dataDirectory() + "/sandbox.db";
+    relayOptions.appId = kRelayAppId;
+    relayOptions.idlePingSeconds = 1;
+    relayOptions.idleHangupSeconds = 2;
+    auto relay = kvr::sandbox::SignalRelay::create(relayOptions);
+    std::string error;
+    ASSERT_TRUE(relay->start(0, &error)) << error;
+    auto options = clientOptions();
+    options.relayUrl = relay->url();
+    auto quiet = options;
+    quiet.heartbeatInterval = 0;
+
+    EventLog student, teacher;
+    auto s = loggedIn(student, "student01", "40001", kStudentAccount, quiet, "CR1004");
+    auto t = loggedIn(teacher, "teacher01", "10001", kTeacherAccount, options, "CR1004");
+    s->channelJoin("CR1004");
+    ASSERT_TRUE(student.waitFor("joined CR1004")) << student.dump();
+    t->channelJoin("CR1004");
+    ASSERT_TRUE(teacher.waitFor(std::string("members ") + kStudentAccount + " " + kTeacherAccount)) << teacher.dump();
+
+    // The teacher, quiet but alive, stays through several of the relay's time-outs.
+    pf::testing::runFor(3.5);
+    EXPECT_EQ(relay->loginsOf(kTeacherAccount), 1u);
+    EXPECT_TRUE(t->isOnline());
+
+    relay->silenceClient(kStudentAccount);
+    ASSERT_TRUE(teacher.waitFor(std::string("memberLeft ") + kStudentAccount)) << teacher.dump();
+    relay->stop();
+}
+
 TEST_F(SignalClientRelay, ReconnectingGivesUpWith102) {
     EventLog log;
     auto client = loggedIn(log, "student01", "40001", kStudentAccount);
