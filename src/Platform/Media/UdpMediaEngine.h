@@ -39,6 +39,8 @@ constexpr double kMediaAudioBacklogSeconds = 3;
 // Frames are sent at the pace they were heard; after a wait, at most this much at once.
 constexpr double kMediaAudioBurstSeconds = 0.1;
 constexpr std::uint32_t kMediaAudioFrameMs = 20;
+// A member's audio frame numbers jumping this far (either way) began again: no loss.
+constexpr std::int64_t kMediaRestartJump = 1000;
 
 // Serial-number comparison of 32-bit counters: how far `a` is ahead of `b`.
 inline std::int64_t mediaAhead(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b); }

@@ -456,11 +456,9 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             peer.hasSequence = true;
             peer.lastSequence = p.sequence;
             if (p.chunk.kind == MediaKind::Audio) {
-                if (peer.hasAudioFrame) {
-                    const std::int64_t ahead = mediaAhead(p.chunk.frameId, peer.lastAudioFrame);
-                    if (ahead > 1 && ahead < 1000) peer.lost += static_cast<std::uint64_t>(ahead - 1);
-                }
-                if (!peer.hasAudioFrame || mediaAhead(p.chunk.frameId, peer.lastAudioFrame) > 0) {
+                const std::int64_t ahead = peer.hasAudioFrame ? mediaAhead(p.chunk.frameId, peer.lastAudioFrame) : 1;
+                if (ahead > 1 && ahead < kMediaRestartJump) peer.lost += static_cast<std::uint64_t>(ahead - 1);
+                if (ahead > 0 || ahead <= -kMediaRestartJump) {
                     peer.hasAudioFrame = true;
                     peer.lastAudioFrame = p.chunk.frameId;
                 }
