@@ -68,7 +68,7 @@ trap 'exit 1' INT TERM
 # named in pulse_dir.
 start_pulse() {
     local dir
-    dir="$(mktemp -d "${TMPDIR:-/tmp}/kvr-voice-XXXXXX")" || return 1
+    dir="$(mktemp -d -t kvr-voice-XXXXXX)" || return 1
     pulse_dir="$dir"
     pulse_dirs+=("$dir")
     HOME="$dir" XDG_RUNTIME_DIR="$dir" PULSE_RUNTIME_PATH="$dir/run" XDG_CONFIG_HOME="$dir/config" \
