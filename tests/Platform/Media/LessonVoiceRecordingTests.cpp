@@ -230,13 +230,14 @@ TEST(LessonVoiceRecordingTest, ALongLessonHoldsOnlyItsOpenEndInMemoryAndReadsBac
     LessonVoiceRecording recording(kVoiceOrigin, spool);
     ASSERT_TRUE(recording.ok());
     const std::size_t bound = static_cast<std::size_t>(2 * LessonVoiceRecording::kOpenSeconds * kVoiceRate);
-    // Ninety minutes: a second of one voice every ten minutes, the track going on between.
+    // Half an hour (its file alone is 57 MB): a second of one voice every five minutes, the
+    // track going on between.
     VoiceFrames voice(440);
     auto reference = pf::OpusVoiceDecoder::create(kVoiceRate);
     std::vector<std::pair<std::int64_t, std::vector<std::int16_t>>> expected;  // where, what
     std::size_t most = 0;
-    for (int minute = 0; minute < 90; ++minute) {
-        if (minute % 10 == 5) {
+    for (int minute = 0; minute < 30; ++minute) {
+        if (minute % 5 == 2) {
             const double start = minute * 60.0;
             for (int i = 0; i < 50; ++i) {
                 const auto data = voice.next();
@@ -248,11 +249,11 @@ TEST(LessonVoiceRecordingTest, ALongLessonHoldsOnlyItsOpenEndInMemoryAndReadsBac
         recording.extendTo(kVoiceOrigin + (minute + 1) * 60.0);
         most = std::max(most, recording.samplesInMemory());
     }
-    EXPECT_NEAR(recording.seconds(), 5400, 0.01);
+    EXPECT_NEAR(recording.seconds(), 1800, 0.01);
     EXPECT_LE(most, bound) << "the lesson's sound is held in memory";
     std::error_code ec;
     EXPECT_GE(std::filesystem::file_size(spool, ec),
-              static_cast<std::uintmax_t>(5400 - 2 * LessonVoiceRecording::kOpenSeconds - 1) * kVoiceRate * 2);
+              static_cast<std::uintmax_t>(1800 - 2 * LessonVoiceRecording::kOpenSeconds - 1) * kVoiceRate * 2);
     // What went to disk reads back sample for sample as it was mixed.
     for (const auto& [at, samples] : expected) {
         std::vector<std::int16_t> got;
@@ -260,7 +261,7 @@ TEST(LessonVoiceRecordingTest, ALongLessonHoldsOnlyItsOpenEndInMemoryAndReadsBac
         ASSERT_EQ(got, samples) << "at " << at;
     }
     std::vector<std::int16_t> quiet;
-    ASSERT_TRUE(recording.read(30 * 60 * kVoiceRate, kVoiceRate, quiet));
+    ASSERT_TRUE(recording.read(20 * 60 * kVoiceRate, kVoiceRate, quiet));
     EXPECT_EQ(voicePeak(quiet), 0);
     std::filesystem::remove_all(folder, ec);
 }
