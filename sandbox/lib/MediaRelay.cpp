@@ -42,7 +42,8 @@ struct MediaRelayMember {
     std::uint64_t session = 0;
     std::uint32_t lastSequence = 0;
     double lastHeard = 0;
-    std::uint64_t voice = 0;  // this join's stream in a recording
+    std::uint64_t voice = 0;  // this session's stream in a recording
+    double joinedAt = 0;      // on the wall clock: where the stream's time stamps count from
     bool audioMuted = false, videoMuted = false;
 };
 
@@ -162,6 +163,7 @@ struct MediaRelay::Impl {
         if (found == recordings.end() || path.empty()) return;
         found->second->extendTo(pf::Clock::now());
         if (found->second->seconds() <= 0) return;
+        // The track as far as it goes, on disk: the writer reads it from there.
         auto track = std::make_shared<LessonVoiceRecording::Track>(found->second->track());
         if (writer.joinable()) writer.join();
         writer = std::thread([this, track, path] {
@@ -186,8 +188,13 @@ struct MediaRelay::Impl {
         if (p.recording) {
             // A recording already on goes on: a start again (a rejoin) adds nothing; a
             // stopped one goes on where it stopped (a continued class).
-            if (!recordings.count(m.channel))
-                recordings[m.channel] = std::make_unique<LessonVoiceRecording>(classStart(m.channel));
+            if (!recordings.count(m.channel)) {
+                auto recording = std::make_unique<LessonVoiceRecording>(classStart(m.channel),
+                                                                        spoolPath(options.recordingsDirectory, m.channel));
+                std::string why;
+                if (!recording->ok(&why)) std::fprintf(stderr, "media relay: %s\n", why.c_str());
+                recordings[m.channel] = std::move(recording);
+            }
             recordingsStopped.erase(m.channel);
             return;
         }
@@ -256,6 +263,7 @@ struct MediaRelay::Impl {
         m.lastSequence = p.sequence;
         m.lastHeard = pf::Clock::monotonic();
         m.voice = nextVoice++;
+        m.joinedAt = pf::Clock::now();
         sendTo(from, to(m, pf::MediaPacketType::JoinAccepted, m.uid));
         for (auto other : channel) {
             const MediaRelayMember& o = members[other];
@@ -319,7 +327,7 @@ struct MediaRelay::Impl {
                     if (auto r = recordings.find(m.channel);
                         r != recordings.end() && !recordingsStopped.count(m.channel))
                         r->second->add(m.voice, p->chunk.data.data(), p->chunk.data.size(), p->chunk.timestampMs,
-                                       pf::Clock::now());
+                                       m.joinedAt, pf::Clock::now());
                 for (auto other : channels[m.channel]) {
                     if (other == addr) continue;
                     auto f = to(members[other], pf::MediaPacketType::MediaFrom, m.uid);
@@ -419,9 +427,10 @@ void MediaRelay::stop() {
     if (d.thread.joinable()) d.thread.join();
     for (auto& [channel, recording] : d.recordings)
         if (!d.recordingsStopped.count(channel)) d.writeRecording(channel);
+    // The writer reads the tracks' files, which go with their recordings.
+    if (d.writer.joinable()) d.writer.join();
     d.recordings.clear();
     d.recordingsStopped.clear();
-    if (d.writer.joinable()) d.writer.join();
     ::close(d.socket);
     d.socket = -1;
     d.members.clear();
@@ -461,6 +470,11 @@ std::vector<std::uint32_t> MediaRelay::members(const std::string& channel) const
 std::uint64_t MediaRelay::droppedCount() const { return impl_->dropped; }
 
 std::uint64_t MediaRelay::recordingsWritten() const { return impl_->written; }
+
+std::string MediaRelay::spoolPath(const std::string& recordingsDirectory, const std::string& lesson) {
+    const std::string voice = voicePath(recordingsDirectory, lesson);
+    return voice.empty() ? "" : voice.substr(0, voice.size() - 3) + "pcm";
+}
 
 std::string MediaRelay::voicePath(const std::string& recordingsDirectory, const std::string& lesson) {
     if (recordingsDirectory.empty() || lesson.empty() || lesson.size() > pf::MediaWire::kMaxChannelBytes) return "";

@@ -10,7 +10,8 @@
 // It also stands for the service's recording: a member holding the lesson's recording key
 // starts and stops the recording of the channel's sound, which the relay writes as the
 // lesson's voice file ("<recordingsDirectory>/<lesson>/voice.mp4") when it stops, when
-// the channel empties (and again on a later stop) and when the relay stops.
+// the channel empties (and again on a later stop) and when the relay stops. While it
+// records, the sound is kept on disk beside the voice file, not in memory.
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,8 @@ public:
     std::uint64_t recordingsWritten() const;
     // The voice file of a lesson ("" when recordings are off or the name is no lesson's).
     static std::string voicePath(const std::string& recordingsDirectory, const std::string& lesson);
+    // Where a lesson's sound is kept while it is recorded ("<lesson>/voice.pcm", never served).
+    static std::string spoolPath(const std::string& recordingsDirectory, const std::string& lesson);
 
     struct Impl;
 

@@ -1,7 +1,7 @@
 // kvr --version
 // kvr --home DIR --config FILE [--device phone|phone-large|pad] [--headless]
 //     [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS]
-//     [--lesson-script FILE] [--open-url LINK]...
+//     [--lesson-script FILE] [--open-url LINK]... [--sound]
 // Starts the app in its launch order. With a display it runs in a desktop window until the
 // window is closed. Headless (no display, or --headless) it walks the start-up as a person
 // would (KVRStartupWalk) with the account of the configuration ("run.phone",
@@ -15,6 +15,8 @@
 // tablet); --stay keeps the lesson the walk entered open that long before leaving;
 // --lesson-script runs that file's steps in it instead (KVRLessonScript) and, after it,
 // the script's steps outside the classroom instead of the finished lesson's replay.
+// --sound gives the headless walk the desktop's sound too: the lesson plays on SDL's
+// default audio device and takes its default capture device as the microphone.
 // --open-url hands the app a link once it has launched, as another app opening it would
 // (a payment's return link reaches the app delegate's open-URL path).
 
@@ -47,6 +49,7 @@
 #include "Platform/Shell/DesktopShell.h"
 #include "KVRTAVPhone/KVRLessonScript.h"
 #include "Platform/Shell/ShellOptions.h"
+#include "Platform/Shell/ShellSound.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ExternalURL.h"
 #include "Platform/UI/Orientation.h"
@@ -253,7 +256,7 @@ int main(int argc, char** argv) {
     pf::RunLoop::main().bindToCurrentThread();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string configFile, screens, account, lessonScript;
-    bool firstFrame = false, job = false;
+    bool firstFrame = false, job = false, desktopSound = false;
     double stay = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -271,6 +274,8 @@ int main(int argc, char** argv) {
             firstFrame = true;
         else if (arg == "--job")
             job = true;
+        else if (arg == "--sound")
+            desktopSound = true;
         else if (arg == "--account" && i + 1 < args.size())
             account = args[++i];
         else if (arg == "--lesson-script" && i + 1 < args.size())
@@ -299,7 +304,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: kvr --version | kvr --home DIR --config FILE [--device phone|phone-large|pad] "
                      "[--headless] [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS] "
-                     "[--lesson-script FILE] [--open-url LINK]\n");
+                     "[--lesson-script FILE] [--open-url LINK] [--sound]\n");
         return 2;
     }
     if (!job) kvr::KVRAppLaunch::prepareFirstScreenFonts();
@@ -356,6 +361,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kvr: 家长账号无窗口运行走不了: 手机版只让学生登录, 家长凭听课码旁听 (用窗口运行)\n");
             leave(2);
         }
+        // Kept to the end: leave() ends the process without unwinding.
+        static std::unique_ptr<ui::ShellSound> sound;
+        if (desktopSound) sound = ui::ShellSound::open();
         leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs, lessonScript));
     }
     // Web pages run in the real engine on the window's display.

@@ -1,6 +1,7 @@
 #include "Platform/Media/AudioCapture.h"
 
 #include <algorithm>
+#include "Platform/Foundation/Clock.h"
 
 namespace pf {
 
@@ -31,18 +32,28 @@ std::size_t AudioCaptureTap::available() const {
     return samples_.size();
 }
 
-std::size_t AudioCaptureTap::read(std::int16_t* out, std::size_t count) {
+std::size_t AudioCaptureTap::read(std::int16_t* out, std::size_t count, double* heardAt) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::size_t n = std::min(count, samples_.size());
+    if (n == 0) return 0;
+    if (heardAt && !marks_.empty()) {
+        const DeviceMark& mark = marks_.front();
+        *heardAt = offset_ + static_cast<double>(mark.device + (readIndex_ - mark.held)) / AudioCapture::kSampleRate;
+    }
     std::copy_n(samples_.begin(), n, out);
-    samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(n));
+    dropOldest(n);
     return n;
 }
 
 void AudioCaptureTap::trimTo(std::size_t keep) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (samples_.size() > keep)
-        samples_.erase(samples_.begin(), samples_.end() - static_cast<std::ptrdiff_t>(keep));
+    if (samples_.size() > keep) dropOldest(samples_.size() - keep);
+}
+
+void AudioCaptureTap::dropOldest(std::size_t count) {
+    samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(count));
+    readIndex_ += count;
+    while (marks_.size() > 1 && marks_[1].held <= readIndex_) marks_.pop_front();
 }
 
 std::uint64_t AudioCaptureTap::droppedSamples() const {
@@ -50,10 +61,39 @@ std::uint64_t AudioCaptureTap::droppedSamples() const {
     return dropped_;
 }
 
-void AudioCaptureTap::deliver(const std::int16_t* samples, std::size_t count) {
+void AudioCaptureTap::deliver(const std::int16_t* samples, std::size_t count, double arrivedAt) {
     std::lock_guard<std::mutex> lock(mutex_);
+    const std::uint64_t first = deviceSamples_;
+    deviceSamples_ += count;
+    const double end = static_cast<double>(deviceSamples_) / AudioCapture::kSampleRate;
+    // The block's last sample was heard by the time it arrived.
+    const double earliest = arrivedAt - end;
+    if (!clockStarted_ || earliest < offset_) {
+        clockStarted_ = true;
+        offset_ = earliest;
+        suspect_ = false;
+    } else if (const double late = earliest - offset_; late <= kGapSeconds) {
+        suspect_ = false;
+    } else if (!suspect_) {
+        suspect_ = true;
+        suspectSince_ = arrivedAt;
+        suspectLate_ = late;
+    } else {
+        // Still late, by no less than this, for long enough: that much sound was lost.
+        suspectLate_ = std::min(suspectLate_, late);
+        if (arrivedAt - suspectSince_ >= kGapConfirmSeconds) {
+            offset_ += suspectLate_;
+            suspect_ = false;
+        }
+    }
     const std::size_t n = std::min(count, capacity_ - std::min(capacity_, samples_.size()));
-    samples_.insert(samples_.end(), samples, samples + n);
+    if (n > 0) {
+        if (samples_.empty()) marks_.clear();
+        // After samples the full tap skipped, the held ones go on from this block's first.
+        if (marks_.empty() || !lastKept_) marks_.push_back({readIndex_ + samples_.size(), first});
+        samples_.insert(samples_.end(), samples, samples + n);
+    }
+    lastKept_ = n == count;
     dropped_ += count - n;
 }
 
@@ -124,10 +164,14 @@ void AudioCapture::closeTap(AudioCaptureTap* tap) {
 }
 
 void AudioCapture::deliver(const std::int16_t* samples, std::size_t count) {
+    deliver(samples, count, Clock::monotonic());
+}
+
+void AudioCapture::deliver(const std::int16_t* samples, std::size_t count, double arrivedAt) {
     if (!samples || count == 0) return;
     auto& hub = captureHub();
     std::lock_guard<std::mutex> fan(hub.fanOut);
-    for (AudioCaptureTap* tap : hub.taps) tap->deliver(samples, count);
+    for (AudioCaptureTap* tap : hub.taps) tap->deliver(samples, count, arrivedAt);
 }
 
 }  // namespace pf

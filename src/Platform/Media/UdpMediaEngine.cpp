@@ -59,7 +59,7 @@ int UdpMediaEngine::joinChannelByKey(const std::string& key, const std::string& 
     std::shared_ptr<AudioCaptureTap> capture;
     if (microphone && AudioCapture::hasDevice()) {
         std::string why;
-        capture = AudioCapture::openTap(kMediaAudioRate / 2, &why);
+        capture = AudioCapture::openTap(static_cast<std::size_t>(kMediaCaptureSeconds * kMediaAudioRate), &why);
         if (!capture)
             std::fprintf(stderr, "media engine: the microphone did not open (%s): sending a generated tone\n",
                          why.c_str());

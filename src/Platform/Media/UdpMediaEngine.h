@@ -3,6 +3,8 @@
 // this folder: callers use MediaEngine.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -30,9 +32,28 @@ constexpr int kMediaVideoKbps = 400;
 constexpr double kMediaQualityPeriod = 2.0;
 constexpr std::size_t kMediaMaxPeers = 16;
 constexpr int kMediaMaxDatagramsPerPass = 256;
+// The microphone's sound waiting to be sent: a sound server may hand over two seconds at
+// once. Past the backlog the frames go faster than their pace until it is back under.
+constexpr double kMediaCaptureSeconds = 4;
+constexpr double kMediaAudioBacklogSeconds = 3;
+// Frames are sent at the pace they were heard; after a wait, at most this much at once.
+constexpr double kMediaAudioBurstSeconds = 0.1;
+constexpr std::uint32_t kMediaAudioFrameMs = 20;
+// A member's audio frame numbers jumping this far (either way) began again: no loss.
+constexpr std::int64_t kMediaRestartJump = 1000;
 
 // Serial-number comparison of 32-bit counters: how far `a` is ahead of `b`.
 inline std::int64_t mediaAhead(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b); }
+
+// The time stamp of an audio frame heard `sinceStart` seconds into its session: whole
+// milliseconds, and at least a frame after the last one sent (`sent` frames so far, the
+// last stamped `last`), so that no two frames of a stream ever cover the same moment.
+inline std::uint32_t mediaAudioStamp(double sinceStart, std::uint32_t sent, std::uint32_t last) {
+    const double ms = std::min(std::floor(std::max(0.0, sinceStart) * 1000 + 0.5), 4294967295.0);
+    auto stamp = static_cast<std::uint32_t>(ms);
+    if (sent > 0 && mediaAhead(stamp, last + kMediaAudioFrameMs) < 0) stamp = last + kMediaAudioFrameMs;
+    return stamp;
+}
 
 inline int mediaQualityOfLoss(double lostShare) {
     if (lostShare <= 0) return 1;
@@ -184,9 +205,10 @@ private:
         bool frameIsKey = false;
         std::unique_ptr<Vp8Decoder> video;
         std::unique_ptr<OpusVoiceDecoder> audio;
-        // Sequence of the member's datagrams, and what was lost of them.
-        bool hasSequence = false;
-        std::uint32_t lastSequence = 0;
+        // Sequence of the member's datagrams (old and repeated ones are dropped), and of
+        // its audio frames: what was lost of them.
+        bool hasSequence = false, hasAudioFrame = false;
+        std::uint32_t lastSequence = 0, lastAudioFrame = 0;
         std::uint64_t received = 0, lost = 0;
         // Volume over the current indication period.
         long volumeSum = 0;
@@ -208,7 +230,12 @@ private:
              everJoined = false;
         double joinStarted = 0, lastJoinSent = 0, lastKeepalive = 0, lastHeard = 0;
         double audioStarted = 0, lastVolume = 0, lastQuality = 0, volumeInterval = 0;
+        // The tone's frames due since the audio started.
         std::uint64_t audioFrames = 0;
+        // Audio frames sent in this session (each frame's id), the time stamp of the last
+        // one, and when the next microphone frame may go.
+        std::uint32_t audioSent = 0, lastAudioStamp = 0;
+        double audioSendAt = 0;
         std::uint32_t frameId = 0;
         double phase = 0;
         long localVolumeSum = 0;
@@ -252,7 +279,7 @@ private:
 
     void sendAudio(double now);
 
-    void sendAudioFrame(const std::int16_t* samples);
+    void sendAudioFrame(const std::int16_t* samples, std::uint32_t timestampMs);
 
     void reportVolumes(double now);
 

@@ -234,12 +234,18 @@ void UdpMediaEngine::sendAudio(double now) {
     std::int16_t samples[kMediaAudioFrameSamples];
     const bool silent = io_.audioMuted || !io_.microphone;
     if (io_.capture) {
-        // The microphone's own clock paces its frames; after a stall only the last few go.
-        io_.capture->trimTo(5 * kMediaAudioFrameSamples);
+        // Each frame is stamped with when the microphone heard it and goes at the pace it
+        // was heard, so a device's burst (a sound server's two seconds at once) is neither
+        // dropped nor sent at once, and its gaps stay gaps.
+        const auto backlog = static_cast<std::size_t>(kMediaAudioBacklogSeconds * kMediaAudioRate);
         while (io_.capture->available() >= kMediaAudioFrameSamples) {
-            io_.capture->read(samples, kMediaAudioFrameSamples);
-            ++io_.audioFrames;
-            if (!silent) sendAudioFrame(samples);
+            if (now < io_.audioSendAt && io_.capture->available() <= backlog) break;
+            double heard = now;
+            io_.capture->read(samples, kMediaAudioFrameSamples, &heard);
+            // Heard before the join: not this session's.
+            if (heard < io_.audioStarted) continue;
+            io_.audioSendAt = std::max(io_.audioSendAt, now - kMediaAudioBurstSeconds) + kMediaAudioFrameMs / 1000.0;
+            if (!silent) sendAudioFrame(samples, mediaAudioStamp(heard - io_.audioStarted, io_.audioSent, io_.lastAudioStamp));
         }
         return;
     }
@@ -255,19 +261,20 @@ void UdpMediaEngine::sendAudio(double now) {
             io_.phase += 2 * std::numbers::pi * f / kMediaAudioRate;
             if (io_.phase > 2 * std::numbers::pi) io_.phase -= 2 * std::numbers::pi;
         }
-        sendAudioFrame(samples);
+        sendAudioFrame(samples, static_cast<std::uint32_t>((io_.audioFrames - 1) * kMediaAudioFrameMs));
     }
 }
 
-void UdpMediaEngine::sendAudioFrame(const std::int16_t* samples) {
+void UdpMediaEngine::sendAudioFrame(const std::int16_t* samples, std::uint32_t timestampMs) {
     io_.localVolumeSum += mediaVolumeOf(samples, kMediaAudioFrameSamples);
     ++io_.localVolumeCount;
     auto data = opusEncoder_->encode(samples);
     if (data.empty()) return;
     MediaPacket p = packet(MediaPacketType::Media);
     p.chunk.kind = MediaKind::Audio;
-    p.chunk.frameId = static_cast<std::uint32_t>(io_.audioFrames);
-    p.chunk.timestampMs = static_cast<std::uint32_t>(io_.audioFrames * 20);
+    p.chunk.frameId = ++io_.audioSent;
+    p.chunk.timestampMs = timestampMs;
+    io_.lastAudioStamp = timestampMs;
     p.chunk.data = std::move(data);
     send(p);
 }
@@ -325,12 +332,21 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             if (io_.state != IoState::Joining && io_.state != IoState::Lost) return;
             if (p.uid != io_.uid || p.session == 0) return;
             const bool rejoin = io_.everJoined;
+            // The relay that still knows this member gives its session back: the stream
+            // goes on, its time stamps too (the relay places them from the session's start).
+            const bool resumed = rejoin && p.session == io_.session;
             io_.state = IoState::Joined;
             io_.everJoined = true;
             io_.session = p.session;
             io_.lastHeard = io_.lastKeepalive = now;
-            io_.audioStarted = now;
-            io_.audioFrames = 0;
+            if (!resumed) {
+                io_.audioStarted = io_.audioSendAt = now;
+                io_.audioFrames = 0;
+                io_.audioSent = io_.lastAudioStamp = 0;
+            } else {
+                // The tone does not make up for the time away.
+                io_.audioFrames = static_cast<std::uint64_t>((now - io_.audioStarted) / 0.02);
+            }
             if (io_.capture) io_.capture->trimTo(0);  // what the microphone gave while joining
             io_.lastVolume = io_.lastQuality = now;
             io_.lostReported = false;
@@ -434,15 +450,18 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             if (found == io_.peers.end()) return;
             IoPeer& peer = found->second;
             // The member's own sequence, as the relay passed it on: old or repeated ones
-            // are dropped, gaps counted as lost (a jump is a new start, not a loss).
-            if (peer.hasSequence) {
-                const std::int64_t ahead = mediaAhead(p.sequence, peer.lastSequence);
-                if (ahead <= 0) return;
-                if (ahead > 1 && ahead < 1000) peer.lost += static_cast<std::uint64_t>(ahead - 1);
-            }
+            // are dropped. It also numbers what the relay keeps (keep-alives, states), so
+            // losses are told by the audio frames' own numbers (a jump is a new start).
+            if (peer.hasSequence && mediaAhead(p.sequence, peer.lastSequence) <= 0) return;
             peer.hasSequence = true;
             peer.lastSequence = p.sequence;
             if (p.chunk.kind == MediaKind::Audio) {
+                const std::int64_t ahead = peer.hasAudioFrame ? mediaAhead(p.chunk.frameId, peer.lastAudioFrame) : 1;
+                if (ahead > 1 && ahead < kMediaRestartJump) peer.lost += static_cast<std::uint64_t>(ahead - 1);
+                if (ahead > 0 || ahead <= -kMediaRestartJump) {
+                    peer.hasAudioFrame = true;
+                    peer.lastAudioFrame = p.chunk.frameId;
+                }
                 ++peer.received;
                 receiveAudio(uid, peer, p.chunk);
             } else {

@@ -1,7 +1,8 @@
 #pragma once
 // A capture device for tests: counts its starts and stops, can refuse to start, and while
 // running (with `feeding`) delivers a 440 Hz sine of the set amplitude every 10 ms from a
-// thread of its own, as a sound card's thread would.
+// thread of its own, as a sound card's thread would; with `burstSeconds`, that much at
+// once every so often, as a sound server that keeps its source's sound does.
 
 #include <atomic>
 #include <chrono>
@@ -27,7 +28,8 @@ inline std::vector<std::int16_t> sine(std::size_t count, double amplitude, std::
 
 class FakeMicrophone : public pf::AudioCaptureDevice {
 public:
-    explicit FakeMicrophone(bool feeding = false) : feeding_(feeding) {}
+    explicit FakeMicrophone(bool feeding = false, double burstSeconds = 0)
+        : feeding_(feeding), burstSeconds_(burstSeconds) {}
     ~FakeMicrophone() override { stop(); }
     std::string name() const override { return "fake microphone"; }
     bool start(std::string* error) override {
@@ -41,11 +43,16 @@ public:
             running_ = true;
             thread_ = std::thread([this] {
                 std::size_t at = 0;
+                const int blocks = burstSeconds_ > 0 ? static_cast<int>(burstSeconds_ * 100) : 1;
+                auto next = std::chrono::steady_clock::now();
                 while (running_) {
-                    auto chunk = sine(480, amplitude.load(), at);
-                    at += chunk.size();
-                    pf::AudioCapture::deliver(chunk.data(), chunk.size());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    next += std::chrono::milliseconds(10 * blocks);
+                    std::this_thread::sleep_until(next);
+                    for (int i = 0; i < blocks && running_; ++i) {
+                        auto chunk = sine(480, amplitude.load(), at);
+                        at += chunk.size();
+                        pf::AudioCapture::deliver(chunk.data(), chunk.size());
+                    }
                 }
             });
         }
@@ -65,6 +72,7 @@ public:
 
 private:
     bool feeding_, started_ = false;
+    double burstSeconds_;
     std::atomic<bool> running_{false};
     std::thread thread_;
 };

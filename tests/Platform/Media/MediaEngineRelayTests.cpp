@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 #include "Platform/Media/FakeMicrophone.h"
 #include "Platform/Media/MediaTestCard.h"
@@ -152,6 +154,44 @@ TEST_F(MediaTwoEngines, WithAMicrophoneTheLessonSendsWhatItHears) {
     EXPECT_EQ(mic->starts, 2);
     EXPECT_TRUE(student_->log->waitFor("error 110")) << student_->log->dump();
     EXPECT_TRUE(pf::testing::runUntil([&] { return mic->stops == 2; })) << "the microphone stays open";
+}
+
+// A sound server hands its source's sound over a second at a time: every frame of it is
+// sent, at the pace it was heard, so the other side plays the tone nearly all the time and
+// hears none of it lost.
+TEST_F(MediaTwoEngines, AMicrophoneThatDeliversInBurstsIsHeardNearlyAllTheTime) {
+    auto mic = std::make_shared<mictest::FakeMicrophone>(true, 1.0);
+    mictest::SharedMicrophone shared(mic);
+    bothJoined();
+    struct Heard {
+        std::mutex mutex;
+        std::size_t loud = 0, all = 0;
+    };
+    auto heard = std::make_shared<Heard>();
+    teacher_->engine->setPlaybackSink([heard](const std::int16_t* samples, std::size_t count) {
+        // In 10 ms windows (a frame is two).
+        std::lock_guard<std::mutex> lock(heard->mutex);
+        for (std::size_t from = 0; from + 480 <= count; from += 480) {
+            double sum = 0;
+            for (std::size_t i = from; i < from + 480; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+            heard->loud += std::sqrt(sum / 480) / 32768.0 > 0.1;
+            ++heard->all;
+        }
+    });
+    // The first second's burst is on its way; then six seconds are counted.
+    pf::testing::runFor(1.5);
+    {
+        std::lock_guard<std::mutex> lock(heard->mutex);
+        heard->loud = heard->all = 0;
+    }
+    teacher_->log->lostPercent.clear();
+    const int reports = teacher_->log->qualityReports;
+    pf::testing::runFor(6);
+    std::lock_guard<std::mutex> lock(heard->mutex);
+    EXPECT_GT(heard->loud, 6 * 100 * 85 / 100) << "of " << heard->all << " windows";
+    // Nothing was lost on the loopback: the keep-alives between are none of the sound.
+    EXPECT_GT(teacher_->log->qualityReports, reports);
+    EXPECT_EQ(teacher_->log->lostPercent[kMediaStudentUid], 0);
 }
 
 TEST_F(MediaTwoEngines, OnASoundServerTheLessonFollowsItsSource) {

@@ -151,24 +151,4 @@ TEST_F(MediaRecordingService, AContinuedClassRecordsOnTheSameTrackAndASecondStop
     EXPECT_GT(mediaRecordingRms(samples, samples.size() - rate * 3 / 2, samples.size() - rate / 2), 0.05);
 }
 
-TEST(LessonVoiceRecordingTrack, AFrameStampedFarPastItsArrivalDoesNotGrowTheTrack) {
-    auto encoder = pf::OpusVoiceEncoder::create();
-    ASSERT_TRUE(encoder);
-    std::vector<std::int16_t> tone(pf::kMediaAudioFrameSamples);
-    for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / pf::kMediaAudioRate));
-    const std::vector<std::uint8_t> frame = encoder->encode(tone.data());
-    ASSERT_FALSE(frame.empty());
-    kvr::sandbox::LessonVoiceRecording recording(1000);
-    recording.add(1, frame.data(), frame.size(), 0, 1001);
-    recording.add(1, frame.data(), frame.size(), 20, 1001.02);
-    EXPECT_LT(recording.seconds(), 2);
-    // Three hours ahead of the clock, a second after the first frame.
-    recording.add(1, frame.data(), frame.size(), 3 * 3600 * 1000, 1002);
-    EXPECT_LT(recording.seconds(), 2);
-    // A frame a little ahead (a sender's buffer) still counts.
-    recording.add(1, frame.data(), frame.size(), 3000, 1002);
-    EXPECT_GT(recording.seconds(), 3.9);
-}
-
 }  // namespace

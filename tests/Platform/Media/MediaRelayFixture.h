@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,10 @@ public:
     }
     void mediaEngineConnectionDidLost() override { add("lost"); }
     void mediaEngineDidOccurError(int code) override { add("error " + std::to_string(code)); }
+    void mediaEngineAudioQualityOfUid(std::uint64_t uid, int, std::uint16_t, std::uint16_t lost) override {
+        lostPercent[uid] = std::max<int>(lostPercent[uid], lost);
+        ++qualityReports;
+    }
     void mediaEngineReportAudioVolumeIndication(const std::vector<pf::MediaSpeakerVolume>& speakers, int) override {
         for (auto& s : speakers) volumes[s.uid] = s.volume;
         ++volumeReports;
@@ -75,6 +81,9 @@ public:
     std::vector<std::string> lines;
     std::map<std::uint64_t, int> volumes;
     int volumeReports = 0;
+    // The most of a member's audio reported lost, in percent.
+    std::map<std::uint64_t, int> lostPercent;
+    int qualityReports = 0;
 };
 
 class MediaRelayTest : public sandboxtest::SandboxTest {

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# tests/TwoDevices/lesson-voice.sh BUILD_DIR
+# The lesson's voice between two devices with a real microphone: the student's phone and
+# the teacher's tablet as two `kvr` processes against one sandbox, each with the desktop's
+# sound (--sound) on a PulseAudio server of its own. The student's microphone is the
+# server's 440 Hz sine source, which hands its sound over two seconds at a time; the
+# teacher's is a silent monitor, and what the teacher's speakers play is recorded. Checked:
+# the teacher hears the tone nearly all the time from its first sound to the class's end,
+# and the sandbox's recording of the lesson (voice.mp4) holds it for the whole class,
+# unclipped. Exits 77 (skipped) where PulseAudio or ffmpeg is missing.
+set -uo pipefail
+
+build="$(cd "${1:?usage: lesson-voice.sh BUILD_DIR}" && pwd)"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${KVR_TEST_OUTPUT:-$build/test-output}/lesson-voice"
+class_seconds="${KVR_VOICE_CLASS_SECONDS:-16}"
+rm -rf "$out"
+mkdir -p "$out"
+export KVR_RUN_ROOT="$out/run"
+student_account="40001_4_640001"
+
+for tool in pulseaudio pactl parecord ffmpeg od awk; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "lesson-voice: $tool is missing: skipped"; exit 77; }
+done
+
+cat >"$out/student.steps" <<STEPS
+wait-member 10001_1_610001
+wait-ended
+STEPS
+cat >"$out/teacher.steps" <<STEPS
+wait-member $student_account
+start
+sleep $class_seconds
+finish
+STEPS
+
+deadline=$((SECONDS + ${KVR_VOICE_SECONDS:-200}))
+set -m
+pids=()
+fail() {
+    echo "lesson-voice: $*" >&2
+    for f in student.out teacher.out student.err teacher.err; do
+        [[ -f "$out/$f" ]] && { echo "---- $f" >&2; tail -n 25 "$out/$f" >&2; }
+    done
+    exit 1
+}
+stop_group() {
+    local pid="$1" i
+    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+}
+pulse_dirs=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do stop_group "$pid"; done
+    wait 2>/dev/null || true
+    local d
+    for d in "${pulse_dirs[@]}"; do rm -rf "$d"; done
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# A PulseAudio server of the test's own in a fresh folder (its socket path stays short),
+# named in pulse_dir.
+start_pulse() {
+    local dir
+    dir="$(mktemp -d -t kvr-voice-XXXXXX)" || return 1
+    pulse_dir="$dir"
+    pulse_dirs+=("$dir")
+    HOME="$dir" XDG_RUNTIME_DIR="$dir" PULSE_RUNTIME_PATH="$dir/run" XDG_CONFIG_HOME="$dir/config" \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no --realtime=no \
+        --high-priority=no --log-target=stderr \
+        -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
+        -L "module-null-sink sink_name=kvr_quiet rate=48000" \
+        -L "module-null-sink sink_name=kvr_mute rate=48000" \
+        -L "module-sine-source source_name=kvr_tone rate=48000 frequency=440" \
+        </dev/null >"$dir/server.log" 2>&1 &
+    pids+=("$!")
+    local i
+    for ((i = 0; i < 150; i++)); do
+        pactl --server="unix:$dir/native" info >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+start_pulse || { echo "lesson-voice: pulseaudio did not start: skipped"; exit 77; }
+student_pulse="$pulse_dir"
+start_pulse || { echo "lesson-voice: pulseaudio did not start: skipped"; exit 77; }
+teacher_pulse="$pulse_dir"
+pactl --server="unix:$student_pulse/native" set-default-source kvr_tone || fail "no sine source"
+pactl --server="unix:$teacher_pulse/native" set-default-source kvr_mute.monitor || fail "no silent source"
+pactl --server="unix:$teacher_pulse/native" set-default-sink kvr_quiet || fail "no speakers"
+
+# The teacher's speakers, from before either device joins.
+parecord --server="unix:$teacher_pulse/native" -d kvr_quiet.monitor --raw --format=s16le --rate=16000 \
+    --channels=1 "$out/heard.raw" 2>"$out/parecord.err" &
+recorder_pid=$!
+pids+=("$recorder_pid")
+
+PULSE_SERVER="unix:$student_pulse/native" SDL_AUDIODRIVER=pulse \
+    "$source_dir/scripts/run" "$build" --headless --sound --lesson-script "$out/student.steps" \
+    >"$out/student.out" 2>"$out/student.err" &
+student_pid=$!
+pids+=("$student_pid")
+until [[ -f "$KVR_RUN_ROOT/live" ]]; do
+    sleep 0.2
+    kill -0 "$student_pid" 2>/dev/null || fail "the student's run ended before its sandbox listened"
+    ((SECONDS < deadline)) || fail "no sandbox"
+done
+read -r _ run_dir <"$KVR_RUN_ROOT/live"
+until [[ -f "$run_dir/client.json" ]]; do
+    sleep 0.2
+    ((SECONDS < deadline)) || fail "the sandbox wrote no client settings"
+done
+PULSE_SERVER="unix:$teacher_pulse/native" SDL_AUDIODRIVER=pulse \
+    "$source_dir/scripts/run" "$build" --headless --sound --account teacher --lesson-script "$out/teacher.steps" \
+    >"$out/teacher.out" 2>"$out/teacher.err" &
+teacher_pid=$!
+pids+=("$teacher_pid")
+
+while kill -0 "$teacher_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the lesson did not end in time"
+    sleep 0.2
+done
+wait "$teacher_pid"
+teacher_status=$?
+kill -TERM "$recorder_pid" 2>/dev/null
+# The student's run ends with its sandbox, which writes the lesson's voice as it stops.
+while kill -0 "$student_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the student's process did not end in time"
+    sleep 0.2
+done
+wait "$student_pid"
+student_status=$?
+[[ "$teacher_status" == 0 ]] || fail "the teacher's process ended with $teacher_status"
+[[ "$student_status" == 0 ]] || fail "the student's process ended with $student_status"
+grep -q 'microphone "' "$out/student.err" || fail "the student's process found no microphone"
+
+# Of 16-bit mono at 16 kHz in windows of `window` samples: how many, the first and last
+# loud one (root mean square over `level` of full scale), the loud ones between them, and
+# the highest peak.
+levels() {
+    od -An -v -td2 -w$(($2 * 2)) "$1" | awk -v level="$3" '
+        { s = 0; for (i = 1; i <= NF; i++) { s += $i * $i; if ($i > peak || -$i > peak) peak = ($i > 0 ? $i : -$i) } }
+        { n++; if (sqrt(s / NF) / 32768 > level) { loud[n] = 1; if (!first) first = n; last = n } }
+        END { between = 0; for (i = first; i <= last; i++) between += loud[i];
+              printf "%d %d %d %d %d\n", n, first, last, between, peak }'
+}
+
+[[ -s "$out/heard.raw" ]] || fail "the teacher's speakers were not recorded: $(cat "$out/parecord.err")"
+read -r windows first last loud peak < <(levels "$out/heard.raw" 160 0.05)
+span=$((last - first + 1))
+echo "lesson-voice: the teacher heard the tone in $loud of $span 10 ms windows from its first sound ($windows recorded)"
+((first > 0)) || fail "the teacher heard nothing"
+((span >= (class_seconds - 4) * 100)) || fail "the teacher heard the tone for $((span / 100)) s of a $class_seconds s class"
+((loud * 100 >= span * 90)) || fail "the teacher heard the tone in only $loud of $span windows"
+
+voice="$run_dir/data/recordings/CR1004/voice.mp4"
+[[ -s "$voice" ]] || fail "the service recorded no voice"
+ffmpeg -v error -i "$voice" -f s16le -ac 1 -ar 16000 -y "$out/voice.raw" || fail "the voice file does not decode"
+read -r windows first last loud peak < <(levels "$out/voice.raw" 1600 0.05)
+span=$((last - first + 1))
+echo "lesson-voice: the recording holds the tone in $loud of $span 100 ms windows from its first sound ($windows in all), peak $peak"
+((first > 0)) || fail "the recording is silent"
+((span >= (class_seconds - 4) * 10)) || fail "the recording holds the tone for $((span / 10)) s of a $class_seconds s class"
+((loud * 100 >= span * 95)) || fail "the recording holds the tone in only $loud of $span windows"
+((peak < 32000)) || fail "the recording clips (peak $peak): frames were piled"
+echo "lesson-voice: the student's microphone was heard and recorded for the whole class"
