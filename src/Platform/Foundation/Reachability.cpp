@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <system_error>
+#include <thread>
 
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -209,7 +211,13 @@ void Reachability::startProbe(std::function<void(NetworkStatus)> done) {
     }
     std::string host = host_;
     int port = port_;
-    dispatchAsyncGlobal([host, port, timeout, answered] { answered(probeHost(host, port, timeout)); });
+    // A thread of its own: a probe can block for its whole time-out, and a cut has several
+    // in flight, which on the shared pool would hold up every queue the pool drains.
+    // One that cannot start stays unanswered, and its time-out counts it.
+    try {
+        std::thread([host, port, timeout, answered] { answered(probeHost(host, port, timeout)); }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 void Reachability::settle(std::uint64_t seq, ProbeAnswer answer) {

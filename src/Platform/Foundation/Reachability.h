@@ -72,7 +72,7 @@ public:
     bool isNotifying() const { return timer_ != nullptr; }
 
     // One probe, under the rule above: by default a route look-up and a TCP connect to
-    // the host on a background queue. An answer sets the status to the kind of the link
+    // the host on a thread of its own. An answer sets the status to the kind of the link
     // (a mobile-data device is WWAN; loopback, Ethernet and wireless count as Wi-Fi).
     // `done` runs on the main queue with the link, or NotReachable for a probe that had
     // no answer within the time-out or found no route. Call on the main thread.

@@ -9,14 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <vector>
 
 #include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Reachability.h"
@@ -150,6 +153,42 @@ TEST(Reachability, AProbeThatSucceedsLateIsASuccess) {
     EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500)) << "the connect was not held up";
     pf::testing::drainMain();
     EXPECT_TRUE(changes.empty()) << "the late probe was told as a loss";
+    ::close(listener);
+}
+
+// A probe waits out its time-out on a host that does not answer, and a cut has several in
+// flight at once: they must not hold the shared worker pool, whose threads also drain every
+// serial queue. More probes than the pool has threads wait on a silent host; a task on the
+// global queue then opens the host's queue, which only a task that runs at once does in
+// time for the probes' next connect tries.
+TEST(Reachability, ProbesOnASilentHostLeaveTheWorkerPoolFree) {
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // One connection fills the queue: the host drops every connect after it.
+    int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    auto& config = pf::Config::shared();
+    const std::int64_t savedTimeout = config.integer("reachability.timeout", 4);
+    config.setInteger("reachability.timeout", 2);
+    auto reach = Reachability::reachabilityWithHostName("127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    const int probes = static_cast<int>(std::max(4u, std::thread::hardware_concurrency())) + 2;
+    std::vector<NetworkStatus> results;
+    for (int i = 0; i < probes; ++i) reach->probe([&](NetworkStatus s) { results.push_back(s); });
+    pf::runOnMainAfter(0.2, [listener] {
+        pf::dispatchAsyncGlobal([listener] { ::listen(listener, 4096); });
+    });
+    EXPECT_TRUE(pf::testing::runUntil([&] { return results.size() == static_cast<std::size_t>(probes); }, 10));
+    for (NetworkStatus s : results) EXPECT_EQ(s, NetworkStatus::ReachableViaWiFi);
+    config.setInteger("reachability.timeout", savedTimeout);
+    ::close(filler);
     ::close(listener);
 }
 
