@@ -108,6 +108,10 @@ TEST_F(BoardPageCellTest, ReplayShowsNoLoadingAndDrawingLayersFollowTheModel) {
     cell_->setDoodleImageHidden(false);
     EXPECT_FALSE(page->hidden_);
     EXPECT_FALSE(cell_->imageView()->doodleStudert()->isHidden());
+    // Blank paper in a replay: the paper texture, but no logo under the replay's top bar.
+    bind(2, "");
+    EXPECT_TRUE(cell_->imageView()->backgroundPatternImage());
+    EXPECT_TRUE(cell_->logoView()->isHidden());
 }
 
 class BoardWaitingTest : public BoardToolsTest {};
