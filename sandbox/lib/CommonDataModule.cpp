@@ -30,9 +30,12 @@ void adlist(EndpointCall& call) {
     for (const auto& row : call.ctx.store.query(
              "SELECT * FROM cdAds WHERE adType = ? AND (sectionId = 0 OR sectionId = ?) ORDER BY ord",
              json::array({type, section}))) {
+        // A pad is given the picture drawn for its screen where the ad has one.
+        const bool pad = textField(call.fields, "model") == "pad";
+        const json& picture = pad && row["imgPathPad"].is_string() ? row["imgPathPad"] : row["imgPath"];
         json ad = {{"adId", row["adId"]},
                    {"adUrl", address(call, row["adPath"])},
-                   {"imgUrl", address(call, row["imgPath"])},
+                   {"imgUrl", address(call, picture)},
                    {"status", row["status"]}};
         if (type == 3) {
             ad["duration"] = row["duration"];
@@ -72,7 +75,7 @@ bool seedCommonDataModule(SandboxContext& ctx, std::string* error) {
     auto& store = ctx.store;
     for (const char* sql : {
              "CREATE TABLE cdAds (adId TEXT PRIMARY KEY, adType INTEGER NOT NULL, sectionId INTEGER NOT NULL, "
-             "adPath TEXT, imgPath TEXT, status INTEGER, duration INTEGER, canSkip INTEGER, ord INTEGER)",
+             "adPath TEXT, imgPath TEXT, status INTEGER, duration INTEGER, canSkip INTEGER, ord INTEGER, imgPathPad TEXT)",
              "CREATE TABLE cdGrades (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
              "CREATE TABLE cdSubjects (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
              "CREATE TABLE cdHelpPages (type INTEGER PRIMARY KEY, path TEXT NOT NULL)",
@@ -88,6 +91,7 @@ bool seedCommonDataModule(SandboxContext& ctx, std::string* error) {
         int status;
         int duration;
         int canSkip;
+        const char* padPicture = nullptr;
     };
     const SeedAd ads[] = {
         {"AD1001", 1, 0, "h5/activity/summer-class.html", "sample/ads/banner-summer.jpg", 1, 0, 0},
@@ -95,7 +99,8 @@ bool seedCommonDataModule(SandboxContext& ctx, std::string* error) {
         {"AD1003", 1, 1, "h5/activity/primary-reading.html", "sample/ads/banner-primary-reading.jpg", 1, 0, 0},
         {"AD2001", 2, 0, "h5/activity/trial-lesson.html", "sample/ads/booking-trial.jpg", 1, 0, 0},
         {"AD2002", 2, 0, "", "sample/ads/booking-teachers.jpg", 1, 0, 0},
-        {"AD3001", 3, 0, "h5/activity/new-term.html", "sample/ads/launch-new-term.jpg", 1, 5, 1},
+        {"AD3001", 3, 0, "h5/activity/new-term.html", "sample/ads/launch-new-term.jpg", 1, 5, 1,
+         "sample/ads/launch-new-term-pad.jpg"},
     };
     const char* grades[] = {"一年级", "二年级", "三年级", "四年级", "五年级", "六年级",
                             "七年级", "八年级", "九年级", "高一",   "高二",   "高三"};
@@ -103,9 +108,9 @@ bool seedCommonDataModule(SandboxContext& ctx, std::string* error) {
     return store.transaction([&] {
         int ord = 0;
         for (const auto& a : ads)
-            if (!store.execute("INSERT INTO cdAds VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            if (!store.execute("INSERT INTO cdAds VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                                json::array({a.adId, a.type, a.section, a.page, a.picture, a.status, a.duration,
-                                            a.canSkip, ++ord}),
+                                            a.canSkip, ++ord, a.padPicture ? json(a.padPicture) : json(nullptr)}),
                                error))
                 return false;
         for (int i = 0; i < 12; ++i)

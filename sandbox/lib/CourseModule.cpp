@@ -25,7 +25,8 @@ constexpr std::int64_t kZoneMillis = 8 * 60 * kMinuteMillis;
 
 constexpr const char* kStudentName = "张小明";
 constexpr const char* kAssistantId = "30001";
-constexpr const char* kAssistantName = "李老师";
+// The counsellor's own name, as the account 30001 carries it everywhere else.
+constexpr const char* kAssistantName = "赵晓燕";
 
 std::int64_t nowMillis() { return static_cast<std::int64_t>(std::llround(pf::Clock::now() * 1000.0)); }
 
@@ -573,6 +574,13 @@ bool seedCourseModule(SandboxContext& ctx, std::string* error) {
         "teaName TEXT, teaHeadImg TEXT, stuId TEXT, stuName TEXT, stuHeadImg TEXT, assistantId TEXT, "
         "startTime INTEGER, endTime INTEGER, coursewareStatus INTEGER, classroomStatus INTEGER, status INTEGER, "
         "evaluateStatus INTEGER, playbackStatus INTEGER, classroomId TEXT)",
+        // A lesson that ends is one more lesson taken of its package, once; a package whose
+        // lessons are all taken is finished.
+        "CREATE TRIGGER tavLessonFinished AFTER UPDATE OF status ON tavLessons "
+        "WHEN NEW.status = 4 AND OLD.status <> 4 BEGIN "
+        "UPDATE tavPackages SET pastCourseCount = MIN(courseCount, pastCourseCount + 1) WHERE sketchId = NEW.sketchId; "
+        "UPDATE tavPackages SET status = 4 WHERE sketchId = NEW.sketchId AND pastCourseCount >= courseCount; "
+        "END",
         "CREATE TABLE tavPlayFiles(courseId TEXT, type INTEGER, url TEXT, pageId INTEGER, size INTEGER)",
         "CREATE TABLE tavReminders(sketchId TEXT, uid TEXT, createTime INTEGER)",
         "CREATE TABLE tavParents(parentId TEXT, stuId TEXT)",

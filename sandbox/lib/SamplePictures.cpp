@@ -18,7 +18,8 @@ namespace {
 struct SampleBanner {
     const char* text;
     std::uint32_t from, to;
-    // Pixels; the launch ad is a portrait picture over most of the screen.
+    // Pixels; the launch ad covers most of the screen: a portrait picture for the phone,
+    // a landscape one for the pad.
     ui::Float width = 750, height = 200;
 };
 
@@ -31,6 +32,8 @@ const std::map<std::string, SampleBanner>& sampleBanners() {
         {"booking-trial", {"免费预约 一对一体验课", 0xe47f11, 0xf2b45c}},
         {"booking-teachers", {"名师一对一 因材施教", 0x00838f, 0x4dd0e1}},
         {"launch-new-term", {"新学期 新起点", 0xc62828, 0xf08300, 750, 1094}},
+        // The pad's, for its landscape screen above the launch ad's foot.
+        {"launch-new-term-pad", {"新学期 新起点", 0xc62828, 0xf08300, 2048, 1296}},
         {"notice-2001", {"期中复习专题课", 0x6a1b9a, 0x9c4dcc}},
     };
     return banners;

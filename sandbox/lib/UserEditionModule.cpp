@@ -36,12 +36,17 @@ void studyInfo(EndpointCall& call) {
             for (const auto& row : rows)
                 if (row["stuId"].is_string()) students.push_back(row["stuId"].get<std::string>());
     }
+    // As the packages stand now: a lesson finished since the seeding counts.
     std::int64_t bought = 0, taken = 0;
-    for (const auto& package : kSamplePackages)
-        if (std::find(students.begin(), students.end(), package.stuId) != students.end()) {
-            bought += package.totalCount;
-            taken += package.finishedCount;
-        }
+    for (const auto& student : students) {
+        json sums = call.ctx.store.queryOne(
+            "SELECT COALESCE(SUM(courseCount), 0) AS bought, COALESCE(SUM(pastCourseCount), 0) AS taken FROM "
+            "tavPackages WHERE stuId = ?",
+            json::array({student}));
+        if (!sums.is_object()) continue;
+        bought += intField(sums, "bought");
+        taken += intField(sums, "taken");
+    }
     json adviser = students.empty()
                        ? json(nullptr)
                        : call.ctx.store.queryOne("SELECT r.mobile AS mobile FROM ueAdvisers a JOIN roles r ON "

@@ -196,5 +196,34 @@ TEST_F(CourseModule, TheBookingReplyGivesTheAddressOfTheCounsellorsCodePicture) 
     EXPECT_EQ(picture->size().width, picture->size().height);
 }
 
+// The package is the service's record of its lessons: one that ends counts at once, for the
+// package's own pages and for the parent's progress, and ending it again counts nothing.
+TEST_F(CourseModule, AFinishedLessonCountsInItsPackageOnce) {
+    const std::string student = signIn("student01", "40001");
+    const std::string teacher = signIn("teacher01", "10001");
+    const std::string parent = signIn("parent01", "20001");
+    auto taken = [&] {
+        Reply r = course("detail", {{"sketchId", "SK1001"}}, student);
+        EXPECT_EQ(r.code(), "0000000") << r.raw;
+        return r.biz()["pastCourseCount"];
+    };
+    Reply before = course("detail", {{"sketchId", "SK1001"}}, student);
+    ASSERT_EQ(before.code(), "0000000") << before.raw;
+    EXPECT_EQ(before.biz()["pastCourseCount"], 6);
+    // The counsellor is named as the account 30001 is everywhere else.
+    EXPECT_EQ(before.biz()["assistantId"], "30001");
+    EXPECT_EQ(before.biz()["assistantName"], "赵晓燕");
+
+    for (int status : {1, 2, 2}) {
+        Reply r = app("course/classStatus", plain({{"courseId", "CR1004"}, {"status", status}}), teacher);
+        ASSERT_EQ(r.code(), "0000000") << r.raw;
+    }
+    EXPECT_EQ(taken(), 7);
+    Reply progress = app("user/studyInfo", plain(json::object()), parent);
+    ASSERT_EQ(progress.code(), "0000000") << progress.raw;
+    EXPECT_EQ(progress.biz()["pastCourseCount"], 7);
+    EXPECT_EQ(progress.biz()["courseCount"], 21);
+}
+
 }  // namespace
 }  // namespace sandboxtest

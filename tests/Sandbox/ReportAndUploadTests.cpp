@@ -163,5 +163,25 @@ TEST_F(SandboxTest, EverySampleAdsPictureAndPageAreServed) {
     EXPECT_GE(ads, 6u);
 }
 
+// The launch ad is drawn for the asking device's screen: a pad's fills its landscape screen
+// instead of the phone's portrait picture shown pillar-boxed.
+TEST_F(SandboxTest, TheLaunchAdsPictureIsTheDevicesOwn) {
+    struct Case {
+        const char* model;
+        bool landscape;
+    };
+    for (const Case& c : {Case{"phone", false}, Case{"pad", true}}) {
+        Reply list = app("baseData/adlist", plain({{"type", 3}, {"model", c.model}}));
+        ASSERT_EQ(list.code(), "0000000") << list.raw;
+        ASSERT_FALSE(list.biz()["items"].empty()) << c.model;
+        const std::string picture = list.biz()["items"][0].value("imgUrl", "");
+        Reply image = send(pf::HttpRequest::get(picture));
+        ASSERT_EQ(image.status, 200) << picture;
+        auto decoded = ui::Image::imageWithData(image.raw);
+        ASSERT_TRUE(decoded) << picture;
+        EXPECT_EQ(decoded->size().width > decoded->size().height, c.landscape) << c.model << " " << picture;
+    }
+}
+
 }  // namespace
 }  // namespace sandboxtest

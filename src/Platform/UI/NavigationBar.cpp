@@ -234,6 +234,14 @@ void NavigationBar::layoutSubviews() {
     Float h = std::min(titleView_ ? want.height : b.size.height, b.size.height);
     Float x = (b.size.width - w) / 2;
     x = std::clamp(x, leftEdge, std::max(leftEdge, rightEdge - w));
+    // A title label too long to stay centred is cut on both sides of the centre rather than
+    // pushed off it beside a wide button, unless that would leave it less than half the room.
+    const Float inset = std::max(leftEdge, b.size.width - rightEdge);
+    const Float centred = std::max(Float(0), b.size.width - 2 * inset);
+    if (!titleView_ && want.width > centred && centred >= room / 2) {
+        w = centred;
+        x = inset;
+    }
     title->setFrame(Rect(x, (b.size.height - h) / 2, w, h));
 }
 

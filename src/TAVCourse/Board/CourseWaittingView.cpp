@@ -100,8 +100,14 @@ void CourseWaittingView::layoutSubviews() {
     View::layoutSubviews();
     const Metrics m = metrics();
     const ui::Size size = bounds().size;
+    const ui::Size title = courseWaittingFit(labelTitle_), name = courseWaittingFit(labelName_),
+                   time = courseWaittingFit(labelTime_);
+    const ui::Float blockHeight = title.height + m.blockGap + m.avatar + m.blockGap + time.height;
     if (auto bg = imageViewClassBg_->image()) {
-        const ui::Float h = bg->size().height;
+        // The band stands on the bottom edge at its own height, less where the board is too
+        // short to hold it below the lesson's block: its edge cut through the lesson's time.
+        const ui::Float room = std::max<ui::Float>(0, size.height - blockHeight - 2 * m.blockGap);
+        const ui::Float h = container_->isHidden() ? bg->size().height : std::min(bg->size().height, room);
         imageViewClassBg_->setFrame({0, size.height - h, size.width, h});
     }
     if (auto ring = imageViewRing_->image()) {
@@ -128,11 +134,15 @@ void CourseWaittingView::layoutSubviews() {
     tip.width = std::min(tip.width, tipMax);
     labelTips_->setFrame({ring.midX() - tip.width / 2, ring.midY() - tip.height / 2, tip.width, tip.height});
 
-    const ui::Size title = courseWaittingFit(labelTitle_), name = courseWaittingFit(labelName_),
-                   time = courseWaittingFit(labelTime_);
     const ui::Float rowWidth = m.avatar + m.nameGap + name.width;
-    const ui::Float blockHeight = title.height + m.blockGap + m.avatar + m.blockGap + time.height;
-    container_->setFrame({0, (size.height - blockHeight) / 2, size.width, blockHeight});
+    // Centred, or centred above the band where the centre would reach into it.
+    ui::Float blockTop = (size.height - blockHeight) / 2;
+    if (imageViewClassBg_->image()) {
+        const ui::Float bandTop = imageViewClassBg_->frame().minY();
+        if (blockTop + blockHeight + m.blockGap > bandTop) blockTop = (bandTop - blockHeight) / 2;
+    }
+    blockTop = std::max<ui::Float>(0, blockTop);
+    container_->setFrame({0, blockTop, size.width, blockHeight});
     labelTitle_->setFrame({(size.width - title.width) / 2, 0, title.width, title.height});
     viewUserInfo_->setFrame({(size.width - rowWidth) / 2, title.height + m.blockGap, rowWidth, m.avatar});
     labelName_->setFrame({m.avatar + m.nameGap, (m.avatar - name.height) / 2, name.width, name.height});

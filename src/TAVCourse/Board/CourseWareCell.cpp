@@ -76,7 +76,8 @@ void CourseWareCell::loadData() {
         case CourseWareCellPage::kTypePaper:
             imageView_->setBackgroundPatternImage(BaseHelper::themeImageWithImageName("bg_paper"));
             imageView_->setImage(nullptr);
-            logoView_->setHidden(false);
+            // The replay's own bar lies over that corner, and the logo showed through it.
+            logoView_->setHidden(isPlayback_);
             currentImageSize_ = currentSize_;
             loadingView_->setHidden(true);
             break;

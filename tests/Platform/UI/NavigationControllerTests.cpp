@@ -143,6 +143,21 @@ TEST_F(NavigationTest, BarShowsTitleButtonsAndABackButtonThatPops) {
     EXPECT_FALSE(pf::testing::tapBackButton());
 }
 
+// Beside a wide left button (a web page's 返回 and 关闭), a long title is cut on both sides
+// and stays on the bar's centre; a short one is centred as ever.
+TEST_F(NavigationTest, ALongTitleStaysCentredBesideAWideButton) {
+    auto holder = ui::View::create(ui::Rect(0, 0, 100, 25));
+    a->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::initWithCustomView(holder));
+    auto bar = nav->navigationBar();
+    for (const char* title : {"帮助", "一对一课程服务协议与家长须知（2024年秋季学期修订版）"}) {
+        a->navigationItem()->setTitle(title);
+        bar->layoutIfNeeded();
+        const ui::Rect frame = bar->titleLabel()->frame();
+        EXPECT_NEAR(frame.midX(), 375 / 2.0, 0.5) << title;
+        EXPECT_GE(frame.minX(), holder->frame().maxX()) << title;
+    }
+}
+
 TEST_F(NavigationTest, CustomViewItemsAndTitleViewsAreShownAsGiven) {
     auto custom = ui::Button::buttonWithType(ui::ButtonType::Custom);
     custom->setFrame(ui::Rect(0, 0, 40, 30));

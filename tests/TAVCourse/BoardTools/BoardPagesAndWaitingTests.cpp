@@ -108,6 +108,10 @@ TEST_F(BoardPageCellTest, ReplayShowsNoLoadingAndDrawingLayersFollowTheModel) {
     cell_->setDoodleImageHidden(false);
     EXPECT_FALSE(page->hidden_);
     EXPECT_FALSE(cell_->imageView()->doodleStudert()->isHidden());
+    // Blank paper in a replay: the paper texture, but no logo under the replay's top bar.
+    bind(2, "");
+    EXPECT_TRUE(cell_->imageView()->backgroundPatternImage());
+    EXPECT_TRUE(cell_->logoView()->isHidden());
 }
 
 class BoardWaitingTest : public BoardToolsTest {};
@@ -174,6 +178,44 @@ TEST_F(BoardWaitingTest, TextsTipAndSizes) {
     EXPECT_EQ(phone->labelTitle()->font()->pointSize(), 16);
     EXPECT_EQ(phone->labelTime()->text(), "-" + kvr::NSDateCategory::stringFromDateFormat(end, 10));
     ASSERT_TRUE(ui::render(*phone, pf::testing::outputDirectory() + "/boardtools-waiting-phone.png", 1));
+}
+
+// On a board too short for the centred block and the band below it, the band's edge cut
+// through the lesson's time: the block stays clear of the band on every board.
+TEST_F(BoardWaitingTest, TheLessonsBlockStaysAboveTheBackgroundBand) {
+    struct Case {
+        bool pad;
+        ui::Size board;
+    };
+    for (const Case& c : {Case{true, {862, 700}}, Case{true, {862, 400}}, Case{true, {862, 240}},
+                          Case{false, {568, 320}}, Case{false, {355, 200}}}) {
+        if (c.pad)
+            ui::Screen::mainScreen().configureAsPad();
+        else
+            ui::Screen::mainScreen().configureAsPhone();
+        auto lesson = kvr::MyCourseModel::create();
+        lesson->setCourseId("CR2002");
+        lesson->setTitle(std::string("二元一次方程组"));
+        lesson->setTeaName(std::string("王建国"));
+        lesson->setStartTime(pf::Date::dateWithTimeIntervalSinceNow(3600));
+        lesson->setEndTime(pf::Date::dateWithTimeIntervalSinceNow(7200));
+        auto wait = kvr::CourseWaittingView::initWithCourseModelIsPlayback(lesson, true);
+        wait->setFrame({0, 0, c.board.width, c.board.height});
+        window_->addSubview(wait);
+        wait->layoutIfNeeded();
+        const std::string what = (c.pad ? "pad " : "phone ") + std::to_string(int(c.board.height));
+        ASSERT_TRUE(wait->imageViewClassBg()->image()) << what;
+        const ui::Rect band = wait->imageViewClassBg()->frame();
+        const ui::Rect time = wait->labelTime()->convertRectToView(wait->labelTime()->bounds(), wait.get());
+        const ui::Rect title = wait->labelTitle()->convertRectToView(wait->labelTitle()->bounds(), wait.get());
+        EXPECT_LE(time.maxY(), band.minY()) << what;
+        EXPECT_GE(title.minY(), 0) << what;
+        EXPECT_NEAR(band.maxY(), c.board.height, 0.5) << what;
+        if (c.board.height >= 700) EXPECT_NEAR(time.midX(), c.board.width / 2, 1) << what;
+        if (!c.pad && c.board.height == 200)
+            ASSERT_TRUE(ui::render(*wait, pf::testing::outputDirectory() + "/boardtools-waiting-short.png", 1));
+        wait->removeFromSuperview();
+    }
 }
 
 TEST_F(BoardWaitingTest, GalleryOfTheToolBarAndPenPicker) {

@@ -72,7 +72,7 @@ TEST_F(PkgSandbox, StudentOpensAPackageAndItsRowsRouteTheirTaps) {
     ASSERT_TRUE(members);
     EXPECT_EQ(members->titleLB()->text(), "七年级数学同步提高");
     EXPECT_EQ(members->teacherLB()->text(), "王建国");
-    EXPECT_EQ(members->assintLB()->text(), "李老师");
+    EXPECT_EQ(members->assintLB()->text(), "赵晓燕");
     EXPECT_FALSE(members->contactBtn()->isHidden());
 
     auto progress = cellAt<SketchDetailProgressCell>(screen, 1, 0);
