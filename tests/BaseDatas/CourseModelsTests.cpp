@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Helper/CourseStatusTransferHelper.h"
+#include "BaseDatas/Model/AgoraPlayInfoItemModel.h"
 #include "BaseDatas/Model/ClassTimeParam.h"
 #include "BaseDatas/Model/CommentModel.h"
 #include "BaseDatas/Model/CourseCommentModel.h"
@@ -64,6 +65,51 @@ TEST(CoursewareModels, RecordedFilesAreFiledByKind) {
         EXPECT_EQ(list->imageCount(), 0);
         EXPECT_TRUE(list->coursewares().empty());
     }
+}
+
+// Photo pages go to the slot their page number names, past the courseware and the white
+// boards: a page the records lack (a registration whose reply was lost) stays an empty slot
+// and the later photos keep their numbers. Numbers that cannot all be placed keep the order.
+TEST(CoursewareModels, PhotoPagesArePlacedByTheirNumbers) {
+    struct Row {
+        std::int64_t type;
+        const char* url;
+        std::int64_t page;
+    };
+    const struct {
+        const char* name;
+        std::vector<Row> files;
+        std::vector<std::string> photos;
+    } cases[] = {
+        // One assistant and two teacher pages, ten white boards: photos from page 13.
+        {"in a row", {{9, "a", 0}, {1, "t1", 1}, {1, "t2", 2}, {2, "p13", 13}, {2, "p14", 14}}, {"p13", "p14"}},
+        {"a page missing", {{9, "a", 0}, {1, "t1", 1}, {1, "t2", 2}, {2, "p13", 13}, {2, "p15", 15}}, {"p13", "", "p15"}},
+        {"the first missing", {{9, "a", 0}, {1, "t1", 1}, {1, "t2", 2}, {2, "p14", 14}}, {"", "p14"}},
+        {"listed out of turn", {{1, "t1", 0}, {2, "p12", 12}, {2, "p11", 11}}, {"p11", "p12"}},
+        {"two on one page", {{1, "t1", 0}, {2, "x", 11}, {2, "y", 11}}, {"x", "y"}},
+        {"a page before the photos", {{1, "t1", 0}, {2, "x", 12}, {2, "y", 3}}, {"x", "y"}},
+        {"a page past the limit", {{1, "t1", 0}, {2, "x", 11}, {2, "y", 11 + 10000}}, {"x", "y"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<AgoraPlayInfoItemModel>> items;
+        for (const auto& row : c.files) {
+            auto item = AgoraPlayInfoItemModel::create();
+            item->setType(static_cast<std::uint64_t>(row.type));
+            item->setUrl(std::string(row.url));
+            item->setPageId(row.page);
+            items.push_back(item);
+        }
+        auto set = CoursewareModels::createWithAgoraPlayInfoItemList(items, 10);
+        EXPECT_EQ(urls(set->pictures()), c.photos) << c.name;
+        EXPECT_EQ(set->pictures()->imageCount(), static_cast<std::int64_t>(c.photos.size())) << c.name;
+    }
+    // Without the white boards' count the numbers cannot be placed: the order is kept.
+    auto item = AgoraPlayInfoItemModel::create();
+    item->setType(2);
+    item->setUrl(std::string("p"));
+    item->setPageId(40);
+    EXPECT_EQ(urls(CoursewareModels::createWithAgoraPlayInfoItemList(std::vector{item})->pictures()),
+              std::vector<std::string>{"p"});
 }
 
 TEST(CoursewareModels, ReplyParsing) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "BaseDatas/Model/BaseModel.h"
@@ -36,6 +37,8 @@ public:
     struct RecordedFile {
         std::int64_t type = 0;
         std::string url;
+        // The board page the file belongs to, where the record names one (-1: unusable).
+        std::optional<std::int64_t> pageId;
     };
 
     static std::shared_ptr<CoursewareModels> create() { return std::make_shared<CoursewareModels>(); }
@@ -44,18 +47,25 @@ public:
 
     // Always three lists (empty for no input); pages keep their relative order, each
     // page's original and thumbnail are the file's address, and imgOrder stays unset.
-    static std::shared_ptr<CoursewareModels> createWithRecordedFiles(const std::vector<RecordedFile>& files);
+    // Given the board's white-board count, photo pages go instead to the slots their page
+    // numbers name past the courseware and the white boards, an empty page where the
+    // records have none: a photo page the tablet registered without keeping its record
+    // (a lost reply) would otherwise move every later photo onto its neighbour's strokes.
+    // Numbers that cannot all be placed (missing, repeated, out of range) keep the order.
+    static std::shared_ptr<CoursewareModels> createWithRecordedFiles(
+        const std::vector<RecordedFile>& files, std::optional<std::uint64_t> whiteBoardCount = std::nullopt);
 
-    // The play-information items and the replay-file records both answer type() and url().
+    // The play-information items and the replay-file records both answer type() and url(),
+    // and pageId() where they have it.
     template <class Item>
     static std::shared_ptr<CoursewareModels> createWithAgoraPlayInfoItemList(
-        const std::vector<std::shared_ptr<Item>>& list) {
-        return createWithRecordedFiles(recordedFilesOf(list));
+        const std::vector<std::shared_ptr<Item>>& list, std::optional<std::uint64_t> whiteBoardCount = std::nullopt) {
+        return createWithRecordedFiles(recordedFilesOf(list), whiteBoardCount);
     }
     template <class Item>
     static std::shared_ptr<CoursewareModels> createWithPlaybackFileModelList(
-        const std::vector<std::shared_ptr<Item>>& list) {
-        return createWithRecordedFiles(recordedFilesOf(list));
+        const std::vector<std::shared_ptr<Item>>& list, std::optional<std::uint64_t> whiteBoardCount = std::nullopt) {
+        return createWithRecordedFiles(recordedFilesOf(list), whiteBoardCount);
     }
 
     KVR_PROPERTY(std::shared_ptr<CoursewareModel>, teacher, setTeacher);
@@ -65,11 +75,22 @@ public:
 private:
     static std::string textOf(const std::string& text) { return text; }
     static std::string textOf(const std::optional<std::string>& text) { return text.value_or(""); }
+    template <class Number>
+    static std::int64_t pageOf(Number page) {
+        if constexpr (std::is_signed_v<Number>)
+            return page < 0 ? -1 : static_cast<std::int64_t>(page);
+        else
+            return page > static_cast<std::uint64_t>(INT64_MAX) ? -1 : static_cast<std::int64_t>(page);
+    }
     template <class Item>
     static std::vector<RecordedFile> recordedFilesOf(const std::vector<std::shared_ptr<Item>>& list) {
         std::vector<RecordedFile> files;
-        for (auto& item : list)
-            if (item) files.push_back({static_cast<std::int64_t>(item->type()), textOf(item->url())});
+        for (auto& item : list) {
+            if (!item) continue;
+            RecordedFile file{static_cast<std::int64_t>(item->type()), textOf(item->url()), std::nullopt};
+            if constexpr (requires { item->pageId(); }) file.pageId = pageOf(item->pageId());
+            files.push_back(std::move(file));
+        }
         return files;
     }
 };

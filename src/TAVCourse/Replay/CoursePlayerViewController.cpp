@@ -10,6 +10,7 @@
 #include "BaseDatas/Model/CoursewareModel.h"
 #include "BaseDatas/Model/CoursewareModels.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
+#include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/DoodleDrawView.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/DorezAzaZoridad.h"
@@ -194,7 +195,8 @@ void CoursePlayerViewController::getOnlinePlaybackFiles() {
             if (!self || self->closed_ || !info) return;
             self->audioUrlString_ = info->getAudioWebUrl().value_or("");
             self->labelTitle_->setText(info->courseName().value_or(""));
-            self->applyPageLists(CoursewareModels::createWithAgoraPlayInfoItemList(info->courseDataUrlList()));
+            self->applyPageLists(CoursewareModels::createWithAgoraPlayInfoItemList(info->courseDataUrlList(),
+                                                                                   DoodleMainManager::kWhiteBoardCount));
             self->downloadDoodleDatas();
         },
         [weak](const std::string& text) {
@@ -209,7 +211,7 @@ void CoursePlayerViewController::getOnlinePlaybackFiles() {
 void CoursePlayerViewController::showOfflineCourseWares() {
     files()->clearPlaybackFilesCache();
     const auto pages = files()->offlineCourseWares(courseId_);
-    applyPageLists(CoursewareModels::createWithPlaybackFileModelList(pages));
+    applyPageLists(CoursewareModels::createWithPlaybackFileModelList(pages, DoodleMainManager::kWhiteBoardCount));
     // The board takes web addresses only from a page list; a downloaded lesson's pages are
     // files of its own folder, each placed on its page here, or the page shown first stays
     // empty until a page turn or a seek fetches it.

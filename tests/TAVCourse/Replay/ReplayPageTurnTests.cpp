@@ -6,7 +6,9 @@
 #include "BaseDatas/Model/DrawPointModelList.h"
 #include "DataTransfer/DoodleDrawView.h"
 #include "DataTransfer/DoodleMainView.h"
+#include "Platform/UI/Image.h"
 #include "ReplayFixture.h"
+#include "TAVCourse/Board/CourseWare.h"
 #include "TAVCourse/Board/CourseWareView.h"
 
 namespace replaytest {
@@ -125,6 +127,64 @@ TEST_F(ReplayPageTurns, ATurnsLateReadLeavesAPageASeekShowedSinceAlone) {
     EXPECT_FALSE(screen->isSeekingPlayback());
     ASSERT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->pageId(), 1);
     EXPECT_EQ(shownStarts(screen).size(), 2u) << "the whiteboard page's two strokes";
+}
+
+// Photo pages 11 and 13 of a lesson whose records lack page 12 (the tablet registered a photo
+// whose reply never came): each is replayed on its own number, its picture under its strokes.
+TEST_F(ReplayPageTurns, APhotoPageKeepsItsNumberPastAPageTheRecordsLack) {
+    recordLesson();
+    auto writer = kvr::PlaybackManager::initWithCourseId(kReplayLesson);
+    const std::string folder = pf::FileManager::parentPath(writer->doodelIndexFilePath());
+    for (const char* name : {"doodle_index", "doodle_body_0", "doodle_body_1"})
+        pf::FileManager::removeItemAtPath(folder + "/" + name);
+    writer->startRecordWithSysStartTimeSysCurTime(std::nullopt, std::nullopt);
+    double now = 0;
+    auto board = [&](double ms, const json& envelope, std::int64_t page, std::int64_t kind) {
+        pf::Clock::advance((ms - now) / 1000.0);
+        now = ms;
+        writer->recordDoodleWithDoodleDicPageIdCmdType(envelope, page, kind);
+        writer->doodleRecordQueue()->sync([] {});
+    };
+    auto turn = [](std::int64_t page) {
+        return json{{"ActionTypeKey", "data_name_select"}, {"data", {{"PageIdKey", page}}}};
+    };
+    // One courseware page and ten white boards: the photos begin at page 11.
+    board(500, turn(11), 11, 3);
+    board(800, replayStroke(11, 0.1), 11, 1);
+    board(1500, turn(13), 13, 3);
+    board(1800, replayStroke(13, 0.2), 13, 1);
+    board(2000, replayStroke(13, 0.4), 13, 1);
+    writer->stopRecord();
+    for (const char* name : {"11.png", "13.png"}) {
+        auto photo = ui::Image::imageWithBitmap(ui::Bitmap{320, 240, std::vector<std::uint32_t>(320 * 240, 0xff3080e0u)});
+        ASSERT_TRUE(photo);
+        ASSERT_TRUE(pf::FileManager::createFileAtPath(kvr::CoursePlayerFiles::localPath(kReplayLesson, name),
+                                                      photo->pngData()));
+    }
+    files->pages.push_back(replayRecord(2, 11, "11.png"));
+    files->pages.push_back(replayRecord(2, 13, "13.png"));
+    files->data = {replayRecord(4, 0, "doodle_index"), replayRecord(3, 11, "doodle_body_11"),
+                   replayRecord(3, 13, "doodle_body_13"), replayRecord(6, 0, "im_index"),
+                   replayRecord(5, 0, "im_body"), replayRecord(8, 0, "ver")};
+
+    openOffline();
+    const struct {
+        std::uint64_t ms;
+        std::int32_t page;
+        const char* picture;
+        std::size_t strokes;
+    } moments[] = {{2500, 13, "13.png", 2}, {1000, 11, "11.png", 1}, {2600, 13, "13.png", 2}};
+    for (const auto& m : moments) {
+        screen->dragSliderWithTimeStamp(m.ms);
+        settle();
+        pf::testing::runFor(0.1);
+        settle();
+        EXPECT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->pageId(), m.page) << m.ms;
+        EXPECT_EQ(shownStarts(screen).size(), m.strokes) << m.ms;
+        auto shown = screen->courseWareView()->currentPage();
+        ASSERT_TRUE(shown) << m.ms;
+        EXPECT_EQ(shown->url(), kvr::CoursePlayerFiles::localPath(kReplayLesson, m.picture)) << m.ms;
+    }
 }
 
 }  // namespace
