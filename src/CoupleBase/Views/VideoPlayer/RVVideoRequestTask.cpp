@@ -228,6 +228,15 @@ bool RVVideoRequestTask::takeHeld(std::uint64_t position, std::uint64_t generati
     if (held.empty()) return false;
     if (fileLength > 0) held.resize(static_cast<std::size_t>(std::min<std::uint64_t>(held.size(), fileLength - position)));
     RVVideoFileHandle::writeTempFileData(std::vector<std::uint8_t>(held.begin(), held.end()));
+    // The working file holds exactly what is counted, or the stream ends here.
+    if (pf::FileManager::fileSizeAtPath(RVVideoFileHandle::tempFilePath()) != cacheLength + held.size()) {
+        std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
+        pf::dispatchAsyncMain([weak, generation] {
+            auto self = weak.lock();
+            if (self && !self->cancel_ && generation == self->generation_) self->refuse("cannot write the working file");
+        });
+        return true;
+    }
     cacheLength += held.size();
     // Later turns of the main queue go on, so a long run of held pieces does not nest.
     std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
