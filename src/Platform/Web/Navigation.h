@@ -46,10 +46,6 @@ struct WebError {
     int scriptColumn = 0;
 };
 
-// The error of a script from the engine's text ("<address>:<line>:<column>: <Kind>: ..."):
-// the kind and the place only. Its description is "<Kind> at <line>:<column>".
-WebError scriptFailureFromEngineText(const std::string& text);
-
 // Identifies a navigation across its delegate calls.
 class Navigation {
 public:

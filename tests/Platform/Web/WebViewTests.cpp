@@ -9,6 +9,7 @@
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Testing/Testing.h"
+#include "Platform/Web/ScriptFailure.h"
 #include "Platform/Web/WebView.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Platform/Web/Module/WebKitPage.h"
+#include "Platform/Web/ScriptFailure.h"
 
 namespace ui {
 
