@@ -36,6 +36,14 @@ struct WebError {
     std::string domain = "URLErrorDomain";
     int code = URLErrorUnknown;
     std::string localizedDescription;
+    // A script that failed in a page: the kind of its exception ("TypeError"; "exception"
+    // for a thrown value that is no error), the address of the script's document and the
+    // place. Nothing the script or its arguments held is kept: the engine's text quotes
+    // them, and a reply carries what the page was given.
+    std::string scriptKind{};
+    std::string scriptSourceURL{};
+    int scriptLine = 0;
+    int scriptColumn = 0;
 };
 
 // Identifies a navigation across its delegate calls.
