@@ -19,6 +19,8 @@
 #include "BaseDatas/Helper/FreespaceAlertViewHelper.h"
 #include "BaseDatas/Helper/GTMessagePushHelper.h"
 #include "BaseDatas/Helper/KeyValueService.h"
+#include "BaseDatas/Helper/MediaHostRule.h"
+#include "Platform/UI/ImageDownloader.h"
 #include "BaseDatas/Helper/UserManagerHelper.h"
 #include "BaseDatas/Helper/UserInfoHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
@@ -135,6 +137,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& appl
     window->setBackgroundColor(ui::Color::whiteColor());
     window->makeKeyAndVisible();
     setWindow(window);
+    // Pictures follow a redirect to the hosts media is fetched from, as the other downloads do.
+    ui::ImageDownloader::sharedDownloader().setRedirectRule(
+        [](const std::string& url) { return MediaHostRule::isFetchableURL(url); });
     // 4-6. Observers, the push client, notification permission.
     addNotificationObserver();
     pf::PushService::startWithAppIdAppKeyAppSecretDelegate(
