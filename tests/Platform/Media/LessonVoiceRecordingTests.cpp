@@ -156,6 +156,14 @@ TEST(LessonVoiceRecordingTest, EachFrameLiesAtItsTimeAndVoicesMixButNeverPile) {
              return out;
          },
          {{0, 1, Silent}, {1, 2, Two}, {2, 3, Silent}}},
+        {"stamps that start again in the same session, further back than its recent frames",
+         [] {
+             auto f = voiceRun(1, 1, 0, 750, 0.05);
+             auto g = voiceRun(1, 1, 0, 250, 15.5);
+             f.insert(f.end(), g.begin(), g.end());
+             return f;
+         },
+         {{0, 1, Silent}, {1, 16, One}}},
         {"a member's second session starts its stamps again",
          [] {
              auto f = voiceRun(1, 1, 0, 50, 0.05);
