@@ -91,10 +91,15 @@ void LessonVoiceRecording::add(std::uint64_t voice, const std::uint8_t* data, st
     const std::int64_t end =
         std::min<std::int64_t>(start + static_cast<std::int64_t>(samples.size()), kVoiceRecordingMaxSamples);
     // A voice never lies on itself: a frame again, or one that overlaps its neighbours.
+    // Before the frames remembered, an overlap cannot be told: such a frame is dropped.
+    if (start < v.forgotten) return;
     for (const auto& [from, to] : v.placed)
         if (from < end && start < to) return;
     v.placed.emplace_back(start, end);
-    if (v.placed.size() > kVoiceRecordingPlacedFrames) v.placed.pop_front();
+    if (v.placed.size() > kVoiceRecordingPlacedFrames) {
+        v.forgotten = std::max(v.forgotten, v.placed.front().second);
+        v.placed.pop_front();
+    }
     v.lastStamp = timestampMs;
     v.lastUnwrapped = unwrapped;
     growTo(end);

@@ -83,6 +83,8 @@ private:
         std::int64_t lastUnwrapped = 0;
         // The stretches its recent frames cover, oldest first.
         std::deque<std::pair<std::int64_t, std::int64_t>> placed;
+        // The end of the latest stretch no longer remembered.
+        std::int64_t forgotten = INT64_MIN;
     };
     void growTo(std::int64_t end);
     void keepOnFile(std::size_t count);

@@ -208,5 +208,47 @@ TEST_F(MessageTablesTest, StoredMomentsKeepTheirInstantWhenTheZoneChanges) {
               "2026-12-16 10:00:00.250");
 }
 
+// A table an earlier version wrote (the device's wall time, no zone) that this one goes on
+// writing: once opened again, every row pages once, newest first, old rows and new mixed;
+// texts of both forms side by side sort and compare as texts, not as the moments they are.
+TEST_F(MessageTablesTest, RowsWrittenTheOldWayPageInTurnWithNewOnes) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 30; ++i) {
+        ids.push_back("m" + std::to_string(100 + i));
+        deliver(ids.back(), "s" + std::to_string(i % 3), "t");
+        pf::Clock::advance(59);
+    }
+    // The older half as the earlier version left it.
+    for (int i = 0; i < 15; ++i) {
+        auto row = SQLiteMapper::searchOneAs<MessageModel>(DbCondition::columnsEqual({{"msgId", ids[i]}}));
+        ASSERT_TRUE(row && row->ts());
+        const std::string legacy = pf::DateFormatter::format(*row->ts(), "yyyy-MM-dd HH:mm:ss.SSS", "Asia/Shanghai");
+        ASSERT_TRUE(SQLiteMapper::updateColumns(MessageModel::schema(), {{"ts", legacy}},
+                                                DbCondition::columnsEqual({{"msgId", ids[i]}})));
+    }
+    signOut();  // the next start opens the table again
+    std::vector<std::string> seen;
+    std::optional<pf::Date> before;
+    std::optional<std::string> beforeId;
+    for (int guard = 0; guard < 5; ++guard) {
+        auto page = MessageDataAdapter::getMessgeListSendId(before, std::nullopt, beforeId);
+        if (page.empty()) break;
+        for (auto& m : page) seen.push_back(m->msgId().value_or(""));
+        before = page.back()->ts();
+        beforeId = page.back()->msgId();
+    }
+    std::vector<std::string> newestFirst(ids.rbegin(), ids.rend());
+    EXPECT_EQ(seen, newestFirst);
+    auto conversations = MessageDataAdapter::getMessageChatListWithDT(std::nullopt);
+    ASSERT_EQ(conversations.size(), 3u);
+    EXPECT_EQ(conversations[0]->msgId(), ids[29]);
+    // Read back where it always was.
+    auto legacy = SQLiteMapper::searchOneAs<MessageModel>(DbCondition::columnsEqual({{"msgId", ids[0]}}));
+    ASSERT_TRUE(legacy && legacy->ts());
+    auto fresh = SQLiteMapper::searchOneAs<MessageModel>(DbCondition::columnsEqual({{"msgId", ids[1]}}));
+    ASSERT_TRUE(fresh && fresh->ts());
+    EXPECT_NEAR(fresh->ts()->timeIntervalSinceDate(*legacy->ts()), 60, 0.001);
+}
+
 }  // namespace
 }  // namespace kvr

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "BaseDatas/Model/BaseModel.h"
 #include "BaseDatas/Model/ModelSchema.h"
 
 namespace kvr {
@@ -276,8 +277,38 @@ bool Database::ensureTable(const ModelSchema& schema) {
         if (!f->columnDefault.empty()) alter += " DEFAULT " + f->columnDefault;
         executeHere(alter, {}, nullptr, nullptr);
     }
+    restoreOldDates(schema);
     tables_.insert(table);
     return true;
+}
+
+void Database::restoreOldDates(const ModelSchema& schema) {
+    // An earlier version wrote dates as the device's wall time without a zone. Beside the
+    // instants written now, such texts would sort and compare hours out of turn (a page
+    // by date loses or repeats rows), so they become the instants they read as; a text
+    // that reads as no date stays as it is.
+    const std::string table = quoteIdentifier(schema.tableName());
+    for (const FieldDef* f : schema.columns()) {
+        if (f->type != FieldType::Date) continue;
+        const std::string column = quoteIdentifier(f->name);
+        std::vector<DbRow> rows;
+        if (!queryHere("SELECT rowid AS r, " + column + " AS d FROM " + table + " WHERE typeof(" + column +
+                           ") = 'text' AND " + column + " NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] " +
+                           "[0-9][0-9]:[0-9][0-9]:[0-9][0-9].[0-9][0-9][0-9]Z'",
+                       {}, rows) ||
+            rows.empty())
+            continue;
+        inTransaction([&] {
+            for (const DbRow& row : rows) {
+                const auto date = BaseModel::NSDateFromNSString(row.textValue("d"));
+                if (!date) continue;
+                if (!executeHere("UPDATE " + table + " SET " + column + " = ? WHERE rowid = ?",
+                                 {DbValue(*date), DbValue(row.intValue("r"))}, nullptr, nullptr))
+                    return false;
+            }
+            return true;
+        });
+    }
 }
 
 }  // namespace kvr

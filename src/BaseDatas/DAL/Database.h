@@ -56,6 +56,8 @@ private:
     Database(std::string path, std::string name, sqlite3* db);
     bool executeHere(const std::string& sql, const std::vector<DbValue>& args, int* changes, std::int64_t* lastRowid);
     bool queryHere(const std::string& sql, const std::vector<DbValue>& args, std::vector<DbRow>& rows);
+    // Stores the dates of the table an earlier version wrote without a zone as instants.
+    void restoreOldDates(const ModelSchema& schema);
     // The statement of `sql`, reset and unbound; nullptr when it does not prepare.
     sqlite3_stmt* statement(const std::string& sql);
 

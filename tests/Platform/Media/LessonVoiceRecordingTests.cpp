@@ -156,6 +156,14 @@ TEST(LessonVoiceRecordingTest, EachFrameLiesAtItsTimeAndVoicesMixButNeverPile) {
              return out;
          },
          {{0, 1, Silent}, {1, 2, Two}, {2, 3, Silent}}},
+        {"stamps that start again in the same session, further back than its recent frames",
+         [] {
+             auto f = voiceRun(1, 1, 0, 750, 0.05);
+             auto g = voiceRun(1, 1, 0, 250, 15.5);
+             f.insert(f.end(), g.begin(), g.end());
+             return f;
+         },
+         {{0, 1, Silent}, {1, 16, One}}},
         {"a member's second session starts its stamps again",
          [] {
              auto f = voiceRun(1, 1, 0, 50, 0.05);
@@ -345,3 +353,58 @@ TEST(LessonVoiceRecordingTest, ARecorderKilledAtAnyMomentLeavesNoVoiceFileThatDo
 }
 
 }  // namespace
+
+// A full disk: the track's file cut short while the lesson goes on, or the voice file cut
+// short as it is written. Either way no voice file is reported written, and one written
+// before stays as it was.
+TEST(LessonVoiceRecordingTest, AFullDiskWritesNoVoiceFileAndKeepsTheOneBefore) {
+    if (!storefaults::childMayStartThreads) GTEST_SKIP() << "the audio writer may start threads";
+    struct Case {
+        const char* name;
+        std::uint64_t trackLimit;  // bytes a file may take while the sound is kept (0: no limit)
+        std::uint64_t fileLimit;   // ... while the voice file is written
+    };
+    const Case cases[] = {
+        {"track's file", 200 * 1024, 0},
+        {"voice file", 0, 20 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = voiceTestFolder("full");
+        const std::string path = folder + "/voice.mp4";
+        const int code = storefaults::runInChild([&] {
+            LessonVoiceRecording recording(kVoiceOrigin, folder + "/voice.pcm");
+            VoiceFrames voice(440);
+            auto speak = [&](double from, double to) {
+                for (double at = from; at < to; at += 0.02) {
+                    const auto data = voice.next();
+                    recording.add(1, data.data(), data.size(), static_cast<std::uint32_t>(std::lround(at * 1000)),
+                                  kVoiceOrigin, kVoiceOrigin + at + 0.05);
+                }
+                recording.extendTo(kVoiceOrigin + to);
+            };
+            speak(0, 5);
+            std::string error;
+            // The earlier stop's file.
+            if (!LessonVoiceRecording::write(recording.track(), path, &error)) return 10;
+            if (c.trackLimit && !storefaults::limitFileSize(c.trackLimit)) return 11;
+            speak(5, 60);
+            auto track = recording.track();
+            if (c.fileLimit && !storefaults::limitFileSize(c.fileLimit)) return 11;
+            if (LessonVoiceRecording::write(track, path, &error)) return 12;
+            if (error.empty()) return 13;
+            storefaults::liftFileSizeLimit();
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << (code == 12 ? "a voice file reported written on a full disk" : "");
+        std::string error;
+        auto decoder = pf::AudioFileDecoder::open(path, &error);
+        ASSERT_TRUE(decoder) << "the earlier voice file was lost: " << error;
+        std::vector<std::int16_t> samples;
+        while (!decoder->atEnd() && decoder->read(samples, 48000) > 0) {}
+        EXPECT_NEAR(static_cast<double>(samples.size()) / pf::AudioFileDecoder::kSampleRate, 5, 0.2);
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::exists(path + ".next", ec)) << "a part-written file was left";
+        std::filesystem::remove_all(folder, ec);
+    }
+}
