@@ -1,7 +1,7 @@
 // The course calendar against the loopback sandbox's sample week, on the virtual clock:
 // opened by its route as a student and as a teacher, days tapped, rows shown, row taps
-// routed; a late day reply after an empty day is dropped; gallery pictures at phone and
-// pad sizes.
+// routed; a late day reply after an empty day is dropped; a failure after the screen is
+// gone shows no toast; gallery pictures at phone and pad sizes.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Overlays/ProgressHUD.h"
 #include "Base/Routing/BaseRoute.h"
 #include "Base/Screens/BaseNavigationController.h"
 #include "Base/Screens/BaseSplitViewController.h"
@@ -408,6 +409,56 @@ TEST_F(CalendarScreen, ALateDayReplyAfterAnEmptyDayIsDropped) {
     screen->requestCurrentDateCourseListWithCurrentDate(coursecalendartest::dateAt(2026, 12, 17, 10));
     settle();
     EXPECT_EQ(shownTitles(*screen), (std::vector<std::string>{"加减消元法"}));
+}
+
+// A failed month or day reply shows its toast while the calendar is up; once the calendar
+// is gone the same failure shows nothing on the screen now up. The device's zone picks the
+// one-month and one-day requests (the service's zone) or their several (UTC).
+TEST_F(CalendarScreen, AFailureAfterTheScreenIsGoneShowsNothing) {
+    ASSERT_TRUE(signIn("student01"));
+    const struct {
+        const char* zone;
+        const char* path;
+    } cases[] = {{"Asia/Shanghai", "course/calander"},
+                 {"UTC", "course/calander"},
+                 {"Asia/Shanghai", "course/detailList"},
+                 {"UTC", "course/detailList"}};
+    kvr::sandbox::Fault fault;
+    fault.delaySeconds = 0.3;  // still on the way when the screen goes
+    fault.httpStatus = 500;
+    for (const auto& c : cases) {
+        for (bool screenGone : {false, true}) {
+            SCOPED_TRACE(std::string(c.zone) + " " + c.path + (screenGone ? " gone" : " kept"));
+            pf::TimeZoneScope device(c.zone);
+            server_->clearFaults();
+            const bool monthFails = std::string(c.path) == "course/calander";
+            auto asked = requests(c.path);
+            if (monthFails) server_->setFault(c.path, fault);
+            RouteHelper::navigationToVCWithSelfTargetName(home, "CourseCalendarListViewController");
+            pf::testing::runFor(0.1);
+            auto screen = std::dynamic_pointer_cast<CourseCalendarListViewController>(nav->topViewController());
+            ASSERT_TRUE(screen);
+            if (!monthFails) {
+                settle();
+                asked = requests(c.path);
+                server_->setFault(c.path, fault);
+                ASSERT_TRUE(tapDay(*screen, 12, 13));
+            }
+            std::weak_ptr<CourseCalendarListViewController> weakScreen = screen;
+            if (screenGone) {
+                nav->popViewControllerAnimated(false);
+                screen.reset();
+                pf::testing::runFor(0.1);
+                ASSERT_TRUE(weakScreen.expired());
+            }
+            settle();
+            ASSERT_GT(requests(c.path), asked) << "the failing request went out";
+            EXPECT_EQ(bool(ProgressHUD::HUDForView(window)), !screenGone);
+            ProgressHUD::hideHUDForViewAnimated(window, false);
+            if (!screenGone) nav->popViewControllerAnimated(false);
+            pf::testing::runFor(0.5);
+        }
+    }
 }
 
 TEST_F(CalendarScreen, GalleryAtPhoneAndPadSizes) {

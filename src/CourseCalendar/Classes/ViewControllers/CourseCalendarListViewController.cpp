@@ -145,9 +145,9 @@ void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(cons
             self->isFirstLoding_ = false;
         },
         [weakGenerations, ticket](const std::string& text) {
-            // A failure shows even after the screen is gone; a superseded one does not.
+            // A failure after the screen is gone, or one a newer request superseded, shows nothing.
             auto generations = weakGenerations.lock();
-            if (generations && !generations->isLatest(ticket)) return;
+            if (!generations || !generations->isLatest(ticket)) return;
             BaseHelper::showProgressHudWithText(text);
         });
 }
@@ -217,7 +217,7 @@ void CourseCalendarListViewController::requestServiceMonthsOfShownMonth(const pf
             },
             [weakGenerations, ticket](const std::string& text) {
                 auto generations = weakGenerations.lock();
-                if (generations && !generations->isLatest(ticket)) return;
+                if (!generations || !generations->isLatest(ticket)) return;
                 BaseHelper::showProgressHudWithText(text);
             });
     };
@@ -243,7 +243,7 @@ void CourseCalendarListViewController::requestCurrentDateCourseListWithCurrentDa
         },
         [weakGenerations, ticket](const std::string& text) {
             auto generations = weakGenerations.lock();
-            if (generations && !generations->isLatest(ticket)) return;
+            if (!generations || !generations->isLatest(ticket)) return;
             BaseHelper::showProgressHudWithText(text);
         });
 }
@@ -286,7 +286,7 @@ void CourseCalendarListViewController::requestDeviceDayCourseList(const pf::Date
                 if (gathered->failed) return;
                 gathered->failed = true;
                 auto generations = weakGenerations.lock();
-                if (generations && !generations->isLatest(ticket)) return;
+                if (!generations || !generations->isLatest(ticket)) return;
                 BaseHelper::showProgressHudWithText(text);
             });
     }
