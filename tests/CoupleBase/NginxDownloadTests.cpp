@@ -327,6 +327,24 @@ TEST_F(NginxDownloadTest, ADeletedUnfinishedCourseVideoLeavesNoKeptVersion) {
     EXPECT_TRUE(pf::testing::runUntil([&] { return !pf::FileManager::fileExistsAtPath(kept); }, 2.0));
 }
 
+// A partial file longer than the server's file now (it was replaced by a shorter one): nginx
+// answers the resume 416 naming the shorter length. That names another file, fetched again
+// whole, not a download that fails on every resume.
+TEST_F(NginxDownloadTest, ACourseVideoHeldLongerThanTheServersFileComesAgainWhole) {
+    const std::string served = patternedBytes(1200000, 11), held = patternedBytes(1500000, 11);
+    ASSERT_TRUE(nginx_.put("shrunk.mp4", served));
+    const std::string partial = NSStringVideo::downloadingDirectory() + "/shrunk.mp4";
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(partial, std::vector<std::uint8_t>(held.begin(), held.end())));
+    VideoEnd end;
+    auto task = videoTask(nginx_.url("files", "shrunk.mp4"), end, static_cast<std::int64_t>(held.size()));
+    task->start();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return end.ends > 0; }));
+    EXPECT_FALSE(end.error) << *end.error;
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return pf::FileManager::fileExistsAtPath(NSStringVideo::downloadFinishDirectory() + "/shrunk.mp4"); }));
+    EXPECT_TRUE(readFile(NSStringVideo::downloadFinishDirectory() + "/shrunk.mp4") == served);
+}
+
 TEST_F(NginxDownloadTest, CourseVideosThroughRedirectsCodingAndChunkedReplies) {
     const std::string bytes = patternedBytes(1500000, 10);
     struct Case {

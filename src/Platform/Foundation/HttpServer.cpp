@@ -245,8 +245,36 @@ struct HttpServer::Impl {
 
 namespace {
 
+// The range a request asks of a body of `length` bytes, made concrete for the library,
+// which takes it as it is when the body comes from a provider: a last byte past the end is
+// the end, a suffix counts from the end. False when it starts past the end (416). More than
+// one range is answered with the whole body: the library's parts from a provider name a
+// total of 0, and overlapping ranges would send the file many times over.
+bool settleRanges(httplib::Ranges& ranges, std::size_t length) {
+    if (ranges.size() != 1) {
+        ranges.clear();
+        return true;
+    }
+    const auto size = static_cast<ssize_t>(length);
+    auto [first, last] = ranges.front();
+    if (first < 0) {
+        if (last <= 0) return false;  // a suffix of no bytes
+        first = std::max<ssize_t>(0, size - last);
+        last = size - 1;
+    } else if (last >= 0 && last < first) {
+        ranges.clear();  // no range at all: the whole body
+        return true;
+    } else {
+        if (first >= size) return false;
+        if (last < 0 || last >= size) last = size - 1;
+    }
+    if (first > last) return false;
+    ranges.front() = {first, last};
+    return true;
+}
+
 // A file's bytes go out as the connection takes them, one bounded piece at a time.
-void serveFile(const std::string& path, const std::string& type, httplib::Response& res) {
+void serveFile(const std::string& path, const std::string& type, httplib::Ranges& ranges, httplib::Response& res) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct stat facts {};
     if (fd < 0 || ::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
@@ -256,6 +284,14 @@ void serveFile(const std::string& path, const std::string& type, httplib::Respon
         return;
     }
     const auto length = static_cast<std::size_t>(facts.st_size);
+    if (!settleRanges(ranges, length)) {
+        ::close(fd);
+        ranges.clear();
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + std::to_string(length));
+        res.set_content("", "text/plain");
+        return;
+    }
     if (length == 0) {
         ::close(fd);
         res.set_content("", type);
@@ -297,7 +333,7 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
         // const object): a failed If-Range drops them there.
         if (out.ignoreRange) const_cast<httplib::Request&>(req).ranges.clear();
         if (!out.bodyFilePath.empty()) {
-            serveFile(out.bodyFilePath, type, res);
+            serveFile(out.bodyFilePath, type, const_cast<httplib::Request&>(req).ranges, res);
             return;
         }
         if (out.headLength && *out.headLength > 0 && out.body.empty() && req.method == "HEAD") {

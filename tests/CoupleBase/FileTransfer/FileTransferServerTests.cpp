@@ -91,6 +91,44 @@ TEST_F(FileTransferServerTest, EachVersionHasAStrongTagAndARangeNeedsItsOwn) {
     EXPECT_TRUE(replaced.body == other);
 }
 
+// Ranges as a browser or a block-wise downloader asks them of a file sent from disk: a last
+// byte past the end is the end, a range starting past it is a 416 naming the length, and
+// more than one range (overlapping, many, or a few apart) gets the file once, whole.
+TEST_F(FileTransferServerTest, RangesPastTheEndOrTooManyAreAnsweredSoundly) {
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + i / 500);
+    write("board.mp4", bytes);
+    std::string overlapping = "bytes=0-";
+    for (int i = 0; i < 10; ++i) overlapping += ",0-";
+    std::string many = "bytes=0-0";
+    for (int i = 1; i < 40; ++i) many += "," + std::to_string(i * 10) + "-" + std::to_string(i * 10);
+    struct Case {
+        const char* what;
+        std::string range;
+        int status;
+        std::string contentRange, body;
+    } cases[] = {
+        {"a block reaching past the end", "bytes=150000-1198575", 206, "bytes 150000-199999/200000", bytes.substr(150000)},
+        {"the last byte and beyond", "bytes=199999-300000", 206, "bytes 199999-199999/200000", bytes.substr(199999)},
+        {"a suffix longer than the file", "bytes=-300000", 206, "bytes 0-199999/200000", bytes},
+        {"a start past the end", "bytes=300000-", 416, "bytes */200000", ""},
+        {"a start at the end", "bytes=200000-200010", 416, "bytes */200000", ""},
+        {"overlapping ranges", overlapping, 200, "", bytes},
+        {"many ranges", many, 200, "", bytes},
+    };
+    for (const auto& c : cases) {
+        const auto answer = get("board.mp4", c.range);
+        EXPECT_TRUE(answer.ok()) << c.what << ": " << answer.errorText;
+        EXPECT_EQ(answer.statusCode, c.status) << c.what;
+        EXPECT_EQ(answer.header("Content-Range"), c.contentRange) << c.what;
+        if (c.status != 416) EXPECT_TRUE(answer.body == c.body) << c.what;
+    }
+    // Ranges apart come as the file whole too: parts sent from the file would name no total.
+    const auto parts = get("board.mp4", "bytes=0-0,100-101");
+    EXPECT_EQ(parts.statusCode, 200);
+    EXPECT_TRUE(parts.body == bytes);
+}
+
 long transferResidentKiB(const char* field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)

@@ -213,7 +213,13 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
             if (generation == generation_) finished();
             return false;
         }
-        failed("下载失败(HTTP 416)");
+        // The server's file is of another length than what is held: another file, fetched
+        // again from its start (failing here would fail every later resume alike).
+        if (total < 0 || ++restarts_ > 2) {
+            failed("下载失败(HTTP 416)");
+            return false;
+        }
+        restartFromStart();
         return false;
     }
     if (!partial && !whole) {
