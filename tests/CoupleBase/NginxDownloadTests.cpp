@@ -184,7 +184,9 @@ TEST_F(NginxDownloadTest, TheRestOfAnotherVersionIsNeverJoinedToAReplayFile) {
     ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(pf::FileManager::parentPath(temp), true));
     ASSERT_TRUE(pf::FileManager::createFileAtPath(
         temp, std::vector<std::uint8_t>(before.begin(), before.begin() + 150000)));
-    ASSERT_TRUE(DownloadValidator::save(temp, "\"v1\""));
+    pf::ResourceVersion kept;
+    kept.etag = "\"v1\"";
+    ASSERT_TRUE(DownloadValidator::save(temp, kept));
 
     const auto first = runReplay("mixed.aac", server->baseUrl() + "/v/mixed.aac");
     EXPECT_FALSE(first.success);

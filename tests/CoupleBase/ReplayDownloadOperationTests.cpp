@@ -8,6 +8,7 @@
 #include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/DbFixture.h"
 #include "BaseDatas/Model/PlaybackFileModel.h"
+#include "CoupleBase/Views/FileDownload/DownloadValidator.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/FileManager.h"
@@ -88,10 +89,15 @@ TEST_F(ReplayDownloadOperation, LocalCopiesAndServerAnswers) {
         {"doodle_index", "", "", true, "", 1, "", true},
         // Already whole: no transfer at all.
         {"im_index", body, "", true, KVRVideoDownloadOperation::kAlreadyComplete, 0, "", true},
-        // A whole temporary file is only renamed.
+        // A whole temporary file of the server's version is only renamed.
         {"im_body", "", body, true, KVRVideoDownloadOperation::kAlreadyComplete, 0, "", true},
-        // What an earlier transfer left goes on from its end.
+        // What an earlier transfer left of the server's version goes on from its end.
         {"doodle_body_1", "", body.substr(0, 1000), true, "", 1, "bytes=1000-", true},
+        // A part of no known version (nothing kept beside it, or a server that names
+        // none) is never joined: fetched again from the start.
+        {"unkept_body", "", body.substr(0, 1000), true, "", 1, "", true},
+        {"untagged_body", "", body.substr(0, 1000), true, "", 1, "", true},
+        {"untagged_whole", "", body, true, "", 1, "", true},
         // Longer than the server's file: fetched again from the start.
         {"doodle_body_2", body + "xx", "", true, "", 1, "", true},
         // A cut final copy is no copy.
@@ -107,6 +113,12 @@ TEST_F(ReplayDownloadOperation, LocalCopiesAndServerAnswers) {
         server_.put(c.name, body);
         if (!c.finalBefore.empty()) writeLocal(c.name, c.finalBefore);
         if (!c.tempBefore.empty()) writeLocal("tmp_" + c.name, c.tempBefore);
+        if (!c.tempBefore.empty() && c.name.rfind("unkept", 0) != 0) {
+            // Kept beside it by the transfer that wrote it: the version it holds.
+            pf::ResourceVersion kept;
+            kept.etag = server_.tagOf(c.name);
+            DownloadValidator::save(pathOf("tmp_" + c.name), kept);
+        }
         Ends ends = run(record(c.name));
         EXPECT_EQ(ends.calls, 1);
         EXPECT_EQ(ends.success, c.success);
@@ -249,7 +261,7 @@ TEST_F(ReplayDownloadOperation, CancelledWhileRunningEndsWithoutReport) {
 // all, and no later try takes a wrongly joined file as complete.
 TEST_F(ReplayDownloadOperation, ARangeIgnoredOrAnsweredWronglyNeverJoinsAWrongFile) {
     const std::string body = patternedBytes(40000, 11);
-    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+    const std::string head = "HTTP/1.1 200 OK\r\nETag: \"w1\"\r\nContent-Length: " + std::to_string(body.size()) +
                              "\r\nConnection: close\r\n\r\n";
     struct Case {
         const char* name;
@@ -277,6 +289,9 @@ TEST_F(ReplayDownloadOperation, ARangeIgnoredOrAnsweredWronglyNeverJoinsAWrongFi
             return range.empty() ? head + body : c.ranged;
         });
         writeLocal(std::string("tmp_") + c.name, body.substr(0, 10000));
+        pf::ResourceVersion kept;
+        kept.etag = "\"w1\"";
+        DownloadValidator::save(pathOf(std::string("tmp_") + c.name), kept);
         auto file = record(c.name);
         file->setUrl(server.url(c.name));
         Ends first = run(file);

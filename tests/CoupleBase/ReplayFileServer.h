@@ -4,9 +4,12 @@
 // the first half of the body the first time; "bloated..." announces its length to
 // HEAD but sends twice as much to GET; "nohead..." answers HEAD with 404; "gate..."
 // holds its GETs until the gate opens; "missing..." answers 404; "whole..." answers every
-// GET with the whole file and status 200, whatever its Range.
+// GET with the whole file and status 200, whatever its Range. Each version of a file is
+// named by a strong tag of its bytes (`tagOf`), as file servers name theirs, except for
+// "untagged..." files, whose answers name no version at all.
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +64,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return atGate_;
     }
+    // The tag the server names the file's bytes by ("" for none).
+    std::string tagOf(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = files_.find(name);
+        return it == files_.end() ? std::string() : tagOfBytes(name, it->second);
+    }
     std::vector<std::string> rangesOf(const std::string& name) {
         std::lock_guard<std::mutex> lock(mutex_);
         return ranges_[name];
@@ -85,6 +94,12 @@ private:
             return;
         }
         std::string body = it->second;
+        if (const std::string tag = tagOfBytes(name, body); !tag.empty()) {
+            res.headers.set("ETag", tag);
+            // Honoured as file servers do: another version comes whole.
+            if (const std::string ifRange = req.header("If-Range"); !ifRange.empty() && ifRange != tag)
+                res.ignoreRange = true;
+        }
         if (!head) {
             const int turn = gets_[name];
             if (name.rfind("gate", 0) == 0) {
@@ -107,6 +122,11 @@ private:
             }
         }
         res.setBody(std::move(body), "application/octet-stream");
+    }
+
+    static std::string tagOfBytes(const std::string& name, const std::string& bytes) {
+        if (name.rfind("untagged", 0) == 0) return "";
+        return "\"" + std::to_string(std::hash<std::string>()(bytes)) + "\"";
     }
 
     std::shared_ptr<pf::HttpServer> http_;

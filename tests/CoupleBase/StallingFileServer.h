@@ -101,7 +101,9 @@ private:
             if (auto at = head.find("\r\nRange: "); at != std::string::npos)
                 range = head.substr(at + 9, head.find("\r\n", at + 2) - at - 9);
             if (isHead) {
-                if (!send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) + "\r\n\r\n")) return;
+                if (!send(fd, "HTTP/1.1 200 OK\r\nETag: \"stall-1\"\r\nContent-Length: " + std::to_string(body_.size()) +
+                                  "\r\n\r\n"))
+                    return;
                 continue;
             }
             bool first;
@@ -114,7 +116,9 @@ private:
             if (range.rfind("bytes=", 0) == 0) from = std::min<std::size_t>(std::stoull(range.substr(6)), body_.size());
             const std::string rest_ = body_.substr(from);
             const std::string status = from > 0 ? "206 Partial Content" : "200 OK";
-            std::string reply = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(rest_.size()) + "\r\n";
+            // One version for good, named as file servers name theirs.
+            std::string reply = "HTTP/1.1 " + status + "\r\nETag: \"stall-1\"\r\nContent-Length: " +
+                                std::to_string(rest_.size()) + "\r\n";
             if (from > 0)
                 reply += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(body_.size() - 1) + "/" +
                          std::to_string(body_.size()) + "\r\n";

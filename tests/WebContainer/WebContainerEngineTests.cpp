@@ -660,12 +660,18 @@ TEST_F(WebContainerEngineTest, ATrustedPagesRepliesStillReachItAndItsErrorsAreLo
         answered = true;
     });
     run(web, "ask({key: 'getCurrentUserInfo', callback: 'noSuchCallback'})");
+    // A callback the page never defined: the engine's error quotes the call, and the call
+    // holds the reply with the user's token. Only the kind and the place are logged.
+    run(web, "window.app = {}; ask({key: 'getCurrentUserInfo', callback: 'app.onUser'})");
     pf::testing::runFor(1.5);
     const std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(answered);
     EXPECT_NE(logged.find("执行javaScript出错:"), std::string::npos) << logged;
     EXPECT_NE(logged.find("activity.kivora.test/start.html"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("TypeError"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("UserId"), std::string::npos) << logged;
+    for (const char* secret : {"token-of-the-sample-student", "access_token", "S1004", "location.href"})
+        EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in " << logged;
 }
 
 }  // namespace

@@ -185,7 +185,11 @@ void KVRWebViewHandler::evaluateJavaScriptCallback(const std::string& script,
         script, documentId,
         [callback = std::move(callback)](const nlohmann::json& result, const std::optional<ui::WebError>& error) {
             if (error) {
-                std::fprintf(stderr, "执行javaScript出错:%s\n", engineTextForLog(error->localizedDescription).c_str());
+                // The kind and the place only: the engine's text quotes the script, and a
+                // reply holds what the page was given (the user's token among it).
+                std::fprintf(stderr, "执行javaScript出错:%s:%d:%d: %s\n", addressForLog(error->scriptSourceURL).c_str(),
+                             error->scriptLine, error->scriptColumn,
+                             error->scriptKind.empty() ? "exception" : error->scriptKind.c_str());
                 return;
             }
             if (callback) callback(result);

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "Platform/Foundation/Config.h"
@@ -57,6 +58,27 @@ std::string transferSize(std::uint64_t bytes) {
     if (bytes < 1024) std::snprintf(text, sizeof text, "%llu B", static_cast<unsigned long long>(bytes));
     else if (bytes < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", double(bytes) / 1024);
     else std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / 1024 / 1024);
+    return text;
+}
+
+std::string transferTag(const struct stat& facts) {
+    char text[96];
+    std::snprintf(text, sizeof text, "\"%llx-%llx-%llx-%lx\"", static_cast<unsigned long long>(facts.st_ino),
+                  static_cast<unsigned long long>(facts.st_size), static_cast<unsigned long long>(facts.st_mtim.tv_sec),
+                  static_cast<long>(facts.st_mtim.tv_nsec));
+    return text;
+}
+
+std::string transferHttpDate(std::time_t seconds) {
+    // The names of HTTP's date, whatever the device's language.
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday % 7], utc.tm_mday,
+                  months[utc.tm_mon % 12], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
 }
 
@@ -164,22 +186,40 @@ void transferServe(const FileTransferWebServer::Served& served, const pf::HttpSe
         case TransferKind::File:
             break;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > FileTransferWebServer::kMaxFileBytes) {
-        response.status = ec ? 404 : 413;
-        response.setBody(ec ? "没有这个文件" : "文件过大", "text/plain; charset=utf-8");
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0) return transferRefuse(response);
+    if (static_cast<std::uint64_t>(facts.st_size) > FileTransferWebServer::kMaxFileBytes) {
+        response.status = 413;
+        response.setBody("文件过大", "text/plain; charset=utf-8");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return transferRefuse(response);
+    // The first bytes tell the type; the body itself is read from the file as it is sent.
+    char head[512];
+    std::size_t headBytes = 0;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        headBytes = std::fread(head, 1, sizeof head, in);
+        std::fclose(in);
+    } else {
+        return transferRefuse(response);
+    }
+    // A strong tag per version of the file (where it lies, its size and its time to the
+    // nanosecond), so that a browser resumes a cut download only of the same bytes.
+    const std::string etag = transferTag(facts);
+    const std::string modified = transferHttpDate(facts.st_mtim.tv_sec);
+    response.headers.set("ETag", etag);
+    response.headers.set("Last-Modified", modified);
+    response.headers.set("Accept-Ranges", "bytes");
+    if (const std::string ifRange = request.header("If-Range"); !ifRange.empty()) {
+        // A date names one version only when the file did not change within its second.
+        const bool dateHolds = ifRange == modified && facts.st_mtim.tv_sec < ::time(nullptr) - 1;
+        if (ifRange != etag && !dateHolds) response.ignoreRange = true;
+    }
     const std::string name = segments.back();
     response.headers.set("Content-Disposition",
                          "attachment; filename*=UTF-8''" + pf::Text::percentEncode(name));
     // Each file with its own type, so the browser offers a picture as a picture.
-    const std::string type = pf::ContentType::ofBytes(bytes);
-    response.setBody(std::move(bytes), type);
+    response.contentType = pf::ContentType::ofBytes(std::string_view(head, headBytes));
+    response.bodyFilePath = path;
     if (request.method != "HEAD" && served.observer) served.observer(path);
 }
 

@@ -191,4 +191,36 @@ std::string resumeValidator(const HttpResponse& response) {
     return modified.size() <= 256 ? modified : std::string();
 }
 
+std::string ResourceVersion::ifRange() const {
+    if (!etag.empty()) return etag.rfind("W/", 0) != 0 ? etag : std::string();
+    return lastModified;
+}
+
+ResourceVersion resourceVersion(const HttpResponse& response) {
+    ResourceVersion version;
+    const auto fits = [](const std::string& value) { return value.size() <= 256 ? value : std::string(); };
+    version.etag = fits(response.header("ETag"));
+    version.lastModified = fits(response.header("Last-Modified"));
+    if (response.statusCode == 206) {
+        version.length = contentRangeTotal(response.header("Content-Range"));
+    } else if (response.statusCode >= 200 && response.statusCode < 300 && response.header("Content-Encoding").empty()) {
+        const std::string text = response.header("Content-Length");
+        std::int64_t length = -1;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && length >= 0)
+            version.length = length;
+    }
+    return version;
+}
+
+bool sameVersion(const ResourceVersion& kept, const ResourceVersion& now) {
+    const auto opaque = [](const std::string& tag) { return tag.rfind("W/", 0) == 0 ? tag.substr(2) : tag; };
+    const bool tags = !kept.etag.empty() && !now.etag.empty();
+    const bool dates = !kept.lastModified.empty() && !now.lastModified.empty();
+    if (tags && opaque(kept.etag) != opaque(now.etag)) return false;
+    if (dates && kept.lastModified != now.lastModified) return false;
+    if (kept.length >= 0 && now.length >= 0 && kept.length != now.length) return false;
+    return tags || dates;
+}
+
 }  // namespace pf

@@ -174,4 +174,23 @@ std::int64_t contentRangeStart(const std::string& value);
 // strong, its Last-Modified date when it has no ETag at all; "" otherwise (a weak tag).
 std::string resumeValidator(const HttpResponse& response);
 
+// What an answer tells of the version of the file it is of: its tag (weak or strong, as
+// sent), its date and the whole file's length (a 206's Content-Range total, else the
+// Content-Length of an uncoded answer; -1 when unknown).
+struct ResourceVersion {
+    std::string etag;
+    std::string lastModified;
+    std::int64_t length = -1;
+
+    // A tag or a date is named: there is something to compare.
+    bool named() const { return !etag.empty() || !lastModified.empty(); }
+    // What If-Range may carry for it: a strong tag, else the date when there is no tag.
+    std::string ifRange() const;
+};
+ResourceVersion resourceVersion(const HttpResponse& response);
+// Two answers are of one version when every validator both name agrees (tags compared
+// without their weak mark, so a tag that turned strong as its file aged still matches) and
+// they share a tag or a date. Nothing to compare is no proof: false.
+bool sameVersion(const ResourceVersion& kept, const ResourceVersion& now);
+
 }  // namespace pf

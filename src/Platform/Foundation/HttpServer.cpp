@@ -1,5 +1,6 @@
 #include "Platform/Foundation/HttpServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // Debian's cpp-httplib is a compiled library built with TLS support, and the header
 // must see the same setting. The server is built in where the build links that library:
@@ -21,7 +23,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -241,6 +245,33 @@ struct HttpServer::Impl {
 
 namespace {
 
+// A file's bytes go out as the connection takes them, one bounded piece at a time.
+void serveFile(const std::string& path, const std::string& type, httplib::Response& res) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat facts {};
+    if (fd < 0 || ::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        res.status = 404;
+        res.set_content("", "text/plain");
+        return;
+    }
+    const auto length = static_cast<std::size_t>(facts.st_size);
+    if (length == 0) {
+        ::close(fd);
+        res.set_content("", type);
+        return;
+    }
+    res.set_content_provider(
+        length, type,
+        [fd](std::size_t offset, std::size_t wanted, httplib::DataSink& sink) {
+            std::vector<char> piece(std::min(wanted, HttpServerResponse::kFilePieceBytes));
+            const ssize_t got = ::pread(fd, piece.data(), piece.size(), static_cast<off_t>(offset));
+            if (got <= 0) return false;  // the file shrank under us: the connection ends short
+            return sink.write(piece.data(), static_cast<std::size_t>(got));
+        },
+        [fd](bool) { ::close(fd); });
+}
+
 httplib::Server::Handler wrap(HttpServer::Handler handler) {
     return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
         HttpServerRequest r;
@@ -262,6 +293,13 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
             res.headers.emplace(k, v);
         }
         std::string type = out.headers.has("Content-Type") ? out.headers.get("Content-Type") : out.contentType;
+        // The library applies the ranges after the handler from the request it owns (not a
+        // const object): a failed If-Range drops them there.
+        if (out.ignoreRange) const_cast<httplib::Request&>(req).ranges.clear();
+        if (!out.bodyFilePath.empty()) {
+            serveFile(out.bodyFilePath, type, res);
+            return;
+        }
         if (out.headLength && *out.headLength > 0 && out.body.empty() && req.method == "HEAD") {
             // The library tells a provider's length and, for a HEAD, never calls it
             // (an empty body is told as length 0 on its own).

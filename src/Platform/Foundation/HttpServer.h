@@ -49,6 +49,14 @@ struct HttpServerResponse {
     // For a HEAD, in place of the body: the length a GET would send, so that a route
     // need not make a body only for its length to be told. Ignored for other methods.
     std::optional<std::uint64_t> headLength;
+    // A file sent from disk in place of `body`, read in pieces of at most kFilePieceBytes
+    // as the connection takes them (a Range of it too), so that no size of file is held
+    // in memory. A file that cannot be opened is answered 404.
+    std::string bodyFilePath;
+    static constexpr std::size_t kFilePieceBytes = 64 * 1024;
+    // The request's Range is not applied: the whole body goes with 200 (an If-Range that
+    // names another version than the one served).
+    bool ignoreRange = false;
 
     void setBody(std::string text, std::string type) {
         body = std::move(text);

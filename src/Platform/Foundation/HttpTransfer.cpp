@@ -129,7 +129,9 @@ bool redirectPasses(HttpTaskState& s, const std::string& location) {
     bool pass = current && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
                 curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
                 curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK && resolved;
-    if (pass) pass = s.request.redirectAllowed(resolved);
+    // Never from https down to http, whoever's rule it is.
+    if (pass && current && strncasecmp(current, "https:", 6) == 0) pass = strncasecmp(resolved, "https:", 6) == 0;
+    if (pass && s.request.redirectAllowed) pass = s.request.redirectAllowed(resolved);
     if (resolved) curl_free(resolved);
     curl_url_cleanup(url);
     return pass;
@@ -149,7 +151,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     if (colon == std::string::npos) return size * count;
     std::string name = trimmed(line.substr(0, colon)), value = trimmed(line.substr(colon + 1));
     if (strcasecmp(name.c_str(), "Location") == 0 && state->request.maxRedirects > 0 &&
-        state->request.redirectAllowed && !redirectPasses(*state, value)) {
+        !redirectPasses(*state, value)) {
         state->redirectRefused = true;
         return 0;  // ends the transfer before the hop is asked
     }

@@ -12,53 +12,23 @@
 //   /moved/    302 to the same host on the second port ("/files/<name>")
 //   /away/     302 to "localhost" on the second port, a host other than "127.0.0.1"
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
+#include "Platform/Testing/FileServerProcess.h"
+
 namespace pf::testing {
 
-class NginxServer {
+class NginxServer : public FileServerProcess {
 public:
     static constexpr int kSlowBytesPerSecond = 256 * 1024;
 
-    NginxServer();
-    ~NginxServer();
-    NginxServer(const NginxServer&) = delete;
-    NginxServer& operator=(const NginxServer&) = delete;
+    NginxServer() : FileServerProcess("nginx") {}
 
-    // Starts it, or starts it again on the same ports after `stop` or `kill`. False when it
-    // cannot, with `why()` saying why (no nginx installed, a port taken, its error log).
-    bool start();
-    // Stops it and waits for it (SIGTERM, then SIGKILL after a few seconds).
-    void stop();
-    // Kills it at once (SIGKILL), as a server dying mid-transfer.
-    void kill();
-    bool running() const { return pid_ > 0; }
-    const std::string& why() const { return why_; }
-
-    // "http://127.0.0.1:<port>/<location>/<name>".
-    std::string url(const std::string& location, const std::string& name) const;
-    int port() const { return port_; }
-    int secondPort() const { return secondPort_; }
-
-    // Writes (or replaces) a served file. `gzipped` also writes "<name>.gz" for /gzip/.
-    bool put(const std::string& name, const std::string& bytes, bool gzipped = false);
-    // Lines of the access log: "<method> <uri> range=<Range> if-range=<If-Range>
-    // accept-encoding=<Accept-Encoding> <status> <body bytes>".
-    std::vector<std::string> accessLog() const;
-
-private:
-    bool writeConfig();
-    bool waitUntilListening();
-
-    std::string prefix_;
-    std::string why_;
-    int port_ = 0;
-    int secondPort_ = 0;
-    pid_t pid_ = -1;
-    int puts_ = 0;
+protected:
+    std::string binary() const override;
+    bool writeConfig() override;
+    std::vector<std::string> arguments() const override;
 };
 
 }  // namespace pf::testing

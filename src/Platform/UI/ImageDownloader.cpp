@@ -7,6 +7,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Text.h"
+#include "Platform/Foundation/Url.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -136,6 +137,27 @@ void ImageDownloader::clearFailedURLs() {
     failedURLs_.clear();
 }
 
+void ImageDownloader::setRedirectRule(std::function<bool(const std::string& url)> rule) {
+    std::lock_guard guard(mutex_);
+    redirectRule_ = std::move(rule);
+}
+
+std::function<bool(const std::string&)> ImageDownloader::redirectRuleFor(const std::string& url) const {
+    std::function<bool(const std::string&)> rule;
+    {
+        std::lock_guard guard(mutex_);
+        rule = redirectRule_;
+    }
+    const auto from = pf::Url::parse(url);
+    const std::string host = from ? from->host : std::string();
+    const bool secure = from && from->isHttps();
+    return [rule, host, secure](const std::string& to) {
+        const auto hop = pf::Url::parse(to);
+        if (!hop || (secure && !hop->isHttps())) return false;
+        return (!host.empty() && hop->host == host) || (rule && rule(to));
+    };
+}
+
 void ImageDownloader::markFailed(const std::string& url) {
     std::lock_guard guard(mutex_);
     failedURLs_.insert(url);
@@ -203,12 +225,18 @@ void ImageDownloader::download(const std::shared_ptr<ImageLoadOperation>& op, co
             std::lock_guard guard(mutex_);
             ++requests_;
         }
+        auto request = pf::HttpRequest::get(url);
+        request.maxRedirects = kMaxRedirects;
+        request.redirectAllowed = redirectRuleFor(url);
         auto task = pf::HttpClient::shared()->send(
-            pf::HttpRequest::get(url),
+            std::move(request),
             [this, op, url, key, progress, finish](const pf::HttpResponse& response) {
                 if (op->isCancelled()) return;
                 if (!response.isSuccessStatus()) {
-                    if (response.ok() || response.error == pf::HttpErrorKind::Other) markFailed(url);
+                    // A redirect is no fault of the address: one refused, or an answer
+                    // still a redirect, fails this load only.
+                    const bool redirected = response.statusCode / 100 == 3 || response.answerRefused;
+                    if (!redirected && (response.ok() || response.error == pf::HttpErrorKind::Other)) markFailed(url);
                     finish(nullptr, failureText(response), ImageCacheType::None);
                     return;
                 }

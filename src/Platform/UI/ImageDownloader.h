@@ -82,6 +82,9 @@ public:
     void clearFailedURLs();
     // Downloads sent so far (tests tell a cache hit from a request).
     std::uint64_t requestCount() const;
+    // Redirects are followed (a few hops) to the address's own host, or to a host this rule
+    // lets pass (the hosts files are fetched from); never from https to http.
+    void setRedirectRule(std::function<bool(const std::string& url)> rule);
 
     // --- Image views ---
     // Cancels the view's load, shows the placeholder, then loads the address and shows
@@ -122,10 +125,13 @@ private:
     void download(const std::shared_ptr<ImageLoadOperation>& op, const std::string& url, unsigned options,
                   Progress progress, Completion completed);
     void markFailed(const std::string& url);
+    std::function<bool(const std::string&)> redirectRuleFor(const std::string& url) const;
+    static constexpr int kMaxRedirects = 5;
 
     mutable std::mutex mutex_;
     std::set<std::string> failedURLs_;
     std::uint64_t requests_ = 0;
+    std::function<bool(const std::string& url)> redirectRule_;
 };
 
 }  // namespace ui

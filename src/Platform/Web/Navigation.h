@@ -36,7 +36,19 @@ struct WebError {
     std::string domain = "URLErrorDomain";
     int code = URLErrorUnknown;
     std::string localizedDescription;
+    // A script that failed in a page: the kind of its exception ("TypeError"; "exception"
+    // for a thrown value that is no error), the address of the script's document and the
+    // place. Nothing the script or its arguments held is kept: the engine's text quotes
+    // them, and a reply carries what the page was given.
+    std::string scriptKind{};
+    std::string scriptSourceURL{};
+    int scriptLine = 0;
+    int scriptColumn = 0;
 };
+
+// The error of a script from the engine's text ("<address>:<line>:<column>: <Kind>: ..."):
+// the kind and the place only. Its description is "<Kind> at <line>:<column>".
+WebError scriptFailureFromEngineText(const std::string& text);
 
 // Identifies a navigation across its delegate calls.
 class Navigation {

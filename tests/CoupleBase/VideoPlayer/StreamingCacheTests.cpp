@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -359,6 +360,43 @@ TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
         EXPECT_EQ(outOfStep, 0);
         manager->stop();
     }
+}
+
+// A video with its index at its end, as ffmpeg's command line writes it without
+// `+faststart`: the demuxer reads the index first, aside from the slow download, and the
+// download takes those bytes when it gets there instead of asking for them again. Every byte
+// of the file is sent once.
+TEST_F(StreamingCacheTest, AVideoWithItsIndexLastIsSentOnce) {
+    pf::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start()) << nginx.why();
+    const std::string folder = pf::testing::freshDirectory("StreamingCache/index-last");
+    const std::string path = folder + "/index-last.mp4";
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=640x360:rate=25 "
+        "-f lavfi -i sine=frequency=1000:sample_rate=48000 -t 3 -c:v libx264 -b:v 2M -threads 2 -g 50 -c:a aac '" + path +
+        "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "ffmpeg (scripts/install-deps) could not make the video";
+    auto bytes = pf::FileManager::contentsAtPath(path);
+    ASSERT_TRUE(bytes && bytes->size() > 2 * kvr::RVVideoRequestTask::kBlockBytes);
+    const std::string video(bytes->begin(), bytes->end());
+    ASSERT_NE(video.find("moov"), std::string::npos);
+    ASSERT_GT(video.find("moov"), video.find("mdat")) << "the index is not last";
+    ASSERT_TRUE(nginx.put("index-last.mp4", video));
+
+    auto manager = VideoPlayerManager::initWithURL(nginx.url("slow", "index-last.mp4"));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStateFinished));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return manager->cacheProgress() >= 1.0; }));
+    manager->stop();
+    pf::testing::runFor(0.2);
+    std::uint64_t sent = 0;
+    std::string asked;
+    for (const auto& line : nginx.accessLog()) {
+        if (line.find(" /slow/index-last.mp4 ") == std::string::npos) continue;
+        asked += line + "\n";
+        sent += std::stoull(line.substr(line.rfind(' ') + 1));
+    }
+    EXPECT_EQ(sent, video.size()) << asked;
 }
 
 TEST(VideoFiles, NamesAndSchemes) {

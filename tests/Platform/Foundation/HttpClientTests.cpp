@@ -444,6 +444,18 @@ TEST(HttpClientTls, SelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
     auto server = HttpServer::createTls(files.certPath, files.keyPath);
     ASSERT_TRUE(server);
     server->get("/", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("secret", "text/plain"); });
+    auto plainServer = HttpServer::create();
+    std::atomic<int> plainAsked{0};
+    plainServer->get("/down", [&](const HttpServerRequest&, HttpServerResponse& res) {
+        ++plainAsked;
+        res.setBody("clear", "text/plain");
+    });
+    ASSERT_TRUE(plainServer->start());
+    const std::string downTo = plainServer->baseUrl() + "/down";
+    server->get("/down", [downTo](const HttpServerRequest&, HttpServerResponse& res) {
+        res.status = 302;
+        res.headers.set("Location", downTo);
+    });
     ASSERT_TRUE(server->start());
     ASSERT_EQ(server->baseUrl().rfind("https://127.0.0.1:", 0), 0u);
 
@@ -465,6 +477,20 @@ TEST(HttpClientTls, SelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
     auto accepted = send(trusting, server->baseUrl() + "/");
     ASSERT_TRUE(accepted.ok()) << accepted.errorText;
     EXPECT_EQ(accepted.body, "secret");
+
+    // A hop from https down to http is never taken, with or without a rule of the caller's.
+    for (const bool ruled : {false, true}) {
+        auto down = HttpRequest::get(server->baseUrl() + "/down");
+        down.maxRedirects = 3;
+        if (ruled) down.redirectAllowed = [](const std::string&) { return true; };
+        std::optional<HttpResponse> got;
+        trusting->send(down, [&](const HttpResponse& r) { got = r; });
+        ASSERT_TRUE(pf::testing::runUntil([&] { return got.has_value(); }));
+        EXPECT_FALSE(got->ok()) << ruled;
+        EXPECT_TRUE(got->answerRefused) << ruled;
+    }
+    EXPECT_EQ(plainAsked.load(), 0);
+    plainServer->stop();
 
     // A trusted certificate still has to name the host that was asked for.
     auto wrongName = send(trusting, "https://localhost:" + port + "/");
@@ -571,6 +597,44 @@ TEST(HttpResumeValidator, StrongTagElseDateOnlyWithoutAnyTag) {
         if (c.modified) r.headers.set("Last-Modified", c.modified);
         EXPECT_EQ(pf::resumeValidator(r), c.expected) << (c.etag ? c.etag : "-") << " / " << (c.modified ? c.modified : "-");
     }
+}
+
+// What a kept part and a later answer name decides whether they are one version: a weak tag
+// is compared too (without its mark), any difference is another version, and nothing in
+// common to compare is no proof.
+TEST(HttpResourceVersion, AnyDifferenceOrNothingToCompareIsAnotherVersion) {
+    const std::string date = "Tue, 01 Dec 2026 10:00:00 GMT", later = "Tue, 01 Dec 2026 10:00:01 GMT";
+    struct Case {
+        pf::ResourceVersion kept, now;
+        bool same;
+    } cases[] = {
+        {{"\"a\"", date, 100}, {"\"a\"", date, 100}, true},
+        {{"\"a\"", "", 100}, {"W/\"a\"", "", 100}, true},      // the tag turned weak (or strong) as the file aged
+        {{"\"a\"", date, 100}, {"W/\"b\"", date, 100}, false},  // replaced within the second: weak and new
+        {{"W/\"a\"", date, 100}, {"W/\"b\"", date, 100}, false},
+        {{"W/\"a\"", date, 100}, {"W/\"a\"", later, 100}, false},
+        {{"W/\"a\"", date, 100}, {"W/\"a\"", date, 101}, false},
+        {{"", date, 100}, {"", date, 100}, true},
+        {{"", date, 100}, {"\"a\"", date, -1}, true},            // the length unknown on one side
+        {{"", "", 100}, {"", "", 100}, false},                    // a length alone tells nothing
+        {{"\"a\"", "", 100}, {"", date, 100}, false},            // nothing named by both
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pf::sameVersion(c.kept, c.now), c.same)
+            << c.kept.etag << "|" << c.kept.lastModified << " vs " << c.now.etag << "|" << c.now.lastModified;
+
+    HttpResponse partial;
+    partial.statusCode = 206;
+    partial.headers.set("ETag", "W/\"x\"");
+    partial.headers.set("Content-Range", "bytes 10-19/5000");
+    partial.headers.set("Content-Length", "10");
+    EXPECT_EQ(pf::resourceVersion(partial).length, 5000);
+    EXPECT_EQ(pf::resourceVersion(partial).ifRange(), "") << "a weak tag never goes in If-Range";
+    HttpResponse coded;
+    coded.statusCode = 200;
+    coded.headers.set("Content-Encoding", "gzip");
+    coded.headers.set("Content-Length", "10");
+    EXPECT_EQ(pf::resourceVersion(coded).length, -1) << "a coded body's length is not the file's";
 }
 
 }  // namespace

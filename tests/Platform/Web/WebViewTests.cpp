@@ -349,4 +349,32 @@ TEST(WebCookies, MatchingByDomainPathSchemeAndExpiry) {
     EXPECT_FALSE(hostOnly->matchesURL("http://app.kivora.com/dir/x"));
 }
 
+// A script's failure keeps its kind and place only: the rest of the engine's text quotes
+// the failing source, arguments and all.
+TEST(ScriptFailure, OnlyTheKindAndThePlaceAreKept) {
+    struct Case {
+        const char* text;
+        const char* kind;
+        const char* source;
+        int line, column;
+    } cases[] = {
+        {"https://a.example/log?uid=7:2:11: TypeError: app.onUser is not a function. (In 'app.onUser({ \"access_token\": "
+         "\"tok-1\" })')",
+         "TypeError", "https://a.example/log?uid=7", 2, 11},
+        {"https://a.example/p:1:17: ReferenceError: Can't find variable: f", "ReferenceError", "https://a.example/p", 1, 17},
+        {"about:blank:3:1: tok-secret: thrown", "exception", "about:blank", 3, 1},
+        {"tok-secret", "exception", "", 0, 0},
+        {"", "exception", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const ui::WebError e = ui::scriptFailureFromEngineText(c.text);
+        EXPECT_EQ(e.scriptKind, c.kind) << c.text;
+        EXPECT_EQ(e.scriptSourceURL, c.source) << c.text;
+        EXPECT_EQ(e.scriptLine, c.line) << c.text;
+        EXPECT_EQ(e.scriptColumn, c.column) << c.text;
+        EXPECT_EQ(e.localizedDescription.find("tok-"), std::string::npos) << c.text;
+        EXPECT_EQ(e.localizedDescription.find("access_token"), std::string::npos) << c.text;
+    }
+}
+
 }  // namespace

@@ -4,20 +4,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "Platform/Foundation/FileManager.h"
 
 namespace kvr {
 
 namespace {
-constexpr std::size_t kMaxValidatorBytes = 256;
+constexpr std::size_t kMaxValueBytes = 256;
+// Three lines: the tag, the date, the length.
+constexpr std::size_t kMaxValidatorBytes = 2 * (kMaxValueBytes + 1) + 24;
 
 bool isHeaderValue(const std::string& text) {
-    if (text.empty() || text.size() > kMaxValidatorBytes) return false;
+    if (text.size() > kMaxValueBytes) return false;
     for (unsigned char c : text)
         if (c < 0x20 || c == 0x7f) return false;
     return true;
+}
+
+std::optional<pf::ResourceVersion> parse(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
+        lines.push_back(text.substr(from, at - from));
+    if (lines.size() != 3 || from != text.size() || !isHeaderValue(lines[0]) || !isHeaderValue(lines[1]))
+        return std::nullopt;
+    pf::ResourceVersion version;
+    version.etag = lines[0];
+    version.lastModified = lines[1];
+    const std::string& length = lines[2];
+    if (length != "-1") {
+        std::int64_t value = -1;
+        auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), value);
+        if (length.empty() || ec != std::errc() || end != length.data() + length.size() || value < 0) return std::nullopt;
+        version.length = value;
+    }
+    return version;
 }
 }  // namespace
 
@@ -27,13 +53,13 @@ std::string DownloadValidator::pathFor(const std::string& partialPath) {
            ".validator";
 }
 
-std::string DownloadValidator::load(const std::string& partialPath) {
+pf::ResourceVersion DownloadValidator::load(const std::string& partialPath) {
     const std::string path = pathFor(partialPath);
-    if (path.empty()) return "";
+    if (path.empty()) return {};
     // Only a plain file of its own: a link is not followed, and a pipe or a device under the
     // name must not hold the reader.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return "";
+    if (fd < 0) return {};
     struct stat facts {};
     std::string text;
     if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) &&
@@ -43,16 +69,19 @@ std::string DownloadValidator::load(const std::string& partialPath) {
         if (n > 0) text.assign(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return isHeaderValue(text) ? text : std::string();
+    return parse(text).value_or(pf::ResourceVersion{});
 }
 
-bool DownloadValidator::save(const std::string& partialPath, const std::string& validator) {
+bool DownloadValidator::save(const std::string& partialPath, const pf::ResourceVersion& version) {
     const std::string path = pathFor(partialPath);
     if (path.empty()) return false;
     // Whatever stood under the name goes first; the new file is made afresh, never written
     // through a link.
     forget(partialPath);
-    if (!isHeaderValue(validator)) return validator.empty();
+    if (!version.named()) return true;
+    if (!isHeaderValue(version.etag) || !isHeaderValue(version.lastModified)) return false;
+    const std::string validator =
+        version.etag + "\n" + version.lastModified + "\n" + std::to_string(std::max<std::int64_t>(version.length, -1)) + "\n";
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const bool written = ::write(fd, validator.data(), validator.size()) == static_cast<ssize_t>(validator.size());

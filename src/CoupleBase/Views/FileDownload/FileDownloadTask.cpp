@@ -130,8 +130,8 @@ void FileDownloadTask::resumeTask(std::int64_t position) {
         bool usable = true;
         const std::int64_t counted = cacheLength_;
         auto writer = fileHandle_;
-        std::string validator;
-        writer->queue->sync([writer, counted, &held, &usable, &validator] {
+        pf::ResourceVersion version;
+        writer->queue->sync([writer, counted, &held, &usable, &version] {
             writer->close();
             writer->broken = false;
             if (!pf::FileManager::fileExistsAtPath(writer->path)) pf::FileManager::createFileAtPath(writer->path);
@@ -140,9 +140,9 @@ void FileDownloadTask::resumeTask(std::int64_t position) {
                 usable = ::truncate(writer->path.c_str(), static_cast<off_t>(counted)) == 0;
                 held = counted;
             }
-            validator = held > 0 ? DownloadValidator::load(writer->path) : std::string();
+            version = held > 0 ? DownloadValidator::load(writer->path) : pf::ResourceVersion{};
         });
-        validator_ = validator;
+        version_ = version;
         if (!usable) {
             failed("无法写入下载文件");
             return;
@@ -151,6 +151,7 @@ void FileDownloadTask::resumeTask(std::int64_t position) {
         position = cacheLength_;
     }
     cacheLength_ = position;
+    chainFromStart_ = position == 0;
     if (!speedTimer_) {
         std::weak_ptr<FileDownloadTask> weak = weak_from_this();
         speedTimer_ = pf::Timer::scheduledTimerWithTimeInterval(1.0, true, [weak](pf::Timer&) {
@@ -173,8 +174,10 @@ void FileDownloadTask::requestBlock() {
     request.bodyFilePath = body;
     request.maxBodyFileBytes = pf::kMediaMaxVideoBytes;
     request.setRange(position, position + kBlockBytes - 1);
-    // The rest of the version held, else the video whole.
-    if (position > 0 && !validator_.empty()) request.headers.set("If-Range", validator_);
+    // The rest of the version held, else the video whole. Only a strong validator may go
+    // there; a weak one is compared with the answer instead.
+    if (const std::string ifRange = version_.ifRange(); position > 0 && !ifRange.empty())
+        request.headers.set("If-Range", ifRange);
     request.maxRedirects = 5;
     request.redirectAllowed = [](const std::string& url) { return MediaHostRule::isFetchableURL(url); };
     std::weak_ptr<FileDownloadTask> weak = weak_from_this();
@@ -198,7 +201,12 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
     // A server that ignores the range sends the whole video, from any position asked for.
     const bool whole = response.statusCode == 200;
     if (response.statusCode == 416) {
-        // Asked past the end: finished when what is held is the whole video.
+        // Asked past the end: finished when what is held is the whole video. Servers that
+        // name no length there are asked for it.
+        if (total < 0 && cacheLength_ > 0) {
+            learnLength();
+            return false;
+        }
         if (total == cacheLength_) {
             fileLength_ = total;
             if (fileLengthBlock_) fileLengthBlock_(static_cast<double>(total));
@@ -212,10 +220,14 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
         failed("下载失败(HTTP " + std::to_string(response.statusCode) + ")");
         return false;
     }
-    const std::string version = pf::resumeValidator(response);
-    if (partial && position > 0 && !version.empty() && version != validator_) {
-        // A block of another version than the bytes held (a server that ignores If-Range, or
-        // a start of unknown version): the video again from its start, a few times at most.
+    const pf::ResourceVersion version = pf::resourceVersion(response);
+    // Nothing named on either side: only a run of blocks from byte 0 is taken on trust.
+    const bool sameFile = pf::sameVersion(version_, version) ||
+                          (chainFromStart_ && !version_.named() && !version.named() && version_.length == version.length);
+    if (partial && position > 0 && !sameFile) {
+        // A block of another version than the bytes held (a server that ignores If-Range, a
+        // weak tag, or a start of unknown version): the video again from its start, a few
+        // times at most.
         if (++restarts_ > 2) {
             failed("下载失败，服务器文件不断变化");
             return false;
@@ -223,7 +235,7 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
         restartFromStart();
         return false;
     }
-    if (!version.empty() && version != validator_) keepValidator(version);
+    if (position == 0 || whole) keepValidator(version);
     const auto bodySize = static_cast<std::int64_t>(pf::FileManager::fileSizeAtPath(body));
     // A block of a video whose size has changed since an earlier block is not its rest.
     if (partial && (bodySize > kBlockBytes || (fileLength_ > 0 && total != fileLength_))) {
@@ -273,7 +285,8 @@ bool FileDownloadTask::received(const pf::HttpResponse& response, std::uint64_t 
 void FileDownloadTask::restartFromStart() {
     cacheLength_ = tmpLength_ = 0;
     fileLength_ = 0;
-    validator_.clear();
+    version_ = {};
+    chainFromStart_ = true;
     auto writer = fileHandle_;
     writer->queue->async([writer] {
         writer->reset();
@@ -282,8 +295,48 @@ void FileDownloadTask::restartFromStart() {
     requestBlock();
 }
 
-void FileDownloadTask::keepValidator(const std::string& version) {
-    validator_ = version;
+void FileDownloadTask::learnLength() {
+    const std::uint64_t generation = generation_;
+    auto request = pf::HttpRequest::get(NSURLVideo::originalSchemeURL(urlString_));
+    request.timeout = 30;
+    request.setRange(cacheLength_ - 1, cacheLength_ - 1);
+    request.maxBodyBytes = 64 * 1024;
+    request.maxRedirects = 5;
+    request.redirectAllowed = [](const std::string& url) { return MediaHostRule::isFetchableURL(url); };
+    std::weak_ptr<FileDownloadTask> weak = weak_from_this();
+    task_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation](const pf::HttpResponse& r) {
+        if (auto self = weak.lock()) self->lengthLearned(r, generation);
+    });
+}
+
+void FileDownloadTask::lengthLearned(const pf::HttpResponse& response, std::uint64_t generation) {
+    if (generation != generation_ || state_ != State::Running) return;
+    task_.reset();
+    // A refused answer (one that ignored the range and sent more) tells nothing either way.
+    if (!response.ok() && !response.answerRefused) {
+        failed(response.errorText.empty() ? "网络连接失败" : response.errorText);
+        return;
+    }
+    const pf::ResourceVersion version = pf::resourceVersion(response);
+    // Whole when the server's file is as long as what is held and, where both name one, of
+    // the version held; anything else is another file, fetched again from its start.
+    const bool named = version_.named() && version.named();
+    if (response.statusCode == 206 && version.length == cacheLength_ &&
+        (!named || pf::sameVersion(version_, version))) {
+        fileLength_ = cacheLength_;
+        if (fileLengthBlock_) fileLengthBlock_(static_cast<double>(fileLength_));
+        if (generation == generation_ && state_ == State::Running) finished();
+        return;
+    }
+    if (++restarts_ > 2) {
+        failed("下载失败(HTTP 416)");
+        return;
+    }
+    restartFromStart();
+}
+
+void FileDownloadTask::keepValidator(const pf::ResourceVersion& version) {
+    version_ = version;
     auto writer = fileHandle_;
     writer->queue->async([writer, version] { DownloadValidator::save(writer->path, version); });
 }

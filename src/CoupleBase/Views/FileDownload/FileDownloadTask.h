@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Foundation/HttpClient.h"
+
 namespace pf {
 class DispatchQueue;
 class HttpTask;
@@ -79,7 +81,10 @@ private:
                   const std::string& body);
     // The held bytes are of another version than the server's: the video again from 0.
     void restartFromStart();
-    void keepValidator(const std::string& version);
+    void keepValidator(const pf::ResourceVersion& version);
+    // A 416 that names no length: one byte inside the file tells the length and the version.
+    void learnLength();
+    void lengthLearned(const pf::HttpResponse& response, std::uint64_t generation);
     void failed(const std::string& reason);
     void finished();
     void speedTick();
@@ -94,8 +99,11 @@ private:
     std::int64_t tmpLength_ = 0;
     bool suspending_ = false;
     bool fileChecked_ = false;
-    // The version (ETag, else Last-Modified) the partial file's bytes are of; "" unknown.
-    std::string validator_;
+    // The version the partial file's bytes are of (nothing named: unknown).
+    pf::ResourceVersion version_;
+    // Every held byte came in this run of requests, from byte 0 on: a server that names no
+    // version is then taken at its word for the rest.
+    bool chainFromStart_ = false;
     int restarts_ = 0;
     State state_ = State::Idle;
     std::uint64_t generation_ = 0;

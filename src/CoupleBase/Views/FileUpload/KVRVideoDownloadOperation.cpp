@@ -111,23 +111,26 @@ void KVRVideoDownloadOperation::start() {
     const pf::HttpResponse response = *response_;
     lock.unlock();
 
+    const pf::ResourceVersion version = pf::resourceVersion(response);
+    if (response.ok() && response.statusCode == 206 && startOffset_ > 0 && !pf::sameVersion(serverVersion_, version)) {
+        // The rest of another version went after a start of the one held (a server that
+        // ignores If-Range, a weak tag, nothing to compare): a copy of neither, fetched
+        // again whole next time.
+        pf::FileManager::removeItemAtPath(filePathTemp_);
+        DownloadValidator::forget(filePathTemp_);
+        reportEnd(false, kFailed);
+        finish();
+        return;
+    }
     // The file changed between the HEAD and the GET: the answer's bytes are of the version
-    // it names, and so is the length to check.
-    if (const std::string version = pf::resumeValidator(response); !version.empty() && version != serverValidator_) {
-        if (response.ok() && response.statusCode == 206 && startOffset_ > 0 && !serverValidator_.empty()) {
-            // The rest of that version went after a start of the one held (a server that
-            // ignores If-Range): a copy of neither, fetched again whole next time.
-            pf::FileManager::removeItemAtPath(filePathTemp_);
-            DownloadValidator::forget(filePathTemp_);
-            reportEnd(false, kFailed);
-            finish();
-            return;
-        }
+    // it names, and so is the length to check. A length alone that differs is no other
+    // version but a short or long answer, judged by the HEAD's.
+    pf::ResourceVersion named = version;
+    named.length = -1;
+    if (response.ok() && named.named() && !pf::sameVersion(serverVersion_, named)) {
         DownloadValidator::save(filePathTemp_, version);
-        const std::int64_t total = response.statusCode == 206
-                                       ? pf::contentRangeTotal(response.header("Content-Range"))
-                                       : announcedLength(response.header("Content-Length"));
-        if (response.isSuccessStatus() && total >= 0 && total <= kMaxFileBytes) fileSize_ = total;
+        if (response.isSuccessStatus() && version.length >= 0 && version.length <= kMaxFileBytes)
+            fileSize_ = version.length;
     }
 
     if (!response.ok()) {
@@ -186,11 +189,13 @@ void KVRVideoDownloadOperation::download() {
     if (offset > 0) {
         request.setRange(offset);
         // Only the rest of the version the file holds: a changed file comes whole (200),
-        // which takes the place of the old start.
-        if (!serverValidator_.empty()) request.headers.set("If-Range", serverValidator_);
+        // which takes the place of the old start. A weak tag may not go there; the 206 is
+        // compared with the HEAD's answer instead.
+        if (const std::string ifRange = serverVersion_.ifRange(); !ifRange.empty())
+            request.headers.set("If-Range", ifRange);
     }
     // The temporary file is of this version from here on.
-    DownloadValidator::save(filePathTemp_, serverValidator_);
+    DownloadValidator::save(filePathTemp_, serverVersion_);
     followRedirects(request);
     request.bodyFilePath = filePathTemp_;
     request.appendToBodyFile = offset > 0;
@@ -227,7 +232,7 @@ std::int64_t KVRVideoDownloadOperation::checkServerFileSize(const std::string& u
     }
     fileSize_ = announcedLength(answer.header("Content-Length"));
     headAnswered_ = true;
-    serverValidator_ = pf::resumeValidator(answer);
+    serverVersion_ = pf::resourceVersion(answer);
 
     // A directory or a link under one of the file's two names is not a copy of it, and
     // writing through a link would reach outside the lesson's folder.
@@ -245,9 +250,9 @@ std::int64_t KVRVideoDownloadOperation::checkServerFileSize(const std::string& u
         return 0;
     }
     const std::string& local = finalExists ? filePath_ : filePathTemp_;
-    // A part of another version than the server's (or of one it did not name) is no start
-    // of this file. A server that names no version is trusted as before.
-    if (!finalExists && !serverValidator_.empty() && DownloadValidator::load(filePathTemp_) != serverValidator_) {
+    // A part of another version than the server's, or of one that cannot be told (nothing
+    // named on either side), is no start of this file.
+    if (!finalExists && !pf::sameVersion(DownloadValidator::load(filePathTemp_), serverVersion_)) {
         std::clog << "服务器文件已更新，从头开始" << std::endl;
         DownloadValidator::forget(filePathTemp_);
         return pf::FileManager::removeItemAtPath(filePathTemp_) ? 0 : -1;

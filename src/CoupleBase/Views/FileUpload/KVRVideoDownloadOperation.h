@@ -70,9 +70,9 @@ private:
     std::int64_t fileSize_ = 0;
     std::int64_t startOffset_ = 0;
     bool headAnswered_ = false;
-    // The version the HEAD answer names (ETag, else Last-Modified; "" when none): the
-    // temporary file holds bytes of it, and only its rest is asked for (If-Range).
-    std::string serverValidator_;
+    // The version the HEAD answer names (tag, date, length): the temporary file holds bytes
+    // of it, and only its rest is joined to them.
+    pf::ResourceVersion serverVersion_;
     ProgressBlock progressBlock_;
     CompleteBlock completeBlock_;
 

@@ -102,12 +102,21 @@ void RVResourceLoader::serveAhead(const Request& request) {
     const std::uint64_t end = requestTask_->requestOffset + requestTask_->cacheLength;
     const std::uint64_t start = request->currentOffset();
     if (fileLength == 0 || start >= fileLength || start <= end) return;
+    if (aheadTask_ && aheadStart_ == start) return;  // asked already
     const std::string url = NSURLVideo::originalSchemeURL(request->url());
     if (!MediaHostRule::isFetchableURL(url)) return;
     const std::uint64_t wantedEnd = std::min(request->requestedOffset() + request->requestedLength(), fileLength);
-    const std::uint64_t last = std::min(wantedEnd, start + kAheadBytes) - 1;
+    std::uint64_t last = std::min(wantedEnd, start + kAheadBytes) - 1;
+    // Bytes held aside already are not asked again.
+    if (auto next = ahead_.upper_bound(start); next != ahead_.end()) last = std::min(last, next->first - 1);
     // The player waits on one read at a time: an earlier read ahead is no longer wanted.
-    if (aheadTask_) aheadTask_->cancel();
+    if (aheadTask_) {
+        aheadTask_->cancel();
+        aheadTask_.reset();
+        ++aheadGeneration_;
+        aheadOver();
+    }
+    aheadStart_ = start;
     auto http = pf::HttpRequest::get(url);
     http.timeout = 30;
     http.setRange(static_cast<std::int64_t>(start), static_cast<std::int64_t>(last));
@@ -127,6 +136,10 @@ void RVResourceLoader::aheadReceived(const pf::HttpResponse& response, std::uint
     if (generation != aheadGeneration_) return;
     aheadTask_.reset();
     if (!requestTask_) return;
+    struct Over {
+        RVResourceLoader* loader;
+        ~Over() { loader->aheadOver(); }
+    } over{this};
     // Only the asked bytes of the version the download holds are kept; any other answer
     // leaves the read to the download.
     const std::string& body = response.body;
@@ -134,7 +147,7 @@ void RVResourceLoader::aheadReceived(const pf::HttpResponse& response, std::uint
     const std::string range = response.header("Content-Range");
     if (pf::contentRangeStart(range) != static_cast<std::int64_t>(position) ||
         pf::contentRangeTotal(range) != static_cast<std::int64_t>(requestTask_->fileLength) ||
-        pf::resumeValidator(response) != requestTask_->validator())
+        !requestTask_->isOfVersion(pf::resourceVersion(response)))
         return;
     if (aheadKept_ + body.size() > kAheadKeptBytes) {
         ahead_.clear();
@@ -166,6 +179,27 @@ bool RVResourceLoader::finishFromAhead(const Request& request) {
     }
     return false;
 }
+
+void RVResourceLoader::aheadOver() {
+    if (requestTask_) requestTask_->continueAfterAhead();
+}
+
+std::string RVResourceLoader::requestTaskHeldBytesAt(std::uint64_t position) {
+    auto it = ahead_.upper_bound(position);
+    if (it == ahead_.begin()) return {};
+    --it;
+    if (position >= it->first + it->second.size()) return {};
+    return it->second.substr(static_cast<std::size_t>(position - it->first));
+}
+
+std::uint64_t RVResourceLoader::requestTaskNextHeldAfter(std::uint64_t position) {
+    auto it = ahead_.upper_bound(position);
+    std::uint64_t next = it == ahead_.end() ? UINT64_MAX : it->first;
+    if (aheadTask_ && aheadStart_ > position) next = std::min(next, aheadStart_);
+    return next;
+}
+
+bool RVResourceLoader::requestTaskAskedAt(std::uint64_t position) { return aheadTask_ && aheadStart_ == position; }
 
 void RVResourceLoader::requestTaskDidUpdateCache() {
     processRequestList();
@@ -201,6 +235,7 @@ void RVResourceLoader::cancelLoading() {
     if (requestTask_) requestTask_->setCancel(true);
     ++aheadGeneration_;
     if (aheadTask_) aheadTask_->cancel();
+    aheadTask_.reset();
 }
 
 }  // namespace kvr

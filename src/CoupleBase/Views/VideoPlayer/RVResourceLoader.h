@@ -51,6 +51,9 @@ public:
     void requestTaskDidUpdateCache() override;
     void requestTaskDidReceiveResponse() override;
     void requestTaskDidFailWithError(const std::string& error) override;
+    std::string requestTaskHeldBytesAt(std::uint64_t position) override;
+    std::uint64_t requestTaskNextHeldAfter(std::uint64_t position) override;
+    bool requestTaskAskedAt(std::uint64_t position) override;
 
     void suspendLoading();
     void continueLoading();
@@ -87,6 +90,9 @@ private:
     std::uint64_t aheadKept_ = 0;
     std::shared_ptr<pf::HttpTask> aheadTask_;
     std::uint64_t aheadGeneration_ = 0;
+    std::uint64_t aheadStart_ = 0;  // of the read ahead in flight
+    // The read ahead in flight is over (come, failed or dropped): a download waiting for it goes on.
+    void aheadOver();
 };
 
 }  // namespace kvr

@@ -1,6 +1,8 @@
 #include "CoupleBase/Views/VideoPlayer/RVVideoRequestTask.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "BaseDatas/Helper/MediaHostRule.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
@@ -51,6 +53,7 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     if (cancel_) return;
     const std::uint64_t generation = ++generation_;
     if (http_) http_->cancel();
+    http_.reset();
     if (!MediaHostRule::isFetchableURL(NSURLVideo::originalSchemeURL(requestURL))) {
         // Not a host videos are fetched from: refused, on a later turn (the loader may be
         // in the middle of taking a request).
@@ -61,6 +64,19 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
         });
         return;
     }
+    waitingAhead_ = false;
+    // Bytes held aside or being asked for are not asked again: the block stops short of them.
+    std::uint64_t last = position + kBlockBytes - 1;
+    if (answered_) {
+        if (takeHeld(position, generation)) return;
+        auto d = delegate.lock();
+        if (d && d->requestTaskAskedAt(position)) {
+            waitingAhead_ = true;
+            return;
+        }
+        if (const std::uint64_t next = d ? d->requestTaskNextHeldAfter(position) : UINT64_MAX; next > position)
+            last = std::min(last, next - 1);
+    }
     auto request = pf::HttpRequest::get(NSURLVideo::originalSchemeURL(requestURL));
     request.timeout = 30;
     // The body goes to a file of its own: a block, or the whole video from a server that
@@ -68,8 +84,10 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     const std::string body = pf::mediaRangeBodyPath();
     request.bodyFilePath = body;
     request.maxBodyFileBytes = pf::kMediaMaxVideoBytes;
-    request.setRange(static_cast<std::int64_t>(position), static_cast<std::int64_t>(position + kBlockBytes - 1));
-    if (answered_ && !validator_.empty()) request.headers.set("If-Range", validator_);
+    request.setRange(static_cast<std::int64_t>(position), static_cast<std::int64_t>(last));
+    // Only a strong validator may go in If-Range; a weak one is compared with the answer.
+    if (const std::string ifRange = version_.ifRange(); answered_ && !ifRange.empty())
+        request.headers.set("If-Range", ifRange);
     request.maxRedirects = 5;
     request.redirectAllowed = [](const std::string& url) { return MediaHostRule::isFetchableURL(url); };
     std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
@@ -149,7 +167,7 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         requestOffset = 0;
         cacheLength = fileLength = size;
         answered_ = true;
-        validator_ = pf::resumeValidator(response);
+        version_ = pf::resourceVersion(response);
         mixed_ = false;
         if (d) d->requestTaskDidReceiveResponse();
         if (cancel_ || generation != generation_) return;
@@ -173,10 +191,10 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
     }
     // A block of another version than the first (a server that ignores If-Range) still
     // plays, but the working file is then no copy of either.
-    if (const std::string version = pf::resumeValidator(response); answered_ && version != validator_) mixed_ = true;
+    if (answered_ && !isOfVersion(pf::resourceVersion(response))) mixed_ = true;
     if (!answered_) {
         answered_ = true;
-        validator_ = pf::resumeValidator(response);
+        version_ = pf::resourceVersion(response);
         if (total > 0) fileLength = static_cast<std::uint64_t>(total);
         if (d) d->requestTaskDidReceiveResponse();
         if (cancel_ || generation != generation_) return;
@@ -196,6 +214,40 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         return;
     }
     if (!suspended_) requestFrom(requestOffset + cacheLength);
+}
+
+void RVVideoRequestTask::continueAfterAhead() {
+    if (!waitingAhead_ || cancel_ || suspended_) return;
+    requestFrom(requestOffset + cacheLength);
+}
+
+bool RVVideoRequestTask::takeHeld(std::uint64_t position, std::uint64_t generation) {
+    auto d = delegate.lock();
+    if (!d || (fileLength > 0 && position >= fileLength)) return false;
+    std::string held = d->requestTaskHeldBytesAt(position);
+    if (held.empty()) return false;
+    if (fileLength > 0) held.resize(static_cast<std::size_t>(std::min<std::uint64_t>(held.size(), fileLength - position)));
+    RVVideoFileHandle::writeTempFileData(std::vector<std::uint8_t>(held.begin(), held.end()));
+    cacheLength += held.size();
+    // Later turns of the main queue go on, so a long run of held pieces does not nest.
+    std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
+    pf::dispatchAsyncMain([weak, generation] {
+        auto self = weak.lock();
+        if (!self || self->cancel_ || generation != self->generation_) return;
+        if (auto again = self->delegate.lock()) again->requestTaskDidUpdateCache();
+        if (self->cancel_ || generation != self->generation_) return;
+        if (self->fileLength > 0 && self->requestOffset + self->cacheLength >= self->fileLength) {
+            self->finished(self->cacheLength == self->fileLength);
+            return;
+        }
+        if (!self->suspended_) self->requestFrom(self->requestOffset + self->cacheLength);
+    });
+    return true;
+}
+
+bool RVVideoRequestTask::isOfVersion(const pf::ResourceVersion& version) const {
+    return pf::sameVersion(version_, version) ||
+           (!version_.named() && !version.named() && version_.length == version.length);
 }
 
 void RVVideoRequestTask::finished(bool complete) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Foundation/HttpClient.h"
+
 namespace pf {
 class HttpTask;
 struct HttpResponse;
@@ -25,6 +27,15 @@ public:
     virtual void requestTaskDidReceiveResponse() {}
     virtual void requestTaskDidFinishLoadingWithCache(bool /*cached*/) {}
     virtual void requestTaskDidFailWithError(const std::string& /*error*/) {}
+    // Bytes of the video from `position` on that are held aside already, of the working
+    // file's version (empty: none), taken instead of asking for them again.
+    virtual std::string requestTaskHeldBytesAt(std::uint64_t /*position*/) { return {}; }
+    // Where the next piece held aside or being asked for after `position` starts (none:
+    // the largest value): a block stops short of it.
+    virtual std::uint64_t requestTaskNextHeldAfter(std::uint64_t /*position*/) { return UINT64_MAX; }
+    // A piece starting at `position` is being asked for aside: the download waits for it
+    // and goes on when told (`continueAfterAhead`).
+    virtual bool requestTaskAskedAt(std::uint64_t /*position*/) { return false; }
 };
 
 class RVVideoRequestTask : public std::enable_shared_from_this<RVVideoRequestTask> {
@@ -51,9 +62,12 @@ public:
     bool cancel() const { return cancel_; }
     // The server refused the video (an error status, not video bytes); the network did not fail.
     bool refused() const { return refused_; }
-    // The version (ETag, else Last-Modified) of the working file's bytes; "" unknown.
-    const std::string& validator() const { return validator_; }
+    // An answer is of the version of the working file's bytes: what both name agrees, or
+    // neither names anything and the lengths agree (the working file is one run of blocks).
+    bool isOfVersion(const pf::ResourceVersion& version) const;
     void setCancel(bool cancel);
+    // A piece asked for aside, that the download waited for, has come or failed.
+    void continueAfterAhead();
 
 private:
     RVVideoRequestTask() = default;
@@ -64,14 +78,17 @@ private:
     // False when the retries are spent.
     bool retryLater();
     void finished(bool complete);
+    // Takes the bytes held aside at `position` into the working file; false when none are held.
+    bool takeHeld(std::uint64_t position, std::uint64_t generation);
 
     bool cancel_ = false;
     bool refused_ = false;
     bool suspended_ = false;
     bool answered_ = false;
-    // The version (ETag, else Last-Modified) of the working file's bytes; "" unknown.
-    std::string validator_;
+    // The version of the working file's bytes.
+    pf::ResourceVersion version_;
     bool mixed_ = false;
+    bool waitingAhead_ = false;
     int retries_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<pf::HttpTask> http_;

@@ -190,11 +190,8 @@ void pageEvaluate(Native* native, const std::string& script, const std::string& 
                 nlohmann::json out = nullptr;
                 std::optional<WebError> failure;
                 if (error) {
-                    WebError e;
-                    e.domain = "WKErrorDomain";
-                    e.code = 4;  // a script exception
-                    e.localizedDescription = error->message ? error->message : "";
-                    failure = e;
+                    // The engine's text quotes the failing source, arguments and all.
+                    failure = scriptFailureFromEngineText(error->message ? error->message : "");
                     g_error_free(error);
                 } else if (value) {
                     if (jsc_value_is_string(value)) {

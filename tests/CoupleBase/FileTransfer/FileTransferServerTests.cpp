@@ -1,0 +1,129 @@
+// The file-transfer page's server as a browser resuming a cut download meets it: a strong
+// tag and a date per version of each file, a range taken only under an If-Range of the
+// version served (else the file whole), and a body read from the file as it is sent, so that
+// a file of any size is never held in memory (a recorded lesson can be a gigabyte).
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "CoupleBase/FileTransfer/FileTransferWebServer.h"
+#include "Platform/Foundation/Config.h"
+#include "Platform/Foundation/HttpClient.h"
+#include "Platform/Testing/Testing.h"
+
+namespace kvr {
+namespace {
+
+class FileTransferServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::Config::shared().mergeText(R"({"fileTransfer": {"host": "127.0.0.1"}})");
+        folder_ = pf::testing::freshDirectory("FileTransferServer");
+        server_ = FileTransferWebServer::create(folder_);
+        std::string error;
+        ASSERT_TRUE(server_->startWithPort(0, &error)) << error;
+    }
+    void TearDown() override { server_->stop(); }
+
+    std::string url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(server_->port()) + "/" + server_->pathPrefix() + name;
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
+    }
+    pf::HttpResponse get(const std::string& name, const std::string& range = "", const std::string& ifRange = "",
+                         const std::string& method = "GET") {
+        auto request = pf::HttpRequest::get(url(name));
+        request.method = method;
+        if (!range.empty()) request.headers.set("Range", range);
+        if (!ifRange.empty()) request.headers.set("If-Range", ifRange);
+        return pf::HttpClient::shared()->sendSync(request);
+    }
+
+    std::string folder_;
+    std::shared_ptr<FileTransferWebServer> server_;
+};
+
+TEST_F(FileTransferServerTest, EachVersionHasAStrongTagAndARangeNeedsItsOwn) {
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 300);
+    write("lesson.mp4", bytes);
+    const auto first = get("lesson.mp4");
+    ASSERT_EQ(first.statusCode, 200);
+    EXPECT_TRUE(first.body == bytes);
+    const std::string tag = first.header("ETag");
+    ASSERT_FALSE(tag.empty());
+    EXPECT_NE(tag.rfind("W/", 0), 0u) << "a weak tag cannot go in If-Range";
+    ASSERT_FALSE(first.header("Last-Modified").empty());
+    EXPECT_EQ(get("lesson.mp4", "", "", "HEAD").header("ETag"), tag);
+
+    struct Case {
+        const char* what;
+        std::string ifRange;
+        int status;
+        std::string body;
+    } cases[] = {
+        {"the version served", tag, 206, bytes.substr(150000)},
+        {"no If-Range", "", 206, bytes.substr(150000)},
+        {"another tag", "\"0-0-0-0\"", 200, bytes},
+        {"a weak tag", "W/" + tag, 200, bytes},
+        {"another date", "Tue, 01 Dec 2020 10:00:00 GMT", 200, bytes},
+    };
+    for (const auto& c : cases) {
+        const auto answer = get("lesson.mp4", "bytes=150000-", c.ifRange);
+        EXPECT_EQ(answer.statusCode, c.status) << c.what;
+        EXPECT_TRUE(answer.body == c.body) << c.what;
+    }
+    // Replaced by another file of the same size: another tag, and the old one takes no range.
+    std::string other = bytes;
+    other[0] ^= 1;
+    write("lesson.mp4", other);
+    struct timespec times[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder_ + "/lesson.mp4").c_str(), times, 0), 0);
+    const auto replaced = get("lesson.mp4", "bytes=150000-", tag);
+    EXPECT_EQ(replaced.statusCode, 200);
+    EXPECT_NE(replaced.header("ETag"), tag);
+    EXPECT_TRUE(replaced.body == other);
+}
+
+long transferResidentKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+
+// A file far larger than the server's pieces: asking for a byte of it, its head and a
+// middle range raise this process's peak memory by little (the client keeps each answer
+// small; the server sends from the file).
+TEST_F(FileTransferServerTest, ALargeFileIsSentFromDiskInPieces) {
+    constexpr off_t kSize = off_t(256) << 20;
+    const std::string path = folder_ + "/recording.mp4";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, kSize), 0);  // sparse: nothing of it on disk
+    ASSERT_EQ(::pwrite(fd, "kivora", 6, kSize - 6), 6);
+    ::close(fd);
+    // The peak is counted from here.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = transferResidentKiB("VmRSS:");
+    ASSERT_GT(before, 0);
+    const auto tail = get("recording.mp4", "bytes=" + std::to_string(kSize - 6) + "-");
+    EXPECT_EQ(tail.statusCode, 206);
+    EXPECT_EQ(tail.body, "kivora");
+    const auto head = get("recording.mp4", "", "", "HEAD");
+    EXPECT_EQ(head.header("Content-Length"), std::to_string(kSize));
+    const auto middle = get("recording.mp4", "bytes=100000000-103999999");
+    EXPECT_EQ(middle.statusCode, 206);
+    EXPECT_EQ(middle.body.size(), 4000000u);
+    const long peak = transferResidentKiB("VmHWM:");
+    EXPECT_LT(peak - before, 64 * 1024) << "the server held the file in memory (KiB)";
+}
+
+}  // namespace
+}  // namespace kvr
