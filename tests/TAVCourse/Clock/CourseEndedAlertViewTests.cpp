@@ -165,5 +165,29 @@ TEST_F(ClockEndedPanel, SuspensionNeitherSlowsTheCountNorLosesTheWarning) {
     EXPECT_EQ(listener_->events(), (std::vector<std::string>{"tenMinutes", "timeToClose"}));
 }
 
+// The device's wall clock set while the room is open, either way, neither closes the room
+// early nor keeps it open: the count runs on the server's time and elapsed time.
+TEST_F(ClockEndedPanel, AWallClockSetMovesNeitherTheWarningNorTheClose) {
+    for (double jump : {3600.0, -3600.0, 86400.0, -86400.0}) {
+        SCOPED_TRACE(jump);
+        listener_->heard.clear();
+        listener_->nowSeconds.clear();
+        auto panel = makePanel();
+        // The lesson ended 1180 s ago by the server's clock: 620 s left.
+        panel->setEndDateAndSysDate(in(-1180), in(0));
+        pf::testing::runFor(10);
+        pf::Clock::setVirtualNow(pf::Clock::now() + jump);
+        pf::testing::runFor(10);
+        EXPECT_EQ(panel->secondsCountDown(), 600);
+        EXPECT_EQ(listener_->events(), std::vector<std::string>{"tenMinutes"});
+        pf::testing::runFor(599);
+        EXPECT_EQ(listener_->count("timeToClose"), 0);
+        pf::testing::runFor(1);
+        EXPECT_EQ(listener_->events(), (std::vector<std::string>{"tenMinutes", "timeToClose"}));
+        EXPECT_EQ(listener_->nowSeconds.size(), 620u);
+        panel->clear();
+    }
+}
+
 }  // namespace
 }  // namespace clocktest

@@ -354,6 +354,43 @@ TEST_F(ClockPowerButton, CountersFollowTheMonotonicClockThroughLateTicksAndSuspe
     EXPECT_EQ(classTime_->text(), "02:05");
 }
 
+// The device's wall clock set during class, as the network sets a phone's, moves no count:
+// not the countdown, the class clock by the server's start, the teacher's own class clock,
+// nor the moment its scheduled end is reported.
+TEST_F(ClockPowerButton, AWallClockSetDuringClassMovesNoCount) {
+    for (double jump : {3600.0, -3600.0, 86400.0, -86400.0}) {
+        SCOPED_TRACE(jump);
+        listener_->heard.clear();
+        auto waiting = makeButton();
+        startIn(*waiting, 600);
+        // A student in a class the teacher started 70 s ago by the server's clock.
+        signInAs(4);
+        auto student = makeButton();
+        auto studentClock = classTime_;
+        startIn(*student, -200, 2700, -70.0);
+        // The teacher starts a 15 s lesson a second from now.
+        signInAs(1);
+        auto teacher = makeButton();
+        startIn(*teacher, 0, 15);
+        pf::testing::runFor(1);
+        press(alertButton(*teacher->alertView(), "上课"));
+        pf::testing::runFor(4);
+        pf::Clock::setVirtualNow(pf::Clock::now() + jump);
+        pf::testing::runFor(5);
+        EXPECT_EQ(waiting->seconds(), 590);
+        EXPECT_EQ(waiting->timeLabel()->text(), "距离上课时间还有10分钟");
+        EXPECT_EQ(student->seconds(), 80);
+        EXPECT_EQ(studentClock->text(), "01:20");
+        EXPECT_EQ(teacher->seconds(), 9);
+        EXPECT_EQ(classTime_->text(), "00:09");
+        pf::testing::runFor(6);
+        EXPECT_EQ(listener_->count("timeToEnd"), 0);
+        pf::testing::runFor(1);
+        EXPECT_EQ(listener_->count("timeToEnd"), 1);
+        for (auto* b : {&waiting, &student, &teacher}) (*b)->clear();
+    }
+}
+
 TEST_F(ClockPowerButton, ASnoozeThatRunsOutWhileSuspendedStillRemindsAgain) {
     auto b = makeButton();
     startIn(*b, 1);
