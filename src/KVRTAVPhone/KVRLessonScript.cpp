@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Base/Routing/RouteHelper.h"
+#include "BaseDatas/Helper/NetworkHelper.h"
 #include "BaseDatas/Model/AgoraPlayInfoItemModel.h"
 #include "BaseDatas/Model/AgoraPlayInfoModel.h"
 #include "BaseDatas/Model/ParticipantModel.h"
@@ -18,6 +19,8 @@
 #include "DataTransfer/PlaybackManager.h"
 #include "KVRTAVPhone/KVRScreenDriver.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Reachability.h"
 #include "Platform/Media/AudioPlayer.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/TableView.h"
@@ -49,6 +52,28 @@ bool lessonScriptMember(const CourseViewControllerCore& room, const std::string&
     for (const auto& m : room.allUsers())
         if (m && m->userUri().value_or("") == account) return true;
     return false;
+}
+
+// A driver outside follows what the device makes of its network: each status it takes
+// ("网络状态: N") and each toast about it ("提示: TEXT"), as they happen.
+void lessonScriptReportNetwork() {
+    static bool reporting = false;
+    if (reporting) return;
+    reporting = true;
+    NetworkPresenter presenter = NetworkHelper::presenter();
+    presenter.showToast = [shown = presenter.showToast](const std::string& text) {
+        std::printf("提示: %s\n", text.c_str());
+        std::fflush(stdout);
+        if (shown) shown(text);
+    };
+    NetworkHelper::setPresenter(std::move(presenter));
+    pf::NotificationCenter::defaultCenter().addObserver(&reporting, pf::kReachabilityChangedNotification,
+                                                       [](const pf::Notification& note) {
+        auto source = note.objectAs<std::shared_ptr<pf::Reachability>>();
+        if (!source) return;
+        std::printf("网络状态: %d\n", static_cast<int>(source->currentReachabilityStatus()));
+        std::fflush(stdout);
+    });
 }
 
 std::int32_t lessonScriptPage() { return DoodleMainManager::shareDoodleMainManager()->pageId(); }
@@ -103,6 +128,7 @@ KVRLessonScript KVRLessonScript::load(const std::string& path, std::string* erro
 
 bool KVRLessonScript::runInClassroom(const std::shared_ptr<CourseViewControllerCore>& room,
                                      const std::function<void(const std::string&)>& report) {
+    lessonScriptReportNetwork();
     for (; next_ < steps_.size() && steps_[next_].command != "replay"; ++next_) {
         const Step& step = steps_[next_];
         std::string detail;

@@ -246,7 +246,7 @@ void VideoPlayerViewController::playerChanged(const std::string& key) {
         if (!toolsView_) return;
         switch (manager->state()) {
         case VideoPlayerManager::kStatePrepared:
-        case 4:
+        case VideoPlayerManager::kStateBuffering:
             showLoading();
             break;
         case VideoPlayerManager::kStatePlaying:

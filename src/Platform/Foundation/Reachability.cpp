@@ -233,6 +233,8 @@ void Reachability::settle(std::uint64_t seq, ProbeAnswer answer) {
     NetworkStatus result = NetworkStatus::NotReachable;
     switch (answer.kind) {
     case ProbeAnswer::Kind::Answered:
+        // A probe started after this one found no route: that is the newer news.
+        if (seq < lastNoRoute_) break;
         // Late or not, the host answered: the network is there.
         lastAnswered_ = std::max(lastAnswered_, seq);
         misses_ = 0;
@@ -241,6 +243,7 @@ void Reachability::settle(std::uint64_t seq, ProbeAnswer answer) {
         break;
     case ProbeAnswer::Kind::NoRoute:
         if (seq < lastAnswered_) break;
+        lastNoRoute_ = std::max(lastNoRoute_, seq);
         setStatus(NetworkStatus::NotReachable);
         break;
     case ProbeAnswer::Kind::Unanswered: {

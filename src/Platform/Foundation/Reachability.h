@@ -107,7 +107,9 @@ private:
     // Main thread: the probe schedule and the misses in a row.
     Prober prober_;
     std::uint64_t nextSeq_ = 0;
+    // The newest probes (by their start) that got an answer and that found no route.
     std::uint64_t lastAnswered_ = 0;
+    std::uint64_t lastNoRoute_ = 0;
     int misses_ = 0;
     std::vector<Pending> pending_;
 };

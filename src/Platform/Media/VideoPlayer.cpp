@@ -61,7 +61,9 @@ struct MediaPlayerItem::Pipeline {
     std::size_t audioSamples = 0;
     bool opened = false;
     bool ended = false;
+    // The reader failed: what the queues hold still plays, then the item fails.
     bool failed = false;
+    std::string error;
     MediaFileInfo info;
     double decodedUntil = 0;  // what both streams have decoded up to
     double videoUntil = 0, audioUntil = 0;
@@ -143,10 +145,12 @@ void playerItemRun(const std::shared_ptr<MediaPlayerItem::Pipeline>& p, std::wea
             break;
         case MediaFileReader::Step::Error:
             p->failed = true;
-            error = reader->errorText();
-            dispatchAsyncMain([item, error] {
-                if (auto i = item.lock()) MediaPlayerItemAccess::failed(*i, error);
-            });
+            p->error = reader->errorText();
+            // With pictures or sound still held, the player tells the failure once it has played them.
+            if (p->info.hasVideo ? p->video.empty() : p->audio.empty())
+                dispatchAsyncMain([item, error = p->error] {
+                    if (auto i = item.lock()) MediaPlayerItemAccess::failed(*i, error);
+                });
             break;
         }
     }
@@ -266,6 +270,8 @@ struct MediaPlayer::Driver {
     std::weak_ptr<MediaAudioDevice> deviceSeen;  // the device the counts above are of
     double reportedLoaded = -1;
     bool readyTold = false;  // the time observers heard the start position
+    // Observers heard whether the buffer is empty since the player last started playing.
+    bool bufferTold = false;
 };
 
 void MediaPlayer::setSharedAudioDevice(std::shared_ptr<MediaAudioDevice> device) {
@@ -329,7 +335,10 @@ void MediaPlayer::startTicking() {
 void MediaPlayer::play() {
     if (rate_ > 0) return;
     rate_ = 1;
-    if (driver_) driver_->lastTick = Clock::monotonic();
+    if (driver_) {
+        driver_->lastTick = Clock::monotonic();
+        driver_->bufferTold = false;
+    }
     fireTimeObservers(true);
 }
 
@@ -434,9 +443,25 @@ void MediaPlayer::tick() {
         d.unsent.clear();
         d.runPushed = d.devicePushed;
     }
+    bool failedNow = false;
+    std::string failure;
     {
         std::lock_guard<std::mutex> lock(p.mutex);
-        if (!p.opened || p.failed) return;
+        if (!p.opened) return;
+        // Without pictures the clock stands still, so sound held past them never plays.
+        const bool playedOut = p.info.hasVideo ? p.video.empty() : p.audio.empty() && d.unsent.empty();
+        if (p.failed && (d.seeking || playedOut)) {
+            failedNow = item_->status() != MediaPlayerItemStatus::Failed;
+            failure = p.error;
+        }
+    }
+    if (failedNow) {
+        MediaPlayerItemAccess::failed(*item_, failure);
+        return;
+    }
+    if (item_->status() == MediaPlayerItemStatus::Failed) return;
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
         const bool current = !p.seekPending && p.produced == d.seekGeneration;
         if (d.seeking) {
             if (!current) return;
@@ -576,7 +601,8 @@ void MediaPlayer::tick() {
         showFrame(std::make_shared<ui::Image>(show, 1));
     }
     const bool emptyBefore = item_->bufferEmpty_;
-    if (rate_ > 0 && emptyBefore != bufferEmpty) {
+    if (rate_ > 0 && (emptyBefore != bufferEmpty || !d.bufferTold)) {
+        d.bufferTold = true;
         item_->bufferEmpty_ = bufferEmpty;
         item_->likelyToKeepUp_ = !bufferEmpty;
         item_->changed("playbackBufferEmpty");

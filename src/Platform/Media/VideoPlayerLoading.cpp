@@ -107,7 +107,8 @@ public:
 
     std::int64_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
         if (size == 0) return 0;
-        if (failed_) return -1;
+        // Bytes a failed request did answer are still read; nothing past them comes.
+        if (failed_ && (!current_ || offset != readPosition_ || exhausted())) return -1;
         if (length_ >= 0 && offset >= static_cast<std::uint64_t>(length_)) return 0;
         if (!current_ || offset != readPosition_ || exhausted()) {
             drop();

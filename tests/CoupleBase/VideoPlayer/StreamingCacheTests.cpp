@@ -260,6 +260,59 @@ TEST_F(StreamingCacheTest, AVideoFromNginxPlaysSeeksAndIsCached) {
     seeking->stop();
 }
 
+// nginx killed while a slow stream plays: the player plays what it holds, shows the loading
+// state (never "playing" on a still picture) while the stream may come back, and ends failed
+// once the stream's retries are spent and what it held has played.
+TEST_F(StreamingCacheTest, AVideoWhoseServerDiesEndsFailedOnceWhatItHeldHasPlayed) {
+    pf::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start()) << nginx.why();
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = 960;
+    shape.height = 540;
+    shape.seconds = 6;
+    shape.grain = true;
+    const std::string video = kvr::testing::shapedSample(shape);
+    ASSERT_GT(video.size(), 3 * kvr::RVVideoRequestTask::kBlockBytes);
+    ASSERT_TRUE(nginx.put("dies.mp4", video));
+    auto manager = VideoPlayerManager::initWithURL(nginx.url("slow", "dies.mp4"));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+    playFor(manager, 0.5);
+    ASSERT_EQ(manager->state(), VideoPlayerManager::kStatePlaying);
+    nginx.kill();
+    const double killedAt = pf::Clock::monotonic();
+
+    // Steps of the virtual clock, each once the player has decoded what it can (briefly: a
+    // stalled stream decodes nothing).
+    double stillSince = killedAt, lastPosition = -1, longestStillWhilePlaying = 0, failedAt = -1, movedAt = killedAt;
+    bool loadingShown = false;
+    while (pf::Clock::monotonic() - killedAt < 40) {
+        pf::testing::runUntil([&] { return ahead(manager->avPlayer()); }, 0.05);
+        pf::testing::runUntil([] { return false; }, 0.002);
+        pf::testing::runFor(0.05);
+        const double now = pf::Clock::monotonic();
+        if (manager->state() == VideoPlayerManager::kStateFailed) {
+            failedAt = now;
+            break;
+        }
+        if (manager->state() == 4) loadingShown = true;
+        const double position = manager->avPlayer() ? manager->avPlayer()->currentTime() : 0;
+        if (position != lastPosition) movedAt = now;
+        if (position != lastPosition || manager->state() != VideoPlayerManager::kStatePlaying) {
+            lastPosition = position;
+            stillSince = now;
+        }
+        longestStillWhilePlaying = std::max(longestStillWhilePlaying, now - stillSince);
+    }
+    ASSERT_GT(failedAt, 0) << "still not failed 40 s after the server died, state " << manager->state();
+    // Failed once what was held has played, or the retries (3.5 s) are spent, whichever is later.
+    EXPECT_LT(failedAt - killedAt, std::max(movedAt - killedAt, 3.5) + 1.0)
+        << "played what it held until " << lastPosition << " s, " << movedAt - killedAt << " s after the server died";
+    EXPECT_LT(longestStillWhilePlaying, 0.5);
+    EXPECT_TRUE(loadingShown);
+    EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(nginx.url("slow", "dies.mp4")));
+    manager->stop();
+}
+
 // A fragmented video as Debian's ffmpeg command line makes it (`frag_keyframe`, a fragment
 // every two seconds, B-frames, stereo sound): no edit list, so its first picture comes two
 // pictures after its first sound and a gap follows the sound's start-up padding. Empty,

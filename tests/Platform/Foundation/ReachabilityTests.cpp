@@ -271,6 +271,50 @@ TEST(Reachability, AnAnswerAfterTheLossBringsTheNetworkBack) {
     pf::testing::runFor(10);
 }
 
+// Probes answered out of turn: what a probe found counts only against probes started
+// earlier, so a late answer of an older probe does not undo a newer probe's finding.
+TEST(Reachability, AnAnswerIsOrderedByWhenItsProbeStarted) {
+    using Kind = Reachability::ProbeAnswer::Kind;
+    struct Case {
+        const char* what;
+        Kind older, newer;
+        bool olderLast;  // the older probe's answer comes after the newer one's
+        bool reachable;
+    } cases[] = {
+        {"the older answers late after the newer found no route", Kind::Answered, Kind::NoRoute, true, false},
+        {"the older finds no route late after the newer answered", Kind::NoRoute, Kind::Answered, true, true},
+        {"the newer answers after the older found no route", Kind::NoRoute, Kind::Answered, false, true},
+        {"the newer finds no route after the older answered", Kind::Answered, Kind::NoRoute, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::testing::VirtualClockScope clock;
+        std::vector<std::function<void(Reachability::ProbeAnswer)>> pending;
+        auto reach = Reachability::reachabilityWithHostName("probe.invalid");
+        reach->setProber([&](std::function<void(Reachability::ProbeAnswer)> done) { pending.push_back(std::move(done)); });
+        reach->setStatus(NetworkStatus::ReachableViaWiFi);
+        reach->probe();
+        reach->probe();
+        ASSERT_EQ(pending.size(), 2u);
+        auto answer = [&](std::size_t which, Kind kind) {
+            Reachability::ProbeAnswer a;
+            a.kind = kind;
+            a.link = kind == Kind::Answered ? NetworkStatus::ReachableViaWiFi : NetworkStatus::NotReachable;
+            pending[which](a);
+            pf::testing::drainMain();
+        };
+        if (c.olderLast) {
+            answer(1, c.newer);
+            answer(0, c.older);
+        } else {
+            answer(0, c.older);
+            answer(1, c.newer);
+        }
+        EXPECT_EQ(reach->isReachable(), c.reachable);
+        pf::testing::runFor(10);
+    }
+}
+
 // In a network namespace of its own the loopback link is down: no route at all, which is
 // told at the first probe; once the link is up, a closed port's refusal is an answer.
 TEST(Reachability, NoRouteIsToldAtOnce) {

@@ -41,6 +41,8 @@ void RVResourceLoader::addLoadingRequest(const Request& request) {
     } else {
         serveAhead(request);
     }
+    // A stream that failed for good answers no later read either.
+    if (requestTask_ && requestTask_->refused()) requestTaskDidFailWithError("the stream failed");
 }
 
 void RVResourceLoader::removeLoadingRequest(const Request& request) {

@@ -112,8 +112,11 @@ void VideoPlayerManager::itemChanged(const std::string& key) {
         if (!ranges.empty()) KVR_PLAYER_LOG("本次缓冲：开始位置/长度：%.2f/%.2f", ranges[0].start, ranges[0].duration);
     } else if (key == "playbackBufferEmpty") {
         KVR_PLAYER_LOG("playbackBufferEmpty");
+        // A stall is shown as loading, not as playing on a still picture.
+        if (state_ == kStatePlaying && currentItem_->isPlaybackBufferEmpty()) setState(kStateBuffering);
     } else if (key == "playbackLikelyToKeepUp") {
         KVR_PLAYER_LOG("playbackLikelyToKeepUp");
+        if (state_ == kStateBuffering && currentItem_->isPlaybackLikelyToKeepUp()) setState(kStatePlaying);
     }
 }
 

@@ -21,6 +21,8 @@ public:
     static constexpr std::int64_t kStatePlaying = 1;
     static constexpr std::int64_t kStatePaused = 2;
     static constexpr std::int64_t kStateStopped = 3;
+    // Playing, but the picture waits for bytes that have not come (yet): shown as loading.
+    static constexpr std::int64_t kStateBuffering = 4;
     static constexpr std::int64_t kStateFinished = 6;
     // The video cannot be played (broken, cut, unsupported): the item failed.
     static constexpr std::int64_t kStateFailed = 7;
