@@ -2,14 +2,12 @@
 // by invitation code as a listening parent. (Registration is the base module's
 // "user/register".)
 
-#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Clock.h"
 #include "SandboxEndpoints.h"
-#include "SandboxSampleLessons.h"
 #include "SandboxStore.h"
 
 namespace kvr::sandbox {
@@ -68,11 +66,13 @@ void joinClassroom(EndpointCall& call) {
         return;
     }
     const std::string courseId = row["courseId"].get<std::string>();
-    for (const auto& lesson : kSampleLessons)
-        if (courseId == lesson.courseId && (lesson.status == 3 || lesson.status == 4)) {
-            call.fail(kCodeRefused, "课程已结束或已取消");
-            return;
-        }
+    // The lesson as it stands now: one the teacher ended during this run is over too.
+    json lesson = call.ctx.store.queryOne("SELECT status FROM tavLessons WHERE courseId = ?", json::array({courseId}));
+    const std::int64_t status = lesson.is_object() ? intField(lesson, "status") : 0;
+    if (!lesson.is_object() || status == 3 || status == 4) {
+        call.fail(kCodeRefused, "课程已结束或已取消");
+        return;
+    }
     auto& store = call.ctx.store;
     std::int64_t listener = 0;
     // The listener has no account: a token of its own opens this one lesson's classroom

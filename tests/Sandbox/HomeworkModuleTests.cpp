@@ -122,6 +122,22 @@ TEST_F(HomeworkModule, StudyProgressIsTheStudentsAndInvitationCodesNeedALiveLess
     EXPECT_EQ(app("user/joinClassroom", plain(json::object())).code(), "1000002");
 }
 
+// A code stops opening its lesson once the lesson is over, whether it was seeded over or
+// the teacher ended it during this run; a code for the lesson still to come still opens.
+TEST_F(HomeworkModule, AnEndedLessonsCodeOpensNothing) {
+    EXPECT_EQ(app("user/joinClassroom", plain({{"inviteCode", "KV1002"}})).code(), "2000001");
+    ASSERT_EQ(app("user/joinClassroom", plain({{"inviteCode", "KV1004"}})).code(), "0000000");
+    const std::string teacher = signIn("teacher01", "10001");
+    for (int status : {1, 2}) {
+        Reply r = app("course/classStatus", plain({{"courseId", "CR1004"}, {"status", status}}), teacher);
+        ASSERT_EQ(r.code(), "0000000") << r.raw;
+    }
+    Reply late = app("user/joinClassroom", plain({{"inviteCode", "KV1004"}}));
+    EXPECT_EQ(late.code(), "2000001") << late.raw;
+    EXPECT_FALSE(late.biz().contains("access_token")) << late.raw;
+    EXPECT_EQ(app("user/joinClassroom", plain({{"inviteCode", "KV1005"}})).code(), "0000000");
+}
+
 TEST_F(HomeworkModule, AListenersTokenOpensTheClassroomCallsOfItsLessonOnly) {
     Reply joined = app("user/joinClassroom", plain({{"inviteCode", "KV1004"}}));
     ASSERT_EQ(joined.code(), "0000000") << joined.raw;
