@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <net/if.h>
@@ -182,11 +183,17 @@ TEST(Reachability, ProbesOnASilentHostLeaveTheWorkerPoolFree) {
     const int probes = static_cast<int>(std::max(4u, std::thread::hardware_concurrency())) + 2;
     std::vector<NetworkStatus> results;
     for (int i = 0; i < probes; ++i) reach->probe([&](NetworkStatus s) { results.push_back(s); });
-    pf::runOnMainAfter(0.2, [listener] {
-        pf::dispatchAsyncGlobal([listener] { ::listen(listener, 4096); });
+    // The socket is closed only after the task that opened its queue is seen done.
+    auto opened = std::make_shared<std::atomic<bool>>(false);
+    pf::runOnMainAfter(0.2, [listener, opened] {
+        pf::dispatchAsyncGlobal([listener, opened] {
+            ::listen(listener, 4096);
+            opened->store(true);
+        });
     });
     EXPECT_TRUE(pf::testing::runUntil([&] { return results.size() == static_cast<std::size_t>(probes); }, 10));
     for (NetworkStatus s : results) EXPECT_EQ(s, NetworkStatus::ReachableViaWiFi);
+    EXPECT_TRUE(pf::testing::runUntil([&] { return opened->load(); }, 10));
     config.setInteger("reachability.timeout", savedTimeout);
     ::close(filler);
     ::close(listener);
