@@ -349,7 +349,8 @@ void MediaPlayer::pause() {
 }
 
 void MediaPlayer::seekToTime(double seconds, std::function<void(bool)> completion) {
-    if (!item_ || !item_->pipeline_) {
+    // A failed item seeks nowhere: the seek is answered at once.
+    if (!item_ || !item_->pipeline_ || item_->status() == MediaPlayerItemStatus::Failed) {
         if (completion) completion(false);
         return;
     }
@@ -457,9 +458,18 @@ void MediaPlayer::tick() {
     }
     if (failedNow) {
         MediaPlayerItemAccess::failed(*item_, failure);
+        if (!item_) return;  // an observer let the item go
+    }
+    if (item_->status() == MediaPlayerItemStatus::Failed) {
+        // A seek under way when the item failed is answered, as not done.
+        if (d.seeking) {
+            d.seeking = false;
+            auto completion = std::move(d.seekCompletion);
+            d.seekCompletion = nullptr;
+            if (completion) completion(false);
+        }
         return;
     }
-    if (item_->status() == MediaPlayerItemStatus::Failed) return;
     {
         std::lock_guard<std::mutex> lock(p.mutex);
         const bool current = !p.seekPending && p.produced == d.seekGeneration;

@@ -24,6 +24,10 @@ public:
     void stop();
     // Kills it at once (SIGKILL), as a server dying mid-transfer.
     void kill();
+    // Stops it where it stands (SIGSTOP) and lets it go on (SIGCONT): a server that answers
+    // nothing for a while, its connections open, then carries on.
+    void freeze();
+    void thaw();
     bool running() const { return pid_ > 0; }
     const std::string& why() const { return why_; }
 

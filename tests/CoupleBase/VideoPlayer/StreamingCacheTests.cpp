@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -310,6 +311,146 @@ TEST_F(StreamingCacheTest, AVideoWhoseServerDiesEndsFailedOnceWhatItHeldHasPlaye
     EXPECT_LT(longestStillWhilePlaying, 0.5);
     EXPECT_TRUE(loadingShown);
     EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(nginx.url("slow", "dies.mp4")));
+    manager->stop();
+}
+
+// nginx stopped (SIGSTOP) for a few seconds while a slow stream plays, its connections
+// open, then let go on: the player shows loading while it waits and plays on to the end
+// once the bytes come again, never failed; paused and played again, or sought, meanwhile.
+TEST_F(StreamingCacheTest, AStallThatRecoversPlaysOnToTheEnd) {
+    pf::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start()) << nginx.why();
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = 960;
+    shape.height = 540;
+    shape.seconds = 6;
+    shape.grain = true;
+    const std::string video = kvr::testing::shapedSample(shape);
+    ASSERT_GT(video.size(), 3 * kvr::RVVideoRequestTask::kBlockBytes);
+    enum class During { PauseAndPlay, Seek };
+    const struct {
+        const char* name;
+        During during;
+    } cases[] = {{"paused.mp4", During::PauseAndPlay}, {"sought.mp4", During::Seek}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(nginx.put(c.name, video));
+        auto manager = VideoPlayerManager::initWithURL(nginx.url("slow", c.name));
+        ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+        playFor(manager, 0.5);
+        std::vector<std::int64_t> states;
+        auto step = [&] {
+            pf::testing::runUntil([&] { return ahead(manager->avPlayer()); }, 0.05);
+            pf::testing::runUntil([] { return false; }, 0.002);
+            pf::testing::runFor(0.05);
+            if (states.empty() || states.back() != manager->state()) states.push_back(manager->state());
+        };
+        nginx.freeze();
+        // Frozen for some real seconds (the transfers' time-out is 30 s of no bytes).
+        const auto frozenAt = std::chrono::steady_clock::now();
+        bool done = false;
+        while (std::chrono::steady_clock::now() - frozenAt < std::chrono::seconds(4)) {
+            step();
+            if (manager->state() == VideoPlayerManager::kStateBuffering && !done) {
+                done = true;
+                if (c.during == During::PauseAndPlay) {
+                    manager->pause();
+                    for (int i = 0; i < 5; ++i) step();
+                    EXPECT_EQ(manager->state(), VideoPlayerManager::kStatePaused);
+                    manager->play();
+                } else {
+                    manager->seekToTimeCompletionHandler(4.0, nullptr);
+                }
+            }
+        }
+        EXPECT_NE(std::find(states.begin(), states.end(), VideoPlayerManager::kStateBuffering), states.end());
+        EXPECT_TRUE(done);
+        nginx.thaw();
+        const std::size_t thawed = states.size();
+        for (double t = 0; t < 40 && manager->state() != VideoPlayerManager::kStateFinished &&
+                           manager->state() != VideoPlayerManager::kStateFailed;
+             t += 0.05)
+            step();
+        std::string seen;
+        for (auto s : states) seen += std::to_string(s) + " ";
+        EXPECT_EQ(manager->state(), VideoPlayerManager::kStateFinished) << "states " << seen;
+        EXPECT_NE(std::find(states.begin() + static_cast<std::ptrdiff_t>(thawed - 1), states.end(),
+                            VideoPlayerManager::kStatePlaying),
+                  states.end())
+            << "states " << seen;
+        manager->stop();
+    }
+}
+
+// nginx killed while the player is paused: it waits paused on what it holds, and once played
+// it plays that and ends failed, not frozen.
+TEST_F(StreamingCacheTest, AServerThatDiesWhileThePlayerIsPausedFailsOncePlayed) {
+    pf::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start()) << nginx.why();
+    kvr::sandbox::SampleVideoShape shape;
+    shape.width = 960;
+    shape.height = 540;
+    shape.seconds = 6;
+    shape.grain = true;
+    const std::string video = kvr::testing::shapedSample(shape);
+    ASSERT_TRUE(nginx.put("paused.mp4", video));
+    auto manager = VideoPlayerManager::initWithURL(nginx.url("slow", "paused.mp4"));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+    playFor(manager, 0.5);
+    manager->pause();
+    nginx.kill();
+    // Past the stream's retries.
+    for (int i = 0; i < 120; ++i) {
+        pf::testing::runUntil([] { return false; }, 0.01);
+        pf::testing::runFor(0.05);
+    }
+    EXPECT_EQ(manager->state(), VideoPlayerManager::kStatePaused);
+    const double heldFrom = manager->avPlayer()->currentTime();
+    manager->play();
+    const double playedAt = pf::Clock::monotonic();
+    double lastPosition = heldFrom, movedAt = playedAt;
+    while (manager->state() != VideoPlayerManager::kStateFailed && pf::Clock::monotonic() - playedAt < 20) {
+        pf::testing::runUntil([&] { return ahead(manager->avPlayer()); }, 0.05);
+        pf::testing::runUntil([] { return false; }, 0.002);
+        pf::testing::runFor(0.05);
+        const double position = manager->avPlayer() ? manager->avPlayer()->currentTime() : 0;
+        if (position != lastPosition) movedAt = pf::Clock::monotonic();
+        lastPosition = position;
+    }
+    ASSERT_EQ(manager->state(), VideoPlayerManager::kStateFailed);
+    // What was held played, and the failure followed it at once.
+    EXPECT_GT(lastPosition, heldFrom);
+    EXPECT_LT(pf::Clock::monotonic() - movedAt, 0.5);
+    // A seek asked of the failed video is answered, as not done.
+    std::optional<bool> sought;
+    manager->seekToTimeCompletionHandler(1.0, [&](bool finished) { sought = finished; });
+    pf::testing::runFor(0.5);
+    EXPECT_EQ(sought, std::optional<bool>(false));
+    EXPECT_EQ(manager->state(), VideoPlayerManager::kStateFailed);
+    EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(nginx.url("slow", "paused.mp4")));
+    manager->stop();
+}
+
+// A video the download held whole before nginx was killed plays on from what it holds, also
+// paused, played and sought back meanwhile, to its end.
+TEST_F(StreamingCacheTest, AVideoHeldWholeBeforeItsServerDiesPlaysToItsEnd) {
+    pf::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start()) << nginx.why();
+    const std::string& video = videoOfSeveralBlocks();
+    ASSERT_TRUE(nginx.put("held.mp4", video));
+    auto manager = VideoPlayerManager::initWithURL(nginx.url("files", "held.mp4"));
+    ASSERT_TRUE(untilState(manager, VideoPlayerManager::kStatePlaying));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return manager->cacheProgress() >= 1.0; }));
+    nginx.kill();
+    playFor(manager, 0.5);
+    manager->pause();
+    playFor(manager, 0.2);
+    manager->play();
+    playFor(manager, 0.5);
+    bool sought = false;
+    manager->seekToTimeCompletionHandler(0.2, [&](bool finished) { sought = finished; });
+    EXPECT_TRUE(untilState(manager, VideoPlayerManager::kStateFinished, 20)) << manager->state();
+    EXPECT_TRUE(sought);
     manager->stop();
 }
 
