@@ -40,13 +40,9 @@ nft add table inet kvrfaults && nft add chain inet kvrfaults input '{ type filte
     nft add rule inet kvrfaults output meta skgid "$teacher_group" ct mark set 2 ||
     { echo "net-faults: the packet filter takes no rules here" >&2; exit 1; }
 
-out="${KVR_TEST_OUTPUT:-$build/test-output}/net-faults"
-rm -rf "$out"
-mkdir -p "$out/share"
-export KVR_RUN_ROOT="$out/run"
-share="$out/share"
-student_account="40001_4_640001"
-teacher_account="10001_1_610001"
+source "$source_dir/tests/TwoDevices/lesson-lib.sh"
+lesson_setup net-faults
+lesson_on_fail() { nft list ruleset >&2; }
 
 cat >"$out/student.steps" <<STEPS
 wait-member $teacher_account
@@ -93,54 +89,14 @@ finish
 STEPS
 
 deadline=$((SECONDS + ${KVR_NET_FAULTS_SECONDS:-200}))
-set -m
 
-fail() {
-    echo "net-faults: $*" >&2
-    nft list ruleset >&2
-    for f in student.out teacher.out; do
-        [[ -f "$out/$f" ]] && { echo "---- $f" >&2; tail -n 40 "$out/$f" >&2; }
-    done
-    exit 1
-}
-
-"$source_dir/scripts/run" "$build" --headless --lesson-script "$out/student.steps" >"$out/student.out" 2>"$out/student.err" &
-student_pid=$!
-stop_group() {
-    local pid="$1" i
-    [[ -n "$pid" ]] || return 0
-    kill -TERM -- "-$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 50; i++)); do
-        kill -0 -- "-$pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL -- "-$pid" 2>/dev/null || true
-}
-cleanup() {
-    stop_group "${teacher_pid:-}"
-    stop_group "$student_pid"
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-until [[ -f "$KVR_RUN_ROOT/live" ]]; do
-    sleep 0.2
-    kill -0 "$student_pid" 2>/dev/null || fail "the student's run ended before its sandbox listened"
-    ((SECONDS < deadline)) || fail "no sandbox"
-done
-read -r _ run_dir <"$KVR_RUN_ROOT/live"
-until [[ -f "$run_dir/client.json" ]]; do
-    sleep 0.2
-    ((SECONDS < deadline)) || fail "the sandbox wrote no client settings"
-done
+lesson_run student "${run[@]}" --lesson-script "$out/student.steps"
+lesson_wait_sandbox
 relay_port="$(grep -o 'ws://127\.0\.0\.1:[0-9]*' "$run_dir/client.json" | head -n 1 | sed 's/.*://')"
 [[ -n "$relay_port" ]] || fail "no signalling relay in the client settings"
 
-setpriv --regid "$teacher_group" --clear-groups \
-    "$source_dir/scripts/run" "$build" --headless --account teacher --lesson-script "$out/teacher.steps" \
-    >"$out/teacher.out" 2>"$out/teacher.err" &
-teacher_pid=$!
+lesson_run teacher setpriv --regid "$teacher_group" --clear-groups \
+    "${run[@]}" --account teacher --lesson-script "$out/teacher.steps"
 
 # The student's signalling connection: its own port, of the student's kvr process.
 student_port() {
@@ -153,7 +109,7 @@ student_port() {
 
 phase=in
 while kill -0 "$student_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the lesson did not end in time (phase $phase; student: $(tail -n 1 "$out/student.out" 2>/dev/null); teacher: $(tail -n 1 "$out/teacher.out" 2>/dev/null))"
+    ((SECONDS < deadline)) || fail "the lesson did not end in time (phase $phase; $(lesson_last_lines))"
     case "$phase" in
     in)
         if grep -q "^标记: in" "$out/student.out" 2>/dev/null; then
@@ -216,27 +172,13 @@ while kill -0 "$student_pid" 2>/dev/null; do
         fi
         ;;
     esac
-    if ! kill -0 "$teacher_pid" 2>/dev/null && [[ ! -f "$share/teacher-done" ]]; then
-        wait "$teacher_pid"
-        teacher_status=$?
-        touch "$share/teacher-done"
-    fi
+    lesson_note_teacher_end
     sleep 0.2
 done
-wait "$student_pid"
-student_status=$?
-if [[ ! -f "$share/teacher-done" ]]; then
-    while kill -0 "$teacher_pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the teacher's process did not end in time"
-        sleep 0.2
-    done
-    wait "$teacher_pid"
-    teacher_status=$?
-fi
+lesson_collect
 
 [[ "$phase" == clean ]] || fail "the lesson ended in phase $phase"
-[[ "${teacher_status:-1}" == 0 ]] || fail "the teacher's process ended with ${teacher_status:-?}"
-[[ "$student_status" == 0 ]] || fail "the student's process ended with $student_status"
+lesson_check_statuses
 # Noticed within about 15 s, then the reconnect, the rejoin and the page asked for.
 ((back_after <= 40)) || fail "the student was back on the teacher's page only $back_after s after its connection went silent"
 # Under 20% loss neither device was told its network is gone.
@@ -247,7 +189,5 @@ fi
 ((told_after <= 12)) || fail "the student was told its network is gone only $told_after s into the cut"
 grep -q "^提示: 您的网络已经断开" "$out/teacher.out" && fail "the teacher, never cut, was told 您的网络已经断开"
 ((returned_after <= 25)) || fail "the student was back on the teacher's page only $returned_after s after its network came back"
-student_page="$(grep "^课堂页:" "$out/student.out" | tail -n 1)"
-teacher_page="$(grep "^课堂页:" "$out/teacher.out" | tail -n 1)"
-[[ -n "$student_page" && "$student_page" == "$teacher_page" ]] || fail "pages differ: $student_page / $teacher_page"
+lesson_check_same_page
 echo "net-faults: a silent connection was noticed and left behind (back on the teacher's page $back_after s after the cut); the lesson went on under 20% loss for $lossy_for s with no false alarm; a full cut was told after $told_after s and the student was back $returned_after s after it ended"

@@ -11,24 +11,11 @@ set -uo pipefail
 
 build="$(cd "${1:?usage: lesson-clock-set.sh BUILD_DIR}" && pwd)"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-out="${KVR_TEST_OUTPUT:-$build/test-output}/lesson-clock-set"
-rm -rf "$out"
-mkdir -p "$out/share"
-export KVR_RUN_ROOT="$out/run"
-share="$out/share"
-student_account="40001_4_640001"
-teacher_account="10001_1_610001"
+source "$source_dir/tests/TwoDevices/lesson-lib.sh"
+lesson_setup lesson-clock-set
 course="CR1004"
 jump_seconds=3600
 after_text="拨钟之后画的一笔"
-
-fail() {
-    echo "lesson-clock-set: $*" >&2
-    for f in student.out teacher.out; do
-        [[ -f "$out/$f" ]] && { echo "---- $f" >&2; tail -n 40 "$out/$f" >&2; }
-    done
-    exit 1
-}
 
 # Debian's libfaketime sets the tablet's wall clock (scripts/install-deps installs it).
 faketime_lib="${KVR_LIBFAKETIME:-}"
@@ -59,38 +46,9 @@ replay
 STEPS
 
 deadline=$((SECONDS + ${KVR_TWO_DEVICES_SECONDS:-240}))
-set -m
 
-"$source_dir/scripts/run" "$build" --headless --lesson-script "$out/student.steps" >"$out/student.out" 2>"$out/student.err" &
-student_pid=$!
-stop_group() {
-    local pid="$1" i
-    [[ -n "$pid" ]] || return 0
-    kill -TERM -- "-$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 50; i++)); do
-        kill -0 -- "-$pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL -- "-$pid" 2>/dev/null || true
-}
-cleanup() {
-    stop_group "${teacher_pid:-}"
-    stop_group "$student_pid"
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-until [[ -f "$KVR_RUN_ROOT/live" ]]; do
-    sleep 0.2
-    kill -0 "$student_pid" 2>/dev/null || fail "the student's run ended before its sandbox listened"
-    ((SECONDS < deadline)) || fail "no sandbox"
-done
-read -r _ run_dir <"$KVR_RUN_ROOT/live"
-until [[ -f "$run_dir/client.json" ]]; do
-    sleep 0.2
-    ((SECONDS < deadline)) || fail "the sandbox wrote no client settings"
-done
+lesson_run student "${run[@]}" --lesson-script "$out/student.steps"
+lesson_wait_sandbox
 
 # The tablet's clock: true time until the class runs, then an hour on. The monotonic clock
 # is left alone. ASan's allocator asks the time while it holds its lock, and libfaketime's
@@ -101,41 +59,25 @@ echo "+0" >"$clock_file"
 LD_PRELOAD="$faketime_lib${LD_PRELOAD:+:$LD_PRELOAD}" FAKETIME_TIMESTAMP_FILE="$clock_file" \
     FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_release_to_os_interval_ms=-1" \
-    "$source_dir/scripts/run" "$build" --headless --account teacher --lesson-script "$out/teacher.steps" \
-    >"$out/teacher.out" 2>"$out/teacher.err" &
-teacher_pid=$!
+    lesson_run teacher "${run[@]}" --account teacher --lesson-script "$out/teacher.steps"
 
 jumped_ms=""
 while kill -0 "$student_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the lesson did not end in time (student: $(tail -n 1 "$out/student.out" 2>/dev/null); teacher: $(tail -n 1 "$out/teacher.out" 2>/dev/null))"
+    ((SECONDS < deadline)) || fail "the lesson did not end in time ($(lesson_last_lines))"
     if [[ -z "$jumped_ms" ]] && grep -q "^标记: started" "$out/teacher.out" 2>/dev/null; then
         jumped_ms="$(date +%s%3N)"
         echo "+$jump_seconds" >"$clock_file"
         touch "$share/clock-set"
     fi
-    if ! kill -0 "$teacher_pid" 2>/dev/null && [[ ! -f "$share/teacher-done" ]]; then
-        wait "$teacher_pid"
-        teacher_status=$?
-        touch "$share/teacher-done"
-    fi
+    lesson_note_teacher_end
     sleep 0.2
 done
-wait "$student_pid"
-student_status=$?
-if [[ ! -f "$share/teacher-done" ]]; then
-    while kill -0 "$teacher_pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the teacher's process did not end in time"
-        sleep 0.2
-    done
-    wait "$teacher_pid"
-    teacher_status=$?
-fi
+lesson_collect
 
 [[ -n "$jumped_ms" ]] || fail "the teacher never started the class"
 replay_line="$(grep "课堂步骤 .* replay: " "$out/teacher.out" | tail -n 1)"
 [[ "$replay_line" == *"replay: 完成"* ]] || fail "the teacher's replay did not play: ${replay_line:-no replay step}"
-[[ "${teacher_status:-1}" == 0 ]] || fail "the teacher's process ended with ${teacher_status:-?}"
-[[ "$student_status" == 0 ]] || fail "the student's process ended with $student_status"
+lesson_check_statuses
 
 # The chat line sent after the setting is stamped with the tablet's wall time: an hour on.
 teacher_record=""

@@ -12,19 +12,18 @@ set -uo pipefail
 
 build="$(cd "${1:?usage: lesson-voice.sh BUILD_DIR}" && pwd)"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-out="${KVR_TEST_OUTPUT:-$build/test-output}/lesson-voice"
+source "$source_dir/tests/TwoDevices/lesson-lib.sh"
+lesson_setup lesson-voice
+lesson_fail_files=(student.out teacher.out student.err teacher.err)
+lesson_fail_lines=25
 class_seconds="${KVR_VOICE_CLASS_SECONDS:-16}"
-rm -rf "$out"
-mkdir -p "$out"
-export KVR_RUN_ROOT="$out/run"
-student_account="40001_4_640001"
 
 for tool in pulseaudio pactl parecord ffmpeg od awk; do
     command -v "$tool" >/dev/null 2>&1 || { echo "lesson-voice: $tool is missing: skipped"; exit 77; }
 done
 
 cat >"$out/student.steps" <<STEPS
-wait-member 10001_1_610001
+wait-member $teacher_account
 wait-ended
 STEPS
 cat >"$out/teacher.steps" <<STEPS
@@ -35,34 +34,11 @@ finish
 STEPS
 
 deadline=$((SECONDS + ${KVR_VOICE_SECONDS:-200}))
-set -m
-pids=()
-fail() {
-    echo "lesson-voice: $*" >&2
-    for f in student.out teacher.out student.err teacher.err; do
-        [[ -f "$out/$f" ]] && { echo "---- $f" >&2; tail -n 25 "$out/$f" >&2; }
-    done
-    exit 1
-}
-stop_group() {
-    local pid="$1" i
-    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 50; i++)); do
-        kill -0 "$pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
-}
 pulse_dirs=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do stop_group "$pid"; done
-    wait 2>/dev/null || true
+lesson_on_exit() {
     local d
     for d in "${pulse_dirs[@]}"; do rm -rf "$d"; done
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
 
 # A PulseAudio server of the test's own in a fresh folder (its socket path stays short),
 # named in pulse_dir.
@@ -79,7 +55,7 @@ start_pulse() {
         -L "module-null-sink sink_name=kvr_mute rate=48000" \
         -L "module-sine-source source_name=kvr_tone rate=48000 frequency=440" \
         </dev/null >"$dir/server.log" 2>&1 &
-    pids+=("$!")
+    lesson_pids+=("$!")
     local i
     for ((i = 0; i < 150; i++)); do
         pactl --server="unix:$dir/native" info >/dev/null 2>&1 && return 0
@@ -99,45 +75,19 @@ pactl --server="unix:$teacher_pulse/native" set-default-sink kvr_quiet || fail "
 parecord --server="unix:$teacher_pulse/native" -d kvr_quiet.monitor --raw --format=s16le --rate=16000 \
     --channels=1 "$out/heard.raw" 2>"$out/parecord.err" &
 recorder_pid=$!
-pids+=("$recorder_pid")
+lesson_pids+=("$recorder_pid")
 
 PULSE_SERVER="unix:$student_pulse/native" SDL_AUDIODRIVER=pulse \
-    "$source_dir/scripts/run" "$build" --headless --sound --lesson-script "$out/student.steps" \
-    >"$out/student.out" 2>"$out/student.err" &
-student_pid=$!
-pids+=("$student_pid")
-until [[ -f "$KVR_RUN_ROOT/live" ]]; do
-    sleep 0.2
-    kill -0 "$student_pid" 2>/dev/null || fail "the student's run ended before its sandbox listened"
-    ((SECONDS < deadline)) || fail "no sandbox"
-done
-read -r _ run_dir <"$KVR_RUN_ROOT/live"
-until [[ -f "$run_dir/client.json" ]]; do
-    sleep 0.2
-    ((SECONDS < deadline)) || fail "the sandbox wrote no client settings"
-done
+    lesson_run student "${run[@]}" --sound --lesson-script "$out/student.steps"
+lesson_wait_sandbox
 PULSE_SERVER="unix:$teacher_pulse/native" SDL_AUDIODRIVER=pulse \
-    "$source_dir/scripts/run" "$build" --headless --sound --account teacher --lesson-script "$out/teacher.steps" \
-    >"$out/teacher.out" 2>"$out/teacher.err" &
-teacher_pid=$!
-pids+=("$teacher_pid")
+    lesson_run teacher "${run[@]}" --sound --account teacher --lesson-script "$out/teacher.steps"
 
-while kill -0 "$teacher_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the lesson did not end in time"
-    sleep 0.2
-done
-wait "$teacher_pid"
-teacher_status=$?
+lesson_wait teacher "the lesson did not end in time"
 kill -TERM "$recorder_pid" 2>/dev/null
 # The student's run ends with its sandbox, which writes the lesson's voice as it stops.
-while kill -0 "$student_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the student's process did not end in time"
-    sleep 0.2
-done
-wait "$student_pid"
-student_status=$?
-[[ "$teacher_status" == 0 ]] || fail "the teacher's process ended with $teacher_status"
-[[ "$student_status" == 0 ]] || fail "the student's process ended with $student_status"
+lesson_wait student "the student's process did not end in time"
+lesson_check_statuses
 grep -q 'microphone "' "$out/student.err" || fail "the student's process found no microphone"
 
 # Of 16-bit mono at 16 kHz in windows of `window` samples: how many, the first and last

@@ -1,0 +1,133 @@
+# shellcheck shell=bash
+# tests/TwoDevices/lesson-lib.sh, sourced by the lessons that run two `kvr` processes (the
+# student's phone and the teacher's tablet) against one sandbox: the start of both runs,
+# their stop on any exit and the reading of how they ended. The sourcing script sets
+# `build`, `source_dir` and `deadline` (its own limit, in $SECONDS) and keeps its steps and
+# checks. Optional hooks: lesson_on_fail (more to print on a failure) and lesson_on_exit
+# (more to clear away after both runs are stopped).
+
+# The test's output folder (test-output/NAME, fresh) and the names every lesson uses.
+lesson_setup() {
+    lesson_name="$1"
+    out="${KVR_TEST_OUTPUT:-$build/test-output}/$lesson_name"
+    rm -rf "$out"
+    mkdir -p "$out/share"
+    export KVR_RUN_ROOT="$out/run"
+    share="$out/share"
+    student_account="40001_4_640001"
+    teacher_account="10001_1_610001"
+    run=("$source_dir/scripts/run" "$build" --headless)
+    lesson_pids=()
+    lesson_fail_files=(student.out teacher.out)
+    lesson_fail_lines=40
+    # Each background job in a process group of its own (its pid), so a stop reaches a
+    # run's sandbox and kvr too: scripts/run waits for its client and only then stops its
+    # sandbox.
+    set -m
+    trap lesson_cleanup EXIT
+    trap 'exit 1' INT TERM
+}
+
+fail() {
+    echo "$lesson_name: $*" >&2
+    if declare -F lesson_on_fail >/dev/null; then lesson_on_fail; fi
+    local f
+    for f in "${lesson_fail_files[@]}"; do
+        [[ -f "$out/$f" ]] && { echo "---- $f" >&2; tail -n "$lesson_fail_lines" "$out/$f" >&2; }
+    done
+    exit 1
+}
+
+# TERM to the job's group (or the job alone where it leads none), KILL after 5 s.
+stop_group() {
+    local pid="$1" i
+    [[ -n "$pid" ]] || return 0
+    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 50; i++)); do
+        kill -0 -- "-$pid" 2>/dev/null || kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+}
+
+# The jobs stopped last started first: the teacher before the student, whose run holds the
+# sandbox, and both before what serves them.
+lesson_cleanup() {
+    local i
+    for ((i = ${#lesson_pids[@]} - 1; i >= 0; i--)); do stop_group "${lesson_pids[i]}"; done
+    wait 2>/dev/null || true
+    if declare -F lesson_on_exit >/dev/null; then lesson_on_exit; fi
+}
+
+# lesson_run NAME COMMAND...: COMMAND in the background, its output in NAME.out and
+# NAME.err, its pid in NAME_pid, stopped on exit.
+lesson_run() {
+    local name="$1"
+    shift
+    "$@" >"$out/$name.out" 2>"$out/$name.err" &
+    declare -g "${name}_pid=$!"
+    lesson_pids+=("$!")
+}
+
+# The student's run starts the sandbox: wait for its live file and its client settings,
+# and name its folder in run_dir.
+lesson_wait_sandbox() {
+    until [[ -f "$KVR_RUN_ROOT/live" ]]; do
+        sleep 0.2
+        kill -0 "$student_pid" 2>/dev/null || fail "the student's run ended before its sandbox listened"
+        ((SECONDS < deadline)) || fail "no sandbox"
+    done
+    read -r _ run_dir <"$KVR_RUN_ROOT/live"
+    until [[ -f "$run_dir/client.json" ]]; do
+        sleep 0.2
+        ((SECONDS < deadline)) || fail "the sandbox wrote no client settings"
+    done
+}
+
+# lesson_wait NAME MESSAGE: wait for NAME's run to end (MESSAGE past the deadline), its
+# exit status in NAME_status.
+lesson_wait() {
+    local pid_var="$1_pid"
+    local pid="${!pid_var}"
+    while kill -0 "$pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "$2"
+        sleep 0.2
+    done
+    wait "$pid"
+    declare -g "$1_status=$?"
+}
+
+# The last line each run printed, for a lesson that did not end in time.
+lesson_last_lines() {
+    echo "student: $(tail -n 1 "$out/student.out" 2>/dev/null); teacher: $(tail -n 1 "$out/teacher.out" 2>/dev/null)"
+}
+
+# Polled while the student's run goes on: once the teacher's run has ended, its status, and
+# share/teacher-done tells the student's script so.
+lesson_note_teacher_end() {
+    if ! kill -0 "$teacher_pid" 2>/dev/null && [[ ! -f "$share/teacher-done" ]]; then
+        wait "$teacher_pid"
+        teacher_status=$?
+        touch "$share/teacher-done"
+    fi
+}
+
+# After the student's run has ended: both statuses.
+lesson_collect() {
+    wait "$student_pid"
+    student_status=$?
+    [[ -f "$share/teacher-done" ]] || lesson_wait teacher "the teacher's process did not end in time"
+}
+
+lesson_check_statuses() {
+    [[ "${teacher_status:-1}" == 0 ]] || fail "the teacher's process ended with ${teacher_status:-?}"
+    [[ "$student_status" == 0 ]] || fail "the student's process ended with $student_status"
+}
+
+# Both devices ended on the same page.
+lesson_check_same_page() {
+    local student_page teacher_page
+    student_page="$(grep "^课堂页:" "$out/student.out" | tail -n 1)"
+    teacher_page="$(grep "^课堂页:" "$out/teacher.out" | tail -n 1)"
+    [[ -n "$student_page" && "$student_page" == "$teacher_page" ]] || fail "pages differ: $student_page / $teacher_page"
+}
