@@ -113,7 +113,8 @@ void BM_IdleWindowFrames(benchmark::State& state) {
         state.SkipWithError(("no window (" + why + "): run under xvfb-run").c_str());
         return;
     }
-    pf::AppFolders::setHome(bench::scratchFolder("kvr-bench-idle"));
+    const auto home = bench::scratchFolder("kvr-bench-idle");
+    pf::AppFolders::setHome(home);
     pf::Config::shared().loadText(R"({"server": {"test": {"appBaseUrl": "http://127.0.0.1:9/",
         "reportBaseUrl": "http://127.0.0.1:9/", "fileBaseUrl": "http://127.0.0.1:9/"}}})");
     auto delegate = kvr::KVRAppLaunch::launch();
@@ -136,6 +137,8 @@ void BM_IdleWindowFrames(benchmark::State& state) {
     if (changes) state.counters["frames_per_change"] = double(changed) / double(changes);
     delegate->window()->setHidden(true);
     shell.reset();
+    std::error_code ec;  // now, not at exit (see ClassroomWorld's destructor)
+    std::filesystem::remove_all(home, ec);
 }
 BENCHMARK(BM_IdleWindowFrames)->Iterations(8)->Unit(benchmark::kMillisecond);
 

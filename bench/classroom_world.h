@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +68,8 @@ struct ClassroomWorld {
 
     explicit ClassroomWorld(ClassroomWorldSettings settings) : settings_(std::move(settings)) {
         pf::RunLoop::main().bindToCurrentThread();
-        const auto root = std::filesystem::path(scratchFolder(settings_.scratchName));
+        root_ = scratchFolder(settings_.scratchName);
+        const std::filesystem::path root = root_;
         std::filesystem::remove_all(root);
         pf::AppFolders::setHome((root / "client").string());
         // The world's settings replace any a benchmark before it loaded.
@@ -111,6 +113,13 @@ struct ClassroomWorld {
         signal.showSignedInElsewhere = [](std::function<void()>) {};
         signal.clearSessionUser = [] {};
         session = kvr::DorezAzaZoridad::create(signal);
+    }
+    // The folder goes here rather than with the scratch folders at the very end: the client's
+    // worker threads still run at exit, and a slow removal after its statics are gone gives
+    // them longer to meet one.
+    ~ClassroomWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
     }
     ClassroomWorld(const ClassroomWorld&) = delete;
     ClassroomWorld& operator=(const ClassroomWorld&) = delete;
@@ -173,6 +182,7 @@ struct ClassroomWorld {
 
 private:
     ClassroomWorldSettings settings_;
+    std::string root_;
 };
 
 }  // namespace bench
