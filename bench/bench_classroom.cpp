@@ -15,38 +15,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <cairo.h>
 #include <libyuv/convert_argb.h>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
 #include "Base/Screens/BaseNavigationController.h"
-#include "BaseDatas/DAL/GlobalDbHelper.h"
-#include "BaseDatas/Helper/NetworkHelper.h"
-#include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/MyCourseModel.h"
-#include "BaseDatas/Model/UserModel.h"
-#include "BaseDatas/Module/UserModuleData.h"
 #include "CourseBase/InCourseLoadingView.h"
 #include "CourseBase/InCourseLoadingViewHelper.h"
-#include "DataTransfer/DorezAzaZoridad.h"
-#include "DataTransfer/LessonCommandSession.h"
-#include "Platform/Foundation/AppFolders.h"
-#include "Platform/Foundation/Config.h"
-#include "Platform/Foundation/Reachability.h"
-#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/MediaCodecs.h"
-#include "Platform/Media/MediaEngine.h"
 #include "Platform/Media/MediaTestCard.h"
-#include "Platform/Signalling/SignalClient.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FrameRenderer.h"
 #include "Platform/UI/Image.h"
@@ -59,139 +42,26 @@
 #include "TAVCourse/Classroom/KVRVideoCommonHotView.h"
 #include "TAVCourse/Classroom/KVRVideoSessionView.h"
 #include "anchor.h"
-#include "sandbox/lib/MediaRelay.h"
-#include "sandbox/lib/SandboxServer.h"
-#include "sandbox/lib/SignalRelay.h"
-#include "scratch.h"
+#include "classroom_world.h"
 
 namespace {
 
 using Stage = kvr::CourseViewControllerCore::Stage;
-constexpr const char* kBenchClassroomAppId = "0123456789abcdef0123456789abcdef";
-constexpr const char* kBenchClassroomPassword = "bench-classroom-pass";
-
-bool benchClassroomPump(const std::function<bool()>& done, double seconds = 15) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        pf::RunLoop::main().waitForWork(0.002);
-        pf::RunLoop::main().runReady();
-    }
-    return true;
-}
 
 // The sandbox, the relays and the signed-in student, made once for the process.
-struct BenchClassroomWorld {
-    std::shared_ptr<kvr::sandbox::SandboxServer> server;
-    std::shared_ptr<kvr::sandbox::SignalRelay> signalRelay;
-    std::shared_ptr<kvr::sandbox::MediaRelay> mediaRelay;
-    std::shared_ptr<kvr::UserModel> user;
-    std::shared_ptr<kvr::DorezAzaZoridad> session;
-    std::string error;
-
-    static BenchClassroomWorld& shared() {
-        static BenchClassroomWorld world;
-        return world;
-    }
-
-    BenchClassroomWorld() {
-        pf::RunLoop::main().bindToCurrentThread();
-        const auto root = std::filesystem::path(bench::scratchFolder("kvr-bench-classroom"));
-        std::filesystem::remove_all(root);
-        pf::AppFolders::setHome((root / "client").string());
-        pf::Config::shared().mergeText(
-            nlohmann::json{{"security", {{"signPrefix", "bchpre"}, {"test", {{"appSecret", "b1e2n3c4h5c6l7a8s9s0r1o2o3m4k5e6"}}}}},
-                           {"crypto", {{"aesKey", "BenchClassroom16"}, {"aesIv", "1029384756102938"}}},
-                           {"app", {{"appId", "kvr"}}},
-                           {"signalling", {{"appId", kBenchClassroomAppId}}},
-                           {"sandbox", {{"smsCode", "246810"}, {"accountPassword", kBenchClassroomPassword}}}}
-                .dump());
-        kvr::sandbox::SandboxOptions options;
-        options.dataDirectory = (root / "sandbox").string();
-        options.configText = pf::Config::shared().text();
-        server = kvr::sandbox::SandboxServer::create(options);
-        if (!server->start(0, &error)) return;
-        pf::Config::shared().mergeText(server->clientConfigText());
-        signalRelay = kvr::sandbox::SignalRelay::createForSandbox(*server, kBenchClassroomAppId);
-        mediaRelay = kvr::sandbox::MediaRelay::createForSandbox(*server);
-        if (!signalRelay->start(0, &error) || !mediaRelay->start(0, &error)) return;
-        if (auto reach = kvr::NetworkHelper::sharedNetworkHelper()->reach())
-            reach->setStatus(pf::NetworkStatus::ReachableViaWiFi);
-        auto db = kvr::GlobalDbHelper::sharedGlobalDbHelper();
-        if (!db->initWithPublicDb() || !db->initWithOutRoleDb()) {
-            error = "databases";
-            return;
-        }
-        signIn("student01");
-        if (!user) return;
-        kvr::SignalSessionEnvironment signal;
-        const std::string relayUrl = signalRelay->url();
-        signal.makeClient = [relayUrl](const std::string&) {
-            pf::SignalClientOptions o;
-            o.relayUrl = relayUrl;
-            return pf::makeWebSocketSignalClient(o);
-        };
-        auto u = user;
-        signal.currentUser = [u] { return u; };
-        signal.refreshUser = [](std::function<void()> done) { done(); };
-        signal.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-        signal.showSignedInElsewhere = [](std::function<void()>) {};
-        signal.clearSessionUser = [] {};
-        session = kvr::DorezAzaZoridad::create(signal);
-    }
-
-    void signIn(const std::string& account) {
-        auto service = kvr::UserModuleData::sharedUserModuleData();
-        kvr::VNTGlobal::UserList users;
-        bool answered = false;
-        service->requestLoginWithUsernamePasswordStartSuccessFailure(
-            account, kBenchClassroomPassword, nullptr,
-            [&](const kvr::VNTGlobal::UserList& list) { users = list, answered = true; },
-            [&](const std::string& why) { error = why, answered = true; });
-        if (!benchClassroomPump([&] { return answered; }) || users.empty()) {
-            if (error.empty()) error = "sign-in";
-            return;
-        }
-        auto candidate = users.front();
-        std::string token;
-        answered = false;
-        service->requestLoginWithUidPasswordRoleWillRequestInfoStartSuccessFailure(
-            candidate->uid().value_or(""), candidate->validToken().value_or(""), std::int64_t(candidate->role()),
-            false, nullptr, [&](const std::string& t) { token = t, answered = true; },
-            [&](const std::string& why) { error = why, answered = true; });
-        if (!benchClassroomPump([&] { return answered; }) || token.empty()) {
-            if (error.empty()) error = "role sign-in";
-            return;
-        }
-        candidate->setAccess_token(token);
-        kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(candidate);
-        kvr::VNTGlobal::sharedVNTGlobal()->setUsers(users);
-        kvr::GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(candidate);
-        user = candidate;
-    }
-
-    kvr::CourseViewControllerEnvironment environment() const {
-        kvr::CourseViewControllerEnvironment env;
-        auto s = session;
-        env.signalSession = [s] { return s; };
-        env.commandSession = [](const std::shared_ptr<kvr::DorezAzaZoridad>& d) {
-            return kvr::LessonCommandSession::attach(d);
-        };
-        const std::string relay = mediaRelay->address();
-        env.media.makeEngine = [relay](const std::string&, std::weak_ptr<pf::MediaEngineDelegate> receiver) {
-            pf::MediaEngineOptions o;
-            o.relayAddress = relay;
-            return pf::MediaEngine::create(o, std::move(receiver));
-        };
-        auto u = user;
-        env.media.currentUser = [u] { return u; };
-        env.currentUser = [u] { return u; };
-        env.freeDiskSpace = [] { return 10000.0f; };
-        env.micPermitted = [] { return true; };
-        env.vendorKey = std::string(kBenchClassroomAppId);
-        return env;
-    }
-};
+bench::ClassroomWorld& benchClassroomWorld() {
+    static bench::ClassroomWorld world({
+        .scratchName = "kvr-bench-classroom",
+        .appId = "0123456789abcdef0123456789abcdef",
+        .password = "bench-classroom-pass",
+        .signPrefix = "bchpre",
+        .appSecret = "b1e2n3c4h5c6l7a8s9s0r1o2o3m4k5e6",
+        .aesKey = "BenchClassroom16",
+        .aesIv = "1029384756102938",
+        .smsCode = "246810",
+    });
+    return world;
+}
 
 // One phone classroom of the lesson in progress, pushed on a navigation stack of its own.
 struct BenchClassroomScreen {
@@ -199,7 +69,7 @@ struct BenchClassroomScreen {
     std::shared_ptr<kvr::BaseNavigationController> nav;
     std::shared_ptr<kvr::CourseViewController_iPhone> screen;
 
-    void open(const BenchClassroomWorld& world) {
+    void open(const bench::ClassroomWorld& world) {
         kvr::InCourseLoadingViewHelper::sharedInCourseLoadingViewHelper()->setLoadingView(nullptr);
         window = ui::Window::create();
         window->makeKeyAndVisible();
@@ -215,7 +85,7 @@ struct BenchClassroomScreen {
     void close() {
         if (!screen) return;
         screen->close();
-        benchClassroomPump([] { return false; }, 0.05);
+        bench::runLoopUntil([] { return false; }, 0.05);
         if (auto overlay = screen->loadingView()) overlay->removeFromSuperview();
         window->setRootViewController(nullptr);
         screen.reset();
@@ -225,7 +95,7 @@ struct BenchClassroomScreen {
 };
 
 void BM_ClassroomEntry(benchmark::State& state) {
-    auto& world = BenchClassroomWorld::shared();
+    auto& world = benchClassroomWorld();
     if (!world.error.empty() || !world.user) {
         state.SkipWithError(("sandbox: " + world.error).c_str());
         return;
@@ -236,7 +106,7 @@ void BM_ClassroomEntry(benchmark::State& state) {
     {
         BenchClassroomScreen warm;
         warm.open(world);
-        if (!benchClassroomPump([&] { return warm.screen->stage() == Stage::Entered; })) {
+        if (!bench::runLoopUntil([&] { return warm.screen->stage() == Stage::Entered; })) {
             state.SkipWithError("the classroom did not enter");
             return;
         }
@@ -248,7 +118,7 @@ void BM_ClassroomEntry(benchmark::State& state) {
         const auto tap = std::chrono::steady_clock::now();
         room.open(world);
         bool signalled = false;
-        const bool entered = benchClassroomPump([&] {
+        const bool entered = bench::runLoopUntil([&] {
             if (!signalled && room.screen->stage() >= Stage::MediaChannel) {
                 signalled = true;
                 channelMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tap).count();
@@ -345,16 +215,16 @@ struct BenchClassroomVideoRoom {
     std::vector<std::unique_ptr<pf::Vp8Decoder>> decoders;
     std::string error;
 
-    explicit BenchClassroomVideoRoom(const BenchClassroomWorld& world) {
+    explicit BenchClassroomVideoRoom(const bench::ClassroomWorld& world) {
         ui::Screen::mainScreen().configureAsPhone();
         room.open(world);
-        if (!benchClassroomPump([&] { return room.screen->stage() == Stage::Entered; }) ||
-            !benchClassroomPump(
+        if (!bench::runLoopUntil([&] { return room.screen->stage() == Stage::Entered; }) ||
+            !bench::runLoopUntil(
                 [&] { return !room.screen->loadingView() || !room.screen->loadingView()->superview(); })) {
             error = "the classroom did not enter";
             return;
         }
-        benchClassroomPump([] { return false; }, 0.5);
+        bench::runLoopUntil([] { return false; }, 0.5);
         // The classroom's own window: the other side big, the own camera small in its corner.
         if (auto own = room.screen->videoSessionView()) {
             own->setHidden(false);
@@ -420,7 +290,7 @@ BenchClassroomAnchor benchClassroomAnchorFor(const BenchClassroomVideoRoom& vide
 // The entered room with its four windows, or none (the benchmark skipped) when the sandbox
 // or the room failed.
 std::unique_ptr<BenchClassroomVideoRoom> benchClassroomVideoRoom(benchmark::State& state) {
-    auto& world = BenchClassroomWorld::shared();
+    auto& world = benchClassroomWorld();
     if (!world.error.empty() || !world.user) {
         state.SkipWithError(("sandbox: " + world.error).c_str());
         return nullptr;

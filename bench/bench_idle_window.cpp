@@ -24,30 +24,18 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "Base/Screens/BaseNavigationController.h"
 #include "Base/Screens/BaseViewController.h"
-#include "BaseDatas/DAL/GlobalDbHelper.h"
-#include "BaseDatas/Helper/NetworkHelper.h"
-#include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/MyCourseModel.h"
-#include "BaseDatas/Model/UserModel.h"
-#include "BaseDatas/Module/UserModuleData.h"
 #include "CourseBase/InCourseLoadingView.h"
 #include "CourseBase/InCourseLoadingViewHelper.h"
 #include "DataTransfer/CourseChat.h"
-#include "DataTransfer/DorezAzaZoridad.h"
-#include "DataTransfer/LessonCommandSession.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/KVRAppLaunch.h"
 #include "Platform/Foundation/AppFolders.h"
 #include "Platform/Foundation/Config.h"
-#include "Platform/Foundation/Reachability.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Media/MediaEngine.h"
 #include "Platform/Shell/DesktopShell.h"
-#include "Platform/Signalling/SignalClient.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Orientation.h"
 #include "Platform/UI/View.h"
@@ -55,9 +43,8 @@
 #include "TAVCourse/Chat/KVRChatView.h"
 #include "TAVCourse/Classroom/CourseViewController.h"
 #include "TAVCourse/Classroom/CourseViewController_iPhone.h"
-#include "sandbox/lib/MediaRelay.h"
-#include "sandbox/lib/SandboxServer.h"
-#include "sandbox/lib/SignalRelay.h"
+#include "classroom_world.h"
+#include "scratch.h"
 
 namespace {
 
@@ -126,8 +113,8 @@ void BM_IdleWindowFrames(benchmark::State& state) {
         state.SkipWithError(("no window (" + why + "): run under xvfb-run").c_str());
         return;
     }
-    const auto home = std::filesystem::temp_directory_path() / ("kvr-bench-idle-" + std::to_string(getpid()));
-    pf::AppFolders::setHome(home.string());
+    const auto home = bench::scratchFolder("kvr-bench-idle");
+    pf::AppFolders::setHome(home);
     pf::Config::shared().loadText(R"({"server": {"test": {"appBaseUrl": "http://127.0.0.1:9/",
         "reportBaseUrl": "http://127.0.0.1:9/", "fileBaseUrl": "http://127.0.0.1:9/"}}})");
     auto delegate = kvr::KVRAppLaunch::launch();
@@ -150,148 +137,34 @@ void BM_IdleWindowFrames(benchmark::State& state) {
     if (changes) state.counters["frames_per_change"] = double(changed) / double(changes);
     delegate->window()->setHidden(true);
     shell.reset();
-    std::error_code ec;
+    std::error_code ec;  // now, not at exit (see ClassroomWorld's destructor)
     std::filesystem::remove_all(home, ec);
 }
 BENCHMARK(BM_IdleWindowFrames)->Iterations(8)->Unit(benchmark::kMillisecond);
 
-constexpr const char* kIdleClassroomAppId = "0123456789abcdef0123456789abcdef";
-constexpr const char* kIdleClassroomPassword = "bench-idle-classroom-pass";
 // How long each stretch at rest is watched.
 constexpr double kIdleClassroomStretch = 4;
 
-bool idleClassroomPump(const std::function<bool()>& done, double seconds = 15) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        pf::RunLoop::main().waitForWork(0.002);
-        pf::RunLoop::main().runReady();
-    }
-    return true;
+// The sandbox, its relays and the signed-in student, made once for the process; a quiet
+// room: no one speaks.
+bench::ClassroomWorld& idleClassroomWorld() {
+    static bench::ClassroomWorld world({
+        .scratchName = "kvr-bench-idle-classroom",
+        .appId = "0123456789abcdef0123456789abcdef",
+        .password = "bench-idle-classroom-pass",
+        .signPrefix = "idlpre",
+        .appSecret = "i1d2l3e4c5l6a7s8s9r0o1o2m3k4e5y6",
+        .aesKey = "IdleClassroom16b",
+        .aesIv = "5647382910564738",
+        .smsCode = "135790",
+        .quietMicrophone = true,
+    });
+    return world;
 }
-
-// The sandbox, its relays and the signed-in student, made once for the process.
-struct IdleClassroomWorld {
-    std::shared_ptr<kvr::sandbox::SandboxServer> server;
-    std::shared_ptr<kvr::sandbox::SignalRelay> signalRelay;
-    std::shared_ptr<kvr::sandbox::MediaRelay> mediaRelay;
-    std::shared_ptr<kvr::UserModel> user;
-    std::shared_ptr<kvr::DorezAzaZoridad> session;
-    std::filesystem::path root;
-    std::string error;
-
-    static IdleClassroomWorld& shared() {
-        static IdleClassroomWorld world;
-        return world;
-    }
-
-    IdleClassroomWorld() {
-        pf::RunLoop::main().bindToCurrentThread();
-        root = std::filesystem::temp_directory_path() / ("kvr-bench-idle-classroom-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        pf::AppFolders::setHome((root / "client").string());
-        pf::Config::shared().loadText(
-            nlohmann::json{{"security", {{"signPrefix", "idlpre"}, {"test", {{"appSecret", "i1d2l3e4c5l6a7s8s9r0o1o2m3k4e5y6"}}}}},
-                           {"crypto", {{"aesKey", "IdleClassroom16b"}, {"aesIv", "5647382910564738"}}},
-                           {"app", {{"appId", "kvr"}}},
-                           {"signalling", {{"appId", kIdleClassroomAppId}}},
-                           {"sandbox", {{"smsCode", "135790"}, {"accountPassword", kIdleClassroomPassword}}}}
-                .dump());
-        kvr::sandbox::SandboxOptions options;
-        options.dataDirectory = (root / "sandbox").string();
-        options.configText = pf::Config::shared().text();
-        server = kvr::sandbox::SandboxServer::create(options);
-        if (!server->start(0, &error)) return;
-        pf::Config::shared().mergeText(server->clientConfigText());
-        signalRelay = kvr::sandbox::SignalRelay::createForSandbox(*server, kIdleClassroomAppId);
-        mediaRelay = kvr::sandbox::MediaRelay::createForSandbox(*server);
-        if (!signalRelay->start(0, &error) || !mediaRelay->start(0, &error)) return;
-        if (auto reach = kvr::NetworkHelper::sharedNetworkHelper()->reach())
-            reach->setStatus(pf::NetworkStatus::ReachableViaWiFi);
-        auto db = kvr::GlobalDbHelper::sharedGlobalDbHelper();
-        if (!db->initWithPublicDb() || !db->initWithOutRoleDb()) {
-            error = "databases";
-            return;
-        }
-        signIn("student01");
-        if (!user) return;
-        kvr::SignalSessionEnvironment signal;
-        const std::string relayUrl = signalRelay->url();
-        signal.makeClient = [relayUrl](const std::string&) {
-            pf::SignalClientOptions o;
-            o.relayUrl = relayUrl;
-            return pf::makeWebSocketSignalClient(o);
-        };
-        auto u = user;
-        signal.currentUser = [u] { return u; };
-        signal.refreshUser = [](std::function<void()> done) { done(); };
-        signal.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-        signal.showSignedInElsewhere = [](std::function<void()>) {};
-        signal.clearSessionUser = [] {};
-        session = kvr::DorezAzaZoridad::create(signal);
-    }
-    ~IdleClassroomWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-
-    void signIn(const std::string& account) {
-        auto service = kvr::UserModuleData::sharedUserModuleData();
-        kvr::VNTGlobal::UserList users;
-        bool answered = false;
-        service->requestLoginWithUsernamePasswordStartSuccessFailure(
-            account, kIdleClassroomPassword, nullptr,
-            [&](const kvr::VNTGlobal::UserList& list) { users = list, answered = true; },
-            [&](const std::string& why) { error = why, answered = true; });
-        if (!idleClassroomPump([&] { return answered; }) || users.empty()) {
-            if (error.empty()) error = "sign-in";
-            return;
-        }
-        auto candidate = users.front();
-        std::string token;
-        answered = false;
-        service->requestLoginWithUidPasswordRoleWillRequestInfoStartSuccessFailure(
-            candidate->uid().value_or(""), candidate->validToken().value_or(""), std::int64_t(candidate->role()),
-            false, nullptr, [&](const std::string& t) { token = t, answered = true; },
-            [&](const std::string& why) { error = why, answered = true; });
-        if (!idleClassroomPump([&] { return answered; }) || token.empty()) {
-            if (error.empty()) error = "role sign-in";
-            return;
-        }
-        candidate->setAccess_token(token);
-        kvr::VNTGlobal::sharedVNTGlobal()->setUserModel(candidate);
-        kvr::VNTGlobal::sharedVNTGlobal()->setUsers(users);
-        kvr::GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(candidate);
-        user = candidate;
-    }
-
-    kvr::CourseViewControllerEnvironment environment() const {
-        kvr::CourseViewControllerEnvironment env;
-        auto s = session;
-        env.signalSession = [s] { return s; };
-        env.commandSession = [](const std::shared_ptr<kvr::DorezAzaZoridad>& d) {
-            return kvr::LessonCommandSession::attach(d);
-        };
-        const std::string relay = mediaRelay->address();
-        env.media.makeEngine = [relay](const std::string&, std::weak_ptr<pf::MediaEngineDelegate> receiver) {
-            pf::MediaEngineOptions o;
-            o.relayAddress = relay;
-            o.source.toneFrequency = 0;  // a quiet room: no one speaks
-            return pf::MediaEngine::create(o, std::move(receiver));
-        };
-        auto u = user;
-        env.media.currentUser = [u] { return u; };
-        env.currentUser = [u] { return u; };
-        env.freeDiskSpace = [] { return 10000.0f; };
-        env.micPermitted = [] { return true; };
-        env.vendorKey = std::string(kIdleClassroomAppId);
-        return env;
-    }
-};
 
 void BM_IdleClassroomFrames(benchmark::State& state) {
     const bool pad = state.range(0) == 1;
-    auto& world = IdleClassroomWorld::shared();
+    auto& world = idleClassroomWorld();
     if (!world.error.empty() || !world.user) {
         state.SkipWithError(("sandbox: " + world.error).c_str());
         return;
