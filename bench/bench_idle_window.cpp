@@ -137,7 +137,7 @@ void BM_IdleWindowFrames(benchmark::State& state) {
     if (changes) state.counters["frames_per_change"] = double(changed) / double(changes);
     delegate->window()->setHidden(true);
     shell.reset();
-    std::error_code ec;  // now, not at exit (see ClassroomWorld's destructor)
+    std::error_code ec;  // the classroom benchmarks make a home of their own
     std::filesystem::remove_all(home, ec);
 }
 BENCHMARK(BM_IdleWindowFrames)->Iterations(8)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "anchor.h"
+#include "scratch.h"
 
 #include "KVRImagePicker/Controllers/SelectImagesViewController.h"
 #include "KVRImagePicker/Main/DataManager.h"
@@ -42,9 +43,10 @@ struct AlbumFixture {
     std::string folder;
     kvr::ImagePickerGroupModelPtr album;
     AlbumFixture() {
-        const std::string name =
-            bench::once() ? "kvr-bench-album-check-" + std::to_string(::getpid()) : std::string("kvr-bench-album");
-        folder = (std::filesystem::temp_directory_path() / name).string();
+        // A check run's small album is its own and goes at the end; the full one is kept
+        // for the next run.
+        folder = bench::once() ? bench::scratchFolder("kvr-bench-album-check")
+                               : (std::filesystem::temp_directory_path() / "kvr-bench-album").string();
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::path(folder) / ("IMG_" + std::to_string(kAlbumPhotos) + ".jpg"),
                                      ec)) {
@@ -76,10 +78,6 @@ struct AlbumFixture {
         kvr::ALAssetModelList models;
         for (const auto& a : groups.at(0).assets) models.push_back(kvr::ALAssetModel::create(a, album->name()));
         album->setAssetArray(std::move(models));
-    }
-    ~AlbumFixture() {
-        std::error_code ec;
-        if (bench::once()) std::filesystem::remove_all(folder, ec);
     }
 };
 

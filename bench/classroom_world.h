@@ -114,13 +114,6 @@ struct ClassroomWorld {
         signal.clearSessionUser = [] {};
         session = kvr::DorezAzaZoridad::create(signal);
     }
-    // The folder goes here rather than with the scratch folders at the very end: the client's
-    // worker threads still run at exit, and a slow removal after its statics are gone gives
-    // them longer to meet one.
-    ~ClassroomWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
     ClassroomWorld(const ClassroomWorld&) = delete;
     ClassroomWorld& operator=(const ClassroomWorld&) = delete;
 
