@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
         else if (sample->first.rfind("parent", 0) == 0) windowAccount = sample->first, windowRole = 2;
         std::printf("账号: %s (%s)\n", sample->first.c_str(), sample->second.c_str());
     }
-    if (job) return runJob();
+    if (job) leave(runJob());
     ui::configureScreenForDevice(shellOptions->device);
     // Date data, the stored items and the guide's picture, while the launch runs.
     kvr::KVRAppLaunch::warmUpInBackground();
