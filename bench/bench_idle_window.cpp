@@ -44,6 +44,7 @@
 #include "TAVCourse/Classroom/CourseViewController.h"
 #include "TAVCourse/Classroom/CourseViewController_iPhone.h"
 #include "classroom_world.h"
+#include "once.h"
 #include "scratch.h"
 
 namespace {
@@ -140,10 +141,10 @@ void BM_IdleWindowFrames(benchmark::State& state) {
     std::error_code ec;  // the classroom benchmarks make a home of their own
     std::filesystem::remove_all(home, ec);
 }
-BENCHMARK(BM_IdleWindowFrames)->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleWindowFrames)->Iterations(bench::iterations(8))->Unit(benchmark::kMillisecond);
 
 // How long each stretch at rest is watched.
-constexpr double kIdleClassroomStretch = 4;
+const double kIdleClassroomStretch = bench::scaled(4.0, 0.5);
 
 // The sandbox, its relays and the signed-in student, made once for the process; a quiet
 // room: no one speaks.
@@ -212,7 +213,7 @@ void BM_IdleClassroomFrames(benchmark::State& state) {
     if (!entered) {
         state.SkipWithError("the classroom did not enter");
     } else {
-        shell->runFor(2);  // the entry's last animations and answers
+        shell->runFor(bench::scaled(2.0, 0.5));  // the entry's last animations and answers
         IdleStretch quiet, faded;
         for (auto _ : state) {
             quiet.add(IdleStretch::measure(*shell, kIdleClassroomStretch));
