@@ -483,8 +483,8 @@ std::string ffmpegFragmentedVideo(const std::string& folder, std::string* why) {
 // the pictures between, through the whole file; then it goes back and forth between each
 // fragment's pictures and its sound. Those reads are answered ahead of the download, so it
 // plays long before the slow download ends, to its end, each picture the one of the clock
-// within a frame. Made by the project's sample maker (B-frames as the encoder's defaults
-// make) and by ffmpeg's command line.
+// within a frame, and no byte of the file is sent twice. Made by the project's sample maker
+// (B-frames as the encoder's defaults make) and by ffmpeg's command line.
 TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
     pf::testing::NginxServer nginx;
     ASSERT_TRUE(nginx.start()) << nginx.why();
@@ -553,6 +553,17 @@ TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
         EXPECT_GT(seen, static_cast<int>(c.seconds * 12));
         EXPECT_EQ(outOfStep, 0);
         manager->stop();
+        pf::testing::runFor(0.2);
+        // Every byte was sent once: the reads ahead neither overlap one another nor the
+        // download, and one the player no longer waits for still ends and is kept.
+        std::uint64_t sent = 0;
+        std::string asked;
+        for (const auto& line : nginx.accessLog()) {
+            if (line.find(std::string(" /slow/") + c.name + " ") == std::string::npos) continue;
+            asked += line + "\n";
+            sent += std::stoull(line.substr(line.rfind(' ') + 1));
+        }
+        EXPECT_EQ(sent, c.video.size()) << asked;
     }
 }
 
