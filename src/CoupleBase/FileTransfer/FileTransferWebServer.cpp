@@ -1,6 +1,7 @@
 #include "CoupleBase/FileTransfer/FileTransferWebServer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -186,8 +187,11 @@ void transferServe(const FileTransferWebServer::Served& served, const pf::HttpSe
         case TransferKind::File:
             break;
     }
+    // Opened once: the tag, the size and the type below are of the very file that is sent,
+    // even when the path is given another file meanwhile.
+    auto file = pf::HttpServerOpenFile::open(path);
     struct stat facts {};
-    if (::stat(path.c_str(), &facts) != 0) return transferRefuse(response);
+    if (!file || ::fstat(file->descriptor(), &facts) != 0 || !S_ISREG(facts.st_mode)) return transferRefuse(response);
     if (static_cast<std::uint64_t>(facts.st_size) > FileTransferWebServer::kMaxFileBytes) {
         response.status = 413;
         response.setBody("文件过大", "text/plain; charset=utf-8");
@@ -195,13 +199,9 @@ void transferServe(const FileTransferWebServer::Served& served, const pf::HttpSe
     }
     // The first bytes tell the type; the body itself is read from the file as it is sent.
     char head[512];
-    std::size_t headBytes = 0;
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-        headBytes = std::fread(head, 1, sizeof head, in);
-        std::fclose(in);
-    } else {
-        return transferRefuse(response);
-    }
+    const ssize_t got = ::pread(file->descriptor(), head, sizeof head, 0);
+    if (got < 0) return transferRefuse(response);
+    const auto headBytes = static_cast<std::size_t>(got);
     // A strong tag per version of the file (where it lies, its size and its time to the
     // nanosecond), so that a browser resumes a cut download only of the same bytes.
     const std::string etag = transferTag(facts);
@@ -219,7 +219,7 @@ void transferServe(const FileTransferWebServer::Served& served, const pf::HttpSe
                          "attachment; filename*=UTF-8''" + pf::Text::percentEncode(name));
     // Each file with its own type, so the browser offers a picture as a picture.
     response.contentType = pf::ContentType::ofBytes(std::string_view(head, headBytes));
-    response.bodyFilePath = path;
+    response.bodyFile = std::move(file);
     if (request.method != "HEAD" && served.observer) served.observer(path);
 }
 

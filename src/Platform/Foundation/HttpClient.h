@@ -52,6 +52,8 @@ struct HttpFormPart {
     static HttpFormPart fileData(std::string name, std::string bytes, std::string fileName, std::string mimeType);
 };
 
+struct HttpResponse;
+
 struct HttpRequest {
     std::string method = "GET";  // GET, POST, PUT, DELETE, HEAD
     std::string url;
@@ -78,6 +80,12 @@ struct HttpRequest {
     // With bodyFilePath: a body growing past this many bytes fails (error Other) instead
     // of filling the disk; 0: no limit.
     std::uint64_t maxBodyFileBytes = 0;
+    // With bodyFilePath and `send`: told on the completion's queue as the body arrives, with
+    // the answer's status and fields and how many body bytes the file holds so far (written
+    // through, so another reader of the file sees them), for using a body before it ends.
+    // Reports may be merged; on a serial queue every one comes before the completion. A
+    // report may still come after cancel(), before the cancelled completion.
+    std::function<void(const HttpResponse& head, std::uint64_t bodyFileBytes)> bodyFileProgress;
     // When set, counts the body bytes as they arrive (readable from any thread while
     // the transfer runs), for progress reports of downloads.
     std::shared_ptr<std::atomic<std::int64_t>> bodyBytesReceived;

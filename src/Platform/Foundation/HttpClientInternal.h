@@ -49,6 +49,15 @@ struct HttpTask::State {
     std::optional<std::uint64_t> contentLength;
     bool conflictingLength = false;
     std::FILE* bodyFile = nullptr;
+    // What a request's bodyFileProgress is told: the answer's head, and the bytes written
+    // through so far; one report waits on the queue at a time.
+    struct BodyFileReport {
+        HttpResponse head;
+        std::atomic<std::uint64_t> bytes{0};
+        std::atomic<bool> pending{false};
+        std::function<void(const HttpResponse&, std::uint64_t)> tell;
+    };
+    std::shared_ptr<BodyFileReport> bodyFileReport;
     bool bodyStarted = false;
     std::uint64_t bodyFileWritten = 0;
     // A partial answer that does not start at the end of the file it would extend.

@@ -273,19 +273,18 @@ bool settleRanges(httplib::Ranges& ranges, std::size_t length) {
     return true;
 }
 
-// A file's bytes go out as the connection takes them, one bounded piece at a time.
-void serveFile(const std::string& path, const std::string& type, httplib::Ranges& ranges, httplib::Response& res) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+// A file's bytes go out as the connection takes them, one bounded piece at a time, from
+// the one descriptor whose facts are told.
+void serveFile(const std::shared_ptr<HttpServerOpenFile>& file, const std::string& type, httplib::Ranges& ranges,
+               httplib::Response& res) {
     struct stat facts {};
-    if (fd < 0 || ::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
-        if (fd >= 0) ::close(fd);
+    if (!file || ::fstat(file->descriptor(), &facts) != 0 || !S_ISREG(facts.st_mode)) {
         res.status = 404;
         res.set_content("", "text/plain");
         return;
     }
     const auto length = static_cast<std::size_t>(facts.st_size);
     if (!settleRanges(ranges, length)) {
-        ::close(fd);
         ranges.clear();
         res.status = 416;
         res.set_header("Content-Range", "bytes */" + std::to_string(length));
@@ -293,19 +292,17 @@ void serveFile(const std::string& path, const std::string& type, httplib::Ranges
         return;
     }
     if (length == 0) {
-        ::close(fd);
         res.set_content("", type);
         return;
     }
     res.set_content_provider(
         length, type,
-        [fd](std::size_t offset, std::size_t wanted, httplib::DataSink& sink) {
+        [file](std::size_t offset, std::size_t wanted, httplib::DataSink& sink) {
             std::vector<char> piece(std::min(wanted, HttpServerResponse::kFilePieceBytes));
-            const ssize_t got = ::pread(fd, piece.data(), piece.size(), static_cast<off_t>(offset));
+            const ssize_t got = ::pread(file->descriptor(), piece.data(), piece.size(), static_cast<off_t>(offset));
             if (got <= 0) return false;  // the file shrank under us: the connection ends short
             return sink.write(piece.data(), static_cast<std::size_t>(got));
-        },
-        [fd](bool) { ::close(fd); });
+        });
 }
 
 httplib::Server::Handler wrap(HttpServer::Handler handler) {
@@ -332,8 +329,9 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
         // The library applies the ranges after the handler from the request it owns (not a
         // const object): a failed If-Range drops them there.
         if (out.ignoreRange) const_cast<httplib::Request&>(req).ranges.clear();
-        if (!out.bodyFilePath.empty()) {
-            serveFile(out.bodyFilePath, type, const_cast<httplib::Request&>(req).ranges, res);
+        if (out.bodyFile || !out.bodyFilePath.empty()) {
+            auto file = out.bodyFile ? out.bodyFile : HttpServerOpenFile::open(out.bodyFilePath);
+            serveFile(file, type, const_cast<httplib::Request&>(req).ranges, res);
             return;
         }
         if (out.headLength && *out.headLength > 0 && out.body.empty() && req.method == "HEAD") {
@@ -355,6 +353,14 @@ bool readable(const std::string& path) {
 }
 
 }  // namespace
+
+std::shared_ptr<HttpServerOpenFile> HttpServerOpenFile::open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return nullptr;
+    return std::shared_ptr<HttpServerOpenFile>(new HttpServerOpenFile(fd));
+}
+
+HttpServerOpenFile::~HttpServerOpenFile() { ::close(fd_); }
 
 bool HttpServer::isAvailable() { return true; }
 

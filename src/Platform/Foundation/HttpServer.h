@@ -40,6 +40,21 @@ struct HttpServerRequest {
     const HttpServerFile* file(const std::string& name) const;
 };
 
+// A file opened once, whose descriptor is sent (closed with the last holder).
+class HttpServerOpenFile {
+public:
+    // Opens `path` read-only, never through a link; nullptr when it cannot.
+    static std::shared_ptr<HttpServerOpenFile> open(const std::string& path);
+    ~HttpServerOpenFile();
+    HttpServerOpenFile(const HttpServerOpenFile&) = delete;
+    HttpServerOpenFile& operator=(const HttpServerOpenFile&) = delete;
+    int descriptor() const { return fd_; }
+
+private:
+    explicit HttpServerOpenFile(int fd) : fd_(fd) {}
+    int fd_;
+};
+
 struct HttpServerResponse {
     // 0: 200, or 206 with the asked part of the body when the request has a Range.
     int status = 0;
@@ -54,6 +69,10 @@ struct HttpServerResponse {
     // in memory. A file that cannot be opened is answered 404.
     std::string bodyFilePath;
     static constexpr std::size_t kFilePieceBytes = 64 * 1024;
+    // As bodyFilePath, from a file the handler has open: what it learnt of that file
+    // (fstat: its size, its version) describes the bytes sent, even when the path names
+    // another file by then. Wins over bodyFilePath.
+    std::shared_ptr<HttpServerOpenFile> bodyFile;
     // The request's Range is not applied: the whole body goes with 200 (an If-Range that
     // names another version than the one served).
     bool ignoreRange = false;

@@ -53,6 +53,27 @@ bool startsAtFileEnd(HttpTaskState& s) {
            static_cast<std::int64_t>(file.st_size) == first;
 }
 
+// The body file's bytes so far, flushed, told on the request's queue; a report already
+// waiting there reads the newest count when it runs.
+void reportBodyFile(HttpTaskState& s) {
+    if (std::fflush(s.bodyFile) != 0) return;
+    if (!s.bodyFileReport) {
+        s.bodyFileReport = std::make_shared<HttpTaskState::BodyFileReport>();
+        long status = 0;
+        curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
+        s.bodyFileReport->head.statusCode = static_cast<int>(status);
+        s.bodyFileReport->head.headers = s.response.headers;
+        s.bodyFileReport->tell = s.request.bodyFileProgress;
+    }
+    auto report = s.bodyFileReport;
+    report->bytes.store(s.bodyFileWritten);
+    if (report->pending.exchange(true)) return;
+    s.queue->async([report] {
+        report->pending.store(false);
+        report->tell(report->head, report->bytes.load());
+    });
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<HttpTaskState*>(user);
     const size_t n = size * count;
@@ -87,7 +108,9 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
             return 0;
         }
         state->bodyFileWritten += n;
-        return std::fwrite(data, 1, n, state->bodyFile);
+        if (std::fwrite(data, 1, n, state->bodyFile) != n) return 0;
+        if (state->request.bodyFileProgress && state->queue) reportBodyFile(*state);
+        return n;
     }
     if (n > state->request.maxBodyBytes - std::min(state->request.maxBodyBytes, state->response.body.size())) {
         state->tooLarge = true;

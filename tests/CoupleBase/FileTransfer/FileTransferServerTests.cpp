@@ -91,6 +91,35 @@ TEST_F(FileTransferServerTest, EachVersionHasAStrongTagAndARangeNeedsItsOwn) {
     EXPECT_TRUE(replaced.body == other);
 }
 
+// A file replaced between the look at it and its sending: the bytes sent are those of the
+// version the tag names (the old file, still open), never the new file under the old tag,
+// which a later If-Range would join to the old one.
+TEST_F(FileTransferServerTest, TheTagSentIsOfTheBytesSent) {
+    const std::string before(100000, 'a'), after(100000, 'b');
+    write("lesson.mp4", before);
+    write("next.mp4", after);
+    const std::string path = folder_ + "/lesson.mp4";
+    server_->stop();
+    // The observer runs after the file is looked at and before it is sent.
+    bool replaced = false;
+    server_->setDownloadObserver([&](const std::string& seen) {
+        if (!replaced && seen == path) replaced = ::rename((folder_ + "/next.mp4").c_str(), path.c_str()) == 0;
+    });
+    std::string error;
+    ASSERT_TRUE(server_->startWithPort(0, &error)) << error;
+    const auto first = get("lesson.mp4");
+    ASSERT_TRUE(replaced);
+    ASSERT_EQ(first.statusCode, 200);
+    EXPECT_TRUE(first.body == before) << "sent " << first.body.substr(0, 8) << "... under the old file's tag";
+    const auto now = get("lesson.mp4");
+    EXPECT_TRUE(now.body == after);
+    EXPECT_NE(now.header("ETag"), first.header("ETag"));
+    // The old tag takes no range of the new file.
+    const auto resumed = get("lesson.mp4", "bytes=50000-", first.header("ETag"));
+    EXPECT_EQ(resumed.statusCode, 200);
+    EXPECT_TRUE(resumed.body == after);
+}
+
 // Ranges as a browser or a block-wise downloader asks them of a file sent from disk: a last
 // byte past the end is the end, a range starting past it is a 416 naming the length, and
 // more than one range (overlapping, many, or a few apart) gets the file once, whole.

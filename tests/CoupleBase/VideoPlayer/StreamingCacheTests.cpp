@@ -16,6 +16,7 @@
 
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "CoupleBase/Views/VideoPlayer/PlayHistoryManager.h"
+#include "CoupleBase/Views/VideoPlayer/RVResourceLoader.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoFileHandle.h"
 #include "CoupleBase/Views/VideoPlayer/RVVideoRequestTask.h"
 #include "../../Platform/Media/MediaSamples.h"
@@ -483,8 +484,8 @@ std::string ffmpegFragmentedVideo(const std::string& folder, std::string* why) {
 // the pictures between, through the whole file; then it goes back and forth between each
 // fragment's pictures and its sound. Those reads are answered ahead of the download, so it
 // plays long before the slow download ends, to its end, each picture the one of the clock
-// within a frame. Made by the project's sample maker (B-frames as the encoder's defaults
-// make) and by ffmpeg's command line.
+// within a frame, and no byte of the file is sent twice. Made by the project's sample maker
+// (B-frames as the encoder's defaults make) and by ffmpeg's command line.
 TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
     pf::testing::NginxServer nginx;
     ASSERT_TRUE(nginx.start()) << nginx.why();
@@ -553,6 +554,17 @@ TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
         EXPECT_GT(seen, static_cast<int>(c.seconds * 12));
         EXPECT_EQ(outOfStep, 0);
         manager->stop();
+        pf::testing::runFor(0.2);
+        // Every byte was sent once: the reads ahead neither overlap one another nor the
+        // download, and one the player no longer waits for still ends and is kept.
+        std::uint64_t sent = 0;
+        std::string asked;
+        for (const auto& line : nginx.accessLog()) {
+            if (line.find(std::string(" /slow/") + c.name + " ") == std::string::npos) continue;
+            asked += line + "\n";
+            sent += std::stoull(line.substr(line.rfind(' ') + 1));
+        }
+        EXPECT_EQ(sent, c.video.size()) << asked;
     }
 }
 
@@ -587,6 +599,45 @@ TEST_F(StreamingCacheTest, AVideoWithItsIndexLastIsSentOnce) {
     std::string asked;
     for (const auto& line : nginx.accessLog()) {
         if (line.find(" /slow/index-last.mp4 ") == std::string::npos) continue;
+        asked += line + "\n";
+        sent += std::stoull(line.substr(line.rfind(' ') + 1));
+    }
+    EXPECT_EQ(sent, video.size()) << asked;
+}
+
+// A read beyond what the download holds but inside the block it has in flight: answered
+// from that block as its bytes arrive (before the block ends, so the player does not wait
+// for the whole slow block), and those bytes are not asked for again aside.
+TEST_F(StreamingCacheTest, AReadInsideTheBlockInFlightIsAnsweredFromItAsItArrives) {
+    pf::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.start()) << nginx.why();
+    constexpr std::uint64_t block = kvr::RVVideoRequestTask::kBlockBytes;
+    std::string video(2 * block + block / 2, '\0');
+    for (std::size_t i = 0; i < video.size(); ++i) video[i] = static_cast<char>(i * 13 + i / 1000);
+    ASSERT_TRUE(nginx.put("blocks.bin", video));
+    const std::string url = NSURLVideo::customSchemeURL(nginx.url("slow", "blocks.bin"));
+    auto loader = kvr::RVResourceLoader::create();
+    using Request = pf::MediaResourceLoadingRequest;
+    auto first = std::make_shared<Request>(url, 0, 4096, true);
+    ASSERT_TRUE(loader->resourceLoaderShouldWaitForLoadingOfRequestedResource(first));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return first->isFinished(); }));
+    // The second block is on its way, not yet halfway.
+    auto task = loader->requestTask();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return task->blockAskedEnd() == 2 * block; }));
+    ASSERT_LT(task->cacheLength, block + block / 2);
+    auto inside = std::make_shared<Request>(url, block + block / 2, 16384, false);
+    ASSERT_TRUE(loader->resourceLoaderShouldWaitForLoadingOfRequestedResource(inside));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return inside->isFinished(); }));
+    EXPECT_LT(task->cacheLength, 2 * block) << "waited for the whole block";
+    ASSERT_TRUE(pf::testing::runUntil([&] { return task->cacheLength == video.size(); }));
+    const auto held = RVVideoFileHandle::readTempFileDataWithOffsetLength(0, video.size());
+    EXPECT_TRUE(std::string(held.begin(), held.end()) == video);
+    loader->cancelLoading();
+    pf::testing::runFor(0.2);
+    std::uint64_t sent = 0;
+    std::string asked;
+    for (const auto& line : nginx.accessLog()) {
+        if (line.find(" /slow/blocks.bin ") == std::string::npos) continue;
         asked += line + "\n";
         sent += std::stoull(line.substr(line.rfind(' ') + 1));
     }

@@ -10,8 +10,21 @@
 
 namespace kvr {
 
-RVResourceLoader::~RVResourceLoader() {
-    if (aheadTask_) aheadTask_->cancel();
+RVResourceLoader::~RVResourceLoader() { cancelAheadReads(); }
+
+void RVResourceLoader::cancelAheadReads() {
+    ++aheadGeneration_;
+    aheadRefused_.clear();
+    for (auto& [start, read] : aheadReads_)
+        if (read.task) read.task->cancel();
+    aheadReads_.clear();
+}
+
+const RVResourceLoader::AheadRead* RVResourceLoader::aheadReadAt(std::uint64_t position) const {
+    auto it = aheadReads_.upper_bound(position);
+    if (it == aheadReads_.begin()) return nullptr;
+    --it;
+    return position < it->second.end ? &it->second : nullptr;
 }
 
 bool RVResourceLoader::resourceLoaderShouldWaitForLoadingOfRequestedResource(const Request& request) {
@@ -104,21 +117,18 @@ void RVResourceLoader::serveAhead(const Request& request) {
     const std::uint64_t end = requestTask_->requestOffset + requestTask_->cacheLength;
     const std::uint64_t start = request->currentOffset();
     if (fileLength == 0 || start >= fileLength || start <= end) return;
-    if (aheadTask_ && aheadStart_ == start) return;  // asked already
+    // Bytes on their way already, in the download's block or a read ahead, are waited for:
+    // they join what is held as they come.
+    if (start < requestTask_->blockAskedEnd() || aheadReadAt(start) || aheadRefused_.count(start)) return;
+    // Past the reads allowed at once, it waits for one of them to end.
+    if (aheadReads_.size() >= kAheadReads) return;
     const std::string url = NSURLVideo::originalSchemeURL(request->url());
     if (!MediaHostRule::isFetchableURL(url)) return;
     const std::uint64_t wantedEnd = std::min(request->requestedOffset() + request->requestedLength(), fileLength);
     std::uint64_t last = std::min(wantedEnd, start + kAheadBytes) - 1;
-    // Bytes held aside already are not asked again.
+    // Bytes held aside or being asked for already are not asked again.
     if (auto next = ahead_.upper_bound(start); next != ahead_.end()) last = std::min(last, next->first - 1);
-    // The player waits on one read at a time: an earlier read ahead is no longer wanted.
-    if (aheadTask_) {
-        aheadTask_->cancel();
-        aheadTask_.reset();
-        ++aheadGeneration_;
-        aheadOver();
-    }
-    aheadStart_ = start;
+    if (auto next = aheadReads_.upper_bound(start); next != aheadReads_.end()) last = std::min(last, next->first - 1);
     auto http = pf::HttpRequest::get(url);
     http.timeout = 30;
     http.setRange(static_cast<std::int64_t>(start), static_cast<std::int64_t>(last));
@@ -128,29 +138,44 @@ void RVResourceLoader::serveAhead(const Request& request) {
     const std::uint64_t generation = ++aheadGeneration_;
     std::weak_ptr<RVResourceLoader> weak = weak_from_this();
     std::weak_ptr<pf::MediaResourceLoadingRequest> wanted = request;
-    aheadTask_ = pf::HttpClient::shared()->send(std::move(http), [weak, generation, start, wanted](const pf::HttpResponse& r) {
+    // The entry is made before the answer can come (a failure to send answers at once).
+    AheadRead& read = aheadReads_[start];
+    read.end = last + 1;
+    read.generation = generation;
+    auto task = pf::HttpClient::shared()->send(std::move(http), [weak, generation, start, wanted](const pf::HttpResponse& r) {
         if (auto self = weak.lock()) self->aheadReceived(r, generation, start, wanted.lock());
     });
+    if (auto it = aheadReads_.find(start); it != aheadReads_.end() && it->second.generation == generation)
+        it->second.task = std::move(task);
 }
 
 void RVResourceLoader::aheadReceived(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position,
                                      const Request& request) {
-    if (generation != aheadGeneration_) return;
-    aheadTask_.reset();
+    auto it = aheadReads_.find(position);
+    if (it == aheadReads_.end() || it->second.generation != generation) return;
+    aheadReads_.erase(it);
     if (!requestTask_) return;
-    struct Over {
-        RVResourceLoader* loader;
-        ~Over() { loader->aheadOver(); }
-    } over{this};
+    // Bytes that did not come as asked are left to the download, never asked aside again.
+    if (!keepAhead(response, position)) {
+        if (aheadRefused_.size() >= kAheadRefusedMost) aheadRefused_.clear();
+        aheadRefused_.insert(position);
+    }
+    (void)request;
+    // A download waiting for these bytes goes on, whether they came or not.
+    requestTask_->continueAfterAhead();
+    serveWaiting();
+}
+
+bool RVResourceLoader::keepAhead(const pf::HttpResponse& response, std::uint64_t position) {
     // Only the asked bytes of the version the download holds are kept; any other answer
     // leaves the read to the download.
     const std::string& body = response.body;
-    if (!response.ok() || response.statusCode != 206 || body.empty() || body.size() > kAheadBytes) return;
+    if (!response.ok() || response.statusCode != 206 || body.empty() || body.size() > kAheadBytes) return false;
     const std::string range = response.header("Content-Range");
     if (pf::contentRangeStart(range) != static_cast<std::int64_t>(position) ||
         pf::contentRangeTotal(range) != static_cast<std::int64_t>(requestTask_->fileLength) ||
         !requestTask_->isOfVersion(pf::resourceVersion(response)))
-        return;
+        return false;
     if (aheadKept_ + body.size() > kAheadKeptBytes) {
         ahead_.clear();
         aheadKept_ = 0;
@@ -158,32 +183,40 @@ void RVResourceLoader::aheadReceived(const pf::HttpResponse& response, std::uint
     std::string& kept = ahead_[position];
     aheadKept_ = aheadKept_ - kept.size() + body.size();
     kept = body;
-    if (request && std::find(requestList_.begin(), requestList_.end(), request) != requestList_.end())
-        serveAhead(request);
+    return true;
+}
+
+void RVResourceLoader::serveWaiting() {
+    if (!requestTask_) return;
+    const std::uint64_t end = requestTask_->requestOffset + requestTask_->cacheLength;
+    for (const auto& request : std::vector<Request>(requestList_)) {
+        if (!requestTask_) return;
+        if (request->currentOffset() > end &&
+            std::find(requestList_.begin(), requestList_.end(), request) != requestList_.end())
+            serveAhead(request);
+    }
 }
 
 bool RVResourceLoader::finishFromAhead(const Request& request) {
-    if (!requestTask_ || ahead_.empty()) return false;
-    const std::uint64_t start = request->currentOffset();
-    auto it = ahead_.upper_bound(start);
-    if (it == ahead_.begin()) return false;
-    --it;
-    const std::uint64_t blockEnd = it->first + it->second.size();
-    if (start >= blockEnd) return false;
+    if (!requestTask_) return false;
     const std::uint64_t wantedEnd = request->requestedOffset() + request->requestedLength();
-    const std::uint64_t stop = std::min(blockEnd, wantedEnd);
-    if (stop > start)
-        request->respondWithData(reinterpret_cast<const std::uint8_t*>(it->second.data() + (start - it->first)),
-                                 static_cast<std::size_t>(stop - start));
-    if (stop >= wantedEnd || blockEnd >= requestTask_->fileLength) {
-        request->finishLoading();
-        return true;
+    // Pieces that meet answer on from one to the next.
+    for (std::uint64_t start = request->currentOffset();;) {
+        auto it = ahead_.upper_bound(start);
+        if (it == ahead_.begin()) return false;
+        --it;
+        const std::uint64_t pieceEnd = it->first + it->second.size();
+        if (start >= pieceEnd) return false;
+        const std::uint64_t stop = std::min(pieceEnd, wantedEnd);
+        if (stop > start)
+            request->respondWithData(reinterpret_cast<const std::uint8_t*>(it->second.data() + (start - it->first)),
+                                     static_cast<std::size_t>(stop - start));
+        if (stop >= wantedEnd || pieceEnd >= requestTask_->fileLength) {
+            request->finishLoading();
+            return true;
+        }
+        start = stop;
     }
-    return false;
-}
-
-void RVResourceLoader::aheadOver() {
-    if (requestTask_) requestTask_->continueAfterAhead();
 }
 
 std::string RVResourceLoader::requestTaskHeldBytesAt(std::uint64_t position) {
@@ -197,14 +230,17 @@ std::string RVResourceLoader::requestTaskHeldBytesAt(std::uint64_t position) {
 std::uint64_t RVResourceLoader::requestTaskNextHeldAfter(std::uint64_t position) {
     auto it = ahead_.upper_bound(position);
     std::uint64_t next = it == ahead_.end() ? UINT64_MAX : it->first;
-    if (aheadTask_ && aheadStart_ > position) next = std::min(next, aheadStart_);
+    if (auto read = aheadReads_.upper_bound(position); read != aheadReads_.end()) next = std::min(next, read->first);
     return next;
 }
 
-bool RVResourceLoader::requestTaskAskedAt(std::uint64_t position) { return aheadTask_ && aheadStart_ == position; }
+bool RVResourceLoader::requestTaskAskedAt(std::uint64_t position) { return aheadReadAt(position) != nullptr; }
 
 void RVResourceLoader::requestTaskDidUpdateCache() {
     processRequestList();
+    if (!requestTask_) return;
+    // Reads that waited for the download's block, and end past it, go on aside.
+    serveWaiting();
     if (!requestTask_) return;
     auto d = delegate.lock();
     const std::uint64_t offset = requestTask_->requestOffset;
@@ -235,9 +271,7 @@ void RVResourceLoader::continueLoading() {
 
 void RVResourceLoader::cancelLoading() {
     if (requestTask_) requestTask_->setCancel(true);
-    ++aheadGeneration_;
-    if (aheadTask_) aheadTask_->cancel();
-    aheadTask_.reset();
+    cancelAheadReads();
 }
 
 }  // namespace kvr

@@ -4,12 +4,16 @@
 // outside what is held restarts the download there. A read beyond where the download stands
 // that is no seek (a fragmented video's demuxer reading every fragment's header, skipping
 // its pictures, before it plays) is answered by small ranged requests of its own, kept
-// aside, while the download goes on.
+// aside, while the download goes on; a read inside the block the download has in flight
+// is answered from that block as its bytes arrive. No byte is asked for twice: a read
+// ahead stops short of what is held or asked for, and one no longer wanted still ends,
+// its bytes kept for the download.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,9 +40,11 @@ class RVResourceLoader final : public pf::MediaResourceLoaderDelegate,
                                public RVVideoRequestTaskDelegate,
                                public std::enable_shared_from_this<RVResourceLoader> {
 public:
-    // Bytes one read ahead asks for at a time, and the most such bytes kept.
+    // Bytes one read ahead asks for at a time, the most such bytes kept, and the most
+    // reads ahead in flight at once.
     static constexpr std::uint64_t kAheadBytes = 64 * 1024;
     static constexpr std::uint64_t kAheadKeptBytes = 2u << 20;
+    static constexpr std::size_t kAheadReads = 4;
 
     ~RVResourceLoader() override;
     static std::shared_ptr<RVResourceLoader> create() { return std::shared_ptr<RVResourceLoader>(new RVResourceLoader()); }
@@ -80,6 +86,10 @@ private:
     bool finishFromAhead(const Request& request);
     void aheadReceived(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position,
                        const Request& request);
+    // Keeps a read ahead's answer when it is the bytes asked, of the download's version.
+    bool keepAhead(const pf::HttpResponse& response, std::uint64_t position);
+    // Every waiting request beyond the download: answered from what is kept, or asked for.
+    void serveWaiting();
 
     std::vector<Request> requestList_;
     std::shared_ptr<RVVideoRequestTask> requestTask_;
@@ -88,11 +98,20 @@ private:
     // Bytes fetched ahead of the download, by their offset in the video.
     std::map<std::uint64_t, std::string> ahead_;
     std::uint64_t aheadKept_ = 0;
-    std::shared_ptr<pf::HttpTask> aheadTask_;
+    // The reads ahead in flight, by their first byte: [first, end).
+    struct AheadRead {
+        std::shared_ptr<pf::HttpTask> task;
+        std::uint64_t end = 0;
+        std::uint64_t generation = 0;
+    };
+    std::map<std::uint64_t, AheadRead> aheadReads_;
     std::uint64_t aheadGeneration_ = 0;
-    std::uint64_t aheadStart_ = 0;  // of the read ahead in flight
-    // The read ahead in flight is over (come, failed or dropped): a download waiting for it goes on.
-    void aheadOver();
+    // Where a read ahead failed or brought something else: left to the download.
+    std::set<std::uint64_t> aheadRefused_;
+    static constexpr std::size_t kAheadRefusedMost = 256;
+    // The read ahead in flight that holds `position`, or none.
+    const AheadRead* aheadReadAt(std::uint64_t position) const;
+    void cancelAheadReads();
 };
 
 }  // namespace kvr

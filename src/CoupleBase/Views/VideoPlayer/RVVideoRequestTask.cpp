@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 #include "BaseDatas/Helper/MediaHostRule.h"
 #include "BaseDatas/Helper/NetworkHelper.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
@@ -32,6 +34,7 @@ void RVVideoRequestTask::suspendLoading() {
     suspended_ = true;
     ++generation_;
     if (http_) http_->cancel();
+    http_.reset();
 }
 
 void RVVideoRequestTask::continueLoading() {
@@ -47,6 +50,7 @@ void RVVideoRequestTask::setCancel(bool cancel) {
     if (!cancel) return;
     ++generation_;
     if (http_) http_->cancel();
+    http_.reset();
 }
 
 void RVVideoRequestTask::requestFrom(std::uint64_t position) {
@@ -91,6 +95,12 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     request.maxRedirects = 5;
     request.redirectAllowed = [](const std::string& url) { return MediaHostRule::isFetchableURL(url); };
     std::weak_ptr<RVVideoRequestTask> weak = weak_from_this();
+    request.bodyFileProgress = [weak, generation, position, body](const pf::HttpResponse& head, std::uint64_t bytes) {
+        if (auto self = weak.lock()) self->arrived(head, bytes, generation, position, body);
+    };
+    blockEnd_ = last + 1;
+    blockAccepted_ = false;
+    blockTaken_ = 0;
     http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position, body](const pf::HttpResponse& r) {
         auto self = weak.lock();
         if (self) self->received(r, generation, position, body);
@@ -180,31 +190,20 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         refuse("HTTP 206 longer than asked");
         return;
     }
-    // A block from elsewhere, or of a video whose size has changed since the first block, is
-    // not the rest of the working file.
-    const std::string contentRange = response.header("Content-Range");
-    const std::int64_t total = pf::contentRangeTotal(contentRange);
-    if (pf::contentRangeStart(contentRange) != static_cast<std::int64_t>(position) ||
-        (answered_ && fileLength > 0 && total != static_cast<std::int64_t>(fileLength))) {
-        refuse("HTTP 206 not the range asked for");
-        return;
-    }
-    // A block of another version than the first (a server that ignores If-Range) still
-    // plays, but the working file is then no copy of either.
-    if (answered_ && !isOfVersion(pf::resourceVersion(response))) mixed_ = true;
-    if (!answered_) {
-        answered_ = true;
-        version_ = pf::resourceVersion(response);
-        if (total > 0) fileLength = static_cast<std::uint64_t>(total);
-        if (d) d->requestTaskDidReceiveResponse();
+    if (!blockAccepted_) {
+        std::string why;
+        if (!acceptBlock(response, position, &why)) {
+            refuse(why);
+            return;
+        }
         if (cancel_ || generation != generation_) return;
     }
-    if (size > 0) {
-        if (!pf::mediaAppendFile(body, RVVideoFileHandle::tempFilePath())) {
+    // What has not joined the working file while it arrived joins it now.
+    if (size > blockTaken_) {
+        if (!takeBlockBytes(body, blockTaken_, size)) {
             refuse("cannot write the working file");
             return;
         }
-        cacheLength += size;
         if (auto again = delegate.lock()) again->requestTaskDidUpdateCache();
         if (cancel_ || generation != generation_) return;
     }
@@ -214,6 +213,62 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         return;
     }
     if (!suspended_) requestFrom(requestOffset + cacheLength);
+}
+
+bool RVVideoRequestTask::acceptBlock(const pf::HttpResponse& head, std::uint64_t position, std::string* why) {
+    // A block from elsewhere, or of a video whose size has changed since the first block, is
+    // not the rest of the working file.
+    const std::string contentRange = head.header("Content-Range");
+    const std::int64_t total = pf::contentRangeTotal(contentRange);
+    if (pf::contentRangeStart(contentRange) != static_cast<std::int64_t>(position) ||
+        (answered_ && fileLength > 0 && total != static_cast<std::int64_t>(fileLength))) {
+        *why = "HTTP 206 not the range asked for";
+        return false;
+    }
+    blockAccepted_ = true;
+    // A block of another version than the first (a server that ignores If-Range) still
+    // plays, but the working file is then no copy of either.
+    if (answered_) {
+        if (!isOfVersion(pf::resourceVersion(head))) mixed_ = true;
+        return true;
+    }
+    answered_ = true;
+    version_ = pf::resourceVersion(head);
+    if (total > 0) fileLength = static_cast<std::uint64_t>(total);
+    if (auto d = delegate.lock()) d->requestTaskDidReceiveResponse();
+    return true;
+}
+
+void RVVideoRequestTask::arrived(const pf::HttpResponse& head, std::uint64_t bytes, std::uint64_t generation,
+                                 std::uint64_t position, const std::string& body) {
+    // Anything doubtful waits for the answer's end, which settles it.
+    if (cancel_ || generation != generation_ || head.statusCode != 206 || bytes > kBlockBytes) return;
+    if (!blockAccepted_) {
+        std::string why;
+        if (!acceptBlock(head, position, &why) || cancel_ || generation != generation_) return;
+    }
+    if (bytes <= blockTaken_ || !takeBlockBytes(body, blockTaken_, bytes)) return;
+    if (auto d = delegate.lock()) d->requestTaskDidUpdateCache();
+}
+
+bool RVVideoRequestTask::takeBlockBytes(const std::string& body, std::uint64_t from, std::uint64_t to) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(to - from));
+    std::FILE* in = std::fopen(body.c_str(), "rb");
+    if (!in) return false;
+    const bool read = fseeko(in, static_cast<off_t>(from), SEEK_SET) == 0 &&
+                      std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    std::fclose(in);
+    if (!read) return false;
+    RVVideoFileHandle::writeTempFileData(bytes);
+    // The working file holds exactly what is counted.
+    const std::string temp = RVVideoFileHandle::tempFilePath();
+    if (pf::FileManager::fileSizeAtPath(temp) != cacheLength + bytes.size()) {
+        (void)::truncate(temp.c_str(), static_cast<off_t>(cacheLength));
+        return false;
+    }
+    cacheLength += bytes.size();
+    blockTaken_ = to;
+    return true;
 }
 
 void RVVideoRequestTask::continueAfterAhead() {

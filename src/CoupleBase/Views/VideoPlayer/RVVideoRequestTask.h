@@ -5,7 +5,9 @@
 // A server that ignores the range sends the whole video at once, which is kept whole. Every
 // block after the first is asked for under If-Range with the version of the first, so a
 // video changed on the server while it streams comes again whole (from byte 0); a working
-// file of blocks of two versions is never kept as the cached copy.
+// file of blocks of two versions is never kept as the cached copy. A block's bytes join the
+// working file as they arrive, so a read inside the block in flight is answered as soon as
+// its bytes are there, without asking for them again.
 
 #include <cstdint>
 #include <memory>
@@ -68,12 +70,25 @@ public:
     void setCancel(bool cancel);
     // A piece asked for aside, that the download waited for, has come or failed.
     void continueAfterAhead();
+    // One past the last byte the block in flight asks for; 0 when no block of a known
+    // video is in flight.
+    std::uint64_t blockAskedEnd() const { return http_ && answered_ ? blockEnd_ : 0; }
 
 private:
     RVVideoRequestTask() = default;
     void requestFrom(std::uint64_t position);
     void received(const pf::HttpResponse& response, std::uint64_t generation, std::uint64_t position,
                   const std::string& body);
+    // Part of the block in flight has arrived in its body file.
+    void arrived(const pf::HttpResponse& head, std::uint64_t bytes, std::uint64_t generation, std::uint64_t position,
+                 const std::string& body);
+    // The answer is the block asked at `position` (or, for the first block, any range of
+    // the video from there): the working file's version and length are learnt from it.
+    // False, with the reason, when its bytes are not the rest of the working file.
+    bool acceptBlock(const pf::HttpResponse& head, std::uint64_t position, std::string* why);
+    // Appends bytes [from, to) of the block's body file to the working file; false (the
+    // working file as it was) when they cannot be.
+    bool takeBlockBytes(const std::string& body, std::uint64_t from, std::uint64_t to);
     void refuse(const std::string& error);
     // False when the retries are spent.
     bool retryLater();
@@ -92,6 +107,11 @@ private:
     int retries_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<pf::HttpTask> http_;
+    // The block in flight: where it ends, whether its answer is accepted, and how many of
+    // its bytes are in the working file already.
+    std::uint64_t blockEnd_ = 0;
+    bool blockAccepted_ = false;
+    std::uint64_t blockTaken_ = 0;
 };
 
 }  // namespace kvr
