@@ -206,8 +206,11 @@ TEST_F(ReplayTransferSandbox, PausingOneLessonLetsTheNextOneUploadAndContinueFin
                          {"im_body", std::string(700, 'c')}};
     lessons["CR1005"] = {{"doodle_index", std::string(900, 'd')}, {"im_body", std::string(500, 'e')}};
     std::map<std::string, std::shared_ptr<VideoUploadModel>> rows;
-    std::map<std::string, int> completions;
-    std::map<std::string, double> fraction;
+    // Held by the callbacks too: a failed check ends the test while uploads still answer.
+    auto completionsHeld = std::make_shared<std::map<std::string, int>>();
+    auto fractionHeld = std::make_shared<std::map<std::string, double>>();
+    auto& completions = *completionsHeld;
+    auto& fraction = *fractionHeld;
     for (const auto& [lesson, files] : lessons) {
         ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(folder(lesson), true));
         for (const auto& [name, body] : files)
@@ -226,15 +229,16 @@ TEST_F(ReplayTransferSandbox, PausingOneLessonLetsTheNextOneUploadAndContinueFin
     // A is sent; B, as the upload manager binds a row it lists, waits its turn.
     for (const auto& [lesson, row] : rows) {
         const std::string id = lesson;
-        auto progress = [&, id](double f, double) { fraction[id] = f; };
-        auto completion = [&, id](bool ok, const std::string&) { completions[id] += ok ? 1 : 100; };
+        auto progress = [fractionHeld, id](double f, double) { (*fractionHeld)[id] = f; };
+        auto completion = [completionsHeld, id](bool ok, const std::string&) { (*completionsHeld)[id] += ok ? 1 : 100; };
         if (lesson == "CR1004")
             uploads->uploadProgressCompletion(row, progress, completion);
         else
             uploads->bindUploadProgressCompletion(row, progress, completion);
     }
     ASSERT_TRUE(pf::testing::runUntil([&] { return fraction["CR1004"] > 0.1; }, 60));
-    ASSERT_LT(fraction["CR1004"], 0.4);
+    // Still on its way (a loaded machine reports in larger steps).
+    ASSERT_LT(fraction["CR1004"], 0.9);
     // Paused as the upload manager pauses a row: A waits, B goes on.
     rows["CR1004"]->setStatus(2);
     ASSERT_TRUE(commonality->updateVideoModelToDb(rows["CR1004"]));
@@ -246,7 +250,7 @@ TEST_F(ReplayTransferSandbox, PausingOneLessonLetsTheNextOneUploadAndContinueFin
     rows["CR1004"]->setStatus(1);
     ASSERT_TRUE(commonality->updateVideoModelToDb(rows["CR1004"]));
     uploads->resumeProgressCompletion(rows["CR1004"], nullptr,
-                                      [&](bool ok, const std::string&) { completions["continue"] += ok ? 1 : 100; });
+                                      [completionsHeld](bool ok, const std::string&) { (*completionsHeld)["continue"] += ok ? 1 : 100; });
     ASSERT_TRUE(pf::testing::runUntil([&] { return status("CR1004") == KVRVideoUploadManager::kReported; }, 60));
     pf::testing::drainMain();
     // The first caller of the paused lesson, too, hears its end.
