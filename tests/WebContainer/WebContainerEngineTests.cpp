@@ -561,6 +561,11 @@ public:
         std::lock_guard lock(mutex_);
         return arrived_;
     }
+    // How many times the trusted page was asked for, held answers included.
+    int starts() {
+        std::lock_guard lock(mutex_);
+        return starts_;
+    }
     int greedyAsked() {
         std::lock_guard lock(mutex_);
         return greedyAsked_;
@@ -609,9 +614,13 @@ TEST_F(WebContainerEngineTest, AForeignPageLeftByTheAppGetsNothingWhileTheNextPa
         ASSERT_TRUE(waitFor([&] { return proxy.arrived() >= visits; }));
         ASSERT_TRUE(waitFor([&] { return view->title() == "greedy" && !view->isLoading(); }));
         proxy.hold();
+        const int started = proxy.starts();
         startLoad();
         // The trusted page's answer is held: the foreign page is still the one that runs.
-        waitFor([&] { return !proxy.leaks().empty(); }, 1);
+        // From the moment the load was decided (its request reached the proxy) the page
+        // asks every 2 ms; a reply to any of them would reach the proxy within moments.
+        EXPECT_TRUE(waitFor([&] { return proxy.starts() > started; }, 5));
+        waitFor([&] { return !proxy.leaks().empty(); }, 0.5);
         EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().size() << " leaked: " << proxy.leaks().front();
         proxy.release();
         ASSERT_TRUE(waitFor([&] { return view->title() == "start" && !view->isLoading(); }));
@@ -637,7 +646,10 @@ TEST_F(WebContainerEngineTest, ABarButtonsReplyThatMeetsTheNextPageGoesNowhere) 
     proxy.holdGreedy(false);
     ASSERT_TRUE(proxy.waitArrived(1));
     button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    waitFor([&] { return !proxy.leaks().empty(); }, 2);
+    // A reply to the tap would be a script run in the page; one run after it has come back
+    // once that reply has run and sent its leak on its way.
+    EXPECT_EQ(pageText(web, "'ran'"), "ran");
+    waitFor([&] { return !proxy.leaks().empty(); }, 0.5);
     EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().front();
     ASSERT_EQ(view->title(), "greedy");
 }
