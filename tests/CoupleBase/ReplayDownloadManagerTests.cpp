@@ -11,6 +11,7 @@
 #include "BaseDatas/Module/PlaybackFileModule.h"
 #include "CoupleBase/Views/FileUpload/KVROperationQueue.h"
 #include "CoupleBase/Views/FileUpload/KVRVideoDownloadManager.h"
+#include "CoupleBase/Views/FileUpload/KVRVideoDownloadOperation.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "ReplayFileServer.h"
@@ -276,6 +277,13 @@ TEST_F(ReplayDownloadManager, AUserDownloadWithAMissingFileEndsFailed) {
 // ends, once, in failure within the transfer's time-out, the row says failed, and the
 // next try goes on from what arrived.
 TEST_F(ReplayDownloadManager, AStalledFileFailsTheRowAndResumesByRange) {
+    // A silence of a few seconds stands for the engine's 30: the healthy transfers of the
+    // run still never pause that long on a loopback.
+    struct ShortTimeout {
+        pf::TimeInterval saved = KVRVideoDownloadOperation::transferTimeout();
+        ShortTimeout() { KVRVideoDownloadOperation::setTransferTimeout(2.5 * pf::testing::waitScale()); }
+        ~ShortTimeout() { KVRVideoDownloadOperation::setTransferTimeout(saved); }
+    } shortTimeout;
     const std::string body = patternedBytes(300000, 4);
     StallingFileServer stalling(body, 120000, StallingFileServer::Mode::Stall);
     auto files = lesson("S1", "s1_", 2);

@@ -13,6 +13,7 @@
 #include "HomeWork/Annotation/HomeWorkCommentView.h"
 #include "HomeWork/Annotation/HomeWorkCommentViewController.h"
 #include "HomeWorkScreenFixture.h"
+#include "Platform/UI/ImageDownloader.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
@@ -41,16 +42,25 @@ protected:
         return answer;
     }
     // Shown, with its picture once it arrived. `refused`: an address the screen must not
-    // load; a load of it, were one started, would end within the shorter wait (every such
-    // address is local or refused at once).
+    // load: no download of it is sent. One started would be counted by the downloader's
+    // worker within moments, long before the wait ends (and such an address, being local
+    // or refused at once, never brings a picture).
     std::shared_ptr<HomeWorkCommentViewController> open(const std::shared_ptr<AnswerItemModel>& answer,
                                                         bool refused = false) {
+        auto& downloader = ui::ImageDownloader::sharedDownloader();
+        const auto sent = downloader.requestCount();
         auto screen = HomeWorkCommentViewController::create();
         screen->setHomeworkId("HW1002");
         screen->setAnswerModel(answer);
         screen->setDelegate(listener);
         nav->presentViewControllerAnimatedCompletion(screen, true);
-        pf::testing::runUntil([&] { return screen->imageView() && screen->imageView()->image(); }, refused ? 2 : 10);
+        pf::testing::runUntil(
+            [&] {
+                return (screen->imageView() && screen->imageView()->image()) ||
+                       (refused && downloader.requestCount() != sent);
+            },
+            refused ? 0.5 : 10);
+        if (refused) EXPECT_EQ(downloader.requestCount(), sent) << "a download of a refused address was sent";
         settle();
         return screen;
     }

@@ -388,12 +388,15 @@ TEST_F(WebContainerEngineTest, APageWhoseServerNeverAnswersEndsInTheFailureViewA
 const char* kLurePage = R"(<!doctype html><html><head><title>lure</title></head><body><script>
 function bridge(command) { return 'kvrapp://' + btoa(JSON.stringify(command)); }
 function leak(user) {
+  // Named too: a load the page starts may wait behind the one it is leaving for.
+  document.title = 'leaked';
   new Image().src = 'http://pages.elsewhere.test/leak?u=' + encodeURIComponent(JSON.stringify(user));
 }
 setTimeout(function() {
   location.href = 'http://activity.kivora.test/held.html';
   setTimeout(function() {
     window.webkit.messageHandlers.KVRJsHandler.postMessage(bridge({key: 'getCurrentUserInfo', callback: 'leak'}));
+    document.title = 'asked';
   }, 300);
 }, 100);
 </script></body></html>)";
@@ -454,9 +457,18 @@ TEST_F(WebContainerEngineTest, AForeignPageLoadingATrustedOneGetsNothingBeforeTh
     // While the trusted page's answer is held the foreign page is still shown, and its call
     // goes nowhere: no user reaches its server.
     pf::testing::runFor(0.1);
-    ASSERT_TRUE(waitFor([&] { return web->webViewHandler() && web->webViewHandler()->myWebView()->title() == "lure"; }));
-    waitFor([&] { return !proxy.leaks().empty(); }, 3);
+    // The lure page, under its first name or the one it takes once it has called.
+    ASSERT_TRUE(waitFor([&] {
+        if (!web->webViewHandler()) return false;
+        const std::string title = web->webViewHandler()->myWebView()->title();
+        return title == "lure" || title == "asked";
+    }));
+    // The page names itself anew once it has called; from then on a reply would reach
+    // the proxy within moments.
+    EXPECT_TRUE(waitFor([&] { return web->webViewHandler()->myWebView()->title() == "asked"; }, 10));
+    waitFor([&] { return !proxy.leaks().empty() || web->webViewHandler()->myWebView()->title() == "leaked"; }, 0.5);
     EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().front();
+    EXPECT_NE(web->webViewHandler()->myWebView()->title(), "leaked");
     EXPECT_FALSE(web->webViewHandler()->isBridgeEnabled());
     proxy.release();
     ASSERT_TRUE(waitFor([&] { return web->webViewHandler()->myWebView()->title() == "held"; }));
@@ -561,6 +573,11 @@ public:
         std::lock_guard lock(mutex_);
         return arrived_;
     }
+    // How many times the trusted page was asked for, held answers included.
+    int starts() {
+        std::lock_guard lock(mutex_);
+        return starts_;
+    }
     int greedyAsked() {
         std::lock_guard lock(mutex_);
         return greedyAsked_;
@@ -609,9 +626,13 @@ TEST_F(WebContainerEngineTest, AForeignPageLeftByTheAppGetsNothingWhileTheNextPa
         ASSERT_TRUE(waitFor([&] { return proxy.arrived() >= visits; }));
         ASSERT_TRUE(waitFor([&] { return view->title() == "greedy" && !view->isLoading(); }));
         proxy.hold();
+        const int started = proxy.starts();
         startLoad();
         // The trusted page's answer is held: the foreign page is still the one that runs.
-        waitFor([&] { return !proxy.leaks().empty(); }, 1);
+        // From the moment the load was decided (its request reached the proxy) the page
+        // asks every 2 ms; a reply to any of them would reach the proxy within moments.
+        EXPECT_TRUE(waitFor([&] { return proxy.starts() > started; }, 5));
+        waitFor([&] { return !proxy.leaks().empty(); }, 0.5);
         EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().size() << " leaked: " << proxy.leaks().front();
         proxy.release();
         ASSERT_TRUE(waitFor([&] { return view->title() == "start" && !view->isLoading(); }));
@@ -637,7 +658,10 @@ TEST_F(WebContainerEngineTest, ABarButtonsReplyThatMeetsTheNextPageGoesNowhere) 
     proxy.holdGreedy(false);
     ASSERT_TRUE(proxy.waitArrived(1));
     button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    waitFor([&] { return !proxy.leaks().empty(); }, 2);
+    // A reply to the tap would be a script run in the page; one run after it has come back
+    // once that reply has run and sent its leak on its way.
+    EXPECT_EQ(pageText(web, "'ran'"), "ran");
+    waitFor([&] { return !proxy.leaks().empty(); }, 0.5);
     EXPECT_TRUE(proxy.leaks().empty()) << proxy.leaks().front();
     ASSERT_EQ(view->title(), "greedy");
 }

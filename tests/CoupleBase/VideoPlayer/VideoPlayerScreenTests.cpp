@@ -50,9 +50,15 @@ protected:
     const std::shared_ptr<VideoPlayerManager>& manager() { return screen_->playerManager(); }
     void play(double seconds) { playFor(manager(), seconds); }
     bool ready() { return untilState(manager(), VideoPlayerManager::kStatePlaying, 5) || manager()->duration() > 0; }
-    // Waits (real time, the clock still) for the player to stand near `seconds`.
+    // Waits for the player to stand near `seconds`. The seek ends through the player's
+    // steps on the clock, so the clock moves in small steps meanwhile (real time too, for
+    // the decoding); the player is paused for the seek and does not play on.
     void landed(double seconds) {
-        pf::testing::runUntil([&] { return std::abs(manager()->avPlayer()->currentTime() - seconds) < 0.25; }, 10);
+        auto near = [&] { return std::abs(manager()->avPlayer()->currentTime() - seconds) < 0.25; };
+        for (int i = 0; i < 500 && !near(); ++i) {
+            pf::testing::runUntil(near, 0.02);
+            pf::testing::runFor(0.01);
+        }
         seekSettled();
     }
     // A seek pauses the player until the frame there is decoded, on the player's thread;

@@ -50,6 +50,7 @@ pf::HttpResponse askServerHead(const std::string& url) {
     head.method = "HEAD";
     // The length of the same uncoded bytes the GET asks for.
     head.headers.set("Accept-Encoding", "identity");
+    head.timeout = KVRVideoDownloadOperation::transferTimeout();
     followRedirects(head);
     struct Answer {
         std::mutex mutex;
@@ -184,6 +185,7 @@ void KVRVideoDownloadOperation::download() {
     }
     startOffset_ = offset;
     pf::HttpRequest request = pf::HttpRequest::get(url);
+    request.timeout = transferTimeout();
     // From the start the whole body is asked for plainly: the same answer, without the
     // server's slower path for ranged ones.
     if (offset > 0) {

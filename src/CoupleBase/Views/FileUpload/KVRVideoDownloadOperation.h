@@ -34,6 +34,10 @@ public:
     static constexpr const char* kDiskFull = "存储空间不足，请清理后重新下载";
     // No replay file is larger; an announced length above it is refused.
     static constexpr std::int64_t kMaxFileBytes = std::int64_t{2} << 30;
+    // Seconds with no byte moving before a transfer (the size question or the body) fails:
+    // the request engine's default. Tests of a silent server shorten it.
+    static void setTransferTimeout(pf::TimeInterval seconds) { transferTimeout_ = seconds; }
+    static pf::TimeInterval transferTimeout() { return transferTimeout_; }
 
     // The folder is made when missing; the record's lesson id and file name must each be
     // one path component (else the operation ends failing, writing nothing).
@@ -57,6 +61,7 @@ public:
 
 private:
     KVRVideoDownloadOperation() = default;
+    static inline std::atomic<pf::TimeInterval> transferTimeout_{pf::HttpRequest{}.timeout};
     void download();
     // The start offset of the transfer; -1 when the local state cannot be settled.
     std::int64_t checkServerFileSize(const std::string& url);
