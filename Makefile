@@ -34,8 +34,13 @@ build: deps $(BUILD)/build.ninja
 	@grep -q '^KVR_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DKVR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Most test processes spend about half their time waiting (on sockets, child processes and
+# real-time pauses), so ctest runs twice as many at once as there are cores; at most 16,
+# since a sanitized process can hold a gigabyte.
+TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 2 )); [ $$j -gt 16 ] && j=16; echo $$j)
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The optimised tree holds the programs and the benchmarks, not the test suites.
 $(BUILD)-release/build.ninja: | deps
