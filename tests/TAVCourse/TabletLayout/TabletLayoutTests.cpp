@@ -6,6 +6,7 @@
 #include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
+#include "DataTransfer/PlaybackManager.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -359,7 +360,16 @@ TEST_F(TabletLayout, GalleryOfEachRoleBeforeClass) {
         SCOPED_TRACE(r.name);
         ClassroomSide* side = nullptr;
         auto& screen = openTablet(r, &side);
-        pf::testing::runFor(3);
+        // The picture is the classroom at rest: the board's launch cover has faded out (2 s
+        // after the board is ready, over 0.75 s) and the tips line is down, the teacher's
+        // "已继续上课并录制" (raised as the button continues the running class) after its 2.5 s.
+        if (r.role == 1)
+            EXPECT_TRUE(pf::testing::runUntil(
+                [&] { return screen.playbackManager() && screen.playbackManager()->isStart(); }));
+        EXPECT_TRUE(pf::testing::runUntil([&] {
+            auto cover = screen.courseWareView()->launchView();
+            return (!cover || !cover->superview()) && !(screen.tipsLine() && screen.tipsLine()->isShowing());
+        }));
         side->window->layoutIfNeeded();
         const std::string path = pf::testing::outputDirectory() + "/tablet-classroom-" + r.name + ".png";
         EXPECT_TRUE(ui::render(side->window, path, 1)) << path;
