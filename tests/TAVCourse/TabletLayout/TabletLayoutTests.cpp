@@ -223,8 +223,11 @@ TEST_F(TabletLayout, AStudentsOwnRowSwitchesTheMicrophoneAndTheTeacherSeesIt) {
     EXPECT_EQ(tabletLayoutTip(student), "开启麦克风");
     ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.sidebar()->getIsSpeakerAtIndex(1); }));
 
-    // The teacher tapping the student's row: nothing.
-    pf::testing::runFor(3);
+    // The teacher tapping the student's row: nothing. First the teacher's own tip of the
+    // entry, raised as the button continues the running class, has had its 2.5 s.
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return teacher.playbackManager() && teacher.playbackManager()->isStart() && tabletLayoutTip(teacher).empty();
+    }));
     tapRow(teacher, 1);
     EXPECT_EQ(tabletLayoutTip(teacher), "");
 
