@@ -158,7 +158,13 @@ TEST_P(AppraisalEndToEnd, BothSidesAppraiseOnceAndTheViewShowsBoth) {
 
 KVR_IN_EVERY_REPLY_FORM(AppraisalEndToEnd);
 
-class AppraisalView : public AppraisalSandboxTest {};
+// On the virtual clock: the screens' pushes, fades and pauses take no real time, while a
+// pause still waits for the sandbox's answers to reach the screen.
+class AppraisalView : public AppraisalSandboxTest {
+protected:
+    pf::testing::VirtualClockScope clock_;
+    kvr::testing::SandboxWorkScope sandboxWork_{server_};
+};
 
 TEST_F(AppraisalView, ACounsellorSeesTheTeachersPartIndentedAndTheEmptyStates) {
     ASSERT_TRUE(signIn(kAppraisalAssistant));

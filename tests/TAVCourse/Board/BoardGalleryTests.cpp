@@ -84,8 +84,8 @@ TEST_P(BoardGallery, TheBoardWithACoursewarePageAndStrokes) {
     auto cell = std::dynamic_pointer_cast<kvr::CourseWareCell>(view_->currentCell());
     ASSERT_TRUE(cell);
     ASSERT_TRUE(pf::testing::runUntil([&] { return cell->imageView()->image() != nullptr; }));
-    pf::testing::runFor(3);  // the launch cover is gone
-    ASSERT_FALSE(view_->launchView());
+    // The launch cover fades out 2 s after the board is ready, over 0.75 s.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !view_->launchView(); }));
 
     // Three strokes: a thick horizontal line, a diagonal and a short tick.
     auto draw = view_->drawMainView();

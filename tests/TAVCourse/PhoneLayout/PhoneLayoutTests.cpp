@@ -143,13 +143,15 @@ TEST_F(PhoneLayout, ATapHidesTheToolsAtOnceAndTheNextShowsThemForThreeSeconds) {
     auto tools = column(side);
     auto hidden = [&] { return close->isHidden() && tools->isHidden() && screen.isTopViewHide(); };
     auto shown = [&] { return !close->isHidden() && !tools->isHidden() && !screen.isTopViewHide(); };
-    // Nothing hides the tools until the first tap.
-    pf::testing::runFor(5);
+    // Nothing hides the tools until the first tap. A hide asked for by the entry would
+    // have ended by now: its wait is 3 s and the fade 0.25 s.
+    pf::testing::runFor(3.5);
     EXPECT_TRUE(shown());
 
     tapBoard(side);
     EXPECT_TRUE(hidden());
-    pf::testing::runFor(5);
+    // Nor does anything bring them back: the one timer there is ends within 3.25 s.
+    pf::testing::runFor(3.5);
     EXPECT_TRUE(hidden());
 
     tapBoard(side);
@@ -176,7 +178,7 @@ TEST_F(PhoneLayout, ATapHidesTheToolsAtOnceAndTheNextShowsThemForThreeSeconds) {
     EXPECT_EQ(tools->alpha(), 1);
 
     // resetToolView shows the tools again and starts a new 3 s wait.
-    pf::testing::runFor(1);
+    EXPECT_TRUE(pf::testing::runUntil(hidden, 3));
     screen.resetToolView();
     pf::testing::runFor(2.9);
     EXPECT_TRUE(shown());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,11 +174,26 @@ protected:
         return cell && cell->imageView() && cell->imageView()->image();
     }
 
-    // The student's board with its page pictures in place, as a picture.
-    std::shared_ptr<ui::Image> boardPicture(kvr::CourseWareView& board) {
-        pf::testing::runUntil([] { return false; }, 0.4);
+    // The board as a picture.
+    static std::shared_ptr<ui::Image> boardNow(kvr::CourseWareView& board) {
         board.layoutIfNeeded();
         return ui::renderToImage(board, 1, true);
+    }
+    // The board once it holds still, as a picture: a page turn scrolls, a cover fades and
+    // a stroke or a page picture lands over some frames; it is kept once two pictures a
+    // few frames apart agree.
+    std::shared_ptr<ui::Image> boardPicture(kvr::CourseWareView& board) {
+        auto shown = boardNow(board);
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::duration<double>(10 * pf::testing::waitScale());
+        while (std::chrono::steady_clock::now() < end) {
+            pf::testing::runUntil([] { return false; }, 0.05);
+            auto again = boardNow(board);
+            const bool still = shown && again && differingShare(*shown, *again, 0) == 0;
+            shown = again;
+            if (still) break;
+        }
+        return shown;
     }
 
     // The share of pixels of two same-sized pictures that differ by more than `tolerance`

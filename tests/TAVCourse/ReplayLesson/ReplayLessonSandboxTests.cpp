@@ -134,6 +134,7 @@ protected:
         // seek has landed (on a machine running every suite at once, for seconds): give it
         // the default wait to arrive before comparing.
         pf::testing::runUntil([&] {
+            if (shown && differingShare(*shown, *m.board) < 0.02) return true;
             shown = boardPicture(*replay_->courseWareView());
             return shown && differingShare(*shown, *m.board) < 0.02;
         });

@@ -6,6 +6,7 @@
 #include "Base/Overlays/SystemAlertView.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
+#include "DataTransfer/PlaybackManager.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -222,8 +223,11 @@ TEST_F(TabletLayout, AStudentsOwnRowSwitchesTheMicrophoneAndTheTeacherSeesIt) {
     EXPECT_EQ(tabletLayoutTip(student), "开启麦克风");
     ASSERT_TRUE(pf::testing::runUntil([&] { return teacher.sidebar()->getIsSpeakerAtIndex(1); }));
 
-    // The teacher tapping the student's row: nothing.
-    pf::testing::runFor(3);
+    // The teacher tapping the student's row: nothing. First the teacher's own tip of the
+    // entry, raised as the button continues the running class, has had its 2.5 s.
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return teacher.playbackManager() && teacher.playbackManager()->isStart() && tabletLayoutTip(teacher).empty();
+    }));
     tapRow(teacher, 1);
     EXPECT_EQ(tabletLayoutTip(teacher), "");
 
@@ -359,7 +363,16 @@ TEST_F(TabletLayout, GalleryOfEachRoleBeforeClass) {
         SCOPED_TRACE(r.name);
         ClassroomSide* side = nullptr;
         auto& screen = openTablet(r, &side);
-        pf::testing::runFor(3);
+        // The picture is the classroom at rest: the board's launch cover has faded out (2 s
+        // after the board is ready, over 0.75 s) and the tips line is down, the teacher's
+        // "已继续上课并录制" (raised as the button continues the running class) after its 2.5 s.
+        if (r.role == 1)
+            EXPECT_TRUE(pf::testing::runUntil(
+                [&] { return screen.playbackManager() && screen.playbackManager()->isStart(); }));
+        EXPECT_TRUE(pf::testing::runUntil([&] {
+            auto cover = screen.courseWareView()->launchView();
+            return (!cover || !cover->superview()) && !(screen.tipsLine() && screen.tipsLine()->isShowing());
+        }));
         side->window->layoutIfNeeded();
         const std::string path = pf::testing::outputDirectory() + "/tablet-classroom-" + r.name + ".png";
         EXPECT_TRUE(ui::render(side->window, path, 1)) << path;
