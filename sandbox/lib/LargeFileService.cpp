@@ -464,6 +464,9 @@ bool LargeFileService::start(int port, std::string* error) {
     auto& server = impl->server;
     server.set_tcp_nodelay(true);
     server.set_read_timeout(30, 0);
+    // A kept connection holds its worker, and stop() waits for every worker: an idle
+    // client connection would hold each stop for the library's 5 s.
+    server.set_keep_alive_timeout(1);
     server.Post("/rest/v1/large_file/upload_file",
                 [impl](const httplib::Request& req, httplib::Response& res) { impl->handleFileInfo(req, res); });
     server.Post("/rest/v1/large_file/upload_block",

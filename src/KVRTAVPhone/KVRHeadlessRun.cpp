@@ -85,12 +85,12 @@ int KVRHeadlessRun::waitForAnswers() {
     // A list asked again by a screen meanwhile (the course home refreshing as it comes back)
     // makes our older request's reply stale, and a stale reply is dropped: ask the home data
     // again now and then; each part counts once, whichever request brought it.
-    constexpr double kAskAgainSeconds = 10;
+    const double askAgain = options_.askAgainSeconds > 0 ? options_.askAgainSeconds : 10;
     const auto end = pf::Clock::monotonic() + options_.timeoutSeconds;
     while (!finished_) {
         const double left = end - pf::Clock::monotonic();
         if (left <= 0) break;
-        if (KVRScreenDriver::runUntil([this] { return finished_; }, std::min(left, kAskAgainSeconds))) break;
+        if (KVRScreenDriver::runUntil([this] { return finished_; }, std::min(left, askAgain))) break;
         if (homeAsked_ && !finished_ && end - pf::Clock::monotonic() > 0) loadHome();
     }
     if (!finished_) fail("等待服务器", "超时");

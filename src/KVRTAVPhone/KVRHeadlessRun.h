@@ -23,6 +23,9 @@ public:
         std::string password;
         std::uint64_t role = 4;  // the student
         double timeoutSeconds = 60;
+        // How long to wait for the home's answers before asking for them again (a reply
+        // made stale by a screen's newer request is dropped).
+        double askAgainSeconds = 10;
     };
 
     static std::shared_ptr<KVRHeadlessRun> create(Options options);

@@ -478,7 +478,7 @@ bool KVRStartupWalk::replayFinishedLesson(const std::function<void(const Step&)>
             replay = std::dynamic_pointer_cast<CoursePlayerViewController>(Driver::screenOfClass("CoursePlayerViewController"));
             auto player = replay ? replay->player() : nullptr;
             return player && player->status() == pf::AudioPlayerItemStatus::ReadyToPlay &&
-                   player->currentTime().seconds() >= kReplayPictureSeconds;
+                   player->currentTime().seconds() >= options_.replayPictureSeconds;
         },
         wait);
     std::string detail = !replay   ? "回放没有打开"

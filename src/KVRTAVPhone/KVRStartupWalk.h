@@ -29,6 +29,8 @@ public:
         // After entering the lesson, how long the classroom stays open (another process
         // may join it meanwhile); 0 leaves at once.
         double classroomStaySeconds = 0;
+        // How far into the finished lesson's replay its picture is taken.
+        double replayPictureSeconds = kReplayPictureSeconds;
         // The launch restores a signed-in session: no sign-in steps.
         bool signedIn = false;
         // What to do in the lesson entered, instead of staying; then, instead of the

@@ -239,7 +239,10 @@ TEST_F(AppLaunchTest, TheLaunchAdOfOneStartShowsOnTheNext) {
         const auto asked = server_->requestsTo("baseData/adlist");
         EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const auto& r) { return r.field("type") == "3"; }));
 
-        // The next start, same home.
+        // The next start, same home. The ad's countdown runs on the virtual clock, a second
+        // at a time once its tick has come back to the main queue; only the picture's load
+        // takes real time.
+        pf::testing::VirtualClockScope clock;
         delegate_.reset();
         ui::Application::shared().reset();
         roots_.clear();
@@ -249,7 +252,14 @@ TEST_F(AppLaunchTest, TheLaunchAdOfOneStartShowsOnTheNext) {
         ASSERT_TRUE(ad);
         ASSERT_TRUE(pf::testing::runUntil([&] { return ad->adImgView() && ad->adImgView()->image(); }, 5))
             << "the ad's picture";
-        EXPECT_TRUE(pf::testing::runUntil([&] { return currentRoot() == c.root; }, 10)) << currentRoot();
+        for (int second = 0; second < 30 && currentRoot() != c.root; ++second) {
+            const auto before = ad->handledTicks();
+            const bool running = ad->isTimerRunning();
+            pf::testing::runFor(1);
+            if (running)
+                pf::testing::runUntil([&] { return ad->handledTicks() > before || currentRoot() == c.root; }, 5);
+        }
+        EXPECT_EQ(currentRoot(), c.root);
     }
 }
 

@@ -53,7 +53,10 @@ TEST_F(HeadlessRun, SummarisesTheSampleStudentsCourseHome) {
 }
 
 TEST_F(HeadlessRun, TheSummaryEndsWhenAScreenAsksTheSameListMeanwhile) {
-    auto run = KVRHeadlessRun::create(student());
+    auto options = student();
+    // The dropped reply is made up by asking again; sooner than the 10 s a person's run waits.
+    options.askAgainSeconds = 1;
+    auto run = KVRHeadlessRun::create(options);
     ASSERT_EQ(run->run(), 0) << run->error();
     // The course home coming back asks its recent lessons again right after the summary
     // did: the summary's reply is stale then, and is dropped.

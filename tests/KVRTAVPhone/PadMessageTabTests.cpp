@@ -19,6 +19,11 @@ namespace {
 
 class PadMessageTab : public AppLaunchFixture {
 protected:
+    // Animations and timers run on the virtual clock: a pause after a tap still lets the
+    // sandbox's replies in flight land, without its idle seconds.
+    pf::testing::VirtualClockScope clock_;
+    SandboxWorkScope sandboxWork_{server_};
+
     void walk(const std::string& account, const std::string& name, const std::string& senderId,
               const std::string& senderName) {
         ui::configureScreenForDevice(ui::ShellDevice::Pad);

@@ -22,6 +22,11 @@ using nlohmann::json;
 
 class PushDispatchTest : public AppLaunchFixture {
 protected:
+    // Animations and timers run on the virtual clock: a pause after a tap still lets the
+    // sandbox's replies in flight land, without its idle seconds.
+    pf::testing::VirtualClockScope clock_;
+    SandboxWorkScope sandboxWork_{server_};
+
     void SetUp() override {
         AppLaunchFixture::SetUp();
         auto& center = pf::NotificationCenter::defaultCenter();

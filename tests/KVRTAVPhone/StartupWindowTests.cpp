@@ -85,6 +85,9 @@ TEST_F(StartupWalkTest, WalksFromTheLaunchToTheThreeTabRoot) {
     // Each step waits as long as a test's default wait grows under the thread sanitizer.
     options.stepTimeoutSeconds *= pf::testing::waitScale();
     options.classroomEntryTimeoutSeconds *= pf::testing::waitScale();
+    // The replay is pictured once it has played a second and a half, not the five seconds
+    // of a person's walk: it has started playing all the same.
+    options.replayPictureSeconds = 1.5;
     KVRStartupWalk walk(options);
     std::vector<std::string> lines;
     bool reached = walk.run([&](const KVRStartupWalk::Step& s) {

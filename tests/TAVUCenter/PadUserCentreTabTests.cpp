@@ -29,6 +29,11 @@ namespace {
 
 class PadUserCentreTab : public AppLaunchFixture {
 protected:
+    // Animations and timers run on the virtual clock: a pause after a tap still lets the
+    // sandbox's replies in flight land, without its idle seconds.
+    pf::testing::VirtualClockScope clock_;
+    SandboxWorkScope sandboxWork_{server_};
+
     std::shared_ptr<UCenterMainViewControllerForPad> openCentre(const std::string& account) {
         ui::configureScreenForDevice(ui::ShellDevice::Pad);
         markInstalled();

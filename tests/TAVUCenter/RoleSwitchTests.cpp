@@ -17,6 +17,11 @@ namespace {
 
 class RoleSwitch : public AppLaunchFixture {
 protected:
+    // Animations and timers run on the virtual clock: a pause after a tap still lets the
+    // sandbox's replies in flight land, without its idle seconds.
+    pf::testing::VirtualClockScope clock_;
+    SandboxWorkScope sandboxWork_{server_};
+
     // Signs the two-role account in as its student and stores it as the sign-in does.
     void storeStudentOfTwoRoles() {
         SandboxClientFixture::openDatabases();

@@ -410,9 +410,12 @@ TEST_F(RecordingMergeTest, AnExistingMergedFileIsUsedAndASentOneLeavesOnlyCopies
 }
 
 TEST_F(RecordingMergeTest, AnUnmergedLessonIsRepairedOnceTheFolderIsQuietAndQueued) {
+    // The quiet spells before the check are counted on the virtual clock, exactly; the
+    // folder's notices, the merge and the upload take the real time they need.
+    pf::testing::VirtualClockScope clock;
     // The service holds its answers until the repaired row has been looked at, so a fast
-    // upload cannot move it on first.
-    service->setBlockDelay(3);
+    // upload cannot move it on first (the look follows the change with no pause between).
+    service->setBlockDelay(1);
     auto repair = row("R1", kVideoUploadNeedsRepair);
     writePart("R1", 0);
     writePart("R1", 1);
