@@ -1,6 +1,7 @@
 #include "Platform/Foundation/HttpClient.h"
 
 #include <charconv>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -180,6 +181,20 @@ std::int64_t contentRangeStart(const std::string& value) {
     auto [end, ec] = std::from_chars(first, last, start);
     if (ec != std::errc() || end == last || *end != '-' || start < 0) return -1;
     return start;
+}
+
+std::int64_t contentRangeBytes(const std::string& value) {
+    const std::int64_t start = contentRangeStart(value);
+    if (start < 0) return -1;
+    const auto dash = value.find('-');
+    const auto slash = value.find('/', dash);
+    if (slash == std::string::npos) return -1;
+    std::int64_t last = -1;
+    auto [end, ec] = std::from_chars(value.data() + dash + 1, value.data() + slash, last);
+    if (ec != std::errc() || end != value.data() + slash || last < start ||
+        last == std::numeric_limits<std::int64_t>::max())
+        return -1;
+    return last - start + 1;
 }
 
 std::string resumeValidator(const HttpResponse& response) {

@@ -178,6 +178,9 @@ std::int64_t contentRangeTotal(const std::string& value);
 // The first byte of a Content-Range value ("bytes 100-999/1000" gives 100); -1 when it is
 // not of that form.
 std::int64_t contentRangeStart(const std::string& value);
+// How many bytes a Content-Range value names ("bytes 100-999/1000" gives 900); -1 when it
+// is not of that form or its last byte comes before its first.
+std::int64_t contentRangeBytes(const std::string& value);
 // What names the version of an answer's body for resuming it with If-Range: its ETag when
 // strong, its Last-Modified date when it has no ETag at all; "" otherwise (a weak tag).
 std::string resumeValidator(const HttpResponse& response);
