@@ -99,7 +99,10 @@ using http_detail::HttpTaskState;
 }  // namespace
 
 void HttpTask::cancel() {
-    if (!state_ || state_->finished.load()) return;
+    if (!state_) return;
+    // No report begins once this returns (the completion may be on its way already).
+    if (state_->bodyFileReport) state_->bodyFileReport->over.store(true);
+    if (state_->finished.load()) return;
     state_->cancelled.store(true);
     http_detail::engineWake();
 }
@@ -139,6 +142,8 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Completion compl
     s->completion = std::move(completion);
     s->progress = std::move(uploadProgress);
     s->queue = queue ? std::move(queue) : DispatchQueue::main();
+    if (s->request.bodyFileProgress && !s->request.bodyFilePath.empty())
+        s->bodyFileReport = std::make_shared<HttpTaskState::BodyFileReport>();
     return start(std::move(s));
 }
 

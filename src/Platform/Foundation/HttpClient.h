@@ -83,8 +83,8 @@ struct HttpRequest {
     // With bodyFilePath and `send`: told on the completion's queue as the body arrives, with
     // the answer's status and fields and how many body bytes the file holds so far (written
     // through, so another reader of the file sees them), for using a body before it ends.
-    // Reports may be merged; on a serial queue every one comes before the completion. A
-    // report may still come after cancel(), before the cancelled completion.
+    // Reports may be merged; they run one at a time with growing counts, all before the
+    // completion (on a concurrent queue too), and none begins once cancel() has returned.
     std::function<void(const HttpResponse& head, std::uint64_t bodyFileBytes)> bodyFileProgress;
     // When set, counts the body bytes as they arrive (readable from any thread while
     // the transfer runs), for progress reports of downloads.
