@@ -1,5 +1,7 @@
 #include "CoupleBase/FileTransfer/FileTransferWebServer.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,38 +90,43 @@ void transferRefuse(pf::HttpServerResponse& response) {
     response.setBody("没有这个文件", "text/plain; charset=utf-8");
 }
 
-// Folder or plain file, reached without following a link anywhere on the way.
-enum class TransferKind { None, Folder, File };
-
-TransferKind transferWalk(const std::string& root, const std::vector<std::string>& segments, std::string* path) {
-    std::string at = root;
-    struct stat facts {};
-    if (::lstat(at.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode)) return TransferKind::None;
-    for (const auto& segment : segments) {
-        at += "/" + segment;
-        if (::lstat(at.c_str(), &facts) != 0 || S_ISLNK(facts.st_mode)) return TransferKind::None;
+// Opens the entry `segments` name below the served folder one step at a time, each step
+// relative to the folder opened before it and never through a link: a folder swapped for a
+// link after a look at the path cannot lead out of the served folder. A FIFO does not block
+// the open; what is not a folder or a plain file is refused by the caller.
+int transferOpen(const std::string& root, const std::vector<std::string>& segments) {
+    int at = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    for (std::size_t i = 0; at >= 0 && i < segments.size(); ++i) {
+        const bool last = i + 1 == segments.size();
+        const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (last ? O_NONBLOCK : O_DIRECTORY);
+        const int next = ::openat(at, segments[i].c_str(), flags);
+        ::close(at);
+        at = next;
     }
-    *path = at;
-    if (S_ISDIR(facts.st_mode)) return TransferKind::Folder;
-    if (S_ISREG(facts.st_mode)) return TransferKind::File;
-    return TransferKind::None;
+    return at;
 }
 
-void transferList(const FileTransferWebServer::Served& served, const std::string& folder,
-                  const std::vector<std::string>& segments, pf::HttpServerResponse& response) {
+// Lists the folder open at `folderFd` (taken over and closed).
+void transferList(const FileTransferWebServer::Served& served, int folderFd, const std::vector<std::string>& segments,
+                  pf::HttpServerResponse& response) {
     struct Entry {
         std::string name;
         bool folder;
         std::uint64_t size;
     };
     std::vector<Entry> entries;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        struct stat facts {};
-        if (::lstat(it->path().c_str(), &facts) != 0 || S_ISLNK(facts.st_mode)) continue;
-        if (S_ISDIR(facts.st_mode)) entries.push_back({name, true, 0});
-        else if (S_ISREG(facts.st_mode)) entries.push_back({name, false, static_cast<std::uint64_t>(facts.st_size)});
+    if (DIR* dir = ::fdopendir(folderFd)) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat facts {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(facts.st_mode)) entries.push_back({name, true, 0});
+            else if (S_ISREG(facts.st_mode)) entries.push_back({name, false, static_cast<std::uint64_t>(facts.st_size)});
+        }
+        ::closedir(dir);
+    } else {
+        ::close(folderFd);
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.folder != b.folder ? a.folder : a.name < b.name;
@@ -178,20 +185,19 @@ void transferServe(const FileTransferWebServer::Served& served, const pf::HttpSe
             return transferRefuse(response);
         segments.push_back(segment);
     }
-    std::string path;
-    switch (transferWalk(served.root, segments, &path)) {
-        case TransferKind::None:
-            return transferRefuse(response);
-        case TransferKind::Folder:
-            return transferList(served, path, segments, response);
-        case TransferKind::File:
-            break;
-    }
+    std::string path = served.root;
+    for (const auto& segment : segments) path += "/" + segment;
     // Opened once: the tag, the size and the type below are of the very file that is sent,
     // even when the path is given another file meanwhile.
-    auto file = pf::HttpServerOpenFile::open(path);
+    auto file = pf::HttpServerOpenFile::adopt(transferOpen(served.root, segments));
     struct stat facts {};
-    if (!file || ::fstat(file->descriptor(), &facts) != 0 || !S_ISREG(facts.st_mode)) return transferRefuse(response);
+    if (!file || ::fstat(file->descriptor(), &facts) != 0) return transferRefuse(response);
+    if (S_ISDIR(facts.st_mode)) {
+        const int folder = ::dup(file->descriptor());
+        if (folder < 0) return transferRefuse(response);
+        return transferList(served, folder, segments, response);
+    }
+    if (!S_ISREG(facts.st_mode)) return transferRefuse(response);
     if (static_cast<std::uint64_t>(facts.st_size) > FileTransferWebServer::kMaxFileBytes) {
         response.status = 413;
         response.setBody("文件过大", "text/plain; charset=utf-8");

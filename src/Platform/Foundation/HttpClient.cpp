@@ -1,6 +1,7 @@
 #include "Platform/Foundation/HttpClient.h"
 
 #include <charconv>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -98,7 +99,10 @@ using http_detail::HttpTaskState;
 }  // namespace
 
 void HttpTask::cancel() {
-    if (!state_ || state_->finished.load()) return;
+    if (!state_) return;
+    // No report begins once this returns (the completion may be on its way already).
+    if (state_->bodyFileReport) state_->bodyFileReport->over.store(true);
+    if (state_->finished.load()) return;
     state_->cancelled.store(true);
     http_detail::engineWake();
 }
@@ -138,6 +142,8 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Completion compl
     s->completion = std::move(completion);
     s->progress = std::move(uploadProgress);
     s->queue = queue ? std::move(queue) : DispatchQueue::main();
+    if (s->request.bodyFileProgress && !s->request.bodyFilePath.empty())
+        s->bodyFileReport = std::make_shared<HttpTaskState::BodyFileReport>();
     return start(std::move(s));
 }
 
@@ -180,6 +186,20 @@ std::int64_t contentRangeStart(const std::string& value) {
     auto [end, ec] = std::from_chars(first, last, start);
     if (ec != std::errc() || end == last || *end != '-' || start < 0) return -1;
     return start;
+}
+
+std::int64_t contentRangeBytes(const std::string& value) {
+    const std::int64_t start = contentRangeStart(value);
+    if (start < 0) return -1;
+    const auto dash = value.find('-');
+    const auto slash = value.find('/', dash);
+    if (slash == std::string::npos) return -1;
+    std::int64_t last = -1;
+    auto [end, ec] = std::from_chars(value.data() + dash + 1, value.data() + slash, last);
+    if (ec != std::errc() || end != value.data() + slash || last < start ||
+        last == std::numeric_limits<std::int64_t>::max())
+        return -1;
+    return last - start + 1;
 }
 
 std::string resumeValidator(const HttpResponse& response) {

@@ -83,8 +83,8 @@ struct HttpRequest {
     // With bodyFilePath and `send`: told on the completion's queue as the body arrives, with
     // the answer's status and fields and how many body bytes the file holds so far (written
     // through, so another reader of the file sees them), for using a body before it ends.
-    // Reports may be merged; on a serial queue every one comes before the completion. A
-    // report may still come after cancel(), before the cancelled completion.
+    // Reports may be merged; they run one at a time with growing counts, all before the
+    // completion (on a concurrent queue too), and none begins once cancel() has returned.
     std::function<void(const HttpResponse& head, std::uint64_t bodyFileBytes)> bodyFileProgress;
     // When set, counts the body bytes as they arrive (readable from any thread while
     // the transfer runs), for progress reports of downloads.
@@ -178,6 +178,9 @@ std::int64_t contentRangeTotal(const std::string& value);
 // The first byte of a Content-Range value ("bytes 100-999/1000" gives 100); -1 when it is
 // not of that form.
 std::int64_t contentRangeStart(const std::string& value);
+// How many bytes a Content-Range value names ("bytes 100-999/1000" gives 900); -1 when it
+// is not of that form or its last byte comes before its first.
+std::int64_t contentRangeBytes(const std::string& value);
 // What names the version of an answer's body for resuming it with If-Range: its ETag when
 // strong, its Last-Modified date when it has no ETag at all; "" otherwise (a weak tag).
 std::string resumeValidator(const HttpResponse& response);

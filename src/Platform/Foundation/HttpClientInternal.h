@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <mutex>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -50,11 +51,17 @@ struct HttpTask::State {
     bool conflictingLength = false;
     std::FILE* bodyFile = nullptr;
     // What a request's bodyFileProgress is told: the answer's head, and the bytes written
-    // through so far; one report waits on the queue at a time.
+    // through so far; one report waits on the queue at a time. Reports run one at a time
+    // and never go back (a concurrent queue could run two at once, the older last), and
+    // none starts once the task is cancelled or its completion is on its way. Made with
+    // the task, so cancel() may reach it from any thread.
     struct BodyFileReport {
-        HttpResponse head;
+        HttpResponse head;  // set on the transfer thread before the first report
         std::atomic<std::uint64_t> bytes{0};
         std::atomic<bool> pending{false};
+        std::atomic<bool> over{false};
+        std::mutex telling;
+        std::uint64_t told = 0;  // under `telling`
         std::function<void(const HttpResponse&, std::uint64_t)> tell;
     };
     std::shared_ptr<BodyFileReport> bodyFileReport;

@@ -360,6 +360,11 @@ std::shared_ptr<HttpServerOpenFile> HttpServerOpenFile::open(const std::string& 
     return std::shared_ptr<HttpServerOpenFile>(new HttpServerOpenFile(fd));
 }
 
+std::shared_ptr<HttpServerOpenFile> HttpServerOpenFile::adopt(int fd) {
+    if (fd < 0) return nullptr;
+    return std::shared_ptr<HttpServerOpenFile>(new HttpServerOpenFile(fd));
+}
+
 HttpServerOpenFile::~HttpServerOpenFile() { ::close(fd_); }
 
 bool HttpServer::isAvailable() { return true; }

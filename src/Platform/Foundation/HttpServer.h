@@ -45,6 +45,8 @@ class HttpServerOpenFile {
 public:
     // Opens `path` read-only, never through a link; nullptr when it cannot.
     static std::shared_ptr<HttpServerOpenFile> open(const std::string& path);
+    // Takes an open descriptor over (closed with the last holder); nullptr for a negative one.
+    static std::shared_ptr<HttpServerOpenFile> adopt(int fd);
     ~HttpServerOpenFile();
     HttpServerOpenFile(const HttpServerOpenFile&) = delete;
     HttpServerOpenFile& operator=(const HttpServerOpenFile&) = delete;

@@ -57,20 +57,24 @@ bool startsAtFileEnd(HttpTaskState& s) {
 // waiting there reads the newest count when it runs.
 void reportBodyFile(HttpTaskState& s) {
     if (std::fflush(s.bodyFile) != 0) return;
-    if (!s.bodyFileReport) {
-        s.bodyFileReport = std::make_shared<HttpTaskState::BodyFileReport>();
+    auto report = s.bodyFileReport;
+    if (!report || report->over.load()) return;
+    if (!report->tell) {
         long status = 0;
         curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
-        s.bodyFileReport->head.statusCode = static_cast<int>(status);
-        s.bodyFileReport->head.headers = s.response.headers;
-        s.bodyFileReport->tell = s.request.bodyFileProgress;
+        report->head.statusCode = static_cast<int>(status);
+        report->head.headers = s.response.headers;
+        report->tell = s.request.bodyFileProgress;
     }
-    auto report = s.bodyFileReport;
     report->bytes.store(s.bodyFileWritten);
     if (report->pending.exchange(true)) return;
     s.queue->async([report] {
+        std::lock_guard<std::mutex> lock(report->telling);
         report->pending.store(false);
-        report->tell(report->head, report->bytes.load());
+        const std::uint64_t bytes = report->bytes.load();
+        if (report->over.load() || bytes <= report->told) return;
+        report->told = bytes;
+        report->tell(report->head, bytes);
     });
 }
 
@@ -392,6 +396,11 @@ constexpr std::size_t kMainThreadCompletionBytes = 64u << 10;
 // Delivers the one completion of a transfer.
 void deliver(const std::shared_ptr<HttpTaskState>& s) {
     if (s->finished.exchange(true)) return;
+    // A report running on a concurrent queue ends first; none starts after.
+    if (auto report = s->bodyFileReport) {
+        std::lock_guard<std::mutex> lock(report->telling);
+        report->over.store(true);
+    }
     auto completion = std::move(s->completion);
     s->completion = nullptr;
     s->progress = nullptr;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -190,6 +191,34 @@ TEST_F(FileTransferServerTest, ALargeFileIsSentFromDiskInPieces) {
     EXPECT_EQ(middle.body.size(), 4000000u);
     const long peak = transferResidentKiB("VmHWM:");
     EXPECT_LT(peak - before, 64 * 1024) << "the server held the file in memory (KiB)";
+}
+
+
+// Every step of a path is opened below the one before it and never through a link: a folder
+// listed a moment ago and then swapped for a link to somewhere else gives nothing from
+// there, and a named pipe in the folder is refused at once instead of holding the server.
+TEST_F(FileTransferServerTest, AFolderSwappedForALinkOrAPipeGivesNothing) {
+    const std::string outside = pf::testing::freshDirectory("FileTransferOutside");
+    std::ofstream(outside + "/secret.txt") << "secret";
+    std::filesystem::create_directory(folder_ + "/lesson");
+    std::ofstream(folder_ + "/lesson/notes.txt") << "notes";
+    ASSERT_EQ(get("lesson/").statusCode, 200);
+    ASSERT_EQ(get("lesson/notes.txt").body, "notes");
+    std::filesystem::rename(folder_ + "/lesson", folder_ + "/kept");
+    std::filesystem::create_directory_symlink(outside, folder_ + "/lesson");
+    std::filesystem::copy_file(outside + "/secret.txt", outside + "/notes.txt");
+    for (const char* name : {"lesson/notes.txt", "lesson/secret.txt", "lesson/"}) {
+        SCOPED_TRACE(name);
+        const auto r = get(name);
+        EXPECT_EQ(r.statusCode, 404);
+        EXPECT_EQ(r.body.find("secret"), std::string::npos);
+    }
+    const auto listing = get("");
+    EXPECT_EQ(listing.statusCode, 200);
+    EXPECT_NE(listing.body.find("kept"), std::string::npos);
+    EXPECT_EQ(listing.body.find(">lesson"), std::string::npos) << "a link is not listed";
+    ASSERT_EQ(::mkfifo((folder_ + "/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(get("pipe").statusCode, 404);
 }
 
 }  // namespace

@@ -644,6 +644,122 @@ TEST_F(StreamingCacheTest, AReadInsideTheBlockInFlightIsAnsweredFromItAsItArrive
     EXPECT_EQ(sent, video.size()) << asked;
 }
 
+// Blocks from servers that misbehave mid-stream, each against a loader reading the whole
+// video: what ends as the working file is the video byte for byte, and it is kept as the
+// cached copy only then; never bytes the server did not say were of the video.
+TEST_F(StreamingCacheTest, MisbehavingBlocksNeverLeaveOtherBytesInTheWorkingFile) {
+    constexpr std::uint64_t block = kvr::RVVideoRequestTask::kBlockBytes;
+    std::string video(2 * block + block / 2, '\0');
+    for (std::size_t i = 0; i < video.size(); ++i) video[i] = static_cast<char>(i * 7 + i / 3000);
+    std::string other = video;
+    std::reverse(other.begin(), other.end());
+    // A 206 of [from, to] of `bytes`, with `extra` bytes after it; without a length (the
+    // body ends when the connection does) or with the length of the range.
+    auto partial = [](const std::string& bytes, std::size_t from, std::size_t to, const std::string& extra,
+                      bool lengthGiven, const std::string& tag) {
+        to = std::min(to, bytes.size() - 1);
+        std::string reply = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(from) + "-" +
+                            std::to_string(to) + "/" + std::to_string(bytes.size()) + "\r\nETag: " + tag +
+                            "\r\nContent-Type: video/mp4\r\nConnection: close\r\n";
+        if (lengthGiven) reply += "Content-Length: " + std::to_string(to - from + 1) + "\r\n";
+        return reply + "\r\n" + bytes.substr(from, to - from + 1) + extra;
+    };
+    auto asked = [](const std::string& range, std::size_t* from, std::size_t* to) {
+        return std::sscanf(range.c_str(), "bytes=%zu-%zu", from, to) == 2;
+    };
+    const std::string gone = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    struct Case {
+        const char* name;
+        kvr::testing::WholeBodyServer::Script script;
+        const std::string* cached;  // the copy kept, or none
+    };
+    const std::vector<Case> cases = {
+        // Each answer names 10000 bytes and sends 300 more after them.
+        {"longer.bin",
+         [&](const std::string& range, int) {
+             std::size_t from = 0, to = 0;
+             if (!asked(range, &from, &to) || from >= video.size()) return gone;
+             return partial(video, from, std::min(to, from + 9999), std::string(300, 'X'), false, "\"v1\"");
+         },
+         &video},
+        // Each answer names the block and sends a part of it, ending cleanly.
+        {"shorter.bin",
+         [&](const std::string& range, int) {
+             std::size_t from = 0, to = 0;
+             if (!asked(range, &from, &to) || from >= video.size()) return gone;
+             std::string reply = partial(video, from, to, "", false, "\"v1\"");
+             const std::size_t named = std::min(to, video.size() - 1) - from + 1;
+             return reply.substr(0, reply.size() - std::min<std::size_t>(named / 3, 40000));
+         },
+         &video},
+        // The second answer is cut mid-block (its length said, fewer bytes sent), then the
+        // rest is asked again.
+        {"dropped.bin",
+         [&](const std::string& range, int get) {
+             std::size_t from = 0, to = 0;
+             if (!asked(range, &from, &to) || from >= video.size()) return gone;
+             std::string reply = partial(video, from, to, "", true, "\"v1\"");
+             return get == 2 ? reply.substr(0, reply.size() - 100000) : reply;
+         },
+         &video},
+        // The second answer is the whole video with 200: it becomes the working file.
+        {"whole.bin",
+         [&](const std::string& range, int get) {
+             std::size_t from = 0, to = 0;
+             if (!asked(range, &from, &to) || from >= video.size()) return gone;
+             if (get != 2) return partial(video, from, to, "", true, "\"v1\"");
+             return "HTTP/1.1 200 OK\r\nETag: \"v1\"\r\nContent-Length: " + std::to_string(video.size()) +
+                    "\r\nConnection: close\r\n\r\n" + video;
+         },
+         &video},
+        // Another version from the second answer on (If-Range ignored): played, never kept.
+        {"changed.bin",
+         [&](const std::string& range, int get) {
+             std::size_t from = 0, to = 0;
+             if (!asked(range, &from, &to) || from >= video.size()) return gone;
+             return get == 1 ? partial(video, from, to, "", true, "\"v1\"") : partial(other, from, to, "", true, "\"v2\"");
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvr::testing::WholeBodyServer server;
+        server.script(c.name, c.script);
+        ASSERT_TRUE(server.start());
+        const std::string url = NSURLVideo::customSchemeURL(server.url(c.name));
+        auto loader = kvr::RVResourceLoader::create();
+        auto read = std::make_shared<pf::MediaResourceLoadingRequest>(url, 0, video.size(), true);
+        ASSERT_TRUE(loader->resourceLoaderShouldWaitForLoadingOfRequestedResource(read));
+        // A read past the first block, answered aside, whose bytes the download takes later.
+        ASSERT_TRUE(pf::testing::runUntil([&] { return loader->requestTask()->fileLength > 0; }));
+        auto aside = std::make_shared<pf::MediaResourceLoadingRequest>(url, 2 * block + 1000, 4096, false);
+        ASSERT_TRUE(loader->resourceLoaderShouldWaitForLoadingOfRequestedResource(aside));
+        // The clock moves too: a block cut off is asked again after a pause.
+        for (int i = 0; i < 100 && !(read->isFinished() && aside->isFinished()); ++i) {
+            pf::testing::runUntil([&] { return read->isFinished() && aside->isFinished(); }, 0.05);
+            pf::testing::runFor(0.1);
+        }
+        ASSERT_TRUE(read->isFinished());
+        ASSERT_TRUE(aside->isFinished());
+        auto task = loader->requestTask();
+        ASSERT_EQ(task->cacheLength, video.size());
+        const auto held = RVVideoFileHandle::readTempFileDataWithOffsetLength(0, video.size());
+        if (c.cached) EXPECT_TRUE(std::string(held.begin(), held.end()) == *c.cached) << "the working file is not the video";
+        if (c.cached) {
+            ASSERT_TRUE(pf::testing::runUntil(
+                [&] { return RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(server.url(c.name)).has_value(); }));
+            auto kept = pf::FileManager::contentsAtPath(*RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(server.url(c.name)));
+            ASSERT_TRUE(kept);
+            EXPECT_TRUE(std::string(kept->begin(), kept->end()) == *c.cached) << "the cached copy is not the video";
+        } else {
+            pf::testing::runFor(0.5);
+            EXPECT_FALSE(RVVideoFileHandle::fileExistsAtCacheDirectoryWithURLString(server.url(c.name)));
+        }
+        loader->cancelLoading();
+        pf::testing::runFor(0.1);
+    }
+}
+
 TEST(VideoFiles, NamesAndSchemes) {
     EXPECT_EQ(NSStringVideo::fileNameWithURLString("http://a.example/v/abc.mp4?t=1"), "abc.mp4?t=1");
     EXPECT_EQ(NSURLVideo::originalSchemeURL("streaming://a.example:8080/v/abc.mp4?t=1"), "http://a.example:8080/v/abc.mp4?t=1");

@@ -577,6 +577,88 @@ TEST_F(HttpClientTest, AFileSaysIdentityOrIsRefused) {
     }
 }
 
+// A body file told as it arrives: on the main queue a report never comes once cancel() has
+// returned; on the global (concurrent) queue reports never overlap, never go back, and all
+// come before the completion; without the field the request is as before.
+TEST_F(HttpClientTest, BodyFileReportsEndWithCancelAndComeInOrderOnAnyQueue) {
+    const std::string folder = pf::testing::freshDirectory("HttpClientBodyFileReports");
+    std::string served(8u << 20, '\0');
+    for (std::size_t i = 0; i < served.size(); ++i) served[i] = static_cast<char>(i * 31 + i / 4099);
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(folder + "/big.bin", std::vector<std::uint8_t>(served.begin(), served.end())));
+    server_->get("/big", [&](const HttpServerRequest&, HttpServerResponse& res) { res.bodyFilePath = folder + "/big.bin"; });
+    start();
+
+    {
+        SCOPED_TRACE("cancelled from a report, on the main queue");
+        auto request = HttpRequest::get(url("/big"));
+        request.bodyFilePath = folder + "/cancelled.bin";
+        std::shared_ptr<pf::HttpTask> task;
+        int reports = 0, afterCancel = 0, completions = 0;
+        bool cancelled = false;
+        request.bodyFileProgress = [&](const HttpResponse&, std::uint64_t) {
+            ++reports;
+            if (cancelled) ++afterCancel;
+            if (task && !cancelled) {
+                // More of the body lands meanwhile, and its report is queued.
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                task->cancel();
+                cancelled = true;
+            }
+        };
+        // The whole body may be in before the cancel: then it completes as it came.
+        task = HttpClient::shared()->send(std::move(request), [&](const HttpResponse&) { ++completions; });
+        ASSERT_TRUE(pf::testing::runUntil([&] { return completions > 0; }));
+        pf::testing::runUntil([] { return false; }, 0.2);
+        EXPECT_GE(reports, 1);
+        EXPECT_EQ(afterCancel, 0) << "reports after cancel()";
+        EXPECT_EQ(completions, 1);
+    }
+    {
+        SCOPED_TRACE("on the global queue");
+        auto request = HttpRequest::get(url("/big"));
+        const std::string file = folder + "/global.bin";
+        request.bodyFilePath = file;
+        std::atomic<int> inside{0}, overlaps{0}, backwards{0}, afterCompletion{0}, reports{0};
+        std::atomic<std::uint64_t> last{0};
+        std::atomic<bool> completed{false};
+        std::atomic<std::uint64_t> shortOfFile{0};
+        request.bodyFileProgress = [&](const HttpResponse& head, std::uint64_t bytes) {
+            if (inside.fetch_add(1) != 0) ++overlaps;
+            if (completed.load()) ++afterCompletion;
+            if (bytes < last.load()) ++backwards;
+            last.store(bytes);
+            // What is told is in the file already.
+            if (pf::FileManager::fileSizeAtPath(file) < bytes || head.statusCode != 200) ++shortOfFile;
+            ++reports;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            --inside;
+        };
+        std::atomic<bool> done{false};
+        HttpResponse answer;
+        HttpClient::shared()->send(
+            std::move(request),
+            [&](const HttpResponse& r) {
+                if (inside.load() != 0) ++overlaps;
+                completed = true;
+                answer = r;
+                done = true;
+            },
+            pf::DispatchQueue::global());
+        ASSERT_TRUE(pf::testing::runUntil([&] { return done.load(); }, 20));
+        pf::testing::runUntil([] { return false; }, 0.2);
+        ASSERT_TRUE(answer.ok()) << answer.errorText;
+        EXPECT_GE(reports.load(), 1);
+        EXPECT_EQ(overlaps.load(), 0);
+        EXPECT_EQ(backwards.load(), 0);
+        EXPECT_EQ(afterCompletion.load(), 0);
+        EXPECT_EQ(shortOfFile.load(), 0u);
+        EXPECT_LE(last.load(), served.size());
+        auto got = pf::FileManager::contentsAtPath(file);
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(std::string(got->begin(), got->end()) == served);
+    }
+}
+
 // If-Range takes a strong tag, else a date only when the answer has no tag at all: a weak
 // tag names the representation, so neither it nor the date beside it may be sent.
 TEST(HttpResumeValidator, StrongTagElseDateOnlyWithoutAnyTag) {

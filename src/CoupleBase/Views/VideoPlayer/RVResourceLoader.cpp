@@ -169,13 +169,19 @@ void RVResourceLoader::aheadReceived(const pf::HttpResponse& response, std::uint
 bool RVResourceLoader::keepAhead(const pf::HttpResponse& response, std::uint64_t position) {
     // Only the asked bytes of the version the download holds are kept; any other answer
     // leaves the read to the download.
-    const std::string& body = response.body;
-    if (!response.ok() || response.statusCode != 206 || body.empty() || body.size() > kAheadBytes) return false;
+    if (!response.ok() || response.statusCode != 206 || response.body.empty() || response.body.size() > kAheadBytes)
+        return false;
     const std::string range = response.header("Content-Range");
-    if (pf::contentRangeStart(range) != static_cast<std::int64_t>(position) ||
-        pf::contentRangeTotal(range) != static_cast<std::int64_t>(requestTask_->fileLength) ||
+    std::int64_t named = pf::contentRangeBytes(range);
+    const std::int64_t total = pf::contentRangeTotal(range);
+    if (pf::contentRangeStart(range) != static_cast<std::int64_t>(position) || named <= 0 ||
+        total != static_cast<std::int64_t>(requestTask_->fileLength) || position >= static_cast<std::uint64_t>(total) ||
         !requestTask_->isOfVersion(pf::resourceVersion(response)))
         return false;
+    // Bytes past the range the answer names (or past the video's end) are not said to be of
+    // the video.
+    named = std::min<std::int64_t>(named, total - static_cast<std::int64_t>(position));
+    const std::string body = response.body.substr(0, static_cast<std::size_t>(named));
     if (aheadKept_ + body.size() > kAheadKeptBytes) {
         ahead_.clear();
         aheadKept_ = 0;

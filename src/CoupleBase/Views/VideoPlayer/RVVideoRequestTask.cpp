@@ -101,6 +101,7 @@ void RVVideoRequestTask::requestFrom(std::uint64_t position) {
     blockEnd_ = last + 1;
     blockAccepted_ = false;
     blockTaken_ = 0;
+    blockNamed_ = 0;
     http_ = pf::HttpClient::shared()->send(std::move(request), [weak, generation, position, body](const pf::HttpResponse& r) {
         auto self = weak.lock();
         if (self) self->received(r, generation, position, body);
@@ -160,7 +161,7 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         refuse("HTTP " + std::to_string(response.statusCode));
         return;
     }
-    const std::uint64_t size = pf::FileManager::fileSizeAtPath(body);
+    std::uint64_t size = pf::FileManager::fileSizeAtPath(body);
     if (whole) {
         if (size == 0) {
             // An empty reply is no video, and nothing to keep.
@@ -186,10 +187,6 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         finished(true);
         return;
     }
-    if (size > kBlockBytes) {
-        refuse("HTTP 206 longer than asked");
-        return;
-    }
     if (!blockAccepted_) {
         std::string why;
         if (!acceptBlock(response, position, &why)) {
@@ -198,6 +195,11 @@ void RVVideoRequestTask::received(const pf::HttpResponse& response, std::uint64_
         }
         if (cancel_ || generation != generation_) return;
     }
+    if (size > kBlockBytes || blockNamed_ > kBlockBytes) {
+        refuse("HTTP 206 longer than asked");
+        return;
+    }
+    size = std::min(size, blockNamed_);
     // What has not joined the working file while it arrived joins it now.
     if (size > blockTaken_) {
         if (!takeBlockBytes(body, blockTaken_, size)) {
@@ -220,12 +222,18 @@ bool RVVideoRequestTask::acceptBlock(const pf::HttpResponse& head, std::uint64_t
     // not the rest of the working file.
     const std::string contentRange = head.header("Content-Range");
     const std::int64_t total = pf::contentRangeTotal(contentRange);
-    if (pf::contentRangeStart(contentRange) != static_cast<std::int64_t>(position) ||
+    std::int64_t named = pf::contentRangeBytes(contentRange);
+    // Some servers name a last byte past the end ("bytes 0-262143/53285"): no byte lies there.
+    if (total >= 0 && named > 0 && position < static_cast<std::uint64_t>(total))
+        named = std::min<std::int64_t>(named, total - static_cast<std::int64_t>(position));
+    if (pf::contentRangeStart(contentRange) != static_cast<std::int64_t>(position) || named <= 0 ||
+        (total >= 0 && position >= static_cast<std::uint64_t>(total)) ||
         (answered_ && fileLength > 0 && total != static_cast<std::int64_t>(fileLength))) {
         *why = "HTTP 206 not the range asked for";
         return false;
     }
     blockAccepted_ = true;
+    blockNamed_ = static_cast<std::uint64_t>(named);
     // A block of another version than the first (a server that ignores If-Range) still
     // plays, but the working file is then no copy of either.
     if (answered_) {
@@ -247,6 +255,7 @@ void RVVideoRequestTask::arrived(const pf::HttpResponse& head, std::uint64_t byt
         std::string why;
         if (!acceptBlock(head, position, &why) || cancel_ || generation != generation_) return;
     }
+    bytes = std::min(bytes, blockNamed_);
     if (bytes <= blockTaken_ || !takeBlockBytes(body, blockTaken_, bytes)) return;
     if (auto d = delegate.lock()) d->requestTaskDidUpdateCache();
 }

@@ -112,6 +112,9 @@ private:
     std::uint64_t blockEnd_ = 0;
     bool blockAccepted_ = false;
     std::uint64_t blockTaken_ = 0;
+    // The bytes the accepted answer's Content-Range names: what comes past them is no part
+    // of the video that the answer says it is.
+    std::uint64_t blockNamed_ = 0;
 };
 
 }  // namespace kvr
