@@ -288,16 +288,18 @@ TEST_F(NginxDownloadTest, ACourseVideoPartialOfAnotherVersionIsNotGoneOnFrom) {
     // A partial file an earlier run left, of a version the server no longer has.
     const std::string before = patternedBytes(2200000, 8), after = patternedBytes(2200000, 9);
     ASSERT_TRUE(nginx_.put("old.mp4", before));
+    const std::string partial = NSStringVideo::downloadingDirectory() + "/old.mp4";
     {
         VideoEnd end;
         auto task = videoTask(nginx_.url("files", "old.mp4"), end);
         task->start();
-        ASSERT_TRUE(pf::testing::runUntil([&] { return end.progress > 0; }));
+        // Cut once a block is on disk (its write goes on the file's own queue).
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return end.progress > 0 && pf::FileManager::fileSizeAtPath(partial) > 0; }));
         task->cancel();
         pf::testing::runFor(0.2);
     }
-    const std::string partial = NSStringVideo::downloadingDirectory() + "/old.mp4";
-    ASSERT_TRUE(pf::testing::runUntil([&] { return pf::FileManager::fileSizeAtPath(partial) > 0; }));
+    ASSERT_GT(pf::FileManager::fileSizeAtPath(partial), 0u);
     ASSERT_TRUE(nginx_.put("old.mp4", after));
     VideoEnd end;
     auto task = videoTask(nginx_.url("files", "old.mp4"), end,
