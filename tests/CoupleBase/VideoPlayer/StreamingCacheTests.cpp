@@ -37,6 +37,21 @@ using kvr::VideoPlayerManager;
 
 class StreamingCacheTest : public kvr::testing::PlayerFixture {};
 
+// The bytes nginx sent for `path` (its access log's last field), and the log lines.
+struct SentBytes {
+    std::uint64_t bytes = 0;
+    std::string lines;
+};
+SentBytes sentFor(pf::testing::NginxServer& nginx, const std::string& path) {
+    SentBytes out;
+    for (const auto& line : nginx.accessLog()) {
+        if (line.find(" " + path + " ") == std::string::npos) continue;
+        out.lines += line + "\n";
+        out.bytes += std::stoull(line.substr(line.rfind(' ') + 1));
+    }
+    return out;
+}
+
 // A grainy 640 x 480 video of 4 s, several blocks of the cache long; made once.
 const std::string& videoOfSeveralBlocks() {
     static const std::string video = [] {
@@ -557,14 +572,8 @@ TEST_F(StreamingCacheTest, AFragmentedVideoPlaysBeforeItIsDownloadedAndInStep) {
         pf::testing::runFor(0.2);
         // Every byte was sent once: the reads ahead neither overlap one another nor the
         // download, and one the player no longer waits for still ends and is kept.
-        std::uint64_t sent = 0;
-        std::string asked;
-        for (const auto& line : nginx.accessLog()) {
-            if (line.find(std::string(" /slow/") + c.name + " ") == std::string::npos) continue;
-            asked += line + "\n";
-            sent += std::stoull(line.substr(line.rfind(' ') + 1));
-        }
-        EXPECT_EQ(sent, c.video.size()) << asked;
+        const auto sent = sentFor(nginx, std::string("/slow/") + c.name);
+        EXPECT_EQ(sent.bytes, c.video.size()) << sent.lines;
     }
 }
 
@@ -595,14 +604,8 @@ TEST_F(StreamingCacheTest, AVideoWithItsIndexLastIsSentOnce) {
     ASSERT_TRUE(pf::testing::runUntil([&] { return manager->cacheProgress() >= 1.0; }));
     manager->stop();
     pf::testing::runFor(0.2);
-    std::uint64_t sent = 0;
-    std::string asked;
-    for (const auto& line : nginx.accessLog()) {
-        if (line.find(" /slow/index-last.mp4 ") == std::string::npos) continue;
-        asked += line + "\n";
-        sent += std::stoull(line.substr(line.rfind(' ') + 1));
-    }
-    EXPECT_EQ(sent, video.size()) << asked;
+    const auto sent = sentFor(nginx, "/slow/index-last.mp4");
+    EXPECT_EQ(sent.bytes, video.size()) << sent.lines;
 }
 
 // A read beyond what the download holds but inside the block it has in flight: answered
@@ -634,14 +637,8 @@ TEST_F(StreamingCacheTest, AReadInsideTheBlockInFlightIsAnsweredFromItAsItArrive
     EXPECT_TRUE(std::string(held.begin(), held.end()) == video);
     loader->cancelLoading();
     pf::testing::runFor(0.2);
-    std::uint64_t sent = 0;
-    std::string asked;
-    for (const auto& line : nginx.accessLog()) {
-        if (line.find(" /slow/blocks.bin ") == std::string::npos) continue;
-        asked += line + "\n";
-        sent += std::stoull(line.substr(line.rfind(' ') + 1));
-    }
-    EXPECT_EQ(sent, video.size()) << asked;
+    const auto sent = sentFor(nginx, "/slow/blocks.bin");
+    EXPECT_EQ(sent.bytes, video.size()) << sent.lines;
 }
 
 // Blocks from servers that misbehave mid-stream, each against a loader reading the whole
