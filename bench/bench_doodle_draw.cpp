@@ -184,6 +184,6 @@ void BM_StrokeFirstMove(benchmark::State& state) {
     state.counters["p50_us"] = bench::percentileOf(firsts, 0.5);
     state.counters["worst_us"] = bench::percentileOf(firsts, 1.0);
 }
-BENCHMARK(BM_StrokeFirstMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
+BENCHMARK(BM_StrokeFirstMove)->Arg(100)->Arg(1000)->Arg(bench::scaled(10000, 2000))->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 
 }  // namespace

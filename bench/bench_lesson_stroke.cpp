@@ -123,7 +123,7 @@ void BM_StrokeTeacherToStudent(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         micros.clear();
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0, n = bench::scaled(1000, 100); i < n; ++i) {
             const int before = student->view->strokes;
             auto start = std::chrono::steady_clock::now();
             teacher->sender->doDoodle(stroke);

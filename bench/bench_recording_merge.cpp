@@ -54,7 +54,7 @@ struct MergeBench {
             kvr::sandbox::SampleVideoShape shape;  // a part of a screen recording
             shape.width = 1280;
             shape.height = 720;
-            shape.seconds = 6;
+            shape.seconds = bench::scaled(6.0, 1.0);
             shape.grain = true;
             b.partBytes = kvr::sandbox::makeSampleVideo(shape);
             for (int n = 0; n < kMergeParts; ++n) b.parts.push_back(b.folder + "B1_kvr_" + std::to_string(n) + ".mp4");

@@ -11,13 +11,13 @@
 #include "CoupleBase/Views/FileDownload/DownloadValidator.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Testing/Testing.h"
+#include "ReplayFileServer.h"
 
 namespace kvr {
 namespace {
 
 std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing::fileBytes(path);
 }
 
 pf::ResourceVersion version(const std::string& etag, const std::string& modified = "", std::int64_t length = -1) {

@@ -30,8 +30,7 @@ namespace {
 using testing::patternedBytes;
 
 std::string downloadRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing::fileBytes(path);
 }
 
 // What one task reported.

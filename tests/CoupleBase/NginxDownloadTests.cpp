@@ -37,9 +37,7 @@ namespace kvr::testing {
 namespace {
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<none>";
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing::fileBytes(path, "<none>");
 }
 
 class NginxDownloadTest : public DbFixture {

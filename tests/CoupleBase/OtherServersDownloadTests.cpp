@@ -33,9 +33,7 @@ namespace kvr::testing {
 namespace {
 
 std::string readServedFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<none>";
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing::fileBytes(path, "<none>");
 }
 
 // Started once for the suite: a start costs a fork and, for Apache, its certificates.

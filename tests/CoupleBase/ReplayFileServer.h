@@ -9,6 +9,7 @@
 // "untagged..." files, whose answers name no version at all.
 
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -143,6 +144,19 @@ private:
 inline std::string patternedBytes(std::size_t size, unsigned seed = 1) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + seed * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+// A file's bytes, read at once (a stream iterator's call per byte is most of a download
+// test's time unoptimised); `missing` where the file cannot be read.
+inline std::string fileBytes(const std::string& path, const std::string& missing = "") {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return missing;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return missing;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return missing;
     return bytes;
 }
 

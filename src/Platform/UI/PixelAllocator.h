@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -107,9 +108,16 @@ struct PixelAllocator {
     }
 };
 
-class PixelVector : public std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> {
+// Where the pixels stay on the ordinary heap anyway (under AddressSanitizer), they are kept
+// by the standard allocator: the standard library fills, copies and frees such a vector at
+// once, where with an allocator of its own it constructs and destroys each pixel in a call
+// of its own, which unoptimised code does not fold away (a sixth of a sanitized suite's time).
+using PixelStorage = std::conditional_t<pixel_memory::kOwnMappings, std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>,
+                                        std::vector<std::uint32_t>>;
+
+class PixelVector : public PixelStorage {
 public:
-    using Base = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
+    using Base = PixelStorage;
     using Base::Base;
     using Base::operator=;
     PixelVector() = default;

@@ -422,8 +422,7 @@ TEST_F(FileTransferPageTest, ABrowserListsTheFilesDownloadsOneAndCannotLeave) {
     EXPECT_EQ((*seen)["files"], nlohmann::json::array({".ver", "doodle_index", "voice.aac"}));
     EXPECT_EQ((*seen)["folders"], nlohmann::json::array());
     EXPECT_EQ((*seen)["downloaded"], "voice.aac");
-    std::ifstream in(downloads + "/voice.aac", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testing::fileBytes(downloads + "/voice.aac");
     EXPECT_TRUE(bytes == patternedBytes(300000, 3)) << "downloaded " << bytes.size() << " bytes";
     ASSERT_TRUE((*seen)["escapes"].is_array());
     EXPECT_EQ((*seen)["escapes"].size(), 6u);

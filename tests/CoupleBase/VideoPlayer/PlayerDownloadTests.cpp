@@ -20,6 +20,7 @@
 #include "Platform/Testing/TestingSupport.h"
 #include "PublicUIClass/Player/KVRPlayerSliderView.h"
 #include "../../../sandbox/lib/SampleVideos.h"
+#include "../ReplayFileServer.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ using kvr::VideoPlayerManager;
 using kvr::VideoPlayerViewController;
 
 std::string playerDownloadRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return kvr::testing::fileBytes(path);
 }
 
 class PlayerDownloadTest : public kvr::testing::PlayerFixture {
