@@ -281,6 +281,7 @@ namespace {
 
 constexpr const char* kHashScheme = "pbkdf2-sha256";
 constexpr int kHashRounds = 20000;
+constexpr int kMostRounds = 10000000;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
 
@@ -295,12 +296,17 @@ std::optional<pf::Crypto::Bytes> derive(const std::string& password, const pf::C
 
 }  // namespace
 
-std::string passwordHash(const std::string& password) {
+int passwordHashRounds(const pf::Config& config) {
+    return static_cast<int>(std::clamp<std::int64_t>(config.integer("sandbox.passwordHashRounds", kHashRounds), 1, kMostRounds));
+}
+
+std::string passwordHash(const std::string& password, int rounds) {
     auto salt = pf::Crypto::randomBytes(kSaltBytes);
     if (!salt) return "";
-    auto hash = derive(password, *salt, kHashRounds);
+    rounds = std::clamp(rounds, 1, kMostRounds);
+    auto hash = derive(password, *salt, rounds);
     if (!hash) return "";
-    return std::string(kHashScheme) + "$" + std::to_string(kHashRounds) + "$" + pf::Hex::encode(*salt) + "$" +
+    return std::string(kHashScheme) + "$" + std::to_string(rounds) + "$" + pf::Hex::encode(*salt) + "$" +
            pf::Hex::encode(*hash);
 }
 
@@ -321,7 +327,7 @@ bool passwordMatches(const json& stored, const std::string& password) {
     }
     const auto salt = pf::Hex::decode(parts[2]);
     const auto expected = pf::Hex::decode(parts[3]);
-    if (rounds < 1 || rounds > 10000000 || salt.empty() || expected.size() != kHashBytes) return false;
+    if (rounds < 1 || rounds > kMostRounds || salt.empty() || expected.size() != kHashBytes) return false;
     auto hash = derive(password, salt, rounds);
     return hash && CRYPTO_memcmp(hash->data(), expected.data(), kHashBytes) == 0;
 }

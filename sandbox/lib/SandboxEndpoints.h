@@ -203,8 +203,10 @@ enum class LessonRole {
 nlohmann::json requireLesson(EndpointCall& call, LessonRole role);
 
 // Stored passwords: "pbkdf2-sha256$ROUNDS$SALT$HASH" (hex), salted per account; "" when
-// no random salt could be drawn.
-std::string passwordHash(const std::string& password);
+// no random salt could be drawn. The rounds of new hashes are "sandbox.passwordHashRounds"
+// (20,000 where unset): test worlds that seed and sign in hundreds of times turn it down.
+int passwordHashRounds(const pf::Config& config);
+std::string passwordHash(const std::string& password, int rounds);
 bool passwordMatches(const nlohmann::json& stored, const std::string& password);
 // Values of secrets replaced by "***", also inside nested objects and arrays.
 nlohmann::json redacted(const nlohmann::json& value);

@@ -44,11 +44,12 @@ protected:
                                                              info->test_suite_name() + "." + info->name());
         ASSERT_TRUE(pf::AppFolders::setHome(root + "/client"));
         savedConfig_ = pf::Config::shared().text();
+        // Passwords hashed in a few rounds: each world seeds its accounts, hundreds of them a run.
         ASSERT_TRUE(pf::Config::shared().mergeText(
             json{{"security", {{"signPrefix", "sbcpre"}, {"test", {{"appSecret", "s1a2n3d4b5o6x7c8l9i0e1n2t3k4e5y6"}}}}},
                  {"crypto", {{"aesKey", "SandboxClient016"}, {"aesIv", "5647382910564738"}}},
                  {"app", {{"appId", "kvr"}}},
-                 {"sandbox", {{"smsCode", kSmsCode}, {"accountPassword", kPassword}}}}
+                 {"sandbox", {{"smsCode", kSmsCode}, {"accountPassword", kPassword}, {"passwordHashRounds", 64}}}}
                 .dump()));
         kvr::sandbox::SandboxOptions options;
         options.dataDirectory = root + "/sandbox";

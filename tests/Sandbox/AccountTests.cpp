@@ -1,5 +1,7 @@
 #include "SandboxFixture.h"
 
+#include "../../sandbox/lib/SandboxEndpoints.h"
+
 namespace sandboxtest {
 namespace {
 
@@ -225,6 +227,28 @@ TEST_F(AccountSandbox, TeachersCarryTheirStagesSubjectsAndTextbooks) {
         EXPECT_EQ(role.value("teaGrades", json(nullptr)), c.grades);
         EXPECT_EQ(role.value("teaSubjects", json(nullptr)), c.subjects);
         EXPECT_EQ(role.value("teaTextbooks", json(nullptr)), c.textbooks);
+    }
+}
+
+// New hashes take the set rounds (within bounds); a hash of any rounds still matches, so
+// accounts stored before a change of the setting keep signing in.
+TEST(SandboxPasswords, NewHashesTakeTheSetRoundsAndEveryStoredOneStillMatches) {
+    struct Case {
+        const char* settings;
+        int rounds;
+    };
+    const Case cases[] = {{"{}", 20000}, {R"({"sandbox": {"passwordHashRounds": 64}})", 64},
+                          {R"({"sandbox": {"passwordHashRounds": 0}})", 1},
+                          {R"({"sandbox": {"passwordHashRounds": -5}})", 1}};
+    for (const auto& c : cases) {
+        pf::Config config;
+        ASSERT_TRUE(config.loadText(c.settings));
+        const int rounds = kvr::sandbox::passwordHashRounds(config);
+        EXPECT_EQ(rounds, c.rounds) << c.settings;
+        const std::string hash = kvr::sandbox::passwordHash("pa$$ word", rounds);
+        EXPECT_EQ(hash.rfind("pbkdf2-sha256$" + std::to_string(c.rounds) + "$", 0), 0u) << hash;
+        EXPECT_TRUE(kvr::sandbox::passwordMatches(hash, "pa$$ word")) << c.settings;
+        EXPECT_FALSE(kvr::sandbox::passwordMatches(hash, "pa$$ word ")) << c.settings;
     }
 }
 

@@ -26,11 +26,12 @@ inline constexpr const char* kAesIv = "1234567890123456";
 inline constexpr const char* kSmsCode = "246810";
 inline constexpr const char* kPassword = "fixture-pass-1";
 
+// Passwords hashed in a few rounds: each world seeds its accounts, hundreds of them a run.
 inline std::string fixtureConfig() {
     return json{{"security", {{"signPrefix", kPrefix}, {"test", {{"appSecret", kSecret}}}}},
                 {"crypto", {{"aesKey", kAesKey}, {"aesIv", kAesIv}}},
                 {"app", {{"appId", "kvr"}}},
-                {"sandbox", {{"smsCode", kSmsCode}, {"accountPassword", kPassword}}}}
+                {"sandbox", {{"smsCode", kSmsCode}, {"accountPassword", kPassword}, {"passwordHashRounds", 64}}}}
         .dump();
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string_view>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -133,18 +134,17 @@ TEST(MediaFile, AFragmentedFileIsReadAboutOnce) {
     }
 }
 
-// A frame or chunk as a key: its kind, time and a hash of its pixels or samples.
+// A frame or chunk as a key: its kind, time and a hash of its pixels or samples (the
+// library's hash: a loop of our own per byte is most of this suite's time unoptimised).
 std::string mediaStepKey(MediaFileReader::Step step, const pf::MediaVideoFrame& f, const pf::MediaAudioChunk& a) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const std::uint8_t*>(p)[i]) * 1099511628211ull;
+    auto hashOf = [](const void* p, std::size_t n) {
+        return std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(p), n));
     };
-    if (step == MediaFileReader::Step::Video) {
-        mix(f.bitmap->pixels.data(), f.bitmap->pixels.size() * sizeof(std::uint32_t));
-        return "v" + std::to_string(f.time) + ":" + std::to_string(h);
-    }
-    mix(a.samples.data(), a.samples.size() * sizeof(std::int16_t));
-    return "a" + std::to_string(a.time) + ":" + std::to_string(h);
+    if (step == MediaFileReader::Step::Video)
+        return "v" + std::to_string(f.time) + ":" +
+               std::to_string(hashOf(f.bitmap->pixels.data(), f.bitmap->pixels.size() * sizeof(std::uint32_t)));
+    return "a" + std::to_string(a.time) + ":" +
+           std::to_string(hashOf(a.samples.data(), a.samples.size() * sizeof(std::int16_t)));
 }
 
 // Bytes as the network gives them: reads cut short at random, and one read at or past
