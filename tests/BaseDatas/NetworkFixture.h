@@ -130,6 +130,10 @@ protected:
         pf::testing::drainMain();
         NetworkHelper::setPresenter({});
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+        // The engine keeps its sign-in-again alert, shown or not, for the whole process:
+        // a test that met an expiry must not leave it to the next one.
+        NetworkHelper::sharedNetworkHelper()->setTimeoutAlert(std::nullopt);
+        NetworkHelper::sharedNetworkHelper()->setIsAutoLogin(false);
     }
 
     // What the server answers, by path without the "/app/v1.0.3/rest/" prefix.
