@@ -16,10 +16,16 @@ namespace {
 
 using MD = MessageModuleData;
 
+// Which lessons the process has entered outlives a test; each starts with none of its own.
+void leaveTheMuteTestLessons() {
+    for (const char* courseId : {"CR1004", "CR1005", "CR1006", "CR1007"}) MD::quitConferenceWithCourseId(courseId);
+}
+
 class MuteRecordsTest : public kvr::testing::DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
+        leaveTheMuteTestLessons();
         actAs("10001", 1);
         observer_ = pf::NotificationCenter::defaultCenter().addObserver(
             MD::kBlockUserNotification, [this](const pf::Notification& n) {
@@ -191,6 +197,7 @@ protected:
     void SetUp() override {
         ClientFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        leaveTheMuteTestLessons();
         ASSERT_TRUE(GlobalDbHelper::sharedGlobalDbHelper()->initWithRoleDb(signIn("10001", 1)));
     }
     std::vector<kvr::testing::SeenRequest> reportsAfter(const std::function<void()>& act, std::size_t expected) {

@@ -38,7 +38,7 @@ struct SeenRequest {
     json envelope;
     json fields;
     std::vector<pf::HttpServerFile> files;
-    std::map<std::string, std::string> formFields;
+    std::map<std::string, std::string> formFields;  // the multipart parts that are no file
 };
 
 struct Reply {
@@ -130,6 +130,10 @@ protected:
         pf::testing::drainMain();
         NetworkHelper::setPresenter({});
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
+        // The engine keeps its sign-in-again alert, shown or not, for the whole process:
+        // a test that met an expiry must not leave it to the next one.
+        NetworkHelper::sharedNetworkHelper()->setTimeoutAlert(std::nullopt);
+        NetworkHelper::sharedNetworkHelper()->setIsAutoLogin(false);
     }
 
     // What the server answers, by path without the "/app/v1.0.3/rest/" prefix.
@@ -224,6 +228,8 @@ private:
         seen.hasToken = request.hasParam("access_token");
         seen.token = request.param("access_token");
         seen.files = request.files;
+        for (auto& part : request.files)
+            if (part.fileName.empty()) seen.formFields[part.name] = part.content;
         if (request.files.empty()) {
             seen.envelope = json::parse(request.body, nullptr, false);
             if (seen.envelope.is_object() && seen.envelope.contains("styledData")) {

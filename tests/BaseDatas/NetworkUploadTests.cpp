@@ -33,13 +33,6 @@ json fileRecord(const std::string& url) {
     return json{{"fileName", "a.png"}, {"fileSize", 3}, {"fileType", "png"}, {"fileUrl", url}, {"userId", "u1"}};
 }
 
-std::map<std::string, std::string> formOf(const SeenRequest& r) {
-    std::map<std::string, std::string> out;
-    for (auto& f : r.files)
-        if (f.fileName.empty()) out[f.name] = f.content;
-    return out;
-}
-
 TEST_F(NetworkUpload, ReportStatusIsReadAsText) {
     struct Case {
         const char* name;
@@ -139,7 +132,7 @@ TEST_F(NetworkUpload, FileUploadDeliversTheParseStepsOutcome) {
         EXPECT_EQ(message, c.message) << c.name;
     }
     auto sent = seenAt("rest/v1/uploadFile").at(0);
-    auto form = formOf(sent);
+    auto form = sent.formFields;
     EXPECT_EQ(form["userId"], "u1");
     EXPECT_EQ(form["dirId"], "0");
     EXPECT_EQ(form["productCode"], "kvr");
@@ -185,9 +178,9 @@ TEST_F(NetworkUpload, PictureUploadsBlockUntilTheReply) {
 
     auto sent = seenAt("upload/image").at(0);
     EXPECT_EQ(sent.token, "tk");
-    EXPECT_EQ(formOf(sent)["orderNum"], "2");
-    EXPECT_EQ(formOf(sent)["role"], "4");
-    EXPECT_EQ(formOf(seenAt("rest/v1/uploadFile").at(0))["isRandomName"], "1");
+    EXPECT_EQ(sent.formFields["orderNum"], "2");
+    EXPECT_EQ(sent.formFields["role"], "4");
+    EXPECT_EQ(seenAt("rest/v1/uploadFile").at(0).formFields["isRandomName"], "1");
 
     // A record that does not map gives none.
     route("rest/v1/uploadFile", replyJson("0000000", json{{"file", json{{"fileUrl", "x"}}}}));

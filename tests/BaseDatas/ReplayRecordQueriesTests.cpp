@@ -213,7 +213,7 @@ TEST_F(ReplayRecordQueries, FilesStillToUpload) {
 
 // Waits on the test thread for a callback from the background queue.
 template <typename T>
-struct Answer {
+struct QueueAnswer {
     std::mutex mutex;
     std::condition_variable cv;
     std::optional<T> value;
@@ -259,12 +259,12 @@ TEST_F(ReplayRecordQueries, CacheSizesAndClearingKeepWhatUploadsNeed) {
               pf::FileManager::folderSizeAtPath(documents_ + "/PlaybackData"));
     EXPECT_GE(PlaybackFileModule::getAllPlaybackFilesSize(), 1304u);
 
-    Answer<std::uint64_t> waiting;
+    QueueAnswer<std::uint64_t> waiting;
     PlaybackFileModule::getUnUploadFilesSizeCompleteBlock([&](std::uint64_t n) { waiting.set(n); });
     EXPECT_EQ(waiting.wait(), pf::FileManager::folderSizeAtPath(folderOf("Waiting")) +
                                   pf::FileManager::folderSizeAtPath(folderOf("Unsent")) +
                                   pf::FileManager::folderSizeAtPath(folderOf("Student")));
-    Answer<std::uint64_t> deletable;
+    QueueAnswer<std::uint64_t> deletable;
     PlaybackFileModule::getCanDeleteFilesSizeCompleteBlock([&](std::uint64_t n) { deletable.set(n); });
     EXPECT_EQ(deletable.wait(), pf::FileManager::folderSizeAtPath(folderOf("Done")) +
                                     pf::FileManager::folderSizeAtPath(folderOf("Student")));

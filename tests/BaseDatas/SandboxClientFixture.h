@@ -61,6 +61,10 @@ protected:
         ASSERT_TRUE(pf::Config::shared().mergeText(server_->clientConfigText()));
         NetworkHelper::setPresenter({});
         auto helper = NetworkHelper::sharedNetworkHelper();
+        // The engine's sign-in-again alert lives as long as the process: one kept from an
+        // earlier test (still showing, or with its first message) would stand in for ours.
+        helper->setTimeoutAlert(std::nullopt);
+        helper->setIsAutoLogin(false);
         if (helper->reach()) helper->reach()->setStatus(pf::NetworkStatus::ReachableViaWiFi);
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         VNTGlobal::sharedVNTGlobal()->setUsers({});
@@ -72,6 +76,8 @@ protected:
         pf::testing::drainMain();
         if (server_) server_->stop();
         NetworkHelper::setPresenter({});
+        NetworkHelper::sharedNetworkHelper()->setTimeoutAlert(std::nullopt);
+        NetworkHelper::sharedNetworkHelper()->setIsAutoLogin(false);
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);
         VNTGlobal::sharedVNTGlobal()->setUsers({});
         GlobalDbHelper::setDocumentsDirectory("");

@@ -89,7 +89,6 @@ protected:
         pf::testing::runUntil([] { return !LogService::isUploading(); }, 10);
         SandboxClientFixture::TearDown();
         for (auto id : observers_) pf::NotificationCenter::defaultCenter().removeObserver(id);
-        NetworkHelper::sharedNetworkHelper()->setTimeoutAlert(std::nullopt);
         SignalLoginFront::setShared(nullptr);
         SocialLoginPlatform::setShared(nullptr);
         UserManagerHelper::setCommonDataRequester(nullptr);

@@ -17,15 +17,8 @@ namespace {
 using UploadClient = ReferenceFixture;
 using Images = std::vector<std::shared_ptr<ImageModel>>;
 
-json fileRecord(const std::string& url) {
+json imageFileRecord(const std::string& url) {
     return {{"fileName", "image.jpg"}, {"fileSize", 10}, {"fileType", "jpg"}, {"fileUrl", url}, {"userId", "40001"}};
-}
-
-std::map<std::string, std::string> formOf(const SeenRequest& r) {
-    std::map<std::string, std::string> out;
-    for (auto& f : r.files)
-        if (f.fileName.empty()) out[f.name] = f.content;
-    return out;
 }
 
 class UploadClientSignedIn : public UploadClient {
@@ -38,7 +31,7 @@ protected:
         route("rest/v1/uploadFile", [this](const SeenRequest&) {
             int n = ++uploads_;
             if (failing_.count(n)) return Reply{200, replyJson("1000002", nullptr, "bad file")};
-            return Reply{200, replyJson("0000000", json{{"file", fileRecord("f" + std::to_string(n))}})};
+            return Reply{200, replyJson("0000000", json{{"file", imageFileRecord("f" + std::to_string(n))}})};
         });
     }
     std::atomic<int> uploads_{0};
@@ -67,7 +60,7 @@ TEST_F(UploadClientSignedIn, FileServerListKeepsTheInputOrder) {
     EXPECT_EQ(h->value[0]->original(), "f1");
     EXPECT_EQ(h->value[0]->thumb(), "f1");
     EXPECT_EQ(h->value[1]->original(), "f2");
-    auto form = formOf(seenAt("rest/v1/uploadFile").at(0));
+    auto form = seenAt("rest/v1/uploadFile").at(0).formFields;
     EXPECT_EQ(form["userId"], "40001");
     EXPECT_EQ(form["isRandomName"], "1");
 }
@@ -90,7 +83,7 @@ TEST_F(UploadClientSignedIn, EmptyListsSucceedWithNothing) {
 }
 
 TEST_F(UploadClientSignedIn, RecordWithoutUserIdCountsAsFailed) {
-    json record = fileRecord("f");
+    json record = imageFileRecord("f");
     record.erase("userId");
     route("rest/v1/uploadFile", replyJson("0000000", json{{"file", record}}));
     auto h = heard<Images>();
@@ -122,7 +115,7 @@ TEST_F(UploadClientSignedIn, LessonPicturesCarryOrderAndLesson) {
     EXPECT_EQ(h->value[1]->thumb(), "t2");
     auto sent = seenAt("upload/image");
     ASSERT_EQ(sent.size(), 2u);
-    auto form = formOf(sent[0]);
+    auto form = sent[0].formFields;
     EXPECT_EQ(form["orderNum"], "3");
     EXPECT_EQ(form["scheduleId"], "CR1004");
     EXPECT_TRUE(sent[0].hasToken);
@@ -147,7 +140,7 @@ TEST_F(UploadClientSignedIn, SingleFileMapsItsRecordOrFails) {
     param->setFileName("notes.pdf");
     param->setData("%PDF-1.4");
     param->setMineType(10);
-    route("rest/v1/uploadFile", replyJson("0000000", json{{"file", fileRecord("https://files.invalid/notes")}}));
+    route("rest/v1/uploadFile", replyJson("0000000", json{{"file", imageFileRecord("https://files.invalid/notes")}}));
     auto h = heard<std::shared_ptr<FileUploadModel>>();
     auto task = CommonalityModuleData::requestForUploadFileStartProgressSuccessFailure(param, onStart(h), nullptr,
                                                                                        onSuccess(h), onFailure(h));
@@ -160,7 +153,7 @@ TEST_F(UploadClientSignedIn, SingleFileMapsItsRecordOrFails) {
     for (auto& f : files) sentPdf = sentPdf || (f.fileName == "notes.pdf" && f.contentType == "application/pdf");
     EXPECT_TRUE(sentPdf);
 
-    json record = fileRecord("x");
+    json record = imageFileRecord("x");
     record.erase("fileType");
     route("rest/v1/uploadFile", replyJson("0000000", json{{"file", record}}));
     auto bad = heard<std::shared_ptr<FileUploadModel>>();

@@ -8,7 +8,7 @@
 namespace kvr {
 namespace {
 
-std::shared_ptr<UserModel> user(const std::string& uid, std::uint64_t role, std::int64_t level = 0) {
+std::shared_ptr<UserModel> sessionUser(const std::string& uid, std::uint64_t role, std::int64_t level = 0) {
     auto u = UserModel::create();
     u->setUid(uid);
     u->setRole(role);
@@ -53,7 +53,7 @@ TEST_F(VNTGlobalTest, RoleAndLevelTests) {
         {4, 2, false, false, false, true, false},
     };
     for (auto& c : cases) {
-        session->setUserModel(user("u", c.role, c.level));
+        session->setUserModel(sessionUser("u", c.role, c.level));
         EXPECT_TRUE(session->getIsLogin());
         EXPECT_EQ(session->getIsTeacher(), c.teacher) << c.role;
         EXPECT_EQ(session->getIsParent(), c.parent) << c.role;
@@ -62,7 +62,7 @@ TEST_F(VNTGlobalTest, RoleAndLevelTests) {
         EXPECT_EQ(session->getIsAdministrator(), c.admin) << c.role << "/" << c.level;
     }
     // Read live from the record, nothing cached.
-    auto u = user("u9", 1);
+    auto u = sessionUser("u9", 1);
     session->setUserModel(u);
     u->setRole(2);
     EXPECT_TRUE(session->getIsParent());
@@ -70,7 +70,7 @@ TEST_F(VNTGlobalTest, RoleAndLevelTests) {
 }
 
 TEST_F(VNTGlobalTest, PhoneAndNameChoices) {
-    auto u = user("u", 4);
+    auto u = sessionUser("u", 4);
     session->setUserModel(u);
     u->setMobile("");
     u->setPhone("139");
@@ -92,12 +92,12 @@ TEST_F(VNTGlobalTest, PhoneAndNameChoices) {
 }
 
 TEST_F(VNTGlobalTest, ReplacingOneRoleRecord) {
-    auto a = user("u", 1), b = user("u", 2), c = user("u", 2);
+    auto a = sessionUser("u", 1), b = sessionUser("u", 2), c = sessionUser("u", 2);
     session->setUsers({a, b, c});
-    auto other = user("u", 4);
+    auto other = sessionUser("u", 4);
     session->replaceUsersWithUserModel(other);
     EXPECT_EQ(session->users(), (VNTGlobal::UserList{a, b, c})) << "no role matches";
-    auto fresh = user("u", 2);
+    auto fresh = sessionUser("u", 2);
     session->replaceUsersWithUserModel(fresh);
     EXPECT_EQ(session->users(), (VNTGlobal::UserList{a, fresh, c})) << "only the first match";
     session->setUsers({});
