@@ -22,9 +22,12 @@ for tool in pulseaudio pactl parecord ffmpeg od awk; do
     command -v "$tool" >/dev/null 2>&1 || { echo "lesson-voice: $tool is missing: skipped"; exit 77; }
 done
 
+# The student's run hosts the sandbox: it ends only after the teacher's run has, or the
+# teacher's last requests find no server.
 cat >"$out/student.steps" <<STEPS
 wait-member $teacher_account
 wait-ended
+wait-file $share/teacher-done
 STEPS
 cat >"$out/teacher.steps" <<STEPS
 wait-member $student_account
@@ -84,6 +87,7 @@ PULSE_SERVER="unix:$teacher_pulse/native" SDL_AUDIODRIVER=pulse \
     lesson_run teacher "${run[@]}" --sound --account teacher --lesson-script "$out/teacher.steps"
 
 lesson_wait teacher "the lesson did not end in time"
+touch "$share/teacher-done"
 kill -TERM "$recorder_pid" 2>/dev/null
 # The student's run ends with its sandbox, which writes the lesson's voice as it stops.
 lesson_wait student "the student's process did not end in time"
