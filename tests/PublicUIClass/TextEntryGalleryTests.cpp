@@ -27,16 +27,16 @@
 
 namespace {
 
-struct Pixel {
+struct RgbPixel {
     int r, g, b;
 };
 
-Pixel pixelAt(const ui::Image& image, ui::Float x, ui::Float y) {
+RgbPixel pixelAt(const ui::Image& image, ui::Float x, ui::Float y) {
     ui::Color c = image.colorAtPixel(static_cast<int>(x * image.scale()), static_cast<int>(y * image.scale()));
     return {int(c.r * 255 + 0.5), int(c.g * 255 + 0.5), int(c.b * 255 + 0.5)};
 }
 
-bool colourful(Pixel p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60; }
+bool colourful(RgbPixel p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60; }
 
 // Somewhere in the rect a pixel is clearly coloured (not grey, white or black).
 bool hasColourIn(const ui::Image& image, const ui::Rect& r) {
@@ -134,12 +134,12 @@ TEST_P(TextEntryGallery, RendersEveryTextEntryWidget) {
     // The first faces are pictures, not text.
     EXPECT_TRUE(hasColourIn(*image, firstFace));
     // The dragged-out hint is red.
-    Pixel red = pixelAt(*image, hintBox.minX() + 3, hintBox.midY());
+    RgbPixel red = pixelAt(*image, hintBox.minX() + 3, hintBox.midY());
     EXPECT_GT(red.r, 200);
     EXPECT_LT(red.g, 80);
     // The one-line bar's send button wears the theme colour.
     ui::Rect send = helper->sendBtn()->frame().offsetBy(0, helper->frame().minY());
-    Pixel theme = pixelAt(*image, send.midX(), send.minY() + 3);
+    RgbPixel theme = pixelAt(*image, send.midX(), send.minY() + 3);
     ui::Color accent = kvr::ThemeColorHelper::currentThemeColor();
     EXPECT_NEAR(theme.r, accent.r * 255, 12);
     EXPECT_NEAR(theme.g, accent.g * 255, 12);

@@ -22,9 +22,9 @@ namespace pf {
 
 namespace {
 
-using Key = std::tuple<std::string, std::string, std::string>;
+using FormatterKey = std::tuple<std::string, std::string, std::string>;
 
-std::unique_ptr<icu::SimpleDateFormat> buildFormatter(const Key& key) {
+std::unique_ptr<icu::SimpleDateFormat> buildFormatter(const FormatterKey& key) {
     UErrorCode status = U_ZERO_ERROR;
     auto formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(std::get<0>(key)),
                                                              icu::Locale(std::get<2>(key).c_str()), status);
@@ -45,7 +45,7 @@ struct PreparedFormatters {
     // Patterns of the device zone and locale, which the worker resolves too.
     std::deque<std::string> queued;       // not begun: the owner may take one over
     std::optional<std::string> building;  // on the worker now
-    std::map<Key, std::unique_ptr<icu::SimpleDateFormat>> ready;
+    std::map<FormatterKey, std::unique_ptr<icu::SimpleDateFormat>> ready;
 
     static PreparedFormatters& shared() {
         static auto* prepared = new PreparedFormatters;  // outlives every thread
@@ -54,7 +54,7 @@ struct PreparedFormatters {
 
     // The owner's prepared formatter of `key`, waited for while being built; null when
     // none was prepared (or it was queued only: the caller builds it).
-    std::unique_ptr<icu::SimpleDateFormat> take(const Key& key) {
+    std::unique_ptr<icu::SimpleDateFormat> take(const FormatterKey& key) {
         std::unique_lock lock(mutex);
         if (!open || owner != std::this_thread::get_id()) return nullptr;
         built.wait(lock, [&] { return building != std::get<0>(key); });
@@ -73,7 +73,7 @@ struct PreparedFormatters {
             building = queued.front();
             queued.pop_front();
             lock.unlock();
-            const Key key{*building, TimeZone::resolve(""), Locale::resolve("")};
+            const FormatterKey key{*building, TimeZone::resolve(""), Locale::resolve("")};
             auto formatter = buildFormatter(key);
             if (formatter) {
                 // The first format and parse build state of their own (the number parser).
@@ -92,8 +92,8 @@ struct PreparedFormatters {
 
 // ICU formatters are costly to build and not thread-safe: keep a few per thread.
 icu::SimpleDateFormat* formatterFor(const std::string& pattern, const std::string& zoneId, const std::string& localeId) {
-    thread_local std::map<Key, std::unique_ptr<icu::SimpleDateFormat>> cache;
-    Key key{pattern, TimeZone::resolve(zoneId), Locale::resolve(localeId)};
+    thread_local std::map<FormatterKey, std::unique_ptr<icu::SimpleDateFormat>> cache;
+    FormatterKey key{pattern, TimeZone::resolve(zoneId), Locale::resolve(localeId)};
     auto it = cache.find(key);
     if (it != cache.end()) return it->second.get();
     if (cache.size() > 64) cache.clear();

@@ -48,7 +48,7 @@ std::optional<std::size_t> firstRefusedByte(std::string_view text, int maxDepth,
     return std::nullopt;
 }
 
-void setError(std::string* error, const char* why, std::size_t offset) {
+void setParseError(std::string* error, const char* why, std::size_t offset) {
     if (error) *error = std::string("JSON ") + why + " at byte " + std::to_string(offset);
 }
 
@@ -57,17 +57,17 @@ void setError(std::string* error, const char* why, std::size_t offset) {
 std::optional<nlohmann::json> Json::parse(std::string_view text, std::string* error, int maxDepth) {
     const char* why = nullptr;
     if (auto at = firstRefusedByte(text, maxDepth, &why)) {
-        setError(error, why, *at);
+        setParseError(error, why, *at);
         return std::nullopt;
     }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         // The library's own message quotes the last token read.
-        setError(error, "syntax error", e.byte > 0 ? e.byte - 1 : 0);
+        setParseError(error, "syntax error", e.byte > 0 ? e.byte - 1 : 0);
         return std::nullopt;
     } catch (const nlohmann::json::exception&) {
-        setError(error, "error", 0);
+        setParseError(error, "error", 0);
         return std::nullopt;
     }
 }

@@ -3,6 +3,8 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include "Platform/Foundation/IcuText.h"
+
 namespace pf {
 
 struct Regex::Impl {
@@ -10,15 +12,6 @@ struct Regex::Impl {
 };
 
 namespace {
-
-icu::UnicodeString toUnicode(const std::string& utf8) {
-    std::u16string units = Text::toUTF16(utf8);
-    return icu::UnicodeString(units.data(), static_cast<int32_t>(units.size()));
-}
-
-std::string regexText(const icu::UnicodeString& text) {
-    return Text::fromUTF16(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
-}
 
 RegexMatch matchOf(icu::RegexMatcher& matcher, const icu::UnicodeString& input) {
     RegexMatch m;
@@ -37,7 +30,7 @@ RegexMatch matchOf(icu::RegexMatcher& matcher, const icu::UnicodeString& input) 
         m.groups.push_back(r);
         icu::UnicodeString part;
         input.extractBetween(start, end, part);
-        m.groupTexts.push_back(regexText(part));
+        m.groupTexts.push_back(fromUnicode(part));
     }
     m.range = m.groups.empty() ? Range{} : m.groups[0];
     return m;
@@ -109,7 +102,7 @@ std::string Regex::replaceAll(const std::string& text, const std::string& replac
     if (U_FAILURE(status)) return text;
     icu::UnicodeString result = matcher->replaceAll(toUnicode(replacementTemplate), status);
     if (U_FAILURE(status)) return text;
-    return regexText(result);
+    return fromUnicode(result);
 }
 
 std::string Regex::escapedPattern(const std::string& text) {

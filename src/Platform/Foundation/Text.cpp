@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 
+#include "Platform/Foundation/IcuText.h"
+
 namespace pf {
 
 namespace {
@@ -81,15 +83,6 @@ void appendUTF8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-icu::UnicodeString toUnicode(std::string_view utf8) {
-    std::u16string units = Text::toUTF16(utf8);
-    return icu::UnicodeString(units.data(), static_cast<int32_t>(units.size()));
-}
-
-std::string fromUnicode(const icu::UnicodeString& text) {
-    return Text::fromUTF16(std::u16string_view(text.getBuffer(), static_cast<std::size_t>(text.length())));
 }
 
 icu::BreakIterator* graphemeIterator() {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "Platform/UI/Surrogates.h"
+
 namespace ui {
 
 namespace {
-
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 thread_local std::uint64_t tRunSteps = 0;
 void countRunSteps(std::size_t n = 1) { tRunSteps += n; }
@@ -91,9 +90,9 @@ TextRange AttributedString::clampRange(TextRange range) const {
     std::size_t n = text_.size();
     std::size_t start = std::min(range.location, n);
     std::size_t end = range.length > n - start ? n : start + range.length;
-    if (start > 0 && start < n && isLow(text_[start]) && isHigh(text_[start - 1])) --start;
+    if (start > 0 && start < n && isLowSurrogate(text_[start]) && isHighSurrogate(text_[start - 1])) --start;
     if (range.length == 0) return {start, 0};
-    if (end > 0 && end < n && isLow(text_[end]) && isHigh(text_[end - 1])) ++end;
+    if (end > 0 && end < n && isLowSurrogate(text_[end]) && isHighSurrogate(text_[end - 1])) ++end;
     return {start, end - start};
 }
 

@@ -18,7 +18,7 @@ Button::ImageURLLoader& urlLoader() {
 
 // A system button shows its content at this opacity while highlighted.
 constexpr Float kSystemHighlightAlpha = 0.2;
-constexpr Float kDefaultFontSize = 15;
+constexpr Float kButtonFontSize = 15;
 // What a title gets above and below when the content insets are left at zero.
 constexpr Float kTitlePadding = 6;
 
@@ -65,7 +65,7 @@ void Button::init() {
     imageView_ = ImageView::create();
     imageView_->setContentMode(ContentMode::ScaleToFill);
     titleLabel_ = make<ButtonTitleLabel>(Rect{});
-    titleLabel_->setFont(Font::systemFontOfSize(kDefaultFontSize));
+    titleLabel_->setFont(Font::systemFontOfSize(kButtonFontSize));
     titleLabel_->setLineBreakMode(LineBreakMode::TruncateMiddle);
     for (auto& v : {std::static_pointer_cast<View>(backgroundView_), std::static_pointer_cast<View>(imageView_),
                     std::static_pointer_cast<View>(titleLabel_)}) {

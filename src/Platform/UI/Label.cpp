@@ -8,14 +8,14 @@ namespace ui {
 
 namespace {
 
-constexpr Float kDefaultFontSize = 17;
+constexpr Float kLabelFontSize = 17;
 constexpr Float kUnlimited = 1e7;
 
 bool hasText(const std::optional<AttributedString>& t) { return t && t->length() > 0; }
 
 }  // namespace
 
-Label::Label(const Rect& frame) : View(frame), font_(Font::systemFontOfSize(kDefaultFontSize)) {
+Label::Label(const Rect& frame) : View(frame), font_(Font::systemFontOfSize(kLabelFontSize)) {
     setUserInteractionEnabled(false);
     setOpaque(false);
 }
@@ -62,7 +62,7 @@ void Label::applyToText(const std::function<void(MutableAttributedString&, TextR
 }
 
 void Label::setFont(FontPtr font) {
-    font_ = font ? std::move(font) : Font::systemFontOfSize(kDefaultFontSize);
+    font_ = font ? std::move(font) : Font::systemFontOfSize(kLabelFontSize);
     applyToText([&](MutableAttributedString& m, TextRange all) {
         TextAttributes a;
         a.font = font_;

@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 constexpr Float kHeight = 28;
-constexpr Float kPadding = 12;
+constexpr Float kSegmentPadding = 12;
 }  // namespace
 
 SegmentedControl::SegmentedControl(const Rect& frame, std::vector<Item> items)
@@ -178,8 +178,8 @@ Size SegmentedControl::intrinsicContentSize() const {
     Float widest = 0;
     for (auto& s : segments_) {
         Float w = s.width;
-        if (w == 0 && s.label) w = s.label->intrinsicContentSize().width + 2 * kPadding;
-        if (w == 0 && s.image) w = s.image->size().width + 2 * kPadding;
+        if (w == 0 && s.label) w = s.label->intrinsicContentSize().width + 2 * kSegmentPadding;
+        if (w == 0 && s.image) w = s.image->size().width + 2 * kSegmentPadding;
         widest = std::max(widest, w);
     }
     return {widest * numberOfSegments(), kHeight};

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Platform/UI/Surrogates.h"
 #include "Platform/UI/TextMeasureCache.h"
 
 namespace ui {
@@ -21,8 +22,6 @@ int toPango(Float v) { return static_cast<int>(std::lround(v * PANGO_SCALE)); }
 Float fromPango(int v) { return v / Float(PANGO_SCALE); }
 guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool isParagraphBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2029; }
 
 // UTF-8 for Pango, with the byte offset of every UTF-16 index (both halves of a pair map
@@ -34,11 +33,11 @@ std::string encode(const std::u16string& s, std::vector<int>& byteOf) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         byteOf[i] = static_cast<int>(out.size());
         char32_t cp = s[i];
-        if (isHigh(s[i]) && i + 1 < s.size() && isLow(s[i + 1])) {
+        if (isHighSurrogate(s[i]) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             byteOf[i + 1] = byteOf[i];
             ++i;
-        } else if (isHigh(s[i]) || isLow(s[i])) {
+        } else if (isHighSurrogate(s[i]) || isLowSurrogate(s[i])) {
             cp = 0xFFFD;
         }
         if (cp < 0x80) {
@@ -122,9 +121,9 @@ PangoAttrList* pangoAttributes(const AttributedString& s, const std::vector<int>
             const TextAttachment& t = *a.attachment;
             PangoRectangle box{0, -toPango(t.ascent), toPango(t.width), toPango(t.ascent + t.descent)};
             for (std::size_t i = r.location; i < r.end(); ++i) {
-                if (isLow(u[i]) && i > r.location) continue;
+                if (isLowSurrogate(u[i]) && i > r.location) continue;
                 std::size_t next = i + 1;
-                if (isHigh(u[i]) && next < r.end() && isLow(u[next])) ++next;
+                if (isHighSurrogate(u[i]) && next < r.end() && isLowSurrogate(u[next])) ++next;
                 PangoAttribute* shape = pango_attr_shape_new(&box, &box);
                 shape->start_index = static_cast<guint>(byteOf[i]);
                 shape->end_index = static_cast<guint>(byteOf[next]);

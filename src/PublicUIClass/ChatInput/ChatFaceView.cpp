@@ -17,7 +17,7 @@ std::mutex& instanceLock() {
     static std::mutex m;
     return m;
 }
-std::shared_ptr<ChatFaceView>& instance() {
+std::shared_ptr<ChatFaceView>& sharedFaceView() {
     static std::shared_ptr<ChatFaceView> one;
     return one;
 }
@@ -34,18 +34,18 @@ std::shared_ptr<ui::Image> faceImage(const std::string& code) {
 
 std::shared_ptr<ChatFaceView> ChatFaceView::makeInstance(const ui::Rect& frame) {
     std::lock_guard<std::mutex> lock(instanceLock());
-    if (instance()) return nullptr;
-    instance() = ui::make<ChatFaceView>(frame);
-    return instance();
+    if (sharedFaceView()) return nullptr;
+    sharedFaceView() = ui::make<ChatFaceView>(frame);
+    return sharedFaceView();
 }
 
 std::shared_ptr<ChatFaceView> ChatFaceView::sharedChatFaceView() {
     {
         std::lock_guard<std::mutex> lock(instanceLock());
-        if (instance()) return instance();
+        if (sharedFaceView()) return sharedFaceView();
     }
     makeInstance({0, 0, ui::Screen::mainScreen().bounds().size.width, 160});
-    return instance();
+    return sharedFaceView();
 }
 
 std::shared_ptr<ChatFaceView> ChatFaceView::create() {

@@ -50,8 +50,6 @@ void border(ui::View& v, const ui::Color& color, ui::Float radius = 0) {
     if (radius > 0) v.layer()->setCornerRadius(radius);
 }
 
-ui::Float screenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
-
 }  // namespace
 
 template <class F>
@@ -79,7 +77,9 @@ std::shared_ptr<ChatToolView> ChatToolView::sharedChatToolView() {
     return toolViewInstance();
 }
 
-std::shared_ptr<ChatToolView> ChatToolView::create() { return makeInstance({0, 0, screenWidth(), 44}, std::nullopt); }
+std::shared_ptr<ChatToolView> ChatToolView::create() {
+    return makeInstance({0, 0, ui::Screen::mainScreen().bounds().size.width, 44}, std::nullopt);
+}
 
 std::shared_ptr<ChatToolView> ChatToolView::initWithFrameWithChatType(const ui::Rect& frame, long type) {
     return makeInstance(frame, type);

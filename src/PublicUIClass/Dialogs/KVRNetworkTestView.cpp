@@ -12,7 +12,7 @@ namespace kvr {
 
 namespace {
 constexpr ui::Float kPictureTop = 20;
-constexpr ui::Float kRowGap = 20;
+constexpr ui::Float kNetworkTestRowGap = 20;
 constexpr ui::Float kOpenScale = 0.8;
 constexpr ui::Float kNetworkTestAnimationSeconds = 0.2;
 }  // namespace
@@ -29,8 +29,8 @@ ui::Float KVRNetworkTestView::cardWidthInWindow(ui::Float windowWidth) {
 
 ui::Float KVRNetworkTestView::getDisplayViewHegiht() const {
     const ui::Float common = kPictureTop + imageTitleGap() + imageViewSizeHeight() + 1;
-    if (hasDetailTitle_) return buttonHeight() + common + 2 * labelHeight() + 2 * kRowGap;
-    return buttonHeight() + common + labelHeight() + kRowGap;
+    if (hasDetailTitle_) return buttonHeight() + common + 2 * labelHeight() + 2 * kNetworkTestRowGap;
+    return buttonHeight() + common + labelHeight() + kNetworkTestRowGap;
 }
 
 // ---- Parts, made on first use ----
@@ -199,10 +199,10 @@ void KVRNetworkTestView::layoutSubviews() {
     if (imagePlaced_) netImageView_->setFrame(ui::Rect((w - iw) / 2, kPictureTop, iw, ih));
     const ui::Float titleY = kPictureTop + ih + imageTitleGap();
     netTitle_->setFrame(ui::Rect(pad, titleY, w - 2 * pad, lh));
-    ui::Float lineY = titleY + lh + kRowGap;
+    ui::Float lineY = titleY + lh + kNetworkTestRowGap;
     if (hasDetailTitle_) {
-        netDetailTitle_->setFrame(ui::Rect(pad, titleY + lh + kRowGap, w - 2 * pad, lh));
-        lineY = netDetailTitle_->frame().maxY() + kRowGap;
+        netDetailTitle_->setFrame(ui::Rect(pad, titleY + lh + kNetworkTestRowGap, w - 2 * pad, lh));
+        lineY = netDetailTitle_->frame().maxY() + kNetworkTestRowGap;
     }
     seperator_->setFrame(ui::Rect(0, lineY, w, ALSeperatorP5View::seperatorWidth()));
     vBtnsArea_->setFrame(ui::Rect(0, lineY + 1, w, buttonHeight()));

@@ -16,7 +16,6 @@ const ui::Color kOlive = ui::Color::rgb255(177, 181, 87);
 constexpr ui::Float kColouredButtonWidth = 60;
 constexpr ui::Float kColouredButtonHeight = 35;
 
-ui::Float screenWidth() { return DialogAnimator::screenBounds().size.width; }
 }  // namespace
 
 std::shared_ptr<RVAlertView> RVAlertView::make(const std::optional<std::string>& title,
@@ -65,7 +64,7 @@ std::shared_ptr<RVAlertView> RVAlertView::initWithTitleMessageButtonSavebackSave
 }
 
 void RVAlertView::configTitle(ui::Float& h) {
-    const ui::Float w = screenWidth();
+    const ui::Float w = DialogAnimator::screenBounds().size.width;
     titleLabel_ = ui::Label::create(ui::Rect(20, 20, w - 90, 40));
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     titleLabel_->setNumberOfLines(0);
@@ -77,7 +76,7 @@ void RVAlertView::configTitle(ui::Float& h) {
 }
 
 void RVAlertView::configMessage(ui::Float& h) {
-    const ui::Float w = screenWidth();
+    const ui::Float w = DialogAnimator::screenBounds().size.width;
     const ui::Float y = 20 + (titleLabel_ ? titleLabel_->frame().size.height : 0);
     messageLabel_ = ui::Label::create(ui::Rect(20, y, w - 90, 10));
     messageLabel_->setTextAlignment(ui::TextAlignment::Left);
@@ -109,7 +108,7 @@ std::shared_ptr<ui::Button> RVAlertView::getBtn() {
 }
 
 void RVAlertView::setup() {
-    const ui::Float w = screenWidth();
+    const ui::Float w = DialogAnimator::screenBounds().size.width;
     setBackgroundColor(ui::Color::whiteColor());
     layer()->setBorderWidth(1);
     layer()->setBorderColor(ui::Color::lightGray());

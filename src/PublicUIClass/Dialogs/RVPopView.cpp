@@ -14,10 +14,10 @@
 namespace kvr {
 
 namespace {
-constexpr ui::Float kButtonWidth = 95;
-constexpr ui::Float kButtonHeight = 35;
+constexpr ui::Float kPopButtonWidth = 95;
+constexpr ui::Float kPopButtonHeight = 35;
 constexpr ui::Float kPopAnimationSeconds = 0.25;
-const ui::Color kLineColor = ui::Color::rgb255(240, 241, 242, 0.6);
+const ui::Color kPopLineColor = ui::Color::rgb255(240, 241, 242, 0.6);
 }  // namespace
 
 ui::Float RVPopView::cardWidth() {
@@ -115,20 +115,20 @@ void RVPopView::setUpPopupView() {
     const ui::Float w = cardWidth();
     overlayView_ = DialogAnimator::makeOverlay(screen, ui::Color::gray());
     addSubview(titleLabel());
-    addSubview(DialogAnimator::line(ui::Rect(0, titleLabel_->frame().maxY(), w, 1), kLineColor));
+    addSubview(DialogAnimator::line(ui::Rect(0, titleLabel_->frame().maxY(), w, 1), kPopLineColor));
     contentTextView()->setFrame(ui::Rect(10, titleLabel_->frame().maxY() + 10, w - 20, contentHeight_));
     addSubview(contentTextView_);
     const ui::Float contentBottom = contentTextView_->frame().maxY();
-    addSubview(DialogAnimator::line(ui::Rect(0, contentBottom + 10, w, 1), kLineColor));
+    addSubview(DialogAnimator::line(ui::Rect(0, contentBottom + 10, w, 1), kPopLineColor));
     const ui::Float y = contentBottom + 15;
-    ui::Float confirmX = (w - kButtonWidth) / 2;
+    ui::Float confirmX = (w - kPopButtonWidth) / 2;
     if (cancleButton()) {
-        buttonPaddingLeft_ = (w - 2 * kButtonWidth) / 3;
-        cancleButton_->setFrame(ui::Rect(buttonPaddingLeft_, y, kButtonWidth, kButtonHeight));
+        buttonPaddingLeft_ = (w - 2 * kPopButtonWidth) / 3;
+        cancleButton_->setFrame(ui::Rect(buttonPaddingLeft_, y, kPopButtonWidth, kPopButtonHeight));
         addSubview(cancleButton_);
         confirmX = cancleButton_->frame().maxX() + buttonPaddingLeft_;
     }
-    confirmButton()->setFrame(ui::Rect(confirmX, y, kButtonWidth, kButtonHeight));
+    confirmButton()->setFrame(ui::Rect(confirmX, y, kPopButtonWidth, kPopButtonHeight));
     addSubview(confirmButton_);
     const ui::Float h = confirmButton_->frame().maxY() + 10;
     setFrame(ui::Rect((screen.size.width - w) / 2, (screen.size.height - h) / 2, w, h));

@@ -11,7 +11,7 @@ std::mutex& classLock() {
     static std::mutex lock;
     return lock;
 }
-std::shared_ptr<RVPromotion>& instance() {
+std::shared_ptr<RVPromotion>& sharedPromotion() {
     static std::shared_ptr<RVPromotion> shared;
     return shared;
 }
@@ -25,18 +25,18 @@ std::shared_ptr<RVPromotion> RVPromotion::allocWithZone() {
     std::lock_guard<std::mutex> guard(classLock());
     if (made()) return nullptr;
     made() = true;
-    instance() = std::shared_ptr<RVPromotion>(new RVPromotion());
-    return instance();
+    sharedPromotion() = std::shared_ptr<RVPromotion>(new RVPromotion());
+    return sharedPromotion();
 }
 
 std::shared_ptr<RVPromotion> RVPromotion::sharedRVPromotion() {
     {
         std::lock_guard<std::mutex> guard(classLock());
-        if (instance()) return instance();
+        if (sharedPromotion()) return sharedPromotion();
     }
     allocWithZone();
     std::lock_guard<std::mutex> guard(classLock());
-    return instance();
+    return sharedPromotion();
 }
 
 std::shared_ptr<SystemAlertView> RVPromotion::alertWithTitleMessageConfirmBlock(const std::string& title,

@@ -32,16 +32,17 @@ double number(const AnimationValue& v) {
 }
 
 // Logs start and stop of the animations it is the delegate of, under a name each.
-struct Log {
+struct AnimationLog {
     std::vector<std::string> events;
 };
-struct Recorder : ui::AnimationDelegate {
-    Recorder(std::shared_ptr<Log> log, std::string name) : log(std::move(log)), name(std::move(name)) {}
+struct AnimationRecorder : ui::AnimationDelegate {
+    AnimationRecorder(std::shared_ptr<AnimationLog> log, std::string name)
+        : log(std::move(log)), name(std::move(name)) {}
     void animationDidStart(const std::shared_ptr<ui::Animation>&) override { log->events.push_back(name + ":start"); }
     void animationDidStopFinished(const std::shared_ptr<ui::Animation>&, bool finished) override {
         log->events.push_back(name + (finished ? ":done" : ":cut"));
     }
-    std::shared_ptr<Log> log;
+    std::shared_ptr<AnimationLog> log;
     std::string name;
 };
 
@@ -61,7 +62,7 @@ protected:
 
     pf::testing::VirtualClockScope clock;
     std::shared_ptr<ui::Layer> layer = ui::Layer::create();
-    std::shared_ptr<Log> log = std::make_shared<Log>();
+    std::shared_ptr<AnimationLog> log = std::make_shared<AnimationLog>();
 };
 
 TEST(MediaTimingFunction, NamedCurvesAtQuarterPoints) {
@@ -153,7 +154,7 @@ TEST_F(AnimationTest, FromToByCombinationsUseTheModelForTheMissingEnd) {
 
 TEST_F(AnimationTest, DefaultDurationIsAQuarterSecond) {
     auto a = fade(0, 1, 0);
-    a->setDelegate(std::make_shared<Recorder>(log, "a"));
+    a->setDelegate(std::make_shared<AnimationRecorder>(log, "a"));
     layer->addAnimationForKey(a, "fade");
     at(0.125);
     EXPECT_NEAR(opacity(), 0.5, 1e-9);
@@ -163,13 +164,13 @@ TEST_F(AnimationTest, DefaultDurationIsAQuarterSecond) {
 
 TEST_F(AnimationTest, DelegateHearsStartAndStopWithTheFinishedFlag) {
     auto a = fade(0, 1, 1);
-    a->setDelegate(std::make_shared<Recorder>(log, "a"));
+    a->setDelegate(std::make_shared<AnimationRecorder>(log, "a"));
     layer->addAnimationForKey(a, "one");
     auto b = fade(0, 1, 1);
-    b->setDelegate(std::make_shared<Recorder>(log, "b"));
+    b->setDelegate(std::make_shared<AnimationRecorder>(log, "b"));
     layer->addAnimationForKey(b, "two");
     auto c = fade(0, 1, 1);
-    c->setDelegate(std::make_shared<Recorder>(log, "c"));
+    c->setDelegate(std::make_shared<AnimationRecorder>(log, "c"));
     layer->addAnimationForKey(c, "three");
     pf::testing::drainMain();
     EXPECT_EQ(log->events, (std::vector<std::string>{"a:start", "b:start", "c:start"}));
@@ -177,7 +178,7 @@ TEST_F(AnimationTest, DelegateHearsStartAndStopWithTheFinishedFlag) {
 
     // Replaced under its key, removed by key, ended by the clock.
     auto a2 = fade(1, 0, 2);
-    a2->setDelegate(std::make_shared<Recorder>(log, "a2"));
+    a2->setDelegate(std::make_shared<AnimationRecorder>(log, "a2"));
     layer->addAnimationForKey(a2, "one");
     layer->removeAnimationForKey("two");
     EXPECT_EQ(layer->animationKeys(), (std::vector<std::string>{"three", "one"}));
@@ -215,12 +216,12 @@ TEST_F(AnimationTest, TheLayerKeepsACopySoOneAnimationCanStartSeveralLayersApart
 TEST_F(AnimationTest, RepeatCountFractionsAndForever) {
     auto twice = fade(0, 1, 1);
     twice->setRepeatCount(2);
-    twice->setDelegate(std::make_shared<Recorder>(log, "twice"));
+    twice->setDelegate(std::make_shared<AnimationRecorder>(log, "twice"));
     layer->addAnimationForKey(twice, "twice");
     auto other = ui::Layer::create();
     auto forever = fade(0, 1, 1);
     forever->setRepeatCount(INFINITY);
-    forever->setDelegate(std::make_shared<Recorder>(log, "forever"));
+    forever->setDelegate(std::make_shared<AnimationRecorder>(log, "forever"));
     other->addAnimationForKey(forever, "forever");
     auto third = ui::Layer::create();
     auto partial = fade(0, 1, 1);
@@ -268,7 +269,7 @@ TEST_F(AnimationTest, BeginTimeWaitsAndBackwardsFillShowsTheStartMeanwhile) {
     layer->setOpacity(0.9);
     auto late = fade(0, 1, 1);
     late->setBeginTime(ui::mediaTime() + 0.5);
-    late->setDelegate(std::make_shared<Recorder>(log, "late"));
+    late->setDelegate(std::make_shared<AnimationRecorder>(log, "late"));
     layer->addAnimationForKey(late, "late");
     auto other = ui::Layer::create();
     auto held = fade(0.2, 1, 1);
@@ -306,8 +307,8 @@ TEST_F(AnimationTest, FillForwardsHoldsOnlyWhileTheAnimationIsKept) {
         auto a = fade(1, 0, 0.2);
         a->setFillMode(c.fill);
         a->setRemovedOnCompletion(c.removed);
-        auto logged = std::make_shared<Log>();
-        a->setDelegate(std::make_shared<Recorder>(logged, "a"));
+        auto logged = std::make_shared<AnimationLog>();
+        a->setDelegate(std::make_shared<AnimationRecorder>(logged, "a"));
         l->addAnimationForKey(a, "out");
         pf::testing::runFor(0.2);
         EXPECT_EQ(number(l->presentationValue("opacity")), c.after);
@@ -385,7 +386,7 @@ TEST_F(AnimationTest, GroupRunsChildrenOnItsTimeLineAndHoldsTheEnd) {
     group->setDuration(0.2);
     group->setFillMode(FillMode::Forwards);
     group->setRemovedOnCompletion(false);
-    group->setDelegate(std::make_shared<Recorder>(log, "group"));
+    group->setDelegate(std::make_shared<AnimationRecorder>(log, "group"));
     layer->setPosition({7, 7});
     layer->addAnimationForKey(group, "appear");
 
@@ -501,13 +502,13 @@ TEST_F(AnimationTest, LeavingTheTreeOrDyingStopsAnimationsUnfinished) {
     parent->addSubview(child);
     child->addSubview(grandchild);
     auto a = fade(0, 1, 1);
-    a->setDelegate(std::make_shared<Recorder>(log, "child"));
+    a->setDelegate(std::make_shared<AnimationRecorder>(log, "child"));
     child->layer()->addAnimationForKey(a, "k");
     auto b = fade(0, 1, 1);
-    b->setDelegate(std::make_shared<Recorder>(log, "grandchild"));
+    b->setDelegate(std::make_shared<AnimationRecorder>(log, "grandchild"));
     grandchild->layer()->addAnimationForKey(b, "k");
     auto c = fade(0, 1, 1);
-    c->setDelegate(std::make_shared<Recorder>(log, "dying"));
+    c->setDelegate(std::make_shared<AnimationRecorder>(log, "dying"));
     layer->addAnimationForKey(c, "k");
     pf::testing::drainMain();
     log->events.clear();

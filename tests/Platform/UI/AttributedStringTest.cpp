@@ -39,7 +39,7 @@ bool hasLoneSurrogate(const std::u16string& u) {
     return false;
 }
 
-const Color kRed = Color::red(), kBlue = Color::blue();
+const Color kRedColor = Color::red(), kBlueColor = Color::blue();
 
 }  // namespace
 
@@ -52,8 +52,8 @@ TEST(AttributedString, CountsUTF16UnitsAndKeepsTheText) {
 
 TEST(AttributedString, AttributesOverRangesJoinAndSplit) {
     MutableAttributedString s("你好世界hello");
-    s.addAttributesRange(colored(kRed), {1, 3});
-    s.addAttributesRange(colored(kRed), {4, 2});  // touches the first: one run
+    s.addAttributesRange(colored(kRedColor), {1, 3});
+    s.addAttributesRange(colored(kRedColor), {4, 2});  // touches the first: one run
     TextAttributes underline;
     underline.underlineStyle = UnderlineStyle::Single;
     s.addAttributesRange(underline, {2, 1});
@@ -61,10 +61,10 @@ TEST(AttributedString, AttributesOverRangesJoinAndSplit) {
     TextRange eff;
     TextAttributes at2 = s.attributesAtIndexEffectiveRange(2, &eff);
     EXPECT_EQ(eff, (TextRange{2, 1}));
-    EXPECT_EQ(at2.foregroundColor, kRed);
+    EXPECT_EQ(at2.foregroundColor, kRedColor);
     EXPECT_EQ(at2.underlineStyle, UnderlineStyle::Single);
     // Enumerating one attribute joins runs that differ only in others.
-    EXPECT_EQ(colorRuns(s), (std::vector<Piece>{{{0, 1}, {}}, {{1, 5}, kRed}, {{6, 3}, {}}}));
+    EXPECT_EQ(colorRuns(s), (std::vector<Piece>{{{0, 1}, {}}, {{1, 5}, kRedColor}, {{6, 3}, {}}}));
 
     std::vector<TextRange> all;
     s.enumerateAttributesInRangeUsingBlock({0, s.length()}, [&](const TextAttributes&, TextRange r, bool&) {
@@ -89,9 +89,9 @@ TEST(AttributedString, AttributesOverRangesJoinAndSplit) {
 
 TEST(AttributedString, RangesPastTheEndAreClipped) {
     MutableAttributedString s("abc");
-    s.addAttributesRange(colored(kRed), {1, 100});
-    EXPECT_EQ(colorRuns(s), (std::vector<Piece>{{{0, 1}, {}}, {{1, 2}, kRed}}));
-    s.addAttributesRange(colored(kBlue), {7, 2});
+    s.addAttributesRange(colored(kRedColor), {1, 100});
+    EXPECT_EQ(colorRuns(s), (std::vector<Piece>{{{0, 1}, {}}, {{1, 2}, kRedColor}}));
+    s.addAttributesRange(colored(kBlueColor), {7, 2});
     EXPECT_EQ(colorRuns(s).size(), 2u);
     TextRange eff;
     EXPECT_TRUE(s.attributesAtIndexEffectiveRange(3, &eff).empty());
@@ -101,34 +101,35 @@ TEST(AttributedString, RangesPastTheEndAreClipped) {
 
 TEST(AttributedString, EditsKeepAttributesWhereThePlatformPutsThem) {
     MutableAttributedString s("abcdef");
-    s.addAttributesRange(colored(kRed), {2, 2});  // "cd"
+    s.addAttributesRange(colored(kRedColor), {2, 2});  // "cd"
 
     MutableAttributedString r = s;
     r.replaceCharactersInRangeWithString({2, 2}, "XYZ");  // takes the first replaced character's
     EXPECT_EQ(r.string(), "abXYZef");
-    EXPECT_EQ(colorRuns(r), (std::vector<Piece>{{{0, 2}, {}}, {{2, 3}, kRed}, {{5, 2}, {}}}));
+    EXPECT_EQ(colorRuns(r), (std::vector<Piece>{{{0, 2}, {}}, {{2, 3}, kRedColor}, {{5, 2}, {}}}));
 
     MutableAttributedString ins = s;
     ins.replaceCharactersInRangeWithString({4, 0}, "!");  // an insertion takes the one before
     EXPECT_EQ(ins.string(), "abcd!ef");
-    EXPECT_EQ(colorRuns(ins), (std::vector<Piece>{{{0, 2}, {}}, {{2, 3}, kRed}, {{5, 2}, {}}}));
+    EXPECT_EQ(colorRuns(ins), (std::vector<Piece>{{{0, 2}, {}}, {{2, 3}, kRedColor}, {{5, 2}, {}}}));
 
     MutableAttributedString ed = s;
-    ed.insertAttributedStringAtIndex(AttributedString("中文", colored(kBlue)), 1);
+    ed.insertAttributedStringAtIndex(AttributedString("中文", colored(kBlueColor)), 1);
     ed.deleteCharactersInRange({0, 1});
     ed.appendAttributedString(AttributedString("尾"));
     EXPECT_EQ(ed.string(), "中文bcdef尾");
-    EXPECT_EQ(colorRuns(ed), (std::vector<Piece>{{{0, 2}, kBlue}, {{2, 1}, {}}, {{3, 2}, kRed}, {{5, 3}, {}}}));
+    EXPECT_EQ(colorRuns(ed),
+              (std::vector<Piece>{{{0, 2}, kBlueColor}, {{2, 1}, {}}, {{3, 2}, kRedColor}, {{5, 3}, {}}}));
 
     // Appending a string to itself reads it before changing it.
-    MutableAttributedString twice("ab", colored(kRed));
+    MutableAttributedString twice("ab", colored(kRedColor));
     twice.appendAttributedString(twice);
     EXPECT_EQ(twice.string(), "abab");
-    EXPECT_EQ(colorRuns(twice), (std::vector<Piece>{{{0, 4}, kRed}}));
+    EXPECT_EQ(colorRuns(twice), (std::vector<Piece>{{{0, 4}, kRedColor}}));
 
     AttributedString sub = s.attributedSubstringFromRange({1, 3});
     EXPECT_EQ(sub.string(), "bcd");
-    EXPECT_EQ(colorRuns(sub), (std::vector<Piece>{{{0, 1}, {}}, {{1, 2}, kRed}}));
+    EXPECT_EQ(colorRuns(sub), (std::vector<Piece>{{{0, 1}, {}}, {{1, 2}, kRedColor}}));
     EXPECT_EQ(sub, s.attributedSubstringFromRange({1, 3}));
     EXPECT_FALSE(sub == AttributedString("bcd"));
 }
@@ -155,8 +156,8 @@ TEST(AttributedString, RangesNeverCutASurrogatePair) {
     }
 
     MutableAttributedString s(text);
-    s.addAttributesRange(colored(kRed), {2, 1});  // the second half of 😀: the whole face
-    EXPECT_EQ(colorRuns(s), (std::vector<Piece>{{{0, 1}, {}}, {{1, 2}, kRed}, {{3, 4}, {}}}));
+    s.addAttributesRange(colored(kRedColor), {2, 1});  // the second half of 😀: the whole face
+    EXPECT_EQ(colorRuns(s), (std::vector<Piece>{{{0, 1}, {}}, {{1, 2}, kRedColor}, {{3, 4}, {}}}));
     EXPECT_EQ(s.attributedSubstringFromRange({5, 2}).string(), "👍c");
 }
 
@@ -193,7 +194,7 @@ TEST(AttributedString, PieceByPieceWorkGrowsLinearly) {
         const std::uint64_t before = AttributedString::runSteps();
         MutableAttributedString s;
         for (std::size_t i = 0; i < pieces; ++i)
-            s.appendAttributedString(AttributedString("ab", colored(i % 2 ? kRed : kBlue)));
+            s.appendAttributedString(AttributedString("ab", colored(i % 2 ? kRedColor : kBlueColor)));
         // Restyles each run where it stands, front to back.
         TextAttributes underline;
         underline.underlineStyle = UnderlineStyle::Single;

@@ -5,6 +5,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
+#include "BitmapTestSupport.h"
 #include "TouchTestSupport.h"
 
 namespace {
@@ -16,13 +17,7 @@ using ui::Point;
 using ui::Rect;
 using ui::Size;
 
-std::shared_ptr<ui::Image> solid(int w, int h, std::uint32_t argb) {
-    ui::Bitmap b;
-    b.width = w;
-    b.height = h;
-    b.pixels.assign(static_cast<size_t>(w * h), argb);
-    return ui::Image::imageWithBitmap(std::move(b), 1);
-}
+using bitmaptest::solid;
 
 constexpr ui::ControlStates kHighlighted = ui::ControlStateHighlighted;
 constexpr ui::ControlStates kSelected = ui::ControlStateSelected;

@@ -32,7 +32,7 @@ struct Header : ui::CollectionReusableView {
     long section = -1;
 };
 
-struct Source : ui::CollectionViewDataSource, ui::CollectionViewDelegateFlowLayout {
+struct CollectionSource : ui::CollectionViewDataSource, ui::CollectionViewDelegateFlowLayout {
     std::vector<long> counts{0};
     std::function<std::optional<Size>(const IndexPath&)> sizeFor;
     std::vector<std::string> calls;
@@ -72,7 +72,7 @@ protected:
     void SetUp() override {
         TouchFixture::SetUp();
         flow = CollectionViewFlowLayout::create();
-        source = std::make_shared<Source>();
+        source = std::make_shared<CollectionSource>();
         make(Rect(0, 0, 320, 480));
     }
     void make(const Rect& frame) {
@@ -96,7 +96,7 @@ protected:
     }
     Rect frameOf(long item, long section = 0) { return cv->layoutAttributesForItemAtIndexPath({section, item})->frame; }
     std::shared_ptr<CollectionViewFlowLayout> flow;
-    std::shared_ptr<Source> source;
+    std::shared_ptr<CollectionSource> source;
     std::shared_ptr<CollectionView> cv;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "Platform/Testing/Pixels.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -16,9 +17,9 @@ using RGBA = std::array<std::uint8_t, 4>;
 
 RGBA at(const GraphicsContext& ctx, int x, int y) { return ctx.makeImage()->rgbaAtPixel(x, y); }
 
-constexpr RGBA kClear{0, 0, 0, 0};
-constexpr RGBA kRed{255, 0, 0, 255};
-constexpr RGBA kBlue{0, 0, 255, 255};
+using pf::testing::kBlue;
+using pf::testing::kClear;
+using pf::testing::kRed;
 
 TEST(GraphicsContext, BitmapHasScaledPixels) {
     auto ctx = GraphicsContext::createBitmap({10, 5}, 2);

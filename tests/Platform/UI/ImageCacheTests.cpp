@@ -21,10 +21,10 @@ using ui::ImageCacheType;
 using ui::ImageDownloader;
 using namespace pf::testing;
 
-std::shared_ptr<ui::Image> solid(ui::Color c, double side = 4) { return solidImage(c, ui::Size{side, side}); }
+std::shared_ptr<ui::Image> colourSquare(ui::Color c, double side = 4) { return solidImage(c, ui::Size{side, side}); }
 
 std::string pngOf(ui::Color c) {
-    auto data = solid(c)->pngData();
+    auto data = colourSquare(c)->pngData();
     return std::string(data.begin(), data.end());
 }
 
@@ -42,7 +42,7 @@ void waitForDiskWrites(const std::string& key) {
 TEST(ImageCache, MemoryThenDiskAndClearing) {
     auto& cache = ImageCache::sharedImageCache();
     const std::string key = "cache-test-red";
-    cache.storeImageForKey(solid(ui::Color::red()), key);
+    cache.storeImageForKey(colourSquare(ui::Color::red()), key);
 
     ImageCacheType type;
     ASSERT_TRUE(cache.imageFromCacheForKey(key, &type));
@@ -83,7 +83,7 @@ TEST(ImageCache, MemoryThenDiskAndClearing) {
 
 TEST(ImageCache, ClearBeatsAQueuedWriteAndMemoryHasALimit) {
     auto& cache = ImageCache::sharedImageCache();
-    cache.storeImageForKey(solid(ui::Color::blue()), "cache-test-queued");
+    cache.storeImageForKey(colourSquare(ui::Color::blue()), "cache-test-queued");
     bool cleared = false;
     cache.clearDisk([&] { cleared = true; });
     ASSERT_TRUE(pf::testing::runUntil([&] { return cleared; }));
@@ -93,10 +93,10 @@ TEST(ImageCache, ClearBeatsAQueuedWriteAndMemoryHasALimit) {
     std::size_t saved = cache.maxMemoryCost();
     cache.clearMemory();
     cache.setMaxMemoryCost(150);
-    cache.storeImageForKey(solid(ui::Color::red()), "lru-a", false);
-    cache.storeImageForKey(solid(ui::Color::green()), "lru-b", false);
+    cache.storeImageForKey(colourSquare(ui::Color::red()), "lru-a", false);
+    cache.storeImageForKey(colourSquare(ui::Color::green()), "lru-b", false);
     ASSERT_TRUE(cache.imageFromMemoryCacheForKey("lru-a"));  // now the most recent
-    cache.storeImageForKey(solid(ui::Color::blue()), "lru-c", false);
+    cache.storeImageForKey(colourSquare(ui::Color::blue()), "lru-c", false);
     EXPECT_TRUE(cache.imageFromMemoryCacheForKey("lru-a"));
     EXPECT_FALSE(cache.imageFromMemoryCacheForKey("lru-b"));
     EXPECT_TRUE(cache.imageFromMemoryCacheForKey("lru-c"));
@@ -196,7 +196,7 @@ TEST_F(PictureServer, FailedAddressesAreRetriedOnlyWhenAsked) {
 
 TEST_F(PictureServer, ImageViewShowsPlaceholderThenPictureAndDropsTheEarlierLoad) {
     auto view = ui::ImageView::create(ui::Rect(0, 0, 20, 20));
-    auto placeholder = solid(ui::Color::white(0.5));
+    auto placeholder = colourSquare(ui::Color::white(0.5));
     std::vector<std::string> finished;
     auto done = [&](const std::shared_ptr<ui::Image>&, const std::string&, ImageCacheType, const std::string& u) {
         finished.push_back(u);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "Platform/Testing/Pixels.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -20,8 +21,8 @@ using ui::Point;
 using ui::Rect;
 using RGBA = std::array<std::uint8_t, 4>;
 
-constexpr RGBA kRed{255, 0, 0, 255};
-constexpr RGBA kBlue{0, 0, 255, 255};
+using pf::testing::kBlue;
+using pf::testing::kRed;
 
 std::shared_ptr<ui::Image> draw(const Layer& layer, ui::Size size) {
     auto ctx = ui::GraphicsContext::createBitmap(size, 1);

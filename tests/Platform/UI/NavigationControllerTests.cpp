@@ -28,7 +28,7 @@ protected:
     std::shared_ptr<NavigationController> nav;
 };
 
-struct Recorder : ui::NavigationControllerDelegate {
+struct NavigationRecorder : ui::NavigationControllerDelegate {
     std::vector<std::string> seen;
     void navigationControllerWillShowViewControllerAnimated(NavigationController&,
                                                             const std::shared_ptr<ui::ViewController>& vc,
@@ -44,7 +44,7 @@ struct Recorder : ui::NavigationControllerDelegate {
 
 TEST_F(NavigationTest, StackOperationsAndTheirResults) {
     auto b = vc("B"), c = vc("C"), d = vc("D");
-    auto delegate = std::make_shared<Recorder>();
+    auto delegate = std::make_shared<NavigationRecorder>();
     nav->setDelegate(delegate);
     nav->pushViewControllerAnimated(b, false);
     nav->pushViewControllerAnimated(c, false);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "Platform/Testing/Pixels.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -18,19 +19,19 @@ using ui::Rect;
 using ui::View;
 using RGBA = std::array<std::uint8_t, 4>;
 
-constexpr RGBA kWhite{255, 255, 255, 255};
-constexpr RGBA kRed{255, 0, 0, 255};
-constexpr RGBA kBlue{0, 0, 255, 255};
-constexpr RGBA kGreen{0, 255, 0, 255};
+using pf::testing::kBlue;
+using pf::testing::kGreen;
+using pf::testing::kRed;
+using pf::testing::kWhite;
 
-std::shared_ptr<View> box(Rect frame, Color color) {
+std::shared_ptr<View> filledView(Rect frame, Color color) {
     auto v = View::create(frame);
     v->setBackgroundColor(color);
     return v;
 }
 
 // Reads the colour at a point (in points) of a picture drawn at `scale` pixels a point.
-RGBA at(const ui::Image& img, double x, double y, double scale = 2) {
+RGBA atPoint(const ui::Image& img, double x, double y, double scale = 2) {
     return img.rgbaAtPixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
 }
 
@@ -47,20 +48,20 @@ public:
 };
 
 TEST(Render, TreeToPngShowsLooksAndGeometry) {
-    auto root = box(Rect(0, 0, 100, 100), Color::whiteColor());
-    auto rounded = box(Rect(10, 10, 30, 30), Color::red());
+    auto root = filledView(Rect(0, 0, 100, 100), Color::whiteColor());
+    auto rounded = filledView(Rect(10, 10, 30, 30), Color::red());
     rounded->layer()->setCornerRadius(10);
-    auto bordered = box(Rect(50, 10, 40, 30), Color::blue());
+    auto bordered = filledView(Rect(50, 10, 40, 30), Color::blue());
     bordered->layer()->setBorderWidth(4);
     bordered->layer()->setBorderColor(Color::green());
-    auto faint = box(Rect(10, 50, 30, 30), Color::black());
+    auto faint = filledView(Rect(10, 50, 30, 30), Color::black());
     faint->setAlpha(0.5);
-    auto hidden = box(Rect(50, 50, 8, 8), Color::red());
+    auto hidden = filledView(Rect(50, 50, 8, 8), Color::red());
     hidden->setHidden(true);
-    auto clip = box(Rect(60, 60, 20, 20), Color::yellow());
+    auto clip = filledView(Rect(60, 60, 20, 20), Color::yellow());
     clip->setClipsToBounds(true);
-    clip->addSubview(box(Rect(10, 10, 30, 30), Color::red()));
-    auto turned = box(Rect(10, 85, 20, 10), Color::orange());
+    clip->addSubview(filledView(Rect(10, 10, 30, 30), Color::red()));
+    auto turned = filledView(Rect(10, 85, 20, 10), Color::orange());
     turned->setTransform(ui::AffineTransform::makeRotation(M_PI / 2));
     auto drawn = ui::make<Cross>(Rect(45, 80, 20, 20));
     for (auto& v : std::initializer_list<std::shared_ptr<View>>{rounded, bordered, faint, hidden, clip, turned, drawn})
@@ -92,10 +93,10 @@ TEST(Render, TreeToPngShowsLooksAndGeometry) {
         {"drawRect background", 47, 82, kWhite},
     };
     for (const auto& p : probes) {
-        RGBA c = at(*img, p.x, p.y);
+        RGBA c = atPoint(*img, p.x, p.y);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[i], p.expected[i], 2) << p.what << " channel " << i;
     }
-    RGBA grey = at(*img, 25, 65);  // half black over white
+    RGBA grey = atPoint(*img, 25, 65);  // half black over white
     EXPECT_NEAR(grey[0], 128, 2);
     EXPECT_EQ(grey[3], 255);
     EXPECT_EQ(drawn->drawnIn, Rect(0, 0, 20, 20));
@@ -110,9 +111,9 @@ TEST(Render, RootIsDrawnInItsBoundsWithItsAlpha) {
     EXPECT_EQ(img->pixelWidth(), 20);
     EXPECT_EQ(img->rgbaAtPixel(19, 9), kRed);
 
-    auto scrolled = box(Rect(0, 0, 10, 10), Color::clear());
+    auto scrolled = filledView(Rect(0, 0, 10, 10), Color::clear());
     scrolled->setBounds(Rect(0, 10, 10, 10));
-    scrolled->addSubview(box(Rect(0, 10, 10, 5), Color::blue()));
+    scrolled->addSubview(filledView(Rect(0, 10, 10, 5), Color::blue()));
     scrolled->setAlpha(0.5);
     img = ui::renderToImage(*scrolled, 1);
     EXPECT_EQ(img->rgbaAtPixel(5, 2)[2], 255);
@@ -120,7 +121,7 @@ TEST(Render, RootIsDrawnInItsBoundsWithItsAlpha) {
     EXPECT_EQ(img->rgbaAtPixel(5, 7)[3], 0);
 
     EXPECT_EQ(ui::renderToImage(*View::create(Rect(0, 0, 0, 10))), nullptr);
-    EXPECT_FALSE(ui::render(box(Rect(0, 0, 4, 4), Color::red()), "no-such-dir/x/y.png"));
+    EXPECT_FALSE(ui::render(filledView(Rect(0, 0, 4, 4), Color::red()), "no-such-dir/x/y.png"));
 }
 
 TEST(Render, PatternBackgroundAndImageViewContentModes) {
@@ -166,7 +167,7 @@ TEST(Render, PatternBackgroundAndImageViewContentModes) {
 }
 
 TEST(Render, DrawViewHierarchyIntoTheCurrentContext) {
-    auto v = box(Rect(0, 0, 10, 10), Color::green());
+    auto v = filledView(Rect(0, 0, 10, 10), Color::green());
     EXPECT_FALSE(v->drawViewHierarchyInRectAfterScreenUpdates(Rect(0, 0, 10, 10), true));
     ui::graphicsBeginImageContextWithOptions({20, 20}, false, 1);
     EXPECT_TRUE(v->drawViewHierarchyInRectAfterScreenUpdates(Rect(10, 10, 10, 10), true));
@@ -177,7 +178,7 @@ TEST(Render, DrawViewHierarchyIntoTheCurrentContext) {
 
     // A layer snapshot draws in the layer's own space.
     auto ctx = ui::GraphicsContext::createBitmap({10, 10}, 1);
-    auto child = box(Rect(5, 5, 20, 20), Color::red());
+    auto child = filledView(Rect(5, 5, 20, 20), Color::red());
     child->layer()->renderInContext(*ctx);
     EXPECT_EQ(ctx->makeImage()->rgbaAtPixel(1, 1), kRed);
 }

@@ -14,7 +14,7 @@ using ui::Rect;
 
 namespace {
 
-struct Recorder : ui::SearchBarDelegate {
+struct SearchBarRecorder : ui::SearchBarDelegate {
     std::vector<std::string> events;
     void searchBarTextDidBeginEditing(ui::SearchBar&) override { events.push_back("begin"); }
     void searchBarTextDidEndEditing(ui::SearchBar&) override { events.push_back("end"); }
@@ -30,7 +30,7 @@ TEST(SearchBarTest, ReportsTypingSearchAndCancel) {
     window->makeKeyAndVisible();
     auto bar = ui::SearchBar::create(Rect(0, 0, 320, 44));
     window->addSubview(bar);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<SearchBarRecorder>();
     bar->setDelegate(recorder);
     bar->setPlaceholder("Search");
     bar->setShowsCancelButton(true);
@@ -57,7 +57,7 @@ TEST(SearchBarTest, FieldAndButtonThatOutliveTheBarReportNothing) {
     pf::testing::resetTextInput();
     auto window = ui::Window::create(Rect(0, 0, 320, 480));
     window->makeKeyAndVisible();
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<SearchBarRecorder>();
     auto bar = ui::SearchBar::create(Rect(0, 0, 320, 44));
     bar->setDelegate(recorder);
     bar->setShowsCancelButton(true);

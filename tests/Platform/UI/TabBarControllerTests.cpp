@@ -14,6 +14,7 @@
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TabBarItem.h"
+#include "BitmapTestSupport.h"
 #include "ViewControllerTestSupport.h"
 
 namespace {
@@ -21,13 +22,7 @@ namespace {
 using namespace vctest;
 using ui::TabBarController;
 
-std::shared_ptr<ui::Image> solid(int w, int h, std::uint32_t argb) {
-    ui::Bitmap b;
-    b.width = w;
-    b.height = h;
-    b.pixels.assign(static_cast<size_t>(w * h), argb);
-    return ui::Image::imageWithBitmap(std::move(b), 1);
-}
+using bitmaptest::solid;
 
 struct Gate : ui::TabBarControllerDelegate {
     long blocked = -1;

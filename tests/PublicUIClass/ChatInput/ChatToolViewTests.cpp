@@ -33,7 +33,7 @@ struct Host : kvr::ChatToolsViewDelegate {
     void capturePhotoFromCamera() override { actions.push_back(101); }
 };
 
-std::vector<std::string> titles(const std::shared_ptr<ui::View>& menu) {
+std::vector<std::string> menuTitles(const std::shared_ptr<ui::View>& menu) {
     std::vector<std::string> out;
     for (const auto& item : menu->subviews())
         for (const auto& sub : item->subviews())
@@ -70,7 +70,7 @@ TEST(ChatToolViewTest, TheSharedBarFromLayoutToSending) {
     // Tool-row layout.
     bar->setToolType(1);
     ASSERT_TRUE(bar->toolView());
-    EXPECT_EQ(titles(bar->menuView()), (std::vector<std::string>{"图片", "拍照", "动态", "投票"}));
+    EXPECT_EQ(menuTitles(bar->menuView()), (std::vector<std::string>{"图片", "拍照", "动态", "投票"}));
     EXPECT_EQ(bar->growingTextView()->frame(), (ui::Rect{88, 5, w - 132, 34}));
 
     // "+" opens the area with the "more" panel; the face button swaps panels in place.
@@ -163,7 +163,7 @@ TEST(ChatToolViewTest, TheSharedBarFromLayoutToSending) {
     bar->growingTextView()->resignFirstResponder();
     bar->setToolType(0);
     ASSERT_TRUE(bar->sendBtn());
-    EXPECT_EQ(titles(bar->menuView()), (std::vector<std::string>{"表情", "相机", "相册"}));
+    EXPECT_EQ(menuTitles(bar->menuView()), (std::vector<std::string>{"表情", "相机", "相册"}));
     bar->soundBtnAction();
     EXPECT_FALSE(bar->voiceBtn()->isHidden());
     EXPECT_TRUE(bar->soundBtn()->isHidden());

@@ -20,8 +20,8 @@ public:
 
 using CustomAlertTest = DialogTest;
 
-std::shared_ptr<CustomAlertView> make(std::optional<std::string> title, std::optional<std::string> message,
-                                      std::optional<std::string> cancel, std::vector<std::string> others) {
+std::shared_ptr<CustomAlertView> makeCustomAlert(std::optional<std::string> title, std::optional<std::string> message,
+                                                 std::optional<std::string> cancel, std::vector<std::string> others) {
     std::optional<ui::AttributedString> attributed;
     if (title) attributed = ui::AttributedString(*title);
     return CustomAlertView::initCustomAlertViewWithTitleTitleAttibutedStringMessageCancelButtonTitleOtherButtonTitles(
@@ -35,7 +35,7 @@ TEST_F(CustomAlertTest, TwoButtonRowByScreenWidth) {
     for (const Case& c : std::vector<Case>{{375, 322, 161}, {320, 275, 137}}) {
         SCOPED_TRACE(c.width);
         useScreen(c.width, 667);
-        auto alert = make("提示", "确定要删除这条记录吗？", "取消", {"删除"});
+        auto alert = makeCustomAlert("提示", "确定要删除这条记录吗？", "取消", {"删除"});
         EXPECT_EQ(CustomAlertView::alertWidth(), c.alertWidth);
         const ui::Float ht = alert->titleLabel()->frame().size.height;
         const ui::Float hm = alert->messageLabel()->frame().size.height;
@@ -63,7 +63,7 @@ TEST_F(CustomAlertTest, EveryMixOfPartsGetsAHeightAndItsButtons) {
                                            {std::nullopt, "消息", std::nullopt, {"一"}, 1, false},
                                            {"标题", "消息", std::nullopt, {}, 0, false},
                                            {"   \n ", "消息", "好", {}, 0, true}}) {
-        auto alert = make(c.title, c.message, c.cancel, c.others);
+        auto alert = makeCustomAlert(c.title, c.message, c.cancel, c.others);
         ASSERT_EQ(alert->otherButtons().size(), c.otherButtons);
         EXPECT_EQ(alert->cancelButton() != nullptr, c.cancelButton);
         // Parts are stacked without overlap and the box ends at the last one.
@@ -85,7 +85,7 @@ TEST_F(CustomAlertTest, EveryMixOfPartsGetsAHeightAndItsButtons) {
         }
     }
     // A title of only spaces measures 0: the message starts 30 pt down.
-    auto spaces = make("   ", "消息", "好", {});
+    auto spaces = makeCustomAlert("   ", "消息", "好", {});
     EXPECT_EQ(spaces->titleLabel()->frame().size.height, 0);
     EXPECT_EQ(spaces->messageLabel()->frame().origin.y, 30);
     EXPECT_EQ(CustomAlertView::getSizeStringFontContentWidthContentHight(" \n ", ui::Font::systemFontOfSize(14), 0, 0),
@@ -94,7 +94,7 @@ TEST_F(CustomAlertTest, EveryMixOfPartsGetsAHeightAndItsButtons) {
 
 TEST_F(CustomAlertTest, FurtherButtonReportsAndStaysCancelCloses) {
     auto recorder = std::make_shared<CustomAlertViewRecorder>();
-    auto alert = make("标题", "消息", "取消", {"一", "二"});
+    auto alert = makeCustomAlert("标题", "消息", "取消", {"一", "二"});
     alert->setDelegate(recorder);
     alert->showAlert();
     pf::testing::runFor(0.4);

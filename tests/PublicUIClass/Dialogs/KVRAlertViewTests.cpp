@@ -57,7 +57,7 @@ protected:
     std::shared_ptr<ui::Window> window;
 };
 
-std::vector<kvr::KVRAlertButtonItemPtr> items(std::vector<std::string> labels, std::vector<std::string>* log) {
+std::vector<kvr::KVRAlertButtonItemPtr> buttonItems(std::vector<std::string> labels, std::vector<std::string>* log) {
     std::vector<kvr::KVRAlertButtonItemPtr> out;
     for (auto& l : labels) out.push_back(KVRAlertButtonItem::itemWithLabelAction(l, [log, l] { log->push_back(l); }));
     return out;
@@ -221,7 +221,7 @@ TEST_F(AlertTest, WidthAndMeasuringWidthFollowTheDevice) {
 TEST_F(AlertTest, ItemActionsRunForTheirButtonsOnly) {
     std::vector<std::string> log;
     auto alert = KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems(
-        "提示", "选择", items({"取消"}, &log)[0], items({"一", "二", "三"}, &log));
+        "提示", "选择", buttonItems({"取消"}, &log)[0], buttonItems({"一", "二", "三"}, &log));
     ASSERT_EQ(alert->kvrAlertButtonItems().size(), 4u);
     alert->show();
     tapAndSettle(alert->otherButtons()[1]);
@@ -242,7 +242,7 @@ TEST_F(AlertTest, ItemActionsRunForTheirButtonsOnly) {
     // A text cancel keeps a placeholder at 0, so the items still run for their buttons.
     log.clear();
     auto mixed = KVRAlertView::initWithTitleMessageCancelButtonItemOtherButtonItems("", "m", std::string("关闭"),
-                                                                                  items({"甲", "乙"}, &log));
+                                                                                  buttonItems({"甲", "乙"}, &log));
     ASSERT_EQ(mixed->kvrAlertButtonItems().size(), 3u);
     EXPECT_FALSE(mixed->kvrAlertButtonItems()[0]);
     mixed->show();

@@ -15,7 +15,7 @@ namespace {
 using kvr::ButtonTitleColor;
 using kvr::RVAlertView;
 
-class Picker : public kvr::RVAlertViewDelegate {
+class AlertPicker : public kvr::RVAlertViewDelegate {
 public:
     std::vector<long> picked;
     void alertViewDidSelectedIndex(RVAlertView&, long index) override { picked.push_back(index); }
@@ -80,7 +80,7 @@ TEST_F(ColouredAlertTest, TapsReportRunActionsAndFadeOut) {
     EXPECT_FALSE(inWindow(alert->overlayView()));
 
     // The delegate form reports and runs nothing.
-    auto picker = std::make_shared<Picker>();
+    auto picker = std::make_shared<AlertPicker>();
     auto reported = RVAlertView::initWithTitleMessageDelegateButtonTitlesColors(std::nullopt, "消息", picker, entries(2));
     reported->show();
     pf::testing::runFor(0.4);

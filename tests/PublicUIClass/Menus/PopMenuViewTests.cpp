@@ -19,7 +19,7 @@ using kvr::PopMenuItem;
 using kvr::PopMenuView;
 using kvr::RVNavigationDropDownView;
 
-std::shared_ptr<ui::Image> square(const ui::Color& color) {
+std::shared_ptr<ui::Image> menuIcon(const ui::Color& color) {
     return kvr::UIImageCategory::imageWithColorFrame(color, ui::Rect(0, 0, 20, 20));
 }
 
@@ -52,7 +52,9 @@ protected:
 
 TEST_F(PopMenuTest, ButtonsAreCentredInTheWhiteBar) {
     menu->popMenuWithButtonDictionaryArray(std::vector<PopMenuItem>{
-        {square(ui::Color::red()), std::string("相册")}, {nullptr, std::string("拍照")}, {square(ui::Color::blue()), {}}});
+        {menuIcon(ui::Color::red()), std::string("相册")},
+        {nullptr, std::string("拍照")},
+        {menuIcon(ui::Color::blue()), {}}});
     ASSERT_TRUE(menu->bgView());
     EXPECT_EQ(menu->bgView()->superview(), menu->overlayView());
     // At the top of the menu, not offset a second time by the menu's own origin.
@@ -114,7 +116,7 @@ TEST_F(PopMenuTest, FadesInAndOutAndReports) {
 TEST_F(PopMenuTest, ImageFormPutsButtonsOnTheMenu) {
     menu->popMenuWithImageArray({});
     EXPECT_EQ(menu->dataCount(), 0u);
-    menu->popMenuWithImageArray({square(ui::Color::red()), square(ui::Color::green())});
+    menu->popMenuWithImageArray({menuIcon(ui::Color::red()), menuIcon(ui::Color::green())});
     EXPECT_EQ(menu->buttonAtIndex(0)->superview(), menu);
     EXPECT_EQ(menu->buttonAtIndex(1)->frame(), ui::Rect(187.5, 0, 80, 80));
     EXPECT_FALSE(menu->bgView());
@@ -128,7 +130,7 @@ public:
 };
 
 TEST_F(PopMenuTest, DropDownTitleCentresAndToggles) {
-    auto up = square(ui::Color::red()), down = square(ui::Color::blue());
+    auto up = menuIcon(ui::Color::red()), down = menuIcon(ui::Color::blue());
     auto view = RVNavigationDropDownView::initWithFrameTitleUpIconDownIcon(ui::Rect(0, 0, 200, 44), "我的课程", up, down);
     ui::Rect label = view->titleLabel()->frame();
     EXPECT_NEAR(label.origin.x + (label.size.width + 20) / 2, 100, 1e-9);

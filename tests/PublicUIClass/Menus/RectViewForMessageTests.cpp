@@ -16,14 +16,17 @@ struct Presses : kvr::RectViewForMessageDelegate {
     void pressIndex(RectViewForMessage&, std::int32_t i) override { columns.push_back(i); }
 };
 
-std::vector<RectViewForMessage::Entry> entries() { return {{"作业", nullptr}, {"消息", nullptr}, {"课程", nullptr}}; }
+std::vector<RectViewForMessage::Entry> messageEntries() {
+    return {{"作业", nullptr}, {"消息", nullptr}, {"课程", nullptr}};
+}
 
 TEST(RectViewForMessage, ColumnsOfIconsAndCaptions) {
     struct Case {
         ui::Float height, iconY, iconSide, captionY, captionH;
     };
     for (const Case& c : {Case{60, 10, 30, 40, 20}, Case{240, 40, 100, 140, 80}}) {
-        auto panel = RectViewForMessage::initWithFrameArShowSperaBg(ui::Rect(0, 0, 300, c.height), entries(), true, "bg");
+        auto panel =
+            RectViewForMessage::initWithFrameArShowSperaBg(ui::Rect(0, 0, 300, c.height), messageEntries(), true, "bg");
         for (long i = 0; i < 3; ++i) {
             auto icon = panel->viewWithTag(RectViewForMessage::kFirstIconTag + i);
             ASSERT_TRUE(icon);
@@ -36,7 +39,7 @@ TEST(RectViewForMessage, ColumnsOfIconsAndCaptions) {
         EXPECT_TRUE(panel->viewWithTag(RectViewForMessage::kBackgroundTag));
     }
     // Separators at a third and two thirds, beneath the subviews.
-    auto panel = RectViewForMessage::initWithFrameArShowSperaBg(ui::Rect(0, 0, 300, 60), entries(), true, "");
+    auto panel = RectViewForMessage::initWithFrameArShowSperaBg(ui::Rect(0, 0, 300, 60), messageEntries(), true, "");
     auto image = ui::renderToImage(*panel, 1);
     EXPECT_LT(image->rgbaAtPixel(100, 5)[0], 250);
     EXPECT_LT(image->rgbaAtPixel(199, 5)[0] + image->rgbaAtPixel(200, 5)[0], 500);
@@ -46,7 +49,7 @@ TEST(RectViewForMessage, ColumnsOfIconsAndCaptions) {
 TEST(RectViewForMessage, ReportsTheColumnWhereTheTouchEnds) {
     auto window = ui::Window::create(ui::Rect(0, 0, 400, 480));
     window->makeKeyAndVisible();
-    auto panel = RectViewForMessage::initWithFrameArShowSperaBg(ui::Rect(50, 0, 300, 240), entries(), false, "");
+    auto panel = RectViewForMessage::initWithFrameArShowSperaBg(ui::Rect(50, 0, 300, 240), messageEntries(), false, "");
     window->addSubview(panel);
     auto presses = std::make_shared<Presses>();
     panel->setDelegate(presses);

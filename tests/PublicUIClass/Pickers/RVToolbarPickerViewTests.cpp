@@ -13,7 +13,7 @@ namespace {
 
 using kvr::RVToolbarPickerView;
 
-class Observer : public kvr::RVToolbarPickerViewDelegate, public ui::PickerViewDataSource {
+class PickerObserver : public kvr::RVToolbarPickerViewDelegate, public ui::PickerViewDataSource {
 public:
     std::vector<long> items;
     int backgroundTaps = 0;
@@ -77,7 +77,7 @@ TEST_F(ToolbarPickerTest, LayoutOverTheHost) {
 }
 
 TEST_F(ToolbarPickerTest, TapsReachTheObserverOnlyForSetTexts) {
-    auto observer = std::make_shared<Observer>();
+    auto observer = std::make_shared<PickerObserver>();
     auto panel = RVToolbarPickerView::initWithShowToolbar(true);
     panel->setDelegate(observer);
     panel->pickerView()->setDataSource(observer);

@@ -18,7 +18,7 @@ namespace {
 using kvr::RVCollectionChildVCView;
 using kvr::RVScrollViewMenuView;
 
-class MenuObserver : public kvr::RVScrollViewMenuViewDelegate {
+class ScrollMenuObserver : public kvr::RVScrollViewMenuViewDelegate {
 public:
     std::vector<long> taps;
     int scrolls = 0;
@@ -61,7 +61,7 @@ protected:
     pf::testing::VirtualClockScope clock;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<RVScrollViewMenuView> menu;
-    std::shared_ptr<MenuObserver> observer = std::make_shared<MenuObserver>();
+    std::shared_ptr<ScrollMenuObserver> observer = std::make_shared<ScrollMenuObserver>();
 };
 
 TEST_F(TitleMenuTest, TitlesAreSpacedBySectionInsets) {

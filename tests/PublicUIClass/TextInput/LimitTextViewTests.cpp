@@ -18,7 +18,7 @@ using kvr::LimitTextView;
 
 namespace {
 
-struct Listener : kvr::LimitTextViewDelegate {
+struct LimitTextListener : kvr::LimitTextViewDelegate {
     std::vector<std::string> seen;
     std::optional<bool> answer;
     void textViewDidChange(LimitTextView& box) override { seen.push_back(box.textView()->text()); }
@@ -48,7 +48,7 @@ protected:
     }
     std::string label(const std::shared_ptr<LimitTextView>& b) { return b->limitLabel()->text(); }
 
-    std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+    std::shared_ptr<LimitTextListener> listener = std::make_shared<LimitTextListener>();
 };
 
 }  // namespace
