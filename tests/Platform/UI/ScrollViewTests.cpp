@@ -20,7 +20,7 @@ using ui::Rect;
 using ui::ScrollView;
 using ui::Size;
 
-struct Log : ui::ScrollViewDelegate {
+struct ScrollLog : ui::ScrollViewDelegate {
     std::vector<std::string> events;
     int scrolls = 0;
     bool draggingDuringScroll = false;
@@ -50,7 +50,7 @@ protected:
         TouchFixture::SetUp();
         scroll = ScrollView::create(Rect(0, 0, 320, 480));
         scroll->setContentSize({320, 2000});
-        log = std::make_shared<Log>();
+        log = std::make_shared<ScrollLog>();
         scroll->setDelegate(log);
         window->addSubview(scroll);
     }
@@ -71,7 +71,7 @@ protected:
         pf::testing::touchesUp({a, z});
     }
     std::shared_ptr<ScrollView> scroll;
-    std::shared_ptr<Log> log;
+    std::shared_ptr<ScrollLog> log;
 };
 
 TEST_F(Scroll, OffsetLimitsFollowContentSizeAndInsets) {
@@ -181,7 +181,7 @@ TEST_F(Scroll, PullPastTheTopRubberBandsAndSpringsBack) {
         scroll->setBounces(c.bounces);
         scroll->setContentOffset({0, 0});
         Float lowest = 0;
-        struct Watch : Log {
+        struct Watch : ScrollLog {
             Float* lowest;
             void scrollViewDidScroll(ScrollView& s) override { *lowest = std::min(*lowest, s.contentOffset().y); }
         };
@@ -205,7 +205,7 @@ TEST_F(Scroll, PullPastTheTopRubberBandsAndSpringsBack) {
 TEST_F(Scroll, PullToRefreshShowsTheDragStatesTheRefreshReads) {
     scroll->setContentSize({320, 100});  // short content still pulls when bouncing vertically
     scroll->setAlwaysBounceVertical(true);
-    struct Reader : Log {
+    struct Reader : ScrollLog {
         Float offsetAtRelease = 0;
         bool draggingSeenPastThreshold = false;
         void scrollViewDidScroll(ScrollView& s) override {
@@ -213,7 +213,7 @@ TEST_F(Scroll, PullToRefreshShowsTheDragStatesTheRefreshReads) {
         }
         void scrollViewDidEndDraggingWillDecelerate(ScrollView& s, bool d) override {
             offsetAtRelease = s.contentOffset().y;
-            Log::scrollViewDidEndDraggingWillDecelerate(s, d);
+            ScrollLog::scrollViewDidEndDraggingWillDecelerate(s, d);
         }
     };
     auto reader = std::make_shared<Reader>();
@@ -327,7 +327,7 @@ TEST_F(Scroll, NestedZoomingViewsEachTakeTheirOwnPinch) {
     auto innerContent = ui::View::create(Rect(0, 0, 200, 200));
     inner->addSubview(innerContent);
     inner->setContentSize({200, 200});
-    auto innerLog = std::make_shared<Log>();
+    auto innerLog = std::make_shared<ScrollLog>();
     innerLog->zoomView = innerContent;
     inner->setDelegate(innerLog);
     inner->setMaximumZoomScale(4);
