@@ -33,6 +33,24 @@ std::string downloadRead(const std::string& path) {
     return testing::fileBytes(path);
 }
 
+// A file's bytes at once; what cannot be read as a file (none there, a folder) is `missing`.
+TEST(DownloadTestFiles, FileBytesReadsWholeFilesAndOnlyThem) {
+    const std::string root = pf::testing::freshDirectory("FileBytes");
+    ASSERT_TRUE(pf::FileManager::createDirectoryAtPath(root + "/folder", false));
+    const std::string bytes = patternedBytes(3 * 1024 * 1024 + 7, 3);
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(root + "/whole", pf::testing::bytesOf(bytes)));
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(root + "/empty"));
+    const struct {
+        const char* name;
+        std::string want;
+    } cases[] = {{"whole", bytes}, {"empty", ""}, {"none", "<none>"}, {"folder", "<none>"}};
+    for (const auto& c : cases) {
+        std::string got;
+        ASSERT_NO_THROW(got = testing::fileBytes(root + "/" + c.name, "<none>")) << c.name;
+        EXPECT_TRUE(got == c.want) << c.name << ": " << got.size() << " bytes";
+    }
+}
+
 // What one task reported.
 struct DownloadEvents {
     std::vector<double> totals, progress;

@@ -9,6 +9,7 @@
 // "untagged..." files, whose answers name no version at all.
 
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -150,6 +151,9 @@ inline std::string patternedBytes(std::size_t size, unsigned seed = 1) {
 // A file's bytes, read at once (a stream iterator's call per byte is most of a download
 // test's time unoptimised); `missing` where the file cannot be read.
 inline std::string fileBytes(const std::string& path, const std::string& missing = "") {
+    // A folder opens as a stream too, and tells a size of exabytes.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return missing;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return missing;
     const std::streamoff size = in.tellg();

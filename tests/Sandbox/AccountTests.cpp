@@ -239,12 +239,22 @@ TEST(SandboxPasswords, NewHashesTakeTheSetRoundsAndEveryStoredOneStillMatches) {
     };
     const Case cases[] = {{"{}", 20000}, {R"({"sandbox": {"passwordHashRounds": 64}})", 64},
                           {R"({"sandbox": {"passwordHashRounds": 0}})", 1},
-                          {R"({"sandbox": {"passwordHashRounds": -5}})", 1}};
+                          {R"({"sandbox": {"passwordHashRounds": -5}})", 1},
+                          {R"({"sandbox": {"passwordHashRounds": 99999999999}})", 10000000},
+                          {R"({"sandbox": {"passwordHashRounds": "96"}})", 96},
+                          {R"({"sandbox": {"passwordHashRounds": "many"}})", 20000},
+                          {R"({"sandbox": {"passwordHashRounds": 64.75}})", 64},
+                          // Beyond any integer: no value, not a wrapped or undefined one.
+                          {R"({"sandbox": {"passwordHashRounds": 1e30}})", 20000},
+                          {R"({"sandbox": {"passwordHashRounds": -1e30}})", 20000},
+                          {R"({"sandbox": {"passwordHashRounds": 18446744073709551615}})", 20000}};
     for (const auto& c : cases) {
         pf::Config config;
         ASSERT_TRUE(config.loadText(c.settings));
         const int rounds = kvr::sandbox::passwordHashRounds(config);
         EXPECT_EQ(rounds, c.rounds) << c.settings;
+        // A hash at the upper bound takes seconds (tens under the address sanitizer).
+        if (rounds > 20000) continue;
         const std::string hash = kvr::sandbox::passwordHash("pa$$ word", rounds);
         EXPECT_EQ(hash.rfind("pbkdf2-sha256$" + std::to_string(c.rounds) + "$", 0), 0u) << hash;
         EXPECT_TRUE(kvr::sandbox::passwordMatches(hash, "pa$$ word")) << c.settings;

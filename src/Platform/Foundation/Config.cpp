@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Config.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -110,7 +111,16 @@ std::int64_t Config::integer(const std::string& key, std::int64_t fallback) cons
     std::lock_guard<std::mutex> lock(mutex_);
     auto v = impl_->find(key);
     if (!v) return fallback;
-    if (v->is_number()) return v->get<std::int64_t>();
+    // A number beyond int64 is no value: cast, it would wrap or (a float) be undefined.
+    if (v->is_number_unsigned()) {
+        const auto u = v->get<std::uint64_t>();
+        return u <= static_cast<std::uint64_t>(INT64_MAX) ? static_cast<std::int64_t>(u) : fallback;
+    }
+    if (v->is_number_integer()) return v->get<std::int64_t>();
+    if (v->is_number_float()) {
+        const double d = v->get<double>();
+        return d >= -0x1p63 && d < 0x1p63 ? static_cast<std::int64_t>(d) : fallback;
+    }
     if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
     if (v->is_string()) {
         try {
