@@ -66,7 +66,8 @@ function(kvr_tests module dir)
   endif()
   set(exe test_${module})
   add_executable(${exe} ${srcs})
-  # Folders of heavy client tests take smaller batches, so one edit recompiles less.
+  # Larger units cost less in all (the templates their files share are compiled once); a
+  # folder whose files clash at file scope may take a smaller BATCH.
   if(T_BATCH)
     kvr_unity(${exe} ${T_BATCH})
   else()
