@@ -300,10 +300,10 @@ int passwordHashRounds(const pf::Config& config) {
     return static_cast<int>(std::clamp<std::int64_t>(config.integer("sandbox.passwordHashRounds", kHashRounds), 1, kMostRounds));
 }
 
-std::string passwordHash(const std::string& password, int rounds) {
+std::string passwordHash(const std::string& password, const pf::Config& config) {
     auto salt = pf::Crypto::randomBytes(kSaltBytes);
     if (!salt) return "";
-    rounds = std::clamp(rounds, 1, kMostRounds);
+    const int rounds = passwordHashRounds(config);
     auto hash = derive(password, *salt, rounds);
     if (!hash) return "";
     return std::string(kHashScheme) + "$" + std::to_string(rounds) + "$" + pf::Hex::encode(*salt) + "$" +

@@ -206,7 +206,7 @@ nlohmann::json requireLesson(EndpointCall& call, LessonRole role);
 // no random salt could be drawn. The rounds of new hashes are "sandbox.passwordHashRounds"
 // (20,000 where unset): test worlds that seed and sign in hundreds of times turn it down.
 int passwordHashRounds(const pf::Config& config);
-std::string passwordHash(const std::string& password, int rounds);
+std::string passwordHash(const std::string& password, const pf::Config& config);
 bool passwordMatches(const nlohmann::json& stored, const std::string& password);
 // Values of secrets replaced by "***", also inside nested objects and arrays.
 nlohmann::json redacted(const nlohmann::json& value);

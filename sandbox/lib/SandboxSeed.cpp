@@ -80,7 +80,7 @@ bool seedSampleData(SandboxContext& ctx, std::string* error) {
             // Each account its own salt, as a real server keeps them.
             json hash = nullptr;
             if (!password.empty() && !account.username.empty()) {
-                hash = passwordHash(password, passwordHashRounds(ctx.config));
+                hash = passwordHash(password, ctx.config);
                 if (hash.get_ref<const std::string&>().empty()) {
                     if (error) *error = "cannot draw a password salt";
                     return false;

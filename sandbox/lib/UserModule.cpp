@@ -316,7 +316,7 @@ void registerStudent(EndpointCall& call) {
         call.fail(kCodeRefused, "密码不能为空");
         return;
     }
-    const std::string hash = passwordHash(password, passwordHashRounds(call.ctx.config));
+    const std::string hash = passwordHash(password, call.ctx.config);
     auto& store = call.ctx.store;
     bool duplicate = false;
     bool ok = !hash.empty() && store.transaction([&] {
@@ -361,7 +361,7 @@ void findPassword(EndpointCall& call) {
         call.fail(kCodeRefused, "密码不能为空");
         return;
     }
-    const std::string hash = passwordHash(password, passwordHashRounds(call.ctx.config));
+    const std::string hash = passwordHash(password, call.ctx.config);
     if (hash.empty() ||
         !call.ctx.store.execute("UPDATE accounts SET password = ? WHERE id = ?", json::array({hash, account["id"]})))
         return call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
@@ -389,7 +389,7 @@ void changePassword(EndpointCall& call) {
         call.fail(kCodeRefused, "新密码不能为空");
         return;
     }
-    const std::string hash = passwordHash(password, passwordHashRounds(call.ctx.config));
+    const std::string hash = passwordHash(password, call.ctx.config);
     if (hash.empty() || !call.ctx.store.execute("UPDATE accounts SET password = ? WHERE id = ?",
                                                 json::array({hash, call.user->accountId})))
         return call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
@@ -546,7 +546,7 @@ void bindPhone(EndpointCall& call) {
         call.fail(kCodeRefused, "请先验证手机号");
         return;
     }
-    const std::string hash = passwordHash(password, passwordHashRounds(call.ctx.config));
+    const std::string hash = passwordHash(password, call.ctx.config);
     if (hash.empty()) return call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
     std::string validToken = SandboxContext::newToken();
     store.execute("UPDATE accounts SET phone = ?, password = ? WHERE id = ?",

@@ -10,7 +10,6 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Testing/StoreFaults.h"
 
 namespace kvr::testing {
 
@@ -148,20 +148,12 @@ inline std::string patternedBytes(std::size_t size, unsigned seed = 1) {
     return bytes;
 }
 
-// A file's bytes, read at once (a stream iterator's call per byte is most of a download
-// test's time unoptimised); `missing` where the file cannot be read.
+// A file's bytes, read in blocks (a stream iterator's call per byte is most of a download
+// test's time unoptimised); `missing` where there is no file (a folder is none either).
 inline std::string fileBytes(const std::string& path, const std::string& missing = "") {
-    // A folder opens as a stream too, and tells a size of exabytes.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return missing;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return missing;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return missing;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return missing;
-    return bytes;
+    return ::storefaults::readAll(path);
 }
 
 }  // namespace kvr::testing

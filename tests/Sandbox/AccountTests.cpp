@@ -255,7 +255,7 @@ TEST(SandboxPasswords, NewHashesTakeTheSetRoundsAndEveryStoredOneStillMatches) {
         EXPECT_EQ(rounds, c.rounds) << c.settings;
         // A hash at the upper bound takes seconds (tens under the address sanitizer).
         if (rounds > 20000) continue;
-        const std::string hash = kvr::sandbox::passwordHash("pa$$ word", rounds);
+        const std::string hash = kvr::sandbox::passwordHash("pa$$ word", config);
         EXPECT_EQ(hash.rfind("pbkdf2-sha256$" + std::to_string(c.rounds) + "$", 0), 0u) << hash;
         EXPECT_TRUE(kvr::sandbox::passwordMatches(hash, "pa$$ word")) << c.settings;
         EXPECT_FALSE(kvr::sandbox::passwordMatches(hash, "pa$$ word ")) << c.settings;
