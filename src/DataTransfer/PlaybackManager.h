@@ -89,6 +89,11 @@ public:
                                                                        std::function<void(const DoodleModels&)> done);
     void asyncGetOnePageDoodleListSeekTsCompleteBlock(std::uint64_t ts,
                                                       std::function<void(const Strokes&, std::uint64_t pageId)> done);
+    // The strokes of one page since its last clear, up to the last board record delivered
+    // so far (after every read asked before this one): the page as the reads have drawn it.
+    // The delivered position stays, so later reads hand only what comes after it.
+    void asyncGetDeliveredPageDoodleListWithPageIdCompleteBlock(std::uint64_t pageId,
+                                                               std::function<void(const Strokes&)> done);
     void asyncGetImDataWithSeekTsCompleteBlock(std::uint64_t ts,
                                                std::function<void(const std::shared_ptr<CourseChat>&)> done);
     void asyncGetIMDataListBetweenLastTsWithCurrentTsCompleteBlock(std::uint64_t ts,
@@ -147,6 +152,8 @@ private:
     DoodleModels getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(std::uint64_t ts, std::int64_t last);
     Strokes getOnePageDoodleListSeekTsLastDoodleIndexPageId(std::uint64_t ts, std::int64_t& last,
                                                             std::uint64_t& pageId);
+    // The page's strokes after its latest clear at or before record `at`, up to `at`.
+    Strokes pageStrokesThroughRecord(std::uint16_t page, std::int32_t at);
     // Chat reads (imReadQueue).
     const std::vector<PlaybackIMIndexRecord>& imIndexPacketDataList();
     std::shared_ptr<CourseChat> getIMDataWithIndexDataCurrentIndex(const PlaybackIMIndexRecord& record,
