@@ -376,7 +376,7 @@ void PlaybackManager::findCurrentPagIdWithTs(std::uint64_t ts) {
     const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
     // Before the first record the board is on its first page.
     if (i < 0) {
-        currentPageId_ = 0;
+        currentPageId_ = firstPageId_.load();
         return;
     }
     const std::int32_t select = selectAtOrBefore_[static_cast<std::size_t>(i)];
@@ -446,7 +446,7 @@ PlaybackManager::Strokes PlaybackManager::getOnePageDoodleListSeekTsLastDoodleIn
                                                                                          std::int64_t& last,
                                                                                          std::uint64_t& pageId) {
     last = -1;
-    pageId = 0;
+    pageId = firstPageId_.load();
     const auto& records = doodleIndexPacketDataList();
     if (records.empty()) return {};
     if (ts == 0) lastDoodleIndex_ = -1;  // resetReadDataStatus

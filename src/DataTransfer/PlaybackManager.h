@@ -102,6 +102,12 @@ public:
     // moment. The delivered chat position stays where it is.
     void asyncGetIMDataListUntilSeekTsCompleteBlock(std::uint64_t ts, std::function<void(const Chats&)> done);
     void resetIMIndexState() { lastIMIndex_ = -1; }
+    // The page the board shows before the first board record (a teacher who entered late
+    // records nothing for minutes): the lesson's first page, which need not be page 0.
+    void setFirstPageId(std::uint64_t pageId) {
+        firstPageId_ = pageId;
+        if (lastDoodleIndex_.load() < 0) currentPageId_ = pageId;
+    }
     std::int32_t getPlaybackVersion() const;
     bool isSuportCurrentPlaybackVersion() const {
         return PlaybackRecordFormat::isReadableVersion(getPlaybackVersion());
@@ -187,6 +193,7 @@ private:
     std::vector<bool> imListLineRead_;
     std::set<std::string> isHandleReInClassRomeForCleanCommandDic_;
     std::atomic<std::uint64_t> currentPageId_{0};
+    std::atomic<std::uint64_t> firstPageId_{0};
     std::atomic<std::int64_t> lastDoodleIndex_{-1};
 };
 

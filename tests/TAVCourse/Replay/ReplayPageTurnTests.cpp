@@ -257,5 +257,51 @@ TEST_F(ReplayPageTurns, AStrokeRightAfterATurnStaysWhilePlayingOn) {
     EXPECT_EQ(missing, 0);
 }
 
+
+// A teacher who entered late: the lesson's board records begin minutes in. Before them the
+// replay shows the lesson's first page, the teacher's, as its start does, never the
+// assistant's page 0 that the lesson did not show.
+TEST_F(ReplayPageTurns, BeforeTheFirstBoardRecordTheLessonsFirstPageShows) {
+    recordLesson();
+    replayRecordBoardAgain(kReplaySeconds, [&](auto&& board) {
+        board(3000, replayTurn(1), 1, 3);
+        board(3200, replayStroke(1, 0.1), 1, 1);
+        board(4000, replayTurn(2), 2, 3);
+    });
+    for (const char* name : {"a0.png", "t1.png"}) {
+        auto picture = ui::Image::imageWithBitmap(ui::Bitmap{320, 240, std::vector<std::uint32_t>(320 * 240, 0xff3080e0u)});
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(pf::FileManager::createFileAtPath(kvr::CoursePlayerFiles::localPath(kReplayLesson, name),
+                                                      picture->pngData()));
+    }
+    files->pages = {replayRecord(9, 0, "a0.png"), replayRecord(1, 1, "t1.png")};
+    files->data = {replayRecord(4, 0, "doodle_index"), replayRecord(3, 1, "doodle_body_1"),
+                   replayRecord(3, 2, "doodle_body_2"), replayRecord(6, 0, "im_index"),
+                   replayRecord(5, 0, "im_body"), replayRecord(8, 0, "ver")};
+
+    openOffline();
+    const std::string teacherPage = kvr::CoursePlayerFiles::localPath(kReplayLesson, "t1.png");
+    ASSERT_TRUE(screen->courseWareView()->currentPage());
+    EXPECT_EQ(screen->courseWareView()->currentPage()->url(), teacherPage) << "the start";
+    const struct {
+        std::uint64_t ms;
+        std::int32_t page;
+        std::size_t strokes;
+    } moments[] = {{1000, 1, 0}, {4500, 2, 0}, {0, 1, 0}, {3500, 1, 1}, {2500, 1, 0}};
+    for (const auto& m : moments) {
+        screen->dragSliderWithTimeStamp(m.ms);
+        settle();
+        pf::testing::runFor(0.1);
+        settle();
+        EXPECT_FALSE(screen->isSeekingPlayback()) << m.ms;
+        EXPECT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->pageId(), m.page) << m.ms;
+        EXPECT_EQ(shownStarts(screen).size(), m.strokes) << m.ms;
+        if (m.page != 1) continue;
+        auto shown = screen->courseWareView()->currentPage();
+        ASSERT_TRUE(shown) << m.ms;
+        EXPECT_EQ(shown->url(), teacherPage) << m.ms;
+    }
+}
+
 }  // namespace
 }  // namespace replaytest
