@@ -2,6 +2,7 @@
 // a courseware page whose picture is fetched first, are drawn once and in their order.
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "BaseDatas/Model/DrawPointModelList.h"
@@ -268,8 +269,8 @@ TEST_F(ReplayPageTurns, BeforeTheFirstBoardRecordTheLessonsFirstPageShows) {
         board(3200, replayStroke(1, 0.1), 1, 1);
         board(4000, replayTurn(2), 2, 3);
     });
-    for (const char* name : {"a0.png", "t1.png"}) {
-        auto picture = ui::Image::imageWithBitmap(ui::Bitmap{320, 240, std::vector<std::uint32_t>(320 * 240, 0xff3080e0u)});
+    for (const auto& [name, colour] : {std::pair{"a0.png", 0xffe04030u}, std::pair{"t1.png", 0xff30a050u}}) {
+        auto picture = ui::Image::imageWithBitmap(ui::Bitmap{320, 240, std::vector<std::uint32_t>(320 * 240, colour)});
         ASSERT_TRUE(picture);
         ASSERT_TRUE(pf::FileManager::createFileAtPath(kvr::CoursePlayerFiles::localPath(kReplayLesson, name),
                                                       picture->pngData()));
@@ -280,6 +281,10 @@ TEST_F(ReplayPageTurns, BeforeTheFirstBoardRecordTheLessonsFirstPageShows) {
                    replayRecord(5, 0, "im_body"), replayRecord(8, 0, "ver")};
 
     openOffline();
+    // Paused, so that only the seeks move the board, and past the board's launch cover.
+    screen->actionPlay(screen->buttonState());
+    pf::testing::runFor(3);
+    settle();
     const std::string teacherPage = kvr::CoursePlayerFiles::localPath(kReplayLesson, "t1.png");
     ASSERT_TRUE(screen->courseWareView()->currentPage());
     EXPECT_EQ(screen->courseWareView()->currentPage()->url(), teacherPage) << "the start";
@@ -300,6 +305,7 @@ TEST_F(ReplayPageTurns, BeforeTheFirstBoardRecordTheLessonsFirstPageShows) {
         auto shown = screen->courseWareView()->currentPage();
         ASSERT_TRUE(shown) << m.ms;
         EXPECT_EQ(shown->url(), teacherPage) << m.ms;
+        if (m.ms == 1000) picture("replay_phone_before_first_record");
     }
 }
 
