@@ -376,7 +376,7 @@ void PlaybackManager::findCurrentPagIdWithTs(std::uint64_t ts) {
     const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
     // Before the first record the board is on its first page.
     if (i < 0) {
-        currentPageId_ = 0;
+        currentPageId_ = firstPageId_.load();
         return;
     }
     const std::int32_t select = selectAtOrBefore_[static_cast<std::size_t>(i)];
@@ -446,7 +446,7 @@ PlaybackManager::Strokes PlaybackManager::getOnePageDoodleListSeekTsLastDoodleIn
                                                                                          std::int64_t& last,
                                                                                          std::uint64_t& pageId) {
     last = -1;
-    pageId = 0;
+    pageId = firstPageId_.load();
     const auto& records = doodleIndexPacketDataList();
     if (records.empty()) return {};
     if (ts == 0) lastDoodleIndex_ = -1;  // resetReadDataStatus
@@ -454,8 +454,13 @@ PlaybackManager::Strokes PlaybackManager::getOnePageDoodleListSeekTsLastDoodleIn
     const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
     if (i < 0) return {};
     pageId = currentPageId_;
-    const auto page = static_cast<std::uint16_t>(pageId);
-    const auto at = static_cast<std::int32_t>(i);
+    last = i;
+    return pageStrokesThroughRecord(static_cast<std::uint16_t>(pageId), static_cast<std::int32_t>(i));
+}
+
+PlaybackManager::Strokes PlaybackManager::pageStrokesThroughRecord(std::uint16_t page, std::int32_t at) {
+    const auto& records = doodleIndexPacketDataList();
+    if (at < 0 || static_cast<std::size_t>(at) >= records.size()) return {};
     // The page's latest clear at or before the record, then its strokes after that clear.
     std::int32_t from = -1;
     if (auto cleans = pageCleans_.find(page); cleans != pageCleans_.end()) {
@@ -473,7 +478,6 @@ PlaybackManager::Strokes PlaybackManager::getOnePageDoodleListSeekTsLastDoodleIn
             if (model && model->doodleAction) strokes.push_back(model->doodleAction);
         }
     }
-    last = i;
     return strokes;
 }
 
@@ -505,6 +509,23 @@ void PlaybackManager::asyncGetOnePageDoodleListSeekTsCompleteBlock(
         }
         pf::dispatchAsyncMain(
             [done = std::move(done), strokes = std::move(strokes), page] { done(strokes, page); });
+    });
+}
+
+void PlaybackManager::asyncGetDeliveredPageDoodleListWithPageIdCompleteBlock(
+    std::uint64_t pageId, std::function<void(const Strokes&)> done) {
+    if (!full_ || !done) return;
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    doodleReadQueue_->async([weak, pageId, done = std::move(done)]() mutable {
+        Strokes strokes;
+        auto self = weak.lock();
+        if (self && pageId <= kPlaybackMaxPageId) {
+            const std::int64_t last = self->lastDoodleIndex_;
+            const auto count = static_cast<std::int64_t>(self->doodleIndexPacketDataList().size());
+            strokes = self->pageStrokesThroughRecord(static_cast<std::uint16_t>(pageId),
+                                                     static_cast<std::int32_t>(std::min(last, count - 1)));
+        }
+        pf::dispatchAsyncMain([done = std::move(done), strokes = std::move(strokes)] { done(strokes); });
     });
 }
 

@@ -89,6 +89,11 @@ public:
                                                                        std::function<void(const DoodleModels&)> done);
     void asyncGetOnePageDoodleListSeekTsCompleteBlock(std::uint64_t ts,
                                                       std::function<void(const Strokes&, std::uint64_t pageId)> done);
+    // The strokes of one page since its last clear, up to the last board record delivered
+    // so far (after every read asked before this one): the page as the reads have drawn it.
+    // The delivered position stays, so later reads hand only what comes after it.
+    void asyncGetDeliveredPageDoodleListWithPageIdCompleteBlock(std::uint64_t pageId,
+                                                               std::function<void(const Strokes&)> done);
     void asyncGetImDataWithSeekTsCompleteBlock(std::uint64_t ts,
                                                std::function<void(const std::shared_ptr<CourseChat>&)> done);
     void asyncGetIMDataListBetweenLastTsWithCurrentTsCompleteBlock(std::uint64_t ts,
@@ -97,6 +102,12 @@ public:
     // moment. The delivered chat position stays where it is.
     void asyncGetIMDataListUntilSeekTsCompleteBlock(std::uint64_t ts, std::function<void(const Chats&)> done);
     void resetIMIndexState() { lastIMIndex_ = -1; }
+    // The page the board shows before the first board record (a teacher who entered late
+    // records nothing for minutes): the lesson's first page, which need not be page 0.
+    void setFirstPageId(std::uint64_t pageId) {
+        firstPageId_ = pageId;
+        if (lastDoodleIndex_.load() < 0) currentPageId_ = pageId;
+    }
     std::int32_t getPlaybackVersion() const;
     bool isSuportCurrentPlaybackVersion() const {
         return PlaybackRecordFormat::isReadableVersion(getPlaybackVersion());
@@ -147,6 +158,8 @@ private:
     DoodleModels getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(std::uint64_t ts, std::int64_t last);
     Strokes getOnePageDoodleListSeekTsLastDoodleIndexPageId(std::uint64_t ts, std::int64_t& last,
                                                             std::uint64_t& pageId);
+    // The page's strokes after its latest clear at or before record `at`, up to `at`.
+    Strokes pageStrokesThroughRecord(std::uint16_t page, std::int32_t at);
     // Chat reads (imReadQueue).
     const std::vector<PlaybackIMIndexRecord>& imIndexPacketDataList();
     std::shared_ptr<CourseChat> getIMDataWithIndexDataCurrentIndex(const PlaybackIMIndexRecord& record,
@@ -180,6 +193,7 @@ private:
     std::vector<bool> imListLineRead_;
     std::set<std::string> isHandleReInClassRomeForCleanCommandDic_;
     std::atomic<std::uint64_t> currentPageId_{0};
+    std::atomic<std::uint64_t> firstPageId_{0};
     std::atomic<std::int64_t> lastDoodleIndex_{-1};
 };
 

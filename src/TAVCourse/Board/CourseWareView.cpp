@@ -369,6 +369,18 @@ void CourseWareView::showPageCell() {
     drawMainView_->setDoodleSize(size);
 }
 
+void CourseWareView::setNeedInsertCleanCommand(bool need) {
+    pages_.setNeedInsertCleanCommand(need);
+    // A continued recording clears each page where it is first shown again. The page on
+    // screen is shown again now, at the moment of continuing: its cell may be made only
+    // after the teacher has drawn on it (on the way back to it), and a clear recorded then
+    // wiped those new strokes from the replay.
+    auto page = currentPage();
+    if (!page || !page->needSetCleanCommand()) return;
+    page->setNeedSetCleanCommand(false);
+    recordCleanCommandWithPage(pages_.getNowPageForDoodle());
+}
+
 void CourseWareView::setPageUI(std::int64_t index) {
     const auto count = static_cast<std::int32_t>(pages_.dataSource().size());
     nowPageLabel_->setText(std::to_string(index + 1));

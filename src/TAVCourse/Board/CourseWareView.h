@@ -112,7 +112,7 @@ public:
     std::int64_t nowPage() const { return pages_.nowPage(); }
     std::int32_t getNowPageForDoodle() { return pages_.getNowPageForDoodle(); }
     std::int32_t getSumPage() { return pages_.getSumPage(); }
-    void setNeedInsertCleanCommand(bool need) { pages_.setNeedInsertCleanCommand(need); }
+    void setNeedInsertCleanCommand(bool need);
     std::int64_t lastDoodlePage() const { return lastDoodlePage_; }
     std::int64_t receiveDoodlePage() const { return receiveDoodlePage_; }
 

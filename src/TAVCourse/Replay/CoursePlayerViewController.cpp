@@ -98,6 +98,7 @@ void CoursePlayerViewController::viewDidLoad() {
                                                         });
     // The loading paths use the reader only from callbacks that come after this.
     playbackManager_ = PlaybackManager::initWithCourseId(courseId_);
+    playbackManager_->setFirstPageId(firstPageId_);
 }
 
 void CoursePlayerViewController::viewWillAppear(bool animated) {
@@ -169,6 +170,10 @@ void CoursePlayerViewController::applyPageLists(const std::shared_ptr<Courseware
         return list ? list->coursewares() : CourseWarePageModel::Items{};
     };
     totalCourseCount_ = items(lists->teacher()).size() + items(lists->assistant()).size();
+    // The board opens on the teacher's first page, after the assistant's pages (on page 0
+    // when the teacher has none): the page shown before the first board record too.
+    firstPageId_ = items(lists->teacher()).empty() ? 0 : items(lists->assistant()).size();
+    if (playbackManager_) playbackManager_->setFirstPageId(firstPageId_);
     courseWareView_->setReadyToSatrt(true);
     courseWareView_->resetTeacherDataAndAssistantAndCamera(items(lists->teacher()), items(lists->assistant()),
                                                            items(lists->pictures()));

@@ -222,6 +222,7 @@ private:
     // Counts the seeks: the board takes only the latest seek's moment.
     std::uint64_t seekCount_ = 0;
     std::uint64_t totalCourseCount_ = 0;
+    std::uint64_t firstPageId_ = 0;
     std::uint64_t replayTimeStamp_ = 0;
     std::shared_ptr<PlaybackDoodleCommandModel> replayCommandModel_;
     std::shared_ptr<KVRToastView> toastView_;

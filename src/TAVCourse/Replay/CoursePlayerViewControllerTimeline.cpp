@@ -118,37 +118,40 @@ void CoursePlayerViewController::receiveCourseModel(const std::shared_ptr<Playba
 }
 
 void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackDoodleCommandModel>& record) {
-    if (!record || !playbackManager_) return;
+    if (!record || !playbackManager_ || record->pageId < 0) return;
     std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
-    const auto ts = static_cast<std::uint64_t>(std::max<std::int64_t>(0, record->ts));
-    auto drawAtRecord = [weak, ts] {
+    const auto page = static_cast<std::uint64_t>(record->pageId);
+    auto drawPage = [weak, page] {
         auto self = weak.lock();
         if (!self || !self->playbackManager_) return;
-        self->playbackManager_->asyncGetOnePageDoodleListSeekTsCompleteBlock(
-            ts, [weak](const PlaybackManager::Strokes& strokes, std::uint64_t pageId) {
+        // The page as the reads have drawn it so far, read after every read already asked:
+        // strokes they handed since the turn (the same read may hold the turn and a stroke
+        // right after it) are drawn again with it, none twice, and the reads after this one
+        // go on from there. Reading back to the turn instead would wipe such a stroke for
+        // good, as no read hands it again.
+        self->playbackManager_->asyncGetDeliveredPageDoodleListWithPageIdCompleteBlock(
+            page, [weak, page](const PlaybackManager::Strokes& strokes) {
                 auto later = weak.lock();
                 if (!later || later->closed_) return;
                 // A seek since the turn owns the board: the turn's page is no longer shown.
                 auto main = later->courseWareView_->drawMainView();
                 if (later->isSeekingPlayback_ ||
-                    static_cast<std::uint64_t>(later->courseWareView_->board()->pageId()) != pageId)
+                    static_cast<std::uint64_t>(later->courseWareView_->board()->pageId()) != page)
                     return;
-                // The reader is back at the turn, so whatever reads drew on the page since
-                // comes again: the page is drawn afresh from its record.
                 if (main) main->cleanLocalDrawData();
                 later->drawStrokes(strokes);
             });
     };
     if (isWhiteBoardPage(record->pageId)) {
-        drawAtRecord();
+        drawPage();
         return;
     }
-    auto file = record->pageId >= 0 ? files()->seekFile(courseId_, static_cast<std::uint64_t>(record->pageId)) : nullptr;
+    auto file = files()->seekFile(courseId_, page);
     if (!file) return;
     files()->fastDownload(
         {file},
         pageFetchBegin(),
-        [weak, record, file, drawAtRecord](bool success, const std::string& message) {
+        [weak, record, file, drawPage](bool success, const std::string& message) {
             auto self = weak.lock();
             if (!self || self->closed_ || CoursePlayerFiles::wasSuperseded(success, message)) return;
             self->dismissToastView();
@@ -161,7 +164,7 @@ void CoursePlayerViewController::playCurrentPage(const std::shared_ptr<PlaybackD
             self->courseWareView_->changePageIdLocalCoursewareUrl(
                 static_cast<std::int32_t>(record->pageId),
                 CoursePlayerFiles::localPath(self->courseId_, file->fileName().value_or("")));
-            drawAtRecord();
+            drawPage();
             if (self->buttonShowsPlaying() && self->player_) self->player_->play();
         });
 }

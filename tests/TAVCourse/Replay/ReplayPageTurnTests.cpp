@@ -1,6 +1,8 @@
 // The replay's page turns: strokes drawn right after a turn, on a whiteboard page and on
 // a courseware page whose picture is fetched first, are drawn once and in their order.
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "BaseDatas/Model/DrawPointModelList.h"
@@ -184,6 +186,126 @@ TEST_F(ReplayPageTurns, APhotoPageKeepsItsNumberPastAPageTheRecordsLack) {
         auto shown = screen->courseWareView()->currentPage();
         ASSERT_TRUE(shown) << m.ms;
         EXPECT_EQ(shown->url(), kvr::CoursePlayerFiles::localPath(kReplayLesson, m.picture)) << m.ms;
+    }
+}
+
+// The fixture's lesson with its board records made anew by `draw`, and `seconds` of audio.
+template <class Draw>
+void replayRecordBoardAgain(double seconds, Draw&& draw) {
+    auto writer = kvr::PlaybackManager::initWithCourseId(kReplayLesson);
+    const std::string folder = pf::FileManager::parentPath(writer->doodelIndexFilePath());
+    for (const auto& name : pf::FileManager::contentsOfDirectoryAtPath(folder).value_or(std::vector<std::string>{}))
+        if (name.rfind("doodle_", 0) == 0) pf::FileManager::removeItemAtPath(folder + "/" + name);
+    writer->startRecordWithSysStartTimeSysCurTime(std::nullopt, std::nullopt);
+    double now = 0;
+    draw([&](double ms, const json& envelope, std::int64_t page, std::int64_t kind) {
+        pf::Clock::advance((ms - now) / 1000.0);
+        now = ms;
+        writer->recordDoodleWithDoodleDicPageIdCmdType(envelope, page, kind);
+        writer->doodleRecordQueue()->sync([] {});
+    });
+    writer->stopRecord();
+    pf::FileManager::removeItemAtPath(writer->getAudioPathWithUrl(kReplayAudioUrl));
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(writer->getAudioPathWithUrl(kReplayAudioUrl),
+                                                  pf::testing::pcmWav(static_cast<std::size_t>(seconds * 48000))));
+}
+
+json replayTurn(std::int64_t page) {
+    return json{{"ActionTypeKey", "data_name_select"}, {"data", {{"PageIdKey", page}}}};
+}
+
+// Played on without a seek, a teacher who turns a page and writes on it at once: the stroke
+// 50 ms after the turn often comes in the same read as the turn, while the page's picture is
+// fetched. Turns to the courseware page, a photo page and a white board, at every phase of
+// the reads; each stroke must be on its page once it is due.
+TEST_F(ReplayPageTurns, AStrokeRightAfterATurnStaysWhilePlayingOn) {
+    recordLesson();
+    constexpr int kTurns = 24;
+    constexpr double kSpacing = 430;
+    const std::int64_t pages[] = {11, 0, 1};
+    replayRecordBoardAgain(kTurns * kSpacing / 1000 + 3, [&](auto&& board) {
+        for (int k = 0; k < kTurns; ++k) {
+            const double at = 400 + k * kSpacing;
+            const std::int64_t page = pages[k % 3];
+            board(at, replayTurn(page), page, 3);
+            board(at + 50, replayStroke(page, 0.02 * (k + 1)), page, 1);
+        }
+    });
+    auto photo = ui::Image::imageWithBitmap(ui::Bitmap{320, 240, std::vector<std::uint32_t>(320 * 240, 0xff3080e0u)});
+    ASSERT_TRUE(photo);
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(kvr::CoursePlayerFiles::localPath(kReplayLesson, "11.png"),
+                                                  photo->pngData()));
+    files->pages.push_back(replayRecord(2, 11, "11.png"));
+    files->data = {replayRecord(4, 0, "doodle_index"), replayRecord(3, 0, "doodle_body_0"),
+                   replayRecord(3, 1, "doodle_body_1"), replayRecord(3, 11, "doodle_body_11"),
+                   replayRecord(6, 0, "im_index"), replayRecord(5, 0, "im_body"), replayRecord(8, 0, "ver")};
+
+    openOffline();
+    std::map<std::int64_t, std::size_t> drawn;
+    int missing = 0;
+    for (int k = 0; k < kTurns; ++k) {
+        const std::int64_t page = pages[k % 3];
+        ++drawn[page];
+        // Just before the next turn: the turn's page with every stroke drawn on it so far.
+        const double look = (400 + k * kSpacing + 380) / 1000;
+        pf::testing::runFor(look - screen->player()->currentTime().seconds());
+        settle();
+        const auto layer = screen->courseWareView()->drawMainView()->teaImageView();
+        EXPECT_EQ(layer->pageId(), page) << "turn " << k;
+        if (shownStarts(screen).size() != drawn[page]) ++missing;
+        EXPECT_EQ(shownStarts(screen).size(), drawn[page]) << "turn " << k << " to page " << page;
+    }
+    EXPECT_EQ(missing, 0);
+}
+
+
+// A teacher who entered late: the lesson's board records begin minutes in. Before them the
+// replay shows the lesson's first page, the teacher's, as its start does, never the
+// assistant's page 0 that the lesson did not show.
+TEST_F(ReplayPageTurns, BeforeTheFirstBoardRecordTheLessonsFirstPageShows) {
+    recordLesson();
+    replayRecordBoardAgain(kReplaySeconds, [&](auto&& board) {
+        board(3000, replayTurn(1), 1, 3);
+        board(3200, replayStroke(1, 0.1), 1, 1);
+        board(4000, replayTurn(2), 2, 3);
+    });
+    for (const auto& [name, colour] : {std::pair{"a0.png", 0xffe04030u}, std::pair{"t1.png", 0xff30a050u}}) {
+        auto picture = ui::Image::imageWithBitmap(ui::Bitmap{320, 240, std::vector<std::uint32_t>(320 * 240, colour)});
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(pf::FileManager::createFileAtPath(kvr::CoursePlayerFiles::localPath(kReplayLesson, name),
+                                                      picture->pngData()));
+    }
+    files->pages = {replayRecord(9, 0, "a0.png"), replayRecord(1, 1, "t1.png")};
+    files->data = {replayRecord(4, 0, "doodle_index"), replayRecord(3, 1, "doodle_body_1"),
+                   replayRecord(3, 2, "doodle_body_2"), replayRecord(6, 0, "im_index"),
+                   replayRecord(5, 0, "im_body"), replayRecord(8, 0, "ver")};
+
+    openOffline();
+    // Paused, so that only the seeks move the board, and past the board's launch cover.
+    screen->actionPlay(screen->buttonState());
+    pf::testing::runFor(3);
+    settle();
+    const std::string teacherPage = kvr::CoursePlayerFiles::localPath(kReplayLesson, "t1.png");
+    ASSERT_TRUE(screen->courseWareView()->currentPage());
+    EXPECT_EQ(screen->courseWareView()->currentPage()->url(), teacherPage) << "the start";
+    const struct {
+        std::uint64_t ms;
+        std::int32_t page;
+        std::size_t strokes;
+    } moments[] = {{1000, 1, 0}, {4500, 2, 0}, {0, 1, 0}, {3500, 1, 1}, {2500, 1, 0}};
+    for (const auto& m : moments) {
+        screen->dragSliderWithTimeStamp(m.ms);
+        settle();
+        pf::testing::runFor(0.1);
+        settle();
+        EXPECT_FALSE(screen->isSeekingPlayback()) << m.ms;
+        EXPECT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->pageId(), m.page) << m.ms;
+        EXPECT_EQ(shownStarts(screen).size(), m.strokes) << m.ms;
+        if (m.page != 1) continue;
+        auto shown = screen->courseWareView()->currentPage();
+        ASSERT_TRUE(shown) << m.ms;
+        EXPECT_EQ(shown->url(), teacherPage) << m.ms;
+        if (m.ms == 1000) picture("replay_phone_before_first_record");
     }
 }
 
