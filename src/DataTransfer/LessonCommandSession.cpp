@@ -271,8 +271,9 @@ bool LessonCommandSession::waitsWhileAway(const std::string& name) {
 }
 
 void LessonCommandSession::sendWaiting(const std::shared_ptr<DorezAzaZoridad>& session, WaitingCommand command) {
-    // While earlier ones wait, a later one waits behind them.
-    if (!linkUp_ || !outbox_.empty() || !session->isOnline()) {
+    // While earlier ones wait, a later one waits behind them. The client answers a send
+    // made while it is offline with a refusal at once.
+    if (!linkUp_ || !outbox_.empty()) {
         keepWaiting(std::move(command));
         return;
     }
