@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvr {
 
@@ -26,6 +27,10 @@ public:
     virtual void proImageUrlsUserUri(const std::string& list, const std::string& account) { (void)list, (void)account; }
     virtual void receiveSelectPageForUserUri(std::int32_t pageId, const std::string& account) {
         (void)pageId, (void)account;
+    }
+    // The page's strokes become exactly these, in order (none: the page is empty).
+    virtual void restorePageStrokes(std::int32_t pageId, const std::vector<std::shared_ptr<DoodleAction>>& strokes) {
+        (void)pageId, (void)strokes;
     }
     virtual void recieveImageFromStudentWithImageUrlAddAccount(const std::string& url, const std::string& account) {
         (void)url, (void)account;

@@ -223,6 +223,11 @@ void DoodleDrawView::removeCacheDataWithRoleTypePageId(std::int64_t, std::int32_
     store_->cache.erase(cacheKeyOfPage(pageId));
 }
 
+void DoodleDrawView::forgetCachedPage(std::int32_t pageId) {
+    std::lock_guard<std::mutex> hold(store_->lock);
+    store_->cache.erase(cacheKeyOfPage(pageId));
+}
+
 void DoodleDrawView::removeCurPageCacheData() {
     std::lock_guard<std::mutex> hold(store_->lock);
     store_->cache.erase(cacheKeyOfPage(store_->pageId));

@@ -86,6 +86,8 @@ public:
                                                                 bool repair);
     void removeCacheDataWithRoleTypePageId(std::int64_t roleType, std::int32_t pageId);
     void removeCurPageCacheData();
+    // Drops the page's cached list, whatever page the layer shows (a catch-up replaces it).
+    void forgetCachedPage(std::int32_t pageId);
     void removeAllCacheData();
     // The cached list of a page (none when the page has no entry).
     std::shared_ptr<DrawModelList> cachedPage(std::int32_t pageId);

@@ -389,6 +389,21 @@ void DoodleMainView::receiveSelectPage(std::int32_t pageId) {
     if (auto host = handleDelegate()) host->receivePageId(pageId);
 }
 
+void DoodleMainView::restorePageStrokes(std::int32_t pageId,
+                                        const std::vector<std::shared_ptr<DoodleAction>>& strokes) {
+    // The strokes stored so far are in the cache before it is replaced.
+    saveImageQueue_->sync([] {});
+    teaImageView_->forgetCachedPage(pageId);
+    const bool shown = pageId == board_->pageId();
+    if (shown) teaImageView_->clean();
+    for (const auto& stroke : strokes)
+        if (auto drawn = teaImageView_->drawViewProDoodleAction(stroke)) saveDrawDataWithDrawData(drawn);
+    if (shown) {
+        hasClean_ = false;
+        if (auto host = handleDelegate()) host->reloadDoodleImage();
+    }
+}
+
 void DoodleMainView::receiveSelectPageForUserUri(std::int32_t pageId, const std::string& account) {
     if (auto host = handleDelegate()) host->receivePageIdForUserUri(pageId, account);
 }

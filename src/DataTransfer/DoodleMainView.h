@@ -132,6 +132,7 @@ public:
     void srcollAction(float fraction) override;
     void receiveSelectPage(std::int32_t pageId) override;
     void receiveSelectPageForUserUri(std::int32_t pageId, const std::string& account) override;
+    void restorePageStrokes(std::int32_t pageId, const std::vector<std::shared_ptr<DoodleAction>>& strokes) override;
     void receiveImageUrlAndPageId(const std::string& url, std::int32_t pageId) override;
     void proImageUrlsUserUri(const std::string& list, const std::string& account) override;
     void recieveImageFromStudentWithImageUrlAddAccount(const std::string& url, const std::string& account) override;

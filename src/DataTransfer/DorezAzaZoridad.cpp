@@ -482,6 +482,10 @@ void DorezAzaZoridad::onChannelJoined(const std::string& channel) {
     saveLogWithKeywordTextExtendDicBlock("ChannelJoined", "加入频道成功");
     isLoginAndJoinsucceed_ = true;
     queryUserNum();
+    if (channelJoinedHook_) {
+        Done hook = channelJoinedHook_;  // stays for the next join
+        hook();
+    }
     if (auto d = delegate()) d->msgChannelJoinedSuccess(channel);
 }
 
@@ -546,9 +550,9 @@ void DorezAzaZoridad::onChannelUserLeaved(const std::string& account) {
 // --- Messages ------------------------------------------------------------------------------
 
 std::string DorezAzaZoridad::sendMessage(bool toChannel, const std::string& target, const std::string& text,
-                                         Done success, Done fail) {
+                                         SendResult result) {
     const std::string id = pf::SignalClient::newMessageId();
-    if (success || fail) sendResults_[id] = {std::move(success), std::move(fail)};
+    if (result.success || result.fail || result.result) sendResults_[id] = std::move(result);
     if (!inst_) getInst();
     auto client = inst_;
     // Handed to the client off the main queue, on one serial queue: a clear must not
@@ -564,12 +568,21 @@ std::string DorezAzaZoridad::sendMessage(bool toChannel, const std::string& targ
 }
 
 std::string DorezAzaZoridad::sendChannelMessageSuccessFail(const std::string& text, Done success, Done fail) {
-    return sendMessage(true, channelName_, text, std::move(success), std::move(fail));
+    return sendMessage(true, channelName_, text, SendResult{std::move(success), std::move(fail), nullptr});
+}
+
+std::string DorezAzaZoridad::sendChannelMessageResult(const std::string& text, Result result) {
+    return sendMessage(true, channelName_, text, SendResult{nullptr, nullptr, std::move(result)});
+}
+
+std::string DorezAzaZoridad::sendPeerMessageToAccountResult(const std::string& account, const std::string& text,
+                                                            Result result) {
+    return sendMessage(false, account, text, SendResult{nullptr, nullptr, std::move(result)});
 }
 
 std::string DorezAzaZoridad::sendPeerMessageToAccountSuccessFail(const std::string& account, const std::string& text,
                                                                  Done success, Done fail) {
-    return sendMessage(false, account, text, std::move(success), std::move(fail));
+    return sendMessage(false, account, text, SendResult{std::move(success), std::move(fail), nullptr});
 }
 
 void DorezAzaZoridad::onMessageSendSuccess(const std::string& id) {
@@ -577,8 +590,10 @@ void DorezAzaZoridad::onMessageSendSuccess(const std::string& id) {
     auto found = sendResults_.find(id);
     if (found == sendResults_.end()) return;
     Done success = std::move(found->second.success);
+    Result result = std::move(found->second.result);
     sendResults_.erase(found);
     if (success) success();
+    if (result) result(0);
 }
 
 void DorezAzaZoridad::onMessageSendError(const std::string& id, int code) {
@@ -588,8 +603,11 @@ void DorezAzaZoridad::onMessageSendError(const std::string& id, int code) {
     auto found = sendResults_.find(id);
     if (found == sendResults_.end()) return;
     Done fail = std::move(found->second.fail);
+    Result result = std::move(found->second.result);
     sendResults_.erase(found);
     if (fail) fail();
+    // A code of 0 would read as sent.
+    if (result) result(code != 0 ? code : pf::kSignalSendBadRequest);
 }
 
 void DorezAzaZoridad::onMessageChannelReceive(const std::string& channel, const std::string& account,

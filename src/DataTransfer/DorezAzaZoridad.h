@@ -98,6 +98,13 @@ public:
     std::string sendChannelMessageSuccessFail(const std::string& text, Done success = nullptr, Done fail = nullptr);
     std::string sendPeerMessageToAccountSuccessFail(const std::string& account, const std::string& text,
                                                     Done success = nullptr, Done fail = nullptr);
+    // The same with the client's result code: 0 once the service took it, else its error.
+    using Result = std::function<void(int code)>;
+    std::string sendChannelMessageResult(const std::string& text, Result result);
+    std::string sendPeerMessageToAccountResult(const std::string& account, const std::string& text, Result result);
+    // Runs after every join of the lesson channel (a rejoin after a lost connection too),
+    // before the delegate hears of it: the command side sends what waited meanwhile.
+    void setChannelJoinedHook(Done hook) { channelJoinedHook_ = std::move(hook); }
     // The receive path of lesson messages: text and the relay-stamped sender.
     void doDetailActionWithMessageAndAccount(const std::string& text, const std::string& account);
     void setMessageReceiver(MessageReceiver receiver) { messageReceiver_ = std::move(receiver); }
@@ -134,12 +141,15 @@ public:
     bool hasReconnectPrompt() const { return static_cast<bool>(reConnectFailBlock_); }
 
 private:
+    struct SendResult {
+        Done success, fail;
+        Result result;
+    };
     explicit DorezAzaZoridad(SignalSessionEnvironment environment);
     std::shared_ptr<UserModel> user() const;
     bool userIsTeacher() const;
     void installHandlers();
-    std::string sendMessage(bool toChannel, const std::string& target, const std::string& text, Done success,
-                            Done fail);
+    std::string sendMessage(bool toChannel, const std::string& target, const std::string& text, SendResult result);
     void queryUserNum();
     void showReconnectPrompt();
     void signedInElsewhere();
@@ -182,12 +192,10 @@ private:
     std::string remoteUserName_;
     Done logoutSuccessBlock_, logoutFailedBlock_;
     Done loginSuccessBlock_, loginFailedBlock_;
-    struct SendResult {
-        Done success, fail;
-    };
     std::map<std::string, SendResult> sendResults_;
     Done reConnectFailBlock_;
     MessageReceiver messageReceiver_;
+    Done channelJoinedHook_;
     std::function<bool(const std::string&)> imageAddressRule_;
     // Messages leave one after another, in the order they were sent.
     std::shared_ptr<pf::DispatchQueue> sendQueue_;

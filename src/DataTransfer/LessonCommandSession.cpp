@@ -1,5 +1,6 @@
 #include "DataTransfer/LessonCommandSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include "DataTransfer/LessonSenderRules.h"
 #include "DataTransfer/RecieveOperator.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Signalling/SignalClient.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 
 namespace kvr {
@@ -170,6 +172,9 @@ std::shared_ptr<LessonCommandSession> LessonCommandSession::attach(const std::sh
     });
     // Members' pictures pass the rule chat avatars and photos pass.
     std::weak_ptr<LessonCommandSession> weak = commands;
+    session->setChannelJoinedHook([weak] {
+        if (auto self = weak.lock()) self->channelJoinedAgain();
+    });
     session->setImageAddressRule([weak](const std::string& address) {
         auto self = weak.lock();
         return self && self->isFetchableImageUrl(address);
@@ -247,7 +252,196 @@ void LessonCommandSession::send(const std::string& name, const nlohmann::json& d
         if (fail) fail();
         return;
     }
+    // What a caller waits to hear the result of is answered as it is; the board, the class
+    // orders and typed lines wait for the connection when it is away.
+    if (!success && !fail && waitsWhileAway(name)) {
+        sendWaiting(session, WaitingCommand{nextSeq_++, std::move(*text)});
+        return;
+    }
     session->sendChannelMessageSuccessFail(*text, std::move(success), std::move(fail));
+}
+
+bool LessonCommandSession::waitsWhileAway(const std::string& name) {
+    static const char* const names[] = {"data_name_action", "data_name_clean", "data_name_select", "data_name_scroll",
+                                        "send_conf_image_url", "data_name_coursestate", "chat", "send_mute",
+                                        "send_conf_image_url_confirm"};
+    for (const char* n : names)
+        if (name == n) return true;
+    return false;
+}
+
+void LessonCommandSession::sendWaiting(const std::shared_ptr<DorezAzaZoridad>& session, WaitingCommand command) {
+    // While earlier ones wait, a later one waits behind them. The client answers a send
+    // made while it is offline with a refusal at once.
+    if (!linkUp_ || !outbox_.empty()) {
+        keepWaiting(std::move(command));
+        return;
+    }
+    std::weak_ptr<LessonCommandSession> weak = weak_from_this();
+    const std::uint64_t seq = command.seq;
+    auto text = std::make_shared<std::string>(std::move(command.text));
+    session->sendChannelMessageResult(*text, [weak, seq, text](int code) {
+        auto self = weak.lock();
+        if (!self || code == 0) return;
+        auto session = self->session_.lock();
+        // Refused for the connection (gone, or not in the channel yet): sent again once it
+        // is back. Anything else (too large, malformed) would be refused again.
+        if (code == pf::kSignalSendNotOnline || code == pf::kSignalSendNotInChannel || !session ||
+            !session->isOnline()) {
+            self->linkUp_ = false;
+            self->keepWaiting(WaitingCommand{seq, std::move(*text)});
+        }
+    });
+}
+
+void LessonCommandSession::keepWaiting(WaitingCommand command) {
+    if (outbox_.size() >= kMaxWaitingCommands) {
+        log("sendMsg", "离线待发消息过多, 丢弃最早的一条");
+        outbox_.erase(outbox_.begin());
+    }
+    // In the order they were sent: a refusal of one sent earlier may come after a later one
+    // already waits.
+    auto at = std::upper_bound(outbox_.begin(), outbox_.end(), command.seq,
+                               [](std::uint64_t seq, const WaitingCommand& c) { return seq < c.seq; });
+    outbox_.insert(at, std::move(command));
+}
+
+void LessonCommandSession::channelJoinedAgain() {
+    linkUp_ = true;
+    auto session = session_.lock();
+    if (!session || outbox_.empty()) return;
+    auto waiting = std::move(outbox_);
+    outbox_.clear();
+    for (auto& command : waiting) sendWaiting(session, std::move(command));
+}
+
+void LessonCommandSession::resetLessonState() {
+    boardState_.reset();
+    outbox_.clear();
+    linkUp_ = true;
+    assembly_.clear();
+    catchUpAsked_ = false;
+    catchUpPending_.clear();
+    turnedSinceCatchUp_ = false;
+}
+
+// --- The board handed to a member who was away -------------------------------------------
+
+struct LessonCommandSession::BoardPagesSend {
+    std::string account;
+    std::vector<nlohmann::json> pieces;
+    std::size_t next = 0, inFlight = 0;
+    bool failed = false;
+};
+
+void LessonCommandSession::sendBoardPagesToAccount(const std::string& account, const std::string& photos,
+                                                   std::int32_t pageShown) {
+    auto session = session_.lock();
+    if (!session || account.empty() || isListener()) return;
+    auto send = std::make_shared<BoardPagesSend>();
+    send->account = account;
+    // The board as it is now: what changes from here on goes out live.
+    send->pieces = LessonBoardState::piecesOf(boardState_.pages(), account, nextSyncId_++, pageShown, photos);
+    for (std::size_t i = 0; i < kBoardPiecesInFlight; ++i) sendBoardPiece(send);
+}
+
+void LessonCommandSession::sendBoardPiece(const std::shared_ptr<BoardPagesSend>& send) {
+    auto session = session_.lock();
+    if (!session || send->failed || send->next >= send->pieces.size()) return;
+    auto text = LessonCommandFrame::envelopeText(
+        LessonCommandFrame::envelope(LessonBoardState::kCommand, send->pieces[send->next]));
+    if (text) text = LessonCommandFrame::gzipFrame(*text);
+    // Each piece's text is let go once it is written.
+    send->pieces[send->next++] = nullptr;
+    if (!text) {
+        send->failed = true;
+        return;
+    }
+    ++send->inFlight;
+    std::weak_ptr<LessonCommandSession> weak = weak_from_this();
+    session->sendPeerMessageToAccountResult(send->account, *text, [weak, send](int code) {
+        --send->inFlight;
+        auto self = weak.lock();
+        if (!self) return;
+        if (code != 0) {
+            // The member is gone again: it asks anew when it is back.
+            send->failed = true;
+            self->log("sendMsg", "白板补发失败", [&](nlohmann::json& extra) { extra["ecode"] = code; });
+            return;
+        }
+        self->sendBoardPiece(send);
+    });
+}
+
+void LessonCommandSession::noteBoardChange(std::int32_t page, std::shared_ptr<DoodleAction> stroke, bool own) {
+    if (stroke)
+        boardState_.addStroke(stroke);
+    else
+        boardState_.clearPage(page);
+    // Kept for the catch-up awaited: the own since the request, the received since its
+    // first piece (what came before it, the teacher's pieces hold).
+    if (!(own ? catchUpAsked_ || assembly_.started() : assembly_.started())) return;
+    if (catchUpPending_.size() >= kMaxCatchUpPending) {
+        assembly_.clear();
+        catchUpAsked_ = false;
+        catchUpPending_.clear();
+        return;
+    }
+    catchUpPending_.push_back(CatchUpPending{page, std::move(stroke)});
+}
+
+void LessonCommandSession::takeBoardPiece(const nlohmann::json& data) {
+    auto session = session_.lock();
+    if (!session || Dic::getNSStringValueWithKey(data, "UserUriKey") != session->name()) return;
+    const bool first = !assembly_.started();
+    if (first && !catchUpAsked_) return;  // nothing was asked for
+    if (first) turnedSinceCatchUp_ = false;
+    switch (assembly_.take(data)) {
+        case LessonBoardState::Assembly::Step::Refused:
+            log("receiveMsg", "白板补发数据有误");
+            catchUpPending_.clear();
+            return;
+        case LessonBoardState::Assembly::Step::More: return;
+        case LessonBoardState::Assembly::Step::Complete: applyBoardCatchUp(); return;
+    }
+}
+
+void LessonCommandSession::applyBoardCatchUp() {
+    auto session = session_.lock();
+    const std::string me = session ? session->name() : std::string();
+    LessonBoardState::Pages pages = std::move(assembly_.pages());
+    const std::int32_t shown = assembly_.pageShown();
+    const std::string photos = assembly_.photos();
+    // What changed here since comes after the teacher's board.
+    for (auto& change : catchUpPending_) {
+        auto& page = pages[change.page];
+        if (change.stroke) {
+            page.strokes.push_back(std::move(change.stroke));
+        } else {
+            page.strokes.clear();
+            page.cleared = true;
+        }
+    }
+    // A page held here that the teacher's board has not is empty there.
+    for (const auto& [id, page] : boardState_.pages())
+        if (!pages.count(id)) pages[id];
+    assembly_.clear();
+    catchUpAsked_ = false;
+    catchUpPending_.clear();
+    boardState_.setPages(pages);
+
+    auto receiver = recieveOperator();
+    if (!photos.empty()) receiver->procImageUrlsForUserUri(photos, me);
+    for (const auto& [id, page] : pages) receiver->procRestorePageStrokes(id, page.strokes);
+    if (!turnedSinceCatchUp_) {
+        receiver->procSelectForUserUri(shown, me);
+        if (auto found = pages.find(shown); found != pages.end() && found->second.scroll)
+            receiver->proScroll(*found->second.scroll);
+    }
+    log("receiveMsg", "收到白板补发", [&](nlohmann::json& extra) {
+        extra["pages"] = pages.size();
+        extra["strokes"] = boardState_.strokeCount();
+    });
 }
 
 void LessonCommandSession::sendToAccount(const std::string& account, const std::string& name,
@@ -288,6 +482,8 @@ void LessonCommandSession::doDoodle(const std::shared_ptr<DoodleAction>& stroke)
         const nlohmann::json data = piece->toDictionary();
         send("data_name_action", data);
         record(LessonCommandFrame::envelope("data_name_action", data), piece->pageId(), LessonRecorder::kStroke);
+        if (piece->pageId() >= 0 && piece->pageId() <= std::numeric_limits<std::int32_t>::max())
+            noteBoardChange(static_cast<std::int32_t>(piece->pageId()), piece, true);
     }
 }
 
@@ -295,6 +491,7 @@ void LessonCommandSession::clean(std::int32_t pageId) {
     const nlohmann::json data = {{"PageIdKey", pageId}};
     send("data_name_clean", data);
     record(LessonCommandFrame::envelope("data_name_clean", data), pageId, LessonRecorder::kClean);
+    if (pageId >= 0) noteBoardChange(pageId, nullptr, true);
 }
 
 void LessonCommandSession::cleanWithoutSend(std::int32_t pageId) {
@@ -311,6 +508,7 @@ void LessonCommandSession::scrollContentOffsetPageId(float fraction, std::int32_
     const nlohmann::json data = {{"OffSetYKey", fraction}};
     send("data_name_scroll", data);
     record(LessonCommandFrame::envelope("data_name_scroll", data), pageId, LessonRecorder::kScroll);
+    if (pageId >= 0) boardState_.setScroll(pageId, fraction);
 }
 
 void LessonCommandSession::sendImageWithUrlPage(const std::string& url, std::int32_t pageId) {
@@ -329,6 +527,7 @@ void LessonCommandSession::selectPage(std::int32_t pageId) {
     const nlohmann::json data = {{"PageIdKey", pageId}};
     send("data_name_select", data);
     record(LessonCommandFrame::envelope("data_name_select", data), pageId, LessonRecorder::kSelect);
+    if (catchUpAsked_ || assembly_.started()) turnedSinceCatchUp_ = true;
 }
 
 void LessonCommandSession::selectPageNoSendCmd(std::int32_t pageId) {
@@ -340,6 +539,13 @@ void LessonCommandSession::sendState(std::int32_t order) {
 }
 
 void LessonCommandSession::sendStateAndUserUri(std::int32_t order, const std::optional<std::string>& account) {
+    // A page request: the teacher answers with its board; what changes here from now on
+    // is not in it.
+    if (order == 7 && !assembly_.started()) {
+        if (!catchUpAsked_) catchUpPending_.clear();
+        catchUpAsked_ = true;
+        turnedSinceCatchUp_ = false;
+    }
     send("data_name_coursestate_uri", {{"StateKey", order}, {"ImageUriKey", account.value_or("")}});
 }
 
@@ -606,18 +812,23 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
         if (!page) return;
         receiver->procClean();
         record(dic, *page, LessonRecorder::kClean);
+        // A received clear clears the page shown here.
+        if (account && board_->pageId() >= 0) noteBoardChange(board_->pageId(), nullptr, false);
     } else if (name == "data_name_select") {
         const auto found = commandBoardPage(data);
         if (!found) return;
         const std::int32_t page = *found;
         receiver->procSelect(page);
         record(dic, page, LessonRecorder::kSelect);
+        if (account && assembly_.started()) turnedSinceCatchUp_ = true;
         log("receiveMsg", "接收到翻页消息", [&](nlohmann::json& extra) {
             extra["account"] = account.value_or("");
             extra["pageId"] = page;
         });
     } else if (name == "data_name_scroll") {
-        receiver->proScroll(Dic::getFloatValueWithKey(data, "OffSetYKey"));
+        const float fraction = Dic::getFloatValueWithKey(data, "OffSetYKey");
+        receiver->proScroll(fraction);
+        if (account && board_->pageId() >= 0) boardState_.setScroll(board_->pageId(), fraction);
     } else if (name == "data_name_coursestate") {
         receiver->procState(Dic::getIntValueWithKey(data, "StateKey"));
     } else if (name == "data_name_coursestate_uri") {
@@ -646,7 +857,12 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
         if (auto stroke = DoodleAction::initWithDictionary(data)) {
             receiver->proDoodleAction(stroke);
             record(dic, stroke->pageId(), LessonRecorder::kStroke);
+            if (account && stroke->pageId() >= 0 && stroke->pageId() <= std::numeric_limits<std::int32_t>::max())
+                noteBoardChange(static_cast<std::int32_t>(stroke->pageId()), stroke, false);
         }
+    } else if (name == LessonBoardState::kCommand) {
+        // Live only: a replay has its own board.
+        if (account) takeBoardPiece(data);
     } else if (name == "chat") {
         recieveMessageWithContentAndAccount(data, account);
     } else if (name == "send_mute") {

@@ -18,6 +18,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "BaseDatas/Module/ExamModuleData.h"
+#include "DataTransfer/LessonBoardState.h"
 #include "DataTransfer/LessonCommandFrame.h"
 #include "DataTransfer/RecieveOperator.h"
 #include "DataTransfer/SDKInterface.h"
@@ -71,6 +72,22 @@ public:
     // account's commands count as a teacher's. Until it is set, the role of the account
     // text decides alone.
     void setLessonTeacherId(const std::string& uid) { lessonTeacherId_ = uid; }
+
+    // The board as this member holds it, kept from the commands sent and received.
+    const LessonBoardState& boardState() const { return boardState_; }
+    // A classroom entered anew starts from cleared pages, with nothing waiting to be sent.
+    void resetLessonState();
+    // The answer to a member's page request (order 7): the whole board, the page shown and
+    // the photo pages, in pieces to that account, each sent once the one before it is taken
+    // (two at a time), so that live commands go on between them.
+    void sendBoardPagesToAccount(const std::string& account, const std::string& photos, std::int32_t pageShown);
+    static constexpr std::size_t kBoardPiecesInFlight = 2;
+    // Board commands, class orders and typed chat lines sent while the connection is away
+    // wait here, in the order they were sent, and go once the channel is joined again.
+    std::size_t waitingCommands() const { return outbox_.size(); }
+    static constexpr std::size_t kMaxWaitingCommands = 4096;
+    // Live board commands kept while a catch-up comes in, at most.
+    static constexpr std::size_t kMaxCatchUpPending = 20000;
 
     // Board, class state and photos. A stroke too large for one frame goes as pieces
     // (strokePiecesWithinFrame), each sent and recorded.
@@ -143,7 +160,26 @@ public:
     void doDetailActionWithMessageDic(const nlohmann::json& dic) { doDetailActionWithMessageDicAndAccount(dic, {}); }
 
 private:
+    struct BoardPagesSend;
+    struct WaitingCommand {
+        std::uint64_t seq = 0;
+        std::string text;
+    };
+    // A board change while a catch-up is awaited: a stroke, or a clear (no stroke).
+    struct CatchUpPending {
+        std::int32_t page = 0;
+        std::shared_ptr<DoodleAction> stroke;
+    };
+
     LessonCommandSession(const std::shared_ptr<DorezAzaZoridad>& session, LessonMuteStore mutes);
+    static bool waitsWhileAway(const std::string& name);
+    void sendWaiting(const std::shared_ptr<DorezAzaZoridad>& session, WaitingCommand command);
+    void keepWaiting(WaitingCommand command);
+    void channelJoinedAgain();
+    void sendBoardPiece(const std::shared_ptr<BoardPagesSend>& send);
+    void takeBoardPiece(const nlohmann::json& data);
+    void applyBoardCatchUp();
+    void noteBoardChange(std::int32_t page, std::shared_ptr<DoodleAction> stroke, bool own);
     std::string channelName() const;
     // The session's user is the listener who entered by class code (not a signed-in parent).
     bool isListener() const;
@@ -169,6 +205,20 @@ private:
     std::shared_ptr<LessonRecorder> playbackManager_;
     std::optional<std::vector<std::string>> imageHosts_;
     std::string lessonTeacherId_;
+
+    LessonBoardState boardState_;
+    std::vector<WaitingCommand> outbox_;
+    std::uint64_t nextSeq_ = 0;
+    // False from a send refused for the lost connection until the channel is joined again.
+    bool linkUp_ = true;
+    std::int64_t nextSyncId_ = 1;
+    LessonBoardState::Assembly assembly_;
+    // Order 7 went out and no catch-up has completed since.
+    bool catchUpAsked_ = false;
+    // Own board changes since the request, received ones since the catch-up's first piece:
+    // the teacher's pieces hold neither.
+    std::vector<CatchUpPending> catchUpPending_;
+    bool turnedSinceCatchUp_ = false;
 };
 
 }  // namespace kvr

@@ -23,6 +23,8 @@ constexpr LessonSenderRule kLessonSenderRules[] = {
     {"send_conf_image_url", LessonSenderNeed::TeacherOrAssistant},
     {"send_conf_page_image_urls", LessonSenderNeed::TeacherOrAssistant},
     {"send_exam", LessonSenderNeed::Teacher},
+    // The board handed to a member who was away: the teacher's board alone counts.
+    {"send_conf_board_pages", LessonSenderNeed::Teacher},
     {"answer_exam", LessonSenderNeed::Student},
     {"report_exam", LessonSenderNeed::Teacher},
     {"complete_exam", LessonSenderNeed::Teacher},

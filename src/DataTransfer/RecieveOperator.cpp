@@ -87,6 +87,11 @@ void RecieveOperator::procSelectForUserUri(std::int32_t pageId, const std::strin
     if (auto view = doodleMainView()) view->receiveSelectPageForUserUri(pageId, account);
 }
 
+void RecieveOperator::procRestorePageStrokes(std::int32_t pageId,
+                                            const std::vector<std::shared_ptr<DoodleAction>>& strokes) {
+    if (auto view = doodleMainView()) view->restorePageStrokes(pageId, strokes);
+}
+
 std::string RecieveOperator::userIdentity() const {
     if (userIdentity_) return userIdentity_();
     auto user = VNTGlobal::sharedVNTGlobal()->userModel();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvr {
 
@@ -42,6 +43,7 @@ public:
     void receiveImageUrlAndPageId(const std::string& url, std::int32_t pageId);
     void procImageUrlsForUserUri(const std::string& list, const std::string& account);
     void procSelectForUserUri(std::int32_t pageId, const std::string& account);
+    void procRestorePageStrokes(std::int32_t pageId, const std::vector<std::shared_ptr<DoodleAction>>& strokes);
     // A quiz from the teacher: stored, and shown unless the local user answered it.
     void receiveTeacherExam(const std::string& json);
     // An answer, stored under the sender's identity (a replayed one under its own).

@@ -19,6 +19,7 @@
 #include "DataTransfer/PlaybackManager.h"
 #include "KVRTAVPhone/KVRScreenDriver.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Reachability.h"
 #include "Platform/Media/AudioPlayer.h"
@@ -84,6 +85,19 @@ std::size_t lessonScriptStrokes(const CourseViewControllerCore& room) {
     return draw && draw->teaImageView() ? draw->teaImageView()->cachedStrokes(lessonScriptPage()).size() : 0;
 }
 
+// "page:strokes " of every page whose strokes the board holds, in page order.
+std::string lessonScriptBoard(const CourseViewControllerCore& room) {
+    auto board = room.courseWareView();
+    auto draw = board ? board->drawMainView() : nullptr;
+    if (!draw || !draw->teaImageView()) return "";
+    draw->saveImageQueue()->sync([] {});
+    std::string text;
+    for (std::int32_t page = 0, pages = board->getSumPage(); page < pages; ++page)
+        if (const std::size_t n = draw->teaImageView()->cachedStrokes(page).size(); n > 0)
+            text += std::to_string(page) + ":" + std::to_string(n) + " ";
+    return text;
+}
+
 std::string lessonScriptReadPage(const std::string& path) {
     std::ifstream in(path);
     std::string text;
@@ -102,7 +116,8 @@ KVRLessonScript KVRLessonScript::load(const std::string& path, std::string* erro
     }
     static const char* const known[] = {"wait-member", "wait-gone", "wait-offline", "wait-online", "wait-class-running",
                                         "start", "draw", "wait-strokes", "next-page", "note-page", "wait-page-of",
-                                        "chat", "mark", "sleep", "finish", "wait-ended", "wait-file", "replay"};
+                                        "chat", "mark", "sleep", "finish", "wait-ended", "wait-file", "replay",
+                                        "note-board", "wait-board-of", "reenter"};
     std::string line;
     std::size_t number = 0;
     while (std::getline(in, line)) {
@@ -131,6 +146,12 @@ bool KVRLessonScript::runInClassroom(const std::shared_ptr<CourseViewControllerC
     lessonScriptReportNetwork();
     for (; next_ < steps_.size() && steps_[next_].command != "replay"; ++next_) {
         const Step& step = steps_[next_];
+        if (step.command == "reenter") {
+            report("课堂步骤 " + std::to_string(++number_) + " reenter: 完成");
+            ++next_;
+            reenter_ = true;
+            return true;
+        }
         std::string detail;
         const bool reached = run(step, room, &detail);
         report("课堂步骤 " + std::to_string(++number_) + " " + step.command +
@@ -234,6 +255,24 @@ bool KVRLessonScript::run(const Step& step, const std::shared_ptr<CourseViewCont
             return !want.empty() && std::to_string(lessonScriptPage()) == want;
         });
         *detail = "页 " + std::to_string(lessonScriptPage()) + (want.empty() ? "" : ", 对方 " + want);
+        return ok;
+    }
+    if (c == "note-board") {
+        const std::string board = lessonScriptBoard(*room);
+        std::ofstream out(arg + ".part");
+        out << board << "\n";
+        out.close();
+        *detail = board;
+        return out && std::rename((arg + ".part").c_str(), arg.c_str()) == 0;
+    }
+    if (c == "wait-board-of") {
+        std::string want, have;
+        const bool ok = until([&] {
+            want = lessonScriptReadPage(arg);
+            have = lessonScriptBoard(*room);
+            return std::ifstream(arg).good() && have == want;
+        });
+        *detail = "本机 " + have + "/ 对方 " + want;
         return ok;
     }
     if (c == "chat") {

@@ -14,6 +14,11 @@
 //   next-page                the board's next page
 //   note-page FILE           the page shown written into FILE
 //   wait-page-of FILE        the page shown is the one FILE names (it waits for the file)
+//   note-board FILE          the board written into FILE: "page:strokes" of every page
+//                            that holds strokes
+//   wait-board-of FILE       the board is the one FILE names, page for page
+//   reenter                  the classroom is closed and entered again, as a person does;
+//                            the steps after it run in the new classroom
 //   chat TEXT                a chat line to the lesson
 //   mark NAME                prints "标记: NAME"
 //   sleep SECONDS
@@ -29,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvr {
@@ -50,6 +56,9 @@ public:
     // Runs the steps up to "replay" in the classroom; false at the first that fails.
     bool runInClassroom(const std::shared_ptr<CourseViewControllerCore>& room,
                         const std::function<void(const std::string&)>& report);
+    // True once, after runInClassroom stopped at "reenter": the caller enters the
+    // classroom again and runs on.
+    bool takeReentry() { return std::exchange(reenter_, false); }
     // Runs the steps after the classroom closed.
     bool runAfterClassroom(const std::string& courseId, const std::function<void(const std::string&)>& report);
 
@@ -66,6 +75,7 @@ private:
     // The lesson recorder's time of the first stroke drawn here, in milliseconds.
     std::int64_t firstStrokeMs_ = -1;
     std::vector<std::string> chats_;
+    bool reenter_ = false;
 };
 
 }  // namespace kvr

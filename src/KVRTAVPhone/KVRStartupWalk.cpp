@@ -444,6 +444,8 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
     // Let go of the closed classroom, as the navigation did: kept, its board's pictures
     // would stay through the replay.
     room.reset();
+    // The script closed the classroom to enter it again: its next steps run there.
+    if (script && scripted && script->takeReentry()) return enterLessonInProgress(onStep);
     if (script) {
         const bool after = scripted && script->runAfterClassroom(lesson->courseId().value_or(""), say);
         return finish(Step{"课堂脚本", after, after ? "完成" : "未完成", ""}, onStep);

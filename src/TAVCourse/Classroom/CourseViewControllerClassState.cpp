@@ -13,6 +13,7 @@
 #include "BaseDatas/Module/MessageModuleData.h"
 #include "BaseDatas/Module/PlaybackFileModule.h"
 #include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "CourseHandle/DoodleMainManager.h"
 #include "DataTransfer/CourseVideoHandler.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "DataTransfer/DorezAzaZoridad.h"
@@ -86,8 +87,14 @@ void CourseViewController::receiveOrderAndUserUri(std::int64_t order, const std:
     }
 }
 
-void CourseViewController::syncCourseClass(const std::string&) {
-    if (courseWareView_) courseWareView_->sendSelectPage();
+void CourseViewController::syncCourseClass(const std::string& account) {
+    if (!courseWareView_) return;
+    courseWareView_->sendSelectPage();
+    // The member who asked gets the teacher's whole board: every page's strokes, the
+    // photo pages and the page shown.
+    if (!account.empty() && viewerIs(kRoleTeacher) && commands_)
+        commands_->sendBoardPagesToAccount(account, courseWareView_->getCameraImageUrls(),
+                                           courseWareView_->board()->pageId());
 }
 
 void CourseViewController::reloadAssistantSpeakAfterTeacherStartClass() {

@@ -177,6 +177,8 @@ void CourseViewControllerCore::viewDidLoad() {
             if (!self.isPad())
                 self.localLog(2, 2, "GetDynamicKey", "", nlohmann::json{{"courseId", self.courseId()}});
             self.initAgora();
+            // A classroom entered anew starts from cleared pages.
+            if (self.commands_) self.commands_->resetLessonState();
             self.signalingKey_ = keys ? keys->signalingKey().value_or("") : "";
             self.channelKey_ = keys ? keys->channelKey().value_or("") : "";
             self.recordingKey_ = keys ? keys->recordingKey().value_or("") : "";

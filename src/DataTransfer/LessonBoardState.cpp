@@ -1,0 +1,205 @@
+#include "DataTransfer/LessonBoardState.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "CourseHandle/DoodleAction.h"
+#include "Platform/Foundation/Json.h"
+
+namespace kvr {
+
+namespace {
+
+// A page id as the board knows it: a whole number in 0..int32.
+std::optional<std::int32_t> boardStatePageOf(const nlohmann::json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+        return static_cast<std::int32_t>(v);
+    }
+    const auto v = value.get<std::int64_t>();
+    if (v < 0 || v > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+std::optional<std::int64_t> boardStateIntegerOf(const nlohmann::json& data, const char* key) {
+    const auto* v = pf::Json::find(data, key);
+    if (!v || !v->is_number_integer()) return std::nullopt;
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return v->get<std::int64_t>();
+}
+
+std::optional<double> boardStateRealOf(const nlohmann::json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double v = value.get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+void LessonBoardState::addStroke(const std::shared_ptr<DoodleAction>& stroke) {
+    if (!stroke || stroke->pageId() < 0 || stroke->pageId() > std::numeric_limits<std::int32_t>::max()) return;
+    pages_[static_cast<std::int32_t>(stroke->pageId())].strokes.push_back(stroke);
+}
+
+void LessonBoardState::clearPage(std::int32_t pageId) {
+    auto& page = pages_[pageId];
+    page.strokes.clear();
+    page.cleared = true;
+}
+
+void LessonBoardState::setScroll(std::int32_t pageId, float fraction) {
+    if (!std::isfinite(fraction) || fraction < 0 || fraction > 1) return;
+    pages_[pageId].scroll = fraction;
+}
+
+std::size_t LessonBoardState::strokeCount() const {
+    std::size_t n = 0;
+    for (const auto& [id, page] : pages_) n += page.strokes.size();
+    return n;
+}
+
+nlohmann::json LessonBoardState::compactStroke(const DoodleAction& stroke) {
+    nlohmann::json points = nlohmann::json::array();
+    if (stroke.pointsArr())
+        for (const auto& p : *stroke.pointsArr()) {
+            points.push_back(p.x);
+            points.push_back(p.y);
+        }
+    return nlohmann::json::array({stroke.actionType(), stroke.width(), stroke.type(), std::move(points)});
+}
+
+std::shared_ptr<DoodleAction> LessonBoardState::strokeOfCompact(const nlohmann::json& entry, std::int32_t pageId) {
+    if (!entry.is_array() || entry.size() != 4 || !entry[0].is_number_integer() || !entry[2].is_number_integer() ||
+        !entry[3].is_array() || entry[3].size() % 2 != 0)
+        return nullptr;
+    const auto width = boardStateRealOf(entry[1]);
+    if (!width) return nullptr;
+    std::vector<PositionObject> points;
+    points.reserve(entry[3].size() / 2);
+    for (std::size_t i = 0; i + 1 < entry[3].size(); i += 2) {
+        const auto x = boardStateRealOf(entry[3][i]), y = boardStateRealOf(entry[3][i + 1]);
+        if (!x || !y) return nullptr;
+        points.push_back(PositionObject{*x, *y});
+    }
+    if (points.empty()) return nullptr;
+    auto stroke = DoodleAction::create();
+    stroke->setActionType(entry[0].get<std::int64_t>());
+    stroke->setWidth(*width);
+    stroke->setType(entry[2].get<std::int64_t>());
+    stroke->setPageId(pageId);
+    stroke->setPointsArr(std::move(points));
+    return stroke;
+}
+
+std::vector<nlohmann::json> LessonBoardState::piecesOf(const Pages& pages, const std::string& account,
+                                                       std::int64_t syncId, std::int32_t pageShown,
+                                                       const std::string& photos, std::size_t pieceBytes) {
+    std::vector<nlohmann::json> bodies;  // each piece's "pages"
+    nlohmann::json body = nlohmann::json::array();
+    std::size_t bytes = 0;
+    auto cut = [&] {
+        bodies.push_back(std::move(body));
+        body = nlohmann::json::array();
+        bytes = 0;
+    };
+    for (const auto& [id, page] : pages) {
+        // [page id, cleared, strokes]: a page that goes on in the next piece repeats its id.
+        nlohmann::json entry = nlohmann::json::array({id, page.cleared ? 1 : 0, nlohmann::json::array()});
+        std::size_t entryBytes = 16;
+        for (const auto& stroke : page.strokes) {
+            if (!stroke) continue;
+            nlohmann::json compact = compactStroke(*stroke);
+            const std::size_t size = compact.dump().size() + 1;
+            if (bytes + entryBytes + size > pieceBytes && (bytes > 0 || !entry[2].empty())) {
+                if (!entry[2].empty()) body.push_back(std::move(entry));
+                cut();
+                entry = nlohmann::json::array({id, 0, nlohmann::json::array()});
+                entryBytes = 16;
+            }
+            entry[2].push_back(std::move(compact));
+            entryBytes += size;
+        }
+        body.push_back(std::move(entry));
+        bytes += entryBytes;
+    }
+    if (!body.empty() || bodies.empty()) cut();
+
+    nlohmann::json scrolls = nlohmann::json::array();
+    for (const auto& [id, page] : pages)
+        if (page.scroll) scrolls.push_back(nlohmann::json::array({id, *page.scroll}));
+    std::vector<nlohmann::json> pieces;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        nlohmann::json data = {{"UserUriKey", account},
+                               {"SyncIdKey", syncId},
+                               {"PieceKey", i},
+                               {"PiecesKey", bodies.size()},
+                               {"pages", std::move(bodies[i])}};
+        if (i == 0) {
+            data["PageIdKey"] = pageShown;
+            data["ImageUriKey"] = photos;
+            data["scrolls"] = std::move(scrolls);
+        }
+        pieces.push_back(std::move(data));
+    }
+    return pieces;
+}
+
+LessonBoardState::Assembly::Step LessonBoardState::Assembly::take(const nlohmann::json& data) {
+    auto refuse = [this] {
+        clear();
+        return Step::Refused;
+    };
+    const auto syncId = boardStateIntegerOf(data, "SyncIdKey");
+    const auto piece = boardStateIntegerOf(data, "PieceKey");
+    const auto count = boardStateIntegerOf(data, "PiecesKey");
+    const auto* pages = pf::Json::find(data, "pages");
+    if (!syncId || !piece || !count || *count < 1 || static_cast<std::uint64_t>(*count) > kMaxPieces || *piece < 0 ||
+        *piece >= *count || !pages || !pages->is_array())
+        return refuse();
+    if (*piece == 0) {
+        clear();
+        const auto* shown = pf::Json::find(data, "PageIdKey");
+        const auto* photos = pf::Json::find(data, "ImageUriKey");
+        const auto page = shown ? boardStatePageOf(*shown) : std::nullopt;
+        if (!page || (photos && !photos->is_string())) return refuse();
+        syncId_ = *syncId;
+        pieces_ = static_cast<std::size_t>(*count);
+        pageShown_ = *page;
+        photos_ = photos ? photos->get<std::string>() : std::string();
+        if (const auto* scrolls = pf::Json::find(data, "scrolls"); scrolls && scrolls->is_array()) {
+            for (const auto& s : *scrolls) {
+                if (!s.is_array() || s.size() != 2) return refuse();
+                const auto id = boardStatePageOf(s[0]);
+                const auto fraction = boardStateRealOf(s[1]);
+                if (!id || !fraction || *fraction < 0 || *fraction > 1) return refuse();
+                if (pages_.size() >= kMaxPages && !pages_.count(*id)) return refuse();
+                pages_[*id].scroll = static_cast<float>(*fraction);
+            }
+        }
+    } else if (!started() || *syncId != syncId_ || static_cast<std::size_t>(*piece) != next_ ||
+               static_cast<std::size_t>(*count) != pieces_) {
+        return refuse();
+    }
+    for (const auto& entry : *pages) {
+        if (!entry.is_array() || entry.size() != 3 || !entry[1].is_number_integer() || !entry[2].is_array())
+            return refuse();
+        const auto id = boardStatePageOf(entry[0]);
+        if (!id) return refuse();
+        if (pages_.size() >= kMaxPages && !pages_.count(*id)) return refuse();
+        auto& page = pages_[*id];
+        if (entry[1].get<std::int64_t>() != 0) page.cleared = true;
+        for (const auto& compact : entry[2]) {
+            auto stroke = strokeOfCompact(compact, *id);
+            if (!stroke || ++strokes_ > kMaxStrokes) return refuse();
+            page.strokes.push_back(std::move(stroke));
+        }
+    }
+    next_ = static_cast<std::size_t>(*piece) + 1;
+    return next_ == pieces_ ? Step::Complete : Step::More;
+}
+
+}  // namespace kvr

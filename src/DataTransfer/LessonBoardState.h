@@ -1,0 +1,84 @@
+#pragma once
+// What the board of a lesson holds, kept at the command level as the commands go out and
+// come in: each page's strokes since its last clear, in order, whether it was cleared, and
+// its last scroll. The teacher hands it to a member who comes back, re-enters or joins
+// late, as the catch-up command "send_conf_board_pages": the pages written compactly (a
+// stroke as [actionType, width, type, [x0, y0, x1, y1, ...]]), cut into pieces of a bounded
+// size that go one after another beside the live commands. The receiving side puts the
+// pieces together (`Assembly`), checking every field.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace kvr {
+
+class DoodleAction;
+
+class LessonBoardState {
+public:
+    static constexpr const char* kCommand = "send_conf_board_pages";
+    // Bytes of the pages' compact text one piece carries at most (before its gzip frame).
+    static constexpr std::size_t kPieceBytes = 48 * 1024;
+    // What a receiver takes of one catch-up at most.
+    static constexpr std::size_t kMaxPieces = 2048;
+    static constexpr std::size_t kMaxStrokes = 200000;
+    static constexpr std::size_t kMaxPages = 4096;
+
+    struct Page {
+        std::vector<std::shared_ptr<DoodleAction>> strokes;
+        bool cleared = false;
+        std::optional<float> scroll;
+    };
+    using Pages = std::map<std::int32_t, Page>;
+
+    void addStroke(const std::shared_ptr<DoodleAction>& stroke);
+    void clearPage(std::int32_t pageId);
+    void setScroll(std::int32_t pageId, float fraction);
+    void reset() { pages_.clear(); }
+    const Pages& pages() const { return pages_; }
+    void setPages(Pages pages) { pages_ = std::move(pages); }
+    std::size_t strokeCount() const;
+
+    // The catch-up's pieces for `account`: each a command's data. The first one carries the
+    // page shown, its photo list and the scrolls; every one carries the catch-up's id, its
+    // index and the number of pieces. A page too long for one piece goes on in the next.
+    static std::vector<nlohmann::json> piecesOf(const Pages& pages, const std::string& account, std::int64_t syncId,
+                                                std::int32_t pageShown, const std::string& photos,
+                                                std::size_t pieceBytes = kPieceBytes);
+    static nlohmann::json compactStroke(const DoodleAction& stroke);
+    // None for an entry that is no stroke of this shape.
+    static std::shared_ptr<DoodleAction> strokeOfCompact(const nlohmann::json& entry, std::int32_t pageId);
+
+    // One catch-up coming in, piece by piece in order.
+    class Assembly {
+    public:
+        enum class Step { Refused, More, Complete };
+        // Takes a piece's data; a piece out of order, of another catch-up or damaged refuses
+        // it (the assembly is then empty again, waiting for a first piece).
+        Step take(const nlohmann::json& data);
+        bool started() const { return pieces_ > 0; }
+        void clear() { *this = Assembly(); }
+        Pages& pages() { return pages_; }
+        std::int32_t pageShown() const { return pageShown_; }
+        const std::string& photos() const { return photos_; }
+
+    private:
+        std::int64_t syncId_ = 0;
+        std::size_t pieces_ = 0, next_ = 0, strokes_ = 0;
+        std::int32_t pageShown_ = -1;
+        std::string photos_;
+        Pages pages_;
+    };
+
+private:
+    Pages pages_;
+};
+
+}  // namespace kvr

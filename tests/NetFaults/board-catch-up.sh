@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# tests/NetFaults/board-catch-up.sh BUILD_DIR
+# The board a student comes back to, with the student's phone and the teacher's tablet as
+# two `kvr` processes against one sandbox in a network namespace of this test's own
+# (loopback only), where nftables drops every packet of the student for 15 s:
+#   1. the teacher draws before the cut, twice during it and once right as it ends, while
+#      the student draws once during it: once back, the student's board is the teacher's,
+#      page for page and stroke for stroke (the student's own stroke reached the teacher);
+#   2. the student closes the classroom and enters again while the teacher draws once
+#      more: the new classroom holds the whole board.
+# Needs root, unshare, setpriv, nft and ip; it fails saying which is missing.
+set -uo pipefail
+
+build="$(cd "${1:?usage: board-catch-up.sh BUILD_DIR}" && pwd)"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+
+if [[ -z "${KVR_NET_FAULTS_INSIDE:-}" ]]; then
+    [[ "$(id -u)" == 0 ]] || { echo "board-catch-up: needs root for a network namespace and its packet filter" >&2; exit 1; }
+    for tool in unshare setpriv nft ip; do
+        command -v "$tool" >/dev/null || { echo "board-catch-up: $tool is missing" >&2; exit 1; }
+    done
+    KVR_NET_FAULTS_INSIDE=1 exec unshare --net -- bash "$0" "$@"
+    echo "board-catch-up: cannot enter a network namespace of its own" >&2
+    exit 1
+fi
+
+ip link set lo up || { echo "board-catch-up: cannot bring up the namespace's loopback" >&2; exit 1; }
+# Every connection the teacher's process takes part in is marked: a cut of everything
+# but the teacher drops the student's connections, old and new.
+teacher_group=47212
+nft add table inet kvrboard && nft add chain inet kvrboard input '{ type filter hook input priority 0; }' &&
+    nft add chain inet kvrboard output '{ type filter hook output priority 0; }' &&
+    nft add rule inet kvrboard output meta skgid "$teacher_group" ct mark set 2 ||
+    { echo "board-catch-up: the packet filter takes no rules here" >&2; exit 1; }
+
+source "$source_dir/tests/TwoDevices/lesson-lib.sh"
+lesson_setup board-catch-up
+lesson_on_fail() { nft list ruleset >&2; }
+
+cat >"$out/student.steps" <<STEPS
+wait-member $teacher_account
+wait-page-of $share/teacher-page
+wait-strokes 1
+mark in
+wait-file $share/cut
+draw
+wait-file $share/returning
+wait-board-of $share/teacher-board-back
+wait-page-of $share/teacher-page
+mark caught-up
+reenter
+wait-board-of $share/teacher-board-reentered
+wait-page-of $share/teacher-page
+mark reentered
+wait-ended
+wait-file $share/teacher-done
+STEPS
+cat >"$out/teacher.steps" <<STEPS
+wait-member $student_account
+start
+next-page
+note-page $share/teacher-page
+draw
+wait-file $share/cut
+draw
+sleep 2
+draw
+wait-file $share/returning
+draw
+# the teacher's three, the one drawn at the return and the student's own
+wait-strokes 5
+note-board $share/teacher-board-back
+wait-file $share/student-caught-up
+wait-gone $student_account
+draw
+wait-member $student_account
+note-board $share/teacher-board-reentered
+wait-file $share/student-reentered
+finish
+STEPS
+
+deadline=$((SECONDS + ${KVR_NET_FAULTS_SECONDS:-240}))
+
+lesson_run student "${run[@]}" --lesson-script "$out/student.steps"
+lesson_wait_sandbox
+lesson_run teacher setpriv --regid "$teacher_group" --clear-groups \
+    "${run[@]}" --account teacher --lesson-script "$out/teacher.steps"
+
+phase=in
+while kill -0 "$student_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the lesson did not end in time (phase $phase; $(lesson_last_lines))"
+    case "$phase" in
+    in)
+        if grep -q "^标记: in" "$out/student.out" 2>/dev/null; then
+            # Every packet of the student, both ways, new connections too.
+            nft add rule inet kvrboard input ct mark != 2 drop
+            cut_at=$SECONDS
+            touch "$share/cut"
+            phase=cut
+        fi
+        ;;
+    cut)
+        if ((SECONDS - cut_at >= 15)); then
+            nft flush chain inet kvrboard input
+            returned_at=$SECONDS
+            touch "$share/returning"
+            phase=returned
+        fi
+        ;;
+    returned)
+        if grep -q "^标记: caught-up" "$out/student.out" 2>/dev/null; then
+            caught_after=$((SECONDS - returned_at))
+            touch "$share/student-caught-up"
+            phase=reenter
+        fi
+        ;;
+    reenter)
+        if grep -q "^标记: reentered" "$out/student.out" 2>/dev/null; then
+            touch "$share/student-reentered"
+            phase=clean
+        fi
+        ;;
+    esac
+    lesson_note_teacher_end
+    sleep 0.2
+done
+lesson_collect
+
+[[ "$phase" == clean ]] || fail "the lesson ended in phase $phase"
+lesson_check_statuses
+((caught_after <= 30)) || fail "the student had the teacher's board only $caught_after s after its network came back"
+lesson_check_same_page
+echo "board-catch-up: back $caught_after s after a 15 s cut with the teacher's board ($(cat "$share/teacher-board-back")); after a re-entry too ($(cat "$share/teacher-board-reentered"))"
