@@ -270,6 +270,8 @@ protected:
     std::shared_ptr<CourseEndedAlertView> endAlertView_;
 
     bool isNeedRecorder_ = false;
+    // A continued class whose recording waits for the join: its clear goes in when it starts.
+    bool cleanOnRecorderStart_ = false;
     // The end panel counts on the lesson's time once it is known.
     bool endPanelDated_ = false;
     void reportJoinSuccess() override { powerButtonJoinSuccess(); }

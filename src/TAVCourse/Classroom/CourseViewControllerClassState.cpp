@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -114,7 +115,12 @@ void CourseViewController::powerButtonStart(bool isReconnect) {
         if (micButton_) micButton_->setSelected(true);
         showTips("已继续上课并录制");
         classReadyToStart(true);
-        if (courseWareView_) courseWareView_->setNeedInsertCleanCommand(true);
+        // The page on screen has its clear recorded at once: only once the recording runs,
+        // or the clear is dropped and the page is never cleared.
+        if (isNeedRecorder_)
+            cleanOnRecorderStart_ = true;
+        else if (courseWareView_)
+            courseWareView_->setNeedInsertCleanCommand(true);
         return;
     }
     const ui::Rect bounds = view()->bounds();
@@ -237,6 +243,8 @@ void CourseViewController::powerButtonJoinSuccess() {
         if (isNeedRecorder_) {
             isNeedRecorder_ = false;
             startRecorder();
+            if (std::exchange(cleanOnRecorderStart_, false) && courseWareView_)
+                courseWareView_->setNeedInsertCleanCommand(true);
             syncCoursePageForTeacher();
         }
         if (courseWareView_) {

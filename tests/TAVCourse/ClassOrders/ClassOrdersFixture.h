@@ -31,12 +31,13 @@
 
 namespace classorderstest {
 
-// What the board sent, one text a command: "state:2", "stateUri:7", "page", "pageNoSend".
+// What the board sent, one text a command: "state:2", "stateUri:7", "page", "pageNoSend",
+// "recordedClean" (a clear that goes into the recording alone).
 struct ClassOrdersSends : kvr::SDKInterface {
     std::vector<std::string> sent;
     void doDoodle(const std::shared_ptr<kvr::DoodleAction>&) override {}
     void clean(std::int32_t) override {}
-    void cleanWithoutSend(std::int32_t) override {}
+    void cleanWithoutSend(std::int32_t) override { sent.push_back("recordedClean"); }
     void scrollContentOffsetPageId(float, std::int32_t) override {}
     void sendImageWithUrlPage(const std::string&, std::int32_t) override {}
     void sendImageWithUrlsPageUserUri(const std::string&, std::int32_t, const std::string&) override {}

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "BaseDatas/Model/CoursewareItemModel.h"
 #include "ClassOrdersFixture.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/UI/Label.h"
@@ -209,16 +210,27 @@ TEST_F(ClassOrdersJoin, AStartBeforeTheJoinStartsTheRecorderAtTheJoin) {
     auto recorder = kvr::PlaybackManager::initWithCourseId("CR9001");
     pad->setRecorder(recorder);
     pad->setMembers({"10001_1_610001", "40001_4_640001"});
+    kvr::CourseWarePageModel::Items pages;
+    for (int i = 0; i < 2; ++i) {
+        auto item = kvr::CoursewareItemModel::create();
+        item->setOriginal("https://files.invalid/continued" + std::to_string(i) + ".png");
+        pages.push_back(item);
+    }
+    pad->courseWareView()->resetTeacherDataAndAssistantAndCamera(pages, {}, {});
     // The button found the class running at entry: continue, before the channel join.
     pad->powerButton()->setStatus(2);
+    sends_->sent.clear();
     pad->powerButtonStart(true);
     EXPECT_TRUE(pad->isNeedRecorder());
     EXPECT_FALSE(recorder->isStart());
+    // The page on screen is cleared in the recording once it runs, not before (dropped).
+    EXPECT_EQ(sends_->count("recordedClean"), 0);
     sends_->sent.clear();
     pad->powerButtonJoinSuccess();
     EXPECT_FALSE(pad->isNeedRecorder());
     EXPECT_TRUE(recorder->isStart());
     EXPECT_EQ(sends_->count("stateUri:7"), 1);
+    EXPECT_EQ(sends_->count("recordedClean"), 1);
 }
 
 TEST_F(ClassOrdersJoin, AJoinWithoutAStartLeavesTheRecorderOff) {
