@@ -1,13 +1,19 @@
 // kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] [--client-config FILE]
 //             [--reply-form full|varied] [--seed-album DIR] [--control FIFO]
+//             [--listen ADDRESS] [--host NAME]
 // Serves the loopback stand-in of the service's servers until SIGTERM or SIGINT. With
 // --client-config it writes there, once listening, the settings that point a client at it;
 // with --seed-album it first writes the sample photo album into that folder. With
 // --control it takes commands from that named pipe, one a line: "drop ACCOUNT" cuts the
-// signalling connection of a logged-in account as a lost network would.
+// signalling connection of a logged-in account as a lost network would. --listen is the
+// IPv4 address every server listens on (127.0.0.1 unless given; 0.0.0.0 for every one of
+// the machine's), --host the name or address the devices dial, which every address the
+// sandbox hands out names (the listen address unless given; needed with 0.0.0.0).
 
+#include <arpa/inet.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +34,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: kvr-sandbox --config FILE --data DIR [--port N] [--token-lifetime S] "
-                 "[--client-config FILE] [--reply-form full|varied] [--seed-album DIR] [--control FIFO]\n");
+                 "[--client-config FILE] [--reply-form full|varied] [--seed-album DIR] [--control FIFO] "
+                 "[--listen ADDRESS] [--host NAME]\n");
     return 2;
 }
 
@@ -40,10 +47,19 @@ bool parseNumber(const char* text, double* out) {
     return true;
 }
 
+// A host name or an IPv4 address, as it may stand in a URL.
+bool dialableHost(const std::string& host) {
+    if (host.empty() || host.size() > 253 || host.front() == '-' || host.front() == '.') return false;
+    for (char c : host)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.')) return false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string configFile, dataDir, clientConfigFile, albumDir, controlFile;
+    std::string listenAddress = "127.0.0.1", host;
     double port = 0, lifetime = 7200;
     auto replyForm = kvr::sandbox::ReplyForm::Full;
     for (int i = 1; i < argc; ++i) {
@@ -60,6 +76,13 @@ int main(int argc, char** argv) {
             albumDir = value;
         } else if (arg == "--control") {
             controlFile = value;
+        } else if (arg == "--listen") {
+            in_addr parsed{};
+            if (inet_pton(AF_INET, value, &parsed) != 1) return usage();
+            listenAddress = value;
+        } else if (arg == "--host") {
+            if (!dialableHost(value)) return usage();
+            host = value;
         } else if (arg == "--port") {
             if (!parseNumber(value, &port) || port < 0 || port > 65535) return usage();
         } else if (arg == "--reply-form") {
@@ -73,6 +96,10 @@ int main(int argc, char** argv) {
         }
     }
     if (configFile.empty() || dataDir.empty()) return usage();
+    if (host.empty() && listenAddress == "0.0.0.0") {
+        std::fprintf(stderr, "kvr-sandbox: with --listen 0.0.0.0, --host names what the devices dial\n");
+        return 2;
+    }
     if (!albumDir.empty() && !kvr::sandbox::seedSampleAlbum(albumDir)) {
         std::fprintf(stderr, "kvr-sandbox: the sample album cannot be written\n");
         return 1;
@@ -97,6 +124,8 @@ int main(int argc, char** argv) {
     options.tokenLifetime = lifetime;
     options.configText = config.text();
     options.replyForm = replyForm;
+    options.listenAddress = listenAddress;
+    options.host = host;
     auto server = kvr::sandbox::SandboxServer::create(options);
     if (!server->start(static_cast<int>(port), &error)) {
         std::fprintf(stderr, "kvr-sandbox: %s\n", error.c_str());

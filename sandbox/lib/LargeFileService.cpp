@@ -173,6 +173,9 @@ struct LargeFileService::Impl {
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    // Where it listens, and the host its addresses name.
+    std::string listenAddress = "127.0.0.1";
+    std::string host = "127.0.0.1";
     std::atomic<bool> running{false};
 
     mutable std::mutex mutex;
@@ -439,7 +442,7 @@ void LargeFileService::Impl::handleCloud(const httplib::Request& req, httplib::R
     std::string name = pf::FileManager::lastPathComponent(r.storedPath);
     replyOk(res, {{"result", true},
                   {"des", "上传成功"},
-                  {"file", {{"fileUrl", "http://127.0.0.1:" + std::to_string(port) + "/large_file/files/" + name},
+                  {"file", {{"fileUrl", "http://" + host + ":" + std::to_string(port) + "/large_file/files/" + name},
                             {"id", r.storedId}}}});
 }
 
@@ -477,10 +480,10 @@ bool LargeFileService::start(int port, std::string* error) {
                 });
     server.Post("/rest/v1/uploadFileForLargeFile",
                 [impl](const httplib::Request& req, httplib::Response& res) { impl->handleCloud(req, res); });
-    int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
-                         : server.bind_to_any_port("127.0.0.1");
+    const std::string listen = impl->listenAddress;
+    int bound = port > 0 ? (server.bind_to_port(listen, port) ? port : -1) : server.bind_to_any_port(listen);
     if (bound <= 0) {
-        if (error) *error = "cannot bind 127.0.0.1";
+        if (error) *error = "cannot bind " + listen;
         return false;
     }
     impl->port = bound;
@@ -505,7 +508,12 @@ void LargeFileService::stop() {
 
 bool LargeFileService::isRunning() const { return impl_->running; }
 int LargeFileService::port() const { return impl_->port; }
-std::string LargeFileService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string LargeFileService::baseUrl() const { return "http://" + impl_->host + ":" + std::to_string(impl_->port); }
+
+void LargeFileService::setAddress(std::string listenAddress, std::string host) {
+    impl_->listenAddress = listenAddress.empty() ? "127.0.0.1" : std::move(listenAddress);
+    impl_->host = host.empty() ? impl_->listenAddress : std::move(host);
+}
 
 std::string LargeFileService::clientConfigText() const {
     std::string base = baseUrl();

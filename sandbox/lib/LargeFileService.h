@@ -21,7 +21,9 @@ public:
     LargeFileService(const LargeFileService&) = delete;
     LargeFileService& operator=(const LargeFileService&) = delete;
 
-    // Listens on 127.0.0.1:`port` (0: a free one).
+    // Where it listens (an IPv4 address) and the host its addresses name; before start().
+    void setAddress(std::string listenAddress, std::string host);
+    // Listens on the listen address's `port` (0: a free one); loopback unless set.
     bool start(int port = 0, std::string* error = nullptr);
     // Stops listening; bodies being read end as cut off (what arrived is kept).
     void stop();

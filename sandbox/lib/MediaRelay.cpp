@@ -1,6 +1,7 @@
 #include "MediaRelay.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sqlite3.h>
@@ -58,6 +59,8 @@ struct MediaRelay::Impl {
     sqlite3* keys = nullptr;
     int socket = -1;
     int port = 0;
+    // The IPv4 address of the host the engines dial.
+    std::string dialAddress = "127.0.0.1";
     std::thread thread;
     std::atomic<bool> stopping{false};
     std::atomic<std::uint64_t> dropped{0};
@@ -386,6 +389,8 @@ std::shared_ptr<MediaRelay> MediaRelay::createForSandbox(const SandboxServer& sa
     MediaRelayOptions options;
     options.keyDatabase = sandbox.dataDirectory() + "/sandbox.db";
     options.recordingsDirectory = sandbox.dataDirectory() + "/recordings";
+    options.listenAddress = sandbox.listenAddress();
+    options.host = sandbox.host();
     return create(std::move(options));
 }
 
@@ -402,8 +407,31 @@ bool MediaRelay::start(int port, std::string* error) {
     d.socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    const std::string listen = d.options.listenAddress.empty() ? "127.0.0.1" : d.options.listenAddress;
+    const std::string host = d.options.host.empty() ? listen : d.options.host;
+    // The engine dials an IPv4 address: a host name is looked up here, once.
+    d.dialAddress.clear();
+    if (in_addr probe{}; inet_pton(AF_INET, host.c_str(), &probe) == 1) {
+        d.dialAddress = host;
+    } else {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_DGRAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0 && found) {
+            char text[INET_ADDRSTRLEN] = {};
+            if (inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text))
+                d.dialAddress = text;
+        }
+        if (found) freeaddrinfo(found);
+    }
+    if (d.dialAddress.empty() || inet_pton(AF_INET, listen.c_str(), &addr.sin_addr) != 1) {
+        if (error) *error = "no IPv4 address for " + (d.dialAddress.empty() ? host : listen);
+        sqlite3_close(d.keys);
+        d.keys = nullptr;
+        return false;
+    }
     socklen_t len = sizeof addr;
     if (d.socket < 0 || ::bind(d.socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::getsockname(d.socket, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
@@ -442,7 +470,7 @@ void MediaRelay::stop() {
 
 int MediaRelay::port() const { return impl_->port; }
 
-std::string MediaRelay::address() const { return "127.0.0.1:" + std::to_string(port()); }
+std::string MediaRelay::address() const { return impl_->dialAddress + ":" + std::to_string(port()); }
 
 std::string MediaRelay::clientConfigText() const {
     return nlohmann::json{{"media", {{"relayAddress", address()}}}}.dump();

@@ -31,6 +31,10 @@ struct MediaRelayOptions {
     double idleTimeout = 5;
     // Where the lessons' voice files go; empty: nothing is recorded.
     std::string recordingsDirectory;
+    // The IPv4 address it listens on, and the host its address names ("": the listen
+    // address); a name is looked up once at start, since the engine dials an IPv4 address.
+    std::string listenAddress = "127.0.0.1";
+    std::string host;
 };
 
 class MediaRelay {
@@ -42,13 +46,13 @@ public:
     MediaRelay(const MediaRelay&) = delete;
     MediaRelay& operator=(const MediaRelay&) = delete;
 
-    // Listens on 127.0.0.1:`port` (0: a free one) with a service thread of its own.
+    // Listens on the listen address's `port` (0: a free one) with a service thread of its own.
     bool start(int port = 0, std::string* error = nullptr);
     // Safe to call twice.
     void stop();
 
     int port() const;
-    // "127.0.0.1:PORT".
+    // "ADDRESS:PORT", the IPv4 address of the host.
     std::string address() const;
     // A JSON object to merge into the client's configuration ("media.relayAddress").
     std::string clientConfigText() const;

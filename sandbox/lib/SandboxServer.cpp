@@ -319,7 +319,13 @@ struct SandboxServer::Impl {
     }
 };
 
+std::string sandboxUrlHost(const std::string& host) {
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
 SandboxServer::SandboxServer(SandboxOptions options) : impl_(std::make_unique<Impl>()) {
+    if (options.listenAddress.empty()) options.listenAddress = "127.0.0.1";
+    if (options.host.empty()) options.host = options.listenAddress;
     impl_->lifetime = options.tokenLifetime;
     impl_->options = std::move(options);
 }
@@ -365,12 +371,8 @@ bool SandboxServer::start(int port, std::string* error) {
                                                 d.config.secret("cloudStorage.secretKey").value_or(""));
 
     d.http = pf::HttpServer::create();
-    std::weak_ptr<pf::HttpServer> http = d.http;
     d.ctx.reset(new SandboxContext{d.store, d.config,
-                                   [http] {
-                                       auto server = http.lock();
-                                       return server ? server->baseUrl() : std::string();
-                                   },
+                                   [this] { return baseUrl(); },
                                    files.string(), [this] { return tokenLifetime(); },
                                    [this] {
                                        std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -382,7 +384,7 @@ bool SandboxServer::start(int port, std::string* error) {
         d.stopping = false;
     }
     d.routes();
-    if (!d.http->start(port, "127.0.0.1", error)) return false;
+    if (!d.http->start(port, d.options.listenAddress, error)) return false;
     // Seeded after listening, so that addresses in the sample rows carry the real port;
     // nobody knows the port before start() returns.
     if (!seedSampleData(*d.ctx, error)) {
@@ -390,6 +392,7 @@ bool SandboxServer::start(int port, std::string* error) {
         return false;
     }
     d.largeFiles = LargeFileService::create((root / "large_files").string());
+    d.largeFiles->setAddress(d.options.listenAddress, d.options.host);
     if (!d.largeFiles->start(0, error)) {
         d.http->stop();
         return false;
@@ -415,7 +418,13 @@ std::uint64_t SandboxServer::sampleVideoRequests() const { return impl_->videoCo
 
 int SandboxServer::port() const { return impl_->http ? impl_->http->port() : 0; }
 
-std::string SandboxServer::baseUrl() const { return impl_->http ? impl_->http->baseUrl() : std::string(); }
+std::string SandboxServer::baseUrl() const {
+    if (!impl_->http || !impl_->http->isRunning()) return std::string();
+    return "http://" + sandboxUrlHost(impl_->options.host) + ":" + std::to_string(impl_->http->port());
+}
+
+const std::string& SandboxServer::listenAddress() const { return impl_->options.listenAddress; }
+const std::string& SandboxServer::host() const { return impl_->options.host; }
 
 std::string SandboxServer::clientConfigText() const {
     const std::string base = baseUrl() + "/";
@@ -424,10 +433,10 @@ std::string SandboxServer::clientConfigText() const {
                     {"reportBaseUrl", base},
                     {"fileBaseUrl", base},
                     {"ipBaseUrl", base}};
-    // The device test pings the loopback address: the sandbox's network is this machine.
+    // The device test pings the sandbox's host: the sandbox's network is the service's.
     json config = {{"server", {{"test", servers}}},
                    {"cloudStorage", {{"endpoint", baseUrl()}}},
-                   {"deviceTest", {{"pingHost", "127.0.0.1"}}},
+                   {"deviceTest", {{"pingHost", impl_->options.host}}},
                    // Its files are served without TLS, from the file server's host.
                    {"media", {{"hostsOverHttp", true}}}};
     if (impl_->largeFiles && impl_->largeFiles->isRunning())
@@ -439,7 +448,7 @@ std::string SandboxServer::runClientConfigText() const {
     json config = json::parse(clientConfigText());
     // The sandbox stands for the service's network: reaching it over loopback is this
     // machine's link, which counts as Wi-Fi.
-    config["reachability"] = {{"host", "127.0.0.1:" + std::to_string(port())}};
+    config["reachability"] = {{"host", sandboxUrlHost(impl_->options.host) + ":" + std::to_string(port())}};
     config["fileTransfer"] = {{"port", 0}};
     // Its own host is the service's web host, trusted over plain http on loopback, so its
     // pages' bridge answers them as the service's would (tests choose their trusted hosts).

@@ -44,7 +44,15 @@ struct SandboxOptions {
     // The configuration as JSON text; empty: a copy of pf::Config::shared() at start().
     std::string configText;
     ReplyForm replyForm = ReplyForm::Full;
+    // The IPv4 address every server of the sandbox listens on (loopback unless a second
+    // machine is to reach it), and the host the devices dial, which every address the
+    // sandbox hands out names ("": the listen address).
+    std::string listenAddress = "127.0.0.1";
+    std::string host;
 };
+
+// An address's host as it stands in a URL (an IPv6 literal in brackets).
+std::string sandboxUrlHost(const std::string& host);
 
 // What to do to the requests of one path instead of (or before) answering them.
 struct Fault {
@@ -93,15 +101,19 @@ public:
     SandboxServer(const SandboxServer&) = delete;
     SandboxServer& operator=(const SandboxServer&) = delete;
 
-    // Creates the database and seeds it, then listens on 127.0.0.1:`port` (0: a free one).
+    // Creates the database and seeds it, then listens on the listen address's `port` (0: a
+    // free one).
     bool start(int port = 0, std::string* error = nullptr);
     // Stops listening; delayed answers are cut short. Safe to call twice.
     void stop();
     bool isRunning() const;
 
     int port() const;
-    // "http://127.0.0.1:PORT", no trailing "/".
+    // "http://HOST:PORT" with the host the devices dial, no trailing "/".
     std::string baseUrl() const;
+    const std::string& listenAddress() const;
+    // The host the devices dial.
+    const std::string& host() const;
     // A JSON object to merge into the client's configuration so that it talks to this
     // sandbox (the test servers' base URLs).
     std::string clientConfigText() const;

@@ -466,6 +466,8 @@ std::shared_ptr<SignalRelay> SignalRelay::createForSandbox(const SandboxServer& 
     SignalRelayOptions options;
     options.keyDatabase = sandbox.dataDirectory() + "/sandbox.db";
     options.appId = appId;
+    options.listenAddress = sandbox.listenAddress();
+    options.host = sandbox.host();
     return create(std::move(options));
 }
 
@@ -488,7 +490,7 @@ bool SignalRelay::start(int port, std::string* error) {
     lws_context_creation_info info;
     std::memset(&info, 0, sizeof info);
     info.port = port;
-    info.iface = "127.0.0.1";
+    info.iface = d.options.listenAddress.empty() ? "127.0.0.1" : d.options.listenAddress.c_str();
     info.protocols = protocols;
     info.user = &d;
     info.options = LWS_SERVER_OPTION_DISABLE_IPV6;
@@ -531,7 +533,11 @@ void SignalRelay::stop() {
 
 int SignalRelay::port() const { return impl_->port; }
 
-std::string SignalRelay::url() const { return "ws://127.0.0.1:" + std::to_string(port()); }
+std::string SignalRelay::url() const {
+    const auto& o = impl_->options;
+    const std::string& host = !o.host.empty() ? o.host : !o.listenAddress.empty() ? o.listenAddress : "127.0.0.1";
+    return "ws://" + sandboxUrlHost(host) + ":" + std::to_string(port());
+}
 
 std::string SignalRelay::clientConfigText() const { return json{{"signalling", {{"relayUrl", url()}}}}.dump(); }
 

@@ -41,6 +41,9 @@ struct SignalRelayOptions {
     // its channels, so that the others hear it go. 0 turns either off.
     unsigned idlePingSeconds = 6;
     unsigned idleHangupSeconds = 16;
+    // The IPv4 address it listens on, and the host its address names ("": the listen address).
+    std::string listenAddress = "127.0.0.1";
+    std::string host;
 };
 
 class SignalRelay {
@@ -52,13 +55,13 @@ public:
     SignalRelay(const SignalRelay&) = delete;
     SignalRelay& operator=(const SignalRelay&) = delete;
 
-    // Listens on 127.0.0.1:`port` (0: a free one) with a service thread of its own.
+    // Listens on the listen address's `port` (0: a free one) with a service thread of its own.
     bool start(int port = 0, std::string* error = nullptr);
     // Closes every connection and stops. Safe to call twice.
     void stop();
 
     int port() const;
-    // "ws://127.0.0.1:PORT".
+    // "ws://HOST:PORT".
     std::string url() const;
     // A JSON object to merge into the client's configuration ("signalling.relayUrl").
     std::string clientConfigText() const;

@@ -81,6 +81,29 @@ bool startupWalkCloseNotice(double wait) {
 
 using Driver = KVRScreenDriver;
 
+// What comes over the screen by itself while the walk goes on, answered before the walk's
+// next tap as a person would, or the tap would land on it: the notice pop-up, which may
+// come late on a slow line (closed), and the signalling session's reconnect prompt after
+// the service was out of reach (its "确定" logs in again). True once neither shows.
+bool startupWalkUncover(double wait) {
+    return Driver::runUntil(
+        [&] {
+            if (startupWalkNotice()) {
+                startupWalkCloseNotice(wait);
+                return false;
+            }
+            if (Driver::labelWithText(KVRStartupWalk::kReconnectPromptText)) {
+                if (auto retry = Driver::buttonWithTitle(KVRStartupWalk::kReconnectPromptRetry)) Driver::tap(*retry);
+                return false;
+            }
+            return true;
+        },
+        wait);
+}
+
+// A tap on what the screen shows once nothing covers it.
+bool startupWalkTap(ui::View& view, double wait) { return startupWalkUncover(wait) && Driver::tap(view); }
+
 // Whether what the view shows has come to rest: no animation on any layer of it, and no
 // scroll view in it moving or between pages.
 bool startupWalkSettled(ui::View& view) {
@@ -118,10 +141,7 @@ std::shared_ptr<BaseCourseHomePageMainViewController> startupWalkLoadedHome() {
 bool startupWalkUncoverHome(double wait) {
     return Driver::runUntil(
         [&] {
-            if (startupWalkNotice()) {
-                startupWalkCloseNotice(wait);
-                return false;
-            }
+            if (!startupWalkUncover(wait)) return false;
             auto guide = std::dynamic_pointer_cast<LeaderView>(Driver::viewOfClass("LeaderView"));
             if (guide && guide->window()) {
                 auto buttons = guide->itemButtons();
@@ -264,15 +284,15 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         auto passwordField = Driver::textFieldWithPlaceholder(kPasswordPlaceholder);
         if (!passwordField || !phoneField) return step("输入手机号", "phone", false, kNoSignInFields);
         phoneField->setText("");
-        bool typed = Driver::typeIntoField(*phoneField, options_.phone);
+        bool typed = startupWalkUncover(wait) && Driver::typeIntoField(*phoneField, options_.phone);
         if (!step("输入手机号", "phone", typed, typed ? "已输入" : "输入框不能输入")) return false;
 
         passwordField->setText("");
-        typed = Driver::typeIntoField(*passwordField, options_.password);
+        typed = startupWalkUncover(wait) && Driver::typeIntoField(*passwordField, options_.password);
         if (!step("输入密码", "password", typed, typed ? "已输入" : "输入框不能输入")) return false;
 
         auto button = Driver::buttonWithTitle(kSignInTitle);
-        bool tapped = button && button->isEnabled() && Driver::tap(*button);
+        bool tapped = button && button->isEnabled() && startupWalkTap(*button, wait);
         bool answered = tapped && Driver::runUntil(
                                       [] { return startupWalkAtRoot() || Driver::labelWithText(kRolePickerTitle); }, wait);
         if (!step("点击登录", "tap-sign-in", answered,
@@ -283,7 +303,7 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         bool chosen = true;
         if (asked) {
             auto role = Driver::labelWithText(kStudentRoleName);
-            chosen = role && Driver::tap(*role);
+            chosen = role && startupWalkTap(*role, wait);
         }
         if (!step("选择角色", "role", chosen, !asked ? "未询问" : chosen ? "已选学生" : "没有学生角色")) return false;
         return true;
@@ -316,7 +336,7 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
     // The calendar, from the home's bar button: the month's lesson days, then today's lessons.
     auto item = home->navigationItem()->rightBarButtonItem();
     auto calendarButton = item ? item->customView() : nullptr;
-    bool opened = calendarButton && Driver::tap(*calendarButton);
+    bool opened = calendarButton && startupWalkTap(*calendarButton, wait);
     std::shared_ptr<CourseCalendarListViewController> calendar;
     bool month = opened && Driver::runUntil(
                                [&] {
@@ -344,6 +364,7 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
 
     // The user centre, the third tab: the signed-in user's header and menu.
     auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(Driver::screenOfClass("BaseTabBarViewController"));
+    startupWalkUncover(wait);
     if (tabs) tabs->setSelectedIndex(2);
     // A phone shows its table, a tablet its split view with the menu's header.
     std::string header;
@@ -382,6 +403,14 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
     if (!home || !home->navigationController()) return fail("没有课程首页");
     home->navigationController()->popToRootViewControllerAnimated(false);
     if (!Driver::runUntil([&] { return home->view()->window() != nullptr; }, wait)) return fail("回不到课程首页");
+    if (!options_.enterAfterFile.empty()) {
+        std::printf("等待进入课堂: %s\n", options_.enterAfterFile.c_str());
+        std::fflush(stdout);
+        std::error_code ec;
+        if (!Driver::runUntil([&] { return std::filesystem::exists(options_.enterAfterFile, ec); },
+                              kEnterAfterWaitSeconds))
+            return fail("没有等到 " + options_.enterAfterFile);
+    }
 
     std::shared_ptr<CourseTAVModel> lesson;
     for (const auto& l : home->recentServerData())
@@ -389,13 +418,14 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
     if (!lesson) return fail("没有进行中的课");
     const bool pad = ui::Screen::mainScreen().isPad();
     const auto orientationBefore = ui::Application::shared().statusBarOrientation();
+    if (!startupWalkUncover(wait)) return fail("课程首页被遮住");
     if (pad) {
         CourseHomeHandOver::openClassroom(home, lesson, false);
     } else {
         std::shared_ptr<RecentCourseCell> row;
         for (const auto& cell : home->mainTableView()->visibleCells())
             if (auto c = std::dynamic_pointer_cast<RecentCourseCell>(cell); c && c->model() == lesson) row = c;
-        if (!row || !row->classroomEntryBtn() || !Driver::tap(*row->classroomEntryBtn())) return fail("进入教室按钮点不到");
+        if (!row || !row->classroomEntryBtn() || !startupWalkTap(*row->classroomEntryBtn(), wait)) return fail("进入教室按钮点不到");
     }
 
     const char* screenClass = pad ? "CourseViewController" : "CourseViewController_iPhone";

@@ -36,6 +36,9 @@ public:
         // What to do in the lesson entered, instead of staying; then, instead of the
         // finished lesson's replay, its steps after the classroom.
         std::shared_ptr<KVRLessonScript> lessonScript;
+        // Back on the course home, the walk waits until this file exists before it enters
+        // the lesson (a driver outside does something to the service or the line first).
+        std::string enterAfterFile;
     };
     struct Step {
         std::string name;
@@ -49,6 +52,10 @@ public:
     static constexpr const char* kSignInTitle = "登 录";
     static constexpr const char* kRolePickerTitle = "请选择角色";
     static constexpr const char* kStudentRoleName = "学生";
+    // The signalling session's prompt after the service was out of reach, and its button
+    // that logs in again.
+    static constexpr const char* kReconnectPromptText = "重新连接";
+    static constexpr const char* kReconnectPromptRetry = "确定";
     // The failure of a sign-in screen that has no password panel yet.
     static constexpr const char* kNoSignInFields = "没有登录输入框";
     // How long the walk waits for the upgrade notice of a signed-out launch.
@@ -61,6 +68,8 @@ public:
     static constexpr double kClassroomEntryWaitSeconds = 15;
     // Where in a replay its picture is taken: this far into the lesson's sound.
     static constexpr double kReplayPictureSeconds = 5;
+    // How long the walk waits for `enterAfterFile`.
+    static constexpr double kEnterAfterWaitSeconds = 300;
 
     explicit KVRStartupWalk(Options options) : options_(std::move(options)) {}
 

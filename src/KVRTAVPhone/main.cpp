@@ -1,7 +1,7 @@
 // kvr --version
 // kvr --home DIR --config FILE [--device phone|phone-large|pad] [--headless]
 //     [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS]
-//     [--lesson-script FILE] [--open-url LINK]... [--sound]
+//     [--lesson-script FILE] [--enter-after FILE] [--open-url LINK]... [--sound]
 // Starts the app in its launch order. With a display it runs in a desktop window until the
 // window is closed. Headless (no display, or --headless) it walks the start-up as a person
 // would (KVRStartupWalk) with the account of the configuration ("run.phone",
@@ -15,6 +15,8 @@
 // tablet); --stay keeps the lesson the walk entered open that long before leaving;
 // --lesson-script runs that file's steps in it instead (KVRLessonScript) and, after it,
 // the script's steps outside the classroom instead of the finished lesson's replay.
+// --enter-after has the headless walk wait on the course home until that file exists
+// before it enters the lesson (a test freezes the service or its line meanwhile).
 // --sound gives the headless walk the desktop's sound too: the lesson plays on SDL's
 // default audio device and takes its default capture device as the microphone.
 // --open-url hands the app a link once it has launched, as another app opening it would
@@ -206,7 +208,8 @@ std::shared_ptr<kvr::AppDelegate> launchWithLinks(const std::vector<std::string>
 }
 
 int runWalk(const std::string& screens, const std::string& phone, double stay, const std::string& tabletAccount,
-            std::uint64_t tabletRole, const std::vector<std::string>& links, const std::string& scriptFile) {
+            std::uint64_t tabletRole, const std::vector<std::string>& links, const std::string& scriptFile,
+            const std::string& enterAfter) {
     std::shared_ptr<kvr::KVRLessonScript> script;
     if (!scriptFile.empty()) {
         std::string why;
@@ -223,6 +226,7 @@ int runWalk(const std::string& screens, const std::string& phone, double stay, c
     options.phone = phone.empty() ? pf::Config::shared().string("run.phone") : phone;
     options.classroomStaySeconds = stay;
     options.lessonScript = script;
+    options.enterAfterFile = enterAfter;
     options.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
     options.screensDirectory = screens;
     kvr::KVRStartupWalk walk(options);
@@ -255,7 +259,7 @@ int main(int argc, char** argv) {
 #endif
     pf::RunLoop::main().bindToCurrentThread();
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string configFile, screens, account, lessonScript;
+    std::string configFile, screens, account, lessonScript, enterAfter;
     bool firstFrame = false, job = false, desktopSound = false;
     double stay = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -280,6 +284,8 @@ int main(int argc, char** argv) {
             account = args[++i];
         else if (arg == "--lesson-script" && i + 1 < args.size())
             lessonScript = args[++i];
+        else if (arg == "--enter-after" && i + 1 < args.size())
+            enterAfter = args[++i];
         else if (arg == "--stay" && i + 1 < args.size()) {
             char* end = nullptr;
             const std::string& text = args[++i];
@@ -304,7 +310,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: kvr --version | kvr --home DIR --config FILE [--device phone|phone-large|pad] "
                      "[--headless] [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS] "
-                     "[--lesson-script FILE] [--open-url LINK] [--sound]\n");
+                     "[--lesson-script FILE] [--enter-after FILE] [--open-url LINK] [--sound]\n");
         return 2;
     }
     if (!job) kvr::KVRAppLaunch::prepareFirstScreenFonts();
@@ -364,7 +370,7 @@ int main(int argc, char** argv) {
         // Kept to the end: leave() ends the process without unwinding.
         static std::unique_ptr<ui::ShellSound> sound;
         if (desktopSound) sound = ui::ShellSound::open();
-        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs, lessonScript));
+        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs, lessonScript, enterAfter));
     }
     // Web pages run in the real engine on the window's display.
     if (const char* display = std::getenv("DISPLAY"); display && *display) {

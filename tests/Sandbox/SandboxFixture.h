@@ -56,12 +56,14 @@ protected:
         options.configText = fixtureConfig();
         options.tokenLifetime = 60;
         options.replyForm = replyForm();
+        adjustOptions(options);
         server_ = kvr::sandbox::SandboxServer::create(options);
         std::string error;
         ASSERT_TRUE(server_->start(0, &error)) << error;
     }
     void TearDown() override { server_->stop(); }
     virtual kvr::sandbox::ReplyForm replyForm() const { return kvr::sandbox::ReplyForm::Full; }
+    virtual void adjustOptions(kvr::sandbox::SandboxOptions&) const {}
 
     static std::string testName() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

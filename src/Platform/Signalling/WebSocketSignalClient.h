@@ -133,6 +133,8 @@ private:
     bool wanted_ = false;
     bool everLoggedIn_ = false;
     bool dropNow_ = false;
+    // A logout went out on a logged-in connection and its answer has not come.
+    bool logoutAsked_ = false;
     std::uint32_t retries_ = 0;
     // Proof that the connection is alive, on the steady clock: a socket's silence is real
     // time whatever clock the app's screens run on.
@@ -249,6 +251,9 @@ private:
     void connect();
 
     void dropConnection();
+
+    // Lets go of the current connection, in whatever state, without a word to anyone.
+    void abandonConnection();
 
     void connectionLost();
 

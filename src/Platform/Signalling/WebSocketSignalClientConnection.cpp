@@ -296,13 +296,34 @@ void WebSocketSignalClient::dropConnection() {
     lws_callback_on_writable(wsi_);
 }
 
+void WebSocketSignalClient::abandonConnection() {
+    if (wsi_) {
+        // Closed at lws's next service; what it still says reaches nobody.
+        lws_set_timeout(wsi_, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
+        wsi_ = nullptr;
+    }
+    connected_ = false;
+    authed_ = false;
+    online_ = false;
+    dropNow_ = false;
+}
+
 void WebSocketSignalClient::connectionLost() {
     wsi_ = nullptr;
     connected_ = false;
     authed_ = false;
     online_ = false;
     failInFlight();
-    if (!wanted_ || closing_ || stopping_) return;
+    if (closing_ || stopping_) return;
+    // A logout asked on a connection that went silent before the service answered it:
+    // the connection is gone, and with it the login.
+    if (logoutAsked_) {
+        logoutAsked_ = false;
+        raise([](const SignalEvents& e) {
+            if (e.onLogout) e.onLogout(kSignalLogoutOwn);
+        });
+    }
+    if (!wanted_) return;
     if (!everLoggedIn_) {
         wanted_ = false;
         raise([](const SignalEvents& e) {
@@ -398,6 +419,11 @@ int WebSocketSignalClient::callback(lws* wsi, lws_callback_reasons reason, void*
         break;
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
     case LWS_CALLBACK_CLIENT_CLOSED:
+    // A connection whose handshake was never answered (the service froze before it) ends
+    // as a plain HTTP one, and every connection ends in its destruction: whichever way it
+    // went, it is gone, and nothing of the client may still wait for it.
+    case LWS_CALLBACK_CLOSED_CLIENT_HTTP:
+    case LWS_CALLBACK_WSI_DESTROY:
         if (wsi == wsi_) connectionLost();
         break;
     case LWS_CALLBACK_EVENT_WAIT_CANCELLED:

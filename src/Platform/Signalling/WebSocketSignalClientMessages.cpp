@@ -77,14 +77,15 @@ void WebSocketSignalClient::login(const std::string& appId, const std::string& a
         retries_ = 0;
         channels_.clear();
         attrs_.clear();
+        logoutAsked_ = false;
         failInFlight();
         lws_sul_cancel(&retry_.sul);
-        // A connection still closing after a logout is left to close; a new one starts.
-        if (wsi_ && dropNow_) wsi_ = nullptr;
-        if (wsi_ && connected_ && !authed_)
-            sendLogin();
-        else if (!wsi_)
-            connect();
+        // Always on a connection of its own, whatever became of the one before: one still
+        // closing after a logout, one whose handshake a frozen service never answered, one
+        // whose login went unanswered or that is logged in already. The relay takes one
+        // login a connection, and the old one's answers would reach this login.
+        abandonConnection();
+        connect();
     });
 }
 
@@ -96,6 +97,8 @@ void WebSocketSignalClient::logout() {
         attrs_.clear();
         if (authed_ && wsi_) {
             write({{"op", "logout"}});
+            // Answered by the relay, or by the loss of a connection that went silent.
+            logoutAsked_ = true;
             return;
         }
         // Between attempts, or before the login was answered: the logout is ours alone.
@@ -273,7 +276,8 @@ SignalEvents WebSocketSignalClient::wiredEvents(const SignalEvents& base) {
             failed(code);
         }
     };
-    events.onLogout = [ended, loggedOut](int reason) {
+    events.onLogout = [this, ended, loggedOut](int reason) {
+        logoutAsked_ = false;
         ended();
         if (loggedOut) loggedOut(reason);
     };

@@ -1,9 +1,18 @@
 // The signalling client against the sandbox's relay: keys checked at login, the 103
 // kick, own logout, sends with results by id, drops and reconnects, giving up, and the
-// limit on received frames.
+// limit on received frames, and a relay frozen under its clients.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "Platform/Signalling/SignalRelayFixture.h"
 
@@ -268,6 +277,123 @@ TEST_F(SignalClientRelay, MessagesFlowInOrderWhetherOrNotTheMainThreadWaitsOnThe
     sender.join();
     ASSERT_TRUE(teacher.waitFor("sent o19")) << teacher.dump();
     expectInOrder("o");
+}
+
+
+// The relay in a child process of its own, so that it can be frozen (SIGSTOP) as a service
+// the system stopped or swapped out: the kernel still takes connections and bytes for it,
+// and nothing of it answers. The child is this program started afresh (a fork of a process
+// with threads could inherit a lock held by one of them), which serves from its static
+// set-up below and never reaches the tests.
+constexpr const char* kFrozenRelayDbVariable = "KVR_FROZEN_RELAY_DB";
+constexpr int kFrozenRelayPortFd = 200;
+
+[[maybe_unused]] const bool frozenRelayChildServes = [] {
+    const char* db = std::getenv(kFrozenRelayDbVariable);
+    if (!db) return false;
+    // Gone with the test, even one that crashed.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    kvr::sandbox::SignalRelayOptions options;
+    options.keyDatabase = db;
+    options.appId = kRelayAppId;
+    // The relay's own idle time-outs, shorter than the freeze.
+    options.idlePingSeconds = 1;
+    options.idleHangupSeconds = 2;
+    auto relay = kvr::sandbox::SignalRelay::create(options);
+    int port = relay->start(0) ? relay->port() : 0;
+    [[maybe_unused]] auto written = ::write(kFrozenRelayPortFd, &port, sizeof port);
+    ::close(kFrozenRelayPortFd);
+    for (;;) ::pause();
+}();
+
+class FrozenRelayChild {
+public:
+    explicit FrozenRelayChild(const std::string& keyDatabase) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], kFrozenRelayPortFd);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back(std::string(kFrozenRelayDbVariable) + "=" + keyDatabase);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        if (posix_spawn(&pid_, self, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (pid_ > 0 && ::read(fds[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
+        ::close(fds[0]);
+    }
+    ~FrozenRelayChild() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool running() const { return pid_ > 0 && port_ > 0; }
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
+    void freeze() { ::kill(pid_, SIGSTOP); }
+    void thaw() { ::kill(pid_, SIGCONT); }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A relay frozen for longer than the client's heartbeat, the time-out of a connection's
+// handshake and the relay's own idle time-outs: the client's attempts into the frozen
+// service fail and it goes on trying, comes back once the relay runs again, and every
+// login and logout asked meanwhile is answered.
+TEST_F(SignalClientRelay, AFrozenRelayLeavesNoLoginUnanswered) {
+    FrozenRelayChild relay(server_->dataDirectory() + "/sandbox.db");
+    ASSERT_TRUE(relay.running());
+    auto options = clientOptions();
+    options.relayUrl = relay.url();
+    options.heartbeatInterval = 0.3;
+    options.heartbeatTimeout = 1.2;
+    options.maxRetries = 83;
+    const double wait = 40;
+
+    EventLog log;
+    auto client = loggedIn(log, "student01", "40001", kStudentAccount, options, "CR1004");
+    client->channelJoin("CR1004");
+    ASSERT_TRUE(log.waitFor("joined CR1004")) << log.dump();
+
+    // Frozen: the connection goes silent, and the attempt after it waits for a handshake
+    // that never comes, until its time-out, and another follows.
+    log.clear();
+    relay.freeze();
+    ASSERT_TRUE(log.waitFor("reconnecting 2", wait)) << log.dump();
+    relay.thaw();
+    ASSERT_TRUE(log.waitFor("reconnected", wait)) << log.dump();
+    ASSERT_TRUE(log.waitFor("joined CR1004", wait)) << log.dump();
+    EXPECT_TRUE(client->isOnline());
+
+    // Frozen again: a logout asked on the silent connection ends with it, a login asked
+    // then fails for want of a connection, and the next one after the thaw goes through.
+    log.clear();
+    relay.freeze();
+    client->logout();
+    ASSERT_TRUE(log.waitFor("logout 101", wait)) << log.dump();
+    const std::string key = signalKey("student01", "40001", kStudentAccount, -1, "CR1004");
+    client->login(kRelayAppId, kStudentAccount, key, 0, "");
+    ASSERT_TRUE(log.waitFor("loginFail 5", wait)) << log.dump();
+    relay.thaw();
+    log.clear();
+    client->login(kRelayAppId, kStudentAccount, key, 0, "");
+    ASSERT_TRUE(log.waitFor("loginOk", wait)) << log.dump();
+    EXPECT_TRUE(client->isOnline());
+
+    // A login asked while logged in starts afresh too, and is answered.
+    log.clear();
+    client->login(kRelayAppId, kStudentAccount, key, 0, "");
+    ASSERT_TRUE(log.waitFor("loginOk", wait)) << log.dump();
+    EXPECT_FALSE(log.has("loginFail 4")) << log.dump();
+    client->channelJoin("CR1004");
+    ASSERT_TRUE(log.waitFor("joined CR1004", wait)) << log.dump();
 }
 
 }  // namespace
