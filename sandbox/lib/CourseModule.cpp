@@ -348,21 +348,28 @@ void getdynamickey(EndpointCall& call) {
         // that one.
         const std::string own = call.user->uid + "_" + std::to_string(call.user->role) + "_" +
                                 std::to_string(role["agoraUId"].get<std::int64_t>());
+        // A key that could not be stored would be refused by the relays: no reply hands it out.
+        bool stored = true;
         if (textField(call.fields, "account") == own)
-            call.ctx.store.execute("INSERT INTO signalKeys(signalKey, account, channel, expiresAt) VALUES(?, ?, ?, ?)",
-                                   json::array({signalingKey, own, lesson.is_null() ? json(nullptr) : lesson["courseId"],
-                                                pf::Clock::now() + lifetime}));
+            stored = call.ctx.store.execute(
+                "INSERT INTO signalKeys(signalKey, account, channel, expiresAt) VALUES(?, ?, ?, ?)",
+                json::array({signalingKey, own, lesson.is_null() ? json(nullptr) : lesson["courseId"],
+                             pf::Clock::now() + lifetime}));
         // The media relay lets a member into the lesson's channel only with a channel key
         // issued for that lesson to the caller's own media user id, until it expires.
-        if (!lesson.is_null()) {
-            call.ctx.store.execute("INSERT INTO mediaKeys(channelKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
-                                   json::array({channelKey, lesson["courseId"], role["agoraUId"],
-                                                pf::Clock::now() + lifetime}));
+        if (stored && !lesson.is_null()) {
+            stored = call.ctx.store.execute(
+                "INSERT INTO mediaKeys(channelKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
+                json::array({channelKey, lesson["courseId"], role["agoraUId"], pf::Clock::now() + lifetime}));
             // The recording of the lesson's sound is the lesson's teacher's to start and stop.
-            if (!call.user->isListener() && call.user->role == 1 && textField(lesson, "teaId") == call.user->uid)
-                call.ctx.store.execute(
+            if (stored && !call.user->isListener() && call.user->role == 1 && textField(lesson, "teaId") == call.user->uid)
+                stored = call.ctx.store.execute(
                     "INSERT INTO recordingKeys(recordingKey, channel, mediaUid, expiresAt) VALUES(?, ?, ?, ?)",
                     json::array({recordingKey, lesson["courseId"], role["agoraUId"], pf::Clock::now() + lifetime}));
+        }
+        if (!stored) {
+            call.fail(kCodeServerError, "服务器繁忙，请稍后再试");
+            return;
         }
     }
     call.succeed({{"signalingKey", signalingKey},

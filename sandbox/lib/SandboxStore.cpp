@@ -100,6 +100,8 @@ json columnValue(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
+constexpr int kStoreBusyMilliseconds = 10000;
+
 struct SandboxStore::Impl {
     sqlite3* db = nullptr;
 
@@ -151,6 +153,9 @@ bool SandboxStore::createFresh(const std::string& path, std::string* error) {
         close();
         return false;
     }
+    // The relays read the keys through connections of their own: a write that meets one of
+    // their reads waits for it instead of failing at once (a key issued but never stored).
+    sqlite3_busy_timeout(impl_->db, kStoreBusyMilliseconds);
     char* message = nullptr;
     if (sqlite3_exec(impl_->db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
         if (error) *error = message ? message : "cannot create the tables";

@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Platform/UI/Image.h"
 #include "SandboxFixture.h"
 #include "sandbox/lib/RelayKeyStore.h"
@@ -112,6 +115,35 @@ TEST_F(CourseModule, KeysAreIssuedToTheCallersOwnAccountAndToTheLessonsMembersOn
         if (*c.channel) EXPECT_EQ(media.value("mediaUid", ""), "640001") << c.what;
     }
     sqlite3_close(keys);
+}
+
+// A relay's read of the keys that meets the app server's write of a new one: the write
+// waits for the read, and the key handed out is one the relays find. The write used to fail
+// at once (no wait) while the reply still handed out the key, so the login that followed was
+// refused as a bad key (a frozen sandbox let go, all its connections busy at once).
+TEST_F(CourseModule, AKeyIssuedWhileARelayReadsIsStored) {
+    std::string token = signIn("student01", "40001");
+    std::string error;
+    sqlite3* reader = kvr::sandbox::openRelayKeyStore(server_->dataDirectory() + "/sandbox.db", &error);
+    ASSERT_TRUE(reader) << error;
+    // A read transaction that has read holds its lock until it ends.
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM signalKeys;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Reply r = course("getdynamickey", {{"account", "40001_4_640001"}, {"courseId", "CR1004"}}, token, true);
+    release.join();
+    ASSERT_EQ(r.code(), "0000000") << r.raw;
+    const std::string key = r.biz()["signalingKey"].get<std::string>();
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT COUNT(*) FROM signalKeys WHERE signalKey = ?", -1, &stmt, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(reader);
 }
 
 // A photo page made in class joins the lesson's class photos: its count follows the photos
