@@ -68,7 +68,11 @@ TEST_F(PadProfile, RowsFollowTheRoleWithTheStudentsProgressFirst) {
     for (const auto& [account, titles] : cases) {
         SCOPED_TRACE(account);
         ASSERT_TRUE(signIn(account));
-        EXPECT_EQ(padProfileTitles(MyDetailedInformationViewController_iPad::rowsForCurrentUserWithProgress()), titles);
+        const auto rows = MyDetailedInformationViewController_iPad::rowsForCurrentUserWithProgress();
+        EXPECT_EQ(padProfileTitles(rows), titles);
+        // A teacher's and a counsellor's teaching rows say what they teach.
+        if (titles == staff)
+            for (const auto& row : rows[2]) EXPECT_FALSE(row->detailText.empty()) << row->title;
     }
 }
 
