@@ -104,18 +104,22 @@ bool seedMessageModule(SandboxContext& ctx, std::string* error) {
         return false;
     const auto& cr5 = kSampleLessons[4];
     const auto& cr6 = kSampleLessons[5];
+    // A reminder sent `sentAgo` minutes before seeding counts down from its own moment.
+    constexpr std::int64_t kReminderSentAgo = 5;
+    const std::string cr5Reminder = std::string("「") + cr5.title + "」将于 " +
+                                    std::to_string(cr5.startOffsetMinutes + kReminderSentAgo) + " 分钟后开始。";
     const std::vector<SeedMessage> rows = {
         {"40001", 4, "0", "系统通知", 0, "欢迎使用，祝学习进步！", 3 * 24 * 60},
         {"40001", 4, "0", "系统通知", 0, "系统将于本周日凌晨 2:00 至 4:00 维护升级。", 24 * 60},
         {"40001", 4, "1", "课程安排", 1, std::string("「") + cr5.title + "」已排课，请按时上课。", 2 * 24 * 60},
         {"40001", 4, "1", "课程安排", 1, std::string("「") + cr6.title + "」已排课，请按时上课。", 20 * 60},
-        {"40001", 4, "2", "上课提醒", 2, std::string("「") + cr5.title + "」将于 20 分钟后开始。", 5},
+        {"40001", 4, "2", "上课提醒", 2, cr5Reminder, kReminderSentAgo},
         {"40001", 4, "2", "上课提醒", 2, std::string("「") + cr6.title + "」明天开始，记得预习。", 2},
         {"40001", 4, "10001", "王建国", 3, "这周的作业已批改，订正后再交一次。", 6 * 60},
         {"40001", 4, "30001", "助教小刘", 4, "下节课前请调试好耳机和麦克风。", 90},
         {"10001", 1, "0", "系统通知", 0, "本月授课统计已生成。", 2 * 24 * 60},
         {"10001", 1, "1", "课程安排", 1, std::string("新排课：「") + cr5.title + "」，学生 张小明。", 24 * 60},
-        {"10001", 1, "2", "上课提醒", 2, std::string("「") + cr5.title + "」将于 20 分钟后开始。", 5},
+        {"10001", 1, "2", "上课提醒", 2, cr5Reminder, kReminderSentAgo},
         {"10001", 1, "40001", "张小明", 3, "王老师，方程组那一题我还是不太懂。", 30},
     };
     const std::int64_t now = ctx.serverTimeMillis();

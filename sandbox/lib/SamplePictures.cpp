@@ -10,6 +10,8 @@
 #include "Platform/Media/MediaTestCard.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/TextLayout.h"
+#include "SandboxSampleLessons.h"
 
 namespace kvr::sandbox {
 
@@ -187,7 +189,62 @@ std::shared_ptr<ui::Image> sampleHomeworkSheet(const std::string& name) {
     return ctx->makeImage();
 }
 
+// The page colours of the sample courseware, page by page.
+constexpr std::uint32_t kSamplePageColours[4] = {0xf4f1e8, 0xe8f1f4, 0xf4e8ee, 0xeef4e8};
+constexpr const char* kSamplePageNames[4] = {"第一页", "第二页", "第三页", "第四页"};
+
+void sampleDrawPageText(ui::GraphicsContext& ctx, const std::string& text, ui::Float size, ui::Rect box) {
+    ui::TextAttributes attrs;
+    attrs.font = ui::Font::boldSystemFontOfSize(size);
+    attrs.foregroundColor = ui::Color::fromRGB(0x333333);
+    ui::TextContainer container;
+    container.size = {box.size.width, box.size.height};
+    container.numberOfLines = 1;
+    container.truncatesLastVisibleLine = true;
+    ui::TextLayout layout(ui::AttributedString(text, attrs), container);
+    const ui::Size used = layout.usedSize();
+    layout.drawAtPoint(ctx.cairo(), {box.origin.x + (box.size.width - used.width) / 2,
+                                     box.origin.y + (box.size.height - used.height) / 2});
+}
+
+std::shared_ptr<ui::Image> sampleLessonPage(const SampleLesson& lesson, const SampleLessonPages& pages, int page,
+                                            bool thumb) {
+    const ui::Float w = thumb ? 160 : 1024, h = thumb ? 120 : 768;
+    auto ctx = ui::GraphicsContext::createBitmap({w, h}, 1, true);
+    if (!ctx) return nullptr;
+    ctx->setFillColor(ui::Color::fromRGB(kSamplePageColours[page]));
+    ctx->fillRect({0, 0, w, h});
+    if (thumb) {
+        sampleDrawPageText(*ctx, kSamplePageNames[page], 12, {0, 0, w, h});
+    } else {
+        sampleDrawPageText(*ctx, lesson.title, 28, {0, 60, w, 60});
+        sampleDrawPageText(*ctx, std::string(kSamplePageNames[page]) + " " + pages.topics[page], 40, {0, 0, w, h});
+    }
+    return ctx->makeImage();
+}
+
 }  // namespace
+
+bool serveSampleLessonPage(const std::string& courseId, const std::string& fileName,
+                           pf::HttpServerResponse& response) {
+    // "<n>.png" or "<n>_thumb.png", n a page of the four.
+    if (fileName.size() < 5 || fileName[0] < '0' || fileName[0] > '3') return false;
+    const std::string rest = fileName.substr(1);
+    if (rest != ".png" && rest != "_thumb.png") return false;
+    const SampleLesson* lesson = nullptr;
+    for (const auto& l : kSampleLessons)
+        if (courseId == l.courseId) lesson = &l;
+    const SampleLessonPages* pages = nullptr;
+    for (const auto& p : kSampleLessonPages)
+        if (courseId == p.courseId) pages = &p;
+    if (!lesson || !pages) return false;
+    auto image = sampleLessonPage(*lesson, *pages, fileName[0] - '0', rest != ".png");
+    if (!image) return false;
+    const auto bytes = image->pngData();
+    response.headers.set("X-Content-Type-Options", "nosniff");
+    response.setBody(std::string(bytes.begin(), bytes.end()), "image/png");
+    return true;
+}
 
 void serveSamplePicture(const std::string& path, pf::HttpServerResponse& response) {
     // "/sample/ads/<name>.jpg", "/sample/homework/<name>.jpg", "/static/avatar/<id>.png", "/static/cover/<id>.png",

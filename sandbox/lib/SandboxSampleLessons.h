@@ -50,4 +50,21 @@ inline constexpr SampleLesson kSampleLessons[] = {
     {"CR1008", "SK1002", "英语口语体验课", 3 * 24 * 60, 40, 1, 0, 1, 0, 0},
 };
 
+// The teacher courseware of each lesson that has some: the topics of its four pages, on the
+// lesson's own subject (the sandbox draws the pages, "第一页 <topic>", when they are asked).
+struct SampleLessonPages {
+    const char* courseId;
+    const char* topics[4];
+};
+
+inline constexpr SampleLessonPages kSampleLessonPages[] = {
+    {"CR1001", {"等式的性质", "方程的解", "例题 移项", "练习"}},
+    {"CR1002", {"去括号", "去分母", "例题 解方程", "练习"}},
+    {"CR1003", {"行程问题", "工程问题", "例题 列方程", "练习"}},
+    {"CR1004", {"二元一次方程", "方程组的解", "例题 鸡兔同笼", "练习"}},
+    {"CR1005", {"消元的思路", "代入的步骤", "例题 代入消元", "练习"}},
+    {"CR1006", {"加减消元", "系数的变换", "例题 加减消元", "练习"}},
+    {"CR1008", {"Greetings 打招呼", "Introductions 自我介绍", "Dialogue 情景对话", "Practice 跟读练习"}},
+};
+
 }  // namespace kvr::sandbox

@@ -33,7 +33,7 @@ struct SeedRole {
 const SeedRole kRoles[] = {
     {0, "10001", 1, "王建国", "王老师", 1, "S1001", "启明实验中学", nullptr, nullptr, 2, "数学", 1, 610001},
     {1, "20001", 2, "李秀英", "小明妈妈", 2, "S1001", "启明实验中学", "G7", "七年级", 2, nullptr, 1, 620001},
-    {2, "30001", 3, "赵晓燕", "赵辅导", 2, "S1001", "启明实验中学", nullptr, nullptr, 2, nullptr, 3, 630001},
+    {2, "30001", 3, "赵晓燕", "赵辅导", 2, "S1001", "启明实验中学", nullptr, nullptr, 2, "数学", 3, 630001},
     {3, "40001", 4, "张小明", "小明", 1, "S1001", "启明实验中学", "G7", "七年级", 2, nullptr, 1, 640001},
     {4, "10002", 1, "陈立华", "陈老师", 1, "S2002", "育才小学", nullptr, nullptr, 1, "英语", 2, 610002},
     {4, "20002", 2, "陈立华", "乐乐爸爸", 1, "S2002", "育才小学", "G3", "三年级", 1, nullptr, 1, 620002},
@@ -44,11 +44,11 @@ const SeedRole kRoles[] = {
 
 json textOrNull(const char* text) { return text ? json(text) : json(nullptr); }
 
-// A teacher's teaching stages and textbook versions, as the profile lists them; none for
-// the other roles.
+// A teacher's and a counsellor's teaching stages and textbook versions, as the profile
+// lists them (the counsellor helps in the maths lessons); none for the other roles.
 std::pair<json, json> teachingOf(const SeedRole& r) {
-    if (r.role != 1) return {nullptr, nullptr};
-    if (std::string(r.uid) == "10001") return {"初中", "人教版"};
+    if (r.role != 1 && r.role != 3) return {nullptr, nullptr};
+    if (std::string(r.uid) == "10001" || std::string(r.uid) == "30001") return {"初中", "人教版"};
     return {"小学", "外研版"};
 }
 

@@ -284,7 +284,10 @@ struct SandboxServer::Impl {
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) { serveSamplePicture(req.path, res); });
         http->get("/static/courseware/([A-Za-z0-9_-]{1,64})/([a-z0-9_]{1,48}\\.png)",
                   [](const pf::HttpServerRequest& req, pf::HttpServerResponse& res) {
-                      serveSampleCourseware(req.path.substr(req.path.find_last_of('/') + 1), res);
+                      const auto slash = req.path.find_last_of('/');
+                      const std::string lesson = req.path.substr(19, slash - 19);  // after "/static/courseware/"
+                      const std::string file = req.path.substr(slash + 1);
+                      if (!serveSampleLessonPage(lesson, file, res)) serveSampleCourseware(file, res);
                   });
         // The pages the app opens from the replies: ads', notices' and help pages.
         http->get("/h5/(activity|help)/[a-z0-9-]{1,40}\\.html",

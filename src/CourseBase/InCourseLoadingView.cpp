@@ -360,8 +360,16 @@ void InCourseLoadingView::reachabilityChanged(const pf::Notification& note) {
 
 // --- Error screens ---
 
+// An error screen is the person's to answer: it stands in front of whatever its view has
+// gained since (a presented classroom, the screen shown once the classroom has gone).
+void InCourseLoadingView::comeToFront() {
+    if (dismissed_) return;
+    if (auto parent = superview()) parent->bringSubviewToFront(sharedView());
+}
+
 void InCourseLoadingView::setNetworkErrorUI() {
     stopTimer();
+    comeToFront();
     containerView_->setHidden(true);
     errorContainerView_->setHidden(false);
     screen_ = Screen::NetworkError;
@@ -381,6 +389,7 @@ void InCourseLoadingView::setNetworkErrorUI() {
 void InCourseLoadingView::setCourseErrorUI(const std::string& title, const std::string& desc,
                                            const std::string& button) {
     stopTimer();
+    comeToFront();
     containerView_->setHidden(true);
     errorContainerView_->setHidden(false);
     screen_ = Screen::CourseError;
@@ -419,6 +428,7 @@ void InCourseLoadingView::errorButtonClick(const std::shared_ptr<ui::Button>& bu
 }
 
 void InCourseLoadingView::dismiss() {
+    dismissed_ = true;
     removeListenNetworkStatus();
     stopTimer();
     std::weak_ptr<InCourseLoadingView> weak = sharedAs<InCourseLoadingView>();

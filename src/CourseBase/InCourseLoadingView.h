@@ -68,6 +68,11 @@ public:
 
     void getProgressFrame(const ui::Rect& frame) override;
 
+    // Puts the overlay in front of its view's other subviews (a classroom presented over it).
+    void comeToFront();
+    // Dismissed by its owner, its button or its completion: it shows nothing any more.
+    bool isDismissed() const { return dismissed_; }
+
     // Where the ticks have moved the bar (the bar's own value).
     double displayedProgress() const;
     Screen screen() const { return screen_; }
@@ -154,6 +159,7 @@ private:
     std::uint64_t handledTicks_ = 0;
     bool listening_ = false;
     Screen screen_ = Screen::Loading;
+    bool dismissed_ = false;
 };
 
 }  // namespace kvr

@@ -143,9 +143,15 @@ void ParentAuditView_iPhone::gotoClassAction() {
     if (!verificationParameter()) return;
     auto delegate = delegate_.lock();
     if (!delegate) return;
-    classCodeField_->setText("");
-    updateGotoClassButtonState("");
+    emptyClassCodeField();
     delegate->parentAuditWithClassCode(classCodeText_);
+}
+
+void ParentAuditView_iPhone::emptyClassCodeField() {
+    classCodeField_->setText("");
+    // Text set by code leaves the field's clear button as it was: an empty field has none.
+    classCodeField_->textFielDidChange(*classCodeField_);
+    updateGotoClassButtonState("");
 }
 
 void ParentAuditView_iPhone::introduceLabelAction() {
@@ -155,8 +161,7 @@ void ParentAuditView_iPhone::introduceLabelAction() {
 void ParentAuditView_iPhone::gobackButtonAction() {
     auto delegate = delegate_.lock();
     if (!delegate) return;
-    classCodeField_->setText("");
-    updateGotoClassButtonState("");
+    emptyClassCodeField();
     delegate->sideNavigationPushVCWithPushVCType(3);
 }
 

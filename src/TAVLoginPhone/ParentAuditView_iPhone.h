@@ -43,6 +43,8 @@ public:
     void modifyLessonInviteCode();
     void textFieldChanged(ui::TextField& field);
     void updateGotoClassButtonState(const std::string& text);
+    // Empties the field for the next code and brings its clear button and the enter button in line.
+    void emptyClassCodeField();
     bool verificationParameter();
     void introduceLabelAction();
     void gotoClassAction();

@@ -309,7 +309,9 @@ std::optional<ui::Float> MyDetailedInformationViewController::tableViewEstimated
 std::optional<ui::Float> MyDetailedInformationViewController::tableViewHeightForHeaderInSection(ui::TableView&,
                                                                                              long section) {
     const bool pad = isPadDevice();
-    if (section == 0) return pad ? 0.000001 : 15.0;
+    // The tablet's cards have rounded corners: the first one keeps the gap of the others
+    // below the bar, so its top corners show whole.
+    if (section == 0) return pad ? 30.0 : 15.0;
     return pad ? 30.0 : 20.0;
 }
 

@@ -18,6 +18,8 @@
 #include "Base/Screens/BaseViewController.h"
 #include "Base/Routing/RouteHelper.h"
 #include "BaseDatas/SandboxClientFixture.h"
+#include "BaseDatas/Module/ScheduleMoreModuleData.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "CourseCalendar/Classes/ViewControllers/CourseCalendarListViewController.h"
 #include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCommonaCalendarCell.h"
 #include "CourseCalendarTestSupport.h"
@@ -392,6 +394,30 @@ TEST_F(CalendarScreen, TeacherSeesTheStudentAndTodayReloadsTheMonth) {
     EXPECT_EQ(requests("course/calander"), months + 2);
     EXPECT_EQ(screen->courseCalendarView()->titleButton()->titleForState(ui::ControlStateNormal), "2026.12");
     EXPECT_EQ(shownTitles(*screen).size(), 2u);
+}
+
+TEST_F(CalendarScreen, ALessonEndedWhileTheCalendarShowsIsRelabelledAsTheHomeDrops) {
+    // The tablet's home shows the calendar beside its list: after 下课 both must agree.
+    ASSERT_TRUE(signIn("teacher01"));
+    auto screen = openCalendar();
+    ASSERT_TRUE(screen);
+    auto row = rowAt(*screen, 0);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->enterTheClassroomButton()->titleForState(ui::ControlStateNormal), "进入教室");
+    bool ended = false;
+    ScheduleMoreModuleData::sharedScheduleMoreModuleData()->requestCommintClassStateStates(
+        "CR1004", 2, nullptr, [&](const nlohmann::json&) { ended = true; }, [](const std::string&) {});
+    ASSERT_TRUE(pf::testing::runUntil([&] { return ended; }));
+    pf::NotificationCenter::defaultCenter().postNotificationName("cn.brelo.FinishCourse");
+    settle();
+    row = rowAt(*screen, 0);
+    ASSERT_TRUE(row);
+    EXPECT_NE(row->enterTheClassroomButton()->titleForState(ui::ControlStateNormal), "进入教室");
+    // The service's own word that a lesson changed does the same for the day shown.
+    const auto days = requests("course/detailList");
+    pf::NotificationCenter::defaultCenter().postNotificationName("cn.brelo.kvr.ReceiveCourseStateChangeByGTMessage");
+    settle();
+    EXPECT_GT(requests("course/detailList"), days);
 }
 
 TEST_F(CalendarScreen, ALateDayReplyAfterAnEmptyDayIsDropped) {

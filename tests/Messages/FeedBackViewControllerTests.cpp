@@ -16,6 +16,8 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/Render.h"
 #include "PublicUIClass/TextInput/PWTextView.h"
 
 namespace kvr::testing {
@@ -381,6 +383,45 @@ TEST_F(FeedbackScreen, PadSendEmptiesTheFormAndTellsTheUserCentre) {
     EXPECT_FALSE(feedback_->submitBtn()->isEnabled());
     EXPECT_EQ(textRowHeight(), 250);
     picture("feedback-pad-after-send");
+}
+
+// The form risen for the contact field on the tablet: what rose behind the navigation bar
+// does not show through it (the service card's texts behind the title).
+TEST_F(FeedbackScreen, WhatTheRisenFormPutsBehindTheBarDoesNotShowThrough) {
+    for (bool pad : {true, false}) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        if (pad) usePad(); else usePhone();
+        ASSERT_TRUE(signIn("13800000004"));
+        open();
+        typeContact("1");
+        pf::testing::runFor(1);
+        ASSERT_LT(feedback_->view()->transform().ty, 0) << "the form has risen";
+        picture(std::string("feedback-risen-") + (pad ? "pad" : "phone"));
+        auto image = ui::renderToImage(*window_, 1, true);
+        ASSERT_TRUE(image);
+        auto& bar = *nav_->navigationBar();
+        const ui::Rect barRect = bar.convertRectToView(bar.bounds(), window_.get());
+        int checked = 0;
+        for (auto* label : {feedback_->feedBackServerView()->onlineTitle().get(),
+                            feedback_->feedBackServerView()->onlinServerTime().get(),
+                            feedback_->feedBackServerView()->phoneServerTime().get()}) {
+            const ui::Rect text = label->convertRectToView(label->bounds(), window_.get()).intersection(barRect);
+            if (text.isEmpty()) continue;
+            for (int y = int(text.minY()) + 1; y < int(text.maxY()); y += 2)
+                for (int x = int(text.minX()); x < int(text.maxX()); ++x) {
+                    if (std::abs(x - barRect.midX()) < 80) continue;  // the bar's own title
+                    // The bar's own fill on the same row, beside the card.
+                    const auto fill = image->rgbaAtPixel(int(barRect.maxX()) - 2, y);
+                    const auto at = image->rgbaAtPixel(x, y);
+                    ++checked;
+                    ASSERT_LE(std::abs(at[0] - fill[0]), 3) << x << "," << y;
+                }
+        }
+        EXPECT_GT(checked, 0) << "some of the card rose behind the bar";
+        feedback_->view()->endEditing(true);
+        pf::testing::runFor(1);
+        pf::testing::resetTextInput();
+    }
 }
 
 }  // namespace

@@ -208,8 +208,8 @@ TEST_F(AccountSandbox, FeedbackServiceInformationAndAccountRecords) {
     EXPECT_TRUE(app("user/payLogs", plain(json::object()), signIn("parent01", "20001")).biz()["items"].empty());
 }
 
-// A teacher's record carries what the profile lists under 教授阶段, 教授科目 and 教材版本;
-// the other roles carry none of it.
+// A teacher's and a counsellor's record carry what the tablet profile lists under 教授阶段,
+// 科目 and 教材版本; the other roles carry none of it.
 TEST_F(AccountSandbox, TeachersCarryTheirStagesSubjectsAndTextbooks) {
     struct Case {
         const char* account;
@@ -219,6 +219,7 @@ TEST_F(AccountSandbox, TeachersCarryTheirStagesSubjectsAndTextbooks) {
     const Case cases[] = {
         {"teacher01", "10001", "初中", "数学", "人教版"},
         {"multi01", "10002", "小学", "英语", "外研版"},
+        {"assistant01", "30001", "初中", "数学", "人教版"},
         {"student01", "40001", nullptr, nullptr, nullptr},
     };
     for (const auto& c : cases) {

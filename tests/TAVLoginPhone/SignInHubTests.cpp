@@ -450,6 +450,12 @@ TEST_F(SignInHub, AParentsClassCodeOpensTheLessonWithoutAnAccount) {
     EXPECT_EQ(lastToast_, "邀请码无效");
     EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->userModel());
     EXPECT_FALSE(parent.isHidden()) << "the panel stays";
+    // The field was emptied for the next code: its clear button has nothing to clear.
+    EXPECT_TRUE(parent.classCodeField()->text().empty());
+    EXPECT_TRUE(parent.classCodeField()->clearButton()->isHidden());
+    const std::string folder = pf::testing::outputDirectory() + "/gallery-sign-in";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(ui::render(window_, folder + "/refused-class-code.png"));
 
     pf::testing::runFor(2);  // the toast goes
     typeInto(*parent.classCodeField(), "KV1004");

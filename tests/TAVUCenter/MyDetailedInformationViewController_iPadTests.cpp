@@ -10,6 +10,9 @@
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/PopoverController.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/TableView.h"
 #include "TAVDatas/Model/StudyProgressModel.h"
 #include "TAVUCenter/Cells/StudyProgressCell.h"
 #include "TAVUCenter/Pad/MyDetailedInformationViewController_iPad.h"
@@ -68,7 +71,11 @@ TEST_F(PadProfile, RowsFollowTheRoleWithTheStudentsProgressFirst) {
     for (const auto& [account, titles] : cases) {
         SCOPED_TRACE(account);
         ASSERT_TRUE(signIn(account));
-        EXPECT_EQ(padProfileTitles(MyDetailedInformationViewController_iPad::rowsForCurrentUserWithProgress()), titles);
+        const auto rows = MyDetailedInformationViewController_iPad::rowsForCurrentUserWithProgress();
+        EXPECT_EQ(padProfileTitles(rows), titles);
+        // A teacher's and a counsellor's teaching rows say what they teach.
+        if (titles == staff)
+            for (const auto& row : rows[2]) EXPECT_FALSE(row->detailText.empty()) << row->title;
     }
 }
 
@@ -205,6 +212,36 @@ TEST_F(PadProfile, TeacherFooterAndGreyPlaceholder) {
     EXPECT_EQ(phone->detailLabel()->text(), "未填写");
     EXPECT_EQ(phone->detailLabel()->textColor(), ui::Color::fromHex("bbbbbb"));
     picture("profile-pad-teacher");
+}
+
+// Every card stands clear of what is above it: the first one as far below the navigation
+// bar as the others are below each other, its rounded top corners whole.
+TEST_F(PadProfile, TheFirstCardHasTheGapOfTheOthersBelowTheBar) {
+    for (const char* account : {"13800000001", "13800000003"}) {
+        SCOPED_TRACE(account);
+        ASSERT_TRUE(signIn(account));
+        open();
+        auto& table = *profile_->tableView();
+        table.layoutIfNeeded();
+        const ui::Rect first = table.rectForRowAtIndexPath({0, 0});
+        const ui::Rect secondCard = table.rectForRowAtIndexPath({1, 0});
+        const ui::Rect firstCardEnd = table.rectForRowAtIndexPath({0, 1});
+        const ui::Float gap = secondCard.minY() - firstCardEnd.maxY();
+        EXPECT_GE(gap, 20);
+        EXPECT_NEAR(first.minY(), gap, 1) << "the first card's gap is the others'";
+        // On the picture: the backdrop just above the first card's middle, under the bar.
+        const ui::Rect shown = table.convertRectToView(first, window_.get());
+        const ui::Rect bar = nav_->navigationBar()->convertRectToView(nav_->navigationBar()->bounds(), window_.get());
+        EXPECT_GE(shown.minY() - bar.maxY(), 20);
+        picture(std::string("profile-pad-first-card-") + account);
+        auto image = ui::renderToImage(*window_, 1, true);
+        ASSERT_TRUE(image);
+        const auto above = image->rgbaAtPixel(int(shown.midX()), int(shown.minY()) - 8);
+        const auto card = image->rgbaAtPixel(int(shown.midX()), int(shown.minY()) + 8);
+        EXPECT_NE(above, card) << "the card begins below a strip of the backdrop";
+        nav_.reset();
+        window_->setRootViewController(nullptr);
+    }
 }
 
 TEST_F(PadProfile, TabletUserCentreOpensIt) {

@@ -306,7 +306,14 @@ TEST_F(UCenterFlows, TeacherClearsDeletableReplayDataAndKeepsPendingUploads) {
     auto replay = cellAt<CustomInfoCell>(*screen->tableView(), 0, 0);
     ASSERT_TRUE(replay);
     pf::testing::runUntil([&] { return !replay->subTitleLabel()->text().empty(); }, 5);
-    EXPECT_EQ(replay->subTitleLabel()->text(), "(1.0MB)");
+    // One form for every size on the screen.
+    EXPECT_EQ(replay->subTitleLabel()->text(), "(1.0 MB)");
+    for (long row : {1, 2}) {
+        auto sized = cellAt<CustomInfoCell>(*screen->tableView(), 0, row);
+        ASSERT_TRUE(sized);
+        const std::string shown = sized->subTitleLabel()->text();
+        EXPECT_TRUE(shown.size() > 5 && shown.compare(shown.size() - 4, 4, " MB)") == 0) << shown;
+    }
     EXPECT_FALSE(screen->clearBtn()->isEnabled());
     ASSERT_TRUE(screen->warningBtn()) << "a teacher with replay data still to upload";
     screen->manageUnUpLoadVideo();

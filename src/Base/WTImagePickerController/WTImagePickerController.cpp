@@ -1,4 +1,5 @@
 #include "Base/WTImagePickerController/WTImagePickerController.h"
+#include "Platform/UI/Color.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,7 @@ void WTImagePickerController::groupArrived(const ui::PhotoAssetGroup* group,
         if (hasAssets) {
             assetsGroups_.push_back(*group);
             if (tableView_) tableView_->reloadData();
+            updateEmptyLabel();
         }
         return;
     }
@@ -158,6 +160,18 @@ void WTImagePickerController::viewDidLoad() {
     tableView_->setDataSource(sharedAs<WTImagePickerController>());
     tableView_->setDelegate(sharedAs<WTImagePickerController>());
     view()->addSubview(tableView_);
+    emptyLabel_ = ui::Label::create(view()->bounds());
+    emptyLabel_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
+    emptyLabel_->setText("相册中没有照片");
+    emptyLabel_->setTextAlignment(ui::TextAlignment::Center);
+    emptyLabel_->setTextColor(ui::Color::fromHex("999999"));
+    emptyLabel_->setFont(ui::Font::systemFontOfSize(16));
+    view()->addSubview(emptyLabel_);
+    updateEmptyLabel();
+}
+
+void WTImagePickerController::updateEmptyLabel() {
+    if (emptyLabel_) emptyLabel_->setHidden(!assetsGroups_.empty());
 }
 
 void WTImagePickerController::viewWillAppear(bool) {
@@ -165,6 +179,7 @@ void WTImagePickerController::viewWillAppear(bool) {
         tableView_->reloadData();
         if (auto ip = tableView_->indexPathForSelectedRow()) tableView_->deselectRowAtIndexPathAnimated(*ip, true);
     }
+    updateEmptyLabel();
 }
 
 long WTImagePickerController::tableViewNumberOfRowsInSection(ui::TableView&, long) {

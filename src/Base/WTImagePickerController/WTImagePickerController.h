@@ -91,6 +91,8 @@ public:
     // The navigation container, held by its presenter (it holds the picker).
     std::shared_ptr<ui::NavigationController> container() const { return container_.lock(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    // "相册中没有照片" over the album list while no album holds a photo, as the system picker says.
+    const std::shared_ptr<ui::Label>& emptyLabel() const { return emptyLabel_; }
     std::shared_ptr<WTAssetCollectionViewController> gridForGroup(const ui::PhotoAssetGroup& group);
 
     void viewDidLoad() override;
@@ -122,7 +124,9 @@ private:
     std::uint64_t minimum_ = 0, maximum_ = 0;
     std::vector<ui::PhotoAssetGroup> assetsGroups_;
     std::shared_ptr<WTSelectedAssets> selectedAssets_;
+    void updateEmptyLabel();
     std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<ui::Label> emptyLabel_;
     std::weak_ptr<ui::NavigationController> container_;
     int arrivals_ = 0;
 };

@@ -15,6 +15,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Keyboard.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ShapeLayer.h"
@@ -203,11 +205,20 @@ void FeedBackViewController::congiUI() {
 void FeedBackViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     monitorKeyboardEvent();
+    // The form rises under the bar for the keyboard: a see-through bar would show the
+    // service card's texts behind its title. The bar is the stack's: it gets its look back.
+    if (auto nav = navigationController(); nav && !barMadeOpaque_) {
+        barWasTranslucent_ = nav->navigationBar()->isTranslucent();
+        nav->navigationBar()->setTranslucent(false);
+        barMadeOpaque_ = true;
+    }
 }
 
 void FeedBackViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     pf::NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto nav = navigationController(); nav && barMadeOpaque_) nav->navigationBar()->setTranslucent(barWasTranslucent_);
+    barMadeOpaque_ = false;
 }
 
 void FeedBackViewController::monitorKeyboardEvent() {

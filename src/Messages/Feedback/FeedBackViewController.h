@@ -89,6 +89,8 @@ protected:
     FeedBackViewController() = default;
 
 private:
+    // The stack's bar is made opaque while the screen shows; its own look comes back after.
+    bool barMadeOpaque_ = false, barWasTranslucent_ = true;
     void congiUI();
     // Text box reset, contact cleared, photos forgotten, submit disabled.
     void emptyForm();

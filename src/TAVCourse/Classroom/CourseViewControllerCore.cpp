@@ -518,6 +518,11 @@ void CourseViewControllerCore::close() {
     closeTwinSteps();
     restoreOrientation();
 
+    // An entry that ends without an error screen leaves no overlay behind to time out later
+    // over whatever screen is shown then; an error screen stays until its button.
+    if (loadingView_ && loadingView_->screen() == InCourseLoadingView::Screen::Loading && !loadingView_->isDismissed())
+        loadingView_->dismiss();
+
     if (auto nav = navigationController()) {
         leaveNavigationStack(*nav);
     } else if (presentingViewController()) {
@@ -576,6 +581,8 @@ void CourseViewControllerCore::viewWillAppear(bool animated) {
 
 void CourseViewControllerCore::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
+    // A presented classroom lands on the window over the overlay it put up while loading.
+    if (loadingView_ && !isClosed()) loadingView_->comeToFront();
     // Turned once the screen is the one shown, so that it decides the rotation.
     if (!isClosed() && !orientationForced_) forceOrientation();
 }

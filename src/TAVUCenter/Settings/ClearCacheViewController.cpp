@@ -31,7 +31,8 @@ std::string formatMegabytes(const char* format, std::int64_t bytes) {
 }
 }  // namespace
 
-std::string ClearCacheViewController::replaySizeText(std::int64_t bytes) { return formatMegabytes("(%.1fMB)", bytes); }
+// Every size of the screen in one form, the one its cleared rows and "其他" show.
+std::string ClearCacheViewController::replaySizeText(std::int64_t bytes) { return formatMegabytes("(%.1f MB)", bytes); }
 std::string ClearCacheViewController::imageSizeText(std::int64_t bytes) { return formatMegabytes("(%.1f MB)", bytes); }
 
 void ClearCacheViewController::loadData() {

@@ -207,6 +207,8 @@ TEST_F(WTImagePickerTest, AnEmptyFirstAlbumOpensTheAlbumList) {
     EXPECT_EQ(picker->container()->topViewController(), picker);
     ASSERT_TRUE(pf::testing::runUntil([&] { return picker->assetsGroups().size() == 1; }));
     EXPECT_EQ(picker->assetsGroups()[0].name, "Trip");
+    ASSERT_TRUE(picker->emptyLabel());
+    EXPECT_TRUE(picker->emptyLabel()->isHidden()) << "an album with photos is listed, nothing said";
     picker->tableViewDidSelectRowAtIndexPath(*picker->tableView(), {0, 0});
     pf::testing::runFor(1);
     auto g = grid(picker);
@@ -223,6 +225,11 @@ TEST_F(WTImagePickerTest, ALibraryWithoutAnyAlbumStillOpensThePickerToCancel) {
     EXPECT_EQ(host->presentedViewController(), picker->container());
     EXPECT_EQ(picker->container()->topViewController(), picker);
     EXPECT_TRUE(picker->assetsGroups().empty());
+    // It says why it is empty, as the system picker does.
+    ASSERT_TRUE(picker->emptyLabel());
+    EXPECT_FALSE(picker->emptyLabel()->isHidden());
+    EXPECT_EQ(picker->emptyLabel()->text(), "相册中没有照片");
+    EXPECT_TRUE(ui::render(*window, pf::testing::outputDirectory() + "/wt-picker-empty-library.png", 2));
     auto cancel = picker->navigationItem()->rightBarButtonItem();
     ASSERT_TRUE(cancel && cancel->customView());
     pf::testing::tap(cancel->customView());

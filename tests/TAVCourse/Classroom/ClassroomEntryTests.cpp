@@ -16,6 +16,10 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Window.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
 
 namespace classroomtest {
@@ -107,6 +111,58 @@ TEST_F(ClassroomEntry, FailuresShowTheirScreenWriteTheirRecordAndCloseOrStay) {
         }
         side.screen->close();
     }
+}
+
+// The overlays on a window, front last.
+std::vector<std::shared_ptr<kvr::InCourseLoadingView>> classroomEntryOverlays(ui::Window& window) {
+    std::vector<std::shared_ptr<kvr::InCourseLoadingView>> found;
+    for (auto& v : window.subviews())
+        if (auto overlay = std::dynamic_pointer_cast<kvr::InCourseLoadingView>(v)) found.push_back(overlay);
+    return found;
+}
+
+TEST_F(ClassroomEntry, ATabletsFailedEntryShowsItsScreenInFrontOfTheScreenBelowOnceAndThenIsGone) {
+    // The tablet presents its classroom over the overlay the classroom put up while loading;
+    // a closed lesson's screen must stand in front of the home the classroom returns to.
+    for (int tap = 0; tap < 2; ++tap) {
+        SCOPED_TRACE(tap);
+        auto& side = open("student01", "CR1003", true);
+        side.host->view()->setBackgroundColor(ui::Color::rgb255(255, 0, 0));
+        ASSERT_TRUE(settles(side)) << ::testing::PrintToString(classroomEntryTrail(*side.screen));
+        pf::testing::runFor(0.3);
+        EXPECT_TRUE(side.screen->isClosed());
+        EXPECT_EQ(side.host->presentedViewController(), nullptr);
+        auto overlays = classroomEntryOverlays(*side.window);
+        ASSERT_EQ(overlays.size(), 1u) << "one screen for one failed entry";
+        EXPECT_TRUE(side.window->subviews().back() == overlays[0]) << "in front of the home";
+        EXPECT_EQ(overlays[0]->errorTitleLabel()->text(), "教室已关门~");
+        if (tap == 0) ui::render(*side.window, pf::testing::outputDirectory() + "/classroom-pad-closed-entry.png", 1);
+        auto picture = ui::renderToImage(*side.window, 1, true);
+        ASSERT_TRUE(picture);
+        const auto corner = picture->rgbaAtPixel(4, 4);
+        EXPECT_EQ(corner[0], 241) << "the overlay's grey, not the home behind it";
+        EXPECT_EQ(corner[1], 241);
+        // 好的 takes it away for good: nothing of this entry shows later.
+        overlays[0]->errorButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        pf::testing::runFor(0.6);
+        EXPECT_TRUE(classroomEntryOverlays(*side.window).empty());
+    }
+}
+
+TEST_F(ClassroomEntry, ATabletsLoadingOverlayIsInFrontAndAClassroomLeftWhileLoadingLeavesNoneToTimeOutLater) {
+    auto& side = open("student01", "CR1004", true);
+    pf::testing::runFor(0.1);
+    ASSERT_FALSE(side.screen->isClosed());
+    auto overlay = side.screen->loadingView();
+    overlay->setTimeout(2);  // the 40 s of the real entry, shortened
+    EXPECT_TRUE(side.window->subviews().back() == overlay) << "the entry's progress is seen, not hidden under the classroom";
+    // Logged out elsewhere while entering: the classroom goes, and so does its progress.
+    pf::NotificationCenter::defaultCenter().postNotificationName(
+        kvr::CourseViewControllerCore::kLogoutJusTalkSuccessNotice);
+    ASSERT_TRUE(side.screen->isClosed());
+    pf::testing::runFor(3);
+    EXPECT_TRUE(classroomEntryOverlays(*side.window).empty());
+    EXPECT_EQ(overlay->screen(), kvr::InCourseLoadingView::Screen::Loading) << "no network screen at the time-out";
 }
 
 TEST_P(ClassroomEntryInEveryReplyForm, AStudentEntersALessonWhoseTeacherHasNoCourseware) {

@@ -52,6 +52,19 @@ TEST_F(PhoneLayoutGallery, BeforeClassWithTheToolsShownAndHidden) {
         EXPECT_EQ(phoneLayoutGalleryNear(shown->rgbaAtPixel(columnX, columnY), 0xf1), !c.column);
         if (c.column) {
             EXPECT_LT(shown->rgbaAtPixel(columnX, columnY)[0], 160);
+            // Every row's glyph is white on the dark column, the camera's as the others: none
+            // looks like a disabled control. Rows are 44 high, their 22-point icons 11 in.
+            auto brightest = [&](int row) {
+                int best = 0;
+                const int top = int((375 - 220) / 2.0) + 44 * row + 11;
+                for (int y = top; y < top + 22; ++y)
+                    for (int x = 667 - 44 + 11; x < 667 - 44 + 33; ++x) {
+                        const auto p = shown->rgbaAtPixel(x, y);
+                        best = std::max(best, int(std::min({p[0], p[1], p[2]})));
+                    }
+                return best;
+            };
+            for (int row : {0, 1, 3, 4}) EXPECT_GE(brightest(row), 0xf0) << "row " << row;
         }
 
         tapBoard(side);

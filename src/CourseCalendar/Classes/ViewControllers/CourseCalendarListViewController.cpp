@@ -15,6 +15,7 @@
 #include "CourseCalendar/Classes/Views/KVRCalendarView/KVRCalendarMethodHelper.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Device.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
@@ -27,6 +28,9 @@ namespace {
 
 constexpr const char* kCalendarScreenMonthList = "calander";
 constexpr const char* kCalendarScreenDayList = "detailList";
+// What the course home also reloads on: the class-over order and the service's lesson-state push.
+constexpr const char* kCalendarScreenLessonFinished = "cn.brelo.FinishCourse";
+constexpr const char* kCalendarScreenLessonStateChanged = "cn.brelo.kvr.ReceiveCourseStateChangeByGTMessage";
 // The status bar the application frame leaves out.
 constexpr ui::Float kCalendarScreenStatusBar = 20;
 
@@ -124,6 +128,20 @@ void CourseCalendarListViewController::viewDidLoad() {
     view()->addSubview(courseCalendarView());
     view()->addSubview(courseCalendarListInfoView());
     requestSharedCourseCalanderWithMonth(pf::Date::now());
+    auto& center = pf::NotificationCenter::defaultCenter();
+    for (const char* name : {kCalendarScreenLessonFinished, kCalendarScreenLessonStateChanged})
+        center.addObserver(this, name, [weakSelf](const pf::Notification&) {
+            if (auto self = weakSelf.lock()) self->reloadShownDay();
+        });
+}
+
+void CourseCalendarListViewController::dealloc() {
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    BaseTableViewLogicViewController::dealloc();
+}
+
+void CourseCalendarListViewController::reloadShownDay() {
+    if (shownDay_) requestCurrentDateCourseListWithCurrentDate(*shownDay_);
 }
 
 void CourseCalendarListViewController::requestSharedCourseCalanderWithMonth(const pf::Date& shownDate) {
@@ -227,6 +245,7 @@ void CourseCalendarListViewController::requestServiceMonthsOfShownMonth(const pf
 }
 
 void CourseCalendarListViewController::requestCurrentDateCourseListWithCurrentDate(const pf::Date& date) {
+    shownDay_ = date;
     if (!calendarScreenZonesAgree(date)) {
         requestDeviceDayCourseList(date);
         return;
@@ -353,6 +372,7 @@ void CourseCalendarListViewController::commonaCurrentCalendarViewDidSelectedMode
         return;
     }
     // No lessons that day: no request, and any reply still in flight is stale.
+    shownDay_.reset();
     generations_->begin(kCalendarScreenDayList, model ? calendarScreenDayKey(model->combinationDate()) : 0);
     courseCalendarListInfoView()->setDataCourseSources({});
 }

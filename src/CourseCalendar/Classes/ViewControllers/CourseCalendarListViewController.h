@@ -1,4 +1,6 @@
 #pragma once
+
+#include <optional>
 // The course calendar, "课程日历": the month calendar with a dot on every lesson day and,
 // below it, the lessons of the chosen day. Asks the course client for the lesson days of
 // each month shown and the lessons of a chosen day (each request carries its month or day
@@ -33,6 +35,7 @@ public:
     KVR_CLASS_NAME(CourseCalendarListViewController)
 
     void viewDidLoad() override;
+    void dealloc() override;
 
     const std::shared_ptr<KVRCommonaCalendarView>& courseCalendarView();
     const std::shared_ptr<CourseCalendarListInfoView>& courseCalendarListInfoView();
@@ -72,6 +75,9 @@ private:
     // The service's months the shown month's grid (with its head and tail days) overlaps,
     // asked one after another; their lesson days together are placed on the device's days.
     void requestServiceMonthsOfShownMonth(const pf::Date& shownDate);
+    // A lesson ended (here or on the service): the day shown is asked again, so that its
+    // rows drop or relabel the lesson as the course home does.
+    void reloadShownDay();
 
     std::shared_ptr<KVRCommonaCalendarView> courseCalendarView_;
     std::shared_ptr<CourseCalendarListInfoView> courseCalendarListInfoView_;
@@ -81,6 +87,7 @@ private:
     std::weak_ptr<KVRFullAlertView> visibilityAlert_;
     std::shared_ptr<ListRequestGeneration> generations_;
     std::shared_ptr<std::function<void()>> pendingMonthChain_;
+    std::optional<pf::Date> shownDay_;
 };
 
 }  // namespace kvr
