@@ -310,6 +310,20 @@ TEST_F(ChatPanel, AnOwnLineIsPendingUntilTakenFailedWhenDroppedAndATapOnTheMarkS
     EXPECT_FALSE(row->pendingView()->isAnimating());
     EXPECT_TRUE(row->failedButton()->isHidden());
     EXPECT_EQ(p->dataSource().size(), 1u);
+
+    // A line still unanswered when the classroom is entered anew, refused after that: it
+    // failed, and is not sent into the new classroom.
+    p->contentTextView()->setText("再说一次");
+    p->sendMsg();
+    ASSERT_EQ(p->dataSource().size(), 2u);
+    auto second = p->dataSource()[1];
+    ASSERT_TRUE(pf::testing::runUntil([&] { return sent() == 3; }));
+    commands_->resetLessonState();
+    EXPECT_EQ(second->sendState(), CourseChat::SendState::Pending);
+    client_->events().onMessageSendError(lastId(), pf::kSignalSendNotOnline);
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(second->sendState(), CourseChat::SendState::Failed);
+    EXPECT_EQ(commands_->waitingCommands(), 0u);
 }
 
 TEST_F(ChatPanel, GalleryOfThePanelWithEveryRoleAtPadAndPhoneSizes) {
