@@ -14,6 +14,9 @@ namespace kvr {
 
 class CourseChat {
 public:
+    // Of a line this user typed: whether it reached the lesson. Kept here only, never sent.
+    enum class SendState { Sent, Pending, Failed };
+
     // Kinds of line.
     static constexpr std::int64_t kTypeText = 1;
     static constexpr std::int64_t kTypeAnnouncement = 3;
@@ -56,6 +59,8 @@ public:
     double cellWidth() const { return cellWidth_; }
     double cellHeight() const { return cellHeight_; }
     void setCellSize(double width, double height) { cellWidth_ = width, cellHeight_ = height; }
+    SendState sendState() const { return sendState_; }
+    void setSendState(SendState state) { sendState_ = state; }
 
 private:
     std::string userid_;
@@ -68,6 +73,7 @@ private:
     std::int64_t msgtype_ = 0;
     std::optional<std::string> dt_;
     double cellWidth_ = 0, cellHeight_ = 0;
+    SendState sendState_ = SendState::Sent;
 };
 
 }  // namespace kvr

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 #include <mutex>
+#include <random>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Helper/MediaHostRule.h"
@@ -24,6 +26,7 @@
 #include "DataTransfer/LessonSenderRules.h"
 #include "DataTransfer/RecieveOperator.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Signalling/SignalClient.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 
@@ -184,6 +187,11 @@ std::shared_ptr<LessonCommandSession> LessonCommandSession::attach(const std::sh
 
 LessonCommandSession::LessonCommandSession(const std::shared_ptr<DorezAzaZoridad>& session, LessonMuteStore mutes)
     : session_(session), mutes_(std::move(mutes)), board_(DoodleMainManager::shareDoodleMainManager()) {
+    // A run of its own: a member that starts again counts its sends from 0 anew.
+    std::random_device random;
+    char run[24];
+    std::snprintf(run, sizeof run, "%08x%08x", random(), random());
+    sendRun_ = run;
     if (!mutes_.isSelfMuted)
         mutes_.isSelfMuted = [](const std::string& courseId) {
             return MessageModuleData::myselfIsBlockWithCourseId(courseId);
@@ -236,26 +244,39 @@ bool LessonCommandSession::isListener() const {
 }
 
 void LessonCommandSession::send(const std::string& name, const nlohmann::json& data, bool compressed, Done success,
-                                Done fail) {
+                                Done fail, std::function<void(bool)> kept) {
     auto session = session_.lock();
-    if (!session) return;
+    if (!session) {
+        if (kept) kept(false);
+        return;
+    }
     // A parent by class code only listens (it asks for the current page, nothing else);
     // the others drop whatever else it would send.
     if (isListener() && !LessonSenderRules::isListenerCommand(name, data)) {
         if (fail) fail();
+        if (kept) kept(false);
         return;
     }
-    auto text = LessonCommandFrame::envelopeText(LessonCommandFrame::envelope(name, data));
+    // What a caller waits to hear the result of is answered as it is; the board, the class
+    // orders and typed lines wait for the connection when it is away. Those carry a send
+    // id, so that one sent again after its acknowledgement was lost is taken once.
+    const bool waits = !success && !fail && waitsWhileAway(name);
+    nlohmann::json envelope = LessonCommandFrame::envelope(name, data);
+    const std::uint64_t seq = waits ? nextSeq_++ : 0;
+    if (waits) {
+        envelope["SendRunKey"] = sendRun_;
+        envelope["SendSeqKey"] = seq;
+    }
+    auto text = LessonCommandFrame::envelopeText(envelope);
     if (text && compressed) text = LessonCommandFrame::gzipFrame(*text);
     if (!text) {
         std::fprintf(stderr, "Got an error: %s\n", name.c_str());
         if (fail) fail();
+        if (kept) kept(false);
         return;
     }
-    // What a caller waits to hear the result of is answered as it is; the board, the class
-    // orders and typed lines wait for the connection when it is away.
-    if (!success && !fail && waitsWhileAway(name)) {
-        sendWaiting(session, WaitingCommand{nextSeq_++, std::move(*text)});
+    if (waits) {
+        sendWaiting(session, WaitingCommand{seq, std::move(*text), std::move(kept)});
         return;
     }
     session->sendChannelMessageSuccessFail(*text, std::move(success), std::move(fail));
@@ -278,18 +299,23 @@ void LessonCommandSession::sendWaiting(const std::shared_ptr<DorezAzaZoridad>& s
         return;
     }
     std::weak_ptr<LessonCommandSession> weak = weak_from_this();
-    const std::uint64_t seq = command.seq;
-    auto text = std::make_shared<std::string>(std::move(command.text));
-    session->sendChannelMessageResult(*text, [weak, seq, text](int code) {
+    auto held = std::make_shared<WaitingCommand>(std::move(command));
+    session->sendChannelMessageResult(held->text, [weak, held, lesson = lesson_](int code) {
         auto self = weak.lock();
-        if (!self || code == 0) return;
+        // Refused after its classroom closed: it belongs to that lesson, not to the next.
+        if (!self || code == 0 || self->lesson_ != lesson) {
+            if (auto done = std::exchange(held->done, nullptr)) done(code == 0);
+            return;
+        }
         auto session = self->session_.lock();
         // Refused for the connection (gone, or not in the channel yet): sent again once it
         // is back. Anything else (too large, malformed) would be refused again.
         if (code == pf::kSignalSendNotOnline || code == pf::kSignalSendNotInChannel || !session ||
             !session->isOnline()) {
             self->linkUp_ = false;
-            self->keepWaiting(WaitingCommand{seq, std::move(*text)});
+            self->keepWaiting(std::move(*held));
+        } else if (auto done = std::exchange(held->done, nullptr)) {
+            done(false);
         }
     });
 }
@@ -297,7 +323,9 @@ void LessonCommandSession::sendWaiting(const std::shared_ptr<DorezAzaZoridad>& s
 void LessonCommandSession::keepWaiting(WaitingCommand command) {
     if (outbox_.size() >= kMaxWaitingCommands) {
         log("sendMsg", "离线待发消息过多, 丢弃最早的一条");
+        auto done = std::move(outbox_.front().done);
         outbox_.erase(outbox_.begin());
+        if (done) done(false);
     }
     // In the order they were sent: a refusal of one sent earlier may come after a later one
     // already waits.
@@ -316,8 +344,13 @@ void LessonCommandSession::channelJoinedAgain() {
 }
 
 void LessonCommandSession::resetLessonState() {
+    ++lesson_;
     boardState_.reset();
+    // What still waits belongs to the lesson left: its senders hear it did not go.
+    auto dropped = std::move(outbox_);
     outbox_.clear();
+    for (auto& command : dropped)
+        if (command.done) command.done(false);
     linkUp_ = true;
     assembly_.clear();
     catchUpAsked_ = false;
@@ -675,9 +708,28 @@ std::shared_ptr<CourseChat> LessonCommandSession::chatOfSessionUser(std::int64_t
 std::shared_ptr<CourseChat> LessonCommandSession::sendMessageWithContent(const std::string& text) {
     auto chat = chatOfSessionUser(CourseChat::kTypeText, CourseChatHandler::filteredText(text));
     const nlohmann::json data = chat->toDictionary();
-    if (!mutes_.isSelfMuted(channelName())) send("chat", data);
+    if (!mutes_.isSelfMuted(channelName())) sendChat(chat);
     recordIM(data);
     return chat;
+}
+
+void LessonCommandSession::resendMessage(const std::shared_ptr<CourseChat>& chat) {
+    if (!chat || chat->sendState() != CourseChat::SendState::Failed || chat->msgtype() != CourseChat::kTypeText)
+        return;
+    // A line muted since stays failed.
+    if (mutes_.isSelfMuted(channelName())) return;
+    sendChat(chat);
+}
+
+void LessonCommandSession::sendChat(const std::shared_ptr<CourseChat>& chat) {
+    chat->setSendState(CourseChat::SendState::Pending);
+    std::weak_ptr<CourseChat> line = chat;
+    send("chat", chat->toDictionary(), false, nullptr, nullptr, [line](bool sent) {
+        auto chat = line.lock();
+        if (!chat) return;
+        chat->setSendState(sent ? CourseChat::SendState::Sent : CourseChat::SendState::Failed);
+        pf::NotificationCenter::defaultCenter().postNotificationName(kChatSendStateNotification, chat);
+    });
 }
 
 void LessonCommandSession::sendMessageWithTypeAndContent(std::int64_t type, const std::string& text,
@@ -736,7 +788,51 @@ void LessonCommandSession::doDetailActionWithMessageAndAccount(const std::string
         log("receiveMsg", "接收到消息后反序列化失败", [&shown](nlohmann::json& extra) { extra["message"] = shown; });
         return;
     }
+    if (isRepeatedSend(*dic, account)) {
+        log("receiveMsg", "重复的消息, 已忽略", [&](nlohmann::json& extra) { extra["account"] = account; });
+        return;
+    }
+    // The send id is the wire's alone: recordings keep the envelope as it was.
+    dic->erase("SendRunKey");
+    dic->erase("SendSeqKey");
     doDetailActionWithMessageDicAndAccount(*dic, account);
+}
+
+bool LessonCommandSession::SeenSends::take(std::uint64_t seq) {
+    if (seq > highest) {
+        // The marks that fall out of the window are cleared for the sequences entering it.
+        if (seq - highest >= kWindow)
+            std::fill(seen.begin(), seen.end(), false);
+        else
+            for (std::uint64_t s = highest + 1; s < seq; ++s) seen[s % kWindow] = false;
+        highest = seq;
+        seen[seq % kWindow] = true;
+        return true;
+    }
+    if (highest - seq >= kWindow || seen[seq % kWindow]) return false;
+    seen[seq % kWindow] = true;
+    return true;
+}
+
+bool LessonCommandSession::isRepeatedSend(const nlohmann::json& envelope, const std::string& account) {
+    const auto run = envelope.find("SendRunKey");
+    const auto seq = envelope.find("SendSeqKey");
+    if (run == envelope.end() || seq == envelope.end() || !run->is_string() || !seq->is_number_unsigned() ||
+        run->get_ref<const std::string&>().size() > 64 || account.empty())
+        return false;
+    const std::uint64_t n = seq->get<std::uint64_t>();
+    auto found = seenSends_.find(account);
+    if (found == seenSends_.end() && seenSends_.size() >= kMaxSendersKept) seenSends_.erase(seenSends_.begin());
+    SeenSends& seen = found == seenSends_.end() ? seenSends_[account] : found->second;
+    if (found == seenSends_.end() || seen.run != run->get_ref<const std::string&>()) {
+        // First heard, or the member started again.
+        seen = SeenSends{};
+        seen.run = run->get<std::string>();
+        seen.highest = n;
+        seen.seen[n % SeenSends::kWindow] = true;
+        return false;
+    }
+    return !seen.take(n);
 }
 
 bool LessonCommandSession::isMember(const std::string& account) const {

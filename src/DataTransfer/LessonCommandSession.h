@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,8 +143,13 @@ public:
                                                         const std::optional<std::string>& account = std::nullopt);
 
     // Chat. A typed line from the session's user; sent unless the user is muted in the
-    // lesson, recorded either way.
+    // lesson, recorded either way. The line is pending until the service took it, failed
+    // when it was refused or dropped unsent (the classroom closed first); each change is
+    // posted as kChatSendStateNotification with the line as its object.
     std::shared_ptr<CourseChat> sendMessageWithContent(const std::string& text);
+    // A failed typed line of this user, sent again; anything else is left as it is.
+    void resendMessage(const std::shared_ptr<CourseChat>& chat);
+    static constexpr const char* kChatSendStateNotification = "cn.brelo.kvr.lessonChatSendState";
     // A line of `type`; `done` answers true once the service accepted it.
     void sendMessageWithTypeAndContent(std::int64_t type, const std::string& text,
                                        std::function<void(bool)> done = nullptr);
@@ -164,6 +170,18 @@ private:
     struct WaitingCommand {
         std::uint64_t seq = 0;
         std::string text;
+        // Told once: true when the service took it, false when it was refused or dropped.
+        std::function<void(bool)> done;
+    };
+    // The sends of one member's run that carried a send id, to drop one heard again: a
+    // send whose acknowledgement was lost with the connection is sent again.
+    struct SeenSends {
+        static constexpr std::uint64_t kWindow = 4096;
+        std::string run;
+        std::uint64_t highest = 0;
+        std::vector<bool> seen = std::vector<bool>(kWindow);
+        // False for a sequence seen before (or too old to tell).
+        bool take(std::uint64_t seq);
     };
     // A board change while a catch-up is awaited: a stroke, or a clear (no stroke).
     struct CatchUpPending {
@@ -183,8 +201,12 @@ private:
     std::string channelName() const;
     // The session's user is the listener who entered by class code (not a signed-in parent).
     bool isListener() const;
+    // `kept` (for a command that waits while away): told whether it went.
     void send(const std::string& name, const nlohmann::json& data, bool compressed = false, Done success = nullptr,
-              Done fail = nullptr);
+              Done fail = nullptr, std::function<void(bool)> kept = nullptr);
+    void sendChat(const std::shared_ptr<CourseChat>& chat);
+    // True for a live command heard before (its send id already taken from that account).
+    bool isRepeatedSend(const nlohmann::json& envelope, const std::string& account);
     void sendToAccount(const std::string& account, const std::string& name, const nlohmann::json& data,
                        Done success = nullptr, Done fail = nullptr);
     void record(const nlohmann::json& envelope, std::int64_t pageId, std::int64_t kind);
@@ -209,6 +231,12 @@ private:
     LessonBoardState boardState_;
     std::vector<WaitingCommand> outbox_;
     std::uint64_t nextSeq_ = 0;
+    // Counts the classrooms entered: a send's late refusal is for the one it was made in.
+    std::uint64_t lesson_ = 0;
+    // This run's mark on the sends that may be sent again, and what was heard of others'.
+    std::string sendRun_;
+    std::map<std::string, SeenSends> seenSends_;
+    static constexpr std::size_t kMaxSendersKept = 256;
     // False from a send refused for the lost connection until the channel is joined again.
     bool linkUp_ = true;
     std::int64_t nextSyncId_ = 1;

@@ -279,6 +279,8 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         if (!stepShown("升级提示", noticePicture, noticeClosed,
                        !noticeShown ? "未显示" : noticeClosed ? "已关闭" : "关不掉"))
             return false;
+        // A parent listens in by class code instead of signing in.
+        if (!options_.classCode.empty()) return true;
 
         auto phoneField = Driver::textFieldWithPlaceholder(kPhonePlaceholder);
         auto passwordField = Driver::textFieldWithPlaceholder(kPasswordPlaceholder);
@@ -318,6 +320,7 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
         restored = startupWalkAtRoot();
     }
     if (!restored && !signIn()) return false;
+    if (!options_.classCode.empty()) return listenInByClassCode(onStep);
 
     bool root = Driver::runUntil(startupWalkAtRoot, wait);
     if (!step("主界面", "root", root, root ? "三个标签" : "没有出现主界面")) return false;
@@ -428,6 +431,70 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
         if (!row || !row->classroomEntryBtn() || !startupWalkTap(*row->classroomEntryBtn(), wait)) return fail("进入教室按钮点不到");
     }
 
+    bool entered = false;
+    const bool reached =
+        runClassroom(lesson->courseId().value_or("") + " " + lesson->title().value_or(""), orientationBefore, onStep, &entered);
+    if (!entered) return reached;
+    auto script = options_.lessonScript;
+    // The script closed the classroom to enter it again: its next steps run there.
+    if (script && reached && script->takeReentry()) return enterLessonInProgress(onStep);
+    if (script) {
+        const bool after = reached && script->runAfterClassroom(lesson->courseId().value_or(""), [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        return finish(Step{"课堂脚本", after, after ? "完成" : "未完成", ""}, onStep);
+    }
+    return replayFinishedLesson(onStep);
+}
+
+// From the sign-in screen, as a parent with the lesson's class code: "更多", "家长登录" in
+// the sheet it opens, the code typed into the parent's panel, and "进入旁听".
+bool KVRStartupWalk::listenInByClassCode(const std::function<void(const Step&)>& onStep) {
+    const double wait = options_.stepTimeoutSeconds;
+    auto step = [&](const char* name, const char* file, bool reached, std::string detail) {
+        Step s{name, reached, std::move(detail), {}};
+        s.picture = picture(file);
+        return finish(std::move(s), onStep);
+    };
+    auto more = Driver::labelWithText(kMoreTitle);
+    // The sheet's row is its title under a plain button: a tap on the title reaches the button.
+    std::shared_ptr<ui::Label> parent;
+    const bool sheet = more && Driver::tap(*more) &&
+                       Driver::runUntil([&] { return (parent = Driver::labelWithText(kParentSignInTitle)) != nullptr; }, wait);
+    // The sheet slides in: a tap lands once it is at rest.
+    if (sheet) Driver::runUntil([] {
+        auto window = Driver::frontWindow();
+        return !window || startupWalkSettled(*window);
+    }, kSettleWaitSeconds);
+    if (!step("更多", "more", sheet, !more ? "没有更多" : sheet ? "已打开" : "没有家长登录")) return false;
+
+    std::shared_ptr<ui::TextField> field;
+    const bool panel = Driver::tap(*parent) &&
+                       Driver::runUntil([&] { return (field = Driver::textFieldWithPlaceholder(kClassCodePlaceholder)) != nullptr; }, wait);
+    if (panel) Driver::runUntil([] {
+        auto window = Driver::frontWindow();
+        return !window || startupWalkSettled(*window);
+    }, kSettleWaitSeconds);
+    if (!step("家长登录", "parent", panel, panel ? "听课码输入框" : "没有听课码输入框")) return false;
+
+    const bool typed = Driver::typeIntoField(*field, options_.classCode);
+    if (!step("输入听课码", "class-code", typed, typed ? "已输入" : "输入框不能输入")) return false;
+
+    auto button = Driver::buttonWithTitle(kListenInTitle);
+    const auto orientationBefore = ui::Application::shared().statusBarOrientation();
+    const bool tapped = button && button->isEnabled() && Driver::tap(*button);
+    if (!tapped) return step("进入旁听", "listen-in", false, !button ? "没有进入旁听按钮" : "进入旁听按钮不可点");
+    bool entered = false;
+    const bool reached = runClassroom("听课码 " + options_.classCode, orientationBefore, onStep, &entered);
+    if (!entered || !options_.lessonScript) return reached;
+    return finish(Step{"课堂脚本", reached, reached ? "完成" : "未完成", ""}, onStep);
+}
+
+bool KVRStartupWalk::runClassroom(const std::string& title, ui::InterfaceOrientation orientationBefore,
+                                  const std::function<void(const Step&)>& onStep, bool* enteredOut) {
+    const double wait = options_.stepTimeoutSeconds;
+    const bool pad = ui::Screen::mainScreen().isPad();
     const char* screenClass = pad ? "CourseViewController" : "CourseViewController_iPhone";
     std::shared_ptr<CourseViewControllerCore> room;
     using Stage = CourseViewControllerCore::Stage;
@@ -445,9 +512,9 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
     if (entered) Driver::runUntil([] { return false; }, 0.8);
     std::string detail = !room      ? "教室没有打开"
                          : !entered ? std::string("教室未进入 (") + CourseViewControllerCore::stageName(room->stage()) + ")"
-                                    : lesson->courseId().value_or("") + " " + lesson->title().value_or("") + ", " +
-                                          std::to_string(room->allUsers().size()) + " 位成员";
+                                    : title + ", " + std::to_string(room->allUsers().size()) + " 位成员";
     Step s{"进入课堂", entered, detail, picture("classroom")};
+    *enteredOut = entered;
     if (!finish(std::move(s), onStep)) return false;
     auto script = options_.lessonScript;
     auto say = [](const std::string& line) {
@@ -474,13 +541,7 @@ bool KVRStartupWalk::enterLessonInProgress(const std::function<void(const Step&)
     // Let go of the closed classroom, as the navigation did: kept, its board's pictures
     // would stay through the replay.
     room.reset();
-    // The script closed the classroom to enter it again: its next steps run there.
-    if (script && scripted && script->takeReentry()) return enterLessonInProgress(onStep);
-    if (script) {
-        const bool after = scripted && script->runAfterClassroom(lesson->courseId().value_or(""), say);
-        return finish(Step{"课堂脚本", after, after ? "完成" : "未完成", ""}, onStep);
-    }
-    return replayFinishedLesson(onStep);
+    return scripted;
 }
 
 // After the lesson, the replay of a finished lesson of the first package, opened as the

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+enum class InterfaceOrientation;
+}
+
 namespace kvr {
 
 class KVRLessonScript;
@@ -33,6 +37,10 @@ public:
         double replayPictureSeconds = kReplayPictureSeconds;
         // The launch restores a signed-in session: no sign-in steps.
         bool signedIn = false;
+        // A parent's class code: from the sign-in screen the walk listens in on that lesson
+        // ("更多", "家长登录", the code, "进入旁听") instead of signing in, and ends once
+        // it left the classroom (a listener has no home, calendar or replay).
+        std::string classCode;
         // What to do in the lesson entered, instead of staying; then, instead of the
         // finished lesson's replay, its steps after the classroom.
         std::shared_ptr<KVRLessonScript> lessonScript;
@@ -56,6 +64,10 @@ public:
     // that logs in again.
     static constexpr const char* kReconnectPromptText = "重新连接";
     static constexpr const char* kReconnectPromptRetry = "确定";
+    static constexpr const char* kMoreTitle = "更多";
+    static constexpr const char* kParentSignInTitle = "家长登录";
+    static constexpr const char* kClassCodePlaceholder = "输入听课码";
+    static constexpr const char* kListenInTitle = "进入旁听";
     // The failure of a sign-in screen that has no password panel yet.
     static constexpr const char* kNoSignInFields = "没有登录输入框";
     // How long the walk waits for the upgrade notice of a signed-out launch.
@@ -96,6 +108,11 @@ public:
 
 private:
     bool enterLessonInProgress(const std::function<void(const Step&)>& onStep);
+    bool listenInByClassCode(const std::function<void(const Step&)>& onStep);
+    // From the tap that opens the classroom: waits for it to be entered, runs the lesson
+    // script or stays, and closes it as a person does. `entered` tells whether it came in.
+    bool runClassroom(const std::string& title, ui::InterfaceOrientation orientationBefore,
+                      const std::function<void(const Step&)>& onStep, bool* entered);
     bool replayFinishedLesson(const std::function<void(const Step&)>& onStep);
     bool finish(Step step, const std::function<void(const Step&)>& onStep);
     // The front window as "<number>-<name>.png"; number 0 is the next step's.

@@ -1,7 +1,8 @@
 // kvr --version
 // kvr --home DIR --config FILE [--device phone|phone-large|pad] [--headless]
 //     [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS]
-//     [--lesson-script FILE] [--enter-after FILE] [--open-url LINK]... [--sound]
+//     [--lesson-script FILE] [--enter-after FILE] [--class-code CODE] [--open-url LINK]...
+//     [--sound]
 // Starts the app in its launch order. With a display it runs in a desktop window until the
 // window is closed. Headless (no display, or --headless) it walks the start-up as a person
 // would (KVRStartupWalk) with the account of the configuration ("run.phone",
@@ -17,6 +18,8 @@
 // the script's steps outside the classroom instead of the finished lesson's replay.
 // --enter-after has the headless walk wait on the course home until that file exists
 // before it enters the lesson (a test freezes the service or its line meanwhile).
+// A parent (--account parent) listens in by class code from the sign-in screen, headless
+// too: --class-code, else the run's "run.classCode".
 // --sound gives the headless walk the desktop's sound too: the lesson plays on SDL's
 // default audio device and takes its default capture device as the microphone.
 // --open-url hands the app a link once it has launched, as another app opening it would
@@ -209,7 +212,7 @@ std::shared_ptr<kvr::AppDelegate> launchWithLinks(const std::vector<std::string>
 
 int runWalk(const std::string& screens, const std::string& phone, double stay, const std::string& tabletAccount,
             std::uint64_t tabletRole, const std::vector<std::string>& links, const std::string& scriptFile,
-            const std::string& enterAfter) {
+            const std::string& enterAfter, const std::string& classCode) {
     std::shared_ptr<kvr::KVRLessonScript> script;
     if (!scriptFile.empty()) {
         std::string why;
@@ -229,6 +232,7 @@ int runWalk(const std::string& screens, const std::string& phone, double stay, c
     options.enterAfterFile = enterAfter;
     options.password = pf::Config::shared().string(kvr::KVRHeadlessRun::kPasswordKey);
     options.screensDirectory = screens;
+    options.classCode = classCode;
     kvr::KVRStartupWalk walk(options);
     std::size_t number = 0;
     bool reached = walk.run([&](const kvr::KVRStartupWalk::Step& step) {
@@ -240,6 +244,8 @@ int runWalk(const std::string& screens, const std::string& phone, double stay, c
         return 1;
     }
     std::printf("课堂成员: %zu\n", walk.classroomMembers());
+    // A listener signed nobody in: there is no course home to sum up.
+    if (!classCode.empty()) return 0;
     kvr::KVRHeadlessRun::Options summary;
     auto run = kvr::KVRHeadlessRun::create(summary);
     return printSummary(*run, run->summarise());
@@ -259,7 +265,7 @@ int main(int argc, char** argv) {
 #endif
     pf::RunLoop::main().bindToCurrentThread();
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string configFile, screens, account, lessonScript, enterAfter;
+    std::string configFile, screens, account, lessonScript, enterAfter, classCode;
     bool firstFrame = false, job = false, desktopSound = false;
     double stay = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -286,6 +292,8 @@ int main(int argc, char** argv) {
             lessonScript = args[++i];
         else if (arg == "--enter-after" && i + 1 < args.size())
             enterAfter = args[++i];
+        else if (arg == "--class-code" && i + 1 < args.size())
+            classCode = args[++i];
         else if (arg == "--stay" && i + 1 < args.size()) {
             char* end = nullptr;
             const std::string& text = args[++i];
@@ -310,7 +318,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: kvr --version | kvr --home DIR --config FILE [--device phone|phone-large|pad] "
                      "[--headless] [--screens DIR] [--first-frame] [--job] [--account NAME] [--stay SECONDS] "
-                     "[--lesson-script FILE] [--enter-after FILE] [--open-url LINK] [--sound]\n");
+                     "[--lesson-script FILE] [--enter-after FILE] [--class-code CODE] [--open-url LINK] [--sound]\n");
         return 2;
     }
     if (!job) kvr::KVRAppLaunch::prepareFirstScreenFonts();
@@ -361,16 +369,23 @@ int main(int argc, char** argv) {
     auto shell = ui::DesktopShell::open(*shellOptions, &why);
     if (!shell) {
         std::printf("无窗口运行 (%s)\n", why.c_str());
-        // The phone's sign-in screen takes students only; a parent listens in by class code
-        // from its parent panel, which the walk does not take.
+        // The phone's sign-in screen takes students only; a parent listens in by the lesson's
+        // class code from the sign-in screen's parent panel (the run's sample code unless
+        // --class-code names another).
         if (windowRole == 2) {
-            std::fprintf(stderr, "kvr: 家长账号无窗口运行走不了: 手机版只让学生登录, 家长凭听课码旁听 (用窗口运行)\n");
-            leave(2);
+            if (classCode.empty()) classCode = pf::Config::shared().string("run.classCode");
+            if (classCode.empty()) {
+                std::fprintf(stderr, "kvr: 家长账号无窗口运行要听课码 (--class-code)\n");
+                leave(2);
+            }
+        } else {
+            classCode.clear();
         }
         // Kept to the end: leave() ends the process without unwinding.
         static std::unique_ptr<ui::ShellSound> sound;
         if (desktopSound) sound = ui::ShellSound::open();
-        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs, lessonScript, enterAfter));
+        leave(runWalk(screens, phone, stay, tabletAccount, tabletRole, shellOptions->openURLs, lessonScript, enterAfter,
+                      classCode));
     }
     // Web pages run in the real engine on the window's display.
     if (const char* display = std::getenv("DISPLAY"); display && *display) {

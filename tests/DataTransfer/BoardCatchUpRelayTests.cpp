@@ -13,6 +13,7 @@
 #include "DataTransfer/LessonCommandDelegate.h"
 #include "DataTransfer/LessonRecorder.h"
 #include "DoodleViewFixture.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Signalling/SignalRelayFixture.h"
 #include "SessionFixture.h"
 
@@ -44,6 +45,46 @@ class CatchUpChats : public kvr::LessonCommandDelegate {
 public:
     void msgRecieveChatMessage(const std::shared_ptr<kvr::CourseChat>& chat) override { lines.push_back(chat->content()); }
     std::vector<std::string> lines;
+};
+
+// The relay's client, but while `loseAcks` is set the relay's acknowledgements are heard as
+// the connection's loss: what was sent reached the others, and the sender holds it unsent.
+class AckLosingClient : public pf::SignalClient {
+public:
+    AckLosingClient(std::shared_ptr<pf::SignalClient> inner, std::shared_ptr<bool> loseAcks)
+        : inner_(std::move(inner)), loseAcks_(std::move(loseAcks)) {}
+    void setEvents(pf::SignalEvents events) override {
+        auto success = events.onMessageSendSuccess;
+        auto error = events.onMessageSendError;
+        events.onMessageSendSuccess = [success, error, lose = loseAcks_](const std::string& id) {
+            if (*lose && error)
+                error(id, pf::kSignalSendNotOnline);
+            else if (success)
+                success(id);
+        };
+        inner_->setEvents(std::move(events));
+    }
+    void login(const std::string& appId, const std::string& account, const std::string& token, std::uint32_t uid,
+               const std::string& deviceId) override {
+        inner_->login(appId, account, token, uid, deviceId);
+    }
+    void logout() override { inner_->logout(); }
+    bool isOnline() const override { return inner_->isOnline(); }
+    void setAttr(const std::string& name, const std::optional<std::string>& value) override { inner_->setAttr(name, value); }
+    void channelJoin(const std::string& channel) override { inner_->channelJoin(channel); }
+    void channelLeave(const std::string& channel) override { inner_->channelLeave(channel); }
+    void channelQueryUserNum(const std::string& channel) override { inner_->channelQueryUserNum(channel); }
+    void getUserAttrAll(const std::string& account) override { inner_->getUserAttrAll(account); }
+    void messageChannelSend(const std::string& channel, const std::string& text, const std::string& id) override {
+        inner_->messageChannelSend(channel, text, id);
+    }
+    void messageInstantSend(const std::string& account, const std::string& text, const std::string& id) override {
+        inner_->messageInstantSend(account, text, id);
+    }
+
+private:
+    std::shared_ptr<pf::SignalClient> inner_;
+    std::shared_ptr<bool> loseAcks_;
 };
 
 struct CatchUpSide {
@@ -88,7 +129,7 @@ protected:
     void SetUp() override {
         SignalRelayTest::SetUp();
         teacher_ = makeSide("teacher01", sessiontest::sampleUser("10001", 1, 610001), true);
-        student_ = makeSide("student01", sessiontest::sampleUser("40001", 4, 640001), false);
+        student_ = makeSide("student01", sessiontest::sampleUser("40001", 4, 640001), false, studentLosesAcks_);
         teacher_->host->answer = [this](const std::string& account) {
             teacher_->commands->sendBoardPagesToAccount(account, "", teacher_->board->pageId());
         };
@@ -102,10 +143,15 @@ protected:
     }
 
     std::unique_ptr<CatchUpSide> makeSide(const std::string& username, std::shared_ptr<kvr::UserModel> user,
-                                          bool teacher) {
+                                          bool teacher, std::shared_ptr<bool> losesAcks = nullptr) {
         auto side = std::make_unique<CatchUpSide>();
         side->session = sessiontest::relaySession(
-            [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
+            [this, losesAcks]() -> std::shared_ptr<pf::SignalClient> {
+                auto client = pf::makeWebSocketSignalClient(clientOptions());
+                if (!losesAcks) return client;
+                return std::make_shared<AckLosingClient>(client, losesAcks);
+            },
+            user, signaltest::kRelayAppId, "CR1004",
             [this, username, user](const std::string& account, std::int64_t,
                                    std::function<void(std::optional<std::string>)> done) {
                 done(signalKey(username, *user->uid(), account, -1, "CR1004"));
@@ -154,6 +200,7 @@ protected:
     }
 
     std::unique_ptr<CatchUpSide> teacher_, student_;
+    std::shared_ptr<bool> studentLosesAcks_ = std::make_shared<bool>(false);
 };
 
 TEST_F(BoardCatchUp, ALateJoinerGetsALongPageWholeWhileLiveStrokesGoOn) {
@@ -275,6 +322,86 @@ TEST_F(BoardCatchUp, OnlyTheTeachersCatchUpForTheOwnAccountIsTaken) {
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(assembly.take(pieces[0]), kvr::LessonBoardState::Assembly::Step::Complete);
     EXPECT_EQ(assembly.pages().at(0).strokes.size(), 1u);
+}
+
+TEST_F(BoardCatchUp, ASendWhoseAcknowledgementWasLostIsTakenOnceWhenSentAgain) {
+    join(*teacher_);
+    join(*student_);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return knows(*teacher_, commandtest::kCmdStudent); }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return knows(*student_, commandtest::kCmdTeacher); }));
+    auto recorder = std::make_shared<CatchUpRecorder>();
+    teacher_->commands->setPlaybackManager(recorder);
+
+    // The stroke and the line reach the teacher; their acknowledgements are lost with the
+    // connection, so the student holds them unsent.
+    *studentLosesAcks_ = true;
+    student_->commands->doDoodle(catchUpStroke(0, 11));
+    auto line = student_->commands->sendMessageWithContent("听到了吗");
+    ASSERT_TRUE(pf::testing::runUntil([&] { return student_->commands->waitingCommands() == 2; }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return teacher_->chats->lines.size() == 1; }));
+    EXPECT_EQ(line->sendState(), kvr::CourseChat::SendState::Pending);
+    // Back on a new connection, the student sends both again, and a stroke after them.
+    *studentLosesAcks_ = false;
+    student_->delegate->heard.clear();
+    relay_->dropClient(commandtest::kCmdStudent);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return student_->delegate->has("joined CR1004"); }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return student_->commands->waitingCommands() == 0; }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return line->sendState() == kvr::CourseChat::SendState::Sent; }));
+    student_->commands->doDoodle(catchUpStroke(0, 12));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return teacher_->commands->boardState().strokeCount() >= 2; }));
+    pf::testing::runFor(0.3);
+    // Each once: on the board, in the chat and in the recording.
+    EXPECT_EQ(teacher_->commands->boardState().strokeCount(), 2u);
+    EXPECT_EQ(teacher_->chats->lines, std::vector<std::string>{"听到了吗"});
+    EXPECT_EQ(recorder->strokes.size(), 2u);
+    EXPECT_EQ(recorder->chats.size(), 1u);
+    for (const auto& stroke : recorder->strokes) EXPECT_EQ(stroke.find("SendSeqKey"), std::string::npos);
+}
+
+TEST_F(BoardCatchUp, ALineHeldWhileAwayIsPendingAndFailsWhenTheClassroomClosesFirst) {
+    join(*teacher_);
+    join(*student_);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return knows(*teacher_, commandtest::kCmdStudent); }));
+    std::vector<std::shared_ptr<kvr::CourseChat>> told;
+    int me = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(
+        &me, kvr::LessonCommandSession::kChatSendStateNotification,
+        [&](const pf::Notification& n) { told.push_back(n.objectAs<std::shared_ptr<kvr::CourseChat>>()); });
+
+    // A line sent on a connection gone dead waits, not yet sent.
+    relay_->silenceClient(commandtest::kCmdStudent);
+    auto line = student_->commands->sendMessageWithContent("老师我掉线了");
+    pf::testing::runFor(0.3);
+    EXPECT_EQ(line->sendState(), kvr::CourseChat::SendState::Pending);
+    EXPECT_TRUE(told.empty());
+    // The classroom is closed and entered anew before the connection is back: the line
+    // did not go, says so, and is not sent into the new classroom.
+    student_->commands->resetLessonState();
+    student_->delegate->heard.clear();
+    relay_->dropClient(commandtest::kCmdStudent);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return line->sendState() == kvr::CourseChat::SendState::Failed; }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], line);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return student_->delegate->has("joined CR1004"); }));
+    pf::testing::runFor(0.3);
+    EXPECT_EQ(student_->commands->waitingCommands(), 0u);
+    EXPECT_TRUE(teacher_->chats->lines.empty());
+    // A line sent in the new classroom goes as ever.
+    auto held = student_->commands->sendMessageWithContent("第二句");
+    EXPECT_NE(held->sendState(), kvr::CourseChat::SendState::Failed);
+    // Sent again once the channel is back, it goes, once.
+    student_->delegate->heard.clear();
+    ASSERT_TRUE(pf::testing::runUntil([&] { return student_->delegate->has("joined CR1004"); }));
+    student_->commands->resendMessage(line);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return line->sendState() == kvr::CourseChat::SendState::Sent; }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return teacher_->chats->lines.size() == 2; }));
+    EXPECT_EQ(teacher_->chats->lines, (std::vector<std::string>{"第二句", "老师我掉线了"}));
+    EXPECT_EQ(held->sendState(), kvr::CourseChat::SendState::Sent);
+    // A sent line is not sent again.
+    student_->commands->resendMessage(line);
+    pf::testing::runFor(0.3);
+    EXPECT_EQ(teacher_->chats->lines.size(), 2u);
+    pf::NotificationCenter::defaultCenter().removeObserver(&me);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #      the student draws once during it: once back, the student's board is the teacher's,
 #      page for page and stroke for stroke (the student's own stroke reached the teacher);
 #   2. the student closes the classroom and enters again while the teacher draws once
-#      more: the new classroom holds the whole board.
+#      more: the new classroom holds the whole board;
+#   3. a parent enters late by class code (a third `kvr`, walking the sign-in screen's
+#      "更多", "家长登录", the code and "进入旁听"): its board is the teacher's too.
 # Needs root, unshare, setpriv, nft and ip; it fails saying which is missing.
 set -uo pipefail
 
@@ -36,6 +38,7 @@ nft add table inet kvrboard && nft add chain inet kvrboard input '{ type filter 
 source "$source_dir/tests/TwoDevices/lesson-lib.sh"
 lesson_setup board-catch-up
 lesson_on_fail() { nft list ruleset >&2; }
+lesson_fail_files+=(parent.out)
 
 cat >"$out/student.steps" <<STEPS
 wait-member $teacher_account
@@ -76,7 +79,16 @@ draw
 wait-member $student_account
 note-board $share/teacher-board-reentered
 wait-file $share/student-reentered
+wait-file $share/parent-in
+note-board $share/teacher-board-parent
+wait-file $share/parent-listened
 finish
+STEPS
+cat >"$out/parent.steps" <<STEPS
+mark in
+wait-board-of $share/teacher-board-parent
+wait-page-of $share/teacher-page
+mark listened
 STEPS
 
 deadline=$((SECONDS + ${KVR_NET_FAULTS_SECONDS:-240}))
@@ -117,6 +129,21 @@ while kill -0 "$student_pid" 2>/dev/null; do
     reenter)
         if grep -q "^标记: reentered" "$out/student.out" 2>/dev/null; then
             touch "$share/student-reentered"
+            # The parent comes late, in the lesson that runs on.
+            lesson_run parent "${run[@]}" --account parent --lesson-script "$out/parent.steps"
+            phase=parent
+        fi
+        ;;
+    parent)
+        if grep -q "^标记: in" "$out/parent.out" 2>/dev/null; then
+            touch "$share/parent-in"
+            phase=listening
+        fi
+        kill -0 "$parent_pid" 2>/dev/null || fail "the parent's run ended before it was in the classroom"
+        ;;
+    listening)
+        if grep -q "^标记: listened" "$out/parent.out" 2>/dev/null; then
+            touch "$share/parent-listened"
             phase=clean
         fi
         ;;
@@ -125,9 +152,11 @@ while kill -0 "$student_pid" 2>/dev/null; do
     sleep 0.2
 done
 lesson_collect
-
 [[ "$phase" == clean ]] || fail "the lesson ended in phase $phase"
+lesson_wait parent "the parent's process did not end in time"
+
 lesson_check_statuses
+[[ "$parent_status" == 0 ]] || fail "the parent's process ended with $parent_status"
 ((caught_after <= 30)) || fail "the student had the teacher's board only $caught_after s after its network came back"
 lesson_check_same_page
-echo "board-catch-up: back $caught_after s after a 15 s cut with the teacher's board ($(cat "$share/teacher-board-back")); after a re-entry too ($(cat "$share/teacher-board-reentered"))"
+echo "board-catch-up: back $caught_after s after a 15 s cut with the teacher's board ($(cat "$share/teacher-board-back")); after a re-entry too ($(cat "$share/teacher-board-reentered")); and a parent entering late by class code ($(cat "$share/teacher-board-parent"))"

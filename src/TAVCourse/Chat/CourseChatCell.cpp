@@ -6,6 +6,7 @@
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "DataTransfer/CourseChat.h"
+#include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"
@@ -54,6 +55,31 @@ void CourseChatCell::init() {
     contentButton_->addSubview(emojiLabel_);
     contentView()->addSubview(nameLabel_);
     contentView()->addSubview(contentButton_);
+    pendingView_ = ui::ActivityIndicatorView::initWithActivityIndicatorStyle(ui::ActivityIndicatorViewStyle::Gray);
+    pendingView_->setHidesWhenStopped(true);
+    contentView()->addSubview(pendingView_);
+    failedButton_ = ui::Button::create();
+    failedButton_->setImageForState(BaseHelper::themeImageWithImageName("upload_error"), ui::ControlStateNormal);
+    failedButton_->setHidden(true);
+    std::weak_ptr<CourseChatCell> weak = sharedAs<CourseChatCell>();
+    failedButton_->addTargetActionForControlEvents(
+        [weak](ui::Control&) {
+            auto self = weak.lock();
+            auto d = self ? self->delegate() : nullptr;
+            if (d && self->courseChat_ && self->courseChat_->sendState() == CourseChat::SendState::Failed)
+                d->resendCell(*self);
+        },
+        ui::ControlEventTouchUpInside);
+    contentView()->addSubview(failedButton_);
+}
+
+void CourseChatCell::refreshSendState() {
+    const auto state = courseChat_ ? courseChat_->sendState() : CourseChat::SendState::Sent;
+    if (state == CourseChat::SendState::Pending)
+        pendingView_->startAnimating();
+    else
+        pendingView_->stopAnimating();
+    failedButton_->setHidden(state != CourseChat::SendState::Failed);
 }
 
 void CourseChatCell::setCourseChat(const std::shared_ptr<CourseChat>& chat) {
@@ -67,6 +93,7 @@ void CourseChatCell::setCourseChat(const std::shared_ptr<CourseChat>& chat) {
     setShowWithStyleAndSizeAndIsTeacher(!own, {static_cast<ui::Float>(chat->cellWidth()),
                                                static_cast<ui::Float>(chat->cellHeight())},
                                         teacher);
+    refreshSendState();
 }
 
 void CourseChatCell::setShowWithStyleAndSizeAndIsTeacher(bool left, ui::Size size, bool isTeacher) {
@@ -94,6 +121,12 @@ void CourseChatCell::layoutSubviews() {
         contentButton_->setFrame({w - 10 - bubbleWidth_, 25, bubbleWidth_, bubbleHeight});
     }
     emojiLabel_->setFrame({5, 10, std::max<ui::Float>(0, bubbleWidth_ - 10), std::max<ui::Float>(0, bubbleHeight - 15)});
+    // The marks stand before the bubble, at its middle (only own lines, on the right, have them).
+    const ui::Rect bubble = contentButton_->frame();
+    const ui::Float mid = bubble.origin.y + bubble.size.height / 2;
+    const ui::Size wheel = pendingView_->intrinsicContentSize();
+    pendingView_->setFrame({bubble.origin.x - 6 - wheel.width, mid - wheel.height / 2, wheel.width, wheel.height});
+    failedButton_->setFrame({bubble.origin.x - 34, mid - 14, 28, 28});
 }
 
 bool CourseChatCell::canPerformActionWithSender(const std::string& action, ui::Object* sender) const {

@@ -10,6 +10,7 @@
 #include "PublicUIClass/Emoji/Glyphet.h"
 
 namespace ui {
+class ActivityIndicatorView;
 class Button;
 class Label;
 }
@@ -23,6 +24,8 @@ class CourseChatCellDelegate {
 public:
     virtual ~CourseChatCellDelegate() = default;
     virtual void blockUserCell(ui::Object* sender, CourseChatCell& cell) = 0;
+    // The failed mark beside an own line was tapped: the line is to be sent again.
+    virtual void resendCell(CourseChatCell& cell) { (void)cell; }
 };
 
 class CourseChatCell : public ui::TableViewCell, public GlyphetDelegate {
@@ -49,6 +52,12 @@ public:
     bool isLeft() const { return left_; }
     // The bubble picture last chosen ("bubble_left_teacher" ...).
     const std::string& bubbleImageName() const { return bubbleImageName_; }
+    // Beside an own line not yet sent: a turning wheel; beside one that failed: a red
+    // mark, whose tap asks the delegate to send it again. Both hidden for a sent line.
+    const std::shared_ptr<ui::ActivityIndicatorView>& pendingView() const { return pendingView_; }
+    const std::shared_ptr<ui::Button>& failedButton() const { return failedButton_; }
+    // The marks as the line's send state says now.
+    void refreshSendState();
 
     bool canBecomeFirstResponder() const override { return true; }
     bool canPerformActionWithSender(const std::string& action, ui::Object* sender) const override;
@@ -67,6 +76,8 @@ private:
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::Button> contentButton_;
     std::shared_ptr<Glyphet> emojiLabel_;
+    std::shared_ptr<ui::ActivityIndicatorView> pendingView_;
+    std::shared_ptr<ui::Button> failedButton_;
     bool left_ = true;
     ui::Float bubbleWidth_ = 30;
     std::string bubbleImageName_;

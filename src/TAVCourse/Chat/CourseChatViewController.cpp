@@ -46,6 +46,7 @@ const ui::Color kCourseChatPanelOrange = ui::Color::rgb255(228, 126, 17);
 
 CourseChatViewController::~CourseChatViewController() {
     if (observing_) pf::NotificationCenter::defaultCenter().removeObserver(this);
+    pf::NotificationCenter::defaultCenter().removeObserver(&dataSource_);
 }
 
 std::shared_ptr<CourseChatToolViewPanel> CourseChatViewController::courseExpressionView() {
@@ -81,6 +82,17 @@ void CourseChatViewController::viewDidLoad() {
     initUI();
     initToolView();
     requestAnnouncementData();
+    // An own line that went, or failed, while the panel is away shows so when it is back:
+    // heard for the panel's whole life, apart from the keyboard's observers.
+    std::weak_ptr<CourseChatViewController> weak = sharedAs<CourseChatViewController>();
+    pf::NotificationCenter::defaultCenter().addObserver(
+        &dataSource_, LessonCommandSession::kChatSendStateNotification, [weak](const pf::Notification& n) {
+            auto self = weak.lock();
+            auto chat = n.objectAs<std::shared_ptr<CourseChat>>();
+            if (!self || !chat) return;
+            if (std::find(self->dataSource_.begin(), self->dataSource_.end(), chat) != self->dataSource_.end())
+                self->mainTableView_->reloadData();
+        });
 }
 
 void CourseChatViewController::viewWillAppear(bool) {
@@ -557,6 +569,14 @@ void CourseChatViewController::setToolViewStateForBlockUsers(bool muted) {
         // The send button follows the text again.
         textViewDidChange(*contentTextView_);
     }
+}
+
+void CourseChatViewController::resendCell(CourseChatCell& cell) {
+    auto chat = cell.courseChat();
+    auto commands = lesson_.session();
+    if (!chat || !commands) return;
+    commands->resendMessage(chat);
+    mainTableView_->reloadData();
 }
 
 void CourseChatViewController::blockUserCell(ui::Object*, CourseChatCell& cell) {

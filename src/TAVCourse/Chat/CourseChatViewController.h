@@ -148,6 +148,8 @@ public:
     void announcementViewAdjustHeight(const std::string& text);
     void announcementViewControlVisiable() override;
     void blockUserCell(ui::Object* sender, CourseChatCell& cell) override;
+    // A failed own line, sent again.
+    void resendCell(CourseChatCell& cell) override;
 
     // List roles.
     long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;

@@ -6,6 +6,9 @@
 
 #include "Base/Overlays/ProgressHUD.h"
 #include "DataTransfer/CourseChat.h"
+#include "DataTransfer/LessonCommandSession.h"
+#include "Platform/Signalling/SignalClient.h"
+#include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -251,6 +254,77 @@ TEST_F(ChatPanel, FloatingLineDrawsItsTextInTheLinesItWasSizedFor) {
 
 namespace chattest {
 namespace {
+
+TEST_F(ChatPanel, AnOwnLineIsPendingUntilTakenFailedWhenDroppedAndATapOnTheMarkSendsItAgain) {
+    signInAs("40001", 4, 1);
+    logIn();
+    auto p = panel();
+    p->view()->setFrame({0, 0, 360, 600});
+    p->view()->setBackgroundColor(ui::Color::rgb255(40, 44, 52));
+    auto sent = [this] {
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        return client_->sends.size();
+    };
+    auto lastId = [this] {
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        return client_->sends.back().id;
+    };
+    auto cell = [&] {
+        p->mainTableView()->reloadData();
+        p->view()->layoutIfNeeded();
+        return std::dynamic_pointer_cast<kvr::CourseChatCell>(p->mainTableView()->cellForRowAtIndexPath({0, 0}));
+    };
+    p->contentTextView()->setText("网不好");
+    p->sendMsg();
+    ASSERT_EQ(p->dataSource().size(), 1u);
+    auto line = p->dataSource()[0];
+    ASSERT_TRUE(pf::testing::runUntil([&] { return sent() == 1; }));
+    // Unanswered: not yet sent.
+    EXPECT_EQ(line->sendState(), CourseChat::SendState::Pending);
+    auto row = cell();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->pendingView()->isAnimating());
+    EXPECT_TRUE(row->failedButton()->isHidden());
+    // Refused for the lost connection it waits; the classroom entered anew drops it.
+    client_->events().onMessageSendError(lastId(), pf::kSignalSendNotOnline);
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(line->sendState(), CourseChat::SendState::Pending);
+    commands_->resetLessonState();
+    EXPECT_EQ(line->sendState(), CourseChat::SendState::Failed);
+    row = cell();
+    EXPECT_FALSE(row->pendingView()->isAnimating());
+    EXPECT_FALSE(row->failedButton()->isHidden());
+    EXPECT_TRUE(ui::render(p->view(), pf::testing::outputDirectory() + "/chat-panel-failed-line.png", 1));
+    // A tap on the mark sends the same line again; once taken, the marks go.
+    row->failedButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(line->sendState(), CourseChat::SendState::Pending);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return sent() == 2; }));
+    {
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        EXPECT_NE(client_->sends[1].text.find("网不好"), std::string::npos);
+    }
+    client_->events().onMessageSendSuccess(lastId());
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(line->sendState(), CourseChat::SendState::Sent);
+    row = cell();
+    EXPECT_FALSE(row->pendingView()->isAnimating());
+    EXPECT_TRUE(row->failedButton()->isHidden());
+    EXPECT_EQ(p->dataSource().size(), 1u);
+
+    // A line still unanswered when the classroom is entered anew, refused after that: it
+    // failed, and is not sent into the new classroom.
+    p->contentTextView()->setText("再说一次");
+    p->sendMsg();
+    ASSERT_EQ(p->dataSource().size(), 2u);
+    auto second = p->dataSource()[1];
+    ASSERT_TRUE(pf::testing::runUntil([&] { return sent() == 3; }));
+    commands_->resetLessonState();
+    EXPECT_EQ(second->sendState(), CourseChat::SendState::Pending);
+    client_->events().onMessageSendError(lastId(), pf::kSignalSendNotOnline);
+    pf::testing::runFor(0.1);
+    EXPECT_EQ(second->sendState(), CourseChat::SendState::Failed);
+    EXPECT_EQ(commands_->waitingCommands(), 0u);
+}
 
 TEST_F(ChatPanel, GalleryOfThePanelWithEveryRoleAtPadAndPhoneSizes) {
     for (bool pad : {true, false}) {
