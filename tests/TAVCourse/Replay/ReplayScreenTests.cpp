@@ -287,12 +287,16 @@ TEST_F(Replay, ADragPastTheRightEndEndsTheReplayAndStaysAtItsStart) {
         EXPECT_NEAR(screen->player()->currentTime().seconds(), 0, 0.01);
         EXPECT_EQ(replayShownStrokes(screen), 0u);
         EXPECT_EQ(replayChatList(screen), ReplayLines{});
-        // Play starts over from the beginning.
+        // Play starts over from the beginning. Its first page's picture comes off the main
+        // queue, and the page's strokes are drawn once it is there.
         screen->actionPlay(screen->buttonState());
         pf::testing::runFor(1.0);
         settle();
         EXPECT_FALSE(screen->isPlayEnd());
-        EXPECT_EQ(replayShownStrokes(screen), 1u);
+        EXPECT_TRUE(pf::testing::runUntil([&] {
+            settle();
+            return replayShownStrokes(screen) == 1u;
+        })) << replayShownStrokes(screen);
         screen->player()->invalidate();
         window->setRootViewController(nullptr);
         screen.reset();
