@@ -162,6 +162,7 @@ HttpResponse HttpClient::sendSync(const HttpRequest& request) {
     s.caFile = trustedCaFile();
     if (!http_detail::prepare(s)) return std::move(s.response);
     CURLcode code = curl_easy_perform(s.easy);
+    if (code != CURLE_OK && http_detail::readyToResendFresh(s, code)) code = curl_easy_perform(s.easy);
     http_detail::finishResponse(s, code);
     return std::move(s.response);
 }

@@ -73,6 +73,8 @@ struct HttpTask::State {
     bool identityOnly = false;
     bool codedBody = false;
     bool redirectRefused = false;
+    // Sent again once on a fresh connection after a kept one died under it unanswered.
+    bool resent = false;
 
     ~State() { release(); }
     void release() {
@@ -99,6 +101,11 @@ bool idleTooLong(HttpTaskState& s);
 // part of the request cannot be used.
 bool prepare(HttpTaskState& s, CURL* easy = nullptr);
 void finishResponse(HttpTaskState& s, CURLcode code);
+// A transfer that failed on a kept connection before any byte of its answer came back:
+// the server closed the connection as the request went out (its idle time ran out), so
+// the request provably was not answered and goes again, once, on a fresh connection.
+// Makes the handle ready for that and returns true; false when it must fail as it is.
+bool readyToResendFresh(HttpTaskState& s, CURLcode code);
 // Delivers the one completion of a transfer.
 void deliver(const std::shared_ptr<HttpTaskState>& s);
 

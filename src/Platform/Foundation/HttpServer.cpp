@@ -53,10 +53,12 @@ const HttpServerFile* HttpServerRequest::file(const std::string& name) const {
 
 namespace {
 
-// Connections are kept for further requests, within bounds: a kept connection holds a
-// worker while it waits, so it waits briefly and serves a limited number of requests.
+// Connections are kept for further requests, within bounds: as long as common servers keep
+// them idle (and say so in each answer), so that a client's next request does not race the
+// close on a long line; a kept connection holds a worker while it waits, so an idle one is
+// let go at once while connections wait for a worker.
 constexpr int kKeepAliveRequests = 100;
-constexpr auto kKeepAliveIdle = std::chrono::seconds(2);
+constexpr auto kKeepAliveIdle = std::chrono::seconds(15);
 // A request must arrive whole within this time of its first byte, however slowly its
 // sender dribbles it; a pause of kReadTimeout between bytes ends it sooner.
 constexpr auto kRequestReadBudget = std::chrono::seconds(10);
@@ -153,6 +155,8 @@ class PlainServer : public httplib::Server {
 public:
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> connections{0};
+    // Set by the worker pool while connections wait for a worker.
+    std::shared_ptr<std::atomic<bool>> crowded = std::make_shared<std::atomic<bool>>(false);
 
 private:
     bool process_and_close_socket(socket_t sock) override {
@@ -181,7 +185,7 @@ private:
                 char byte;
                 return ::recv(sock, &byte, 1, MSG_PEEK) > 0;
             }
-            if (SteadyClock::now() >= deadline) return false;
+            if (SteadyClock::now() >= deadline || crowded->load()) return false;
         }
         return false;
     }
@@ -190,12 +194,14 @@ private:
 // Threads added on demand up to kMaxWorkers; each waits for work once started.
 class GrowingPool : public httplib::TaskQueue {
 public:
+    explicit GrowingPool(std::shared_ptr<std::atomic<bool>> crowded) : crowded_(std::move(crowded)) {}
     ~GrowingPool() override { shutdown(); }
 
     void enqueue(std::function<void()> job) override {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
         if (jobs_.size() > idle_ && threads_.size() < kMaxWorkers) threads_.emplace_back([this] { work(); });
+        crowded_->store(threads_.size() >= kMaxWorkers && jobs_.size() > idle_);
         wake_.notify_one();
     }
 
@@ -219,6 +225,7 @@ private:
             if (jobs_.empty()) return;
             auto job = std::move(jobs_.front());
             jobs_.pop_front();
+            crowded_->store(threads_.size() >= kMaxWorkers && jobs_.size() > idle_);
             lock.unlock();
             job();
             lock.lock();
@@ -231,6 +238,7 @@ private:
     std::vector<std::thread> threads_;
     std::size_t idle_ = 0;
     bool shutDown_ = false;
+    std::shared_ptr<std::atomic<bool>> crowded_;
 };
 
 }  // namespace
@@ -325,6 +333,10 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
                 closeAfterReply = true;
             res.headers.emplace(k, v);
         }
+        // Clients learn how long an idle connection stays open, and stop using it in time.
+        if (!closeAfterReply && !out.headers.has("Keep-Alive"))
+            res.set_header("Keep-Alive", "timeout=" + std::to_string(kKeepAliveIdle.count()) +
+                                             ", max=" + std::to_string(kKeepAliveRequests));
         std::string type = out.headers.has("Content-Type") ? out.headers.get("Content-Type") : out.contentType;
         // The library applies the ranges after the handler from the request it owns (not a
         // const object): a failed If-Range drops them there.
@@ -371,13 +383,14 @@ bool HttpServer::isAvailable() { return true; }
 
 // A given port is never shared with another listener. The TLS server keeps the
 // library's own connection handling within the same bounds.
-static void configure(httplib::Server& server, HttpServer::Impl& impl) {
+static void configure(httplib::Server& server, HttpServer::Impl& impl,
+                      std::shared_ptr<std::atomic<bool>> crowded = std::make_shared<std::atomic<bool>>(false)) {
     server.set_keep_alive_max_count(kKeepAliveRequests);
     server.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kKeepAliveIdle).count());
     server.set_read_timeout(kReadTimeoutSeconds, 0);
     server.set_write_timeout(kWriteTimeoutSeconds, 0);
     server.set_tcp_nodelay(true);
-    server.new_task_queue = [] { return new GrowingPool(); };
+    server.new_task_queue = [crowded] { return new GrowingPool(crowded); };
     server.set_socket_options([&impl](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
@@ -389,7 +402,7 @@ std::shared_ptr<HttpServer> HttpServer::create() {
     auto impl = std::make_unique<Impl>();
     auto server = std::make_unique<PlainServer>();
     impl->plain = server.get();
-    configure(*server, *impl);
+    configure(*server, *impl, server->crowded);
     impl->server = std::move(server);
     return std::shared_ptr<HttpServer>(new HttpServer(std::move(impl), false));
 }

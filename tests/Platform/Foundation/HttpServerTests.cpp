@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -201,6 +202,31 @@ TEST(HttpServer, KeepsAConnectionForFurtherRequestsWithNoDelay) {
     EXPECT_NE(second.find("pong2"), std::string::npos) << second;
     EXPECT_EQ(server->connectionCount(), 1u);
     EXPECT_GT(noDelay.load(), 0);
+    // It says how long it keeps an idle connection: as long as common servers do (5 s and up).
+    const auto at = second.find("Keep-Alive: timeout=");
+    ASSERT_NE(at, std::string::npos) << second;
+    EXPECT_GE(std::atoi(second.c_str() + at + 20), 5) << second;
+    server->stop();
+}
+
+TEST(HttpServer, IdleKeptConnectionsGiveWayToNewOnes) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto server = HttpServer::create();
+    server->get("/ping", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("pong", "text/plain"); });
+    ASSERT_TRUE(server->start());
+    // More idle kept connections than the server has workers: a newcomer is still served,
+    // long before their idle time is over.
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 80; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(idle.back()->connected());
+        ASSERT_TRUE(idle.back()->sendText("GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        ASSERT_NE(idle.back()->readReplies(1, "pong").find("pong"), std::string::npos);
+    }
+    auto request = HttpRequest::get(server->baseUrl() + "/ping");
+    request.timeout = 4;
+    const auto r = fetch(request);
+    EXPECT_EQ(r.body, "pong") << r.errorText;
     server->stop();
 }
 
