@@ -1,5 +1,8 @@
 #include "Platform/Foundation/HttpClient.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <mutex>
@@ -165,6 +168,19 @@ HttpResponse HttpClient::sendSync(const HttpRequest& request) {
     if (code != CURLE_OK && http_detail::readyToResendFresh(s, code)) code = curl_easy_perform(s.easy);
     http_detail::finishResponse(s, code);
     return std::move(s.response);
+}
+
+bool isAbsoluteHttpUrl(const std::string& url) {
+    std::size_t hostAt = 0;
+    if (url.size() > 7 && strncasecmp(url.c_str(), "http://", 7) == 0)
+        hostAt = 7;
+    else if (url.size() > 8 && strncasecmp(url.c_str(), "https://", 8) == 0)
+        hostAt = 8;
+    else
+        return false;
+    const char first = url[hostAt];
+    return first != '/' && first != '?' && first != '#' && first != ':' && first != '@' &&
+           !std::isspace(static_cast<unsigned char>(first));
 }
 
 std::int64_t contentRangeTotal(const std::string& value) {

@@ -172,6 +172,11 @@ private:
     std::string caFile_;
 };
 
+// The address names its scheme (http or https, in any case) and a host. Any other address
+// (a path, "v1.0.3/rest/...", an empty base address) is refused before a name is looked up:
+// a guess at what was meant would send it elsewhere.
+bool isAbsoluteHttpUrl(const std::string& url);
+
 // The total after the "/" of a Content-Range value ("bytes 100-999/1000" gives 1000); -1
 // when absent, "*" or not a number.
 std::int64_t contentRangeTotal(const std::string& value);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -31,6 +32,8 @@ std::string trimmed(std::string s) {
     s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
     return s;
 }
+
+const char* const kNoSchemeAndHost = "refused: the address has no scheme and host";
 
 void touch(HttpTaskState& s) { s.lastActivity = std::chrono::steady_clock::now(); }
 
@@ -319,6 +322,16 @@ HttpErrorKind kindOf(CURLcode code) {
 // part of the request cannot be used.
 bool prepare(HttpTaskState& s, CURL* easy) {
     globalInit();
+    if (!isAbsoluteHttpUrl(s.request.url)) {
+        // No query in the line: it may carry a token.
+        const std::string shown = s.request.url.substr(0, std::min<std::size_t>(s.request.url.find('?'), 200));
+        std::fprintf(stderr, "HTTP request refused: the address \"%s\" has no scheme and host (is a server configured?)\n",
+                     shown.c_str());
+        s.easy = easy;  // handed back to the pool unused
+        s.response.error = HttpErrorKind::Other;
+        s.response.errorText = kNoSchemeAndHost;
+        return false;
+    }
     s.easy = easy ? easy : curl_easy_init();
     if (!s.easy) {
         s.response.error = HttpErrorKind::Other;
