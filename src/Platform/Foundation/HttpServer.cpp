@@ -63,6 +63,14 @@ constexpr auto kKeepAliveIdle = std::chrono::seconds(15);
 // sender dribbles it; a pause of kReadTimeout between bytes ends it sooner.
 constexpr auto kRequestReadBudget = std::chrono::seconds(10);
 constexpr int kReadTimeoutSeconds = 2;
+// A request's head (its request line and header fields) is bounded as common servers bound
+// it (nginx: four buffers of 8 KB; Apache: 100 fields): a longer one is answered 400 at
+// once and its connection closed, so no sender can make the server hold what it sends.
+constexpr std::size_t kMaxHeadBytes = 32 * 1024;
+constexpr std::size_t kMaxHeaderFields = 100;
+// What a client still sends after such an answer is read and dropped for this long, so
+// that the answer reaches it rather than being cut off by a reset.
+constexpr auto kLingerAfterRefusal = std::chrono::seconds(2);
 constexpr int kWriteTimeoutSeconds = 5;
 constexpr int kListenBacklog = 128;
 // Workers are added while every one is busy, up to the cap; a slow client holds one.
@@ -125,12 +133,15 @@ public:
     }
     bool is_writable() const override { return waitFor(sock_, POLLOUT, kWriteTimeoutSeconds * 1000); }
     ssize_t read(char* ptr, size_t size) override {
-        if (!is_readable()) return -1;
+        if (headTooLarge_ || !is_readable()) return -1;
         ssize_t n;
         do n = ::recv(sock_, ptr, size, 0);
         while (n < 0 && errno == EINTR);
+        if (n > 0 && !headEnded_ && !countHead(ptr, static_cast<std::size_t>(n))) return -1;
         return n;
     }
+    // The request's head went past its bounds (the library then answers 400).
+    bool headTooLarge() const { return headTooLarge_; }
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) return -1;
         ssize_t n;
@@ -143,9 +154,32 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // Counts the head's bytes and lines up to its blank line; false once past a bound.
+    bool countHead(const char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size && !headEnded_; ++i) {
+            ++headBytes_;
+            if (data[i] == '\n') {
+                if (lineBytes_ == 0 && headLines_ > 0) headEnded_ = true;
+                if (lineBytes_ > 0) ++headLines_;
+                lineBytes_ = 0;
+            } else if (data[i] != '\r') {
+                ++lineBytes_;
+            }
+            // The request line and at most kMaxHeaderFields fields.
+            if (headBytes_ > kMaxHeadBytes || headLines_ > kMaxHeaderFields + 1) {
+                headTooLarge_ = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
     socket_t sock_;
     SteadyClock::time_point requestDeadline_;
     const std::atomic<bool>& stopping_;
+    std::size_t headBytes_ = 0, headLines_ = 0, lineBytes_ = 0;
+    bool headEnded_ = false;
+    bool headTooLarge_ = false;
 };
 
 // The plain server's connections: TCP_NODELAY (a kept connection otherwise meets the
@@ -170,10 +204,27 @@ private:
             bool closed = false;
             closeAfterReply = false;
             ok = process_request(stream, left == 1 || stopping, closed, nullptr) && !closed && !closeAfterReply;
+            if (stream.headTooLarge()) {
+                lingerAfterRefusal(sock);
+                ok = false;
+            }
         }
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return ok;
+    }
+
+    // The answer is out: says that nothing more comes, then drops what still arrives for a
+    // moment (into one small buffer), until the client stops sending or the moment is over.
+    void lingerAfterRefusal(socket_t sock) const {
+        ::shutdown(sock, SHUT_WR);
+        const auto until = SteadyClock::now() + kLingerAfterRefusal;
+        char sink[16 * 1024];
+        while (!stopping && SteadyClock::now() < until) {
+            if (!waitFor(sock, POLLIN, std::min(millisUntil(until), static_cast<int>(kStopPoll.count())))) continue;
+            const ssize_t n = ::recv(sock, sink, sizeof sink, 0);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return;
+        }
     }
 
     // Waits for the first byte of the next request, or gives up when idle too long.
