@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
+#include <optional>
 #include <limits>
 #include <mutex>
 #include <string_view>
@@ -160,6 +162,25 @@ std::shared_ptr<HttpTask> HttpClient::sendCompletingOnTransferThread(HttpRequest
 }
 
 HttpResponse HttpClient::sendSync(const HttpRequest& request) {
+    // Through the engine, so that a blocking caller's requests share its kept connections.
+    if (!http_detail::drivingTransfers()) {
+        struct Waiter {
+            std::mutex mutex;
+            std::condition_variable done;
+            std::optional<HttpResponse> response;
+        };
+        auto waiter = std::make_shared<Waiter>();
+        sendCompletingOnTransferThread(request, [waiter](const HttpResponse& response) {
+            {
+                std::lock_guard<std::mutex> lock(waiter->mutex);
+                waiter->response = response;
+            }
+            waiter->done.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(waiter->mutex);
+        waiter->done.wait(lock, [&] { return waiter->response.has_value(); });
+        return std::move(*waiter->response);
+    }
     HttpTaskState s;
     s.request = request;
     s.caFile = trustedCaFile();

@@ -162,7 +162,8 @@ public:
     // runs: keep it short, and never wait in it for another transfer. An exception it
     // throws is swallowed.
     std::shared_ptr<HttpTask> sendCompletingOnTransferThread(HttpRequest request, Completion completion);
-    // Sends and waits on the calling thread. For background callers only: it blocks.
+    // Sends and waits on the calling thread, over the connections the other transfers keep.
+    // For background callers only: it blocks.
     HttpResponse sendSync(const HttpRequest& request);
 
     HttpClient() = default;

@@ -112,6 +112,9 @@ void deliver(const std::shared_ptr<HttpTaskState>& s);
 // The process's engine: takes a transfer to run, or wakes its driver.
 void engineAdd(std::shared_ptr<HttpTaskState> s);
 void engineWake();
+// This thread drives the engine's transfers now (a completion run where a transfer ended):
+// waiting here for another transfer would never end.
+bool drivingTransfers();
 
 }  // namespace http_detail
 }  // namespace pf

@@ -352,5 +352,6 @@ private:
 
 void engineAdd(std::shared_ptr<HttpTaskState> s) { Engine::shared().add(std::move(s)); }
 void engineWake() { Engine::shared().wake(); }
+bool drivingTransfers() { return tDriving; }
 
 }  // namespace pf::http_detail

@@ -193,6 +193,9 @@ TEST(HttpKeptConnection, ARequestOnAConnectionClosedUnderItGoesAgainOnAFreshOne)
         {"reset, PUT", Later::Reset, "PUT", false},
         // Still being sent when the reset comes.
         {"reset, 5 MiB PUT", Later::Reset, "PUT", false, 5u << 20},
+        // A blocking caller's requests share the kept connections too.
+        {"closed after reading, sync POST", Later::CloseRead, "POST", true},
+        {"reset, sync GET", Later::Reset, "GET", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
