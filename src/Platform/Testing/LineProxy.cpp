@@ -46,6 +46,7 @@ struct LineProxy::Pipe {
     int client = -1, server = -1;
     Direction up, down;  // client to server, server to client
     std::atomic<bool> cut{false};
+    std::atomic<bool> serverClosed{false};
     std::vector<std::thread> threads;
 
     ~Pipe() {
@@ -80,6 +81,7 @@ void lineRead(LineProxy::Pipe& pipe, int from, LineProxy::Pipe::Direction& way, 
             chunk.bytes.assign(buffer, static_cast<std::size_t>(n));
         } else {
             chunk.kind = n == 0 ? LineChunk::Close : LineChunk::Reset;
+            if (from == pipe.server) pipe.serverClosed = true;
         }
         {
             std::lock_guard<std::mutex> lock(way.mutex);
@@ -91,7 +93,8 @@ void lineRead(LineProxy::Pipe& pipe, int from, LineProxy::Pipe::Direction& way, 
 }
 
 // Writes what was queued to `to` once it is due.
-void lineWrite(LineProxy::Pipe& pipe, int to, LineProxy::Pipe::Direction& way, const std::atomic<bool>& stop) {
+void lineWrite(LineProxy::Pipe& pipe, int to, LineProxy::Pipe::Direction& way, const std::atomic<bool>& stop,
+               std::atomic<int>* late = nullptr) {
     for (;;) {
         LineChunk chunk;
         {
@@ -114,6 +117,8 @@ void lineWrite(LineProxy::Pipe& pipe, int to, LineProxy::Pipe::Direction& way, c
             resetSocket(to);
             return;
         }
+        // Bytes that reach a server which has closed its end: a request lost to the race.
+        if (late && pipe.serverClosed) late->fetch_add(1);
         std::size_t sent = 0;
         while (sent < chunk.bytes.size()) {
             const ssize_t n = ::send(to, chunk.bytes.data() + sent, chunk.bytes.size() - sent, MSG_NOSIGNAL);
@@ -198,7 +203,7 @@ void LineProxy::acceptLoop() {
         }
         Pipe& p = *pipe;
         p.threads.emplace_back([this, &p, cutOnFirst] { lineRead(p, p.client, p.up, oneWay_, stop_, cutOnFirst); });
-        p.threads.emplace_back([this, &p] { lineWrite(p, p.server, p.up, stop_); });
+        p.threads.emplace_back([this, &p] { lineWrite(p, p.server, p.up, stop_, &late_); });
         p.threads.emplace_back([this, &p] { lineRead(p, p.server, p.down, oneWay_, stop_, nullptr); });
         p.threads.emplace_back([this, &p] { lineWrite(p, p.client, p.down, stop_); });
         std::lock_guard<std::mutex> lock(mutex_);

@@ -35,6 +35,9 @@ public:
     void cutOpenConnections();
     // Connections cut so far.
     int cuts() const { return cuts_.load(); }
+    // Times a client sent on a connection its server had already closed (the close still on
+    // its way back): a request lost to the race of a kept connection.
+    int sentAfterServerClosed() const { return late_.load(); }
 
     struct Pipe;
 
@@ -46,7 +49,7 @@ private:
     int targetPort_;
     std::chrono::milliseconds oneWay_;
     std::atomic<bool> stop_{false};
-    std::atomic<int> connections_{0}, cuts_{0};
+    std::atomic<int> connections_{0}, cuts_{0}, late_{0};
     std::mutex mutex_;
     std::function<bool(int)> cut_;
     std::vector<std::shared_ptr<Pipe>> pipes_;

@@ -20,6 +20,8 @@
 
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/HttpClient.h"
+#include "Platform/Testing/ApacheServer.h"
+#include "Platform/Testing/LineProxy.h"
 #include "Platform/Testing/Testing.h"
 
 using pf::HttpClient;
@@ -242,4 +244,28 @@ TEST(HttpKeptConnection, NotUsedPastTheIdleTimeTheServerAnnounced) {
     EXPECT_TRUE(late.isSuccessStatus()) << late.errorText;
     EXPECT_EQ(server.late(), 0) << "a connection past its announced idle time was used";
     EXPECT_EQ(server.connections(), 2);
+}
+
+TEST(HttpKeptConnection, ApachesDefaultOverALongLine) {
+    // Debian's Apache keeps an idle connection 5 s and, to HTTP/1.1, says nothing of it. Over
+    // a line of 600 ms each way its close takes that long to arrive: a request sent 4.3 s
+    // after the last answer reaches it after it closed. The request is not lost for that.
+    pf::testing::ApacheServer apache;
+    apache.setKeepAliveTimeout(5);
+    ASSERT_TRUE(apache.start()) << apache.why();
+    ASSERT_TRUE(apache.put("kept.txt", "kept"));
+    pf::testing::LineProxy line(apache.port(), std::chrono::milliseconds(600));
+    const std::string url = line.baseUrl() + "/files/kept.txt";
+    ASSERT_EQ(keptRoundTrip(HttpRequest::get(url)).statusCode, 200);
+    ASSERT_EQ(keptRoundTrip(HttpRequest::get(url)).statusCode, 200);
+    EXPECT_EQ(line.connections(), 1);
+    const auto answered = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] { return std::chrono::steady_clock::now() - answered > std::chrono::milliseconds(4300); }, 10));
+    // A POST: sent again only because nothing of an answer came back on a reused connection.
+    const auto late = keptRoundTrip(HttpRequest::post(url, "{}", "application/json"));
+    EXPECT_EQ(late.statusCode, 200) << late.errorText;
+    // It raced the close (once at most) and went again on a fresh connection.
+    EXPECT_LE(line.sentAfterServerClosed(), 1);
+    EXPECT_EQ(line.connections(), 2);
 }
