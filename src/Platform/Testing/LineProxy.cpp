@@ -69,6 +69,9 @@ void lineRead(LineProxy::Pipe& pipe, int from, LineProxy::Pipe::Direction& way, 
         const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
         LineChunk chunk;
         chunk.due = LineClock::now() + oneWay;
+        // The connection was made at once on loopback: on the line its handshake takes a
+        // round trip before the client's first bytes can go.
+        if (first && from == pipe.client) chunk.due += 2 * oneWay;
         if (n > 0) {
             if (first && cutOnFirst && cutOnFirst()) {
                 pipe.cut = true;

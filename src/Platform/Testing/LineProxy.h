@@ -1,8 +1,9 @@
 #pragma once
 // A loopback TCP proxy that stands for a line between a client and a server: each byte,
 // each close and each reset reaches the other side `oneWay` later, in order, as on a long
-// line; chosen connections can be cut (reset both ways) when their first bytes arrive, as a
-// lossy line drops them. No root needed: it is a plain socket program.
+// line, and a new connection's first bytes wait a round trip more (its handshake); chosen
+// connections can be cut (reset both ways) when their first bytes arrive, as a lossy line
+// drops them. No root needed: it is a plain socket program.
 
 #include <atomic>
 #include <chrono>
