@@ -59,6 +59,9 @@ namespace {
 // let go at once while connections wait for a worker.
 constexpr int kKeepAliveRequests = 100;
 constexpr auto kKeepAliveIdle = std::chrono::seconds(15);
+// The TLS server is the library's own, whose stop waits out every kept connection's idle
+// time: it keeps them briefly.
+constexpr auto kTlsKeepAliveIdle = std::chrono::seconds(2);
 // A request must arrive whole within this time of its first byte, however slowly its
 // sender dribbles it; a pause of kReadTimeout between bytes ends it sooner.
 constexpr auto kRequestReadBudget = std::chrono::seconds(10);
@@ -364,8 +367,8 @@ void serveFile(const std::shared_ptr<HttpServerOpenFile>& file, const std::strin
         });
 }
 
-httplib::Server::Handler wrap(HttpServer::Handler handler) {
-    return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+httplib::Server::Handler wrap(HttpServer::Handler handler, long keepAliveSeconds) {
+    return [handler = std::move(handler), keepAliveSeconds](const httplib::Request& req, httplib::Response& res) {
         HttpServerRequest r;
         r.method = req.method;
         r.path = req.path;
@@ -386,7 +389,7 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
         }
         // Clients learn how long an idle connection stays open, and stop using it in time.
         if (!closeAfterReply && !out.headers.has("Keep-Alive"))
-            res.set_header("Keep-Alive", "timeout=" + std::to_string(kKeepAliveIdle.count()) +
+            res.set_header("Keep-Alive", "timeout=" + std::to_string(keepAliveSeconds) +
                                              ", max=" + std::to_string(kKeepAliveRequests));
         std::string type = out.headers.has("Content-Type") ? out.headers.get("Content-Type") : out.contentType;
         // The library applies the ranges after the handler from the request it owns (not a
@@ -437,7 +440,7 @@ bool HttpServer::isAvailable() { return true; }
 static void configure(httplib::Server& server, HttpServer::Impl& impl,
                       std::shared_ptr<std::atomic<bool>> crowded = std::make_shared<std::atomic<bool>>(false)) {
     server.set_keep_alive_max_count(kKeepAliveRequests);
-    server.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kKeepAliveIdle).count());
+    server.set_keep_alive_timeout(kTlsKeepAliveIdle.count());
     server.set_read_timeout(kReadTimeoutSeconds, 0);
     server.set_write_timeout(kWriteTimeoutSeconds, 0);
     server.set_tcp_nodelay(true);
@@ -472,10 +475,12 @@ HttpServer::HttpServer(std::unique_ptr<Impl> impl, bool tls) : impl_(std::move(i
 
 HttpServer::~HttpServer() { stop(); }
 
-void HttpServer::get(const std::string& pattern, Handler handler) { impl_->server->Get(pattern, wrap(std::move(handler))); }
-void HttpServer::post(const std::string& pattern, Handler handler) { impl_->server->Post(pattern, wrap(std::move(handler))); }
-void HttpServer::put(const std::string& pattern, Handler handler) { impl_->server->Put(pattern, wrap(std::move(handler))); }
-void HttpServer::del(const std::string& pattern, Handler handler) { impl_->server->Delete(pattern, wrap(std::move(handler))); }
+long HttpServer::keepAliveSeconds() const { return (tls_ ? kTlsKeepAliveIdle : kKeepAliveIdle).count(); }
+
+void HttpServer::get(const std::string& pattern, Handler handler) { impl_->server->Get(pattern, wrap(std::move(handler), keepAliveSeconds())); }
+void HttpServer::post(const std::string& pattern, Handler handler) { impl_->server->Post(pattern, wrap(std::move(handler), keepAliveSeconds())); }
+void HttpServer::put(const std::string& pattern, Handler handler) { impl_->server->Put(pattern, wrap(std::move(handler), keepAliveSeconds())); }
+void HttpServer::del(const std::string& pattern, Handler handler) { impl_->server->Delete(pattern, wrap(std::move(handler), keepAliveSeconds())); }
 
 bool HttpServer::start(int port, const std::string& host, std::string* error) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
