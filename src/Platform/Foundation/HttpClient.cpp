@@ -170,13 +170,19 @@ HttpResponse HttpClient::sendSync(const HttpRequest& request) {
             std::optional<HttpResponse> response;
         };
         auto waiter = std::make_shared<Waiter>();
-        sendCompletingOnTransferThread(request, [waiter](const HttpResponse& response) {
+        auto s = std::make_shared<HttpTaskState>();
+        s->request = request;
+        s->caFile = trustedCaFile();
+        s->completesOnTransferThread = true;
+        s->wakesSyncCaller = true;
+        s->completion = [waiter](const HttpResponse& response) {
             {
                 std::lock_guard<std::mutex> lock(waiter->mutex);
                 waiter->response = response;
             }
             waiter->done.notify_all();
-        });
+        };
+        start(std::move(s));
         std::unique_lock<std::mutex> lock(waiter->mutex);
         waiter->done.wait(lock, [&] { return waiter->response.has_value(); });
         return std::move(*waiter->response);

@@ -27,6 +27,10 @@ struct HttpTask::State {
     HttpClient::Progress progress;
     std::shared_ptr<DispatchQueue> queue;
     bool completesOnTransferThread = false;
+    // The completion only hands the answer to a thread blocked in sendSync: it runs where
+    // the transfer ended, whatever the body's size (a worker it went to instead might be
+    // the very one that waits).
+    bool wakesSyncCaller = false;
     // Ended before reaching the multi handle (its response says why): delivered as it is.
     bool settled = false;
 

@@ -537,7 +537,7 @@ void deliver(const std::shared_ptr<HttpTaskState>& s) {
         };
         // Reading a large body (a parse, a copy) would stall the main thread: it goes to
         // a worker instead. A small one costs less than the hand-over.
-        if (response.body.size() > kMainThreadCompletionBytes && RunLoop::isMainThread()) {
+        if (!s->wakesSyncCaller && response.body.size() > kMainThreadCompletionBytes && RunLoop::isMainThread()) {
             DispatchQueue::global()->async(
                 [run, completion = std::move(completion), response = std::move(response)] { run(completion, response); });
             return;
