@@ -107,7 +107,8 @@ long keepAliveTimeout(const std::string& value) {
 
 // A kept connection is used again only while the server still keeps it: a second short of
 // the idle time it announced, so that its close cannot cross our request on a long line.
-// libcurl counts idle time in whole seconds (idle past N + 1 s is too old).
+// libcurl counts idle time in whole seconds: a limit of N takes a connection idle for less
+// than N + 1 s.
 long reuseAgeLimit(long announced) { return std::max(0L, announced - 2); }
 
 // Whole milliseconds of the idle time-out (at least one).
