@@ -88,6 +88,17 @@ TEST_F(NetworkRequest, SignedOutRequestWithoutFieldsHasNoTokenOrUserFields) {
     for (const char* key : {"system", "model", "guid", "appChannel"}) EXPECT_TRUE(r.fields.contains(key)) << key;
 }
 
+TEST_F(NetworkRequest, NoServerConfiguredIsAFailureNotAGuess) {
+    // An empty base address leaves "v1.0.3/rest/..." with no scheme and host: refused before
+    // any name is looked up, and the caller hears it failed.
+    ASSERT_TRUE(pf::Config::shared().mergeText(R"({"server": {"test": {"appBaseUrl": ""}}})"));
+    auto outcome = request("baseData/getGrade", nullptr, returning({true}));
+    ASSERT_TRUE(waitFor([&] { return outcome->done; }));
+    EXPECT_FALSE(outcome->succeeded);
+    EXPECT_NE(outcome->message.find("no scheme and host"), std::string::npos) << outcome->message;
+    EXPECT_TRUE(seen().empty());
+}
+
 TEST_F(NetworkRequest, UserFieldsFillOnlyAbsentKeys) {
     struct Case {
         const char* name;

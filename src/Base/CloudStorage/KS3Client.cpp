@@ -186,9 +186,7 @@ void KS3Client::addPart(KS3Request& complete, std::int64_t partNumber, const std
     complete.completeParts.push_back({partNumber, etag});
 }
 
-namespace {
-
-pf::HttpRequest httpRequestOf(const KS3Request& r) {
+pf::HttpRequest KS3Client::httpRequestOf(const KS3Request& r) {
     pf::HttpRequest h;
     h.method = r.method;
     h.url = r.url;
@@ -209,8 +207,6 @@ pf::HttpRequest httpRequestOf(const KS3Request& r) {
     }
     return h;
 }
-
-}  // namespace
 
 pf::HttpResponse KS3Client::sendSync(const KS3Request& request) {
     return pf::HttpClient::shared()->sendSync(httpRequestOf(request));

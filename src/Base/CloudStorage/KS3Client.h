@@ -94,6 +94,9 @@ public:
 
     // Blocks the calling thread.
     static pf::HttpResponse sendSync(const KS3Request& request);
+    // The HTTP request that carries a storage request (its headers, and the XML body of a
+    // complete request).
+    static pf::HttpRequest httpRequestOf(const KS3Request& request);
     // Reports to `delegate` on `queue`. The request is cancelled at its next progress
     // report once its upload record is paused or cancelled; no report follows then.
     static std::shared_ptr<pf::HttpTask> sendAsync(KS3Request request, std::weak_ptr<KS3RequestDelegate> delegate,

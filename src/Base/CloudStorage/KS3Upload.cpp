@@ -1,8 +1,10 @@
 #include "Base/CloudStorage/KS3Upload.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <iterator>
+#include <thread>
 
 #include "Base/CloudStorage/KS3Util.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -12,7 +14,52 @@ namespace {
 
 void console(const std::string& line) { std::clog << line << std::endl; }
 
+std::atomic<double> ks3FirstRetryPause{0.5};
+
+// The signing date is refreshed for each try.
+void resign(KS3Request& request) {
+    request.date = KS3Client::httpDate(KS3Client::signingTime());
+    request.authorization = KS3Util::getAuthorization(request);
+}
+
 }  // namespace
+
+bool KS3Upload::isWorthRetrying(const pf::HttpResponse& response) {
+    if (!response.ok()) return response.error != pf::HttpErrorKind::Cancelled && !response.answerRefused;
+    const int s = response.statusCode;
+    return s == 500 || s == 502 || s == 503 || s == 504;
+}
+
+double KS3Upload::retryPause(int retry) {
+    double pause = ks3FirstRetryPause.load();
+    for (int i = 1; i < retry; ++i) pause *= 2;
+    return pause;
+}
+
+void KS3Upload::setFirstRetryPause(double seconds) { ks3FirstRetryPause = std::max(0.0, seconds); }
+
+bool KS3Upload::pauseUnlessAbandoned(double seconds) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!abandoned()) {
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return true;
+        const std::chrono::steady_clock::duration slice = std::chrono::milliseconds(50);
+        std::this_thread::sleep_for(std::min(std::chrono::duration_cast<std::chrono::steady_clock::duration>(left), slice));
+    }
+    return false;
+}
+
+pf::HttpResponse KS3Upload::sendSyncWithRetries(KS3Request request) {
+    pf::HttpResponse answer = KS3Client::sendSync(request);
+    for (int retry = 1; retry <= kRetries && isWorthRetrying(answer); ++retry) {
+        console("storage request failed (" + (answer.ok() ? std::to_string(answer.statusCode) : answer.errorText) +
+                "), again in " + std::to_string(retryPause(retry)) + " s");
+        if (!pauseUnlessAbandoned(retryPause(retry))) break;
+        resign(request);
+        answer = KS3Client::sendSync(request);
+    }
+    return answer;
+}
 
 std::shared_ptr<KS3Upload> KS3Upload::initWithPathAndKeyAndProgressAndComplete(const std::string& filePath,
                                                                              const std::string& fileKey,
@@ -57,6 +104,7 @@ void KS3Upload::upload() {
     if (running_) return;
     running_ = true;
     finished_ = false;
+    partRetries_ = 0;
     acceptedParts_.clear();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -83,7 +131,7 @@ void KS3Upload::upload() {
 
     KS3Request initiate = KS3Client::initiateRequest(fileKey_, kBucket, "public-read");
     initiate.authorization = KS3Util::getAuthorization(initiate);
-    pf::HttpResponse answer = KS3Client::sendSync(initiate);
+    pf::HttpResponse answer = sendSyncWithRetries(initiate);
     auto record = KS3Client::multipartUploadFromResponse(answer, kBucket, fileKey_);
     if (!record) {
         finish(false, std::nullopt, "初始化上传失败");
@@ -150,6 +198,7 @@ void KS3Upload::requestDidCompleteWithResponse(const KS3Request& request, const 
         running_ = false;
         return;
     }
+    if (retryPart(request.partNumber, response)) return;
     // A part counts only when the service took it and named it.
     std::string etag = response.header("ETag");
     if (!response.isSuccessStatus() || etag.empty()) {
@@ -158,6 +207,7 @@ void KS3Upload::requestDidCompleteWithResponse(const KS3Request& request, const 
         return;
     }
     acceptedParts_.push_back({request.partNumber, etag});
+    partRetries_ = 0;
     uploadNum_ += 1;
     if (uploadNum_ > totalNum_)
         uploadFinish();
@@ -172,7 +222,28 @@ void KS3Upload::requestDidFailWithError(const KS3Request& request, const pf::Htt
         running_ = false;
         return;
     }
+    if (retryPart(request.partNumber, error)) return;
     finish(false, std::nullopt, error.errorText.empty() ? std::string(pf::httpErrorKindName(error.error)) : error.errorText);
+}
+
+bool KS3Upload::retryPart(std::int64_t partNumber, const pf::HttpResponse& response) {
+    if (!isWorthRetrying(response) || partRetries_ >= kRetries) return false;
+    ++partRetries_;
+    const double pause = retryPause(partRetries_);
+    console("part " + std::to_string(partNumber) + " failed (" +
+            (response.ok() ? std::to_string(response.statusCode) : response.errorText) + "), again in " +
+            std::to_string(pause) + " s");
+    std::weak_ptr<KS3Upload> weak = weak_from_this();
+    queue_->after(pause, [weak, partNumber] {
+        auto self = weak.lock();
+        if (!self || self->finished_ || !self->running_) return;
+        if (self->abandoned()) {
+            self->running_ = false;
+            return;
+        }
+        self->uploadWithPartNumber(partNumber);
+    });
+    return true;
 }
 
 void KS3Upload::requestDidSendBodyDataTotalBytesWrittenTotalBytesExpectedToWrite(const KS3Request& request,
@@ -196,7 +267,7 @@ void KS3Upload::uploadFinish() {
 
     KS3Request list = KS3Client::listPartsRequest(record);
     list.authorization = KS3Util::getAuthorization(list);
-    pf::HttpResponse listed = KS3Client::sendSync(list);
+    pf::HttpResponse listed = sendSyncWithRetries(list);
     std::string listedText = "listed parts:";
     for (const auto& p : KS3Client::partsFromListResponse(listed.body))
         listedText += " " + std::to_string(p.partNumber) + "=" + p.etag;
@@ -206,7 +277,7 @@ void KS3Upload::uploadFinish() {
     KS3Request complete = KS3Client::completeRequest(record);
     for (const auto& p : acceptedParts_) KS3Client::addPart(complete, p.partNumber, p.etag);
     complete.authorization = KS3Util::getAuthorization(complete);
-    pf::HttpResponse answer = KS3Client::sendSync(complete);
+    pf::HttpResponse answer = sendSyncWithRetries(complete);
     console("complete answer: " + answer.body);
 
     bool allParts = static_cast<std::int64_t>(acceptedParts_.size()) == totalNum_;

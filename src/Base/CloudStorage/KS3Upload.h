@@ -84,10 +84,27 @@ public:
     }
     const KS3Request& partRequest() const { return partRequest_; }
 
+    // A storage request that gets no answer (a lossy or stalled line) or a passing fault of
+    // the service (500, 502, 503, 504) is sent again after a growing pause, kRetries times
+    // at most: only a line that stays down ends the upload failed. A refusal ends it at once.
+    static constexpr int kRetries = 5;
+    static bool isWorthRetrying(const pf::HttpResponse& response);
+    // The pause before try `retry` (from 1): the first pause, doubled each time.
+    static double retryPause(int retry);
+    // The first pause in seconds (0.5 s by default, so 15.5 s in all; tests shorten it).
+    static void setFirstRetryPause(double seconds);
+
 private:
     KS3Upload() = default;
     void finish(bool success, const std::optional<std::string>& address, const std::string& info);
     bool abandoned() const;
+    // Sends a blocking request, again after a pause while that is worth it; the last answer.
+    pf::HttpResponse sendSyncWithRetries(KS3Request request);
+    // Waits `seconds` unless the upload is abandoned meanwhile; false when it was.
+    bool pauseUnlessAbandoned(double seconds) const;
+    // Sends part `partNumber` again after its pause when its failure is worth it; false when
+    // the failure stands.
+    bool retryPart(std::int64_t partNumber, const pf::HttpResponse& response);
 
     std::string filePath_;
     std::string fileKey_;
@@ -103,6 +120,7 @@ private:
     std::int64_t uploadNum_ = 0;
     std::shared_ptr<KS3MultipartUpload> multipartUpload_;
     KS3Request partRequest_;
+    int partRetries_ = 0;  // tries of the part in flight after its first
 
     std::vector<KS3Part> acceptedParts_;  // number and ETag of each part the service took
     std::shared_ptr<pf::DispatchQueue> queue_;

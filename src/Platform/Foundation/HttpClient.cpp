@@ -1,6 +1,11 @@
 #include "Platform/Foundation/HttpClient.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <charconv>
+#include <condition_variable>
+#include <optional>
 #include <limits>
 #include <mutex>
 #include <string_view>
@@ -157,13 +162,52 @@ std::shared_ptr<HttpTask> HttpClient::sendCompletingOnTransferThread(HttpRequest
 }
 
 HttpResponse HttpClient::sendSync(const HttpRequest& request) {
+    // Through the engine, so that a blocking caller's requests share its kept connections.
+    if (!http_detail::drivingTransfers()) {
+        struct Waiter {
+            std::mutex mutex;
+            std::condition_variable done;
+            std::optional<HttpResponse> response;
+        };
+        auto waiter = std::make_shared<Waiter>();
+        auto s = std::make_shared<HttpTaskState>();
+        s->request = request;
+        s->caFile = trustedCaFile();
+        s->completesOnTransferThread = true;
+        s->wakesSyncCaller = true;
+        s->completion = [waiter](const HttpResponse& response) {
+            {
+                std::lock_guard<std::mutex> lock(waiter->mutex);
+                waiter->response = response;
+            }
+            waiter->done.notify_all();
+        };
+        start(std::move(s));
+        std::unique_lock<std::mutex> lock(waiter->mutex);
+        waiter->done.wait(lock, [&] { return waiter->response.has_value(); });
+        return std::move(*waiter->response);
+    }
     HttpTaskState s;
     s.request = request;
     s.caFile = trustedCaFile();
     if (!http_detail::prepare(s)) return std::move(s.response);
     CURLcode code = curl_easy_perform(s.easy);
+    if (code != CURLE_OK && http_detail::readyToResendFresh(s, code)) code = curl_easy_perform(s.easy);
     http_detail::finishResponse(s, code);
     return std::move(s.response);
+}
+
+bool isAbsoluteHttpUrl(const std::string& url) {
+    std::size_t hostAt = 0;
+    if (url.size() > 7 && strncasecmp(url.c_str(), "http://", 7) == 0)
+        hostAt = 7;
+    else if (url.size() > 8 && strncasecmp(url.c_str(), "https://", 8) == 0)
+        hostAt = 8;
+    else
+        return false;
+    const char first = url[hostAt];
+    return first != '/' && first != '?' && first != '#' && first != ':' && first != '@' &&
+           !std::isspace(static_cast<unsigned char>(first));
 }
 
 std::int64_t contentRangeTotal(const std::string& value) {

@@ -162,7 +162,8 @@ public:
     // runs: keep it short, and never wait in it for another transfer. An exception it
     // throws is swallowed.
     std::shared_ptr<HttpTask> sendCompletingOnTransferThread(HttpRequest request, Completion completion);
-    // Sends and waits on the calling thread. For background callers only: it blocks.
+    // Sends and waits on the calling thread, over the connections the other transfers keep.
+    // For background callers only: it blocks.
     HttpResponse sendSync(const HttpRequest& request);
 
     HttpClient() = default;
@@ -171,6 +172,11 @@ private:
     mutable std::mutex mutex_;
     std::string caFile_;
 };
+
+// The address names its scheme (http or https, in any case) and a host. Any other address
+// (a path, "v1.0.3/rest/...", an empty base address) is refused before a name is looked up:
+// a guess at what was meant would send it elsewhere.
+bool isAbsoluteHttpUrl(const std::string& url);
 
 // The total after the "/" of a Content-Range value ("bytes 100-999/1000" gives 1000); -1
 // when absent, "*" or not a number.

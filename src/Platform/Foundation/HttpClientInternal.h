@@ -27,6 +27,10 @@ struct HttpTask::State {
     HttpClient::Progress progress;
     std::shared_ptr<DispatchQueue> queue;
     bool completesOnTransferThread = false;
+    // The completion only hands the answer to a thread blocked in sendSync: it runs where
+    // the transfer ended, whatever the body's size (a worker it went to instead might be
+    // the very one that waits).
+    bool wakesSyncCaller = false;
     // Ended before reaching the multi handle (its response says why): delivered as it is.
     bool settled = false;
 
@@ -73,6 +77,8 @@ struct HttpTask::State {
     bool identityOnly = false;
     bool codedBody = false;
     bool redirectRefused = false;
+    // Sent again once on a fresh connection after a kept one died under it unanswered.
+    bool resent = false;
 
     ~State() { release(); }
     void release() {
@@ -99,12 +105,20 @@ bool idleTooLong(HttpTaskState& s);
 // part of the request cannot be used.
 bool prepare(HttpTaskState& s, CURL* easy = nullptr);
 void finishResponse(HttpTaskState& s, CURLcode code);
+// A transfer that failed on a kept connection before any byte of its answer came back:
+// the server closed the connection as the request went out (its idle time ran out), so
+// the request provably was not answered and goes again, once, on a fresh connection.
+// Makes the handle ready for that and returns true; false when it must fail as it is.
+bool readyToResendFresh(HttpTaskState& s, CURLcode code);
 // Delivers the one completion of a transfer.
 void deliver(const std::shared_ptr<HttpTaskState>& s);
 
 // The process's engine: takes a transfer to run, or wakes its driver.
 void engineAdd(std::shared_ptr<HttpTaskState> s);
 void engineWake();
+// This thread drives the engine's transfers now (a completion run where a transfer ended):
+// waiting here for another transfer would never end.
+bool drivingTransfers();
 
 }  // namespace http_detail
 }  // namespace pf

@@ -256,8 +256,12 @@ private:
             auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& s) { return s->easy == easy; });
             if (it == active_.end()) continue;
             auto s = *it;
-            active_.erase(it);
             curl_multi_remove_handle(multi_, easy);
+            if (code != CURLE_OK && readyToResendFresh(*s, code)) {
+                curl_multi_add_handle(multi_, easy);
+                continue;
+            }
+            active_.erase(it);
             finishResponse(*s, code);
             handles_.giveBack(*s);
             done(s);
@@ -348,5 +352,6 @@ private:
 
 void engineAdd(std::shared_ptr<HttpTaskState> s) { Engine::shared().add(std::move(s)); }
 void engineWake() { Engine::shared().wake(); }
+bool drivingTransfers() { return tDriving; }
 
 }  // namespace pf::http_detail

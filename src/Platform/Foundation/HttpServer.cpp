@@ -53,14 +53,27 @@ const HttpServerFile* HttpServerRequest::file(const std::string& name) const {
 
 namespace {
 
-// Connections are kept for further requests, within bounds: a kept connection holds a
-// worker while it waits, so it waits briefly and serves a limited number of requests.
+// Connections are kept for further requests, within bounds: as long as common servers keep
+// them idle (and say so in each answer), so that a client's next request does not race the
+// close on a long line; a kept connection holds a worker while it waits, so an idle one is
+// let go at once while connections wait for a worker.
 constexpr int kKeepAliveRequests = 100;
-constexpr auto kKeepAliveIdle = std::chrono::seconds(2);
+constexpr auto kKeepAliveIdle = std::chrono::seconds(15);
+// The TLS server is the library's own, whose stop waits out every kept connection's idle
+// time: it keeps them briefly.
+constexpr auto kTlsKeepAliveIdle = std::chrono::seconds(2);
 // A request must arrive whole within this time of its first byte, however slowly its
 // sender dribbles it; a pause of kReadTimeout between bytes ends it sooner.
 constexpr auto kRequestReadBudget = std::chrono::seconds(10);
 constexpr int kReadTimeoutSeconds = 2;
+// A request's head (its request line and header fields) is bounded as common servers bound
+// it (nginx: four buffers of 8 KB; Apache: 100 fields): a longer one is answered 400 at
+// once and its connection closed, so no sender can make the server hold what it sends.
+constexpr std::size_t kMaxHeadBytes = 32 * 1024;
+constexpr std::size_t kMaxHeaderFields = 100;
+// What a client still sends after such an answer is read and dropped for this long, so
+// that the answer reaches it rather than being cut off by a reset.
+constexpr auto kLingerAfterRefusal = std::chrono::seconds(2);
 constexpr int kWriteTimeoutSeconds = 5;
 constexpr int kListenBacklog = 128;
 // Workers are added while every one is busy, up to the cap; a slow client holds one.
@@ -123,12 +136,15 @@ public:
     }
     bool is_writable() const override { return waitFor(sock_, POLLOUT, kWriteTimeoutSeconds * 1000); }
     ssize_t read(char* ptr, size_t size) override {
-        if (!is_readable()) return -1;
+        if (headTooLarge_ || !is_readable()) return -1;
         ssize_t n;
         do n = ::recv(sock_, ptr, size, 0);
         while (n < 0 && errno == EINTR);
+        if (n > 0 && !headEnded_ && !countHead(ptr, static_cast<std::size_t>(n))) return -1;
         return n;
     }
+    // The request's head went past its bounds (the library then answers 400).
+    bool headTooLarge() const { return headTooLarge_; }
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) return -1;
         ssize_t n;
@@ -141,9 +157,32 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // Counts the head's bytes and lines up to its blank line; false once past a bound.
+    bool countHead(const char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size && !headEnded_; ++i) {
+            ++headBytes_;
+            if (data[i] == '\n') {
+                if (lineBytes_ == 0 && headLines_ > 0) headEnded_ = true;
+                if (lineBytes_ > 0) ++headLines_;
+                lineBytes_ = 0;
+            } else if (data[i] != '\r') {
+                ++lineBytes_;
+            }
+            // The request line and at most kMaxHeaderFields fields.
+            if (headBytes_ > kMaxHeadBytes || headLines_ > kMaxHeaderFields + 1) {
+                headTooLarge_ = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
     socket_t sock_;
     SteadyClock::time_point requestDeadline_;
     const std::atomic<bool>& stopping_;
+    std::size_t headBytes_ = 0, headLines_ = 0, lineBytes_ = 0;
+    bool headEnded_ = false;
+    bool headTooLarge_ = false;
 };
 
 // The plain server's connections: TCP_NODELAY (a kept connection otherwise meets the
@@ -153,6 +192,8 @@ class PlainServer : public httplib::Server {
 public:
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> connections{0};
+    // Set by the worker pool while connections wait for a worker.
+    std::shared_ptr<std::atomic<bool>> crowded = std::make_shared<std::atomic<bool>>(false);
 
 private:
     bool process_and_close_socket(socket_t sock) override {
@@ -166,10 +207,27 @@ private:
             bool closed = false;
             closeAfterReply = false;
             ok = process_request(stream, left == 1 || stopping, closed, nullptr) && !closed && !closeAfterReply;
+            if (stream.headTooLarge()) {
+                lingerAfterRefusal(sock);
+                ok = false;
+            }
         }
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return ok;
+    }
+
+    // The answer is out: says that nothing more comes, then drops what still arrives for a
+    // moment (into one small buffer), until the client stops sending or the moment is over.
+    void lingerAfterRefusal(socket_t sock) const {
+        ::shutdown(sock, SHUT_WR);
+        const auto until = SteadyClock::now() + kLingerAfterRefusal;
+        char sink[16 * 1024];
+        while (!stopping && SteadyClock::now() < until) {
+            if (!waitFor(sock, POLLIN, std::min(millisUntil(until), static_cast<int>(kStopPoll.count())))) continue;
+            const ssize_t n = ::recv(sock, sink, sizeof sink, 0);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return;
+        }
     }
 
     // Waits for the first byte of the next request, or gives up when idle too long.
@@ -181,7 +239,7 @@ private:
                 char byte;
                 return ::recv(sock, &byte, 1, MSG_PEEK) > 0;
             }
-            if (SteadyClock::now() >= deadline) return false;
+            if (SteadyClock::now() >= deadline || crowded->load()) return false;
         }
         return false;
     }
@@ -190,12 +248,14 @@ private:
 // Threads added on demand up to kMaxWorkers; each waits for work once started.
 class GrowingPool : public httplib::TaskQueue {
 public:
+    explicit GrowingPool(std::shared_ptr<std::atomic<bool>> crowded) : crowded_(std::move(crowded)) {}
     ~GrowingPool() override { shutdown(); }
 
     void enqueue(std::function<void()> job) override {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
         if (jobs_.size() > idle_ && threads_.size() < kMaxWorkers) threads_.emplace_back([this] { work(); });
+        crowded_->store(threads_.size() >= kMaxWorkers && jobs_.size() > idle_);
         wake_.notify_one();
     }
 
@@ -219,6 +279,7 @@ private:
             if (jobs_.empty()) return;
             auto job = std::move(jobs_.front());
             jobs_.pop_front();
+            crowded_->store(threads_.size() >= kMaxWorkers && jobs_.size() > idle_);
             lock.unlock();
             job();
             lock.lock();
@@ -231,6 +292,7 @@ private:
     std::vector<std::thread> threads_;
     std::size_t idle_ = 0;
     bool shutDown_ = false;
+    std::shared_ptr<std::atomic<bool>> crowded_;
 };
 
 }  // namespace
@@ -305,8 +367,8 @@ void serveFile(const std::shared_ptr<HttpServerOpenFile>& file, const std::strin
         });
 }
 
-httplib::Server::Handler wrap(HttpServer::Handler handler) {
-    return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+httplib::Server::Handler wrap(HttpServer::Handler handler, long keepAliveSeconds) {
+    return [handler = std::move(handler), keepAliveSeconds](const httplib::Request& req, httplib::Response& res) {
         HttpServerRequest r;
         r.method = req.method;
         r.path = req.path;
@@ -325,6 +387,10 @@ httplib::Server::Handler wrap(HttpServer::Handler handler) {
                 closeAfterReply = true;
             res.headers.emplace(k, v);
         }
+        // Clients learn how long an idle connection stays open, and stop using it in time.
+        if (!closeAfterReply && !out.headers.has("Keep-Alive"))
+            res.set_header("Keep-Alive", "timeout=" + std::to_string(keepAliveSeconds) +
+                                             ", max=" + std::to_string(kKeepAliveRequests));
         std::string type = out.headers.has("Content-Type") ? out.headers.get("Content-Type") : out.contentType;
         // The library applies the ranges after the handler from the request it owns (not a
         // const object): a failed If-Range drops them there.
@@ -371,13 +437,14 @@ bool HttpServer::isAvailable() { return true; }
 
 // A given port is never shared with another listener. The TLS server keeps the
 // library's own connection handling within the same bounds.
-static void configure(httplib::Server& server, HttpServer::Impl& impl) {
+static void configure(httplib::Server& server, HttpServer::Impl& impl,
+                      std::shared_ptr<std::atomic<bool>> crowded = std::make_shared<std::atomic<bool>>(false)) {
     server.set_keep_alive_max_count(kKeepAliveRequests);
-    server.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kKeepAliveIdle).count());
+    server.set_keep_alive_timeout(kTlsKeepAliveIdle.count());
     server.set_read_timeout(kReadTimeoutSeconds, 0);
     server.set_write_timeout(kWriteTimeoutSeconds, 0);
     server.set_tcp_nodelay(true);
-    server.new_task_queue = [] { return new GrowingPool(); };
+    server.new_task_queue = [crowded] { return new GrowingPool(crowded); };
     server.set_socket_options([&impl](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
@@ -389,7 +456,7 @@ std::shared_ptr<HttpServer> HttpServer::create() {
     auto impl = std::make_unique<Impl>();
     auto server = std::make_unique<PlainServer>();
     impl->plain = server.get();
-    configure(*server, *impl);
+    configure(*server, *impl, server->crowded);
     impl->server = std::move(server);
     return std::shared_ptr<HttpServer>(new HttpServer(std::move(impl), false));
 }
@@ -408,10 +475,12 @@ HttpServer::HttpServer(std::unique_ptr<Impl> impl, bool tls) : impl_(std::move(i
 
 HttpServer::~HttpServer() { stop(); }
 
-void HttpServer::get(const std::string& pattern, Handler handler) { impl_->server->Get(pattern, wrap(std::move(handler))); }
-void HttpServer::post(const std::string& pattern, Handler handler) { impl_->server->Post(pattern, wrap(std::move(handler))); }
-void HttpServer::put(const std::string& pattern, Handler handler) { impl_->server->Put(pattern, wrap(std::move(handler))); }
-void HttpServer::del(const std::string& pattern, Handler handler) { impl_->server->Delete(pattern, wrap(std::move(handler))); }
+long HttpServer::keepAliveSeconds() const { return (tls_ ? kTlsKeepAliveIdle : kKeepAliveIdle).count(); }
+
+void HttpServer::get(const std::string& pattern, Handler handler) { impl_->server->Get(pattern, wrap(std::move(handler), keepAliveSeconds())); }
+void HttpServer::post(const std::string& pattern, Handler handler) { impl_->server->Post(pattern, wrap(std::move(handler), keepAliveSeconds())); }
+void HttpServer::put(const std::string& pattern, Handler handler) { impl_->server->Put(pattern, wrap(std::move(handler), keepAliveSeconds())); }
+void HttpServer::del(const std::string& pattern, Handler handler) { impl_->server->Delete(pattern, wrap(std::move(handler), keepAliveSeconds())); }
 
 bool HttpServer::start(int port, const std::string& host, std::string* error) {
     std::lock_guard<std::mutex> lock(impl_->mutex);

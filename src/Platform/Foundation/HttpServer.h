@@ -126,6 +126,8 @@ public:
     struct Impl;
 
 private:
+    // How long an idle connection is kept, as each answer says.
+    long keepAliveSeconds() const;
     explicit HttpServer(std::unique_ptr<Impl> impl, bool tls);
     std::unique_ptr<Impl> impl_;
     bool tls_ = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -32,7 +33,83 @@ std::string trimmed(std::string s) {
     return s;
 }
 
+const char* const kNoSchemeAndHost = "refused: the address has no scheme and host";
+
 void touch(HttpTaskState& s) { s.lastActivity = std::chrono::steady_clock::now(); }
+
+namespace {
+
+// "scheme://host:port" of an address, lower-cased: the servers whose kept connections are
+// told apart.
+std::string originOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) return {};
+    const auto end = url.find_first_of("/?#", scheme + 3);
+    std::string origin = url.substr(0, end);
+    for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return origin;
+}
+
+// The idle time each server announced for its kept connections (Keep-Alive: timeout=N),
+// by origin. Few servers: a small list.
+class KeepAliveTimes {
+public:
+    static KeepAliveTimes& shared() {
+        static auto* times = new KeepAliveTimes();
+        return *times;
+    }
+    void set(const std::string& origin, long seconds) {
+        if (origin.empty()) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [o, t] : times_)
+            if (o == origin) {
+                t = seconds;
+                return;
+            }
+        if (times_.size() >= kKept) times_.erase(times_.begin());
+        times_.emplace_back(origin, seconds);
+    }
+    // -1 when the server announced none.
+    long get(const std::string& origin) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [o, t] : times_)
+            if (o == origin) return t;
+        return -1;
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, long>> times_;
+};
+
+// The seconds of "timeout=N" in a Keep-Alive value; -1 when it names none.
+long keepAliveTimeout(const std::string& value) {
+    std::size_t at = 0;
+    while ((at = value.find('=', at)) != std::string::npos) {
+        std::size_t name = value.find_last_of(", ", at);
+        name = name == std::string::npos ? 0 : name + 1;
+        if (strncasecmp(value.c_str() + name, "timeout", at - name) == 0 && at - name == 7) {
+            long seconds = -1;
+            const char* first = value.data() + at + 1;
+            const char* last = value.data() + value.size();
+            while (first < last && *first == ' ') ++first;
+            auto [end, ec] = std::from_chars(first, last, seconds);
+            if (ec != std::errc() || end == first || seconds < 0) return -1;
+            return std::min(seconds, 24L * 3600);
+        }
+        ++at;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A kept connection is used again only while the server still keeps it: a second short of
+// the idle time it announced, so that its close cannot cross our request on a long line.
+// libcurl counts idle time in whole seconds: a limit of N takes a connection idle for less
+// than N + 1 s.
+long reuseAgeLimit(long announced) { return std::max(0L, announced - 2); }
 
 // Whole milliseconds of the idle time-out (at least one).
 std::chrono::milliseconds idleLimit(const HttpTaskState& s) {
@@ -177,6 +254,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto colon = line.find(':');
     if (colon == std::string::npos) return size * count;
     std::string name = trimmed(line.substr(0, colon)), value = trimmed(line.substr(colon + 1));
+    if (strcasecmp(name.c_str(), "Keep-Alive") == 0) {
+        if (const long seconds = keepAliveTimeout(value); seconds >= 0)
+            KeepAliveTimes::shared().set(originOf(state->request.url), seconds);
+    }
     if (strcasecmp(name.c_str(), "Location") == 0 && state->request.maxRedirects > 0 &&
         !redirectPasses(*state, value)) {
         state->redirectRefused = true;
@@ -242,6 +323,16 @@ HttpErrorKind kindOf(CURLcode code) {
 // part of the request cannot be used.
 bool prepare(HttpTaskState& s, CURL* easy) {
     globalInit();
+    if (!isAbsoluteHttpUrl(s.request.url)) {
+        // No query in the line: it may carry a token.
+        const std::string shown = s.request.url.substr(0, std::min<std::size_t>(s.request.url.find('?'), 200));
+        std::fprintf(stderr, "HTTP request refused: the address \"%s\" has no scheme and host (is a server configured?)\n",
+                     shown.c_str());
+        s.easy = easy;  // handed back to the pool unused
+        s.response.error = HttpErrorKind::Other;
+        s.response.errorText = kNoSchemeAndHost;
+        return false;
+    }
     s.easy = easy ? easy : curl_easy_init();
     if (!s.easy) {
         s.response.error = HttpErrorKind::Other;
@@ -265,6 +356,8 @@ bool prepare(HttpTaskState& s, CURL* easy) {
         return v;
     }();
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+    if (const long announced = KeepAliveTimes::shared().get(originOf(r.url)); announced >= 0)
+        curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, reuseAgeLimit(announced));
     if (r.maxRedirects > 0) {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
@@ -391,6 +484,33 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
     }
 }
 
+bool readyToResendFresh(HttpTaskState& s, CURLcode code) {
+    if (s.resent || s.cancelled.load() || !s.easy) return false;
+    if (code != CURLE_SEND_ERROR && code != CURLE_RECV_ERROR && code != CURLE_GOT_NOTHING) return false;
+    if (s.idleExpired || s.tooLarge || s.conflictingLength || s.wrongRange || s.codedBody || s.redirectRefused)
+        return false;
+    // Not one byte of an answer: no status line, no header, no body.
+    long headerBytes = 0, connects = 0;
+    curl_off_t bodyBytes = 0;
+    curl_easy_getinfo(s.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+    curl_easy_getinfo(s.easy, CURLINFO_SIZE_DOWNLOAD_T, &bodyBytes);
+    curl_easy_getinfo(s.easy, CURLINFO_NUM_CONNECTS, &connects);
+    if (headerBytes != 0 || bodyBytes != 0 || s.bodyStarted || s.bodyFileWritten != 0 || !s.response.headers.empty())
+        return false;
+    // A connection of its own that failed is the line's or the server's fault, not a race
+    // with a kept one (libcurl's own fresh try also counts as one).
+    if (connects != 0) return false;
+    s.resent = true;
+    s.errorBuffer[0] = '\0';
+    s.response = HttpResponse();
+    s.contentLength.reset();
+    s.lastSent = -1;
+    s.lastUp = s.lastDown = 0;
+    touch(s);
+    curl_easy_setopt(s.easy, CURLOPT_FRESH_CONNECT, 1L);
+    return true;
+}
+
 constexpr std::size_t kMainThreadCompletionBytes = 64u << 10;
 
 // Delivers the one completion of a transfer.
@@ -418,7 +538,7 @@ void deliver(const std::shared_ptr<HttpTaskState>& s) {
         };
         // Reading a large body (a parse, a copy) would stall the main thread: it goes to
         // a worker instead. A small one costs less than the hand-over.
-        if (response.body.size() > kMainThreadCompletionBytes && RunLoop::isMainThread()) {
+        if (!s->wakesSyncCaller && response.body.size() > kMainThreadCompletionBytes && RunLoop::isMainThread()) {
             DispatchQueue::global()->async(
                 [run, completion = std::move(completion), response = std::move(response)] { run(completion, response); });
             return;

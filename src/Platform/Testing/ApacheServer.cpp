@@ -73,7 +73,7 @@ bool ApacheServer::writeConfig() {
          << "LogFormat \"%m %U range=%{Range}i if-range=%{If-Range}i accept-encoding=%{Accept-Encoding}i %>s %B\" kvr\n"
          << "CustomLog " << p << "/access.log kvr\n"
          << "TypesConfig /etc/mime.types\n"
-         << "KeepAliveTimeout 30\n"
+         << "KeepAliveTimeout " << keepAliveTimeout_ << "\n"
          << "SSLSessionCache none\nSSLRandomSeed startup builtin\n"
          << "DocumentRoot " << p << "/www\n"
          << "<Directory " << p << "/www>\n  Require all granted\n</Directory>\n"

@@ -29,6 +29,9 @@ public:
     int tlsPort() const { return tlsPort_; }
     // "https://<host>:<tls port>/<location>/<name>".
     std::string tlsUrl(const std::string& location, const std::string& name, const std::string& host = "127.0.0.1") const;
+    // How long it keeps an idle connection (KeepAliveTimeout), set before start(); Debian's
+    // own configuration says 5.
+    void setKeepAliveTimeout(int seconds) { keepAliveTimeout_ = seconds; }
     // The PEM of the CA that signed the server's certificate ("" before a start).
     std::string caFile() const { return prefix_ + "/tls/ca.pem"; }
 
@@ -42,6 +45,7 @@ protected:
 private:
     bool makeCertificates();
     int tlsPort_ = 0;
+    int keepAliveTimeout_ = 30;
 };
 
 }  // namespace pf::testing

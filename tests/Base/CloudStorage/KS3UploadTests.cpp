@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/HttpServer.h"
+#include "Platform/Testing/LineProxy.h"
 #include "Platform/Testing/Testing.h"
 
 using kvr::KS3Upload;
@@ -54,6 +55,8 @@ public:
         return true;
     }
     std::string endpoint() const { return server_->baseUrl(); }
+    int port() const { return server_->port(); }
+    std::size_t connections() const { return server_->connectionCount(); }
 
     std::mutex mutex;
     // Settings of the fake.
@@ -61,6 +64,9 @@ public:
     std::int64_t refusePart = 0;
     Refusal refusal = Refusal::None;
     int completeStatus = 200;
+    // Requests of each kind ("initiate", "part", "list", "complete") answered 503 before one
+    // is served, as a service in trouble answers.
+    std::map<std::string, int> unavailable;
     // What it saw.
     int initiates = 0;
     std::vector<std::int64_t> partOrder;
@@ -73,6 +79,15 @@ public:
     static std::string etagOf(std::int64_t n) { return "\"etag-" + std::to_string(n) + "\""; }
 
 private:
+    bool answeredUnavailable(const char* kind, HttpServerResponse& res) {
+        auto it = unavailable.find(kind);
+        if (it == unavailable.end() || it->second <= 0) return false;
+        --it->second;
+        res.status = 503;
+        res.setBody("<Error><Code>ServiceUnavailable</Code></Error>", "application/xml");
+        return true;
+    }
+
     void checkSignature(const HttpServerRequest& req, const std::string& resourceQuery) {
         std::string acl = req.header("x-kss-acl");
         std::string toSign = req.method + "\n" + req.header("Content-MD5") + "\n" + req.header("Content-Type") + "\n" +
@@ -84,6 +99,7 @@ private:
 
     void onPost(const HttpServerRequest& req, HttpServerResponse& res) {
         std::lock_guard<std::mutex> lock(mutex);
+        if (answeredUnavailable(req.hasParam("uploads") ? "initiate" : "complete", res)) return;
         if (req.hasParam("uploads")) {
             checkSignature(req, "?uploads");
             ++initiates;
@@ -105,6 +121,7 @@ private:
 
     void onPut(const HttpServerRequest& req, HttpServerResponse& res) {
         std::lock_guard<std::mutex> lock(mutex);
+        if (answeredUnavailable("part", res)) return;
         std::int64_t n = std::stoll(req.param("partNumber"));
         checkSignature(req, "?partNumber=" + req.param("partNumber") + "&uploadId=" + req.param("uploadId"));
         partOrder.push_back(n);
@@ -122,6 +139,7 @@ private:
 
     void onList(const HttpServerRequest& req, HttpServerResponse& res) {
         std::lock_guard<std::mutex> lock(mutex);
+        if (answeredUnavailable("list", res)) return;
         checkSignature(req, "?uploadId=" + req.param("uploadId"));
         ++lists;
         std::string xml = "<ListPartsResult>";
@@ -157,7 +175,9 @@ protected:
     void SetUp() override {
         if (!pf::HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
         ASSERT_TRUE(storage_.start());
+        KS3Upload::setFirstRetryPause(0.02);
     }
+    void TearDown() override { KS3Upload::setFirstRetryPause(0.5); }
 
     // Runs one upload from the main thread until its completion (or `wait` seconds).
     Outcome run(const std::string& path, const std::string& key, double wait = 20) {
@@ -289,7 +309,7 @@ TEST_F(KS3UploadTest, EarlyEnds) {
     const std::vector<Case> cases = {
         {"initiate refused", true, true, 200, "初始化上传失败", false, 1},
         {"missing file", false, false, 200, "文件不存在", false, 0},
-        {"complete refused", false, true, 500, "文件分块上传失败", true, 1},
+        {"complete refused", false, true, 400, "文件分块上传失败", true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,3 +402,59 @@ TEST_F(KS3UploadTest, ReportsOnTheCallersQueue) {
 }
 
 }  // namespace
+
+TEST_F(KS3UploadTest, ALossyLineIsRiddenOutAndOnlyALineThatStaysDownFails) {
+    std::string path = writeFile("lossy.zip", patterned(2 * kPart + 5));
+    // Connections dropped as their requests go out, and a service answering 503 now and
+    // then, through a line of its own in front of the storage.
+    pf::testing::LineProxy line(storage_.port());
+    line.setCut([](int connection) { return connection % 3 == 1; });
+    pf::Config::shared().setString("cloudStorage.endpoint", line.baseUrl());
+    {
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        storage_.unavailable = {{"initiate", 2}, {"part", 2}, {"list", 1}, {"complete", 2}};
+    }
+    auto out = run(path, "replay/lossy.zip", 60);
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_TRUE(out.success) << out.info;
+    EXPECT_GT(line.cuts(), 0);
+    {
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        EXPECT_EQ(storage_.parts.size(), 3u);
+        EXPECT_TRUE(storage_.completeBody.has_value());
+        EXPECT_TRUE(storage_.badSignatures.empty());
+        storage_.unavailable.clear();
+    }
+
+    // Down for good: the upload fails, once, after its tries.
+    line.setCut([](int) { return true; });
+    line.cutOpenConnections();
+    const int cutsBefore = line.cuts();
+    out = run(path, "replay/down.zip", 60);
+    EXPECT_EQ(out.calls, 1);
+    EXPECT_FALSE(out.success);
+    EXPECT_EQ(out.info, "初始化上传失败");
+    EXPECT_EQ(line.cuts() - cutsBefore, 1 + KS3Upload::kRetries);
+
+    // A refusal is not a passing fault: no second try.
+    line.setCut(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        storage_.refuseInitiate = true;
+        storage_.initiates = 0;
+    }
+    out = run(path, "replay/refused-init.zip");
+    EXPECT_FALSE(out.success);
+    std::lock_guard<std::mutex> lock(storage_.mutex);
+    EXPECT_EQ(storage_.initiates, 1);
+}
+
+TEST_F(KS3UploadTest, TheUploadsRequestsShareOneKeptConnection) {
+    // Initiate, two parts, list and complete: on a long line each new connection costs a
+    // round trip or two more, so they all go over the one the first opened.
+    std::string path = writeFile("kept.zip", patterned(kPart + 3));
+    const std::size_t before = storage_.connections();
+    auto out = run(path, "replay/kept.zip");
+    ASSERT_TRUE(out.success) << out.info;
+    EXPECT_EQ(storage_.connections() - before, 1u);
+}

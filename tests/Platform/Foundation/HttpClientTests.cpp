@@ -720,3 +720,28 @@ TEST(HttpResourceVersion, AnyDifferenceOrNothingToCompareIsAnotherVersion) {
 }
 
 }  // namespace
+
+TEST(HttpClientAddress, NoSchemeAndHostIsRefusedBeforeAnyLookUp) {
+    // What an empty base address gives, and its kin: refused at once, never guessed at (a
+    // guess takes "v1.0.3" for a host and asks the name server for it).
+    for (const std::string url : {"v1.0.3/rest/course/list", "", "/v1.0.3/rest/x", "localhost:80/x", "http:///x",
+                                  "https://?q", "ftp://127.0.0.1/x", "http//127.0.0.1/x"}) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(pf::isAbsoluteHttpUrl(url));
+        std::optional<HttpResponse> got;
+        HttpClient::shared()->send(HttpRequest::post(url, "{}", "application/json"), [&](const HttpResponse& r) { got = r; });
+        ASSERT_TRUE(pf::testing::runUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(got->error, HttpErrorKind::Other);
+        EXPECT_NE(got->errorText.find("no scheme and host"), std::string::npos) << got->errorText;
+        std::atomic<bool> done{false};
+        HttpResponse sync;
+        pf::dispatchAsyncGlobal([&] {
+            sync = HttpClient::shared()->sendSync(HttpRequest::get(url));
+            done = true;
+        });
+        ASSERT_TRUE(pf::testing::runUntil([&] { return done.load(); }));
+        EXPECT_NE(sync.errorText.find("no scheme and host"), std::string::npos) << sync.errorText;
+    }
+    for (const std::string url : {"http://127.0.0.1:1/x", "HTTPS://example.invalid/", "http://[::1]:8/"})
+        EXPECT_TRUE(pf::isAbsoluteHttpUrl(url)) << url;
+}

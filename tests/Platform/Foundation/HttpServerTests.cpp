@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -130,6 +131,7 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
 
     bool connected() const { return connected_; }
+    void endSending() { ::shutdown(fd_, SHUT_WR); }
     bool sendText(const std::string& text) {
         return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
@@ -201,6 +203,31 @@ TEST(HttpServer, KeepsAConnectionForFurtherRequestsWithNoDelay) {
     EXPECT_NE(second.find("pong2"), std::string::npos) << second;
     EXPECT_EQ(server->connectionCount(), 1u);
     EXPECT_GT(noDelay.load(), 0);
+    // It says how long it keeps an idle connection: as long as common servers do (5 s and up).
+    const auto at = second.find("Keep-Alive: timeout=");
+    ASSERT_NE(at, std::string::npos) << second;
+    EXPECT_GE(std::atoi(second.c_str() + at + 20), 5) << second;
+    server->stop();
+}
+
+TEST(HttpServer, IdleKeptConnectionsGiveWayToNewOnes) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto server = HttpServer::create();
+    server->get("/ping", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("pong", "text/plain"); });
+    ASSERT_TRUE(server->start());
+    // More idle kept connections than the server has workers: a newcomer is still served,
+    // long before their idle time is over.
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 80; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(idle.back()->connected());
+        ASSERT_TRUE(idle.back()->sendText("GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        ASSERT_NE(idle.back()->readReplies(1, "pong").find("pong"), std::string::npos);
+    }
+    auto request = HttpRequest::get(server->baseUrl() + "/ping");
+    request.timeout = 4;
+    const auto r = fetch(request);
+    EXPECT_EQ(r.body, "pong") << r.errorText;
     server->stop();
 }
 
@@ -233,6 +260,64 @@ TEST(HttpServer, SlowSendersDoNotHoldEveryWorker) {
     done = true;
     dribbler.join();
     EXPECT_EQ(r.body, "pong") << r.errorText;
+    server->stop();
+}
+
+// A request head of `fields` header fields of `fieldBytes` bytes each (line end included).
+std::string requestHead(std::size_t fields, std::size_t fieldBytes) {
+    std::string head = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    head.reserve(head.size() + fields * fieldBytes + 2);
+    for (std::size_t i = 0; i < fields; ++i) {
+        std::string name = "X-F" + std::to_string(i) + ": ";
+        head += name + std::string(fieldBytes - name.size() - 2, 'v') + "\r\n";
+    }
+    return head + "\r\n";
+}
+
+// The status of the answer to `request` sent whole on a connection of its own (0: none).
+int statusOfRaw(int port, const std::string& request) {
+    RawConnection connection(port);
+    if (!connection.connected()) return 0;
+    std::thread sender([&] {
+        connection.sendText(request);
+        connection.endSending();
+    });
+    const std::string reply = connection.readReplies(1, "\r\n");
+    sender.join();
+    return reply.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(reply.c_str() + 9) : 0;
+}
+
+TEST(HttpServer, AHeadPastItsBoundsIsRefusedAtOnce) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto server = HttpServer::create();
+    std::atomic<int> served{0};
+    server->get("/ping", [&](const HttpServerRequest&, HttpServerResponse& res) {
+        ++served;
+        res.setBody("pong", "text/plain");
+    });
+    ASSERT_TRUE(server->start());
+    const auto refused = [](int status) { return status == 400 || status == 431; };
+    // Within the bounds of common servers: 100 fields (one is Host), 32 KB in all.
+    EXPECT_EQ(statusOfRaw(server->port(), requestHead(99, 40)), 200);
+    EXPECT_EQ(statusOfRaw(server->port(), requestHead(3, 8000)), 200);
+    EXPECT_TRUE(refused(statusOfRaw(server->port(), requestHead(100, 40))));
+    EXPECT_TRUE(refused(statusOfRaw(server->port(), requestHead(5, 8000))));
+    EXPECT_EQ(served.load(), 2);
+
+    // 9.4 MB of headers in 160,000 short lines, once and from eight senders at once: each
+    // refused, none served, and the server still answers afterwards.
+    const std::string flood = requestHead(160000, 59);
+    EXPECT_TRUE(refused(statusOfRaw(server->port(), flood)));
+    std::vector<std::thread> senders;
+    std::atomic<int> refusals{0};
+    for (int i = 0; i < 8; ++i)
+        senders.emplace_back([&] {
+            if (refused(statusOfRaw(server->port(), flood))) ++refusals;
+        });
+    for (auto& t : senders) t.join();
+    EXPECT_EQ(refusals.load(), 8);
+    EXPECT_EQ(served.load(), 2);
+    EXPECT_EQ(fetch(HttpRequest::get(server->baseUrl() + "/ping")).body, "pong");
     server->stop();
 }
 
