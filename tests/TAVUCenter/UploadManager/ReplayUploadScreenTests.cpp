@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Base/CloudStorage/KS3Upload.h"
 #include "Base/Screens/BaseNavigationController.h"
 #include "Base/Playback/PlaybackManagerBase.h"
 #include "BaseDatas/Model/VideoUploadModel.h"
@@ -38,6 +39,8 @@ protected:
         before_ = pf::Config::shared().text();
         pf::Config::shared().setString("cloudStorage.accessKey", "AKLTsandboxReplay01");
         pf::Config::shared().setString("cloudStorage.secretKey", "replay-secret-0123456789abcdefghijABCDEF");
+        // A storage that stays out of reach is given up on after its retries: short ones here.
+        KS3Upload::setFirstRetryPause(0.01);
         SandboxClientFixture::SetUp();
     }
     void TearDown() override {
@@ -49,6 +52,7 @@ protected:
         ui::Screen::mainScreen().configureAsPhone();
         pf::Device::resetOverrides();
         SandboxClientFixture::TearDown();
+        KS3Upload::setFirstRetryPause(0.5);
         pf::Config::shared().loadText(before_);
     }
     // What the lesson recorder leaves in the lesson's replay folder.
