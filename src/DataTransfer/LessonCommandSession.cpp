@@ -387,7 +387,7 @@ void LessonCommandSession::noteBoardChange(std::int32_t page, std::shared_ptr<Do
         catchUpPending_.clear();
         return;
     }
-    catchUpPending_.push_back(CatchUpPending{page, std::move(stroke)});
+    catchUpPending_.push_back(CatchUpPending{page, std::move(stroke), own});
 }
 
 void LessonCommandSession::takeBoardPiece(const nlohmann::json& data) {
@@ -396,11 +396,19 @@ void LessonCommandSession::takeBoardPiece(const nlohmann::json& data) {
     const bool first = !assembly_.started();
     if (first && !catchUpAsked_) return;  // nothing was asked for
     if (first) turnedSinceCatchUp_ = false;
-    switch (assembly_.take(data)) {
+    const std::int64_t underWay = assembly_.syncId();
+    const auto step = assembly_.take(data);
+    // A newer answer replaced the one under way: what was received since the old one
+    // began is in the newer's board.
+    if (!first && (step == LessonBoardState::Assembly::Step::More ||
+                   step == LessonBoardState::Assembly::Step::Complete) && assembly_.syncId() != underWay)
+        std::erase_if(catchUpPending_, [](const CatchUpPending& change) { return !change.own; });
+    switch (step) {
         case LessonBoardState::Assembly::Step::Refused:
             log("receiveMsg", "白板补发数据有误");
             catchUpPending_.clear();
             return;
+        case LessonBoardState::Assembly::Step::Stale:
         case LessonBoardState::Assembly::Step::More: return;
         case LessonBoardState::Assembly::Step::Complete: applyBoardCatchUp(); return;
     }
@@ -541,8 +549,15 @@ void LessonCommandSession::sendState(std::int32_t order) {
 void LessonCommandSession::sendStateAndUserUri(std::int32_t order, const std::optional<std::string>& account) {
     // A page request: the teacher answers with its board; what changes here from now on
     // is not in it.
-    if (order == 7 && !assembly_.started()) {
-        if (!catchUpAsked_) catchUpPending_.clear();
+    if (order == 7) {
+        if (assembly_.started()) {
+            // Asked again while an answer was coming in (the line was cut in it): the new
+            // answer holds all that came here so far; the rest of the old one is stale.
+            assembly_.clear();
+            catchUpPending_.clear();
+        } else if (!catchUpAsked_) {
+            catchUpPending_.clear();
+        }
         catchUpAsked_ = true;
         turnedSinceCatchUp_ = false;
     }

@@ -169,6 +169,7 @@ private:
     struct CatchUpPending {
         std::int32_t page = 0;
         std::shared_ptr<DoodleAction> stroke;
+        bool own = false;
     };
 
     LessonCommandSession(const std::shared_ptr<DorezAzaZoridad>& session, LessonMuteStore mutes);

@@ -1,0 +1,151 @@
+// The catch-up a member receives, as the wire may hand it: a cut half-way through it and a
+// request made again, two answers crossing, pieces that belong to none, a body that
+// inflates far beyond what a board holds.
+
+#include <nlohmann/json.hpp>
+
+#include "CommandFixture.h"
+#include "DataTransfer/LessonBoardState.h"
+
+namespace catchuphostile {
+namespace {
+
+using commandtest::kCmdStudent;
+using commandtest::kCmdTeacher;
+using nlohmann::json;
+
+std::shared_ptr<kvr::DoodleAction> hostileStroke(std::int64_t page, int n, int points = 12) {
+    auto stroke = kvr::DoodleAction::create();
+    stroke->setActionType(0);
+    stroke->setWidth(0.004);
+    stroke->setPageId(page);
+    stroke->setType(kvr::DoodleAction::kTypeTeacher | kvr::DoodleAction::kTypePen | kvr::DoodleAction::kTypeBlack);
+    std::vector<kvr::PositionObject> path;
+    for (int i = 0; i < points; ++i) path.push_back(kvr::PositionObject{0.01 * i + 0.001 * n, 0.02 * i - 0.001 * n});
+    stroke->setPointsArr(std::move(path));
+    return stroke;
+}
+
+// Each page's strokes in order, as text; empty pages left out.
+std::map<std::int32_t, std::vector<std::string>> hostilePages(const kvr::LessonBoardState& state) {
+    std::map<std::int32_t, std::vector<std::string>> pages;
+    for (const auto& [id, page] : state.pages())
+        for (const auto& s : page.strokes) pages[id].push_back(kvr::LessonBoardState::compactStroke(*s).dump());
+    return pages;
+}
+
+// Small pieces, so that a board of a few strokes goes in several.
+constexpr std::size_t kHostilePieceBytes = 300;
+
+class BoardCatchUpHostile : public commandtest::CommandTest {
+protected:
+    std::string me() const { return session_->name(); }
+    void ask() { commands_->sendStateAndUserUri(7, me()); }
+    // A piece from the teacher, as its tablet sends it: gzip-framed, to this account.
+    void deliver(const json& piece, const std::string& from = kCmdTeacher) {
+        auto text = kvr::LessonCommandFrame::gzipFrame(commandtest::commandText(kvr::LessonBoardState::kCommand, piece));
+        ASSERT_TRUE(text);
+        client_->events().onMessageInstantReceive(from, 0, *text);
+        pf::testing::runFor(0.01);
+    }
+    // A live stroke the teacher draws, here and on its own board.
+    void liveStroke(kvr::LessonBoardState& teacher, int n) {
+        auto stroke = hostileStroke(0, n);
+        teacher.addStroke(stroke);
+        const auto before = view_->strokes[0].size();
+        receiveCommand(kCmdTeacher, "data_name_action", stroke->toDictionary());
+        ASSERT_TRUE(pf::testing::runUntil([&] { return view_->strokes[0].size() > before; }));
+    }
+    std::vector<json> piecesOf(const kvr::LessonBoardState& teacher, std::int64_t syncId) {
+        return kvr::LessonBoardState::piecesOf(teacher.pages(), me(), syncId, 0, "", kHostilePieceBytes);
+    }
+};
+
+TEST_F(BoardCatchUpHostile, ACutHalfWayThroughAndTheRequestMadeAgainEndsInTheTeachersBoardOnce) {
+    kvr::LessonBoardState teacher;
+    for (int i = 0; i < 8; ++i) teacher.addStroke(hostileStroke(0, i));
+    ask();
+    const auto first = piecesOf(teacher, 1);
+    ASSERT_GE(first.size(), 3u);
+    deliver(first[0]);
+    // A live stroke after the first piece, then the line is cut: the rest is lost.
+    liveStroke(teacher, 100);
+    // Back: the member asks again and the teacher's new answer holds that stroke.
+    ask();
+    for (const auto& piece : piecesOf(teacher, 2)) deliver(piece);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() >= 9; }));
+    EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
+}
+
+TEST_F(BoardCatchUpHostile, TwoAnswersCrossingEndInOneWholeBoard) {
+    kvr::LessonBoardState teacher;
+    for (int i = 0; i < 8; ++i) teacher.addStroke(hostileStroke(0, i));
+    // Asked twice (the classroom's join and a rejoin): the teacher answers both, two
+    // pieces of each in flight, the later ones as the earlier are taken.
+    ask();
+    ask();
+    const auto a = piecesOf(teacher, 1), b = piecesOf(teacher, 2);
+    ASSERT_GE(a.size(), 3u);
+    ASSERT_EQ(a.size(), b.size());
+    deliver(a[0]);
+    deliver(a[1]);
+    deliver(b[0]);
+    deliver(b[1]);
+    for (std::size_t i = 2; i < a.size(); ++i) {
+        deliver(a[i]);
+        deliver(b[i]);
+    }
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() >= 8; }));
+    EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
+}
+
+TEST_F(BoardCatchUpHostile, PiecesOfNoCatchUpUnderWayNeitherApplyNorSpoilTheOneThatIs) {
+    kvr::LessonBoardState teacher, forged;
+    for (int i = 0; i < 6; ++i) teacher.addStroke(hostileStroke(0, i));
+    for (int i = 0; i < 6; ++i) forged.addStroke(hostileStroke(1, 50 + i));
+    // Not asked for, another account's, a student's: none is taken.
+    for (const auto& piece : piecesOf(forged, 7)) deliver(piece);
+    ask();
+    for (const auto& piece : kvr::LessonBoardState::piecesOf(forged.pages(), kCmdStudent, 8, 0, "", kHostilePieceBytes))
+        deliver(piece);
+    for (const auto& piece : piecesOf(forged, 9)) deliver(piece, kCmdStudent);
+    EXPECT_EQ(commands_->boardState().strokeCount(), 0u);
+    // A late piece of an earlier answer, between the pieces of the one under way, is left aside.
+    const auto good = piecesOf(teacher, 11), stale = piecesOf(forged, 10);
+    ASSERT_GE(good.size(), 3u);
+    deliver(good[0]);
+    deliver(stale[1]);
+    // A piece handed twice is taken once.
+    deliver(good[0]);
+    deliver(good[1]);
+    deliver(good[1]);
+    for (std::size_t i = 2; i < good.size(); ++i) deliver(good[i]);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() >= 6; }));
+    EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
+}
+
+TEST_F(BoardCatchUpHostile, AnAssemblyHoldsAtMostTheBoardsPointsWhateverThePiecesInflateTo) {
+    // Each piece within the frame's inflated size, yet together far beyond any board: a
+    // catch-up is refused once its points pass the bound, not kept until memory runs out.
+    constexpr std::size_t kStrokePoints = 200000;
+    json points = json::array();
+    for (std::size_t i = 0; i < 2 * kStrokePoints; ++i) points.push_back(0);
+    const json stroke = json::array({0, 0.004, 4, points});
+    const std::size_t pieces = kvr::LessonBoardState::kMaxPoints / kStrokePoints + 2;
+    ASSERT_LE(pieces, kvr::LessonBoardState::kMaxPieces);
+    kvr::LessonBoardState::Assembly assembly;
+    auto step = kvr::LessonBoardState::Assembly::Step::More;
+    std::size_t taken = 0;
+    json piece = {{"SyncIdKey", 3}, {"PiecesKey", pieces}, {"PageIdKey", 0},
+                  {"pages", json::array({json::array({0, 0, json::array({stroke})})})}};
+    for (; taken < pieces && step == kvr::LessonBoardState::Assembly::Step::More; ++taken) {
+        piece["PieceKey"] = taken;
+        step = assembly.take(piece);
+    }
+    EXPECT_EQ(step, kvr::LessonBoardState::Assembly::Step::Refused);
+    EXPECT_LE(taken * kStrokePoints, kvr::LessonBoardState::kMaxPoints + kStrokePoints);
+    EXPECT_FALSE(assembly.started());
+}
+
+}  // namespace
+}  // namespace catchuphostile
