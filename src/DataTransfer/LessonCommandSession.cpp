@@ -295,6 +295,7 @@ void LessonCommandSession::sendWaiting(const std::shared_ptr<DorezAzaZoridad>& s
 }
 
 void LessonCommandSession::keepWaiting(WaitingCommand command) {
+    if (command.seq < lessonFirstSeq_) return;
     if (outbox_.size() >= kMaxWaitingCommands) {
         log("sendMsg", "离线待发消息过多, 丢弃最早的一条");
         outbox_.erase(outbox_.begin());
@@ -318,6 +319,7 @@ void LessonCommandSession::channelJoinedAgain() {
 void LessonCommandSession::resetLessonState() {
     boardState_.reset();
     outbox_.clear();
+    lessonFirstSeq_ = nextSeq_;
     linkUp_ = true;
     assembly_.clear();
     catchUpAsked_ = false;

@@ -210,6 +210,9 @@ private:
     LessonBoardState boardState_;
     std::vector<WaitingCommand> outbox_;
     std::uint64_t nextSeq_ = 0;
+    // Sends numbered below this were made in a lesson left since: a late refusal of one
+    // keeps it for no one.
+    std::uint64_t lessonFirstSeq_ = 0;
     // False from a send refused for the lost connection until the channel is joined again.
     bool linkUp_ = true;
     std::int64_t nextSyncId_ = 1;

@@ -1,11 +1,13 @@
 // The catch-up a member receives, as the wire may hand it: a cut half-way through it and a
 // request made again, two answers crossing, pieces that belong to none, a body that
-// inflates far beyond what a board holds.
+// inflates far beyond what a board holds; and the commands waiting for the line, whose
+// late refusals must not carry one lesson's strokes into the next.
 
 #include <nlohmann/json.hpp>
 
 #include "CommandFixture.h"
 #include "DataTransfer/LessonBoardState.h"
+#include "Platform/Signalling/SignalClient.h"
 
 namespace catchuphostile {
 namespace {
@@ -145,6 +147,34 @@ TEST_F(BoardCatchUpHostile, AnAssemblyHoldsAtMostTheBoardsPointsWhateverThePiece
     EXPECT_EQ(step, kvr::LessonBoardState::Assembly::Step::Refused);
     EXPECT_LE(taken * kStrokePoints, kvr::LessonBoardState::kMaxPoints + kStrokePoints);
     EXPECT_FALSE(assembly.started());
+}
+
+TEST_F(BoardCatchUpHostile, ARefusalThatComesAfterTheClassroomWasEnteredAnewKeepsNothingForTheNewLesson) {
+    inLesson();
+    client_->events().onChannelJoined("CR1004");
+    pf::testing::runFor(0.01);
+    // A stroke of lesson CR1004 goes out on a connection that is already dead.
+    commands_->doDoodle(hostileStroke(0, 1));
+    const auto out = sent(1);
+    ASSERT_EQ(out.size(), 1u);
+    std::string id;
+    {
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        id = client_->sends.front().id;
+    }
+    // The member leaves and enters lesson CR2000 before the client gives the send up.
+    commands_->resetLessonState();
+    session_->setChannelName("CR2000");
+    client_->events().onMessageSendError(id, pf::kSignalSendNotOnline);
+    pf::testing::runFor(0.05);
+    EXPECT_EQ(commands_->waitingCommands(), 0u);
+    client_->events().onChannelJoined("CR2000");
+    pf::testing::runFor(0.05);
+    std::lock_guard<std::mutex> lock(client_->sendMutex);
+    for (const auto& s : client_->sends)
+        EXPECT_FALSE(s.target == "CR2000" && kvr::LessonCommandFrame::decode(s.text).value_or("").find(
+                                                  "data_name_action") != std::string::npos)
+            << "lesson CR1004's stroke went to CR2000";
 }
 
 }  // namespace
