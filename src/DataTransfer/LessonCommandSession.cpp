@@ -397,7 +397,7 @@ void LessonCommandSession::takeBoardPiece(const nlohmann::json& data) {
     if (!session || Dic::getNSStringValueWithKey(data, "UserUriKey") != session->name()) return;
     const bool first = !assembly_.started();
     if (first && !catchUpAsked_) return;  // nothing was asked for
-    if (first) turnedSinceCatchUp_ = false;
+    // (A turn here since the request stands: the teacher's page shown is older.)
     const std::int64_t underWay = assembly_.syncId();
     const auto step = assembly_.take(data);
     // A newer answer replaced the one under way: what was received since the old one
@@ -829,8 +829,10 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
         if (!page) return;
         receiver->procClean();
         record(dic, *page, LessonRecorder::kClean);
-        // A received clear clears the page shown here.
-        if (account && board_->pageId() >= 0) noteBoardChange(board_->pageId(), nullptr, false);
+        // A received clear clears the page shown here; while a catch-up comes in, the page
+        // it names (the teacher's, which this member may not show yet).
+        const std::int32_t cleared = assembly_.started() ? *page : board_->pageId();
+        if (account && cleared >= 0) noteBoardChange(cleared, nullptr, false);
     } else if (name == "data_name_select") {
         const auto found = commandBoardPage(data);
         if (!found) return;

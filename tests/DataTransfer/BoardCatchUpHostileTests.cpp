@@ -126,6 +126,41 @@ TEST_F(BoardCatchUpHostile, PiecesOfNoCatchUpUnderWayNeitherApplyNorSpoilTheOneT
     EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
 }
 
+TEST_F(BoardCatchUpHostile, WhatTheTeacherDoesWhileTheCatchUpIsOnItsWayWins) {
+    // The teacher shows page 2; this member still shows page 0 when the answer comes.
+    kvr::LessonBoardState teacher;
+    for (int i = 0; i < 4; ++i) teacher.addStroke(hostileStroke(0, i));
+    for (int i = 0; i < 4; ++i) teacher.addStroke(hostileStroke(2, 10 + i));
+    ask();
+    const auto pieces = kvr::LessonBoardState::piecesOf(teacher.pages(), me(), 1, 2, "", kHostilePieceBytes);
+    ASSERT_GE(pieces.size(), 3u);
+    deliver(pieces[0]);
+    // It clears its page 2 and draws on it again before the last pieces arrive.
+    const auto lines = view_->lines.size();
+    receiveCommand(kCmdTeacher, "data_name_clean", {{"PageIdKey", 2}});
+    ASSERT_TRUE(pf::testing::runUntil([&] { return view_->lines.size() > lines; }));
+    teacher.clearPage(2);
+    auto stroke = hostileStroke(2, 99);
+    teacher.addStroke(stroke);
+    receiveCommand(kCmdTeacher, "data_name_action", stroke->toDictionary());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return view_->strokes[2].size() == 1; }));
+    for (std::size_t i = 1; i < pieces.size(); ++i) deliver(pieces[i]);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() >= 5; }));
+    pf::testing::runFor(0.05);
+    EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
+}
+
+TEST_F(BoardCatchUpHostile, APageTurnedHereAfterTheRequestIsNotUndoneByTheAnswer) {
+    kvr::LessonBoardState teacher;
+    for (int i = 0; i < 4; ++i) teacher.addStroke(hostileStroke(0, i));
+    ask();
+    // Back in the lesson, the member turns to page 1 before the answer (taken on page 0) comes.
+    commands_->selectPage(1);
+    for (const auto& piece : piecesOf(teacher, 1)) deliver(piece);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() >= 4; }));
+    for (const auto& line : view_->lines) EXPECT_NE(line.rfind("selectFor 0", 0), 0u) << line;
+}
+
 TEST_F(BoardCatchUpHostile, AnAssemblyHoldsAtMostTheBoardsPointsWhateverThePiecesInflateTo) {
     // Each piece within the frame's inflated size, yet together far beyond any board: a
     // catch-up is refused once its points pass the bound, not kept until memory runs out.
