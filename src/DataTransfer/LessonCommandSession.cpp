@@ -851,8 +851,11 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
     } else if (name == "data_name_coursestate") {
         receiver->procState(Dic::getIntValueWithKey(data, "StateKey"));
     } else if (name == "data_name_coursestate_uri") {
-        receiver->procStateAndUserUri(Dic::getIntValueWithKey(data, "StateKey"),
-                                      Dic::getNSStringValueWithKey(data, "ImageUriKey"));
+        // The account named is the sender's own (a page request is answered to it with the
+        // whole board): the relay's, whatever the body names.
+        std::string named = Dic::getNSStringValueWithKey(data, "ImageUriKey");
+        if (account && !named.empty()) named = *account;
+        receiver->procStateAndUserUri(Dic::getIntValueWithKey(data, "StateKey"), named);
     } else if (name == "send_conf_image_url") {
         receiver->receiveImageUrlAndPageId(Dic::getNSStringValueWithKey(data, "ImageUriKey"),
                                            Dic::getIntValueWithKey(data, "PageIdKey"));

@@ -161,6 +161,16 @@ TEST_F(BoardCatchUpHostile, APageTurnedHereAfterTheRequestIsNotUndoneByTheAnswer
     for (const auto& line : view_->lines) EXPECT_NE(line.rfind("selectFor 0", 0), 0u) << line;
 }
 
+TEST_F(BoardCatchUpHostile, APageRequestIsAnsweredToTheOneWhoSentItWhateverItsBodyNames) {
+    // The whole board goes to the account the request names: a member naming another
+    // (one outside the lesson) would have it sent there, as often as it asks.
+    receiveCommand(kCmdStudent, "data_name_coursestate_uri", {{"StateKey", 7}, {"ImageUriKey", "88888_4_688888"}});
+    receiveCommand(kCmdStudent, "data_name_coursestate_uri", {{"StateKey", 7}, {"ImageUriKey", kCmdStudent}});
+    ASSERT_TRUE(pf::testing::runUntil([&] { return view_->lines.size() >= 2; }));
+    EXPECT_EQ(view_->lines, (std::vector<std::string>{std::string("stateFor 7 ") + kCmdStudent,
+                                                      std::string("stateFor 7 ") + kCmdStudent}));
+}
+
 TEST_F(BoardCatchUpHostile, AnAssemblyHoldsAtMostTheBoardsPointsWhateverThePiecesInflateTo) {
     // Each piece within the frame's inflated size, yet together far beyond any board: a
     // catch-up is refused once its points pass the bound, not kept until memory runs out.
