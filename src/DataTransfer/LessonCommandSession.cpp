@@ -342,6 +342,10 @@ void LessonCommandSession::sendBoardPagesToAccount(const std::string& account, c
     if (!session || account.empty() || isListener()) return;
     auto send = std::make_shared<BoardPagesSend>();
     send->account = account;
+    // The member asked again: the answer on its way stops where it is, the new one holds all.
+    std::erase_if(boardSends_, [](const auto& entry) { return entry.second.expired(); });
+    if (auto earlier = boardSends_[account].lock()) earlier->failed = true;
+    boardSends_[account] = send;
     // The board as it is now: what changes from here on goes out live.
     send->pieces = LessonBoardState::piecesOf(boardState_.pages(), account, nextSyncId_++, pageShown, photos);
     for (std::size_t i = 0; i < kBoardPiecesInFlight; ++i) sendBoardPiece(send);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -216,6 +217,8 @@ private:
     // False from a send refused for the lost connection until the channel is joined again.
     bool linkUp_ = true;
     std::int64_t nextSyncId_ = 1;
+    // The catch-up going to each account: a newer request of the same member replaces it.
+    std::map<std::string, std::weak_ptr<BoardPagesSend>> boardSends_;
     LessonBoardState::Assembly assembly_;
     // Order 7 went out and no catch-up has completed since.
     bool catchUpAsked_ = false;

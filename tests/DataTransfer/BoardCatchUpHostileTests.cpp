@@ -4,6 +4,7 @@
 // late refusals must not carry one lesson's strokes into the next.
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "CommandFixture.h"
 #include "DataTransfer/LessonBoardState.h"
@@ -169,6 +170,37 @@ TEST_F(BoardCatchUpHostile, APageRequestIsAnsweredToTheOneWhoSentItWhateverItsBo
     ASSERT_TRUE(pf::testing::runUntil([&] { return view_->lines.size() >= 2; }));
     EXPECT_EQ(view_->lines, (std::vector<std::string>{std::string("stateFor 7 ") + kCmdStudent,
                                                       std::string("stateFor 7 ") + kCmdStudent}));
+}
+
+TEST_F(BoardCatchUpHostile, AMemberAskingAgainGetsTheBoardOnceMoreNotOnceMoreForEachRequest) {
+    inLesson();
+    client_->events().onChannelJoined("CR1004");
+    for (int i = 0; i < 300; ++i) commands_->doDoodle(hostileStroke(0, i, 40));
+    const auto pieces = kvr::LessonBoardState::piecesOf(commands_->boardState().pages(), kCmdStudent, 1, 0, "");
+    ASSERT_GE(pieces.size(), 4u);
+    // A member on a flaky line asks three times before the first answer is through.
+    for (int i = 0; i < 3; ++i) commands_->sendBoardPagesToAccount(kCmdStudent, "", 0);
+    // Every send is taken, as long as new ones come.
+    std::set<std::string> acked;
+    std::size_t toMember = 0;
+    for (bool more = true; more;) {
+        more = false;
+        pf::testing::runFor(0.02);
+        std::vector<std::string> ids;
+        {
+            std::lock_guard<std::mutex> lock(client_->sendMutex);
+            toMember = 0;
+            for (const auto& s : client_->sends) {
+                if (s.target == kCmdStudent) ++toMember;
+                if (acked.insert(s.id).second) ids.push_back(s.id);
+            }
+        }
+        for (const auto& id : ids) client_->events().onMessageSendSuccess(id);
+        more = !ids.empty();
+    }
+    // The earlier answers stop at what was in flight; the last goes whole.
+    EXPECT_LE(toMember, pieces.size() + 2 * kvr::LessonCommandSession::kBoardPiecesInFlight);
+    EXPECT_GE(toMember, pieces.size());
 }
 
 TEST_F(BoardCatchUpHostile, AnAssemblyHoldsAtMostTheBoardsPointsWhateverThePiecesInflateTo) {
