@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "BaseDatas/Helper/MediaHostRule.h"
@@ -426,8 +427,25 @@ void LessonCommandSession::applyBoardCatchUp() {
     LessonBoardState::Pages pages = std::move(assembly_.pages());
     const std::int32_t shown = assembly_.pageShown();
     const std::string photos = assembly_.photos();
-    // What changed here since comes after the teacher's board.
+    // What changed here since comes after the teacher's board. An own stroke kept while
+    // the line was down went out before the request this answers (asked again once back):
+    // the teacher's board has it already, once.
+    std::map<std::int32_t, std::multiset<std::string>> answered;
+    auto inAnswer = [&](const CatchUpPending& change) {
+        auto found = answered.find(change.page);
+        if (found == answered.end()) {
+            found = answered.emplace(change.page, std::multiset<std::string>()).first;
+            if (auto page = pages.find(change.page); page != pages.end())
+                for (const auto& stroke : page->second.strokes)
+                    if (stroke) found->second.insert(LessonBoardState::compactStroke(*stroke).dump());
+        }
+        auto match = found->second.find(LessonBoardState::compactStroke(*change.stroke).dump());
+        if (match == found->second.end()) return false;
+        found->second.erase(match);
+        return true;
+    };
     for (auto& change : catchUpPending_) {
+        if (change.own && change.stroke && inAnswer(change)) continue;
         auto& page = pages[change.page];
         if (change.stroke) {
             page.strokes.push_back(std::move(change.stroke));

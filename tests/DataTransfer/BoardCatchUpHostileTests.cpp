@@ -203,6 +203,33 @@ TEST_F(BoardCatchUpHostile, AMemberAskingAgainGetsTheBoardOnceMoreNotOnceMoreFor
     EXPECT_GE(toMember, pieces.size());
 }
 
+TEST_F(BoardCatchUpHostile, OwnStrokesKeptWhileDownAndInTheAnswerToTheNextRequestAreDrawnOnce) {
+    inLesson();
+    client_->events().onChannelJoined("CR1004");
+    kvr::LessonBoardState teacher;
+    for (int i = 0; i < 3; ++i) teacher.addStroke(hostileStroke(0, i));
+    // Asked on entering; the line goes before the answer, which is lost with it.
+    ask();
+    auto own = hostileStroke(0, 40);
+    commands_->doDoodle(own);
+    const auto out = sent(2);
+    for (const auto& s : [&] {
+             std::lock_guard<std::mutex> lock(client_->sendMutex);
+             return client_->sends;
+         }())
+        client_->events().onMessageSendError(s.id, pf::kSignalSendNotOnline);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->waitingCommands() == 1; }));
+    // Back: the stroke kept goes first, the teacher has it when the new request comes.
+    client_->events().onChannelJoined("CR1004");
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->waitingCommands() == 0; }));
+    teacher.addStroke(kvr::LessonBoardState::strokeOfCompact(kvr::LessonBoardState::compactStroke(*own), 0));
+    ask();
+    for (const auto& piece : piecesOf(teacher, 1)) deliver(piece);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() >= 4; }));
+    pf::testing::runFor(0.05);
+    EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
+}
+
 TEST_F(BoardCatchUpHostile, AnAssemblyHoldsAtMostTheBoardsPointsWhateverThePiecesInflateTo) {
     // Each piece within the frame's inflated size, yet together far beyond any board: a
     // catch-up is refused once its points pass the bound, not kept until memory runs out.
