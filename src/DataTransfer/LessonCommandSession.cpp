@@ -317,10 +317,21 @@ void LessonCommandSession::channelJoinedAgain() {
     for (auto& command : waiting) sendWaiting(session, std::move(command));
 }
 
+struct LessonCommandSession::BoardPagesSend {
+    std::string account;
+    std::vector<nlohmann::json> pieces;
+    std::size_t next = 0, inFlight = 0;
+    bool failed = false;
+};
+
 void LessonCommandSession::resetLessonState() {
     boardState_.reset();
     outbox_.clear();
     lessonFirstSeq_ = nextSeq_;
+    // The board left behind goes to no one further.
+    for (auto& [account, send] : boardSends_)
+        if (auto going = send.lock()) going->failed = true;
+    boardSends_.clear();
     linkUp_ = true;
     assembly_.clear();
     catchUpAsked_ = false;
@@ -329,13 +340,6 @@ void LessonCommandSession::resetLessonState() {
 }
 
 // --- The board handed to a member who was away -------------------------------------------
-
-struct LessonCommandSession::BoardPagesSend {
-    std::string account;
-    std::vector<nlohmann::json> pieces;
-    std::size_t next = 0, inFlight = 0;
-    bool failed = false;
-};
 
 void LessonCommandSession::sendBoardPagesToAccount(const std::string& account, const std::string& photos,
                                                    std::int32_t pageShown) {

@@ -172,7 +172,7 @@ TEST_F(BoardCatchUpHostile, APageRequestIsAnsweredToTheOneWhoSentItWhateverItsBo
                                                       std::string("stateFor 7 ") + kCmdStudent}));
 }
 
-TEST_F(BoardCatchUpHostile, AMemberAskingAgainGetsTheBoardOnceMoreNotOnceMoreForEachRequest) {
+TEST_F(BoardCatchUpHostile, AnAnswerOnItsWayStopsWhenTheMemberAsksAgainOrTheTeacherEntersAnew) {
     inLesson();
     client_->events().onChannelJoined("CR1004");
     for (int i = 0; i < 300; ++i) commands_->doDoodle(hostileStroke(0, i, 40));
@@ -183,6 +183,7 @@ TEST_F(BoardCatchUpHostile, AMemberAskingAgainGetsTheBoardOnceMoreNotOnceMoreFor
     // Every send is taken, as long as new ones come.
     std::set<std::string> acked;
     std::size_t toMember = 0;
+    const auto takeAll = [&] {
     for (bool more = true; more;) {
         more = false;
         pf::testing::runFor(0.02);
@@ -198,9 +199,19 @@ TEST_F(BoardCatchUpHostile, AMemberAskingAgainGetsTheBoardOnceMoreNotOnceMoreFor
         for (const auto& id : ids) client_->events().onMessageSendSuccess(id);
         more = !ids.empty();
     }
+    };
+    takeAll();
     // The earlier answers stop at what was in flight; the last goes whole.
     EXPECT_LE(toMember, pieces.size() + 2 * kvr::LessonCommandSession::kBoardPiecesInFlight);
     EXPECT_GE(toMember, pieces.size());
+
+    // The teacher leaves and enters anew while an answer is on its way: the board it
+    // left (cleared for it now) goes no further.
+    const std::size_t before = toMember;
+    commands_->sendBoardPagesToAccount(kCmdStudent, "", 0);
+    commands_->resetLessonState();
+    takeAll();
+    EXPECT_LE(toMember, before + kvr::LessonCommandSession::kBoardPiecesInFlight);
 }
 
 TEST_F(BoardCatchUpHostile, OwnStrokesKeptWhileDownAndInTheAnswerToTheNextRequestAreDrawnOnce) {
