@@ -467,7 +467,9 @@ void LessonCommandSession::applyBoardCatchUp() {
     boardState_.setPages(pages);
 
     auto receiver = recieveOperator();
-    if (!photos.empty()) receiver->procImageUrlsForUserUri(photos, me);
+    // The photo pages pass the rule the live photo list passes.
+    if (!photos.empty() && urlsAreFetchable("send_conf_page_image_urls", {{"ImageUriKey", photos}}))
+        receiver->procImageUrlsForUserUri(photos, me);
     for (const auto& [id, page] : pages) receiver->procRestorePageStrokes(id, page.strokes);
     if (!turnedSinceCatchUp_) {
         receiver->procSelectForUserUri(shown, me);

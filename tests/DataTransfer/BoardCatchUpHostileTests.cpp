@@ -241,6 +241,22 @@ TEST_F(BoardCatchUpHostile, OwnStrokesKeptWhileDownAndInTheAnswerToTheNextReques
     EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
 }
 
+TEST_F(BoardCatchUpHostile, TheAnswersPhotoPagesPassTheRuleTheLivePhotoListPasses) {
+    kvr::LessonBoardState teacher;
+    teacher.addStroke(hostileStroke(0, 1));
+    const std::string good = std::string("5,https://") + commandtest::kCmdImageHost + "/p/1.png";
+    for (const std::string& photos : {std::string("5,http://203.0.113.9/x.png"), good}) {
+        SCOPED_TRACE(photos);
+        view_->lines.clear();
+        ask();
+        for (const auto& piece : kvr::LessonBoardState::piecesOf(teacher.pages(), me(), 1, 0, photos)) deliver(piece);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() == 1; }));
+        bool shown = false;
+        for (const auto& line : view_->lines) shown = shown || line.rfind("photos ", 0) == 0;
+        EXPECT_EQ(shown, photos == good);
+    }
+}
+
 TEST_F(BoardCatchUpHostile, AnAssemblyHoldsAtMostTheBoardsPointsWhateverThePiecesInflateTo) {
     // Each piece within the frame's inflated size, yet together far beyond any board: a
     // catch-up is refused once its points pass the bound, not kept until memory runs out.
