@@ -233,7 +233,7 @@ TEST_F(BoardCatchUpHostile, OwnStrokesKeptWhileDownAndInTheAnswerToTheNextReques
     // Back: the stroke kept goes first, the teacher has it when the new request comes.
     client_->events().onChannelJoined("CR1004");
     ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->waitingCommands() == 0; }));
-    teacher.addStroke(kvr::LessonBoardState::strokeOfCompact(kvr::LessonBoardState::compactStroke(*own), 0));
+    teacher.addStroke(kvr::DoodleAction::initWithDictionary(json::parse(own->toDictionary().dump())));
     ask();
     for (const auto& piece : piecesOf(teacher, 1)) deliver(piece);
     ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() >= 4; }));
