@@ -161,6 +161,8 @@ LessonBoardState::Assembly::Step LessonBoardState::Assembly::take(const nlohmann
         *piece >= *count || !pages || !pages->is_array())
         return refuse();
     if (*piece == 0) {
+        // The first piece again, of the catch-up under way: a duplicate.
+        if (started() && *syncId == syncId_) return Step::Stale;
         clear();
         const auto* shown = pf::Json::find(data, "PageIdKey");
         const auto* photos = pf::Json::find(data, "ImageUriKey");
@@ -180,8 +182,11 @@ LessonBoardState::Assembly::Step LessonBoardState::Assembly::take(const nlohmann
                 pages_[*id].scroll = static_cast<float>(*fraction);
             }
         }
-    } else if (!started() || *syncId != syncId_ || static_cast<std::size_t>(*piece) != next_ ||
-               static_cast<std::size_t>(*count) != pieces_) {
+    } else if (!started() || *syncId != syncId_) {
+        return Step::Stale;
+    } else if (static_cast<std::size_t>(*piece) < next_ && static_cast<std::size_t>(*count) == pieces_) {
+        return Step::Stale;  // a piece taken already, again
+    } else if (static_cast<std::size_t>(*piece) != next_ || static_cast<std::size_t>(*count) != pieces_) {
         return refuse();
     }
     for (const auto& entry : *pages) {
@@ -195,6 +200,8 @@ LessonBoardState::Assembly::Step LessonBoardState::Assembly::take(const nlohmann
         for (const auto& compact : entry[2]) {
             auto stroke = strokeOfCompact(compact, *id);
             if (!stroke || ++strokes_ > kMaxStrokes) return refuse();
+            points_ += stroke->pointsArr() ? stroke->pointsArr()->size() : 0;
+            if (points_ > kMaxPoints) return refuse();
             page.strokes.push_back(std::move(stroke));
         }
     }

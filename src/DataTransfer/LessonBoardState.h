@@ -30,6 +30,9 @@ public:
     static constexpr std::size_t kMaxPieces = 2048;
     static constexpr std::size_t kMaxStrokes = 200000;
     static constexpr std::size_t kMaxPages = 4096;
+    // Points of all strokes together: a piece may inflate to a frame's size, and many
+    // such pieces would hold far more than any board.
+    static constexpr std::size_t kMaxPoints = 4000000;
 
     struct Page {
         std::vector<std::shared_ptr<DoodleAction>> strokes;
@@ -59,11 +62,15 @@ public:
     // One catch-up coming in, piece by piece in order.
     class Assembly {
     public:
-        enum class Step { Refused, More, Complete };
-        // Takes a piece's data; a piece out of order, of another catch-up or damaged refuses
-        // it (the assembly is then empty again, waiting for a first piece).
+        // Stale: a later piece of another catch-up than the one under way (an earlier
+        // answer still on its way after the member asked again), or of none: left aside,
+        // the one under way goes on.
+        enum class Step { Refused, More, Complete, Stale };
+        // Takes a piece's data; a piece out of order or damaged refuses it (the assembly
+        // is then empty again, waiting for a first piece).
         Step take(const nlohmann::json& data);
         bool started() const { return pieces_ > 0; }
+        std::int64_t syncId() const { return syncId_; }
         void clear() { *this = Assembly(); }
         Pages& pages() { return pages_; }
         std::int32_t pageShown() const { return pageShown_; }
@@ -71,7 +78,7 @@ public:
 
     private:
         std::int64_t syncId_ = 0;
-        std::size_t pieces_ = 0, next_ = 0, strokes_ = 0;
+        std::size_t pieces_ = 0, next_ = 0, strokes_ = 0, points_ = 0;
         std::int32_t pageShown_ = -1;
         std::string photos_;
         Pages pages_;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 #include <random>
+#include <set>
 #include <utility>
 #include <nlohmann/json.hpp>
 
@@ -321,6 +322,10 @@ void LessonCommandSession::sendWaiting(const std::shared_ptr<DorezAzaZoridad>& s
 }
 
 void LessonCommandSession::keepWaiting(WaitingCommand command) {
+    if (command.seq < lessonFirstSeq_) {
+        if (command.done) command.done(false);
+        return;
+    }
     if (outbox_.size() >= kMaxWaitingCommands) {
         log("sendMsg", "离线待发消息过多, 丢弃最早的一条");
         auto done = std::move(outbox_.front().done);
@@ -343,6 +348,13 @@ void LessonCommandSession::channelJoinedAgain() {
     for (auto& command : waiting) sendWaiting(session, std::move(command));
 }
 
+struct LessonCommandSession::BoardPagesSend {
+    std::string account;
+    std::vector<nlohmann::json> pieces;
+    std::size_t next = 0, inFlight = 0;
+    bool failed = false;
+};
+
 void LessonCommandSession::resetLessonState() {
     ++lesson_;
     boardState_.reset();
@@ -351,6 +363,11 @@ void LessonCommandSession::resetLessonState() {
     outbox_.clear();
     for (auto& command : dropped)
         if (command.done) command.done(false);
+    lessonFirstSeq_ = nextSeq_;
+    // The board left behind goes to no one further.
+    for (auto& [account, send] : boardSends_)
+        if (auto going = send.lock()) going->failed = true;
+    boardSends_.clear();
     linkUp_ = true;
     assembly_.clear();
     catchUpAsked_ = false;
@@ -360,19 +377,16 @@ void LessonCommandSession::resetLessonState() {
 
 // --- The board handed to a member who was away -------------------------------------------
 
-struct LessonCommandSession::BoardPagesSend {
-    std::string account;
-    std::vector<nlohmann::json> pieces;
-    std::size_t next = 0, inFlight = 0;
-    bool failed = false;
-};
-
 void LessonCommandSession::sendBoardPagesToAccount(const std::string& account, const std::string& photos,
                                                    std::int32_t pageShown) {
     auto session = session_.lock();
     if (!session || account.empty() || isListener()) return;
     auto send = std::make_shared<BoardPagesSend>();
     send->account = account;
+    // The member asked again: the answer on its way stops where it is, the new one holds all.
+    std::erase_if(boardSends_, [](const auto& entry) { return entry.second.expired(); });
+    if (auto earlier = boardSends_[account].lock()) earlier->failed = true;
+    boardSends_[account] = send;
     // The board as it is now: what changes from here on goes out live.
     send->pieces = LessonBoardState::piecesOf(boardState_.pages(), account, nextSyncId_++, pageShown, photos);
     for (std::size_t i = 0; i < kBoardPiecesInFlight; ++i) sendBoardPiece(send);
@@ -420,7 +434,7 @@ void LessonCommandSession::noteBoardChange(std::int32_t page, std::shared_ptr<Do
         catchUpPending_.clear();
         return;
     }
-    catchUpPending_.push_back(CatchUpPending{page, std::move(stroke)});
+    catchUpPending_.push_back(CatchUpPending{page, std::move(stroke), own});
 }
 
 void LessonCommandSession::takeBoardPiece(const nlohmann::json& data) {
@@ -428,12 +442,20 @@ void LessonCommandSession::takeBoardPiece(const nlohmann::json& data) {
     if (!session || Dic::getNSStringValueWithKey(data, "UserUriKey") != session->name()) return;
     const bool first = !assembly_.started();
     if (first && !catchUpAsked_) return;  // nothing was asked for
-    if (first) turnedSinceCatchUp_ = false;
-    switch (assembly_.take(data)) {
+    // (A turn here since the request stands: the teacher's page shown is older.)
+    const std::int64_t underWay = assembly_.syncId();
+    const auto step = assembly_.take(data);
+    // A newer answer replaced the one under way: what was received since the old one
+    // began is in the newer's board.
+    if (!first && (step == LessonBoardState::Assembly::Step::More ||
+                   step == LessonBoardState::Assembly::Step::Complete) && assembly_.syncId() != underWay)
+        std::erase_if(catchUpPending_, [](const CatchUpPending& change) { return !change.own; });
+    switch (step) {
         case LessonBoardState::Assembly::Step::Refused:
             log("receiveMsg", "白板补发数据有误");
             catchUpPending_.clear();
             return;
+        case LessonBoardState::Assembly::Step::Stale:
         case LessonBoardState::Assembly::Step::More: return;
         case LessonBoardState::Assembly::Step::Complete: applyBoardCatchUp(); return;
     }
@@ -445,8 +467,25 @@ void LessonCommandSession::applyBoardCatchUp() {
     LessonBoardState::Pages pages = std::move(assembly_.pages());
     const std::int32_t shown = assembly_.pageShown();
     const std::string photos = assembly_.photos();
-    // What changed here since comes after the teacher's board.
+    // What changed here since comes after the teacher's board. An own stroke kept while
+    // the line was down went out before the request this answers (asked again once back):
+    // the teacher's board has it already, once.
+    std::map<std::int32_t, std::multiset<std::string>> answered;
+    auto inAnswer = [&](const CatchUpPending& change) {
+        auto found = answered.find(change.page);
+        if (found == answered.end()) {
+            found = answered.emplace(change.page, std::multiset<std::string>()).first;
+            if (auto page = pages.find(change.page); page != pages.end())
+                for (const auto& stroke : page->second.strokes)
+                    if (stroke) found->second.insert(LessonBoardState::compactStroke(*stroke).dump());
+        }
+        auto match = found->second.find(LessonBoardState::compactStroke(*change.stroke).dump());
+        if (match == found->second.end()) return false;
+        found->second.erase(match);
+        return true;
+    };
     for (auto& change : catchUpPending_) {
+        if (change.own && change.stroke && inAnswer(change)) continue;
         auto& page = pages[change.page];
         if (change.stroke) {
             page.strokes.push_back(std::move(change.stroke));
@@ -464,7 +503,9 @@ void LessonCommandSession::applyBoardCatchUp() {
     boardState_.setPages(pages);
 
     auto receiver = recieveOperator();
-    if (!photos.empty()) receiver->procImageUrlsForUserUri(photos, me);
+    // The photo pages pass the rule the live photo list passes.
+    if (!photos.empty() && urlsAreFetchable("send_conf_page_image_urls", {{"ImageUriKey", photos}}))
+        receiver->procImageUrlsForUserUri(photos, me);
     for (const auto& [id, page] : pages) receiver->procRestorePageStrokes(id, page.strokes);
     if (!turnedSinceCatchUp_) {
         receiver->procSelectForUserUri(shown, me);
@@ -574,8 +615,15 @@ void LessonCommandSession::sendState(std::int32_t order) {
 void LessonCommandSession::sendStateAndUserUri(std::int32_t order, const std::optional<std::string>& account) {
     // A page request: the teacher answers with its board; what changes here from now on
     // is not in it.
-    if (order == 7 && !assembly_.started()) {
-        if (!catchUpAsked_) catchUpPending_.clear();
+    if (order == 7) {
+        if (assembly_.started()) {
+            // Asked again while an answer was coming in (the line was cut in it): the new
+            // answer holds all that came here so far; the rest of the old one is stale.
+            assembly_.clear();
+            catchUpPending_.clear();
+        } else if (!catchUpAsked_) {
+            catchUpPending_.clear();
+        }
         catchUpAsked_ = true;
         turnedSinceCatchUp_ = false;
     }
@@ -908,8 +956,10 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
         if (!page) return;
         receiver->procClean();
         record(dic, *page, LessonRecorder::kClean);
-        // A received clear clears the page shown here.
-        if (account && board_->pageId() >= 0) noteBoardChange(board_->pageId(), nullptr, false);
+        // A received clear clears the page shown here; while a catch-up comes in, the page
+        // it names (the teacher's, which this member may not show yet).
+        const std::int32_t cleared = assembly_.started() ? *page : board_->pageId();
+        if (account && cleared >= 0) noteBoardChange(cleared, nullptr, false);
     } else if (name == "data_name_select") {
         const auto found = commandBoardPage(data);
         if (!found) return;
@@ -928,8 +978,11 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
     } else if (name == "data_name_coursestate") {
         receiver->procState(Dic::getIntValueWithKey(data, "StateKey"));
     } else if (name == "data_name_coursestate_uri") {
-        receiver->procStateAndUserUri(Dic::getIntValueWithKey(data, "StateKey"),
-                                      Dic::getNSStringValueWithKey(data, "ImageUriKey"));
+        // The account named is the sender's own (a page request is answered to it with the
+        // whole board): the relay's, whatever the body names.
+        std::string named = Dic::getNSStringValueWithKey(data, "ImageUriKey");
+        if (account && !named.empty()) named = *account;
+        receiver->procStateAndUserUri(Dic::getIntValueWithKey(data, "StateKey"), named);
     } else if (name == "send_conf_image_url") {
         receiver->receiveImageUrlAndPageId(Dic::getNSStringValueWithKey(data, "ImageUriKey"),
                                            Dic::getIntValueWithKey(data, "PageIdKey"));

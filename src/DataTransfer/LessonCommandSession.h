@@ -187,6 +187,7 @@ private:
     struct CatchUpPending {
         std::int32_t page = 0;
         std::shared_ptr<DoodleAction> stroke;
+        bool own = false;
     };
 
     LessonCommandSession(const std::shared_ptr<DorezAzaZoridad>& session, LessonMuteStore mutes);
@@ -237,9 +238,14 @@ private:
     std::string sendRun_;
     std::map<std::string, SeenSends> seenSends_;
     static constexpr std::size_t kMaxSendersKept = 256;
+    // Sends numbered below this were made in a lesson left since: a late refusal of one
+    // keeps it for no one.
+    std::uint64_t lessonFirstSeq_ = 0;
     // False from a send refused for the lost connection until the channel is joined again.
     bool linkUp_ = true;
     std::int64_t nextSyncId_ = 1;
+    // The catch-up going to each account: a newer request of the same member replaces it.
+    std::map<std::string, std::weak_ptr<BoardPagesSend>> boardSends_;
     LessonBoardState::Assembly assembly_;
     // Order 7 went out and no catch-up has completed since.
     bool catchUpAsked_ = false;
