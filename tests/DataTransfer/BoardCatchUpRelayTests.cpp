@@ -389,9 +389,7 @@ TEST_F(BoardCatchUp, ALineHeldWhileAwayIsPendingAndFailsWhenTheClassroomClosesFi
     // A line sent in the new classroom goes as ever.
     auto held = student_->commands->sendMessageWithContent("第二句");
     EXPECT_NE(held->sendState(), kvr::CourseChat::SendState::Failed);
-    // Sent again once the channel is back, it goes, once.
-    student_->delegate->heard.clear();
-    ASSERT_TRUE(pf::testing::runUntil([&] { return student_->delegate->has("joined CR1004"); }));
+    // Sent again now that the channel is back (joined above), it goes, once.
     student_->commands->resendMessage(line);
     ASSERT_TRUE(pf::testing::runUntil([&] { return line->sendState() == kvr::CourseChat::SendState::Sent; }));
     ASSERT_TRUE(pf::testing::runUntil([&] { return teacher_->chats->lines.size() == 2; }));
