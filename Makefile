@@ -1,10 +1,12 @@
 # make test   install missing packages, configure, build with sanitizers (the programs, the
 #             suites and the benchmarks), run every test and each benchmark once for a moment
+# make test-loopback  the same, the tests in a network namespace with loopback only (CI)
 # make bench  build the benchmarks (release) and run them
 # make run    start the sandbox servers and the client against them (a window with a display,
 #             else the scripted start-up; ARGS="--headless" or ARGS="--device pad")
 # make release  an optimised build without sanitizers
-# make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
+# make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS; fails at
+#             the end naming every fuzzer that found something
 # make tsan   build the suites with ThreadSanitizer and run them
 # make build-cost  a clean build in a scratch folder: CPU time and the slowest units
 
@@ -17,7 +19,7 @@ SAN_CC     ?= clang
 SAN_CXX    ?= clang++
 export SAN_CC SAN_CXX
 
-.PHONY: all deps test build bench release fuzz run clean tsan build-cost
+.PHONY: all deps test test-prepare test-loopback build bench release fuzz run clean tsan build-cost
 
 all: build
 
@@ -39,8 +41,26 @@ build: deps $(BUILD)/build.ninja
 # since a sanitized process can hold a gigabyte.
 TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 2 )); [ $$j -gt 16 ] && j=16; echo $$j)
 
-test: build
+# What the tests need beyond the packages and the build, fetched before they run (the
+# browser test's npm packages): a test fetches nothing, so the suite runs where nothing
+# can be fetched.
+test-prepare: deps
+	@bash scripts/browser-test/install $(BUILD)/test-output/browser-test
+
+test: build test-prepare
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+
+# The same tests in a network namespace of their own with loopback only (as root, through
+# unshare), so a test or benchmark that reaches past loopback fails: what CI runs. Where no
+# namespace can be made it says so and runs them on the machine's network.
+test-loopback: build test-prepare
+	@if [ "$$(id -u)" = 0 ] && unshare -n true 2>/dev/null; then \
+	  echo "test-loopback: the tests run in a network namespace of their own, loopback only"; \
+	  cd $(BUILD) && exec unshare -n sh -c 'ip link set lo up && exec ctest --output-on-failure -j $(TEST_JOBS)'; \
+	else \
+	  echo "test-loopback: no network namespace here (it needs root and unshare): the tests run on the machine's network"; \
+	  cd $(BUILD) && exec ctest --output-on-failure -j $(TEST_JOBS); \
+	fi
 
 # The optimised tree holds the programs and the benchmarks, not the test suites.
 $(BUILD)-release/build.ninja: | deps
@@ -50,14 +70,14 @@ release: deps $(BUILD)-release/build.ninja
 	cmake --build $(BUILD)-release -j $(JOBS)
 
 # Benchmarks that draw into a window or a web engine's page: under xvfb-run where there is
-# no display.
+# no display (-noreset: a server resetting as one benchmark's window closes refuses the next's).
 # A program that fails is named at the end, and the run fails.
 BENCH_DISPLAY := bench_idle_window bench_web_container
 bench: release
 	@failed=; for b in $(BUILD)-release/bench/bench_*; do echo "== $$b"; \
 	  case " $(BENCH_DISPLAY) " in *" $$(basename $$b) "*) \
 	    if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
-	      xvfb-run -a -s "-screen 0 1280x1024x24" $$b || failed="$$failed $$(basename $$b)"; continue; fi;; esac; \
+	      xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" $$b || failed="$$failed $$(basename $$b)"; continue; fi;; esac; \
 	  $$b || failed="$$failed $$(basename $$b)"; done; \
 	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 
@@ -65,12 +85,13 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B $(BUILD)-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON -DKVR_LIBRARY_OPT=-Og
 	@targets=$$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$$//'); \
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $$targets && \
-	for t in $$targets; do \
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $$targets || exit 1; \
+	found=; for t in $$targets; do \
 	  name=$${t#fuzz_}; mkdir -p $(BUILD)-fuzz/corpus/$$name; \
 	  cp -n fuzz/corpus/$$name/* $(BUILD)-fuzz/corpus/$$name/ 2>/dev/null || true; \
-	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus/$$name || exit 1; \
-	done
+	  echo "== $$t"; $(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/$$t- $(BUILD)-fuzz/corpus/$$name || found="$$found $$t"; \
+	done; \
+	if [ -n "$$found" ]; then echo "fuzz: found something (inputs in $(BUILD)-fuzz/<fuzzer>-*):$$found"; exit 1; fi
 
 run: deps $(BUILD)-release/build.ninja
 	cmake --build $(BUILD)-release -j $(JOBS) --target kvr kvr-sandbox

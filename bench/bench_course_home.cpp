@@ -13,6 +13,7 @@
 #include "BaseDatas/Model/PullParams.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
@@ -60,6 +61,11 @@ std::vector<std::shared_ptr<SketchTAVModel>> benchSketches(int count) {
 
 void BM_CourseHomeReplyToFirstFrame(benchmark::State& state) {
     pf::RunLoop::main().bindToCurrentThread();
+    // The page asks for its lists as it appears: to a loopback port where nothing listens,
+    // so the run stays on this machine (with no server set, the requests had no host).
+    pf::Config::shared().loadText(R"({"server": {"test": {"appBaseUrl": "http://127.0.0.1:9/",
+        "classAppBaseUrl": "http://127.0.0.1:9/", "reportBaseUrl": "http://127.0.0.1:9/",
+        "fileBaseUrl": "http://127.0.0.1:9/"}}})");
     ui::Screen::mainScreen().configureAsPhone();
     auto user = std::make_shared<UserModel>();
     user->setUid("40001");

@@ -13,10 +13,14 @@ function(kvr_unity target batch)
   endif()
 endfunction()
 
-# kvr_module(Name dir [BATCH n] DEPS ...): a static library of every .cpp below dir; BATCH
-# overrides the unity batch (folders whose files clash in a larger one).
+# kvr_module(Name dir [STATIC] [BATCH n] DEPS ...): a library of every .cpp below dir;
+# BATCH overrides the unity batch (folders whose files clash in a larger one). With
+# KVR_SHARED_LIBRARIES (the sanitized tree) it is a shared library, so the many test and
+# benchmark programs hold only their own code rather than a copy of every library they
+# use; STATIC keeps one static (a library that links a static one, such as GoogleTest, of
+# which a process must have one copy).
 function(kvr_module name dir)
-  cmake_parse_arguments(M "" "BATCH" "DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(M "STATIC" "BATCH" "DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
   # A program's entry stays out of its library.
   list(FILTER srcs EXCLUDE REGEX "/${dir}/main\\.cpp$")
@@ -27,7 +31,15 @@ function(kvr_module name dir)
     file(WRITE ${stub} "namespace { [[maybe_unused]] int kvrEmptyModule = 0; }\n")
     set(srcs ${stub})
   endif()
-  add_library(${name} STATIC ${srcs})
+  if(KVR_SHARED_LIBRARIES AND NOT M_STATIC)
+    add_library(${name} SHARED ${srcs})
+  else()
+    add_library(${name} STATIC ${srcs})
+  endif()
+  if(KVR_SHARED_LIBRARIES)
+    # One precompiled header serves every library, so all of them are position-independent.
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
   if(M_BATCH)
     kvr_unity(${name} ${M_BATCH})
   else()

@@ -289,7 +289,9 @@ TEST_F(NginxDownloadTest, ACourseVideoPartialOfAnotherVersionIsNotGoneOnFrom) {
     const std::string partial = NSStringVideo::downloadingDirectory() + "/old.mp4";
     {
         VideoEnd end;
-        auto task = videoTask(nginx_.url("files", "old.mp4"), end);
+        // From the rate-limited location: at full speed the three blocks may all be in and
+        // the file finished between two looks, leaving nothing partial to cut.
+        auto task = videoTask(nginx_.url("slow", "old.mp4"), end);
         task->start();
         // Cut once a block is on disk (its write goes on the file's own queue).
         ASSERT_TRUE(pf::testing::runUntil(

@@ -16,6 +16,7 @@
 #include "BaseDatas/Helper/DataDefault.h"
 #include "KVRTAVPhone/AppDelegate.h"
 #include "KVRTAVPhone/KVRAppLaunch.h"
+#include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/Permissions.h"
 #include "Platform/Services/CrashReportService.h"
 #include "Platform/Services/HotPatchService.h"
@@ -36,6 +37,9 @@ class AppLaunchFixture : public SandboxClientFixture {
 protected:
     void SetUp() override {
         SandboxClientFixture::SetUp();
+        // The device is on Wi-Fi (logs go up over Wi-Fi or 4G only), whatever network the
+        // machine running the test has: its tests may run with loopback alone.
+        pf::Device::setDataNetworkType(pf::DataNetworkType::WiFi);
         pf::Permissions::reset();
         pf::PushService::reset();
         pf::HotPatchService::reset();

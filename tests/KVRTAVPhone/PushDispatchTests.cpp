@@ -10,6 +10,8 @@
 #include "Platform/Services/PaymentClients.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ExternalURL.h"
+#include "Platform/UI/ImageDownloader.h"
+#include "TAVDatas/Module/TAVCommonModuleData.h"
 #include "Platform/UI/TabBar.h"
 #include "PublicUIClass/Tabs/Badge.h"
 #include "TAVCourse/PackageDetail/SketchDetailViewController.h"
@@ -270,6 +272,19 @@ TEST_F(PushDispatchTest, ALinkTheAppIsOpenedWithReachesItsOpenURLPath) {
     EXPECT_TRUE(ui::ExternalURL::open(options->openURLs[0]));
     EXPECT_EQ(results, (std::vector<std::pair<long, std::string>>{{9000, "ok"}}));
 
+    // A second launch of the same home shows the launch ad the first one stored, once its
+    // picture is in: on a busy machine it was, and the ad's screen, still counting down when
+    // the test ended, outlived it. This launch is about the link: the first launch's ad is
+    // let in, then forgotten.
+    auto common = TAVCommonModuleData::sharedTAVCommonModuleData();
+    ASSERT_TRUE(pf::testing::runUntil(
+        [&] {
+            auto ads = common->getLocalAdverisementModelList(3);
+            return !ads.empty() && ads.front()->imgUrl() &&
+                   ui::ImageDownloader::sharedDownloader().diskImageExistsForURL(*ads.front()->imgUrl());
+        },
+        10));
+    ASSERT_TRUE(common->deleteAdverisementFormDbWithType(3));
     // Before a launch the link waits, and the launch's delegate takes it.
     delegate_.reset();
     ui::ExternalURL::reset();
@@ -278,6 +293,7 @@ TEST_F(PushDispatchTest, ALinkTheAppIsOpenedWithReachesItsOpenURLPath) {
     EXPECT_FALSE(ui::ExternalURL::open("AliPayKVR://safepay/?resultStatus=6001&memo=later"));
     launch();
     EXPECT_EQ(results.back(), (std::pair<long, std::string>{6001, "later"}));
+    EXPECT_EQ(currentRoot(), "BaseTabBarViewController") << "no launch ad";
 
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"--open-url"}, {"--open-url", std::string(5000, 'a')}, {"--open-url=a\nb"}, {"--open-url="}})

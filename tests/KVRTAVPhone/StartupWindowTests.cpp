@@ -4,8 +4,10 @@
 #include "AppLaunchFixture.h"
 
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "Base/Screens/BaseNavigationController.h"
 #include "Base/Overlays/ProgressHUD.h"
@@ -385,7 +387,31 @@ Pixel shownPixel(const ui::DesktopShell& shell, ui::Point p) {
     return {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255};
 }
 
-class AppWindowTest : public AppLaunchFixture {};
+// The window draws through SDL's software renderer here: its GL renderer loads Mesa and its
+// compiler after the process started, whose thread-local storage the leak checker, walking
+// every thread at exit, now and then crashed on (more often the busier the machine). What
+// this test checks, clicks, typing and frames, is the same either way.
+class AppWindowTest : public AppLaunchFixture {
+protected:
+    void SetUp() override {
+        AppLaunchFixture::SetUp();
+        // The renderer, and the window surface under it (which SDL would back with GL too).
+        for (auto [name, value] : {std::pair{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}}) {
+            const char* was = std::getenv(name);
+            savedSdlHints_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+            ::setenv(name, value, 1);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, was] : savedSdlHints_) {
+            if (was) ::setenv(name, was->c_str(), 1);
+            else ::unsetenv(name);
+        }
+        savedSdlHints_.clear();
+        AppLaunchFixture::TearDown();
+    }
+    std::vector<std::pair<const char*, std::optional<std::string>>> savedSdlHints_;
+};
 
 TEST_F(AppWindowTest, SignsInByClicksAndTypingInTheRealWindow) {
     pf::testing::VirtualDisplay x;

@@ -122,6 +122,11 @@ void ImageCache::storeImageRecalculateFromImageImageDataForKeyToDisk(const std::
     writeToDisk(key, std::move(bytes));
 }
 
+void ImageCache::storeImageDataForKey(std::vector<std::uint8_t> data, const std::string& key) {
+    if (data.empty() || key.empty()) return;
+    writeToDisk(key, std::move(data));
+}
+
 void ImageCache::writeToDisk(const std::string& key, std::vector<std::uint8_t> data) {
     auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
     std::uint64_t serial;

@@ -48,6 +48,8 @@ public:
     void storeImageRecalculateFromImageImageDataForKeyToDisk(const std::shared_ptr<Image>& image, bool recalculate,
                                                              const std::vector<std::uint8_t>& data,
                                                              const std::string& key, bool toDisk = true);
+    // Encoded bytes to disk alone (a picture fetched ahead: nothing is decoded).
+    void storeImageDataForKey(std::vector<std::uint8_t> data, const std::string& key);
     void removeImageForKey(const std::string& key, bool fromDisk = true);
 
     bool diskImageExistsWithKey(const std::string& key) const;

@@ -276,8 +276,36 @@ void ImageDownloader::download(const std::shared_ptr<ImageLoadOperation>& op, co
 }
 
 void ImageDownloader::prefetchURLs(const std::vector<std::string>& urls) {
-    for (const auto& url : urls)
-        if (isLoadableURL(url)) downloadImageWithURLOptionsProgressCompleted(url, ImageLowPriority, nullptr, nullptr);
+    for (const auto& url : urls) {
+        if (!isLoadableURL(url) || hasFailedURL(url) || cachedImageExistsForURL(url)) continue;
+        // The bytes go to the disk cache as they came: a picture is decoded when it is to
+        // be shown, so one fetched ahead (a launch ad for the next start, a large one)
+        // holds no pixels meanwhile.
+        pf::DispatchQueue::global()->async([this, url] {
+            const std::string key = cacheKeyForURL(url);
+            if (ImageCache::sharedImageCache().diskImageExistsWithKey(key)) return;
+            {
+                std::lock_guard guard(mutex_);
+                ++requests_;
+            }
+            auto request = pf::HttpRequest::get(url);
+            request.maxRedirects = kMaxRedirects;
+            request.redirectAllowed = redirectRuleFor(url);
+            pf::HttpClient::shared()->send(
+                std::move(request),
+                [this, url, key](const pf::HttpResponse& response) {
+                    if (!response.isSuccessStatus()) {
+                        const bool redirected = response.statusCode / 100 == 3 || response.answerRefused;
+                        if (!redirected && (response.ok() || response.error == pf::HttpErrorKind::Other)) markFailed(url);
+                        return;
+                    }
+                    if (response.body.empty()) return;
+                    ImageCache::sharedImageCache().storeImageDataForKey(
+                        std::vector<std::uint8_t>(response.body.begin(), response.body.end()), key);
+                },
+                pf::DispatchQueue::global());
+        });
+    }
 }
 
 // --- Image views ---

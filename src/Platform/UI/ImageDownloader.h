@@ -73,7 +73,8 @@ public:
                                                                                   unsigned options,
                                                                                   Progress progress,
                                                                                   Completion completed);
-    // Fetches the addresses into the cache without waiting; loadable ones only.
+    // Fetches the addresses into the disk cache without waiting, undecoded (a picture is
+    // decoded when it is asked for); loadable ones not cached and not failed before only.
     void prefetchURLs(const std::vector<std::string>& urls);
     bool cachedImageExistsForURL(const std::string& url) const;
     bool diskImageExistsForURL(const std::string& url) const;

@@ -77,6 +77,17 @@ std::shared_ptr<ChatToolView> ChatToolView::sharedChatToolView() {
     return toolViewInstance();
 }
 
+void ChatToolView::resetSharedChatToolView() {
+    std::shared_ptr<ChatToolView> gone;
+    {
+        std::lock_guard<std::mutex> lock(toolViewLock());
+        gone.swap(toolViewInstance());
+    }
+    if (!gone) return;
+    gone->reset();
+    gone->removeFromSuperview();
+}
+
 std::shared_ptr<ChatToolView> ChatToolView::create() {
     return makeInstance({0, 0, ui::Screen::mainScreen().bounds().size.width, 44}, std::nullopt);
 }

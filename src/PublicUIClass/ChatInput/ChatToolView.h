@@ -51,6 +51,9 @@ public:
     static std::shared_ptr<ChatToolView> create();
     // Keeps the frame and builds the type's layout; nullptr once the bar exists.
     static std::shared_ptr<ChatToolView> initWithFrameWithChatType(const ui::Rect& frame, long type);
+    // Forgets the process's bar (taken off its window), so the next sharedChatToolView makes
+    // a new one (tests: each starts from the bar as a process first sees it).
+    static void resetSharedChatToolView();
     ~ChatToolView() override;
 
     std::shared_ptr<ChatToolsViewDelegate> delegate() const { return delegate_.lock(); }

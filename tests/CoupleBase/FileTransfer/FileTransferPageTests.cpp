@@ -387,9 +387,11 @@ TEST_F(FileTransferPageTest, ABrowserListsTheFilesDownloadsOneAndCannotLeave) {
     if (::access(chromium.c_str(), X_OK) != 0) GTEST_SKIP() << "no Chromium at " << chromium;
 
     const std::string scripts = std::string(pf::BuildPaths::sourceDir()) + "/scripts/browser-test";
+    // Installing is the install step's (`make test` does it before the tests): a test may
+    // run where nothing can be fetched.
     const std::string modules = pf::testing::outputDirectory() + "/browser-test";
-    transferCommandOutput(transferQuote(scripts + "/install") + " " + transferQuote(modules) + " 2>&1", &status);
-    ASSERT_EQ(status, 0) << "the browser test's packages did not install";
+    ASSERT_EQ(::access((modules + "/node_modules/puppeteer-core/package.json").c_str(), R_OK), 0)
+        << "the browser test's npm packages are not installed: run scripts/browser-test/install " << modules;
 
     show();
     flip();

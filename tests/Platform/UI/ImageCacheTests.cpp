@@ -111,7 +111,7 @@ protected:
     void SetUp() override {
         server_ = pf::HttpServer::create();
         for (auto [path, color] : {std::pair{"/red.png", ui::Color::red()}, {"/green.png", ui::Color::green()},
-                                   {"/blue.png", ui::Color::blue()}}) {
+                                   {"/blue.png", ui::Color::blue()}, {"/ahead.png", ui::Color::blue()}}) {
             server_->get(path, [this, color = color](const pf::HttpServerRequest&, pf::HttpServerResponse& res) {
                 ++hits_;
                 res.setBody(pngOf(color), "image/png");
@@ -163,6 +163,33 @@ TEST_F(PictureServer, DownloadsOnceThenAnswersFromTheCache) {
     ask();
     ASSERT_TRUE(pf::testing::runUntil([&] { return answers.size() == 3; }));
     EXPECT_EQ(answers[2], (std::pair{ImageCacheType::Disk, kRed}));
+    EXPECT_EQ(hits_, 1);
+}
+
+// A picture fetched ahead is kept as its bytes on disk, not as pixels: it is decoded when
+// it is asked for.
+TEST_F(PictureServer, APrefetchStoresTheBytesAndDecodesNothing) {
+    auto& downloader = ImageDownloader::sharedDownloader();
+    auto& cache = ImageCache::sharedImageCache();
+    const std::string address = url("/ahead.png");
+    cache.removeImageForKey(ImageDownloader::cacheKeyForURL(address));
+    const std::size_t cost = cache.memoryCost();
+    downloader.prefetchURLs({address, "ftp://example.invalid/x.png"});
+    ASSERT_TRUE(pf::testing::runUntil([&] { return downloader.diskImageExistsForURL(address); }));
+    EXPECT_FALSE(cache.imageFromMemoryCacheForKey(ImageDownloader::cacheKeyForURL(address)));
+    EXPECT_EQ(cache.memoryCost(), cost);
+    downloader.prefetchURLs({address});  // already there: not asked again
+    std::shared_ptr<ui::Image> shown;
+    ImageCacheType from = ImageCacheType::None;
+    downloader.downloadImageWithURLOptionsProgressCompleted(
+        address, 0, nullptr,
+        [&](const std::shared_ptr<ui::Image>& image, const std::string&, ImageCacheType type, bool, const std::string&) {
+            shown = image;
+            from = type;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return shown != nullptr; }));
+    EXPECT_EQ(from, ImageCacheType::Disk);
+    EXPECT_EQ(centre(shown), kBlue);
     EXPECT_EQ(hits_, 1);
 }
 

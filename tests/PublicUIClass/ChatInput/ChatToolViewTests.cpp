@@ -44,10 +44,12 @@ std::vector<std::string> menuTitles(const std::shared_ptr<ui::View>& menu) {
 
 }  // namespace
 
-// The bar is one per process, so its story is told in order in one test.
+// The bar is one per process, so its story is told in order in one test, from a new bar
+// (another test of the process may have laid the shared one out).
 TEST(ChatToolViewTest, TheSharedBarFromLayoutToSending) {
     pf::testing::VirtualClockScope clock;
     ui::Screen::mainScreen().configureAsPhone();
+    ChatToolView::resetSharedChatToolView();
     pf::testing::setInputModeLanguages({"en-US"});
     auto window = ui::Window::create();
     window->makeKeyAndVisible();
