@@ -83,6 +83,16 @@ std::shared_ptr<FileDownloadTask::Writer> downloadWriterFor(const std::string& p
 
 }  // namespace
 
+void FileDownloadTask::afterWritesOfPath(const std::string& path, std::function<void()> work) {
+    auto writer = downloadWriterFor(path);
+    writer->queue->async([writer, work = std::move(work)] {
+        writer->close();
+        // Nothing more of the tasks before goes in; a new task checks the file afresh.
+        writer->broken = true;
+        work();
+    });
+}
+
 std::shared_ptr<FileDownloadTask>
 FileDownloadTask::initTaskWithURLStringOffsetDidReceiveResponseProgressSpeedCompletionHandler(
     const std::string& url, std::int64_t offset, DidReceiveResponse didReceiveResponse, Progress progress, Speed speed,

@@ -73,6 +73,11 @@ public:
 
     struct Writer;
 
+    // Runs `work` off the main queue after whatever the tasks of the partial file at `path`
+    // still write to it has landed, with the file closed, so that a removal in `work` is not
+    // undone by a cancelled task's last block. Main queue only.
+    static void afterWritesOfPath(const std::string& path, std::function<void()> work);
+
 private:
     FileDownloadTask() = default;
     void requestBlock();

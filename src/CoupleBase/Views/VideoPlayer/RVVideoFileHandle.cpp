@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CoupleBase/Views/FileDownload/DownloadValidator.h"
+#include "CoupleBase/Views/FileDownload/FileDownloadTask.h"
 #include "CoupleBase/Views/VideoPlayer/NSStringVideo.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
@@ -128,7 +129,8 @@ std::int64_t RVVideoFileHandle::fileSizeAtPath(const std::string& path) {
 }
 
 bool RVVideoFileHandle::removeFileWithPath(const std::string& path) {
-    pf::dispatchAsyncGlobal([path] {
+    // After the last block a cancelled download still writes, which would make the file anew.
+    FileDownloadTask::afterWritesOfPath(path, [path] {
         // An unfinished download's kept version goes with it.
         DownloadValidator::forget(path);
         if (!pf::FileManager::fileExistsAtPath(path) || !pf::FileManager::removeItemAtPath(path)) return;
