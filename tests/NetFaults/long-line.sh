@@ -10,7 +10,9 @@
 #      and idle hang-up of the signalling: no device is told its network is gone and neither
 #      signalling connection is replaced;
 #   3. back at 400 ms +-100, the student closes the classroom and enters again, time after
-#      time: every entry succeeds.
+#      time (KVR_LONG_LINE_ENTRIES, 6 by default to keep within the suite's budget): every
+#      entry succeeds;
+#   4. the teacher's 下课 and the replay: how long the tablet's uploads took, for information.
 # Each round trip is checked with ping before a figure is trusted. Everything runs in a
 # network, process and mount namespace of the test's own, so nothing it starts outlives it
 # and no packet leaves it. Needs root, unshare, nsenter, ip, ping and vde2; it fails saying
@@ -192,6 +194,8 @@ quiet_seconds="${KVR_LONG_LINE_QUIET_SECONDS:-30}"
     echo "wait-member $student_account"
     echo "wait-file $share/entries-done"
     echo "finish"
+    # Waits for the tablet's uploads of the lesson (its board files) before it plays.
+    echo "replay"
 } >"$out/teacher.steps"
 
 deadline=$((SECONDS + ${KVR_LONG_LINE_SECONDS:-200}))
@@ -273,6 +277,9 @@ while kill -0 "$student_pid" 2>/dev/null; do
         fi
         ;;
     esac
+    if [[ -z "${finished_at:-}" ]] && grep -q "^课堂步骤 .* finish: 完成" "$out/teacher.out" 2>/dev/null; then
+        finished_at="$EPOCHREALTIME"
+    fi
     lesson_note_teacher_end
     sleep 0.2
 done
@@ -283,7 +290,8 @@ if [[ "$phase" != clean ]]; then
     if [[ "$phase" == entries ]] && grep -q -- "-1005\|The network connection was lost" "$out/student.out" "$out/student.err"; then
         fail "entry $((entered_count + 1)) of $entries at 400 ms +-100 was lost to a kept connection the server had closed (-1005 \"The network connection was lost\")"
     fi
-    fail "the lesson ended in phase $phase (entries made: $entered_count of $entries)"
+    walk="$(grep -h "^kvr: 启动流程未完成" "$out/student.err" "$out/teacher.err" | tr '\n' ' ')"
+    fail "the lesson ended in phase $phase (entries made: $entered_count of $entries)${walk:+; $walk}"
 fi
 lesson_check_statuses
 
@@ -314,7 +322,16 @@ for ((k = 1; k <= entries; k++)); do
     entry_times+=("$(awk -v a="$left" -v b="$back" 'BEGIN { printf "%.1f", b - a }')")
 done
 
+# 4. For information: the tablet's uploads after 下课, as the sandbox stored them.
+upload_text="no upload seen after 下课"
+if [[ -n "${finished_at:-}" && -d "$run_dir/data/objects" ]]; then
+    upload_text="$(find "$run_dir/data/objects" -type f -printf '%T@ %s\n' | awk -v t="$finished_at" '
+        $1 > t { n++; bytes += $2; if ($1 > last) last = $1 }
+        END { if (n) printf "%d objects (%d KB) stored within %.1f s after 下课", n, bytes / 1024, last - t; else print "no upload seen after 下课" }')"
+fi
+
 echo "long-line: round trips to the sandbox (min/avg/max) at 400 ms +-100: ${rtt400_text%, }; at 800 ms: ${rtt800_text%, }"
 echo "long-line: the first entry $entered_after s after the start; $strokes strokes over a $path_ms ms line (one way, both links) in ${delays[*]} ms (median $median ms)"
 echo "long-line: $quiet_seconds s at 800 ms with only keep-alives: no toast, the same signalling connections"
 echo "long-line: $entries of $entries classroom entries at 400 ms +-100 (close and enter again: ${entry_times[*]} s); $((SECONDS - started_at)) s for the lesson"
+echo "long-line: the recording's upload at 400 ms +-100: $upload_text (the 下课 seen within 0.2 s; for information)"
