@@ -36,14 +36,33 @@ if [[ -z "${KVR_LONG_LINE_INSIDE:-}" ]]; then
     [[ -c /dev/net/tun ]] || { echo "long-line: /dev/net/tun is missing (tap devices)" >&2; exit 1; }
     # The test is the first process of its own process namespace: once it ends, however it
     # ends, the kernel ends everything it started (switches, filters, namespace holders).
-    KVR_LONG_LINE_INSIDE=1 exec unshare --net --pid --fork --kill-child --mount-proc -- bash "$0" "$@"
-    echo "long-line: cannot enter namespaces of its own" >&2
-    exit 1
+    # unshare waits for it with TERM and INT blocked: they are handed on to the test.
+    KVR_LONG_LINE_INSIDE=1 unshare --net --pid --fork --kill-child --mount-proc -- bash "$0" "$@" &
+    unshare_pid=$!
+    hand_on() {
+        local child
+        child="$(cat "/proc/$unshare_pid/task/$unshare_pid/children" 2>/dev/null)"
+        [[ -n "$child" ]] && kill -TERM $child 2>/dev/null
+    }
+    trap hand_on TERM INT
+    while :; do
+        wait "$unshare_pid"
+        status=$?
+        kill -0 "$unshare_pid" 2>/dev/null || break
+    done
+    exit "$status"
 fi
 
 source "$source_dir/tests/TwoDevices/lesson-lib.sh"
 lesson_setup long-line
-net="$(mktemp -d)"
+# The switches' and filters' sockets: in the output folder where the path is short enough
+# for a socket's name.
+if ((${#out} < 60)); then
+    net="$out/net"
+    mkdir -p "$net"
+else
+    net="$(mktemp -d)"
+fi
 holder_pids=()
 filter_groups=()
 lesson_on_exit() {
