@@ -150,6 +150,9 @@ set_delay() {
     for h in student teacher; do
         echo "delay $1" >"$net/$h.filter" || fail "the $h's wirefilter takes no new delay"
     done
+    # What was queued at the old delay holds back what follows (the filter keeps the
+    # order): one round trip each drains it before the line is measured.
+    for h in student teacher; do in_ns "$h" ping -n -q -c 1 -W 3 "${address[sandbox]}" >/dev/null; done
 }
 # check_round_trip LOW HIGH: both devices' ping round trips to the sandbox (average, ms)
 # within LOW..HIGH; their figures in rtt_student and rtt_teacher, their text (min/avg/max)
