@@ -117,7 +117,7 @@ KVRLessonScript KVRLessonScript::load(const std::string& path, std::string* erro
     static const char* const known[] = {"wait-member", "wait-gone", "wait-offline", "wait-online", "wait-class-running",
                                         "start", "draw", "wait-strokes", "next-page", "note-page", "wait-page-of",
                                         "chat", "mark", "sleep", "finish", "wait-ended", "wait-file", "replay",
-                                        "note-board", "wait-board-of", "reenter"};
+                                        "note-board", "wait-board-of", "reenter", "mark-time"};
     std::string line;
     std::size_t number = 0;
     while (std::getline(in, line)) {
@@ -284,6 +284,11 @@ bool KVRLessonScript::run(const Step& step, const std::shared_ptr<CourseViewCont
     }
     if (c == "mark") {
         std::printf("标记: %s\n", arg.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    if (c == "mark-time") {
+        std::printf("标记: %s 于 %.3f\n", arg.c_str(), pf::Clock::monotonic());
         std::fflush(stdout);
         return true;
     }

@@ -21,6 +21,8 @@
 //                            the steps after it run in the new classroom
 //   chat TEXT                a chat line to the lesson
 //   mark NAME                prints "标记: NAME"
+//   mark-time NAME           prints "标记: NAME 于 SECONDS", the monotonic clock's seconds,
+//                            which devices of one machine share (a delay between them)
 //   sleep SECONDS
 //   finish                   the teacher's "下课"
 //   wait-ended               the class has ended (order 2)
