@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "Platform/UI/Button.h"
 #include "KVRScreenAdv/ViewControllers/LaunchAdViewController.h"
@@ -103,6 +104,26 @@ bool startupWalkUncover(double wait) {
 
 // A tap on what the screen shows once nothing covers it.
 bool startupWalkTap(ui::View& view, double wait) { return startupWalkUncover(wait) && Driver::tap(view); }
+
+// A tap that opens a screen: when the screen has not come and a late notice or prompt came
+// over it meanwhile (the tap met it on its way in), that is answered and the tap made again,
+// as a person would. True once `opened` holds.
+bool startupWalkTapOpening(ui::View& view, const std::function<bool()>& opened, double wait) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!startupWalkTap(view, wait)) return false;
+        bool covered = false;
+        Driver::runUntil(
+            [&] {
+                if (opened()) return true;
+                covered = startupWalkNotice() || Driver::labelWithText(KVRStartupWalk::kReconnectPromptText);
+                return covered;
+            },
+            wait);
+        if (opened()) return true;
+        if (!covered) return false;
+    }
+    return false;
+}
 
 // Whether what the view shows has come to rest: no animation on any layer of it, and no
 // scroll view in it moving or between pages.
@@ -339,23 +360,20 @@ bool KVRStartupWalk::run(const std::function<void(const Step&)>& onStep) {
     // The calendar, from the home's bar button: the month's lesson days, then today's lessons.
     auto item = home->navigationItem()->rightBarButtonItem();
     auto calendarButton = item ? item->customView() : nullptr;
-    bool opened = calendarButton && startupWalkTap(*calendarButton, wait);
+    const bool opened = calendarButton != nullptr;
     std::shared_ptr<CourseCalendarListViewController> calendar;
-    bool month = opened && Driver::runUntil(
-                               [&] {
-                                   calendar = std::dynamic_pointer_cast<CourseCalendarListViewController>(
-                                       Driver::screenOfClass("CourseCalendarListViewController"));
-                                   // The push has ended once the page under the calendar has left the
-                                   // window (the phone's home; a tablet's logo page in the detail column).
-                                   if (!calendar || !calendar->isViewLoaded() || calendar->isFirstLoding())
-                                       return false;
-                                   auto nav = calendar->navigationController();
-                                   if (!nav) return false;
-                                   const auto& stack = nav->viewControllers();
-                                   return stack.size() >= 2 && stack.back() == calendar &&
-                                          !stack[stack.size() - 2]->view()->window();
-                               },
-                               wait);
+    auto calendarShown = [&] {
+        calendar = std::dynamic_pointer_cast<CourseCalendarListViewController>(
+            Driver::screenOfClass("CourseCalendarListViewController"));
+        // The push has ended once the page under the calendar has left the window (the
+        // phone's home; a tablet's logo page in the detail column).
+        if (!calendar || !calendar->isViewLoaded() || calendar->isFirstLoding()) return false;
+        auto nav = calendar->navigationController();
+        if (!nav) return false;
+        const auto& stack = nav->viewControllers();
+        return stack.size() >= 2 && stack.back() == calendar && !stack[stack.size() - 2]->view()->window();
+    };
+    bool month = opened && startupWalkTapOpening(*calendarButton, calendarShown, wait);
     if (month)
         Driver::runUntil([&] { return !calendar->courseCalendarListInfoView()->dataCourseSources().empty(); },
                          kCalendarDayWaitSeconds);
