@@ -133,6 +133,11 @@ void KS3Upload::upload() {
     initiate.authorization = KS3Util::getAuthorization(initiate);
     pf::HttpResponse answer = sendSyncWithRetries(initiate);
     auto record = KS3Client::multipartUploadFromResponse(answer, kBucket, fileKey_);
+    // Paused or cancelled while waiting to ask again: abandoned, not failed.
+    if (!record && abandoned()) {
+        running_ = false;
+        return;
+    }
     if (!record) {
         finish(false, std::nullopt, "初始化上传失败");
         return;
@@ -268,6 +273,10 @@ void KS3Upload::uploadFinish() {
     KS3Request list = KS3Client::listPartsRequest(record);
     list.authorization = KS3Util::getAuthorization(list);
     pf::HttpResponse listed = sendSyncWithRetries(list);
+    if (abandoned()) {
+        running_ = false;
+        return;
+    }
     std::string listedText = "listed parts:";
     for (const auto& p : KS3Client::partsFromListResponse(listed.body))
         listedText += " " + std::to_string(p.partNumber) + "=" + p.etag;
@@ -281,7 +290,12 @@ void KS3Upload::uploadFinish() {
     console("complete answer: " + answer.body);
 
     bool allParts = static_cast<std::int64_t>(acceptedParts_.size()) == totalNum_;
-    if (allParts && answer.ok() && answer.statusCode == 200) {
+    const bool stored = allParts && answer.ok() && answer.statusCode == 200;
+    if (!stored && abandoned()) {
+        running_ = false;
+        return;
+    }
+    if (stored) {
         uploadNum_ = 0;
         finish(true, fileUrl_, "文件分块上传成功");
     } else {

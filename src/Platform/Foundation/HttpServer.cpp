@@ -145,8 +145,11 @@ public:
     }
     // The request's head went past its bounds (the library then answers 400).
     bool headTooLarge() const { return headTooLarge_; }
+    // Something of an answer was written.
+    bool answered() const { return wrote_; }
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) return -1;
+        wrote_ = true;
         ssize_t n;
         do n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
         while (n < 0 && errno == EINTR);
@@ -183,6 +186,7 @@ private:
     std::size_t headBytes_ = 0, headLines_ = 0, lineBytes_ = 0;
     bool headEnded_ = false;
     bool headTooLarge_ = false;
+    bool wrote_ = false;
 };
 
 // The plain server's connections: TCP_NODELAY (a kept connection otherwise meets the
@@ -208,6 +212,12 @@ private:
             closeAfterReply = false;
             ok = process_request(stream, left == 1 || stopping, closed, nullptr) && !closed && !closeAfterReply;
             if (stream.headTooLarge()) {
+                // Past the bounds in the request line itself the library drops it unanswered.
+                if (!stream.answered()) {
+                    static constexpr char kRefusal[] =
+                        "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                    stream.write(kRefusal, sizeof kRefusal - 1);
+                }
                 lingerAfterRefusal(sock);
                 ok = false;
             }

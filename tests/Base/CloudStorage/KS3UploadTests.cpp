@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "Base/CloudStorage/KS3Client.h"
@@ -457,4 +459,85 @@ TEST_F(KS3UploadTest, TheUploadsRequestsShareOneKeptConnection) {
     auto out = run(path, "replay/kept.zip");
     ASSERT_TRUE(out.success) << out.info;
     EXPECT_EQ(storage_.connections() - before, 1u);
+}
+
+TEST_F(KS3UploadTest, AServiceThatStaysUnavailableEndsTheUploadAfterItsTries) {
+    // A 503 storm at each step: that step is tried 1 + kRetries times, then the upload fails
+    // with one callback; a refused part (4xx) is not tried again.
+    std::string path = writeFile("storm.zip", patterned(kPart + 5));
+    for (const char* kind : {"initiate", "part", "list", "complete"}) {
+        SCOPED_TRACE(kind);
+        {
+            std::lock_guard<std::mutex> lock(storage_.mutex);
+            storage_.unavailable = {{kind, 1000}};
+        }
+        auto out = run(path, std::string("replay/storm-") + kind + ".zip", 30);
+        EXPECT_EQ(out.calls, 1);
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        // The list's answer is only logged: the complete after it settles the upload.
+        if (std::string(kind) != "list") EXPECT_FALSE(out.success);
+        EXPECT_EQ(storage_.unavailable[kind], 1000 - (1 + KS3Upload::kRetries));
+        storage_.unavailable.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(storage_.mutex);
+        storage_.refusePart = 1;
+        storage_.refusal = FakeStorage::Refusal::Status;
+        storage_.partOrder.clear();
+    }
+    auto out = run(path, "replay/refused-part.zip");
+    EXPECT_FALSE(out.success);
+    std::lock_guard<std::mutex> lock(storage_.mutex);
+    EXPECT_EQ(storage_.partOrder.size(), 1u);
+}
+
+TEST_F(KS3UploadTest, APauseDuringARetryPauseEndsItWithoutACallback) {
+    // Paused while waiting to ask the service again: the wait ends there, no failure is
+    // reported for a pause, nothing more is sent, and the upload goes on once resumed.
+    KS3Upload::setFirstRetryPause(0.2);
+    std::string path = writeFile("paused-retry.zip", patterned(kPart + 5));
+    for (const char* kind : {"initiate", "list", "complete"}) {
+        SCOPED_TRACE(kind);
+        {
+            std::lock_guard<std::mutex> lock(storage_.mutex);
+            storage_.unavailable = {{kind, 1000}};
+            storage_.completeBody.reset();
+        }
+        int calls = 0;
+        bool success = false;
+        auto uploader = KS3Upload::initWithPathAndKeyAndProgressAndComplete(
+            path, std::string("replay/paused-") + kind + ".zip", nullptr,
+            [&](bool ok, const std::optional<std::string>&, const std::string&) {
+                ++calls;
+                success = ok;
+            });
+        std::atomic<bool> paused{false};
+        std::thread pauser([&] {
+            for (;;) {
+                {
+                    std::lock_guard<std::mutex> lock(storage_.mutex);
+                    if (storage_.unavailable[kind] < 1000) break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            uploader->pause();
+            paused = true;
+        });
+        uploader->upload();
+        EXPECT_TRUE(pf::testing::runUntil([&] { return paused.load(); }));
+        pauser.join();
+        pf::testing::runUntil([] { return false; }, 0.5);  // nothing may follow
+        EXPECT_EQ(calls, 0) << "a pause was reported as the upload's end";
+        {
+            std::lock_guard<std::mutex> lock(storage_.mutex);
+            EXPECT_EQ(storage_.unavailable[kind], 999) << "asked again after the pause";
+            if (std::string(kind) == "list") EXPECT_FALSE(storage_.completeBody.has_value());
+            storage_.unavailable.clear();
+        }
+        uploader->proceed();
+        uploader->upload();
+        ASSERT_TRUE(pf::testing::runUntil([&] { return calls > 0; }, 20));
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(success);
+    }
 }

@@ -321,6 +321,71 @@ TEST(HttpServer, AHeadPastItsBoundsIsRefusedAtOnce) {
     server->stop();
 }
 
+// A request head of exactly `total` bytes (its blank line included), in fields of 8000 bytes
+// at most.
+std::string headOfBytes(std::size_t total) {
+    std::string head = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; head.size() + 2 < total; ++i) {
+        const std::string name = "X-B" + std::to_string(i) + ": ";
+        const std::size_t left = total - head.size() - 2;
+        // A field of its name, one value byte and its line end at least.
+        const std::size_t line = left > 8000 + name.size() + 3 ? 8000 : left;
+        head += name + std::string(line - name.size() - 2, 'v') + "\r\n";
+    }
+    return head + "\r\n";
+}
+
+TEST(HttpServer, AHeadAtItsBoundsExactlyAndPastThemInEveryShape) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto server = HttpServer::create();
+    std::atomic<int> served{0};
+    server->get("/ping", [&](const HttpServerRequest&, HttpServerResponse& res) {
+        ++served;
+        res.setBody("pong", "text/plain");
+    });
+    ASSERT_TRUE(server->start());
+    const auto refused = [](int status) { return status == 400 || status == 431 || status == 414; };
+    ASSERT_EQ(headOfBytes(32 * 1024).size(), 32u * 1024);
+    EXPECT_EQ(statusOfRaw(server->port(), headOfBytes(32 * 1024)), 200);
+    EXPECT_TRUE(refused(statusOfRaw(server->port(), headOfBytes(32 * 1024 + 1))));
+
+    // The head in 1-byte sends: counted the same.
+    for (const std::size_t total : {std::size_t{1000}, std::size_t{32 * 1024 + 1}}) {
+        SCOPED_TRACE(total);
+        RawConnection connection(server->port());
+        ASSERT_TRUE(connection.connected());
+        for (const char c : headOfBytes(total)) {
+            if (!connection.sendText(std::string(1, c))) break;  // refused part-way: the server closed
+        }
+        const std::string reply = connection.readReplies(1, "\r\n");
+        const int status = reply.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(reply.c_str() + 9) : 0;
+        if (total == 1000)
+            EXPECT_EQ(status, 200) << reply;
+        else
+            EXPECT_TRUE(refused(status)) << reply;
+    }
+
+    // The second request on a kept connection is bounded as its first.
+    {
+        RawConnection connection(server->port());
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.sendText("GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        ASSERT_NE(connection.readReplies(1, "pong").find("pong"), std::string::npos);
+        std::thread sender([&] {
+            connection.sendText(requestHead(160000, 59));
+            connection.endSending();
+        });
+        const std::string reply = connection.readReplies(1, "\r\n");
+        sender.join();
+        EXPECT_TRUE(refused(reply.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(reply.c_str() + 9) : 0)) << reply.substr(0, 80);
+    }
+
+    // A request line past the bounds on its own is answered too, not dropped unanswered.
+    EXPECT_TRUE(refused(statusOfRaw(server->port(), "GET /" + std::string(40000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n")));
+    EXPECT_EQ(served.load(), 3);
+    server->stop();
+}
+
 TEST(HttpServer, TlsNeedsReadableCertificateAndKey) {
     EXPECT_EQ(HttpServer::createTls("no-such-cert.pem", "no-such-key.pem"), nullptr);
 }
