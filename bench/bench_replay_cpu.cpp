@@ -76,7 +76,7 @@ std::shared_ptr<kvr::PlaybackFileModel> cpuRecord(std::uint64_t type, std::uint6
 struct CpuReplayFiles : kvr::CoursePlayerFiles {
     Records data;
     std::shared_ptr<kvr::CourseVideoModel> video;
-    Records onlineFiles(const std::string&) override { return data; }
+    Records onlineFiles(const std::string&, std::uint64_t) override { return data; }
     Records offlineCourseWares(const std::string&) override { return {}; }
     std::shared_ptr<kvr::PlaybackFileModel> seekFile(const std::string&, std::uint64_t) override { return nullptr; }
     Records nearFiles(const std::string&, std::uint64_t) override { return {}; }

@@ -27,6 +27,9 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "TAVCourse/Board/CourseWareCell.h"
+#include "TAVCourse/Board/CourseWareImageView.h"
+#include "TAVCourse/Board/CourseWareLoadingView.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/KVRChatView.h"
 #include "TAVCourse/Classroom/CoursePowerButton.h"
@@ -342,19 +345,42 @@ bool KVRLessonScript::replay(const std::string& courseId, std::string* detail) {
         *detail = "没有可以打开回放的页面";
         return false;
     }
+    // The open's pace, as a person sees it: from the tap to the board's page drawn, to its
+    // opening cover starting to fade and to the voice ready to play (seconds, on stderr with
+    // the request traces).
+    const double tappedAt = pf::Clock::monotonic();
+    double boardAt = -1, readyAt = -1, coverAt = -1;
     RouteHelper::navigationToVCWithSelfTargetNameHandlerParameterBlock(
         from, "CoursePlayerViewController", [courseId](RouteParameters& p) { p["courseId"] = courseId; });
     std::shared_ptr<CoursePlayerViewController> screen;
+    auto boardShown = [&] {
+        auto board = screen ? screen->courseWareView() : nullptr;
+        auto cell = board ? std::dynamic_pointer_cast<CourseWareCell>(board->currentCell()) : nullptr;
+        const bool shown = cell && cell->imageView() && cell->imageView()->image() &&
+                           (!cell->loadingView() || cell->loadingView()->isHidden());
+        if (shown && boardAt < 0) boardAt = pf::Clock::monotonic() - tappedAt;
+        // The board's opening cover hides the page until it has faded.
+        auto cover = board ? board->launchView() : nullptr;
+        const bool uncovered = board && (!cover || !cover->superview() || cover->alpha() < 1);
+        if (uncovered && coverAt < 0) coverAt = pf::Clock::monotonic() - tappedAt;
+        return shown && uncovered;
+    };
     const bool ready = Driver::runUntil(
         [&] {
             screen = std::dynamic_pointer_cast<CoursePlayerViewController>(Driver::screenOfClass("CoursePlayerViewController"));
-            return screen && screen->player() && screen->player()->status() == pf::AudioPlayerItemStatus::ReadyToPlay;
+            boardShown();
+            const bool playable =
+                screen && screen->player() && screen->player()->status() == pf::AudioPlayerItemStatus::ReadyToPlay;
+            if (playable && readyAt < 0) readyAt = pf::Clock::monotonic() - tappedAt;
+            return playable;
         },
         kStepWaitSeconds);
     if (!ready) {
         *detail = !screen ? "回放没有打开" : "回放录音没有就绪";
         return false;
     }
+    Driver::runUntil(boardShown, kStepWaitSeconds);
+    std::fprintf(stderr, "回放打开: 板书 %.2f 秒, 封面退去 %.2f 秒, 录音就绪 %.2f 秒\n", boardAt, coverAt, readyAt);
     const double seconds = screen->player()->duration().seconds();
     // At the first stroke drawn here (a moment after it), as the slider's release seeks.
     const double at = firstStrokeMs_ >= 0 ? firstStrokeMs_ / 1000.0 + 1.5 : 1;
@@ -376,7 +402,9 @@ bool KVRLessonScript::replay(const std::string& courseId, std::string* detail) {
                    (chats_.empty() || screen->chatView()->rowsMade() > 0);
         },
         kStepWaitSeconds);
-    *detail = "录音 " + std::to_string(static_cast<int>(seconds)) + " 秒, 第一笔 " + std::to_string(firstStrokeMs_) +
+    char opened[96];
+    std::snprintf(opened, sizeof opened, "打开 %.2f/%.2f/%.2f 秒, ", boardAt, coverAt, readyAt);
+    *detail = opened + std::string("录音 ") + std::to_string(static_cast<int>(seconds)) + " 秒, 第一笔 " + std::to_string(firstStrokeMs_) +
               " 毫秒, 滑块 " + std::to_string(screen->sliderVideo()->value()) + "/" +
               std::to_string(screen->sliderVideo()->maximumValue()) + ", 于 " +
               std::to_string(static_cast<int>(screen->player() ? screen->player()->currentTime().seconds() : 0)) +

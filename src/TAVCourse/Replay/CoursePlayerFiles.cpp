@@ -48,8 +48,8 @@ void CoursePlayerFiles::setShared(std::shared_ptr<CoursePlayerFiles> files) {
 
 void CoursePlayerFiles::clearPlaybackFilesCache() { PlaybackFileModule::clearPlaybackFilesCache(); }
 
-CoursePlayerFiles::Records CoursePlayerFiles::onlineFiles(const std::string& courseId) {
-    return PlaybackFileModule::getOnlinePlaybackFilModelListWithCourseId(courseId);
+CoursePlayerFiles::Records CoursePlayerFiles::onlineFiles(const std::string& courseId, std::uint64_t firstPageId) {
+    return PlaybackFileModule::getSeekPlaybackFilModelListWithCourseIdPageId(courseId, firstPageId);
 }
 
 CoursePlayerFiles::Records CoursePlayerFiles::offlineCourseWares(const std::string& courseId) {

@@ -31,8 +31,9 @@ public:
 
     // Drops the cached kind groups: the lesson on screen is loaded afresh.
     virtual void clearPlaybackFilesCache();
-    // Board and chat files, the version file and the first page with the one after it.
-    virtual Records onlineFiles(const std::string& courseId);
+    // Board and chat files, the version file and the page the board opens on with the ones
+    // beside it.
+    virtual Records onlineFiles(const std::string& courseId, std::uint64_t firstPageId);
     // The page images with their local paths as addresses.
     virtual Records offlineCourseWares(const std::string& courseId);
     // The page's image record (kind groups through the cache), or none.

@@ -233,7 +233,8 @@ void CoursePlayerViewController::showOfflineCourseWares() {
 
 void CoursePlayerViewController::downloadDoodleDatas() {
     std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
-    files()->fastDownload(files()->onlineFiles(courseId_), [] {},
+    // The voice waits for these: the page the board opens on, not the assistant's page 0.
+    files()->fastDownload(files()->onlineFiles(courseId_, firstPageId_), [] {},
                           [weak](bool success, const std::string&) {
                               auto self = weak.lock();
                               if (!self || self->closed_) return;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,11 @@ struct ReplayFakeFiles : kvr::CoursePlayerFiles {
     int fastFetches = 0;
     std::vector<std::string> fetched;
 
-    Records onlineFiles(const std::string&) override { return data; }
+    std::optional<std::uint64_t> onlinePage;  // the page the open fetched around
+    Records onlineFiles(const std::string&, std::uint64_t firstPageId) override {
+        onlinePage = firstPageId;
+        return data;
+    }
     Records offlineCourseWares(const std::string& courseId) override {
         Records out;
         for (auto& p : pages) {

@@ -288,6 +288,8 @@ TEST_F(ReplayPageTurns, BeforeTheFirstBoardRecordTheLessonsFirstPageShows) {
     const std::string teacherPage = kvr::CoursePlayerFiles::localPath(kReplayLesson, "t1.png");
     ASSERT_TRUE(screen->courseWareView()->currentPage());
     EXPECT_EQ(screen->courseWareView()->currentPage()->url(), teacherPage) << "the start";
+    // The files the voice waits for are fetched around that page, not the assistant's.
+    EXPECT_EQ(files->onlinePage, std::optional<std::uint64_t>{1});
     const struct {
         std::uint64_t ms;
         std::int32_t page;
