@@ -79,11 +79,6 @@ struct HttpTask::State {
     bool redirectRefused = false;
     // Sent again once on a fresh connection after a kept one died under it unanswered.
     bool resent = false;
-    // The socket of the request's last send, and the whole header lines come in by then
-    // and since: libcurl's own second send after part of an answer is refused.
-    curl_socket_t requestSocket = CURL_SOCKET_BAD;
-    long headerLines = 0, headerLinesAtSend = 0;
-    bool answerCut = false;
 
     ~State() { release(); }
     void release() {

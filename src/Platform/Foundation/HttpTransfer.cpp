@@ -1,9 +1,6 @@
 // Setting up one transfer's curl handle, reading what arrives, and ending it.
 
 #include <strings.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +9,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -105,121 +101,6 @@ long keepAliveTimeout(const std::string& value) {
         ++at;
     }
     return -1;
-}
-
-// The bytes a socket has received so far (the kernel's count; 0 where it keeps none).
-std::uint64_t socketBytesReceived(curl_socket_t sock) {
-    // struct tcp_info of <linux/tcp.h>, whose header clashes with <netinet/tcp.h>: its
-    // tcpi_bytes_received is a 64-bit count at this offset (kernel ABI, only ever extended).
-    constexpr std::size_t kBytesReceivedAt = 128;
-    unsigned char info[256] = {};
-    socklen_t length = sizeof info;
-    if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, info, &length) != 0 || length < kBytesReceivedAt + 8) return 0;
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, info + kBytesReceivedAt, sizeof bytes);
-    return bytes;
-}
-
-// libcurl sends a request again by itself when a reused connection closes before a whole
-// header line of its answer came back, also after part of a status line: the server had
-// begun to answer, so it took the request. The sockets on which a request went out, with
-// their count of received bytes then; a socket closed after more came in is marked, and the
-// transfer's next send refused.
-class AnswerBytes {
-public:
-    static AnswerBytes& shared() {
-        static auto* bytes = new AnswerBytes();
-        return *bytes;
-    }
-    void opened(curl_socket_t sock) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (std::find(open_.begin(), open_.end(), sock) == open_.end()) open_.push_back(sock);
-    }
-    // The open socket between these ports; CURL_SOCKET_BAD when none is known.
-    curl_socket_t between(int localPort, int peerPort) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const curl_socket_t sock : open_)
-            if (portOf(sock, false) == localPort && portOf(sock, true) == peerPort) return sock;
-        return CURL_SOCKET_BAD;
-    }
-    void requestSent(curl_socket_t sock) {
-        const std::uint64_t now = socketBytesReceived(sock);
-        std::lock_guard<std::mutex> lock(mutex_);
-        drop(sock);
-        if (sent_.size() >= kKept) sent_.erase(sent_.begin());
-        sent_.push_back({sock, now, false});
-    }
-    void closing(curl_socket_t sock) {
-        const std::uint64_t now = socketBytesReceived(sock);
-        std::lock_guard<std::mutex> lock(mutex_);
-        open_.erase(std::remove(open_.begin(), open_.end(), sock), open_.end());
-        for (auto& e : sent_)
-            // The kernel counts the server's close (its FIN) as one byte.
-            if (e.sock == sock && !e.cut) e.cut = now > e.receivedAtSend + 1;
-    }
-    // The socket was closed after bytes of an answer came in (consumes the mark).
-    bool answerBegan(curl_socket_t sock) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = sent_.begin(); it != sent_.end(); ++it)
-            if (it->sock == sock) {
-                const bool cut = it->cut;
-                sent_.erase(it);
-                return cut;
-            }
-        return false;
-    }
-
-private:
-    struct Entry {
-        curl_socket_t sock;
-        std::uint64_t receivedAtSend;
-        bool cut;
-    };
-    void drop(curl_socket_t sock) {
-        sent_.erase(std::remove_if(sent_.begin(), sent_.end(), [&](const Entry& e) { return e.sock == sock; }),
-                    sent_.end());
-    }
-    static int portOf(curl_socket_t sock, bool peer) {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if ((peer ? ::getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length)
-                  : ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length)) != 0)
-            return -1;
-        if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-        if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-        return -1;
-    }
-    static constexpr std::size_t kKept = 512;
-    std::mutex mutex_;
-    std::vector<curl_socket_t> open_;
-    std::vector<Entry> sent_;
-};
-
-// Before each send of the request (libcurl's own second try and a redirect's included).
-int onPrereq(void* user, char*, char*, int peerPort, int localPort) {
-    auto& s = *static_cast<HttpTaskState*>(user);
-    const bool again = s.requestSocket != CURL_SOCKET_BAD;
-    // A second send with no whole header line since the first: libcurl's own try again.
-    if (again && s.headerLines == s.headerLinesAtSend && AnswerBytes::shared().answerBegan(s.requestSocket)) {
-        s.answerCut = true;
-        return CURL_PREREQFUNC_ABORT;
-    }
-    const curl_socket_t sock = AnswerBytes::shared().between(localPort, peerPort);
-    s.requestSocket = sock;
-    s.headerLinesAtSend = s.headerLines;
-    if (sock != CURL_SOCKET_BAD) AnswerBytes::shared().requestSent(sock);
-    return CURL_PREREQFUNC_OK;
-}
-
-curl_socket_t onOpenSocket(void*, curlsocktype, curl_sockaddr* address) {
-    const curl_socket_t sock = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    if (sock != CURL_SOCKET_BAD) AnswerBytes::shared().opened(sock);
-    return sock;
-}
-
-int onCloseSocket(void*, curl_socket_t sock) {
-    AnswerBytes::shared().closing(sock);
-    return ::close(sock);
 }
 
 }  // namespace
@@ -363,7 +244,6 @@ bool redirectPasses(HttpTaskState& s, const std::string& location) {
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<HttpTaskState*>(user);
     touch(*state);
-    ++state->headerLines;
     std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line (after an interim answer): the fields start again.
@@ -512,13 +392,6 @@ bool prepare(HttpTaskState& s, CURL* easy) {
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &s);
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, onPrereq);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, &s);
-    // No data: a kept connection outlives the transfer that opened it.
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, nullptr);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, nullptr);
 
     std::string method = r.method;
     std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -585,7 +458,6 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
     if (s.codedBody) code = CURLE_BAD_CONTENT_ENCODING;
     if (s.redirectRefused) code = CURLE_TOO_MANY_REDIRECTS;
     if (s.idleExpired) code = CURLE_OPERATION_TIMEDOUT;
-    if (s.answerCut && code == CURLE_ABORTED_BY_CALLBACK) code = CURLE_RECV_ERROR;
     s.response.error = kindOf(code);
     // Past the hops allowed (a loop among them) the same address leads the same way again.
     s.response.answerRefused =
@@ -605,8 +477,6 @@ void finishResponse(HttpTaskState& s, CURLcode code) {
             s.response.errorText = "the answer is coded (" + s.response.headers.get("Content-Encoding") + "), not the file itself";
         else if (s.redirectRefused && !s.idleExpired)
             s.response.errorText = "redirected to an address not allowed";
-        else if (s.answerCut && !s.idleExpired)
-            s.response.errorText = "the connection closed in the answer's head (not sent again: the server took it)";
         else if (code == CURLE_FILESIZE_EXCEEDED || s.idleExpired || !s.errorBuffer[0])
             s.response.errorText = curl_easy_strerror(code);
         else
