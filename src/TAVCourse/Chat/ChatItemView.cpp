@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "DataTransfer/CourseChat.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/Text.h"
-#include "Base/BaseHelper/BaseHelper.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Button.h"
@@ -59,7 +59,8 @@ void ChatItemView::init() {
     descLabel_->setTextAlignment(ui::TextAlignment::Left);
     bgView_->addSubview(descLabel_);
 
-    pendingView_ = ui::ActivityIndicatorView::initWithActivityIndicatorStyle(ui::ActivityIndicatorViewStyle::White);
+    // The wheel stands beside the bubble, over the light board.
+    pendingView_ = ui::ActivityIndicatorView::initWithActivityIndicatorStyle(ui::ActivityIndicatorViewStyle::Gray);
     pendingView_->setHidesWhenStopped(true);
     addSubview(pendingView_);
     failedButton_ = ui::Button::create();
