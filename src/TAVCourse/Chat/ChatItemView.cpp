@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "Base/BaseHelper/BaseHelper.h"
 #include "BaseDatas/Helper/VNTGlobal.h"
 #include "BaseDatas/Model/UserModel.h"
 #include "DataTransfer/CourseChat.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/Text.h"
+#include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "PublicUIClass/Emoji/Glyphet.h"
 
@@ -55,6 +58,42 @@ void ChatItemView::init() {
     descLabel_->setNumberOfLines(0);
     descLabel_->setTextAlignment(ui::TextAlignment::Left);
     bgView_->addSubview(descLabel_);
+
+    // The wheel stands beside the bubble, over the light board.
+    pendingView_ = ui::ActivityIndicatorView::initWithActivityIndicatorStyle(ui::ActivityIndicatorViewStyle::Gray);
+    pendingView_->setHidesWhenStopped(true);
+    addSubview(pendingView_);
+    failedButton_ = ui::Button::create();
+    failedButton_->setImageForState(BaseHelper::themeImageWithImageName("upload_error"), ui::ControlStateNormal);
+    failedButton_->setHidden(true);
+    std::weak_ptr<ChatItemView> weak = sharedAs<ChatItemView>();
+    failedButton_->addTargetActionForControlEvents(
+        [weak](ui::Control&) {
+            auto self = weak.lock();
+            auto layer = self ? std::dynamic_pointer_cast<KVRChatView>(self->superview()) : nullptr;
+            if (layer) layer->resendRow(*self);
+        },
+        ui::ControlEventTouchUpInside);
+    addSubview(failedButton_);
+}
+
+bool ChatItemView::showsMark() const {
+    return markRoom_ && model_ && model_->sendState() != CourseChat::SendState::Sent;
+}
+
+void ChatItemView::refreshSendState() {
+    const auto state = showsMark() ? model_->sendState() : CourseChat::SendState::Sent;
+    if (state == CourseChat::SendState::Pending)
+        pendingView_->startAnimating();
+    else
+        pendingView_->stopAnimating();
+    failedButton_->setHidden(state != CourseChat::SendState::Failed);
+    setNeedsLayout();
+}
+
+std::shared_ptr<ui::View> ChatItemView::resendMark() const {
+    if (failedButton_->isHidden() || !model_ || model_->sendState() != CourseChat::SendState::Failed) return nullptr;
+    return failedButton_;
 }
 
 void ChatItemView::setIsPlayback(bool playback) {
@@ -92,6 +131,7 @@ ChatItemView::Author ChatItemView::authorOf(const CourseChat& chat, bool isPlayb
 void ChatItemView::setModel(const std::shared_ptr<CourseChat>& chat) {
     if (!chat) return;
     model_ = chat;
+    markRoom_ = !isPlayback_ && chat->sendState() != CourseChat::SendState::Sent;
     nickNameLb_->setText("");
     const Author author = authorOf(*chat, isPlayback_);
     const std::string head = author.label + ":";
@@ -101,7 +141,7 @@ void ChatItemView::setModel(const std::shared_ptr<CourseChat>& chat) {
                             {0, pf::Text::length(whole)});
     text.addAttributesRange({.foregroundColor = author.color}, {0, pf::Text::length(head)});
     descLabel_->setText(RichTextLabel::Text{ui::AttributedString(text)});
-    setNeedsLayout();
+    refreshSendState();
 }
 
 ui::Size ChatItemView::getNickNameSize() const {
@@ -112,7 +152,8 @@ ui::Size ChatItemView::getNickNameSize() const {
 }
 
 double ChatItemView::textWidthLimit() const {
-    return std::max<double>(0, limitWidth_ - 10 - leftSeperator_ - getNickNameSize().width - 5 - rightSeperator_);
+    const double mark = markRoom_ ? kMarkWidth : 0;
+    return std::max<double>(0, limitWidth_ - 10 - leftSeperator_ - getNickNameSize().width - 5 - rightSeperator_ - mark);
 }
 
 ui::Size ChatItemView::getDescSize() const {
@@ -120,12 +161,21 @@ ui::Size ChatItemView::getDescSize() const {
     const double width = textWidthLimit();
     const ui::Size text = Glyphet::sizeForLabelWidthWithEmojiTextTextFontLineSpacingTextInsets(
         static_cast<ui::Float>(width), descLabel_->emojiText(), descLabel_->font(), kChatItemViewLineSpacing, {});
-    return {text.width + leftSeperator_ + name.width + rightSeperator_ + 5, text.height + 2 * upDownSepertor_};
+    const double mark = showsMark() ? kMarkWidth : 0;
+    return {text.width + leftSeperator_ + name.width + rightSeperator_ + 5 + mark, text.height + 2 * upDownSepertor_};
 }
 
 void ChatItemView::layoutSubviews() {
     ui::View::layoutSubviews();
-    const ui::Rect b = bounds();
+    ui::Rect b = bounds();
+    if (showsMark()) {
+        // The mark sits in its room at the right, centred on the bubble's height.
+        const ui::Float side = std::min<ui::Float>(kMarkWidth, b.size.height);
+        const ui::Rect room{std::max<ui::Float>(0, b.size.width - kMarkWidth), 0, kMarkWidth, b.size.height};
+        pendingView_->setFrame({room.origin.x + (kMarkWidth - 16) / 2, (b.size.height - 16) / 2, 16, 16});
+        failedButton_->setFrame({room.origin.x + (kMarkWidth - side) / 2, (b.size.height - side) / 2, side, side});
+        b.size.width = room.origin.x;
+    }
     bgView_->setFrame({0, 0, std::max<ui::Float>(0, b.size.width - 5), b.size.height});
     const ui::Size name = getNickNameSize();
     nickNameLb_->setFrame({static_cast<ui::Float>(leftSeperator_), static_cast<ui::Float>(upDownSepertor_), name.width,

@@ -1,7 +1,8 @@
 #pragma once
 // One chat message as a floating line over the board: a dark rounded box holding the
-// author label in its role colour, a colon and the content in white. The floating chat
-// layer makes, stacks, fades and reuses these lines.
+// author label in its role colour, a colon and the content in white. An own line not yet
+// sent has a small wheel at its right while pending and a red mark once it failed. The
+// floating chat layer makes, stacks, fades and reuses these lines.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "TAVCourse/Chat/KVRChatView.h"
 
 namespace ui {
+class ActivityIndicatorView;
+class Button;
 class Label;
 }
 
@@ -41,6 +44,12 @@ public:
     const std::shared_ptr<CourseChat>& model() const { return model_; }
     ui::Size getDescSize() const override;
     ui::Size getNickNameSize() const;
+    void refreshSendState() override;
+    std::shared_ptr<ui::View> resendMark() const override;
+    const std::shared_ptr<ui::ActivityIndicatorView>& pendingView() const { return pendingView_; }
+    const std::shared_ptr<ui::Button>& failedButton() const { return failedButton_; }
+    // The room at the bubble's right that the send state's mark takes.
+    static constexpr double kMarkWidth = 24;
 
     double limitWidth() const { return limitWidth_; }
     double leftSeperator() const { return leftSeperator_; }
@@ -59,6 +68,7 @@ protected:
 private:
     // The widest the text may be, which getDescSize measures it at.
     double textWidthLimit() const;
+    bool showsMark() const;
 
     double limitWidth_;
     bool isPlayback_ = false;
@@ -66,6 +76,11 @@ private:
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::Label> nickNameLb_;
     std::shared_ptr<Glyphet> descLabel_;
+    std::shared_ptr<ui::ActivityIndicatorView> pendingView_;
+    std::shared_ptr<ui::Button> failedButton_;
+    // Only an own line is ever unsent; one that was when posted keeps the mark's room out
+    // of its text for good, so a later state change never wraps it anew.
+    bool markRoom_ = false;
     double leftSeperator_ = 5, rightSeperator_ = 5, upDownSepertor_ = 5;
     ui::FontPtr nickNameFont_, descFont_;
 };

@@ -56,6 +56,11 @@ bool kvrChatViewRowFadedOut(const KVRChatViewRow& row) {
     return opacity && *opacity < kKVRChatViewUnseenAlpha;
 }
 
+// An own line still pending or failed stays until it is sent.
+bool kvrChatViewRowUnsent(const KVRChatViewRow& row) {
+    return row.line() && row.line()->sendState() != CourseChat::SendState::Sent;
+}
+
 }  // namespace
 
 // --- Row ---
@@ -103,7 +108,7 @@ void KVRChatViewRow::layoutSubviews() {
 
 std::shared_ptr<KVRChatView> KVRChatView::create() {
     auto layer = ui::make<KVRChatView>(ui::Rect{});
-    layer->setUserInteractionEnabled(false);
+    layer->passesTouches_ = true;
     return layer;
 }
 
@@ -121,6 +126,34 @@ void KVRChatView::init() {
 }
 
 KVRChatView::~KVRChatView() { stop(); }
+
+std::shared_ptr<ui::View> KVRChatView::hitTestWithEvent(ui::Point point, ui::Event* event) {
+    auto hit = ui::View::hitTestWithEvent(point, event);
+    if (!passesTouches_ || !hit) return hit;
+    for (const auto& row : currentArr_)
+        if (auto mark = row->resendMark(); mark && (hit == mark || hit->isDescendantOfView(mark.get()))) return hit;
+    // Everything else falls through to the board.
+    return nullptr;
+}
+
+void KVRChatView::refreshSendStateOf(const std::shared_ptr<CourseChat>& chat) {
+    if (!chat) return;
+    for (const auto& row : currentArr_) {
+        if (row->line() != chat) continue;
+        row->refreshSendState();
+        ui::Rect f = row->frame();
+        f.size = row->getDescSize();
+        row->setFrame(f);
+        if (chat->sendState() == CourseChat::SendState::Sent) row->setIndex(index_);
+    }
+}
+
+void KVRChatView::resendRow(const KVRChatViewRow& row) {
+    auto chat = row.line();
+    if (!chat || chat->sendState() != CourseChat::SendState::Failed) return;
+    if (resendHandler_) resendHandler_(chat);
+    refreshSendStateOf(chat);
+}
 
 void KVRChatView::setModel(const std::shared_ptr<CourseChat>& chat) {
     model_ = chat;
@@ -158,7 +191,7 @@ void KVRChatView::cleanCache() {
 void KVRChatView::recordIndex() {
     ++index_;
     for (const auto& row : currentArr_)
-        if (index_ - row->index() >= kFadeAge && !kvrChatViewRowFadedOut(*row))
+        if (index_ - row->index() >= kFadeAge && !kvrChatViewRowUnsent(*row) && !kvrChatViewRowFadedOut(*row))
             ui::View::animateWithDurationAnimations(kFadeDuration, [row] { row->setAlpha(0); });
 }
 
@@ -183,6 +216,7 @@ void KVRChatView::postView() {
         row = cacheArr_.front();
         cacheArr_.erase(cacheArr_.begin());
         row->setIndex(index_);
+        row->setLine(model_);
         row->setModel(model_);
     } else {
         const ui::Float width = bounds().size.width;
@@ -190,6 +224,7 @@ void KVRChatView::postView() {
         row = rowMaker_ ? rowMaker_(width) : ChatItemView::initWithLimitWidth(width);
         ++rowsMade_;
         row->setIsPlayback(isPlayback_);
+        row->setLine(model_);
         row->setModel(model_);
         row->setAlpha(0);
         row->setIndex(index_);

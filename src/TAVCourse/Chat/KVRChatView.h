@@ -1,8 +1,10 @@
 #pragma once
 // A see-through layer that floats the lesson's newest chat lines over the board: each
 // line slides in at the bottom, the others move up, and every bubble fades 20 ticks of
-// the layer's one-second clock after it was posted. Rows that leave the top are parked
-// and reused. The tick timer holds the layer weakly and ends with it.
+// the layer's one-second clock after it was posted. An own line not yet sent shows its
+// state and does not fade until it is sent; the red mark of a failed one is the only
+// thing of the live layer a finger can touch. Rows that leave the top are parked and
+// reused. The tick timer holds the layer weakly and ends with it.
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +37,13 @@ public:
     virtual ui::Size getDescSize() const;
     std::int64_t index() const { return index_; }
     void setIndex(std::int64_t index) { index_ = index; }
+    // The line the layer last gave the row.
+    const std::shared_ptr<CourseChat>& line() const { return line_; }
+    void setLine(const std::shared_ptr<CourseChat>& chat) { line_ = chat; }
+    // Shows the line's send state again after it changed.
+    virtual void refreshSendState() {}
+    // The mark a tap on which sends a failed line again; null when none shows.
+    virtual std::shared_ptr<ui::View> resendMark() const { return nullptr; }
 
 protected:
     explicit KVRChatViewRow(ui::Float limitWidth) : ui::View(ui::Rect{}), limitWidth_(limitWidth) {}
@@ -45,6 +54,7 @@ private:
     ui::Float limitWidth_;
     bool isPlayback_ = false;
     std::int64_t index_ = 0;
+    std::shared_ptr<CourseChat> line_;
     std::shared_ptr<ui::Label> label_;
     std::shared_ptr<ui::View> background_;
 };
@@ -52,6 +62,7 @@ private:
 class KVRChatView : public ui::View {
 public:
     using RowMaker = std::function<std::shared_ptr<KVRChatViewRow>(ui::Float limitWidth)>;
+    using ResendHandler = std::function<void(const std::shared_ptr<CourseChat>&)>;
 
     static constexpr ui::Float kLeft = 10;
     static constexpr ui::Float kGap = 10;
@@ -68,6 +79,12 @@ public:
     ~KVRChatView() override;
 
     void setRowMaker(RowMaker maker) { rowMaker_ = std::move(maker); }
+    // Called with a failed line whose red mark was tapped.
+    void setResendHandler(ResendHandler handler) { resendHandler_ = std::move(handler); }
+    // The line's send state changed: its bubble shows it, and a line now sent fades
+    // kFadeAge ticks from now.
+    void refreshSendStateOf(const std::shared_ptr<CourseChat>& chat);
+    void resendRow(const KVRChatViewRow& row);
     void setModel(const std::shared_ptr<CourseChat>& chat);
     const std::shared_ptr<CourseChat>& model() const { return model_; }
     void start();
@@ -77,6 +94,9 @@ public:
 
     std::int64_t index() const { return index_; }
     bool isPlayback() const { return isPlayback_; }
+    bool passesTouches() const { return passesTouches_; }
+    // The live layer answers a touch only on a failed line's red mark.
+    std::shared_ptr<ui::View> hitTestWithEvent(ui::Point point, ui::Event* event) override;
     bool isTicking() const { return indeTimer_ != nullptr; }
     const std::vector<std::shared_ptr<KVRChatViewRow>>& currentArr() const { return currentArr_; }
     const std::vector<std::shared_ptr<KVRChatViewRow>>& cacheArr() const { return cacheArr_; }
@@ -90,12 +110,14 @@ private:
     void postView();
 
     RowMaker rowMaker_;
+    ResendHandler resendHandler_;
     std::shared_ptr<pf::Timer> timer_;
     std::shared_ptr<pf::Timer> indeTimer_;
     std::int64_t index_ = 0;
     std::vector<std::shared_ptr<KVRChatViewRow>> cacheArr_;
     std::vector<std::shared_ptr<KVRChatViewRow>> currentArr_;
     bool isPlayback_ = false;
+    bool passesTouches_ = false;
     std::shared_ptr<CourseChat> model_;
     std::size_t rowsMade_ = 0;
 };

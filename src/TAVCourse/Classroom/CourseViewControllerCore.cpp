@@ -220,7 +220,7 @@ void CourseViewControllerCore::registrationNotice() {
             if (auto self = weak.lock()) self->reportOutClassData();
         }));
     }
-    // The mute notice, and on the tablet the keyboard notices.
+    // The mute and chat send state notices, and on the tablet the keyboard notices.
     registrationChatNotice();
 }
 

@@ -475,7 +475,8 @@ protected:
     ChatObservers keyboardObservers_, blockObservers_;
     std::optional<bool> blockAllState_;
     std::vector<std::shared_ptr<BlockUserModel>> blockUsers_;
-    // Entry notice registration: the mute notification, and on the tablet the keyboards.
+    // Entry notice registration: the mute and chat send state notifications, and on the
+    // tablet the keyboards.
     void registrationChatNotice();
     // After a member change: marks from the stored mutes on an arrival, then the twin's
     // member list.

@@ -66,6 +66,10 @@ void CourseViewControllerCore::initChatView() {
     const auto& m = courseCoreChatMetrics(isPad());
     chatView_ = KVRChatView::create();
     chatView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    // A tap on a failed own line's red mark sends it again.
+    chatView_->setResendHandler(guarded([](CourseViewControllerCore& self, const std::shared_ptr<CourseChat>& chat) {
+        if (self.commands_) self.commands_->resendMessage(chat);
+    }));
     view()->addSubview(chatView_);
     // The phone sizes by the screen's short side as it was when the classroom opened.
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
@@ -168,6 +172,12 @@ void CourseViewControllerCore::registrationChatNotice() {
         this, MessageModuleData::kBlockUserNotification,
         guarded([](CourseViewControllerCore& self, const pf::Notification& n) {
             self.blockUserByNotification(n.objectAs<std::shared_ptr<BlockUserNotificationModel>>());
+        })));
+    // An own line's bubble shows whether it went.
+    blockObservers_.ids.push_back(center.addObserver(
+        this, LessonCommandSession::kChatSendStateNotification,
+        guarded([](CourseViewControllerCore& self, const pf::Notification& n) {
+            if (self.chatView_) self.chatView_->refreshSendStateOf(n.objectAs<std::shared_ptr<CourseChat>>());
         })));
     if (isPad()) registrationKeyBoardNotice();
 }

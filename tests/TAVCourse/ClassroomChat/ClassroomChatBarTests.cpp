@@ -14,6 +14,8 @@
 #include "Platform/UI/Render.h"
 #include "Platform/UI/Screen.h"
 #include "TAVCourse/ClassroomChat/ClassroomChatSupport.h"
+#include "Platform/UI/ActivityIndicatorView.h"
+#include "TAVCourse/Chat/ChatItemView.h"
 #include "TAVCourse/Chat/CourseChatToolViewRules.h"
 #include "TAVCourse/Chat/KVRChatView.h"
 
@@ -207,6 +209,95 @@ TEST_F(ClassroomChatBar, SendRulesAndTheLineThroughTheRelay) {
     pf::testing::typeText("ab");
     pf::testing::pressReturn();
     EXPECT_EQ(pad.text(), "ab\n");
+}
+
+// An own line's floating bubble on both twins: a wheel while it is pending; a red mark,
+// and no fading, once the session reports it failed; a tap on the mark alone (the rest of
+// the layer still lets taps through to the board) sends it again, and it reaches the other
+// side and fades once sent. The failed bubble is written to the gallery.
+TEST_F(ClassroomChatBar, AnOwnLineShowsItsSendStateAndAFailedOneIsSentAgainByItsMark) {
+    auto& teacher = open("teacher01", "CR1004", true);
+    ASSERT_TRUE(reaches(teacher, Stage::Entered));
+    auto& student = open("student01", "CR1004", false);
+    ASSERT_TRUE(reaches(student, Stage::Entered));
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return hasMember(*teacher.screen, "40001_4_640001") && hasMember(*student.screen, "10001_1_610001");
+    }));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !teacher.overlay->superview() && !student.overlay->superview(); }));
+    struct Case {
+        const char* name;
+        classroomtest::ClassroomSide* from;
+        classroomtest::ClassroomSide* to;
+        const char* text;
+    };
+    for (const Case c : {Case{"phone", &student, &teacher, "第二题我没听懂"}, Case{"pad", &teacher, &student, "我再讲一遍"}}) {
+        SCOPED_TRACE(c.name);
+        auto& screen = *c.from->screen;
+        auto layer = screen.chatView();
+        auto other = c.to->screen->chatView();
+        screen.contentTextView()->becomeFirstResponder();
+        screen.contentTextView()->setText(c.text);
+        screen.sendMsg();
+        ASSERT_FALSE(layer->currentArr().empty());
+        auto row = std::dynamic_pointer_cast<kvr::ChatItemView>(layer->currentArr().back());
+        ASSERT_TRUE(row);
+        auto line = row->line();
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->content(), c.text);
+        // Not yet taken by the relay: the wheel turns, and there is nothing to tap.
+        ASSERT_EQ(line->sendState(), kvr::CourseChat::SendState::Pending);
+        EXPECT_TRUE(row->pendingView()->isAnimating());
+        EXPECT_EQ(row->resendMark(), nullptr);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return line->sendState() == kvr::CourseChat::SendState::Sent; }));
+        EXPECT_FALSE(row->pendingView()->isAnimating());
+        ASSERT_TRUE(pf::testing::runUntil([&] { return other->model() && other->model()->content() == c.text; }));
+        const auto received = other->model();
+
+        // The session reports the line failed, as for one refused or dropped unsent.
+        line->setSendState(kvr::CourseChat::SendState::Failed);
+        pf::NotificationCenter::defaultCenter().postNotificationName(kvr::LessonCommandSession::kChatSendStateNotification, line);
+        auto mark = row->resendMark();
+        ASSERT_TRUE(mark);
+        EXPECT_FALSE(row->pendingView()->isAnimating());
+        // Past the fade time it still shows.
+        for (int tick = 0; tick <= kvr::KVRChatView::kFadeAge + 2; ++tick) layer->recordIndex();
+        pf::testing::runFor(1.5);
+        EXPECT_EQ(row->alpha(), 1);
+        EXPECT_EQ(row->layer()->presentationState().opacity, 1);
+
+        c.from->window->layoutIfNeeded();
+        const std::string path = pf::testing::outputDirectory() + "/classroom-chat-failed-" + c.name + ".png";
+        ASSERT_TRUE(ui::render(c.from->window, path, 1));
+        auto picture = ui::Image::imageWithContentsOfFile(path);
+        ASSERT_TRUE(picture);
+        // The mark is red where it stands.
+        const ui::Rect markRect = mark->convertRectToView(mark->bounds(), nullptr);
+        int reds = 0;
+        for (int x = int(markRect.minX()); x < int(markRect.maxX()); ++x)
+            for (int y = int(markRect.minY()); y < int(markRect.maxY()); ++y) {
+                const ui::Color p = picture->colorAtPixel(x, y);
+                reds += p.r > 0.7 && p.g < 0.4 && p.b < 0.4;
+            }
+        EXPECT_GT(reds, 20) << path;
+
+        // A touch on the bubble's text goes to the board; one on the mark stays with it.
+        const ui::Rect bubble = row->bgView()->convertRectToView(row->bgView()->bounds(), nullptr);
+        auto onText = c.from->window->hitTestWithEvent({bubble.midX(), bubble.midY()}, nullptr);
+        ASSERT_TRUE(onText);
+        EXPECT_FALSE(onText->isDescendantOfView(layer.get()));
+        auto onMark = c.from->window->hitTestWithEvent({markRect.midX(), markRect.midY()}, nullptr);
+        EXPECT_EQ(onMark, mark);
+
+        pf::testing::tap(mark);
+        EXPECT_NE(line->sendState(), kvr::CourseChat::SendState::Failed);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return line->sendState() == kvr::CourseChat::SendState::Sent; }));
+        EXPECT_EQ(row->resendMark(), nullptr);
+        ASSERT_TRUE(pf::testing::runUntil([&] { return other->model() != received; }));
+        EXPECT_EQ(other->model()->content(), c.text);
+        // Sent, it fades as any line does, counted from now.
+        for (int tick = 0; tick < kvr::KVRChatView::kFadeAge; ++tick) layer->recordIndex();
+        EXPECT_EQ(row->alpha(), 0);
+    }
 }
 
 TEST_F(ClassroomChatBar, GalleryOfTheBarOnTheKeyboard) {

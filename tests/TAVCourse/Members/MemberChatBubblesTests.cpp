@@ -199,8 +199,16 @@ TEST_F(MemberChatBubbles, TheTimerDoesNotOwnTheLayerAndEndsWithIt) {
 }
 
 TEST_F(MemberChatBubbles, TheLiveLayerLetsTapsThroughAndTheReplayLayerDoesNot) {
-    EXPECT_FALSE(KVRChatView::create()->isUserInteractionEnabled());
+    auto live = layer();
+    live->setModel(memberChat("你好"));
+    pf::testing::runFor(0.3);
+    const ui::Rect row = live->currentArr()[0]->frame();
+    const ui::Point onRow{row.midX(), row.midY()};
+    EXPECT_TRUE(live->passesTouches());
+    EXPECT_EQ(live->hitTestWithEvent(onRow, nullptr), nullptr);
+    EXPECT_EQ(live->hitTestWithEvent({200, 20}, nullptr), nullptr);
     auto replay = KVRChatView::initWithIsPlayback(true);
+    EXPECT_FALSE(replay->passesTouches());
     EXPECT_TRUE(replay->isUserInteractionEnabled());
     EXPECT_TRUE(replay->isPlayback());
 }
