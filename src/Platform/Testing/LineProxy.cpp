@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <deque>
 
+#include "Platform/Testing/LoopbackListener.h"
+
 namespace pf::testing {
 
 namespace {
@@ -134,15 +136,8 @@ void lineWrite(LineProxy::Pipe& pipe, int to, LineProxy::Pipe::Direction& way, c
 }  // namespace
 
 LineProxy::LineProxy(int targetPort, std::chrono::milliseconds oneWay) : targetPort_(targetPort), oneWay_(oneWay) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener_, 64) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        return;
-    port_ = ntohs(addr.sin_port);
+    listener_ = listenOnLoopback(64, port_);
+    if (listener_ < 0) return;
     thread_ = std::thread([this] { acceptLoop(); });
 }
 

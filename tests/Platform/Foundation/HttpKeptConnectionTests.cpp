@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Testing/ApacheServer.h"
 #include "Platform/Testing/LineProxy.h"
+#include "Platform/Testing/LoopbackListener.h"
 #include "Platform/Testing/Testing.h"
 
 using pf::HttpClient;
@@ -46,15 +45,8 @@ public:
     explicit KeptConnectionServer(Later later, std::string keepAliveHeader = "",
                                   std::chrono::milliseconds idleLimit = std::chrono::hours(1))
         : later_(later), keepAlive_(std::move(keepAliveHeader)), idleLimit_(idleLimit) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
+        listener_ = pf::testing::listenOnLoopback(16, port_);
+        if (listener_ < 0) return;
         thread_ = std::thread([this] { acceptLoop(); });
     }
     ~KeptConnectionServer() {
