@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,11 +16,6 @@ namespace pf::testing {
 namespace {
 
 using LineClock = std::chrono::steady_clock;
-
-bool lineReadable(int fd, int ms) {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, ms) > 0;
-}
 
 void resetSocket(int fd) {
     linger off{1, 0};
@@ -67,7 +61,7 @@ void lineRead(LineProxy::Pipe& pipe, int from, LineProxy::Pipe::Direction& way, 
     char buffer[64 * 1024];
     for (;;) {
         if (stop || pipe.cut) return;
-        if (!lineReadable(from, 20)) continue;
+        if (!readableWithin(from, 20)) continue;
         const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
         LineChunk chunk;
         chunk.due = LineClock::now() + oneWay;
@@ -168,7 +162,7 @@ void LineProxy::cutOpenConnections() {
 
 void LineProxy::acceptLoop() {
     while (!stop_) {
-        if (!lineReadable(listener_, 20)) continue;
+        if (!readableWithin(listener_, 20)) continue;
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         const int number = connections_.fetch_add(1) + 1;

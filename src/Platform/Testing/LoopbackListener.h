@@ -1,9 +1,10 @@
 #pragma once
-// The listening socket of a test's own loopback server. Inline, so that a benchmark that
-// compiles a testing source into itself needs nothing more.
+// The listening socket of a test's own loopback server, and the wait on its sockets.
+// Inline, so that a benchmark that compiles a testing source into itself needs nothing more.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +27,12 @@ inline int listenOnLoopback(int backlog, int& port) {
     }
     port = ntohs(addr.sin_port);
     return fd;
+}
+
+// True when `fd` has something to read (or has ended) within `ms` milliseconds.
+inline bool readableWithin(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
 }
 
 }  // namespace pf::testing

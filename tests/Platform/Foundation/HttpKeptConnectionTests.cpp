@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,14 +67,9 @@ public:
     }
 
 private:
-    static bool readable(int fd, int ms) {
-        pollfd p{fd, POLLIN, 0};
-        return ::poll(&p, 1, ms) > 0;
-    }
-
     void acceptLoop() {
         while (!stop_) {
-            if (!readable(listener_, 20)) continue;
+            if (!pf::testing::readableWithin(listener_, 20)) continue;
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
             connections_.fetch_add(1);
@@ -97,7 +91,7 @@ private:
                 }
             }
             if (!consume && !pending.empty()) return true;
-            while (!stop_ && !readable(fd, 20)) {
+            while (!stop_ && !pf::testing::readableWithin(fd, 20)) {
             }
             if (stop_) return false;
             char buffer[16384];
