@@ -14,7 +14,7 @@
 #include "DataTransfer/LessonRecorder.h"
 #include "DoodleViewFixture.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Signalling/SignalRelayFixture.h"
+#include "RelaySessionFixture.h"
 #include "SessionFixture.h"
 
 namespace catchuptest {
@@ -124,7 +124,7 @@ std::map<std::int32_t, std::vector<std::string>> catchUpPages(const kvr::LessonB
     return pages;
 }
 
-class BoardCatchUp : public signaltest::SignalRelayTest {
+class BoardCatchUp : public sessiontest::KeyedRelayTest {
 protected:
     void SetUp() override {
         SignalRelayTest::SetUp();
@@ -145,17 +145,11 @@ protected:
     std::unique_ptr<CatchUpSide> makeSide(const std::string& username, std::shared_ptr<kvr::UserModel> user,
                                           bool teacher, std::shared_ptr<bool> losesAcks = nullptr) {
         auto side = std::make_unique<CatchUpSide>();
-        side->session = sessiontest::relaySession(
-            [this, losesAcks]() -> std::shared_ptr<pf::SignalClient> {
-                auto client = pf::makeWebSocketSignalClient(clientOptions());
-                if (!losesAcks) return client;
-                return std::make_shared<AckLosingClient>(client, losesAcks);
-            },
-            user, signaltest::kRelayAppId, "CR1004",
-            [this, username, user](const std::string& account, std::int64_t,
-                                   std::function<void(std::optional<std::string>)> done) {
-                done(signalKey(username, *user->uid(), account, -1, "CR1004"));
-            });
+        side->session = keyedSession(username, user, [this, losesAcks]() -> std::shared_ptr<pf::SignalClient> {
+            auto client = pf::makeWebSocketSignalClient(clientOptions());
+            if (!losesAcks) return client;
+            return std::make_shared<AckLosingClient>(client, losesAcks);
+        });
         side->session->setDelegate(side->delegate);
         side->commands = kvr::LessonCommandSession::attach(side->session, sessiontest::openMuteStore());
         side->commands->setBoard(side->board);

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
+#include "RelaySessionFixture.h"
 #include "SessionFixture.h"
 #include "Platform/Testing/Pixels.h"
 #include "CommandFixture.h"
 #include "DoodleViewFixture.h"
-#include "Platform/Signalling/SignalRelayFixture.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Render.h"
 
@@ -25,7 +25,7 @@ struct DoodleSide {
     std::shared_ptr<ui::Window> window;
 };
 
-class DoodleRelay : public signaltest::SignalRelayTest {
+class DoodleRelay : public sessiontest::KeyedRelayTest {
 protected:
     void SetUp() override {
         SignalRelayTest::SetUp();
@@ -52,12 +52,7 @@ protected:
     std::unique_ptr<DoodleSide> makeSide(const std::string& username, std::shared_ptr<kvr::UserModel> user,
                                          bool teacher) {
         auto side = std::make_unique<DoodleSide>();
-        side->session = sessiontest::relaySession(
-            [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
-            [this, username, user](const std::string& account, std::int64_t,
-                                   std::function<void(std::optional<std::string>)> done) {
-                done(signalKey(username, *user->uid(), account, -1, "CR1004"));
-            });
+        side->session = keyedSession(username, user);
         side->session->setDelegate(side->delegate);
         side->commands = kvr::LessonCommandSession::attach(side->session, sessiontest::openMuteStore());
         side->commands->setBoard(side->board);

@@ -2,11 +2,11 @@
 // through the sandbox's relay: the teacher's stroke, page turn and clear and the
 // student's chat line are recorded, and a reading recorder gives them back at their times.
 
+#include "RelaySessionFixture.h"
 #include "SessionFixture.h"
 #include "CommandFixture.h"
 #include "DataTransfer/SendOperator.h"
 #include "PlaybackFixture.h"
-#include "Platform/Signalling/SignalRelayFixture.h"
 
 namespace playbacktest {
 namespace {
@@ -20,7 +20,7 @@ struct RecordedSide {
     std::shared_ptr<kvr::SendOperator> sender;
 };
 
-class PlaybackRelay : public signaltest::SignalRelayTest, public PlaybackWaits {
+class PlaybackRelay : public sessiontest::KeyedRelayTest, public PlaybackWaits {
 protected:
     void SetUp() override {
         SignalRelayTest::SetUp();
@@ -46,12 +46,7 @@ protected:
 
     std::unique_ptr<RecordedSide> makeSide(const std::string& username, std::shared_ptr<kvr::UserModel> user) {
         auto side = std::make_unique<RecordedSide>();
-        side->session = sessiontest::relaySession(
-            [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
-            [this, username, user](const std::string& account, std::int64_t,
-                                   std::function<void(std::optional<std::string>)> done) {
-                done(signalKey(username, *user->uid(), account, -1, "CR1004"));
-            });
+        side->session = keyedSession(username, user);
         side->session->setDelegate(side->delegate);
         side->commands = kvr::LessonCommandSession::attach(side->session, sessiontest::openMuteStore());
         side->commands->setBoard(side->board);

@@ -2,7 +2,7 @@
 // lesson channel with members and attributes, channel and peer messages with results,
 // the relay's sender stamp, and a dropped connection that reconnects and rejoins.
 
-#include "Platform/Signalling/SignalRelayFixture.h"
+#include "RelaySessionFixture.h"
 #include "SessionFixture.h"
 
 namespace sessiontest {
@@ -18,7 +18,7 @@ struct Side {
     std::vector<std::string> received;  // "account:text" from the receive path
 };
 
-class TwoSessions : public signaltest::SignalRelayTest {
+class TwoSessions : public KeyedRelayTest {
 protected:
     void SetUp() override {
         SignalRelayTest::SetUp();
@@ -34,12 +34,7 @@ protected:
     std::unique_ptr<Side> makeSide(const std::string& username, std::shared_ptr<kvr::UserModel> user) {
         auto side = std::make_unique<Side>();
         side->user = user;
-        side->session = sessiontest::relaySession(
-            [this] { return pf::makeWebSocketSignalClient(clientOptions()); }, user, signaltest::kRelayAppId, "CR1004",
-            [this, username, user](const std::string& account, std::int64_t,
-                                   std::function<void(std::optional<std::string>)> done) {
-                done(signalKey(username, *user->uid(), account, -1, "CR1004"));
-            });
+        side->session = keyedSession(username, user);
         side->session->setDelegate(side->delegate);
         Side* raw = side.get();
         side->session->setMessageReceiver(

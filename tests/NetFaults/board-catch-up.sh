@@ -26,16 +26,11 @@ if [[ -z "${KVR_NET_FAULTS_INSIDE:-}" ]]; then
     exit 1
 fi
 
-ip link set lo up || { echo "board-catch-up: cannot bring up the namespace's loopback" >&2; exit 1; }
+source "$source_dir/tests/TwoDevices/lesson-lib.sh"
 # Every connection the teacher's process takes part in is marked: a cut of everything
 # but the teacher drops the student's connections, old and new.
 teacher_group=47212
-nft add table inet kvrboard && nft add chain inet kvrboard input '{ type filter hook input priority 0; }' &&
-    nft add chain inet kvrboard output '{ type filter hook output priority 0; }' &&
-    nft add rule inet kvrboard output meta skgid "$teacher_group" ct mark set 2 ||
-    { echo "board-catch-up: the packet filter takes no rules here" >&2; exit 1; }
-
-source "$source_dir/tests/TwoDevices/lesson-lib.sh"
+lesson_teacher_filter board-catch-up kvrboard "$teacher_group"
 lesson_setup board-catch-up
 lesson_on_fail() { nft list ruleset >&2; }
 lesson_fail_files+=(parent.out)

@@ -30,17 +30,12 @@ if [[ -z "${KVR_NET_FAULTS_INSIDE:-}" ]]; then
     exit 1
 fi
 
-ip link set lo up || { echo "net-faults: cannot bring up the namespace's loopback" >&2; exit 1; }
+source "$source_dir/tests/TwoDevices/lesson-lib.sh"
 # The teacher's process runs under a group of its own; every connection it takes part in
 # is marked, so a cut of "everything but the teacher" drops the student's connections,
 # old and new, and nothing of the teacher's (the sandbox opens no connections itself).
 teacher_group=47211
-nft add table inet kvrfaults && nft add chain inet kvrfaults input '{ type filter hook input priority 0; }' &&
-    nft add chain inet kvrfaults output '{ type filter hook output priority 0; }' &&
-    nft add rule inet kvrfaults output meta skgid "$teacher_group" ct mark set 2 ||
-    { echo "net-faults: the packet filter takes no rules here" >&2; exit 1; }
-
-source "$source_dir/tests/TwoDevices/lesson-lib.sh"
+lesson_teacher_filter net-faults kvrfaults "$teacher_group"
 lesson_setup net-faults
 lesson_on_fail() { nft list ruleset >&2; }
 

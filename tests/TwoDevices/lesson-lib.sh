@@ -6,6 +6,20 @@
 # checks. Optional hooks: lesson_on_fail (more to print on a failure) and lesson_on_exit
 # (more to clear away after both runs are stopped).
 
+# lesson_teacher_filter NAME TABLE GROUP, in a network namespace of the test's own: its
+# loopback up and an nftables table TABLE (input and output chains) in which every
+# connection a process of group GROUP (the teacher's) takes part in is marked 2, so that a
+# cut of everything but the teacher drops the student's connections, old and new. Exits
+# with a message headed NAME where it cannot. Needs no lesson_setup before it.
+lesson_teacher_filter() {
+    local name="$1" table="$2" group="$3"
+    ip link set lo up || { echo "$name: cannot bring up the namespace's loopback" >&2; exit 1; }
+    nft add table inet "$table" && nft add chain inet "$table" input '{ type filter hook input priority 0; }' &&
+        nft add chain inet "$table" output '{ type filter hook output priority 0; }' &&
+        nft add rule inet "$table" output meta skgid "$group" ct mark set 2 ||
+        { echo "$name: the packet filter takes no rules here" >&2; exit 1; }
+}
+
 # The test's output folder (test-output/NAME, fresh) and the names every lesson uses.
 lesson_setup() {
     lesson_name="$1"

@@ -3,23 +3,19 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <deque>
 
+#include "Platform/Testing/LoopbackListener.h"
+
 namespace pf::testing {
 
 namespace {
 
 using LineClock = std::chrono::steady_clock;
-
-bool lineReadable(int fd, int ms) {
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, ms) > 0;
-}
 
 void resetSocket(int fd) {
     linger off{1, 0};
@@ -65,7 +61,7 @@ void lineRead(LineProxy::Pipe& pipe, int from, LineProxy::Pipe::Direction& way, 
     char buffer[64 * 1024];
     for (;;) {
         if (stop || pipe.cut) return;
-        if (!lineReadable(from, 20)) continue;
+        if (!readableWithin(from, 20)) continue;
         const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
         LineChunk chunk;
         chunk.due = LineClock::now() + oneWay;
@@ -134,15 +130,8 @@ void lineWrite(LineProxy::Pipe& pipe, int to, LineProxy::Pipe::Direction& way, c
 }  // namespace
 
 LineProxy::LineProxy(int targetPort, std::chrono::milliseconds oneWay) : targetPort_(targetPort), oneWay_(oneWay) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener_, 64) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        return;
-    port_ = ntohs(addr.sin_port);
+    listener_ = listenOnLoopback(64, port_);
+    if (listener_ < 0) return;
     thread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -173,7 +162,7 @@ void LineProxy::cutOpenConnections() {
 
 void LineProxy::acceptLoop() {
     while (!stop_) {
-        if (!lineReadable(listener_, 20)) continue;
+        if (!readableWithin(listener_, 20)) continue;
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         const int number = connections_.fetch_add(1) + 1;

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +19,7 @@
 #include "Platform/Foundation/HttpClient.h"
 #include "Platform/Testing/ApacheServer.h"
 #include "Platform/Testing/LineProxy.h"
+#include "Platform/Testing/LoopbackListener.h"
 #include "Platform/Testing/Testing.h"
 
 using pf::HttpClient;
@@ -46,15 +44,8 @@ public:
     explicit KeptConnectionServer(Later later, std::string keepAliveHeader = "",
                                   std::chrono::milliseconds idleLimit = std::chrono::hours(1))
         : later_(later), keepAlive_(std::move(keepAliveHeader)), idleLimit_(idleLimit) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
+        listener_ = pf::testing::listenOnLoopback(16, port_);
+        if (listener_ < 0) return;
         thread_ = std::thread([this] { acceptLoop(); });
     }
     ~KeptConnectionServer() {
@@ -76,14 +67,9 @@ public:
     }
 
 private:
-    static bool readable(int fd, int ms) {
-        pollfd p{fd, POLLIN, 0};
-        return ::poll(&p, 1, ms) > 0;
-    }
-
     void acceptLoop() {
         while (!stop_) {
-            if (!readable(listener_, 20)) continue;
+            if (!pf::testing::readableWithin(listener_, 20)) continue;
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
             connections_.fetch_add(1);
@@ -105,7 +91,7 @@ private:
                 }
             }
             if (!consume && !pending.empty()) return true;
-            while (!stop_ && !readable(fd, 20)) {
+            while (!stop_ && !pf::testing::readableWithin(fd, 20)) {
             }
             if (stop_) return false;
             char buffer[16384];
