@@ -23,17 +23,17 @@ void resetSocket(int fd) {
     ::shutdown(fd, SHUT_RDWR);
 }
 
-// What one direction carries: bytes, then the end (a close or a reset), each due at a time.
-struct LineChunk {
-    LineClock::time_point due;
-    std::string bytes;
-    enum Kind { Data, Close, Reset } kind = Data;
-};
-
 }  // namespace
 
 // One connection: the client's socket, the server's, and a delayed queue each way.
 struct LineProxy::Pipe {
+    // What one direction carries: bytes, then the end (a close or a reset), each due at a
+    // time. The pipe's own type: a field of a type in a file's anonymous namespace warns.
+    struct LineChunk {
+        std::chrono::steady_clock::time_point due;
+        std::string bytes;
+        enum Kind { Data, Close, Reset } kind = Data;
+    };
     struct Direction {
         std::mutex mutex;
         std::condition_variable ready;
@@ -53,6 +53,8 @@ struct LineProxy::Pipe {
 };
 
 namespace {
+
+using LineChunk = LineProxy::Pipe::LineChunk;
 
 // Reads `from` and queues what it reads (and how it ended) for `oneWay` later.
 void lineRead(LineProxy::Pipe& pipe, int from, LineProxy::Pipe::Direction& way, std::chrono::milliseconds oneWay,
