@@ -44,8 +44,9 @@ TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 2 )); [ $$j -gt 16 ] && j=16; echo $$j)
 # What the tests need beyond the packages and the build, fetched before they run (the
 # browser test's npm packages): a test fetches nothing, so the suite runs where nothing
 # can be fetched.
+PREPARE_TREE ?= $(BUILD)
 test-prepare: deps
-	@bash scripts/browser-test/install $(BUILD)/test-output/browser-test
+	@bash scripts/browser-test/install $(PREPARE_TREE)/test-output/browser-test
 
 test: build test-prepare
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
@@ -101,6 +102,7 @@ TSAN_BUILD ?= $(BUILD)-tsan
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=OFF -DKVR_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory test-prepare PREPARE_TREE=$(TSAN_BUILD)
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build-cost: deps
