@@ -94,9 +94,11 @@ fuzz: deps
 	done; \
 	if [ -n "$$found" ]; then echo "fuzz: found something (inputs in $(BUILD)-fuzz/<fuzzer>-*):$$found"; exit 1; fi
 
-run: deps $(BUILD)-release/build.ninja
-	cmake --build $(BUILD)-release -j $(JOBS) --target kvr kvr-sandbox
-	@bash scripts/run $(BUILD)-release $(ARGS)
+# The tree whose programs `make run` runs (a test runs it on the sanitized tree it built).
+RUN_TREE ?= $(BUILD)-release
+run: deps $(RUN_TREE)/build.ninja
+	cmake --build $(RUN_TREE) -j $(JOBS) --target kvr kvr-sandbox
+	@bash scripts/run $(RUN_TREE) $(ARGS)
 
 TSAN_BUILD ?= $(BUILD)-tsan
 tsan: deps
