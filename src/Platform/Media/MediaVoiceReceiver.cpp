@@ -75,10 +75,14 @@ bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, 
         } else if (by <= 0 && seen_.test(frameId % kSeen)) {
             ++counts_.repeated;
             return false;
+        } else if (by <= 0 && counts_.lost > 0) {
+            // Passed over before, it was only delayed.
+            --counts_.lost;
         }
     }
     if (by > 0) {
         // The numbers passed over are not seen yet.
+        if (hasFrame_) counts_.lost += static_cast<std::uint64_t>(by - 1);
         const std::int64_t clear = std::min<std::int64_t>(by, static_cast<std::int64_t>(kSeen));
         for (std::int64_t i = 0; i < clear; ++i) seen_.reset((frameId - static_cast<std::uint32_t>(i)) % kSeen);
         highest_ = frameId;
@@ -89,7 +93,7 @@ bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, 
     const std::uint32_t slot = slotOf(timestampMs);
     const bool late = playing_ && voiceAhead(slot, turn_) <= 0;
     if (late) {
-        ++counts_.stale;
+        ++counts_.late;
     } else {
         ++counts_.received;
         held_[slot] = Held{frameId, std::vector<std::uint8_t>(data, data + size)};
@@ -134,7 +138,7 @@ MediaVoiceReceiver::Played MediaVoiceReceiver::pull(std::int16_t* out) {
         const std::uint32_t frameId = packet.user_data;
         if (countGaps_) {
             const std::int64_t gap = voiceAhead(frameId, lastPlayed_);
-            if (gap > 1 && gap < kRestartJump) counts_.lost += static_cast<std::uint64_t>(gap - 1);
+            if (gap > 1 && gap < kRestartJump) counts_.unplayed += static_cast<std::uint64_t>(gap - 1);
         }
         countGaps_ = hasPlayed_ = true;
         lastPlayed_ = frameId;

@@ -32,9 +32,11 @@ public:
     struct Counts {
         std::uint64_t received = 0;   // frames taken in
         std::uint64_t repeated = 0;   // a frame that came again: dropped
-        std::uint64_t stale = 0;      // after its turn, or from before a restart: dropped
+        std::uint64_t late = 0;       // came after its turn: dropped
+        std::uint64_t stale = 0;      // older than the buffer looks back, or from before a restart
         std::uint64_t invalid = 0;    // not a 20 ms Opus frame: dropped
-        std::uint64_t lost = 0;       // frames of the stream never played (gaps in its numbers)
+        std::uint64_t lost = 0;       // never came (numbers passed over that have not come since)
+        std::uint64_t unplayed = 0;   // frames of the stream never played: lost, late or skipped
         std::uint64_t recovered = 0;  // turns played from the next frame's copy
         std::uint64_t concealed = 0;  // turns made up by the concealment
         std::uint64_t stretched = 0;  // of those, turns the buffer added to wait longer

@@ -148,7 +148,8 @@ TEST(MediaVoiceReceiver, LossReorderAndRepeatsPlayWholeInOrderForTheTimeSent) {
         // Length: a turn for every frame sent, and only the turns the buffer added to wait.
         EXPECT_EQ(voice + madeUp - static_cast<int>(o.counts.stretched), kFrames) << "stretched " << o.counts.stretched;
         EXPECT_LE(o.counts.stretched, 4u);
-        EXPECT_EQ(o.counts.lost + static_cast<std::uint64_t>(voice), static_cast<std::uint64_t>(kFrames));
+        EXPECT_EQ(o.counts.unplayed + static_cast<std::uint64_t>(voice), static_cast<std::uint64_t>(kFrames));
+        EXPECT_LE(o.counts.lost + o.counts.late, o.counts.unplayed);
         if (line.name == "all at once") {
             // Only the run of 10 fades to silence, and comes back.
             EXPECT_EQ(maxRun, 10);
@@ -160,12 +161,16 @@ TEST(MediaVoiceReceiver, LossReorderAndRepeatsPlayWholeInOrderForTheTimeSent) {
         }
         if (line.name == "frames repeated") {
             EXPECT_EQ(o.counts.repeated, static_cast<std::uint64_t>((kFrames + 6) / 7));
+            EXPECT_EQ(o.counts.unplayed, 0u);
+        }
+        // Only the first, before the buffer has learnt that the line reorders; none was lost.
+        if (line.name == "pairs reordered") {
+            EXPECT_LE(o.counts.unplayed, 1u) << "reordered frames were dropped";
             EXPECT_EQ(o.counts.lost, 0u);
         }
-        // Only the first, before the buffer has learnt that the line reorders.
-        if (line.name == "pairs reordered") EXPECT_LE(o.counts.lost, 1u) << "reordered frames were dropped";
+        if (line.name == "one in 30 lost") EXPECT_EQ(o.counts.lost, static_cast<std::uint64_t>(kFrames / 30));
         // Every lost frame had a turn of its own, made up.
-        EXPECT_EQ(static_cast<std::uint64_t>(madeUp) - o.counts.stretched, o.counts.lost);
+        EXPECT_EQ(static_cast<std::uint64_t>(madeUp) - o.counts.stretched, o.counts.unplayed);
     }
 }
 
@@ -248,7 +253,7 @@ TEST(MediaVoiceReceiver, TheDepthFollowsTheLinesJitter) {
     EXPECT_GE(o.depthMs, 60) << "the buffer does not wait for the line";
     EXPECT_LE(o.depthMs, 160);
     // The buffer waits long enough that few frames come after their turn.
-    EXPECT_LT(o.counts.stale, static_cast<std::uint64_t>(kFrames / 2 / 10));
+    EXPECT_LT(o.counts.late, static_cast<std::uint64_t>(kFrames / 2 / 10));
 
     const Line clean{"clean", [](int k) { return std::vector<int>{k + 1}; }};
     const Outcome c = runLine(clean, 300, 0);
