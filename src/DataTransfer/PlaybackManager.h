@@ -153,8 +153,13 @@ private:
     // Board reads (doodleReadQueue).
     const std::vector<PlaybackDoodleIndexRecord>& doodleIndexPacketDataList();
     void findCurrentPagIdWithTs(std::uint64_t ts);
+    // Bytes of a page body file from `offset`, read once for several records.
+    struct BodySpan {
+        std::uint64_t offset = 0;
+        std::string bytes;
+    };
     std::shared_ptr<PlaybackDoodleBaseModel> getDoodleDataWithDoodleIndexDataCurIndex(
-        const PlaybackDoodleIndexRecord& record, std::int64_t index);
+        const PlaybackDoodleIndexRecord& record, std::int64_t index, const BodySpan* span = nullptr);
     DoodleModels getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(std::uint64_t ts, std::int64_t last);
     Strokes getOnePageDoodleListSeekTsLastDoodleIndexPageId(std::uint64_t ts, std::int64_t& last,
                                                             std::uint64_t& pageId);
@@ -175,7 +180,6 @@ private:
     std::atomic<double> startRecordTime_{0};
     std::atomic<std::int64_t> hadRecordTimespan_{0};
     std::shared_ptr<pf::DispatchQueue> doodleRecordQueue_, imRecordQueue_, doodleReadQueue_, imReadQueue_;
-    std::map<std::string, std::string> doodleBodyFileDataDic_;
     std::optional<std::string> imBodyFileData_;
     bool imBodyFileRead_ = false;
     std::atomic<std::int64_t> lastIMIndex_{-1};
