@@ -552,6 +552,25 @@ void PlaybackManager::asyncGetDeliveredPageDoodleListWithPageIdCompleteBlock(
     });
 }
 
+void PlaybackManager::asyncGetFirstRecordTsCompleteBlock(std::function<void(std::optional<std::uint64_t>)> done) {
+    if (!full_ || !done) return;
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    // Each index on its own stream's queue: the board's first, then the chat's.
+    doodleReadQueue_->async([weak, done = std::move(done)]() mutable {
+        auto self = weak.lock();
+        if (!self) return pf::dispatchAsyncMain([done = std::move(done)] { done(std::nullopt); });
+        std::optional<std::uint64_t> first;
+        if (const auto& board = self->doodleIndexPacketDataList(); !board.empty()) first = board.front().ts;
+        self->imReadQueue_->async([weak, first, done = std::move(done)]() mutable {
+            std::optional<std::uint64_t> earliest = first;
+            if (auto self = weak.lock())
+                if (const auto& chats = self->imIndexPacketDataList(); !chats.empty())
+                    earliest = std::min(earliest.value_or(UINT64_MAX), chats.front().ts);
+            pf::dispatchAsyncMain([done = std::move(done), earliest] { done(earliest); });
+        });
+    });
+}
+
 // ---- Chat reads (imReadQueue) ----
 
 const std::vector<PlaybackIMIndexRecord>& PlaybackManager::imIndexPacketDataList() {

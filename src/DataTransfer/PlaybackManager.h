@@ -102,6 +102,9 @@ public:
     // moment. The delivered chat position stays where it is.
     void asyncGetIMDataListUntilSeekTsCompleteBlock(std::uint64_t ts, std::function<void(const Chats&)> done);
     void resetIMIndexState() { lastIMIndex_ = -1; }
+    // The time of the lesson's first record, board or chat; none for a lesson without one.
+    // A teacher who entered late leaves minutes of silence before it.
+    void asyncGetFirstRecordTsCompleteBlock(std::function<void(std::optional<std::uint64_t>)> done);
     // The page the board shows before the first board record (a teacher who entered late
     // records nothing for minutes): the lesson's first page, which need not be page 0.
     void setFirstPageId(std::uint64_t pageId) {

@@ -102,6 +102,9 @@ public:
     void readBoardUntil(std::uint64_t ms);
     // A seek's page is drawn: the play goes on, and the board reads on to the clock's moment.
     void seekLanded();
+    // The first start moves to the lesson's first record when it comes this late or later.
+    static constexpr double kOpenAtFirstRecordSeconds = 5;
+    void openAtFirstRecord();
     void receiveCourseList(const std::vector<std::shared_ptr<PlaybackDoodleBaseModel>>& list);
     void receiveCourseModel(const std::shared_ptr<PlaybackDoodleBaseModel>& model);
     void playCurrentPage(const std::shared_ptr<PlaybackDoodleCommandModel>& record);

@@ -20,6 +20,8 @@ namespace longlesson {
 
 struct Shape {
     double seconds = 60;
+    // Nothing is recorded before this: a teacher who entered late.
+    double startSeconds = 0;
     // The pages the teacher turns to, in turn, again from the first when they run out.
     std::vector<std::int64_t> pages{0, 1, 2};
     double pageSeconds = 12;
@@ -114,10 +116,10 @@ inline Lesson record(const std::string& courseId, const Shape& shape) {
     const double end = shape.seconds * 1000;
     const double strokesPerBurst = shape.burstSeconds * 1000 / shape.strokeGapMs;
     const double estimate = end / ((shape.burstSeconds + shape.quietSeconds) * 1000) * strokesPerBurst + 1;
-    double nextChat = shape.chatEverySeconds * 1000;
+    double nextChat = (shape.startSeconds + shape.chatEverySeconds) * 1000;
     std::size_t seq = 0;
     std::size_t turn = 0;
-    for (double pageStart = 300; pageStart < end - 500; pageStart += shape.pageSeconds * 1000, ++turn) {
+    for (double pageStart = shape.startSeconds * 1000 + 300; pageStart < end - 500; pageStart += shape.pageSeconds * 1000, ++turn) {
         const std::int64_t page = shape.pages[turn % shape.pages.size()];
         board(pageStart, {{"ActionTypeKey", "data_name_select"}, {"data", {{"PageIdKey", page}}}}, page, kTurn);
         const double pageEnd = std::min(end - 200, pageStart + shape.pageSeconds * 1000);

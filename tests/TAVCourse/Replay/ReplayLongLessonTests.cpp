@@ -20,7 +20,7 @@ namespace {
 class ReplayLongLesson : public ReplayTest {
 protected:
     // Page 0 is courseware, 1 and 2 white boards, 11 and 12 photos.
-    void recordLong() {
+    void recordLong(double startSeconds = 0) {
         recordLesson();
         auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(kReplayLesson);
         const std::string folder = pf::FileManager::parentPath(paths->doodelIndexFilePath());
@@ -31,6 +31,7 @@ protected:
         shape.pages = {0, 1, 11, 2, 12, 0};
         shape.pageSeconds = 10;
         shape.clearEveryBursts = 2;
+        shape.startSeconds = startSeconds;
         lesson = longlesson::record(kReplayLesson, shape);
         pf::FileManager::removeItemAtPath(paths->getAudioPathWithUrl(kReplayAudioUrl));
         ASSERT_TRUE(pf::FileManager::createFileAtPath(paths->getAudioPathWithUrl(kReplayAudioUrl),
@@ -45,7 +46,8 @@ protected:
         files->data = {replayRecord(4, 0, "doodle_index"), replayRecord(6, 0, "im_index"),
                        replayRecord(5, 0, "im_body"), replayRecord(8, 0, "ver")};
         for (std::int64_t page : {0, 1, 2, 11, 12})
-            files->data.push_back(replayRecord(3, static_cast<std::uint64_t>(page), "doodle_body_" + std::to_string(page)));
+            if (pf::FileManager::fileExistsAtPath(folder + "/doodle_body_" + std::to_string(page)))
+                files->data.push_back(replayRecord(3, static_cast<std::uint64_t>(page), "doodle_body_" + std::to_string(page)));
     }
 
     std::uint64_t nowMs() const {
@@ -145,6 +147,29 @@ TEST_F(ReplayLongLesson, ADragThroughSeveralPagesAndSeeksInARowEndOnTheLastMomen
     pf::testing::runFor(0.2);
     drag({51});
     followAndLook(2, "a seek back to 51 s over one to 57 s");
+}
+
+// A teacher who entered late: nothing recorded for the first 40 s. The replay opens where
+// the records begin, on the lesson's own time line, and the start is still one drag away.
+TEST_F(ReplayLongLesson, ALessonWhoseTeacherEnteredLateOpensAtItsFirstRecord) {
+    recordLong(40);
+    openOffline();
+    pf::testing::runFor(1.5);
+    settle();
+    EXPECT_FALSE(screen->buttonState()->isSelected()) << "playing";
+    EXPECT_GE(screen->player()->currentTime().seconds(), 40.0);
+    EXPECT_LT(screen->player()->currentTime().seconds(), 42.0);
+    EXPECT_GE(screen->sliderVideo()->value(), 40.0f);
+    EXPECT_EQ(screen->sliderVideo()->maximumValue(), 62.0f) << "the whole lesson";
+    EXPECT_EQ(screen->labelTimeNow()->text().substr(0, 4), "00:4");
+    EXPECT_EQ(screen->labelTimeAll()->text(), "01:02");
+    followAndLook(2, "the open at the first record");
+    picture("replay_phone_opened_at_first_record");
+    // Back to the start: the silence before the teacher came, the first page bare.
+    drag({2});
+    followAndLook(0.1, "a seek back to the start");
+    EXPECT_LT(screen->player()->currentTime().seconds(), 3.0);
+    EXPECT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->shownStrokes().size(), 0u);
 }
 
 }  // namespace
