@@ -314,6 +314,12 @@ void CourseViewControllerCore::checkCourseStatus() {
             self.localLog(1, 2, "checkCourseStatus", "课堂不是进行中",
                           nlohmann::json{{"courseId", self.courseId()}, {"status", status}});
             self.failEntry(&InCourseLoadingView::displayOffCourseErrorUI, false);
+            // The list the person came from still offered this room: its "好的" has the
+            // lists asked again, as the class's end does.
+            if (self.loadingView_)
+                self.loadingView_->setReturnClickBlock([](const std::shared_ptr<ui::Button>&) {
+                    pf::NotificationCenter::defaultCenter().postNotificationName(kFinishCourseNotice);
+                });
         }),
         guarded([](CourseViewControllerCore& self, const std::string& error) {
             self.localLog(1, 2, "checkCourseStatus", "获取课程状态失败",

@@ -42,9 +42,11 @@ void CourseViewControllerCore::syncPageAfterJoin() {
 }
 
 void CourseViewControllerCore::postFinishCourseLater() {
-    pf::RunLoop::main().postAfter(kFinishCourseDelay, guarded([](CourseViewControllerCore&) {
+    // The lesson has ended whether or not this screen is still open by then: the lists
+    // behind it must stop offering its room.
+    pf::RunLoop::main().postAfter(kFinishCourseDelay, [] {
         pf::NotificationCenter::defaultCenter().postNotificationName(kFinishCourseNotice);
-    }));
+    });
 }
 
 void CourseViewControllerCore::clearBoardForOrder() {

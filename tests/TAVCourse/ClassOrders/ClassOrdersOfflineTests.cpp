@@ -47,7 +47,8 @@ TEST_F(ClassOrdersRoles, OrdersByRoleAndDevice) {
         // Already appraised: no offer, but the tablet still posts the notice.
         {true, 4, 2, {}, true, 3, 1, {}, false, 0},
         {false, 4, 2, {}, false, 3, 1, {}, true, 0},
-        {false, 4, 2, {}, true, 3, 0, {}, false, 0},
+        // An appraised student's phone posts it too: its course home still offered the room.
+        {false, 4, 2, {}, true, 3, 1, {}, false, 0},
         {false, 2, 2, {}, false, 1, 0, {}, false, 0},
         {false, 1, 2, {}, false, 1, 0, {}, false, 0},
         // Order 6: in class.
