@@ -376,6 +376,9 @@ protected:
     void restoreOrientation();
     std::shared_ptr<UserModel> user() const;
     bool viewerIs(std::int64_t role) const { return viewerRole() == role; }
+    // Only a teacher's or an assistant's page turn is taken by the others: no one else
+    // sends one (a student's answer to a page request was dropped by every receiver).
+    bool sendsPageTurns() const { return viewerIs(kRoleTeacher) || viewerIs(kRoleAssistant); }
 
     // ---- Connection break (CourseViewControllerCoreClassState.cpp) ----
     // Twin resets before the connection-break alert (the tablet's recorder mark, join

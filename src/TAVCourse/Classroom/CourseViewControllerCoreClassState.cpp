@@ -35,9 +35,11 @@ void CourseViewControllerCore::syncPageAfterJoin() {
     const bool parentIn = dorezAzaZoridad_ && dorezAzaZoridad_->isParentIn();
     if (members < 2)
         courseWareView_->synchData();
-    else if (!viewerIs(kRoleParent) && parentIn && members == 2)
-        courseWareView_->sendSelectPage();
-    else
+    else if (!viewerIs(kRoleParent) && parentIn && members == 2) {
+        // Only a listener is with it: nobody answers a page request, and only the staff's
+        // page turns count.
+        if (sendsPageTurns()) courseWareView_->sendSelectPage();
+    } else
         courseWareView_->sendOrderWithLoginUri(7);
 }
 

@@ -73,7 +73,7 @@ void CourseViewController_iPhone::receiveOrderAndUserUri(std::int64_t order, con
             if (powerButton_) powerButton_->setStatus(2);
             return;
         case 7:
-            if (!viewerIs(kRoleParent) && courseWareView_) courseWareView_->sendSelectPage();
+            if (sendsPageTurns() && courseWareView_) courseWareView_->sendSelectPage();
             return;
         case 8: clearBoardForOrder(); return;
         default: return;
