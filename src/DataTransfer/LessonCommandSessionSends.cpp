@@ -5,6 +5,7 @@
 #include <utility>
 #include <nlohmann/json.hpp>
 
+#include "DataTransfer/CourseChat.h"
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "DataTransfer/LessonCommandFrame.h"
 #include "DataTransfer/LessonCommandSession.h"
@@ -106,6 +107,39 @@ void LessonCommandSession::keepWaiting(WaitingCommand command) {
     auto at = std::upper_bound(outbox_.begin(), outbox_.end(), command.seq,
                                [](std::uint64_t seq, const WaitingCommand& c) { return seq < c.seq; });
     outbox_.insert(at, std::move(command));
+}
+
+void LessonCommandSession::enterLesson(const std::string& lesson) {
+    const bool sameLesson = !lesson.empty() && lesson == outboxLesson_;
+    std::vector<WaitingCommand> kept;
+    if (sameLesson) kept = std::exchange(outbox_, {});
+    // Whatever else waits is told it did not go: another lesson's lines turn failed.
+    resetLessonState();
+    outboxLesson_ = lesson;
+    if (!sameLesson) ownLines_.clear();
+    if (kept.empty()) return;
+    // Still this lesson's: they wait for the channel's join, in the order they were sent.
+    lessonFirstSeq_ = std::min(lessonFirstSeq_, kept.front().seq);
+    outbox_ = std::move(kept);
+    linkUp_ = false;
+}
+
+void LessonCommandSession::keepOwnLine(const std::shared_ptr<CourseChat>& chat) {
+    if (!chat) return;
+    std::erase_if(ownLines_, [&](const std::shared_ptr<CourseChat>& line) {
+        return line == chat || line->sendState() == CourseChat::SendState::Sent;
+    });
+    if (chat->sendState() == CourseChat::SendState::Sent) return;
+    if (ownLines_.size() >= kMaxOwnLinesKept) ownLines_.erase(ownLines_.begin());
+    ownLines_.push_back(chat);
+}
+
+std::vector<std::shared_ptr<CourseChat>> LessonCommandSession::ownLinesLeftIn(const std::string& lesson) {
+    std::erase_if(ownLines_, [](const std::shared_ptr<CourseChat>& line) {
+        return line->sendState() == CourseChat::SendState::Sent;
+    });
+    if (lesson.empty() || lesson != outboxLesson_) return {};
+    return ownLines_;
 }
 
 void LessonCommandSession::channelJoinedAgain() {

@@ -15,7 +15,7 @@ TEST_F(ClassroomHiddenClose, TheTapAfterTheOneThatShowedTheBarsOnTheCrossSpotIsT
         const char* name;
         double pause;  // between the two taps on the spot
     };
-    for (const Case c : {Case{"at once", 0.05}, Case{"after a moment", 0.6}}) {
+    for (const Case c : {Case{"at once", 0.05}, Case{"soon", 0.3}, Case{"after a moment", 0.6}, Case{"later", 1.8}}) {
         SCOPED_TRACE(c.name);
         auto& side = enterPhone();
         auto& screen = phone(side);
@@ -34,6 +34,11 @@ TEST_F(ClassroomHiddenClose, TheTapAfterTheOneThatShowedTheBarsOnTheCrossSpotIsT
         // The ✕ acted: the room closed, or asks first while the class runs.
         const bool asked = screen.fullAlertView() && screen.fullAlertView()->isVisible();
         EXPECT_TRUE(screen.isClosed() || asked);
+        // The ✕'s tap is the ✕'s alone: the bars stay.
+        if (asked) {
+            EXPECT_FALSE(close->isHidden());
+            EXPECT_FALSE(screen.isTopViewHide());
+        }
         if (asked) screen.fullAlertView()->dismiss();
         screen.close();
         pf::testing::runFor(0.5);
