@@ -60,7 +60,7 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
             EXPECT_EQ(mark->superview(), cut.screen->courseWareView());
             EXPECT_EQ(cut.screen->courseWareView()->subviews().back(), mark);
             cut.window->layoutIfNeeded();
-            EXPECT_TRUE(ui::render(cut.window, pf::testing::outputDirectory() + "/classroom-connection-lost-" +
+            EXPECT_TRUE(ui::render(cut.screen->view(), pf::testing::outputDirectory() + "/classroom-connection-lost-" +
                                                    (c.studentSide ? "phone" : "pad") + ".png", 1));
         }
         EXPECT_FALSE(other.screen->connectionLostMark());
