@@ -78,6 +78,17 @@ public:
     const LessonBoardState& boardState() const { return boardState_; }
     // A classroom entered anew starts from cleared pages, with nothing waiting to be sent.
     void resetLessonState();
+    // A classroom of `lesson` is entered. Coming back to the lesson it left, the member's
+    // own commands still waiting there (lines, strokes) are kept and go once the channel is
+    // joined; entering another lesson, they are dropped, their senders told, so a line of
+    // one lesson is never sent into another. Then as resetLessonState.
+    void enterLesson(const std::string& lesson);
+    // An own chat line, kept with its lesson until it is sent, so that the member who comes
+    // back to that lesson sees it (pending, or failed with its tap that sends it again).
+    void keepOwnLine(const std::shared_ptr<CourseChat>& chat);
+    // The own lines of `lesson` not sent yet, oldest first: none for another lesson.
+    std::vector<std::shared_ptr<CourseChat>> ownLinesLeftIn(const std::string& lesson);
+    static constexpr std::size_t kMaxOwnLinesKept = 64;
     // The answer to a member's page request (order 7): the whole board, the page shown and
     // the photo pages, in pieces to that account, each sent once the one before it is taken
     // (two at a time), so that live commands go on between them.
@@ -231,6 +242,9 @@ private:
 
     LessonBoardState boardState_;
     std::vector<WaitingCommand> outbox_;
+    // The lesson the waiting commands and the kept own lines belong to.
+    std::string outboxLesson_;
+    std::vector<std::shared_ptr<CourseChat>> ownLines_;
     std::uint64_t nextSeq_ = 0;
     // Counts the classrooms entered: a send's late refusal is for the one it was made in.
     std::uint64_t lesson_ = 0;

@@ -1,5 +1,5 @@
 // From an HTTP client's failure to what the user sees and the caller hears, for the app
-// server and the report server alike.
+// server and the report server alike (whose background pushes toast nothing).
 
 #include <gtest/gtest.h>
 
@@ -37,12 +37,12 @@ TEST(TransportFailure, OneMappingForBothServers) {
         {0, K::CannotConnect, "Failed to connect", true, -1009,
          {"网络连接失败", false, ""},
          {none, false, "The Internet connection appears to be offline."}},
-        {401, K::None, "", false, -1013, {"网络错误", true, ""}, {"网络错误", false, "网络错误"}},
-        {407, K::None, "", false, -1013, {"网络错误", true, ""}, {"网络错误", false, "网络错误"}},
-        {0, K::Timeout, "Operation timed out", false, -1001, {timedOut, false, timedOut}, {timedOut, false, timedOut}},
-        {0, K::Other, "Recv failure: Connection reset by peer", false, -1005, {lost, false, lost}, {lost, false, lost}},
+        {401, K::None, "", false, -1013, {"网络错误", true, ""}, {none, false, "网络错误"}},
+        {407, K::None, "", false, -1013, {"网络错误", true, ""}, {none, false, "网络错误"}},
+        {0, K::Timeout, "Operation timed out", false, -1001, {timedOut, false, timedOut}, {none, false, timedOut}},
+        {0, K::Other, "Recv failure: Connection reset by peer", false, -1005, {lost, false, lost}, {none, false, lost}},
         {0, K::Other, "transfer closed with 10 bytes remaining", false, -1005, {lost, false, lost},
-         {lost, false, lost}},
+         {none, false, lost}},
         {500, K::None, "", false, -1011, {none, false, "Request failed: internal server error (500)"},
          {none, false, "Request failed: internal server error (500)"}},
         {0, K::CannotConnect, "Could not resolve host: x", false, -1003,

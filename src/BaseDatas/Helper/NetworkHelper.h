@@ -236,8 +236,8 @@ public:
     static TransportError transportErrorOf(int statusCode, int errorKind, const std::string& errorText,
                                            bool networkKnownUnavailable);
     // What a transport failure leads to, for the app server's requests and for the
-    // report server's (which has no rule of its own for -1009, writes no log row and
-    // calls back nobody for -1012 and -1013).
+    // report server's (which has no rule of its own for -1009, writes no log row, calls
+    // back nobody for -1012 and -1013, and toasts nothing: it runs in the background).
     struct TransportReaction {
         std::optional<std::string> toast;
         bool logRow = false;                 // the level-4 network row of -1012 and -1013

@@ -96,14 +96,16 @@ NetworkHelper::TransportReaction NetworkHelper::transportReactionOf(const Transp
         return reaction;
     }
     if (error.code == -1012 || error.code == -1013) {
-        reaction.toast = NetworkText::kNetworkError;
+        if (!reportServer) reaction.toast = NetworkText::kNetworkError;
         reaction.logRow = !reportServer;
         // A log push must still hear that it ended, or its uploader waits for ever.
         reaction.failure = reportServer ? std::string(NetworkText::kNetworkError) : std::string();
         return reaction;
     }
     std::string text = handleErrorResponse(error.description);
-    if (text != error.description) reaction.toast = text;
+    // The log push runs in the background every 20 s: its failure is nothing the user
+    // asked for, so it is toasted over no screen (a lesson least of all).
+    if (text != error.description && !reportServer) reaction.toast = text;
     reaction.failure = std::move(text);
     return reaction;
 }

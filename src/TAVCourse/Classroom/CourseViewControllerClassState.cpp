@@ -80,7 +80,7 @@ void CourseViewController::receiveOrderAndUserUri(std::int64_t order, const std:
             if (powerButton_) powerButton_->startClassTime();
             return;
         case 7:
-            if (!account || account->empty() || viewerIs(kRoleParent)) return;
+            if (!account || account->empty() || !sendsPageTurns()) return;
             syncCourseClass(*account);
             return;
         case 8: clearBoardForOrder(); return;

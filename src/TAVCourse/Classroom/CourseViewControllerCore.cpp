@@ -177,8 +177,14 @@ void CourseViewControllerCore::viewDidLoad() {
             if (!self.isPad())
                 self.localLog(2, 2, "GetDynamicKey", "", nlohmann::json{{"courseId", self.courseId()}});
             self.initAgora();
-            // A classroom entered anew starts from cleared pages.
-            if (self.commands_) self.commands_->resetLessonState();
+            // A classroom entered anew starts from cleared pages; the own lines and strokes
+            // still waiting from this lesson's last visit go once the channel is joined.
+            if (self.commands_) {
+                self.commands_->enterLesson(self.courseId());
+                if (self.chatView_)
+                    for (const auto& line : self.commands_->ownLinesLeftIn(self.courseId()))
+                        self.chatView_->setModel(line);
+            }
             self.signalingKey_ = keys ? keys->signalingKey().value_or("") : "";
             self.channelKey_ = keys ? keys->channelKey().value_or("") : "";
             self.recordingKey_ = keys ? keys->recordingKey().value_or("") : "";
@@ -314,6 +320,12 @@ void CourseViewControllerCore::checkCourseStatus() {
             self.localLog(1, 2, "checkCourseStatus", "课堂不是进行中",
                           nlohmann::json{{"courseId", self.courseId()}, {"status", status}});
             self.failEntry(&InCourseLoadingView::displayOffCourseErrorUI, false);
+            // The list the person came from still offered this room: its "好的" has the
+            // lists asked again, as the class's end does.
+            if (self.loadingView_)
+                self.loadingView_->setReturnClickBlock([](const std::shared_ptr<ui::Button>&) {
+                    pf::NotificationCenter::defaultCenter().postNotificationName(kFinishCourseNotice);
+                });
         }),
         guarded([](CourseViewControllerCore& self, const std::string& error) {
             self.localLog(1, 2, "checkCourseStatus", "获取课程状态失败",

@@ -201,6 +201,12 @@ public:
     void msgChannelUserJoinedAndUsers(const std::shared_ptr<ParticipantModel>& user, const Members& users) override;
     void msgChannelUserLeavedAndUsers(const std::shared_ptr<ParticipantModel>& user, const Members& users) override;
     void msgLogoutReasonByReconnectFailed() override;
+    // The lesson's connection went down: a lasting mark over the board says so until the
+    // channel is joined again (a toast alone leaves a frozen board looking live).
+    void msgReconnecting() override;
+    static constexpr const char* kConnectionLostText = "网络连接已断开，正在重新连接…";
+    // The mark, while it shows; none otherwise.
+    std::shared_ptr<ui::View> connectionLostMark() const;
 
     // AgoraSessionDelegate.
     void sessionDidJoinSuccess() override;
@@ -370,6 +376,9 @@ protected:
     void restoreOrientation();
     std::shared_ptr<UserModel> user() const;
     bool viewerIs(std::int64_t role) const { return viewerRole() == role; }
+    // Only a teacher's or an assistant's page turn is taken by the others: no one else
+    // sends one (a student's answer to a page request was dropped by every receiver).
+    bool sendsPageTurns() const { return viewerIs(kRoleTeacher) || viewerIs(kRoleAssistant); }
 
     // ---- Connection break (CourseViewControllerCoreClassState.cpp) ----
     // Twin resets before the connection-break alert (the tablet's recorder mark, join
@@ -389,7 +398,7 @@ protected:
     bool takeFirstJoin();
     // A non-teacher's page sync after joining the channel.
     void syncPageAfterJoin();
-    // Posts kFinishCourseNotice after kFinishCourseDelay while the screen is open.
+    // Posts kFinishCourseNotice after kFinishCourseDelay, also when the screen closed meanwhile.
     void postFinishCourseLater();
     // Order 8: every saved page drawing and local stroke goes.
     void clearBoardForOrder();
@@ -439,6 +448,8 @@ protected:
     // that follows brings the page back.
     bool signallingRejoined_ = false;
     bool serverRecording_ = false;
+    std::shared_ptr<ui::View> connectionLostMark_;
+    void showConnectionLostMark(bool shown);
     std::shared_ptr<pf::Timer> stayAliveTimer_;
     std::string firstFrameImage_;
 

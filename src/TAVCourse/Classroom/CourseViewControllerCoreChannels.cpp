@@ -1,6 +1,9 @@
 // The classroom core's signalling and media events, and the two screens' details of them.
 #include "TAVCourse/Classroom/CourseViewControllerCore.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "Base/BaseHelper/BaseHelper.h"
@@ -15,6 +18,8 @@
 #include "DataTransfer/DorezAzaZoridad.h"
 #include "DataTransfer/LessonCommandSession.h"
 #include "DataTransfer/LoginHandler.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
 #include "PublicUIClass/Dialogs/KVRAlertButtonItem.h"
 #include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "RVUtils/NSCategory/NSDateCategory.h"
@@ -67,6 +72,7 @@ void CourseViewControllerCore::msgLoginFail(std::uint32_t) {
 
 void CourseViewControllerCore::msgChannelJoinedSuccess(const std::string&) {
     if (isClosed()) return;
+    showConnectionLostMark(false);
     if (mediaJoined_) {
         // The signalling connection came back by itself: the media channel never went, and
         // a second join of it would be refused and close the screen.
@@ -194,6 +200,43 @@ void CourseViewControllerCore::bindVideos() {
         bind(false, stuUid_, true);
         bind(true, teaUid_, false);
     }
+}
+
+void CourseViewControllerCore::msgReconnecting() {
+    if (isClosed()) return;
+    showConnectionLostMark(true);
+}
+
+std::shared_ptr<ui::View> CourseViewControllerCore::connectionLostMark() const {
+    return connectionLostMark_ && connectionLostMark_->superview() ? connectionLostMark_ : nullptr;
+}
+
+void CourseViewControllerCore::showConnectionLostMark(bool shown) {
+    if (!shown) {
+        if (connectionLostMark_) connectionLostMark_->removeFromSuperview();
+        return;
+    }
+    if (!courseWareView_) return;
+    if (!connectionLostMark_) {
+        auto mark = ui::Label::create();
+        mark->setText(kConnectionLostText);
+        mark->setFont(ui::Font::systemFontOfSize(13));
+        mark->setTextColor(ui::Color::whiteColor());
+        mark->setTextAlignment(ui::TextAlignment::Center);
+        mark->setBackgroundColor(ui::Color::rgb255(214, 69, 65, 0.92));
+        mark->layer()->setCornerRadius(13);
+        mark->setClipsToBounds(true);
+        // A mark only: the board under it still takes the finger.
+        mark->setUserInteractionEnabled(false);
+        mark->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin);
+        connectionLostMark_ = mark;
+    }
+    const ui::Rect board = courseWareView_->bounds();
+    const ui::Float width =
+        std::min<ui::Float>(board.width() - 16, std::ceil(connectionLostMark_->sizeThatFits({1000, 26}).width) + 28);
+    connectionLostMark_->setFrame(ui::Rect(board.midX() - width / 2, 8, std::max<ui::Float>(0, width), 26));
+    if (connectionLostMark_->superview().get() != courseWareView_.get()) courseWareView_->addSubview(connectionLostMark_);
+    courseWareView_->bringSubviewToFront(connectionLostMark_);
 }
 
 void CourseViewControllerCore::msgLogoutReasonByReconnectFailed() {

@@ -324,6 +324,8 @@ void CourseViewControllerCore::sendMsg() {
         return;
     }
     auto chat = commands_ ? commands_->sendMessageWithContent(typed) : nullptr;
+    // Kept by the session until it went, for this lesson's next classroom to show.
+    if (chat && commands_) commands_->keepOwnLine(chat);
     if (chat && chatView_) chatView_->setModel(chat);
     contentTextView_->setText("");
     textViewDidChange(*contentTextView_);

@@ -35,16 +35,20 @@ void CourseViewControllerCore::syncPageAfterJoin() {
     const bool parentIn = dorezAzaZoridad_ && dorezAzaZoridad_->isParentIn();
     if (members < 2)
         courseWareView_->synchData();
-    else if (!viewerIs(kRoleParent) && parentIn && members == 2)
-        courseWareView_->sendSelectPage();
-    else
+    else if (!viewerIs(kRoleParent) && parentIn && members == 2) {
+        // Only a listener is with it: nobody answers a page request, and only the staff's
+        // page turns count.
+        if (sendsPageTurns()) courseWareView_->sendSelectPage();
+    } else
         courseWareView_->sendOrderWithLoginUri(7);
 }
 
 void CourseViewControllerCore::postFinishCourseLater() {
-    pf::RunLoop::main().postAfter(kFinishCourseDelay, guarded([](CourseViewControllerCore&) {
+    // The lesson has ended whether or not this screen is still open by then: the lists
+    // behind it must stop offering its room.
+    pf::RunLoop::main().postAfter(kFinishCourseDelay, [] {
         pf::NotificationCenter::defaultCenter().postNotificationName(kFinishCourseNotice);
-    }));
+    });
 }
 
 void CourseViewControllerCore::clearBoardForOrder() {

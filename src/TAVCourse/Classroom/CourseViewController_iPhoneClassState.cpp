@@ -46,11 +46,12 @@ void CourseViewController_iPhone::receiveOrderAndUserUri(std::int64_t order, con
                 powerButton_->setStatus(3);
                 powerButton_->stopClassTime();
             }
+            // Appraised already or not, the course home must stop offering the room.
+            postFinishCourseLater();
             if (hasComment_) {
                 showTips("课程已结束");
                 return;
             }
-            postFinishCourseLater();
             if (alertView_ && alertView_->isVisible()) alertView_->dismiss();
             // The keyboard's window lies above the alert and would hide its buttons.
             hideKeyBoard();
@@ -72,7 +73,7 @@ void CourseViewController_iPhone::receiveOrderAndUserUri(std::int64_t order, con
             if (powerButton_) powerButton_->setStatus(2);
             return;
         case 7:
-            if (!viewerIs(kRoleParent) && courseWareView_) courseWareView_->sendSelectPage();
+            if (sendsPageTurns() && courseWareView_) courseWareView_->sendSelectPage();
             return;
         case 8: clearBoardForOrder(); return;
         default: return;

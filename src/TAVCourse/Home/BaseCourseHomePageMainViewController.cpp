@@ -127,7 +127,11 @@ void BaseCourseHomePageMainViewController::addNotification() {
     };
     on("cn.brelo.kvr.RnewalTokenSuc", [](auto& self, auto&) { self.tokenRefreshSuc(); });
     on("cn.brelo.kvr.ClickReceiveGTMesssage", [](auto& self, auto&) { self.refreshData(); });
-    on("cn.brelo.kvr.ReceiveCourseStateChangeByGTMessage", [](auto& self, auto&) { self.refreshAllCourseData(); });
+    // A lesson's state changed (one ended, say): its row may no longer open a room.
+    on("cn.brelo.kvr.ReceiveCourseStateChangeByGTMessage", [](auto& self, auto&) {
+        self.refreshAllCourseData();
+        self.refreshRecentCourseData();
+    });
     on("cn.brelo.UserLevelChange", [](auto& self, auto&) { self.resetAdBanner(); });
     on("cn.brelo.reserveCourseSuccess", [](auto& self, auto&) { self.refreshData(); });
     on("cn.brelo.FinishCourse", [](auto& self, auto&) { self.initLoadServerData(); });
@@ -212,6 +216,11 @@ void BaseCourseHomePageMainViewController::refreshData() {
 void BaseCourseHomePageMainViewController::refreshAllCourseData() {
     allSketchListParam()->setPageNo(1);
     requestAllSketchList();
+}
+
+void BaseCourseHomePageMainViewController::refreshRecentCourseData() {
+    recentCourseParam()->setPageNo(1);
+    requestRecentCourseList();
 }
 
 void BaseCourseHomePageMainViewController::tokenRefreshSuc() {

@@ -53,6 +53,8 @@ public:
     void initLoadServerData();
     void refreshData();
     void refreshAllCourseData();
+    // The recent lessons from their first page again.
+    void refreshRecentCourseData();
     void tokenRefreshSuc();
     void requestRecentCourseList();
     void requestAllSketchList();

@@ -47,18 +47,24 @@ TEST_F(ClassOrdersRoles, OrdersByRoleAndDevice) {
         // Already appraised: no offer, but the tablet still posts the notice.
         {true, 4, 2, {}, true, 3, 1, {}, false, 0},
         {false, 4, 2, {}, false, 3, 1, {}, true, 0},
-        {false, 4, 2, {}, true, 3, 0, {}, false, 0},
+        // An appraised student's phone posts it too: its course home still offered the room.
+        {false, 4, 2, {}, true, 3, 1, {}, false, 0},
         {false, 2, 2, {}, false, 1, 0, {}, false, 0},
         {false, 1, 2, {}, false, 1, 0, {}, false, 0},
         // Order 6: in class.
         {true, 4, 6, {}, false, 2, 0, {}, false, 0},
         {false, 4, 6, {}, false, 2, 0, {}, false, 0},
-        // Order 7: the page again, but not for a parent, nor on the tablet without an account.
-        {true, 4, 7, acc, false, 1, 0, {}, false, 1},
-        {true, 4, 7, std::string(), false, 1, 0, {}, false, 0},
-        {true, 4, 7, std::nullopt, false, 1, 0, {}, false, 0},
+        // Order 7: the page again from the teacher or the assistant, whose turns alone the
+        // others take; not on the tablet without an account. A student or a parent sends
+        // no page turn.
+        {true, 1, 7, acc, false, 1, 0, {}, false, 1},
+        {true, 3, 7, acc, false, 1, 0, {}, false, 1},
+        {true, 4, 7, acc, false, 1, 0, {}, false, 0},
+        {true, 1, 7, std::string(), false, 1, 0, {}, false, 0},
+        {true, 1, 7, std::nullopt, false, 1, 0, {}, false, 0},
         {true, 2, 7, acc, false, 1, 0, {}, false, 0},
-        {false, 4, 7, std::string(), false, 1, 0, {}, false, 1},
+        {false, 4, 7, std::string(), false, 1, 0, {}, false, 0},
+        {false, 4, 7, acc, false, 1, 0, {}, false, 0},
         {false, 2, 7, acc, false, 1, 0, {}, false, 0},
         // Unknown orders do nothing.
         {true, 4, 3, {}, false, 1, 0, {}, false, 0},
@@ -250,10 +256,13 @@ TEST_F(ClassOrdersJoin, MembersSyncTheirPageByWhoIsInTheChannel) {
     };
     const Case cases[] = {
         {true, 4, {"40001_4_640001"}, ""},
-        {true, 4, {"40001_4_640001", "20001_2_620001"}, "page"},
+        // With only a listener beside it a student sends nothing: only the staff's page
+        // turns are taken.
+        {true, 4, {"40001_4_640001", "20001_2_620001"}, ""},
+        {true, 3, {"30001_3_630001", "20001_2_620001"}, "page"},
         {true, 4, {"40001_4_640001", "10001_1_610001"}, "stateUri:7"},
         {true, 2, {"20001_2_620001", "40001_4_640001"}, "stateUri:7"},
-        {false, 4, {"40001_4_640001", "20001_2_620001"}, "page"},
+        {false, 4, {"40001_4_640001", "20001_2_620001"}, ""},
         {false, 4, {"40001_4_640001", "10001_1_610001", "20001_2_620001"}, "stateUri:7"},
     };
     for (const auto& c : cases) {

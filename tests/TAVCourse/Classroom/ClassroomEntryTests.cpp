@@ -78,12 +78,16 @@ TEST_F(ClassroomEntry, FailuresShowTheirScreenWriteTheirRecordAndCloseOrStay) {
         const char* keyword;     // the record written
         std::uint64_t reportId;  // 0: a local row
         bool closes;             // false: the screen stays until the button
+        int finishNotices;       // the button has the lists asked again (the room is shut)
     };
     const Case cases[] = {
-        {"student01", "CR9999", false, "教室钥匙被豆豆弄丢了", "requestAgoraDynamicKey", 5100004, true},
-        {"student01", "CR1003", false, "教室已关门~", "checkCourseStatus", 0, true},
-        {"teacher01", "CR1007", true, "你的课件还没有上传", "", 0, false},
+        {"student01", "CR9999", false, "教室钥匙被豆豆弄丢了", "requestAgoraDynamicKey", 5100004, true, 0},
+        {"student01", "CR1003", false, "教室已关门~", "checkCourseStatus", 0, true, 1},
+        {"teacher01", "CR1007", true, "你的课件还没有上传", "", 0, false, 0},
     };
+    int finished = 0;
+    auto observer = pf::NotificationCenter::defaultCenter().addObserver(
+        this, kvr::CourseViewControllerCore::kFinishCourseNotice, [&](const pf::Notification&) { ++finished; });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.account) + " " + c.lesson);
         auto& side = open(c.account, c.lesson, c.pad);
@@ -103,6 +107,9 @@ TEST_F(ClassroomEntry, FailuresShowTheirScreenWriteTheirRecordAndCloseOrStay) {
             EXPECT_EQ(side.nav ? side.nav->viewControllers().size() : 1u, 1u);
             auto trail = classroomEntryTrail(*side.screen);
             EXPECT_EQ(std::count(trail.begin(), trail.end(), "signallingChannel"), 0);
+            finished = 0;
+            overlay->errorButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+            EXPECT_EQ(finished, c.finishNotices);
         } else {
             // The overlay's button closes the screen that stayed behind it.
             overlay->errorButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
@@ -111,6 +118,7 @@ TEST_F(ClassroomEntry, FailuresShowTheirScreenWriteTheirRecordAndCloseOrStay) {
         }
         side.screen->close();
     }
+    pf::NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
 // The overlays on a window, front last.

@@ -1,7 +1,10 @@
 // A member whose signalling connection drops (the relay cuts it without a logout, as a
 // lost network would) and comes back stays in its classroom: no close, no alert, it joins the channel again, the other side sees it arrive again, and a phone student
-// asks the teacher for the page (order 7) once it is back.
+// asks the teacher for the page (order 7) once it is back. While it is away a mark over
+// its board says so.
 
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Render.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
 
@@ -43,13 +46,33 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
         // The other side may hear the leave and the return in one turn of its loop, so the
         // relay's count of the dropped side's logins tells that it went and came back.
         const std::size_t logins = signalRelay_->loginsOf(c.dropped);
+        EXPECT_FALSE(cut.screen->connectionLostMark());
         signalRelay_->dropClient(c.dropped);
+        // While it is away its board is stale: a mark over it says so, and stays.
+        ASSERT_TRUE(pf::testing::runUntil([&] { return cut.screen->connectionLostMark() != nullptr; }, 20));
+        {
+            auto mark = std::dynamic_pointer_cast<ui::Label>(cut.screen->connectionLostMark());
+            ASSERT_TRUE(mark);
+            EXPECT_EQ(mark->text(), kvr::CourseViewControllerCore::kConnectionLostText);
+            EXPECT_FALSE(mark->isHidden());
+            EXPECT_GT(mark->frame().width(), 0);
+            // On the board, in front of its pages.
+            EXPECT_EQ(mark->superview(), cut.screen->courseWareView());
+            EXPECT_EQ(cut.screen->courseWareView()->subviews().back(), mark);
+            cut.window->layoutIfNeeded();
+            EXPECT_TRUE(ui::render(cut.screen->view(), pf::testing::outputDirectory() + "/classroom-connection-lost-" +
+                                                   (c.studentSide ? "phone" : "pad") + ".png", 1));
+        }
+        EXPECT_FALSE(other.screen->connectionLostMark());
         ASSERT_TRUE(pf::testing::runUntil(
             [&] { return signalRelay_->loginsOf(c.dropped) > logins && relayLists(c.dropped); }, 20));
         // Back in the channel: the other side has it as a member again, and it the other.
         ASSERT_TRUE(pf::testing::runUntil(
             [&] { return hasMember(*other.screen, c.dropped) && hasMember(*cut.screen, otherAccount); }, 20));
+        // Once it is back the mark is gone.
+        EXPECT_TRUE(pf::testing::runUntil([&] { return !cut.screen->connectionLostMark(); }, 20));
         pf::testing::runFor(3);
+        EXPECT_FALSE(cut.screen->connectionLostMark());
 
         EXPECT_FALSE(cut.screen->isClosed());
         EXPECT_NE(cut.screen->stage(), Stage::Closed);

@@ -17,6 +17,7 @@
 #include "PublicUIClass/Progress/RLProgressView.h"
 #include "BaseDatas/SandboxClientFixture.h"
 #include "BaseDatas/Model/PullParams.h"
+#include "BaseDatas/Module/ScheduleMoreModuleData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Shell/ShellOptions.h"
 #include "Platform/Testing/TestingSupport.h"
@@ -488,6 +489,24 @@ TEST_F(HomeSandboxTest, StatusTextChangeReachesTheFirstMatchingPackage) {
     center.postNotificationName(
         name, std::map<std::string, std::string>{{"sketchId", "SK1001"}, {"changeStatusText", "待排课"}});
     EXPECT_EQ(page->allSketchList()[0]->changeStatusText(), "待排课");
+}
+
+TEST_F(HomeSandboxTest, ALessonEndedElsewhereLeavesTheRecentListOnTheServicesWordOrTheClassEnd) {
+    auto student = signIn("13800000004");
+    ASSERT_TRUE(student);
+    auto page = showHome<CourseHomePageMainViewControllerForPhone>();
+    ASSERT_EQ(ids(page->recentCourseList()), "CR1004,CR1005,CR1006,CR1007,CR1008");
+    // The teacher ends the lesson under way.
+    ASSERT_TRUE(signIn("13800000001"));
+    bool ended = false;
+    ScheduleMoreModuleData::sharedScheduleMoreModuleData()->requestCommintClassStateStates(
+        "CR1004", 2, nullptr, [&](const nlohmann::json&) { ended = true; }, [](const std::string&) {});
+    ASSERT_TRUE(pf::testing::runUntil([&] { return ended; }));
+    VNTGlobal::sharedVNTGlobal()->setUserModel(student);
+    // The service's word that a lesson's state changed: its row no longer offers the room.
+    pf::NotificationCenter::defaultCenter().postNotificationName("cn.brelo.kvr.ReceiveCourseStateChangeByGTMessage");
+    EXPECT_TRUE(pf::testing::runUntil([&] { return ids(page->recentCourseList()) == "CR1005,CR1006,CR1007,CR1008"; }));
+    EXPECT_TRUE(settle(*page));
 }
 
 TEST_F(HomeSandboxTest, ObserversEndWithThePage) {
