@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
         }
     }
     // A name given to --listen is what the devices dial, unless --host names another.
-    if (host.empty() && !listenName.empty() && listenName != listenAddress) host = listenName;
+    // Not a name of the "any" address ("0" is one): that dials the dialling machine.
+    if (host.empty() && !listenName.empty() && listenName != listenAddress && listenAddress != "0.0.0.0")
+        host = listenName;
     if (configFile.empty() || dataDir.empty()) return usage();
     if (host.empty() && listenAddress == "0.0.0.0") {
         std::fprintf(stderr, "kvr-sandbox: --listen 0.0.0.0 needs --host, the name or address the devices dial\n");

@@ -23,6 +23,7 @@ cases=(
     "--host bad_name|--host bad_name: needs the host name or IPv4 address the devices dial"
     "--host kvr-no-such-name.invalid|--host kvr-no-such-name.invalid: does not resolve to an IPv4 address"
     "--listen 0.0.0.0|--listen 0.0.0.0 needs --host"
+    "--listen 0|--listen 0.0.0.0 needs --host"
     "--listen 0.0.0.0 --host 0.0.0.0|--host 0.0.0.0: is no address another machine can dial"
     "--listen|--listen needs a value: an IPv4 address of this machine"
 )
