@@ -87,6 +87,8 @@ constexpr int kListenBacklog = 1024;
 // Workers are added while every one is busy, up to the cap; a slow client holds one.
 constexpr std::size_t kMaxWorkers = 64;
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
+// A new connection waits off the workers until its first head has come, or this much of it.
+constexpr std::size_t kLobbyHeadBytes = 8 * 1024;
 // How often connections waiting for their first head are looked at for their deadlines.
 constexpr auto kLobbyPoll = std::chrono::milliseconds(100);
 
@@ -164,15 +166,19 @@ private:
 enum class Arrived { Nothing, Part, Head, Gone };
 
 Arrived arrivedOn(socket_t sock, std::vector<char>& buffer) {
-    buffer.resize(kMaxHeadBytes + 1);
+    buffer.resize(kLobbyHeadBytes);
     ssize_t n;
     do n = ::recv(sock, buffer.data(), buffer.size(), MSG_PEEK | MSG_DONTWAIT);
     while (n < 0 && errno == EINTR);
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Arrived::Nothing : Arrived::Gone;
     if (n == 0) return Arrived::Gone;
     HeadScan scan;
-    // A head past its bounds is the worker's to refuse.
-    if (!scan.feed(buffer.data(), static_cast<std::size_t>(n)) || scan.ended()) return Arrived::Head;
+    // A head past its bounds is the worker's to refuse. A long one goes to a worker before its
+    // end too, in case the socket's receive buffer cannot hold it whole: a sender of that much
+    // is no cheap crowd.
+    if (!scan.feed(buffer.data(), static_cast<std::size_t>(n)) || scan.ended() ||
+        static_cast<std::size_t>(n) >= kLobbyHeadBytes)
+        return Arrived::Head;
     return Arrived::Part;
 }
 
