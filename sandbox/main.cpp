@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +69,8 @@ std::string ipv4Of(const std::string& name) {
 bool parseNumber(const char* text, double* out) {
     char* end = nullptr;
     double value = std::strtod(text, &end);
-    if (!end || *end != '\0' || end == text) return false;
+    // Not NaN or infinity: a port or a lifetime is a finite number.
+    if (!end || *end != '\0' || end == text || !std::isfinite(value)) return false;
     *out = value;
     return true;
 }
@@ -117,8 +119,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--host") {
             if (!dialableHost(value))
                 return refuse(arg, value, "needs the host name or IPv4 address the devices dial (letters, digits, '-', '.')");
-            if (ipv4Of(value).empty())
+            const std::string address = ipv4Of(value);
+            if (address.empty())
                 return refuse(arg, value, "does not resolve to an IPv4 address here; name one the devices can dial");
+            // Dialled, the "any" address is the dialling machine itself.
+            if (address == "0.0.0.0")
+                return refuse(arg, value, "is no address another machine can dial; name this machine's address or name");
             host = value;
         } else if (arg == "--port") {
             if (!parseNumber(value, &port) || port < 0 || port > 65535 || port != static_cast<int>(port))
@@ -135,7 +141,9 @@ int main(int argc, char** argv) {
         }
     }
     // A name given to --listen is what the devices dial, unless --host names another.
-    if (host.empty() && !listenName.empty() && listenName != listenAddress) host = listenName;
+    // Not a name of the "any" address ("0" is one): that dials the dialling machine.
+    if (host.empty() && !listenName.empty() && listenName != listenAddress && listenAddress != "0.0.0.0")
+        host = listenName;
     if (configFile.empty() || dataDir.empty()) return usage();
     if (host.empty() && listenAddress == "0.0.0.0") {
         std::fprintf(stderr, "kvr-sandbox: --listen 0.0.0.0 needs --host, the name or address the devices dial\n");

@@ -52,6 +52,22 @@ std::string xmlText(std::string text) {
     return text;
 }
 
+// A key told back in an answer: any character of it may be one XML gives a meaning.
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 ObjectStorage::ObjectStorage(std::string folder, std::string accessKey, std::string secretKey)
@@ -116,7 +132,7 @@ void ObjectStorage::onPost(const pf::HttpServerRequest& req, pf::HttpServerRespo
         const std::string id = "upload-" + std::to_string(nextUpload_++);
         uploads_[id].key = key;
         ++begun_[key];
-        res.setBody("<InitiateMultipartUploadResult><Bucket>kvr2</Bucket><Key>" + key + "</Key><UploadId>" + id +
+        res.setBody("<InitiateMultipartUploadResult><Bucket>kvr2</Bucket><Key>" + xmlEscaped(key) + "</Key><UploadId>" + id +
                         "</UploadId></InitiateMultipartUploadResult>",
                     kXml);
         return;
@@ -143,7 +159,7 @@ void ObjectStorage::onPost(const pf::HttpServerRequest& req, pf::HttpServerRespo
         uploads_.erase(it);
     }
     if (!put(key, joined)) return refuse(res, 500, "InternalError");
-    res.setBody("<CompleteMultipartUploadResult><Bucket>kvr2</Bucket><Key>" + key + "</Key><ETag>\"" +
+    res.setBody("<CompleteMultipartUploadResult><Bucket>kvr2</Bucket><Key>" + xmlEscaped(key) + "</Key><ETag>\"" +
                     pf::Crypto::md5Hex(joined) + "\"</ETag></CompleteMultipartUploadResult>",
                 kXml);
 }

@@ -144,6 +144,55 @@ TEST_F(ObjectStorageTest, AKeyOfChineseAndSpacesIsSignedAsSent) {
     EXPECT_TRUE(read.body == bytes);
 }
 
+// Keys of every kind of character the client escapes, each signed over the key as it is
+// sent: taken, stored under the key itself, told back in well-formed XML and read by its
+// address. Dot segments are not among them: the client's transport folds them away.
+TEST_F(ObjectStorageTest, KeysOfEveryEscapedKindAreTakenAsSignedAndToldInWellFormedXml) {
+    struct Case {
+        std::string key;
+        std::string told;  // the key as the answer's XML holds it
+    };
+    const Case cases[] = {
+        {"PlaybackData/a+b", "PlaybackData/a+b"},
+        {"PlaybackData/a~b c", "PlaybackData/a~b c"},
+        {"PlaybackData/100%", "PlaybackData/100%"},
+        {"PlaybackData/a%2Fb", "PlaybackData/a%2Fb"},              // a percent sign of its own, sent as %25
+        {"PlaybackData/e\xcc\x81", "PlaybackData/e\xcc\x81"},  // decomposed: a key of its own
+        {"PlaybackData/a&b<c>'\"", "PlaybackData/a&amp;b&lt;c&gt;&apos;&quot;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto begun = send("POST", c.key, "?uploads", "?uploads");
+        ASSERT_EQ(begun.statusCode, 200) << begun.body;
+        EXPECT_EQ(between(begun.body, "Key"), c.told);
+        const std::string id = between(begun.body, "UploadId");
+        auto p1 = part(c.key, id, 1, "bytes of " + c.key);
+        ASSERT_EQ(p1.statusCode, 200) << p1.body;
+        const std::string xml = "<CompleteMultipartUpload><Part><PartNumber>1</PartNumber><ETag>" + p1.header("ETag") +
+                                "</ETag></Part></CompleteMultipartUpload>";
+        auto done = send("POST", c.key, "?uploadId=" + id, "?uploadId=" + id, xml);
+        ASSERT_EQ(done.statusCode, 200) << done.body;
+        EXPECT_EQ(between(done.body, "Key"), c.told);
+        EXPECT_EQ(server_->storedObject(c.key), "bytes of " + c.key);
+        auto read = pf::HttpClient::create()->sendSync(pf::HttpRequest::get(server_->baseUrl() + "/kvr2/" + encodedKey(c.key)));
+        EXPECT_EQ(read.body, "bytes of " + c.key);
+    }
+    // The key stands as sent: lower-case escapes are another text to sign than upper-case.
+    const std::string date = pf::DateFormatter::format(pf::Date::now(), "EEE, d MMM yyyy HH:mm:ss 'GMT'", "UTC", "en_US_POSIX");
+    for (const bool signedAsSent : {true, false}) {
+        SCOPED_TRACE(signedAsSent);
+        pf::HttpRequest r;
+        r.method = "POST";
+        r.url = server_->baseUrl() + "/kvr2/PlaybackData/a%2bb?uploads";
+        r.headers.set("Date", date);
+        const std::string toSign = std::string("POST\n\n\n") + date + "\n/kvr2/PlaybackData/" +
+                                   (signedAsSent ? "a%2bb" : "a%2Bb") + "?uploads";
+        r.headers.set("Authorization", std::string("KSS ") + kAccess + ":" +
+                                           pf::Base64::encode(pf::Crypto::hmacSha1(kStorageSecret, toSign)));
+        EXPECT_EQ(pf::HttpClient::create()->sendSync(r).statusCode, signedAsSent ? 200 : 403);
+    }
+}
+
 TEST_F(ObjectStorageTest, AHeadTellsTheStoredLengthWhileTheObjectIsReplaced) {
     auto head = [&](const std::string& key) {
         auto r = pf::HttpRequest::get(server_->baseUrl() + "/kvr2/" + key);

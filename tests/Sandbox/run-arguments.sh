@@ -23,6 +23,8 @@ cases=(
     "--host bad_name|--host bad_name: needs the host name or IPv4 address the devices dial"
     "--host kvr-no-such-name.invalid|--host kvr-no-such-name.invalid: does not resolve to an IPv4 address"
     "--listen 0.0.0.0|--listen 0.0.0.0 needs --host"
+    "--listen 0|--listen 0.0.0.0 needs --host"
+    "--listen 0.0.0.0 --host 0.0.0.0|--host 0.0.0.0: is no address another machine can dial"
     "--listen|--listen needs a value: an IPv4 address of this machine"
 )
 for c in "${cases[@]}"; do
@@ -34,6 +36,20 @@ for c in "${cases[@]}"; do
     if ((status == 0)) || ! grep -qF -- "$want" "$out/case.out" || grep -q "^usage:" "$out/case.out"; then
         echo "run-arguments: $args: status $status, not \"$want\":" >&2
         cat "$out/case.out" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# Numbers that are none, given to the sandbox itself: refused as wrong, never taken.
+printf '{}\n' >"$out/sandbox.json"
+mkdir -p "$out/data"
+for args in "--port nan" "--port inf" "--token-lifetime nan" "--token-lifetime inf"; do
+    # shellcheck disable=SC2086
+    timeout 20 "$build/kvr-sandbox" --config "$out/sandbox.json" --data "$out/data" $args >"$out/number.out" 2>&1
+    status=$?
+    if ((status != 2)) || grep -q "runtime error" "$out/number.out"; then
+        echo "run-arguments: kvr-sandbox $args: status $status, not refused:" >&2
+        cat "$out/number.out" >&2
         failures=$((failures + 1))
     fi
 done

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 // Debian's cpp-httplib is a compiled library built with TLS support, and the header
@@ -24,6 +25,8 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,7 +61,8 @@ namespace {
 // close on a long line; a kept connection holds a worker while it waits, so an idle one is
 // let go at once while connections wait for a worker. A new connection is never let go so:
 // its first request may come a round trip after the connection, and it has had no answer
-// yet (a client would see a failure, not a closed idle connection it can replace).
+// yet (a client would see a failure, not a closed idle connection it can replace). Until
+// its first head has come it waits off the workers (see GrowingPool::park).
 constexpr int kKeepAliveRequests = 100;
 constexpr auto kKeepAliveIdle = std::chrono::seconds(15);
 // The TLS server is the library's own, whose stop waits out every kept connection's idle
@@ -83,6 +87,10 @@ constexpr int kListenBacklog = 1024;
 // Workers are added while every one is busy, up to the cap; a slow client holds one.
 constexpr std::size_t kMaxWorkers = 64;
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
+// A new connection waits off the workers until its first head has come, or this much of it.
+constexpr std::size_t kLobbyHeadBytes = 8 * 1024;
+// How often connections waiting for their first head are looked at for their deadlines.
+constexpr auto kLobbyPoll = std::chrono::milliseconds(100);
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -122,6 +130,58 @@ void addressOf(bool peer, socket_t sock, std::string& ip, int& port) {
     ip = text;
 }
 
+// Counts a request head's bytes and lines up to its blank line (leading blank lines are
+// not its end), and tells when it went past its bounds.
+class HeadScan {
+public:
+    // False once past a bound.
+    bool feed(const char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size && !ended_; ++i) {
+            ++bytes_;
+            if (data[i] == '\n') {
+                if (lineBytes_ == 0 && lines_ > 0) ended_ = true;
+                if (lineBytes_ > 0) ++lines_;
+                lineBytes_ = 0;
+            } else if (data[i] != '\r') {
+                ++lineBytes_;
+            }
+            // The request line and at most kMaxHeaderFields fields.
+            if (bytes_ > kMaxHeadBytes || lines_ > kMaxHeaderFields + 1) {
+                tooLarge_ = true;
+                return false;
+            }
+        }
+        return true;
+    }
+    bool ended() const { return ended_; }
+    bool tooLarge() const { return tooLarge_; }
+
+private:
+    std::size_t bytes_ = 0, lines_ = 0, lineBytes_ = 0;
+    bool ended_ = false;
+    bool tooLarge_ = false;
+};
+
+// What has arrived of a new connection's first request, looked at without taking it.
+enum class Arrived { Nothing, Part, Head, Gone };
+
+Arrived arrivedOn(socket_t sock, std::vector<char>& buffer) {
+    buffer.resize(kLobbyHeadBytes);
+    ssize_t n;
+    do n = ::recv(sock, buffer.data(), buffer.size(), MSG_PEEK | MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Arrived::Nothing : Arrived::Gone;
+    if (n == 0) return Arrived::Gone;
+    HeadScan scan;
+    // A head past its bounds is the worker's to refuse. A long one goes to a worker before its
+    // end too, in case the socket's receive buffer cannot hold it whole: a sender of that much
+    // is no cheap crowd.
+    if (!scan.feed(buffer.data(), static_cast<std::size_t>(n)) || scan.ended() ||
+        static_cast<std::size_t>(n) >= kLobbyHeadBytes)
+        return Arrived::Head;
+    return Arrived::Part;
+}
+
 // One request's reads end at its deadline, or when the server stops; writes wait
 // kWriteTimeoutSeconds at most.
 class RequestStream : public httplib::Stream {
@@ -140,15 +200,15 @@ public:
     }
     bool is_writable() const override { return waitFor(sock_, POLLOUT, kWriteTimeoutSeconds * 1000); }
     ssize_t read(char* ptr, size_t size) override {
-        if (headTooLarge_ || !is_readable()) return -1;
+        if (head_.tooLarge() || !is_readable()) return -1;
         ssize_t n;
         do n = ::recv(sock_, ptr, size, 0);
         while (n < 0 && errno == EINTR);
-        if (n > 0 && !headEnded_ && !countHead(ptr, static_cast<std::size_t>(n))) return -1;
+        if (n > 0 && !head_.ended() && !head_.feed(ptr, static_cast<std::size_t>(n))) return -1;
         return n;
     }
     // The request's head went past its bounds (the library then answers 400).
-    bool headTooLarge() const { return headTooLarge_; }
+    bool headTooLarge() const { return head_.tooLarge(); }
     // Something of an answer was written.
     bool answered() const { return wrote_; }
     ssize_t write(const char* ptr, size_t size) override {
@@ -164,32 +224,10 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
-    // Counts the head's bytes and lines up to its blank line; false once past a bound.
-    bool countHead(const char* data, std::size_t size) {
-        for (std::size_t i = 0; i < size && !headEnded_; ++i) {
-            ++headBytes_;
-            if (data[i] == '\n') {
-                if (lineBytes_ == 0 && headLines_ > 0) headEnded_ = true;
-                if (lineBytes_ > 0) ++headLines_;
-                lineBytes_ = 0;
-            } else if (data[i] != '\r') {
-                ++lineBytes_;
-            }
-            // The request line and at most kMaxHeaderFields fields.
-            if (headBytes_ > kMaxHeadBytes || headLines_ > kMaxHeaderFields + 1) {
-                headTooLarge_ = true;
-                return false;
-            }
-        }
-        return true;
-    }
-
     socket_t sock_;
     SteadyClock::time_point requestDeadline_;
     const std::atomic<bool>& stopping_;
-    std::size_t headBytes_ = 0, headLines_ = 0, lineBytes_ = 0;
-    bool headEnded_ = false;
-    bool headTooLarge_ = false;
+    HeadScan head_;
     bool wrote_ = false;
 };
 
@@ -204,10 +242,9 @@ public:
     std::shared_ptr<std::atomic<bool>> crowded = std::make_shared<std::atomic<bool>>(false);
 
 private:
-    bool process_and_close_socket(socket_t sock) override {
-        ++connections;
-        int yes = 1;
-        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+    bool process_and_close_socket(socket_t sock) override;
+
+    bool serve(socket_t sock) {
         bool ok = true;
         for (int left = kKeepAliveRequests; left > 0 && ok; --left) {
             if (!awaitRequest(sock, left == kKeepAliveRequests)) break;
@@ -260,11 +297,39 @@ private:
     }
 };
 
-// Threads added on demand up to kMaxWorkers; each waits for work once started.
+class GrowingPool;
+// The pool whose worker runs on this thread.
+thread_local GrowingPool* currentPool = nullptr;
+
+// Threads added on demand up to kMaxWorkers; each waits for work once started. A new
+// connection whose first request head has not all come waits in a lobby, not in a worker,
+// until it has: a crowd that sends nothing, or a byte now and then, holds a descriptor each
+// and no worker, so real requests are still served (as an event-driven server does).
 class GrowingPool : public httplib::TaskQueue {
 public:
     explicit GrowingPool(std::shared_ptr<std::atomic<bool>> crowded) : crowded_(std::move(crowded)) {}
     ~GrowingPool() override { shutdown(); }
+
+    // `serve` runs on a worker once `sock`'s first head has come; `sock` is closed unserved
+    // when it sends nothing within kKeepAliveIdle, not the whole head within
+    // kRequestReadBudget of its first byte, ends its sending first, or the pool stops.
+    void park(socket_t sock, std::function<void()> serve) {
+        std::lock_guard<std::mutex> lock(lobbyMutex_);
+        if (lobbyStopped_ || !startLobby()) {
+            ::close(sock);
+            return;
+        }
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+        event.data.fd = sock;
+        if (::epoll_ctl(lobbyPoll_, EPOLL_CTL_ADD, sock, &event) != 0) {
+            ::close(sock);
+            return;
+        }
+        parked_[sock] = Parked{SteadyClock::now() + kKeepAliveIdle, false, std::move(serve)};
+        const std::uint64_t one = 1;
+        (void)!::write(lobbyWake_, &one, sizeof one);
+    }
 
     void enqueue(std::function<void()> job) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -278,14 +343,114 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (shutDown_) return;
+        }
+        // The lobby first, so that nothing it hands over comes after the workers are gone;
+        // a worker parking a connection from now on closes it.
+        {
+            std::lock_guard<std::mutex> lock(lobbyMutex_);
+            lobbyStopped_ = true;
+            if (lobbyWake_ >= 0) {
+                const std::uint64_t one = 1;
+                (void)!::write(lobbyWake_, &one, sizeof one);
+            }
+        }
+        if (lobby_.joinable()) lobby_.join();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
             shutDown_ = true;
         }
         wake_.notify_all();
         for (auto& t : threads_) t.join();
+        if (lobbyPoll_ >= 0) ::close(lobbyPoll_);
+        if (lobbyWake_ >= 0) ::close(lobbyWake_);
+        lobbyPoll_ = lobbyWake_ = -1;
     }
 
 private:
+    struct Parked {
+        SteadyClock::time_point deadline;
+        bool begun;  // some of the head has come
+        std::function<void()> serve;
+    };
+
+    // Under lobbyMutex_; the lobby's thread starts with the first connection parked.
+    bool startLobby() {
+        if (lobby_.joinable()) return true;
+        lobbyPoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+        lobbyWake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = lobbyWake_;
+        if (lobbyPoll_ < 0 || lobbyWake_ < 0 || ::epoll_ctl(lobbyPoll_, EPOLL_CTL_ADD, lobbyWake_, &event) != 0) {
+            if (lobbyPoll_ >= 0) ::close(lobbyPoll_);
+            if (lobbyWake_ >= 0) ::close(lobbyWake_);
+            lobbyPoll_ = lobbyWake_ = -1;
+            return false;
+        }
+        lobby_ = std::thread([this] { waitInLobby(); });
+        return true;
+    }
+
+    // Edge-triggered: each arrival of bytes wakes it once, and what has come is looked at
+    // whole, so a head that comes a byte at a time costs a look per byte, not a spin.
+    void waitInLobby() {
+        std::vector<char> buffer;
+        epoll_event events[64];
+        for (;;) {
+            int timeout;
+            {
+                std::lock_guard<std::mutex> lock(lobbyMutex_);
+                timeout = parked_.empty() ? -1 : static_cast<int>(kLobbyPoll.count());
+            }
+            const int n = ::epoll_wait(lobbyPoll_, events, 64, timeout);
+            std::vector<std::function<void()>> ready;
+            {
+                std::lock_guard<std::mutex> lock(lobbyMutex_);
+                if (lobbyStopped_) {
+                    for (auto& [sock, parked] : parked_) ::close(sock);
+                    parked_.clear();
+                    return;
+                }
+                for (int i = 0; i < n; ++i) {
+                    const int sock = events[i].data.fd;
+                    if (sock == lobbyWake_) {
+                        std::uint64_t count;
+                        (void)!::read(lobbyWake_, &count, sizeof count);
+                        continue;
+                    }
+                    auto found = parked_.find(sock);
+                    if (found == parked_.end()) continue;
+                    const Arrived arrived = arrivedOn(sock, buffer);
+                    const bool senderDone = (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0;
+                    if (arrived == Arrived::Head) {
+                        ::epoll_ctl(lobbyPoll_, EPOLL_CTL_DEL, sock, nullptr);
+                        ready.push_back(std::move(found->second.serve));
+                        parked_.erase(found);
+                    } else if (arrived == Arrived::Gone || senderDone) {
+                        // A head cut short can never become a request.
+                        ::close(sock);
+                        parked_.erase(found);
+                    } else if (arrived == Arrived::Part && !found->second.begun) {
+                        found->second.begun = true;
+                        found->second.deadline = SteadyClock::now() + kRequestReadBudget;
+                    }
+                }
+                const auto now = SteadyClock::now();
+                for (auto it = parked_.begin(); it != parked_.end();) {
+                    if (now < it->second.deadline) {
+                        ++it;
+                        continue;
+                    }
+                    ::close(it->first);
+                    it = parked_.erase(it);
+                }
+            }
+            for (auto& serve : ready) enqueue(std::move(serve));
+        }
+    }
+
     void work() {
+        currentPool = this;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             ++idle_;
@@ -308,7 +473,27 @@ private:
     std::size_t idle_ = 0;
     bool shutDown_ = false;
     std::shared_ptr<std::atomic<bool>> crowded_;
+
+    std::mutex lobbyMutex_;
+    std::thread lobby_;
+    int lobbyPoll_ = -1;
+    int lobbyWake_ = -1;
+    bool lobbyStopped_ = false;
+    std::unordered_map<int, Parked> parked_;
 };
+
+bool PlainServer::process_and_close_socket(socket_t sock) {
+    ++connections;
+    int yes = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+    std::vector<char> buffer;
+    const Arrived arrived = arrivedOn(sock, buffer);
+    if (currentPool && (arrived == Arrived::Nothing || arrived == Arrived::Part)) {
+        currentPool->park(sock, [this, sock] { serve(sock); });
+        return true;
+    }
+    return serve(sock);
+}
 
 }  // namespace
 

@@ -362,6 +362,56 @@ TEST(HttpServer, ACrowdOfRequestsAtOnceIsAllAnswered) {
     server->stop();
 }
 
+// A hostile crowd, far more connections than the server has workers, that sends nothing
+// or dribbles a head a byte at a time: a real request coming after all of them is still
+// answered within its own time-out, long before the crowd's connections are let go.
+TEST(HttpServer, AConnectionCrowdThatSendsNothingOrDribblesStarvesNoRealRequest) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    constexpr rlim_t kNeeded = 2 * 1000 + 256;
+    if (files.rlim_cur < kNeeded) {
+        if (files.rlim_max < kNeeded) GTEST_SKIP() << "the open-file limit " << files.rlim_max << " is too low";
+        files.rlim_cur = kNeeded;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    }
+    auto server = HttpServer::create();
+    server->get("/ping", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("pong", "text/plain"); });
+    ASSERT_TRUE(server->start());
+
+    struct Case {
+        const char* name;
+        int crowd;
+        const char* opening;  // what each sends at once; nullptr: nothing at all
+        bool dribbles;        // then a byte now and then
+    };
+    for (const Case& c : {Case{"silent", 200, nullptr, false}, Case{"a thousand silent", 1000, nullptr, false},
+                          Case{"dribbling", 200, "GET /ping HTTP/1.1\r\nX-Slow: ", true},
+                          Case{"a byte then nothing", 200, "G", false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<RawConnection>> crowd;
+        for (int i = 0; i < c.crowd; ++i) {
+            crowd.push_back(std::make_unique<RawConnection>(server->port()));
+            ASSERT_TRUE(crowd.back()->connected());
+            if (c.opening) crowd.back()->sendText(c.opening);
+        }
+        std::atomic<bool> done{false};
+        std::thread dribbler([&] {
+            while (c.dribbles && !done) {
+                for (auto& connection : crowd) connection->sendText("a");
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+        });
+        auto request = HttpRequest::get(server->baseUrl() + "/ping");
+        request.timeout = 10;
+        const auto r = fetch(request);
+        done = true;
+        dribbler.join();
+        EXPECT_EQ(r.body, "pong") << r.errorText;
+    }
+    server->stop();
+}
+
 // A request head of `fields` header fields of `fieldBytes` bytes each (line end included).
 std::string requestHead(std::size_t fields, std::size_t fieldBytes) {
     std::string head = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n";
