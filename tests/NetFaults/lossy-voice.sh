@@ -39,12 +39,7 @@ lesson_fail_lines=25
 phase_seconds="${KVR_LOSSY_VOICE_PHASE_SECONDS:-16}"
 # Past a change of the line, the buffers' depth settles before seconds are counted.
 settle_seconds=3
-lesson_on_exit() {
-    local d
-    line_stop
-    for d in "${lesson_pulse_dirs[@]}"; do rm -rf "$d"; done
-    return 0
-}
+lesson_on_exit() { line_stop; }
 lesson_on_fail() { line_show_logs; }
 line_setup kv 87 150+40
 
