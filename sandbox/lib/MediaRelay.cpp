@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <bitset>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,11 @@ struct MediaRelayMember {
     std::string channel;
     std::uint32_t uid = 0;
     std::uint64_t session = 0;
+    // The newest sequence taken, and which of the kSeen before it were: a line that reorders
+    // delivers a datagram after a newer one, and only one taken before is a replay.
+    static constexpr std::uint32_t kSeen = 1024;
     std::uint32_t lastSequence = 0;
+    std::bitset<kSeen> seen;
     double lastHeard = 0;
     std::uint64_t voice = 0;  // this session's stream in a recording
     double joinedAt = 0;      // on the wall clock: where the stream's time stamps count from
@@ -296,13 +301,11 @@ struct MediaRelay::Impl {
             return;
         }
         auto found = members.find(addr);
-        if (found == members.end() || found->second.session != p->session ||
-            static_cast<std::int32_t>(p->sequence - found->second.lastSequence) <= 0) {
+        if (found == members.end() || found->second.session != p->session || !takeSequence(found->second, p->sequence)) {
             ++dropped;
             return;
         }
         MediaRelayMember& m = found->second;
-        m.lastSequence = p->sequence;
         m.lastHeard = pf::Clock::monotonic();
         switch (p->type) {
             case pf::MediaPacketType::Leave:
@@ -342,6 +345,27 @@ struct MediaRelay::Impl {
             default:
                 return;
         }
+    }
+
+    // Whether a member's datagram is new: newer than the newest, or within the window
+    // behind it and not taken before.
+    static bool takeSequence(MediaRelayMember& m, std::uint32_t sequence) {
+        const std::int64_t ahead = static_cast<std::int32_t>(sequence - m.lastSequence);
+        if (ahead > 0) {
+            if (ahead >= MediaRelayMember::kSeen) {
+                m.seen.reset();
+            } else {
+                for (std::int64_t i = 1; i < ahead; ++i) m.seen.reset((m.lastSequence + i) % MediaRelayMember::kSeen);
+            }
+            m.lastSequence = sequence;
+            m.seen.set(sequence % MediaRelayMember::kSeen);
+            return true;
+        }
+        if (ahead <= -static_cast<std::int64_t>(MediaRelayMember::kSeen) || ahead == 0 ||
+            m.seen.test(sequence % MediaRelayMember::kSeen))
+            return false;
+        m.seen.set(sequence % MediaRelayMember::kSeen);
+        return true;
     }
 
     void evictIdle() {

@@ -4,7 +4,8 @@
 // the engine's media user id, and passes each member's audio and video on to the others.
 // A member is the socket address the relay accepted the join from, with the session the
 // relay gave it: every other datagram must come from that address with that session and
-// a newer sequence number, and what the relay passes on names the member as the relay
+// a sequence number not taken before (newer, or a little older when the line reordered),
+// and what the relay passes on names the member as the relay
 // knows it, never as a datagram says.
 //
 // It also stands for the service's recording: a member holding the lesson's recording key

@@ -70,6 +70,8 @@ lesson_cleanup() {
     local i
     for ((i = ${#lesson_pids[@]} - 1; i >= 0; i--)); do stop_group "${lesson_pids[i]}"; done
     wait 2>/dev/null || true
+    # The sound servers' folders, once the servers have stopped.
+    for i in "${lesson_pulse_dirs[@]}"; do rm -rf "$i"; done
     if declare -F lesson_on_exit >/dev/null; then lesson_on_exit; fi
 }
 
@@ -147,8 +149,7 @@ lesson_check_same_page() {
 }
 
 # lesson_start_pulse NAME [FREQUENCY]: a PulseAudio server of the test's own in a fresh
-# folder (its socket path stays short), its folder in pulse_dir (removed on exit through
-# lesson_pulse_dirs), with two null sinks (kvr_quiet, kvr_mute) and a sine source kvr_tone
+# folder (its socket path stays short), its folder in pulse_dir (removed on exit), with two null sinks (kvr_quiet, kvr_mute) and a sine source kvr_tone
 # at FREQUENCY Hz (440 by default). Fails (status 1) where it does not start.
 lesson_pulse_dirs=()
 lesson_start_pulse() {

@@ -37,38 +37,9 @@ finish
 STEPS
 
 deadline=$((SECONDS + ${KVR_VOICE_SECONDS:-200}))
-pulse_dirs=()
-lesson_on_exit() {
-    local d
-    for d in "${pulse_dirs[@]}"; do rm -rf "$d"; done
-}
-
-# A PulseAudio server of the test's own in a fresh folder (its socket path stays short),
-# named in pulse_dir.
-start_pulse() {
-    local dir
-    dir="$(mktemp -d -t kvr-voice-XXXXXX)" || return 1
-    pulse_dir="$dir"
-    pulse_dirs+=("$dir")
-    HOME="$dir" XDG_RUNTIME_DIR="$dir" PULSE_RUNTIME_PATH="$dir/run" XDG_CONFIG_HOME="$dir/config" \
-        pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no --realtime=no \
-        --high-priority=no --log-target=stderr \
-        -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
-        -L "module-null-sink sink_name=kvr_quiet rate=48000" \
-        -L "module-null-sink sink_name=kvr_mute rate=48000" \
-        -L "module-sine-source source_name=kvr_tone rate=48000 frequency=440" \
-        </dev/null >"$dir/server.log" 2>&1 &
-    lesson_pids+=("$!")
-    local i
-    for ((i = 0; i < 150; i++)); do
-        pactl --server="unix:$dir/native" info >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-start_pulse || { echo "lesson-voice: pulseaudio did not start: skipped"; exit 77; }
+lesson_start_pulse student || { echo "lesson-voice: pulseaudio did not start: skipped"; exit 77; }
 student_pulse="$pulse_dir"
-start_pulse || { echo "lesson-voice: pulseaudio did not start: skipped"; exit 77; }
+lesson_start_pulse teacher || { echo "lesson-voice: pulseaudio did not start: skipped"; exit 77; }
 teacher_pulse="$pulse_dir"
 pactl --server="unix:$student_pulse/native" set-default-source kvr_tone || fail "no sine source"
 pactl --server="unix:$teacher_pulse/native" set-default-source kvr_mute.monitor || fail "no silent source"

@@ -309,7 +309,9 @@ void UdpMediaEngine::reportQuality(double now) {
     for (auto& [uid, peer] : io_.peers) {
         if (!peer.voice) continue;
         const auto& counts = peer.voice->counts();
-        const std::uint64_t received = counts.received - peer.reportedPlayed, lost = counts.lost - peer.reportedLost;
+        // A frame counted lost at the last report may have come late since: the loss falls.
+        const std::uint64_t received = counts.received - peer.reportedPlayed,
+                            lost = counts.lost > peer.reportedLost ? counts.lost - peer.reportedLost : 0;
         peer.reportedPlayed = counts.received;
         peer.reportedLost = counts.lost;
         const std::uint64_t all = received + lost;
