@@ -159,7 +159,7 @@ void CoursePlayerViewController::initChat() {
     chatView_->setTranslatesAutoresizingMaskIntoConstraints(false);
     view()->addSubview(chatView_);
     const std::map<std::string, std::shared_ptr<ui::View>> views{{"_chatView", chatView_}};
-    const std::map<std::string, double> metrics{{"padding", 0}, {"width", 222}, {"height", 190}, {"bottom", 70}};
+    const std::map<std::string, double> metrics{{"padding", 0}, {"width", kFloatingChatWidth}, {"height", 190}, {"bottom", 70}};
     view()->addConstraints(ui::LayoutConstraint::constraintsWithVisualFormatOptionsMetricsViews(
         "|-padding-[_chatView(width)]", 0, metrics, views));
     view()->addConstraints(ui::LayoutConstraint::constraintsWithVisualFormatOptionsMetricsViews(
@@ -358,7 +358,9 @@ void CoursePlayerViewController::openAtFirstRecord() {
 void CoursePlayerViewController::showToastView() {
     if (toastView_) toastView_->dismissImmediately();
     toastView_ = KVRToastView::create();
-    toastView_->showInView(nullptr);
+    // Beside the floating chat, whose newest line sits at the strip's height: over it the
+    // strip would hide the line of the moment the seek lands on.
+    toastView_->showInView(nullptr, kFloatingChatWidth);
 }
 
 void CoursePlayerViewController::dismissToastView() {
