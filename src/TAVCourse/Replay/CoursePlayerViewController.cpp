@@ -1,5 +1,9 @@
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +22,7 @@
 #include "DataTransfer/PlaybackManager.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Media/AudioPlayer.h"
 #include "Platform/UI/Application.h"
@@ -68,6 +73,12 @@ CoursePlayerViewController::~CoursePlayerViewController() {
     if (rePlayView_) rePlayView_->dismissImmediately();
     if (player_) player_->invalidate();
     pf::NotificationCenter::defaultCenter().removeObserver(this);
+#if defined(__GLIBC__)
+    // A long lesson's pages and strokes leave megabytes free in the allocator's arenas,
+    // kept from the system until asked: give them back once the reader's last answers
+    // (on their way to the main queue) are gone too.
+    pf::runOnMainAfter(1.0, [] { malloc_trim(0); });
+#endif
 }
 
 std::weak_ptr<CoursePlayerViewController> CoursePlayerViewController::weakSelf() {
