@@ -56,7 +56,7 @@ void KVRToastView::createLoadingContainerView() {
     add("V:|-indicatorMarginTopBottom-[_descLabel]-indicatorMarginTopBottom-|");
 }
 
-void KVRToastView::showInView(const std::shared_ptr<ui::View>& view) {
+void KVRToastView::showInView(const std::shared_ptr<ui::View>& view, double leadingInset) {
     auto parent = PlaybackOverlayLayout::hostOrKeyWindow(view);
     if (!parent || (parent == parentView_ && superview().get() == parent.get())) return;
     ui::LayoutConstraint::deactivateConstraints(placeConstraints_);
@@ -65,7 +65,7 @@ void KVRToastView::showInView(const std::shared_ptr<ui::View>& view) {
     parent->addSubview(sharedView());
     setTranslatesAutoresizingMaskIntoConstraints(false);
     placeConstraints_ = {
-        leadingAnchor().constraintEqualToAnchor(parent->leadingAnchor()),
+        leadingAnchor().constraintEqualToAnchorConstant(parent->leadingAnchor(), leadingInset),
         bottomAnchor().constraintEqualToAnchorConstant(parent->bottomAnchor(), toastViewIsPad() ? -75 : -79)};
     parent->addConstraints(placeConstraints_);
     parent->setNeedsLayout();

@@ -27,9 +27,9 @@ public:
     const std::shared_ptr<ui::ActivityIndicatorView>& indicatorView() const { return indicatorView_; }
     const std::shared_ptr<ui::Label>& descLabel() const { return descLabel_; }
 
-    // Nil: the key window. Leading edge on the parent's, bottom 79 pt (phone) / 75 pt
-    // (pad) above its bottom; the same parent again changes nothing.
-    void showInView(const std::shared_ptr<ui::View>& view);
+    // Nil: the key window. Leading edge `leadingInset` in from the parent's, bottom 79 pt
+    // (phone) / 75 pt (pad) above its bottom; the same parent again changes nothing.
+    void showInView(const std::shared_ptr<ui::View>& view, double leadingInset = 0);
     // Fades out over 0.5 s, then stops the spinner and leaves its parent.
     void dismiss();
     void dismissImmediately();

@@ -1,5 +1,9 @@
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +22,7 @@
 #include "DataTransfer/PlaybackManager.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Media/AudioPlayer.h"
 #include "Platform/UI/Application.h"
@@ -68,6 +73,12 @@ CoursePlayerViewController::~CoursePlayerViewController() {
     if (rePlayView_) rePlayView_->dismissImmediately();
     if (player_) player_->invalidate();
     pf::NotificationCenter::defaultCenter().removeObserver(this);
+#if defined(__GLIBC__)
+    // A long lesson's pages and strokes leave megabytes free in the allocator's arenas,
+    // kept from the system until asked: give them back once the reader's last answers
+    // (on their way to the main queue) are gone too.
+    pf::runOnMainAfter(1.0, [] { malloc_trim(0); });
+#endif
 }
 
 std::weak_ptr<CoursePlayerViewController> CoursePlayerViewController::weakSelf() {
@@ -159,7 +170,7 @@ void CoursePlayerViewController::initChat() {
     chatView_->setTranslatesAutoresizingMaskIntoConstraints(false);
     view()->addSubview(chatView_);
     const std::map<std::string, std::shared_ptr<ui::View>> views{{"_chatView", chatView_}};
-    const std::map<std::string, double> metrics{{"padding", 0}, {"width", 222}, {"height", 190}, {"bottom", 70}};
+    const std::map<std::string, double> metrics{{"padding", 0}, {"width", kFloatingChatWidth}, {"height", 190}, {"bottom", 70}};
     view()->addConstraints(ui::LayoutConstraint::constraintsWithVisualFormatOptionsMetricsViews(
         "|-padding-[_chatView(width)]", 0, metrics, views));
     view()->addConstraints(ui::LayoutConstraint::constraintsWithVisualFormatOptionsMetricsViews(
@@ -358,7 +369,9 @@ void CoursePlayerViewController::openAtFirstRecord() {
 void CoursePlayerViewController::showToastView() {
     if (toastView_) toastView_->dismissImmediately();
     toastView_ = KVRToastView::create();
-    toastView_->showInView(nullptr);
+    // Beside the floating chat, whose newest line sits at the strip's height: over it the
+    // strip would hide the line of the moment the seek lands on.
+    toastView_->showInView(nullptr, kFloatingChatWidth);
 }
 
 void CoursePlayerViewController::dismissToastView() {

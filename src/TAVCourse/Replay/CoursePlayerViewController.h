@@ -54,6 +54,8 @@ public:
     static constexpr double kToastFadeDelay = 2.0;
     static constexpr double kAutoPlayShare = 0.05;
     static constexpr std::uint64_t kPanNone = ~std::uint64_t{0};
+    // The floating chat's width, from the screen's leading edge.
+    static constexpr double kFloatingChatWidth = 222;
 
     // `isOfflinePlay`: play the downloaded files instead of the server's.
     static std::shared_ptr<CoursePlayerViewController> initWithCourseIsOfflinePlay(const std::string& courseId,

@@ -583,3 +583,55 @@ TEST_F(Replay, PadPictures) {
 
 }  // namespace
 }  // namespace replaytest
+
+namespace replaytest {
+namespace {
+
+// The loading strip a seek puts up while its page comes sits beside the floating chat,
+// never over its lines, at its height above the bottom.
+class ReplayStrip : public ReplayTest {
+protected:
+    void stripBesideChat(bool pad) {
+        const std::string device = pad ? "pad" : "phone";
+        files->fetchDelay = 2;
+        files->fetchTransfers = true;
+        // Onto the courseware page after the first line: the strip is up while the page comes.
+        screen->dragSliderWithTimeStamp(1600);
+        ASSERT_TRUE(pf::testing::runUntil([&] {
+            settle();
+            return screen->toastView() && screen->toastView()->superview() && !screen->chatView()->currentArr().empty();
+        })) << device;
+        window->layoutIfNeeded();
+        const ui::Rect strip = screen->toastView()->convertRectToView(screen->toastView()->bounds(), window.get());
+        const ui::Rect chat = screen->chatView()->convertRectToView(screen->chatView()->bounds(), window.get());
+        const auto& line = screen->chatView()->currentArr().back();
+        const ui::Rect shown = line->convertRectToView(line->bounds(), window.get());
+        EXPECT_GT(strip.size.width, 0) << device;
+        EXPECT_FALSE(strip.intersects(chat)) << device << ": strip x " << strip.origin.x << " y " << strip.origin.y
+                                             << ", chat x " << chat.origin.x << " y " << chat.origin.y;
+        EXPECT_FALSE(strip.intersects(shown)) << device;
+        EXPECT_DOUBLE_EQ(window->bounds().size.height - (strip.origin.y + strip.size.height), pad ? 75 : 79) << device;
+        // The line has floated in.
+        pf::testing::runFor(0.5);
+        EXPECT_TRUE(screen->toastView()->superview()) << device;
+        picture("replay_" + device + "_seek_loading_beside_chat");
+        pf::testing::runFor(3);
+        EXPECT_FALSE(screen->toastView()->superview()) << device;
+    }
+};
+
+TEST_F(ReplayStrip, ASeeksLoadingStripLeavesTheChatLineInSight) {
+    recordLesson();
+    openOffline();
+    stripBesideChat(false);
+}
+
+TEST_F(ReplayStrip, ASeeksLoadingStripLeavesTheChatLineInSightOnThePad) {
+    usePad(true);
+    recordLesson();
+    openOffline();
+    stripBesideChat(true);
+}
+
+}  // namespace
+}  // namespace replaytest
