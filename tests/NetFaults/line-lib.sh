@@ -27,6 +27,41 @@ line_contain() {
     exit "$status"
 }
 
+# line_require NAME [TOOL...]: before line_contain. Root, unshare, nsenter, ip, vde2, the tap
+# device and each further TOOL, or the test ends saying which is missing.
+line_require() {
+    local name="$1" tool
+    shift
+    [[ "$(id -u)" == 0 ]] || { echo "$name: needs root for network namespaces and tap devices" >&2; exit 1; }
+    for tool in unshare nsenter ip vde_switch wirefilter "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            case "$tool" in
+            vde_switch | wirefilter) echo "$name: $tool is missing (vde2)" >&2 ;;
+            *) echo "$name: $tool is missing" >&2 ;;
+            esac
+            exit 1
+        fi
+    done
+    [[ -c /dev/net/tun ]] || { echo "$name: /dev/net/tun is missing (tap devices)" >&2; exit 1; }
+}
+
+# line_check_round_trip LOW HIGH [DEVICE...]: each device's ping round trip to the sandbox
+# (average, ms; student and teacher by default) within LOW..HIGH; the figures in rtt_DEVICE,
+# their text (min/avg/max) in rtt_text.
+line_check_round_trip() {
+    local low="$1" high="$2" h line avg devices=("${@:3}")
+    ((${#devices[@]})) || devices=(student teacher)
+    rtt_text=""
+    for h in "${devices[@]}"; do
+        line="$(in_ns "$h" ping -n -q -c 8 -i 0.2 -W 3 "${address[sandbox]}" | grep -E '^(rtt|round-trip)')"
+        [[ -n "$line" ]] || fail "no ping from the $h to the sandbox"
+        avg="$(echo "$line" | awk -F'= ' '{ split($2, v, "/"); printf "%d", v[2] }')"
+        ((avg >= low && avg <= high)) || fail "the $h's round trip to the sandbox is $avg ms, not $low..$high ms ($line)"
+        declare -g "rtt_$h=$avg"
+        rtt_text+="$h $(echo "$line" | awk -F'= ' '{ split($2, v, "/"); printf "%d/%d/%d", v[1], v[2], v[3] }') ms, "
+    done
+}
+
 # line_setup PREFIX NET DELAY: after lesson_setup, inside line_contain. The addresses
 # 198.18.NET.1 (sandbox), .2 (student) and .3 (teacher), from the range set aside for
 # network tests, exist only in the namespaces made here; interface names begin with PREFIX.

@@ -23,18 +23,8 @@ build="$(cd "${1:?usage: long-line.sh BUILD_DIR}" && pwd)"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 
 if [[ -z "${KVR_LONG_LINE_INSIDE:-}" ]]; then
-    [[ "$(id -u)" == 0 ]] || { echo "long-line: needs root for network namespaces and tap devices" >&2; exit 1; }
-    for tool in unshare nsenter ip ping vde_switch wirefilter; do
-        if ! command -v "$tool" >/dev/null; then
-            case "$tool" in
-            vde_switch | wirefilter) echo "long-line: $tool is missing (vde2)" >&2 ;;
-            *) echo "long-line: $tool is missing" >&2 ;;
-            esac
-            exit 1
-        fi
-    done
-    [[ -c /dev/net/tun ]] || { echo "long-line: /dev/net/tun is missing (tap devices)" >&2; exit 1; }
     source "$source_dir/tests/NetFaults/line-lib.sh"
+    line_require long-line ping
     line_contain KVR_LONG_LINE_INSIDE "$0" "$@"
 fi
 
@@ -53,23 +43,7 @@ set_delay() {
     # order): one round trip each drains it before the line is measured.
     for h in student teacher; do in_ns "$h" ping -n -q -c 1 -W 3 "${address[sandbox]}" >/dev/null; done
 }
-# check_round_trip LOW HIGH: both devices' ping round trips to the sandbox (average, ms)
-# within LOW..HIGH; their figures in rtt_student and rtt_teacher, their text (min/avg/max)
-# in rtt_text.
-check_round_trip() {
-    local h line avg
-    rtt_text=""
-    for h in student teacher; do
-        line="$(in_ns "$h" ping -n -q -c 8 -i 0.2 -W 3 "${address[sandbox]}" | grep -E '^(rtt|round-trip)')"
-        [[ -n "$line" ]] || fail "no ping from the $h to the sandbox"
-        avg="$(echo "$line" | awk -F'= ' '{ split($2, v, "/"); printf "%d", v[2] }')"
-        ((avg >= $1 && avg <= $2)) || fail "the $h's round trip to the sandbox is $avg ms, not $1..$2 ms ($line)"
-        declare -g "rtt_$h=$avg"
-        rtt_text+="$h $(echo "$line" | awk -F'= ' '{ split($2, v, "/"); printf "%d/%d/%d", v[1], v[2], v[3] }') ms, "
-    done
-}
-
-check_round_trip 300 500
+line_check_round_trip 300 500
 echo "long-line: at 400 ms +-100: ${rtt_text%, }"
 rtt400_text="$rtt_text"
 # The line between the devices: both links, one way.
@@ -164,7 +138,7 @@ while kill -0 "$student_pid" 2>/dev/null; do
     strokes)
         if grep -q "^标记: strokes" "$out/student.out" 2>/dev/null; then
             set_delay 400
-            check_round_trip 760 880
+            line_check_round_trip 760 880
             echo "long-line: at 800 ms: ${rtt_text%, }"
             rtt800_text="$rtt_text"
             quiet_student_ports="$(relay_ports student)"
@@ -185,7 +159,7 @@ while kill -0 "$student_pid" 2>/dev/null; do
             [[ "$(relay_ports teacher)" == "$quiet_teacher_ports" ]] ||
                 fail "the teacher's signalling connection was replaced on the quiet 800 ms line (ports $quiet_teacher_ports, then $(relay_ports teacher))"
             set_delay 200+50
-            check_round_trip 300 500
+            line_check_round_trip 300 500
             echo "long-line: back at 400 ms +-100: ${rtt_text%, }"
             touch "$share/quiet-done"
             phase=entries

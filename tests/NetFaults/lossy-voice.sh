@@ -22,12 +22,8 @@ if [[ -z "${KVR_LOSSY_VOICE_INSIDE:-}" ]]; then
     for tool in pulseaudio pactl parecord od awk; do
         command -v "$tool" >/dev/null 2>&1 || { echo "lossy-voice: $tool is missing: skipped"; exit 77; }
     done
-    [[ "$(id -u)" == 0 ]] || { echo "lossy-voice: needs root for network namespaces and tap devices" >&2; exit 1; }
-    for tool in unshare nsenter ip vde_switch wirefilter; do
-        command -v "$tool" >/dev/null || { echo "lossy-voice: $tool is missing" >&2; exit 1; }
-    done
-    [[ -c /dev/net/tun ]] || { echo "lossy-voice: /dev/net/tun is missing (tap devices)" >&2; exit 1; }
     source "$source_dir/tests/NetFaults/line-lib.sh"
+    line_require lossy-voice
     line_contain KVR_LOSSY_VOICE_INSIDE "$0" "$@"
 fi
 

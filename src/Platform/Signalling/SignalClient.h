@@ -35,6 +35,7 @@ inline constexpr int kSignalSendTooLarge = 6;
 // Channel join failure codes.
 inline constexpr int kSignalJoinBadName = 1;
 inline constexpr int kSignalJoinRefused = 2;
+inline constexpr int kSignalJoinNotOnline = 5;
 
 struct SignalEvents {
     std::function<void(std::uint32_t uid, int fd)> onLoginSuccess;
@@ -72,6 +73,10 @@ public:
     // No value removes the attribute. A value longer than `kSignalMaxAttrBytes`, one that
     // is not UTF-8, or a name beyond `kSignalMaxAttrs` is not set.
     virtual void setAttr(const std::string& name, const std::optional<std::string>& value) = 0;
+    // Every join ends in a join success or failure: a name the wire cannot carry fails with
+    // `kSignalJoinBadName`, a join while no login is wanted (none yet, logged out, given
+    // up) with `kSignalJoinNotOnline`; one made while the login or a reconnect is under way
+    // goes once the login is back.
     virtual void channelJoin(const std::string& channel) = 0;
     virtual void channelLeave(const std::string& channel) = 0;
     virtual void channelQueryUserNum(const std::string& channel) = 0;

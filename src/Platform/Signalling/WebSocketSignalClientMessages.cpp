@@ -128,8 +128,23 @@ void WebSocketSignalClient::setAttr(const std::string& name, const std::optional
 }
 
 void WebSocketSignalClient::channelJoin(const std::string& channel) {
+    // What cannot go on the wire gets its answer at once.
+    if (!Json::dumpCompact(channel)) {
+        run([this, channel] {
+            raise([&](const SignalEvents& e) {
+                if (e.onChannelJoinFailed) e.onChannelJoinFailed(channel, kSignalJoinBadName);
+            });
+        });
+        return;
+    }
     run([this, channel] {
-        if (!wanted_) return;
+        // No login will come to carry it.
+        if (!wanted_) {
+            raise([&](const SignalEvents& e) {
+                if (e.onChannelJoinFailed) e.onChannelJoinFailed(channel, kSignalJoinNotOnline);
+            });
+            return;
+        }
         bool known = false;
         for (auto& c : channels_) known = known || c == channel;
         if (!known) channels_.push_back(channel);

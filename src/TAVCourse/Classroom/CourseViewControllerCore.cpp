@@ -282,6 +282,10 @@ void CourseViewControllerCore::loginAgoraMsgChannel() {
                  self.showLoginErrorUIWithError(message);
                  return;
              }
+             // The completion hears every later login of the session too (another sign-in
+             // of it, a login after a lost connection): the entry runs once, and a login
+             // after it joins again from msgLoginSuccess.
+             if (self.stage_ != Stage::SignallingLogin) return;
              self.setStage(Stage::EntryReport);
              StatisticsService::sharedStatisticsService()->enterClassroomSuccessWithCourseIdSuccessFailure(
                  self.courseId(),
@@ -432,7 +436,9 @@ void CourseViewControllerCore::getClassTimeWithCourseWare(const std::shared_ptr<
 
 void CourseViewControllerCore::joinAgoraMsg() {
     if (isClosed() || !dorezAzaZoridad_) return;
-    setStage(Stage::SignallingChannel);
+    // A join again once the media channel is joined (a login after the entry) leaves the
+    // entry where it is: its answer finds the media joined and goes no further.
+    if (!mediaJoined_) setStage(Stage::SignallingChannel);
     dorezAzaZoridad_->joinChannelWithChannelName(courseId());
     if (courseWareView_ && courseWareView_->drawMainView() && courseWareView_->drawMainView()->sendOperator() &&
         commands_)

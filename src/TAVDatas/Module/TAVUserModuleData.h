@@ -23,7 +23,7 @@ public:
     using JoinBlock = std::function<void(std::int64_t agoraUId, const std::string& courseId)>;
 
     // A join while someone is signed in: the session stays as it is.
-    static constexpr const char* kJoinWhileSignedIn = "请先退出当前账号，再通过邀请码进入课堂";
+    static constexpr const char* kJoinWhileSignedIn = "请先退出当前账号，再通过听课码进入课堂";
 
     static std::shared_ptr<TAVUserModuleData> sharedTAVUserModuleData() { return sharedInstance<TAVUserModuleData>(); }
     // Direct creation; nullptr once the shared instance exists.

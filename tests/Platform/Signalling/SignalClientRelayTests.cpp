@@ -1,6 +1,6 @@
 // The signalling client against the sandbox's relay: keys checked at login, the 103
 // kick, own logout, sends with results by id, drops and reconnects, giving up, and the
-// limit on received frames, and a relay frozen under its clients.
+// limit on received frames, a join's one answer, and a relay frozen under its clients.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -150,6 +150,55 @@ TEST_F(SignalClientRelay, ADroppedConnectionReconnectsAndRejoins) {
     ASSERT_TRUE(teacher.waitFor(std::string("attrs ") + kStudentAccount + " {\"name\":\"小明\"}")) << teacher.dump();
     t->messageChannelSend("CR1004", "back?", "m-back");
     ASSERT_TRUE(student.waitFor(std::string("channelMsg CR1004 ") + kTeacherAccount + " back?")) << student.dump();
+}
+
+// A join has one answer whatever the login is doing: sent once the login is there, refused
+// at once where no login will come or the name cannot go on the wire.
+TEST_F(SignalClientRelay, EveryJoinEndsInOneAnswer) {
+    auto answers = [](const EventLog& log, const std::string& channel) {
+        int n = 0;
+        for (auto& l : log.lines()) n += l == "joined " + channel || l.rfind("joinFail " + channel + " ", 0) == 0;
+        return n;
+    };
+    {
+        SCOPED_TRACE("never logged in");
+        EventLog log;
+        auto client = pf::makeWebSocketSignalClient(clientOptions());
+        client->setEvents(log.events());
+        client->channelJoin("CR1004");
+        ASSERT_TRUE(log.waitFor("joinFail CR1004 5")) << log.dump();
+    }
+    {
+        SCOPED_TRACE("asked before the login was answered");
+        EventLog log;
+        auto client = pf::makeWebSocketSignalClient(clientOptions());
+        client->setEvents(log.events());
+        client->login(kRelayAppId, kStudentAccount, signalKey("student01", "40001", kStudentAccount, -1, "CR1004"), 0, "");
+        client->channelJoin("CR1004");
+        ASSERT_TRUE(log.waitFor("joined CR1004")) << log.dump();
+        // One round trip more: a second answer would have come before its reply.
+        client->channelQueryUserNum("CR1004");
+        ASSERT_TRUE(log.waitFor("count CR1004 1")) << log.dump();
+        EXPECT_EQ(answers(log, "CR1004"), 1) << log.dump();
+        client->logout();
+        ASSERT_TRUE(log.waitFor("logout 101")) << log.dump();
+        SCOPED_TRACE("after the own logout");
+        client->channelJoin("CR1005");
+        ASSERT_TRUE(log.waitFor("joinFail CR1005 5")) << log.dump();
+    }
+    {
+        SCOPED_TRACE("a name that is not UTF-8");
+        EventLog log;
+        auto client = loggedIn(log, "student01", "40001", kStudentAccount);
+        client->channelJoin("CR\xff");
+        ASSERT_TRUE(log.waitFor("joinFail CR\xff 1")) << log.dump();
+        SCOPED_TRACE("after reconnecting gave up");
+        relay_->stop();
+        ASSERT_TRUE(log.waitFor("logout 102")) << log.dump();
+        client->channelJoin("CR1004");
+        ASSERT_TRUE(log.waitFor("joinFail CR1004 5")) << log.dump();
+        EXPECT_EQ(answers(log, "CR1004"), 1) << log.dump();
+    }
 }
 
 // A connection the network forgot raises no error and no close: the client notices the

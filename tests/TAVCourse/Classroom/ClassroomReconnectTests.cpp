@@ -3,6 +3,8 @@
 // asks the teacher for the page (order 7) once it is back. While it is away a mark over
 // its board says so.
 
+#include <algorithm>
+
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
 #include "TAVCourse/Board/CourseWareView.h"
@@ -84,6 +86,46 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
 
         teacher.screen->close();
         student.screen->close();
+        pf::testing::runFor(0.5);
+        for (auto& s : sides_) {
+            if (s->overlay) s->overlay->removeFromSuperview();
+            if (s->window) s->window->setRootViewController(nullptr);
+            s->session->logoutSuccessFailed(nullptr, nullptr);
+            pf::testing::runUntil([&] { return !s->session->isOnline(); });
+            s->screen.reset();
+        }
+        sides_.clear();
+    }
+}
+
+TEST_F(ClassroomReconnect, ALoginAgainDuringOrAfterTheEntryRunsTheEntryOnce) {
+    // The session logs in again while the classroom is open (the reconnect prompt's retry
+    // outside the lesson whose key came late): the classroom's login check hears that
+    // login too. The entry must not start over, nor stop short of entered.
+    struct Case {
+        const char* name;
+        const char* account;
+        bool pad;
+        Stage loginAt;  // the stage at which the second login is made
+    };
+    for (const Case c : {Case{"phone student, during the entry", kReconnectStudent, false, Stage::EntryReport},
+                         Case{"phone student, entered", kReconnectStudent, false, Stage::Entered},
+                         Case{"tablet teacher, entered", kReconnectTeacher, true, Stage::Entered}}) {
+        SCOPED_TRACE(c.name);
+        auto& side = open(c.pad ? "teacher01" : "student01", "CR1004", c.pad);
+        ASSERT_TRUE(reaches(side, c.loginAt));
+        const std::size_t logins = signalRelay_->loginsOf(c.account);
+        side.session->requestKeyAndLoginAgroaSucessFailed(nullptr, nullptr);
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return signalRelay_->loginsOf(c.account) > logins && side.session->isOnline(); }, 20));
+        // In the channel on the new login: its member list has the user again.
+        ASSERT_TRUE(pf::testing::runUntil([&] { return side.screen->stage() == Stage::Entered && hasMember(*side.screen, c.account); }, 20));
+        const auto& trail = side.screen->stageTrail();
+        EXPECT_EQ(std::count(trail.begin(), trail.end(), Stage::EntryReport), 1);
+        EXPECT_EQ(side.screen->stage(), Stage::Entered);
+        EXPECT_FALSE(side.screen->isClosed());
+
+        side.screen->close();
         pf::testing::runFor(0.5);
         for (auto& s : sides_) {
             if (s->overlay) s->overlay->removeFromSuperview();
