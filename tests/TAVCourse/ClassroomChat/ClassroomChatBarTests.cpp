@@ -6,6 +6,7 @@
 #include "DataTransfer/CourseChat.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Testing/KeyboardTestingSupport.h"
+#include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/FrameRenderer.h"
