@@ -13,6 +13,7 @@
 #include "DataTransfer/LessonCommandFrame.h"
 #include "DataTransfer/LessonCommandSession.h"
 #include "DataTransfer/RecieveOperator.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 
 namespace kvr {
@@ -200,10 +201,29 @@ void LessonCommandSession::takeBoardPiece(const nlohmann::json& data) {
             log("receiveMsg", "白板补发数据有误");
             catchUpPending_.clear();
             return;
-        case LessonBoardState::Assembly::Step::Stale:
-        case LessonBoardState::Assembly::Step::More: return;
+        case LessonBoardState::Assembly::Step::Stale: return;
+        case LessonBoardState::Assembly::Step::More: watchCatchUp(); return;
         case LessonBoardState::Assembly::Step::Complete: applyBoardCatchUp(); return;
     }
+}
+
+void LessonCommandSession::watchCatchUp() {
+    const std::uint64_t watch = ++catchUpWatch_;
+    std::weak_ptr<LessonCommandSession> weak = weak_from_this();
+    pf::RunLoop::main().postAfter(catchUpQuietSeconds_, [weak, watch, lesson = lesson_] {
+        auto self = weak.lock();
+        if (!self || self->catchUpWatch_ != watch || self->lesson_ != lesson || !self->catchUpAsked_) return;
+        if (self->catchUpAskedAgain_ >= kCatchUpAsksAgain) {
+            self->log("receiveMsg", "白板补发未完成");
+            return;
+        }
+        ++self->catchUpAskedAgain_;
+        // The pieces taken so far are dropped with the answer they belong to; the own
+        // strokes since the first request stay, and the new answer is laid under them.
+        self->askingAgain_ = true;
+        self->sendStateAndUserUri(7, self->catchUpAccount_);
+        self->askingAgain_ = false;
+    });
 }
 
 void LessonCommandSession::applyBoardCatchUp() {

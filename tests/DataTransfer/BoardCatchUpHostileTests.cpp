@@ -80,6 +80,42 @@ TEST_F(BoardCatchUpHostile, ACutHalfWayThroughAndTheRequestMadeAgainEndsInTheTea
     EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
 }
 
+TEST_F(BoardCatchUpHostile, APieceLostWhileConnectedIsAskedForAgainAndAnUnansweredRequestAFewTimesOnly) {
+    auto requests = [&] {
+        std::size_t n = 0;
+        for (const auto& [target, envelope] : sent(0))
+            if (envelope.value("ActionTypeKey", "") == "data_name_coursestate_uri") ++n;
+        return n;
+    };
+    // The wait shortened: the test waits on the real clock.
+    constexpr double quiet = 0.3;
+    commands_->setCatchUpQuietSeconds(quiet);
+    kvr::LessonBoardState teacher;
+    for (int i = 0; i < 8; ++i) teacher.addStroke(hostileStroke(0, i));
+    ask();
+    const auto first = piecesOf(teacher, 1);
+    ASSERT_GE(first.size(), 3u);
+    deliver(first[0]);
+    deliver(first[1]);
+    // The third piece never comes; the line stays up. A while after the last piece the
+    // member asks again, and the new answer ends in the teacher's board.
+    EXPECT_EQ(requests(), 1u);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return requests() == 2u; }));
+    for (const auto& piece : piecesOf(teacher, 2)) deliver(piece);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() == 8; }));
+    EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
+    // Whole: nothing asks again.
+    pf::testing::runFor(3 * quiet);
+    EXPECT_EQ(requests(), 2u);
+
+    // A request nobody answers is made again a few times, then given up.
+    ask();
+    const std::size_t most = 3u + kvr::LessonCommandSession::kCatchUpAsksAgain;
+    ASSERT_TRUE(pf::testing::runUntil([&] { return requests() == most; }));
+    pf::testing::runFor(3 * quiet);
+    EXPECT_EQ(requests(), most);
+}
+
 TEST_F(BoardCatchUpHostile, TwoAnswersCrossingEndInOneWholeBoard) {
     kvr::LessonBoardState teacher;
     for (int i = 0; i < 8; ++i) teacher.addStroke(hostileStroke(0, i));
