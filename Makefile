@@ -44,8 +44,9 @@ TEST_JOBS ?= $(shell j=$$(( $(JOBS) * 2 )); [ $$j -gt 16 ] && j=16; echo $$j)
 # What the tests need beyond the packages and the build, fetched before they run (the
 # browser test's npm packages): a test fetches nothing, so the suite runs where nothing
 # can be fetched.
+PREPARE_TREE ?= $(BUILD)
 test-prepare: deps
-	@bash scripts/browser-test/install $(BUILD)/test-output/browser-test
+	@bash scripts/browser-test/install $(PREPARE_TREE)/test-output/browser-test
 
 test: build test-prepare
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
@@ -93,14 +94,17 @@ fuzz: deps
 	done; \
 	if [ -n "$$found" ]; then echo "fuzz: found something (inputs in $(BUILD)-fuzz/<fuzzer>-*):$$found"; exit 1; fi
 
-run: deps $(BUILD)-release/build.ninja
-	cmake --build $(BUILD)-release -j $(JOBS) --target kvr kvr-sandbox
-	@bash scripts/run $(BUILD)-release $(ARGS)
+# The tree whose programs `make run` runs (a test runs it on the sanitized tree it built).
+RUN_TREE ?= $(BUILD)-release
+run: deps $(RUN_TREE)/build.ninja
+	cmake --build $(RUN_TREE) -j $(JOBS) --target kvr kvr-sandbox
+	@bash scripts/run $(RUN_TREE) $(ARGS)
 
 TSAN_BUILD ?= $(BUILD)-tsan
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=OFF -DKVR_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory test-prepare PREPARE_TREE=$(TSAN_BUILD)
 	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build-cost: deps

@@ -7,10 +7,13 @@
 // --control it takes commands from that named pipe, one a line: "drop ACCOUNT" cuts the
 // signalling connection of a logged-in account as a lost network would. --listen is the
 // IPv4 address every server listens on (127.0.0.1 unless given; 0.0.0.0 for every one of
-// the machine's), --host the name or address the devices dial, which every address the
-// sandbox hands out names (the listen address unless given; needed with 0.0.0.0).
+// the machine's), or a name of one, looked up once; --host the name or address the devices
+// dial, which every address the sandbox hands out names (what --listen was given unless
+// given; needed with 0.0.0.0). A wrong argument is named with what it needs.
 
 #include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -39,6 +42,29 @@ int usage() {
     return 2;
 }
 
+// A wrong argument: which one, what it was given and what it needs.
+int refuse(const std::string& arg, const std::string& value, const std::string& needs) {
+    std::fprintf(stderr, "kvr-sandbox: %s %s: %s\n", arg.c_str(), value.c_str(), needs.c_str());
+    return 2;
+}
+
+// The IPv4 address of `name` (an address itself, or a name looked up once); "" when none.
+std::string ipv4Of(const std::string& name) {
+    if (in_addr parsed{}; inet_pton(AF_INET, name.c_str(), &parsed) == 1) return name;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::string address;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &found) == 0 && found) {
+        char text[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text))
+            address = text;
+    }
+    if (found) freeaddrinfo(found);
+    return address;
+}
+
 bool parseNumber(const char* text, double* out) {
     char* end = nullptr;
     double value = std::strtod(text, &end);
@@ -59,11 +85,15 @@ bool dialableHost(const std::string& host) {
 
 int main(int argc, char** argv) {
     std::string configFile, dataDir, clientConfigFile, albumDir, controlFile;
-    std::string listenAddress = "127.0.0.1", host;
+    std::string listenAddress = "127.0.0.1", listenName, host;
     double port = 0, lifetime = 7200;
     auto replyForm = kvr::sandbox::ReplyForm::Full;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg.rfind("--", 0) == 0 && i + 1 >= argc) {
+            std::fprintf(stderr, "kvr-sandbox: %s needs a value\n", arg.c_str());
+            return usage();
+        }
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         if (arg == "--config") {
@@ -77,14 +107,22 @@ int main(int argc, char** argv) {
         } else if (arg == "--control") {
             controlFile = value;
         } else if (arg == "--listen") {
-            in_addr parsed{};
-            if (inet_pton(AF_INET, value, &parsed) != 1) return usage();
-            listenAddress = value;
+            const std::string address = dialableHost(value) ? ipv4Of(value) : "";
+            if (address.empty())
+                return refuse(arg, value,
+                              "needs an IPv4 address of this machine (0.0.0.0 for all of them) or a name that "
+                              "resolves to one; this is neither");
+            listenAddress = address;
+            listenName = value;
         } else if (arg == "--host") {
-            if (!dialableHost(value)) return usage();
+            if (!dialableHost(value))
+                return refuse(arg, value, "needs the host name or IPv4 address the devices dial (letters, digits, '-', '.')");
+            if (ipv4Of(value).empty())
+                return refuse(arg, value, "does not resolve to an IPv4 address here; name one the devices can dial");
             host = value;
         } else if (arg == "--port") {
-            if (!parseNumber(value, &port) || port < 0 || port > 65535) return usage();
+            if (!parseNumber(value, &port) || port < 0 || port > 65535 || port != static_cast<int>(port))
+                return refuse(arg, value, "needs a port number 0-65535 (0: a free one)");
         } else if (arg == "--reply-form") {
             const std::string form = value;
             if (form != "full" && form != "varied") return usage();
@@ -92,12 +130,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--token-lifetime") {
             if (!parseNumber(value, &lifetime) || lifetime <= 0) return usage();
         } else {
+            std::fprintf(stderr, "kvr-sandbox: unknown argument %s\n", arg.c_str());
             return usage();
         }
     }
+    // A name given to --listen is what the devices dial, unless --host names another.
+    if (host.empty() && !listenName.empty() && listenName != listenAddress) host = listenName;
     if (configFile.empty() || dataDir.empty()) return usage();
     if (host.empty() && listenAddress == "0.0.0.0") {
-        std::fprintf(stderr, "kvr-sandbox: with --listen 0.0.0.0, --host names what the devices dial\n");
+        std::fprintf(stderr, "kvr-sandbox: --listen 0.0.0.0 needs --host, the name or address the devices dial\n");
         return 2;
     }
     if (!albumDir.empty() && !kvr::sandbox::seedSampleAlbum(albumDir)) {
@@ -128,7 +169,8 @@ int main(int argc, char** argv) {
     options.host = host;
     auto server = kvr::sandbox::SandboxServer::create(options);
     if (!server->start(static_cast<int>(port), &error)) {
-        std::fprintf(stderr, "kvr-sandbox: %s\n", error.c_str());
+        std::fprintf(stderr, "kvr-sandbox: %s%s\n", error.c_str(),
+                     listenName.empty() ? "" : " (--listen needs an IPv4 address of this machine, and --port a free port)");
         return 1;
     }
     // The signalling relay beside it, on a free port, checking the keys the server issues.

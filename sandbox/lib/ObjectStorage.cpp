@@ -76,8 +76,9 @@ void ObjectStorage::routes(pf::HttpServer& http) {
 bool ObjectStorage::signedByClient(const pf::HttpServerRequest& req, const std::string& resourceQuery) const {
     if (accessKey_.empty() || secretKey_.empty()) return false;
     const std::string acl = req.header("x-kss-acl");
+    // Over the path as sent, still percent-encoded, as the service and its clients sign it.
     const std::string toSign = req.method + "\n" + req.header("Content-MD5") + "\n" + req.header("Content-Type") + "\n" +
-                               req.header("Date") + "\n" + (acl.empty() ? "" : "x-kss-acl:" + acl + "\n") + req.path +
+                               req.header("Date") + "\n" + (acl.empty() ? "" : "x-kss-acl:" + acl + "\n") + req.rawPath +
                                resourceQuery;
     const std::string expected =
         "KSS " + accessKey_ + ":" + pf::Base64::encode(pf::Crypto::hmacSha1(secretKey_, toSign));

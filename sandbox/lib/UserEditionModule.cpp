@@ -57,12 +57,12 @@ void studyInfo(EndpointCall& call) {
 void joinClassroom(EndpointCall& call) {
     const std::string code = textField(call.fields, "inviteCode");
     if (code.empty()) {
-        call.fail(kCodeBadRequest, "请输入邀请码");
+        call.fail(kCodeBadRequest, "请输入听课码");
         return;
     }
     json row = call.ctx.store.queryOne("SELECT courseId FROM ueInviteCodes WHERE code = ?", json::array({code}));
     if (row.is_null()) {
-        call.fail(kCodeRefused, "邀请码无效");
+        call.fail(kCodeRefused, "听课码无效");
         return;
     }
     const std::string courseId = row["courseId"].get<std::string>();

@@ -30,6 +30,8 @@ constexpr std::uint64_t kPlaybackChatShownMs = 10000;
 constexpr std::uint64_t kPlaybackMaxPageId = 0xFFFF;
 constexpr const char* kPlaybackWriteFailedText = "存储空间不足，课堂记录可能不完整";
 constexpr const char* kPlaybackDoodleBodyPrefix = "doodle_body_";
+// One read of a page's bodies since its clear; a span larger than this is read body by body.
+constexpr std::uint64_t kPlaybackMaxSpanBytes = 16u << 20;
 
 std::int64_t playbackMillisTruncated(double seconds) {
     const double ms = std::trunc(seconds * 1000.0);
@@ -384,18 +386,19 @@ void PlaybackManager::findCurrentPagIdWithTs(std::uint64_t ts) {
 }
 
 std::shared_ptr<PlaybackDoodleBaseModel> PlaybackManager::getDoodleDataWithDoodleIndexDataCurIndex(
-    const PlaybackDoodleIndexRecord& record, std::int64_t index) {
+    const PlaybackDoodleIndexRecord& record, std::int64_t index, const BodySpan* span) {
     if (record.cmdType == 0) return nullptr;
-    const std::string key = std::to_string(record.pageId);
-    auto cached = doodleBodyFileDataDic_.find(key);
-    if (cached == doodleBodyFileDataDic_.end()) {
-        auto file = PlaybackRecordFormat::readFile(getDoodleBodyPathWithPageId(record.pageId),
-                                                   PlaybackRecordFormat::kMaxBodyFileBytes);
-        if (file) cached = doodleBodyFileDataDic_.emplace(key, std::move(*file)).first;
-    }
+    // Bodies are read by range, never a page's whole file: a three-hour lesson's pages
+    // hold tens of megabytes that no moment needs at once.
+    std::optional<std::string> own;
     std::optional<std::string_view> body;
-    if (cached != doodleBodyFileDataDic_.end())
-        body = PlaybackRecordFormat::bodySlice(cached->second, record.offset, record.size);
+    if (span && record.offset >= span->offset) {
+        body = PlaybackRecordFormat::bodySlice(span->bytes, record.offset - span->offset, record.size);
+    } else {
+        own = PlaybackRecordFormat::readRange(getDoodleBodyPathWithPageId(record.pageId), record.offset, record.size,
+                                              PlaybackRecordFormat::kMaxBodyBytes);
+        if (own) body = *own;
+    }
     auto envelope = body ? playbackBodyObject(*body) : std::nullopt;
     // A page turn is whole in the index: its page turns even when its body is lost.
     if (record.cmdType == kSelect && !envelope)
@@ -468,15 +471,35 @@ PlaybackManager::Strokes PlaybackManager::pageStrokesThroughRecord(std::uint16_t
         if (after != cleans->second.begin()) from = *std::prev(after);
     }
     Strokes strokes;
-    if (auto own = pageRecords_.find(page); own != pageRecords_.end()) {
-        auto first = std::upper_bound(own->second.begin(), own->second.end(), from);
-        auto end = std::upper_bound(own->second.begin(), own->second.end(), at);
-        for (auto j = first; j != end; ++j) {
-            const auto& r = records[static_cast<std::size_t>(*j)];
-            if (r.cmdType != kStroke) continue;
-            auto model = std::dynamic_pointer_cast<PlaybackDoodleModel>(getDoodleDataWithDoodleIndexDataCurIndex(r, *j));
-            if (model && model->doodleAction) strokes.push_back(model->doodleAction);
+    auto own = pageRecords_.find(page);
+    if (own == pageRecords_.end()) return strokes;
+    auto first = std::upper_bound(own->second.begin(), own->second.end(), from);
+    auto end = std::upper_bound(own->second.begin(), own->second.end(), at);
+    // The page's bodies since its clear lie together in its file: one read of their span.
+    BodySpan span;
+    bool spanRead = false;
+    std::uint64_t low = UINT64_MAX, high = 0;
+    for (auto j = first; j != end; ++j) {
+        const auto& r = records[static_cast<std::size_t>(*j)];
+        if (r.cmdType != kStroke || r.size > PlaybackRecordFormat::kMaxBodyBytes || r.offset > UINT64_MAX - r.size)
+            continue;
+        low = std::min(low, r.offset);
+        high = std::max(high, r.offset + r.size);
+    }
+    if (low < high && high - low <= kPlaybackMaxSpanBytes) {
+        if (auto bytes = PlaybackRecordFormat::readRange(getDoodleBodyPathWithPageId(page), low, high - low,
+                                                         kPlaybackMaxSpanBytes)) {
+            span.offset = low;
+            span.bytes = std::move(*bytes);
+            spanRead = true;
         }
+    }
+    for (auto j = first; j != end; ++j) {
+        const auto& r = records[static_cast<std::size_t>(*j)];
+        if (r.cmdType != kStroke) continue;
+        auto model = std::dynamic_pointer_cast<PlaybackDoodleModel>(
+            getDoodleDataWithDoodleIndexDataCurIndex(r, *j, spanRead ? &span : nullptr));
+        if (model && model->doodleAction) strokes.push_back(model->doodleAction);
     }
     return strokes;
 }
@@ -526,6 +549,25 @@ void PlaybackManager::asyncGetDeliveredPageDoodleListWithPageIdCompleteBlock(
                                                      static_cast<std::int32_t>(std::min(last, count - 1)));
         }
         pf::dispatchAsyncMain([done = std::move(done), strokes = std::move(strokes)] { done(strokes); });
+    });
+}
+
+void PlaybackManager::asyncGetFirstRecordTsCompleteBlock(std::function<void(std::optional<std::uint64_t>)> done) {
+    if (!full_ || !done) return;
+    std::weak_ptr<PlaybackManager> weak = shared_from_this();
+    // Each index on its own stream's queue: the board's first, then the chat's.
+    doodleReadQueue_->async([weak, done = std::move(done)]() mutable {
+        auto self = weak.lock();
+        if (!self) return pf::dispatchAsyncMain([done = std::move(done)] { done(std::nullopt); });
+        std::optional<std::uint64_t> first;
+        if (const auto& board = self->doodleIndexPacketDataList(); !board.empty()) first = board.front().ts;
+        self->imReadQueue_->async([weak, first, done = std::move(done)]() mutable {
+            std::optional<std::uint64_t> earliest = first;
+            if (auto self = weak.lock())
+                if (const auto& chats = self->imIndexPacketDataList(); !chats.empty())
+                    earliest = std::min(earliest.value_or(UINT64_MAX), chats.front().ts);
+            pf::dispatchAsyncMain([done = std::move(done), earliest] { done(earliest); });
+        });
     });
 }
 

@@ -102,6 +102,9 @@ public:
     // moment. The delivered chat position stays where it is.
     void asyncGetIMDataListUntilSeekTsCompleteBlock(std::uint64_t ts, std::function<void(const Chats&)> done);
     void resetIMIndexState() { lastIMIndex_ = -1; }
+    // The time of the lesson's first record, board or chat; none for a lesson without one.
+    // A teacher who entered late leaves minutes of silence before it.
+    void asyncGetFirstRecordTsCompleteBlock(std::function<void(std::optional<std::uint64_t>)> done);
     // The page the board shows before the first board record (a teacher who entered late
     // records nothing for minutes): the lesson's first page, which need not be page 0.
     void setFirstPageId(std::uint64_t pageId) {
@@ -153,8 +156,13 @@ private:
     // Board reads (doodleReadQueue).
     const std::vector<PlaybackDoodleIndexRecord>& doodleIndexPacketDataList();
     void findCurrentPagIdWithTs(std::uint64_t ts);
+    // Bytes of a page body file from `offset`, read once for several records.
+    struct BodySpan {
+        std::uint64_t offset = 0;
+        std::string bytes;
+    };
     std::shared_ptr<PlaybackDoodleBaseModel> getDoodleDataWithDoodleIndexDataCurIndex(
-        const PlaybackDoodleIndexRecord& record, std::int64_t index);
+        const PlaybackDoodleIndexRecord& record, std::int64_t index, const BodySpan* span = nullptr);
     DoodleModels getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(std::uint64_t ts, std::int64_t last);
     Strokes getOnePageDoodleListSeekTsLastDoodleIndexPageId(std::uint64_t ts, std::int64_t& last,
                                                             std::uint64_t& pageId);
@@ -175,7 +183,6 @@ private:
     std::atomic<double> startRecordTime_{0};
     std::atomic<std::int64_t> hadRecordTimespan_{0};
     std::shared_ptr<pf::DispatchQueue> doodleRecordQueue_, imRecordQueue_, doodleReadQueue_, imReadQueue_;
-    std::map<std::string, std::string> doodleBodyFileDataDic_;
     std::optional<std::string> imBodyFileData_;
     bool imBodyFileRead_ = false;
     std::atomic<std::int64_t> lastIMIndex_{-1};

@@ -113,6 +113,29 @@ std::optional<std::string> PlaybackRecordFormat::readFile(const std::string& pat
     return out;
 }
 
+std::optional<std::string> PlaybackRecordFormat::readRange(const std::string& path, std::uint64_t offset,
+                                                           std::uint64_t size, std::uint64_t cap) {
+    if (path.empty() || size > cap || offset > static_cast<std::uint64_t>(INT64_MAX) - size) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> out;
+    // The range must lie inside a plain file as it stands now: a range past its end is a
+    // record whose body was never written.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && offset + size <= static_cast<std::uint64_t>(st.st_size)) {
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got == bytes.size()) out = std::move(bytes);
+    }
+    ::close(fd);
+    return out;
+}
+
 bool PlaybackRecordFormat::cutPlainFile(const std::string& path, std::uint64_t size) {
     if (path.empty()) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -68,6 +68,11 @@ struct PlaybackRecordFormat {
     // not a plain file (a directory or a link).
     static std::optional<std::string> readFile(const std::string& path, std::uint64_t cap);
 
+    // `size` bytes at `offset` of a plain file (not a link); none when the range is not
+    // all inside it or is over `cap`. A replay reads page bodies so, never a whole file.
+    static std::optional<std::string> readRange(const std::string& path, std::uint64_t offset, std::uint64_t size,
+                                                std::uint64_t cap);
+
     // Cuts a plain file (not a link) longer than `size` back to it; false when it is not
     // one or the cut failed.
     static bool cutPlainFile(const std::string& path, std::uint64_t size);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Text.h"
 #include "SandboxFixture.h"
 
 namespace sandboxtest {
@@ -27,14 +28,28 @@ protected:
     }
     void TearDown() override { server_->stop(); }
 
-    // A request signed as the storage client signs it.
+    // The key as it goes into an address: each segment percent-encoded, "/" kept.
+    static std::string encodedKey(const std::string& key) {
+        std::string out;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = key.find('/', start);
+            out += pf::Text::percentEncode(std::string_view(key).substr(start, slash == std::string::npos ? slash : slash - start));
+            if (slash == std::string::npos) return out;
+            out += '/';
+            start = slash + 1;
+        }
+    }
+
+    // A request signed as the storage client signs it: over the key as sent (encoded), or,
+    // with `signDecoded`, over the key itself.
     pf::HttpResponse send(const std::string& method, const std::string& key, const std::string& query,
                           const std::string& resourceQuery, std::string body = "", const std::string& secret = kStorageSecret,
-                          const std::string& md5Header = "", double dateSkew = 0) {
+                          const std::string& md5Header = "", double dateSkew = 0, bool signDecoded = false) {
         pf::HttpRequest r;
         r.method = method;
-        const std::string path = "/kvr2/" + key;
-        r.url = server_->baseUrl() + path + query;
+        const std::string sentPath = "/kvr2/" + encodedKey(key);
+        const std::string path = signDecoded ? "/kvr2/" + key : sentPath;
+        r.url = server_->baseUrl() + sentPath + query;
         r.body = std::move(body);
         const std::string date = pf::DateFormatter::format(pf::Date::now().dateByAddingTimeInterval(dateSkew),
                                                            "EEE, d MMM yyyy HH:mm:ss 'GMT'", "UTC", "en_US_POSIX");
@@ -101,6 +116,32 @@ TEST_F(ObjectStorageTest, AMultipartUploadIsStoredAndReadWholeOrByRange) {
     auto missing = pf::HttpRequest::get(server_->baseUrl() + "/kvr2/none");
     missing.method = "HEAD";
     EXPECT_EQ(pf::HttpClient::create()->sendSync(missing).statusCode, 404);
+}
+
+// A key of Chinese characters and spaces goes out percent-encoded, and is signed so: the
+// upload is taken whole, stored under the key itself and read back by its address; the same
+// request signed over the decoded key is refused.
+TEST_F(ObjectStorageTest, AKeyOfChineseAndSpacesIsSignedAsSent) {
+    const std::string key = "PlaybackData/CR1004/课堂 录音 第1段.mp4";
+    ASSERT_NE(encodedKey(key), key);
+    EXPECT_EQ(send("POST", key, "?uploads", "?uploads", "", kStorageSecret, "", 0, true).statusCode, 403);
+    const std::string id = initiate(key);
+    ASSERT_FALSE(id.empty());
+    const std::string bytes(5000, 'v');
+    EXPECT_EQ(send("PUT", key, "?partNumber=1&uploadId=" + id, "?partNumber=1&uploadId=" + id, bytes, kStorageSecret,
+                   pf::Base64::encode(pf::Crypto::md5(bytes)), 0, true)
+                  .statusCode,
+              403);
+    auto p1 = part(key, id, 1, bytes);
+    ASSERT_EQ(p1.statusCode, 200) << p1.body;
+    const std::string xml = "<CompleteMultipartUpload><Part><PartNumber>1</PartNumber><ETag>" + p1.header("ETag") +
+                            "</ETag></Part></CompleteMultipartUpload>";
+    auto done = send("POST", key, "?uploadId=" + id, "?uploadId=" + id, xml);
+    ASSERT_EQ(done.statusCode, 200) << done.body;
+    EXPECT_EQ(server_->storedObject(key), bytes);
+    auto read = pf::HttpClient::create()->sendSync(pf::HttpRequest::get(server_->baseUrl() + "/kvr2/" + encodedKey(key)));
+    EXPECT_EQ(read.statusCode, 200);
+    EXPECT_TRUE(read.body == bytes);
 }
 
 TEST_F(ObjectStorageTest, AHeadTellsTheStoredLengthWhileTheObjectIsReplaced) {

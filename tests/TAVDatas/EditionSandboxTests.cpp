@@ -191,7 +191,7 @@ TEST_F(EditionSandbox, StudyProgressAndJoiningByInvitationCode) {
     std::vector<Case> cases = {
         {"KV1004", std::nullopt, "CR1004"},
         {"KV1002", std::string("课程已结束或已取消"), ""},
-        {"NOPE", std::string("邀请码无效"), ""},
+        {"NOPE", std::string("听课码无效"), ""},
     };
     for (const auto& c : cases) {
         VNTGlobal::sharedVNTGlobal()->setUserModel(nullptr);

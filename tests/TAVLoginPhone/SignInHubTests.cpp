@@ -447,7 +447,7 @@ TEST_F(SignInHub, AParentsClassCodeOpensTheLessonWithoutAnAccount) {
     typeInto(*parent.classCodeField(), "NOSUCH01");
     pf::testing::tap(parent.gotoClassBtn());
     ASSERT_TRUE(pf::testing::runUntil([&] { return !toastSeen().empty(); }, 20));
-    EXPECT_EQ(lastToast_, "邀请码无效");
+    EXPECT_EQ(lastToast_, "听课码无效");
     EXPECT_FALSE(VNTGlobal::sharedVNTGlobal()->userModel());
     EXPECT_FALSE(parent.isHidden()) << "the panel stays";
     // The field was emptied for the next code: its clear button has nothing to clear.

@@ -145,3 +145,41 @@ lesson_check_same_page() {
     teacher_page="$(grep "^课堂页:" "$out/teacher.out" | tail -n 1)"
     [[ -n "$student_page" && "$student_page" == "$teacher_page" ]] || fail "pages differ: $student_page / $teacher_page"
 }
+
+# lesson_start_pulse NAME [FREQUENCY]: a PulseAudio server of the test's own in a fresh
+# folder (its socket path stays short), its folder in pulse_dir (removed on exit through
+# lesson_pulse_dirs), with two null sinks (kvr_quiet, kvr_mute) and a sine source kvr_tone
+# at FREQUENCY Hz (440 by default). Fails (status 1) where it does not start.
+lesson_pulse_dirs=()
+lesson_start_pulse() {
+    local dir i
+    dir="$(mktemp -d -t kvr-voice-XXXXXX)" || return 1
+    pulse_dir="$dir"
+    lesson_pulse_dirs+=("$dir")
+    HOME="$dir" XDG_RUNTIME_DIR="$dir" PULSE_RUNTIME_PATH="$dir/run" XDG_CONFIG_HOME="$dir/config" \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no --realtime=no \
+        --high-priority=no --log-target=stderr \
+        -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
+        -L "module-null-sink sink_name=kvr_quiet rate=48000" \
+        -L "module-null-sink sink_name=kvr_mute rate=48000" \
+        -L "module-sine-source source_name=kvr_tone rate=48000 frequency=${2:-440}" \
+        </dev/null >"$dir/server.log" 2>&1 &
+    lesson_pids+=("$!")
+    for ((i = 0; i < 150; i++)); do
+        pactl --server="unix:$dir/native" info >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# lesson_seconds_heard FILE FROM TO: of 16-bit mono at 16 kHz, the whole seconds from window
+# FROM to window TO (10 ms windows) in which at least 90 of the 100 windows are loud (root
+# mean square over 0.05 of full scale): "heard all", and the quietest second's loud windows.
+lesson_seconds_heard() {
+    od -An -v -td2 -w320 "$1" | awk -v from="$2" -v to="$3" '
+        { n++; if (n <= from || n > to) next; s = 0; for (i = 1; i <= NF; i++) s += $i * $i
+          if (sqrt(s / NF) / 32768 > 0.05) loud[int((n - from - 1) / 100)]++ }
+        END { seconds = int((to - from) / 100); heard = 0; least = 100
+              for (k = 0; k < seconds; k++) { if (loud[k] >= 90) heard++; if (loud[k] + 0 < least) least = loud[k] + 0 }
+              printf "%d %d %d\n", heard, seconds, least }'
+}

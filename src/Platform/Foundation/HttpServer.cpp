@@ -56,7 +56,9 @@ namespace {
 // Connections are kept for further requests, within bounds: as long as common servers keep
 // them idle (and say so in each answer), so that a client's next request does not race the
 // close on a long line; a kept connection holds a worker while it waits, so an idle one is
-// let go at once while connections wait for a worker.
+// let go at once while connections wait for a worker. A new connection is never let go so:
+// its first request may come a round trip after the connection, and it has had no answer
+// yet (a client would see a failure, not a closed idle connection it can replace).
 constexpr int kKeepAliveRequests = 100;
 constexpr auto kKeepAliveIdle = std::chrono::seconds(15);
 // The TLS server is the library's own, whose stop waits out every kept connection's idle
@@ -75,7 +77,9 @@ constexpr std::size_t kMaxHeaderFields = 100;
 // that the answer reaches it rather than being cut off by a reset.
 constexpr auto kLingerAfterRefusal = std::chrono::seconds(2);
 constexpr int kWriteTimeoutSeconds = 5;
-constexpr int kListenBacklog = 128;
+// New connections queue in the kernel while the accepting thread catches up, as long as
+// common servers let them (nginx: 511), so a crowd arriving at once is not refused.
+constexpr int kListenBacklog = 1024;
 // Workers are added while every one is busy, up to the cap; a slow client holds one.
 constexpr std::size_t kMaxWorkers = 64;
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
@@ -206,7 +210,7 @@ private:
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
         bool ok = true;
         for (int left = kKeepAliveRequests; left > 0 && ok; --left) {
-            if (!awaitRequest(sock)) break;
+            if (!awaitRequest(sock, left == kKeepAliveRequests)) break;
             RequestStream stream(sock, SteadyClock::now() + kRequestReadBudget, stopping);
             bool closed = false;
             closeAfterReply = false;
@@ -240,8 +244,9 @@ private:
         }
     }
 
-    // Waits for the first byte of the next request, or gives up when idle too long.
-    bool awaitRequest(socket_t sock) const {
+    // Waits for the first byte of the next request, or gives up when idle too long, or,
+    // on a connection already answered, as soon as others wait for a worker.
+    bool awaitRequest(socket_t sock, bool firstRequest) const {
         const auto deadline = SteadyClock::now() + kKeepAliveIdle;
         while (!stopping) {
             int slice = std::min(millisUntil(deadline), static_cast<int>(kStopPoll.count()));
@@ -249,7 +254,7 @@ private:
                 char byte;
                 return ::recv(sock, &byte, 1, MSG_PEEK) > 0;
             }
-            if (SteadyClock::now() >= deadline || crowded->load()) return false;
+            if (SteadyClock::now() >= deadline || (!firstRequest && crowded->load())) return false;
         }
         return false;
     }
@@ -382,6 +387,7 @@ httplib::Server::Handler wrap(HttpServer::Handler handler, long keepAliveSeconds
         HttpServerRequest r;
         r.method = req.method;
         r.path = req.path;
+        r.rawPath = req.target.substr(0, req.target.find('?'));
         for (const auto& [k, v] : req.params) r.query.emplace_back(k, v);
         for (const auto& [k, v] : req.headers) r.headers.add(k, v);
         r.body = req.body;

@@ -25,7 +25,8 @@ struct HttpServerFile {
 
 struct HttpServerRequest {
     std::string method;
-    std::string path;  // without the query
+    std::string path;  // without the query, percent-decoded
+    std::string rawPath;  // the path as sent, still percent-encoded, without the query
     std::vector<std::pair<std::string, std::string>> query;  // decoded, in order
     HttpHeaders headers;
     std::string body;

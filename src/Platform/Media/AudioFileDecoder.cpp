@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <string>
 
 namespace pf {
 
@@ -21,6 +22,14 @@ namespace {
 constexpr int kAudioDecoderMaxPacketBytes = 1 << 20;
 // A stream whose packets keep failing to decode is treated as ended, not retried forever.
 constexpr int kAudioDecoderMaxBadPackets = 64;
+// What a voice track's header may claim. Outside these the file is damaged or made to
+// hurt: a resampler from 545 MHz, or to 48 kHz from 1 Hz, takes seconds and hundreds of
+// megabytes before it gives a sample.
+constexpr int kAudioDecoderMinRate = 4000;
+constexpr int kAudioDecoderMaxRate = 384000;
+constexpr int kAudioDecoderMaxChannels = 16;
+constexpr int kAudioDecoderMaxFrameSamples = 1 << 16;
+constexpr int kAudioDecoderMaxBlockAlign = 1 << 16;
 
 std::string audioDecoderError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
@@ -78,7 +87,18 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const std::string& path
     m.codec = avcodec_alloc_context3(codec);
     if (!m.codec || avcodec_parameters_to_context(m.codec, stream->codecpar) < 0) return fail("codec parameters");
     if ((rc = avcodec_open2(m.codec, codec, nullptr)) < 0) return fail("codec: " + audioDecoderError(rc));
-    if (m.codec->sample_rate <= 0 || m.codec->ch_layout.nb_channels <= 0) return fail("no sample format");
+    const int rate = m.codec->sample_rate;
+    const int channels = m.codec->ch_layout.nb_channels;
+    if (rate <= 0 || channels <= 0) return fail("no sample format");
+    if (rate < kAudioDecoderMinRate || rate > kAudioDecoderMaxRate || channels > kAudioDecoderMaxChannels)
+        return fail("damaged file: " + std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels");
+    const AVCodecParameters* par = stream->codecpar;
+    // A local file's length bounds what its header may say of a block; a stream's is unknown.
+    const std::int64_t fileBytes = m.format->pb ? avio_size(m.format->pb) : -1;
+    if (par->block_align < 0 || par->block_align > kAudioDecoderMaxBlockAlign ||
+        (fileBytes > 0 && par->block_align > fileBytes) || par->frame_size < 0 ||
+        par->frame_size > kAudioDecoderMaxFrameSamples)
+        return fail("damaged file: block of " + std::to_string(par->block_align) + " bytes");
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
     if (swr_alloc_set_opts2(&m.resampler, &mono, AV_SAMPLE_FMT_S16, kSampleRate, &m.codec->ch_layout,
                             m.codec->sample_fmt, m.codec->sample_rate, 0, nullptr) < 0 ||
@@ -178,7 +198,10 @@ bool AudioFileDecoder::seekToSample(std::int64_t sample) {
         if (av_seek_frame(m.format, m.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
     }
     avcodec_flush_buffers(m.codec);
-    swr_init(m.resampler);
+    // What the resampler still holds of the old place is dropped, not rebuilt: building it
+    // is the costly part, and a drag seeks many times.
+    if (const std::int64_t held = swr_get_delay(m.resampler, kSampleRate); held > 0)
+        swr_drop_output(m.resampler, static_cast<int>(std::min<std::int64_t>(held, 1 << 20)));
     pending_.clear();
     pendingAt_ = 0;
     m.drained = false;

@@ -181,11 +181,16 @@ std::shared_ptr<const ui::Bitmap> Vp8Decoder::decodePicture(const std::uint8_t* 
 
 // ---- Opus -----------------------------------------------------------------------------
 
-std::unique_ptr<OpusVoiceEncoder> OpusVoiceEncoder::create(int bitsPerSecond) {
+std::unique_ptr<OpusVoiceEncoder> OpusVoiceEncoder::create(int bitsPerSecond, int expectedLossPercent) {
     int error = 0;
     OpusEncoder* enc = opus_encoder_create(kMediaAudioRate, 1, OPUS_APPLICATION_VOIP, &error);
     if (!enc || error != OPUS_OK) return nullptr;
+    // The copy of the previous frame is paid for out of the same bit rate.
     opus_encoder_ctl(enc, OPUS_SET_BITRATE(bitsPerSecond));
+    // The full analysis, which tells speech (coded with the copy) from a steady tone.
+    opus_encoder_ctl(enc, OPUS_SET_COMPLEXITY(10));
+    opus_encoder_ctl(enc, OPUS_SET_INBAND_FEC(expectedLossPercent > 0 ? 1 : 0));
+    opus_encoder_ctl(enc, OPUS_SET_PACKET_LOSS_PERC(std::clamp(expectedLossPercent, 0, 100)));
     std::unique_ptr<OpusVoiceEncoder> e(new OpusVoiceEncoder());
     e->encoder_ = enc;
     return e;
@@ -226,6 +231,41 @@ std::vector<std::int16_t> OpusVoiceDecoder::decode(const std::uint8_t* data, std
     if (n <= 0) return {};
     out.resize(static_cast<std::size_t>(n));
     return out;
+}
+
+bool OpusVoiceDecoder::decodeFrame(const std::uint8_t* data, std::size_t size, std::int16_t* out) {
+    if (!data || size == 0 || size > 1500 || rate_ != kMediaAudioRate) return false;
+    if (packetSamples(data, size) != kMediaAudioFrameSamples) return false;
+    const int n = opus_decode(static_cast<OpusDecoder*>(decoder_), data, static_cast<opus_int32>(size), out,
+                              kMediaAudioFrameSamples, 0);
+    return n == kMediaAudioFrameSamples;
+}
+
+bool OpusVoiceDecoder::recoverFrame(const std::uint8_t* next, std::size_t size, std::int16_t* out) {
+    if (!next || size == 0 || size > 1500 || rate_ != kMediaAudioRate) return false;
+    if (packetSamples(next, size) != kMediaAudioFrameSamples) return concealFrame(out);
+    const int n = opus_decode(static_cast<OpusDecoder*>(decoder_), next, static_cast<opus_int32>(size), out,
+                              kMediaAudioFrameSamples, 1);
+    return n == kMediaAudioFrameSamples;
+}
+
+bool OpusVoiceDecoder::concealFrame(std::int16_t* out) {
+    if (rate_ != kMediaAudioRate) return false;
+    const int n = opus_decode(static_cast<OpusDecoder*>(decoder_), nullptr, 0, out, kMediaAudioFrameSamples, 0);
+    return n == kMediaAudioFrameSamples;
+}
+
+void OpusVoiceDecoder::reset() { opus_decoder_ctl(static_cast<OpusDecoder*>(decoder_), OPUS_RESET_STATE); }
+
+int OpusVoiceDecoder::packetSamples(const std::uint8_t* data, std::size_t size) {
+    if (!data || size == 0 || size > 1500) return 0;
+    const int n = opus_packet_get_nb_samples(data, static_cast<opus_int32>(size), kMediaAudioRate);
+    return n > 0 ? n : 0;
+}
+
+bool OpusVoiceDecoder::canCarryCopy(const std::uint8_t* data, std::size_t size) {
+    // Configurations 0..15 (the first byte's top five bits) are the speech and hybrid modes.
+    return data && size > 0 && (data[0] >> 3) < 16;
 }
 
 int mediaVolumeOf(const std::int16_t* samples, std::size_t count) {

@@ -53,10 +53,17 @@ private:
 
 inline constexpr int kMediaAudioRate = 48000;
 inline constexpr int kMediaAudioFrameSamples = 960;  // 20 ms
+// The loss the voice's encoder plans for (a mobile line's): a frame of speech also carries
+// a coarse copy of the one before it (in-band FEC), so one lost frame is rebuilt from the
+// next. Opus itself tells speech from a steady tone, which it codes in the mode whose
+// concealment carries a tone on.
+inline constexpr int kMediaVoiceExpectedLossPercent = 5;
 
 class OpusVoiceEncoder {
 public:
-    static std::unique_ptr<OpusVoiceEncoder> create(int bitsPerSecond = 24000);
+    // In-band FEC for `expectedLossPercent` of the frames lost, within `bitsPerSecond`.
+    static std::unique_ptr<OpusVoiceEncoder> create(int bitsPerSecond = 24000,
+                                                    int expectedLossPercent = kMediaVoiceExpectedLossPercent);
     ~OpusVoiceEncoder();
     // One 20 ms frame of kMediaAudioFrameSamples samples; empty on failure.
     std::vector<std::uint8_t> encode(const std::int16_t* samples);
@@ -73,6 +80,21 @@ public:
     ~OpusVoiceDecoder();
     // The samples of one packet (at most 120 ms); empty when it does not decode.
     std::vector<std::int16_t> decode(const std::uint8_t* data, std::size_t size);
+    // One 20 ms frame into `out` (kMediaAudioFrameSamples at 48 kHz); false when the packet
+    // does not decode to exactly that.
+    bool decodeFrame(const std::uint8_t* data, std::size_t size, std::int16_t* out);
+    // The frame before `next`, from the copy `next` carries (its in-band FEC), or Opus's
+    // concealment where it carries none.
+    bool recoverFrame(const std::uint8_t* next, std::size_t size, std::int16_t* out);
+    // A frame that is missing, made up from what came before (Opus's concealment, which
+    // itself fades over a long run).
+    bool concealFrame(std::int16_t* out);
+    // A new stream: nothing of the last one carries over.
+    void reset();
+    // The samples per channel a packet holds at 48 kHz; 0 when it is not an Opus packet.
+    static int packetSamples(const std::uint8_t* data, std::size_t size);
+    // Whether a packet is of a mode that can carry the copy of the frame before it.
+    static bool canCarryCopy(const std::uint8_t* data, std::size_t size);
 
 private:
     OpusVoiceDecoder() = default;

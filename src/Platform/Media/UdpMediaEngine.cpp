@@ -97,6 +97,7 @@ int UdpMediaEngine::leaveChannel() {
     command([this] {
         if (io_.state == IoState::Joined) send(packet(MediaPacketType::Leave));
         io_.state = IoState::Idle;
+        for (const auto& [who, peer] : io_.peers) logVoice(who, peer);
         io_.peers.clear();
         io_.session = 0;
         io_.capture.reset();

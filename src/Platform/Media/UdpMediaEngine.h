@@ -21,6 +21,7 @@
 #include "Platform/Media/AudioCapture.h"
 #include "Platform/Media/MediaCodecs.h"
 #include "Platform/Media/MediaEngine.h"
+#include "Platform/Media/MediaVoiceReceiver.h"
 #include "Platform/Media/MediaWire.h"
 
 namespace pf {
@@ -39,8 +40,6 @@ constexpr double kMediaAudioBacklogSeconds = 3;
 // Frames are sent at the pace they were heard; after a wait, at most this much at once.
 constexpr double kMediaAudioBurstSeconds = 0.1;
 constexpr std::uint32_t kMediaAudioFrameMs = 20;
-// A member's audio frame numbers jumping this far (either way) began again: no loss.
-constexpr std::int64_t kMediaRestartJump = 1000;
 
 // Serial-number comparison of 32-bit counters: how far `a` is ahead of `b`.
 inline std::int64_t mediaAhead(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b); }
@@ -86,10 +85,12 @@ public:
     }
     void write(const std::int16_t* s, std::size_t n) {
         if (!file_) return;
+        bytes_.resize(n * 2);
         for (std::size_t i = 0; i < n; ++i) {
-            std::uint8_t b[2] = {static_cast<std::uint8_t>(s[i] & 0xff), static_cast<std::uint8_t>((s[i] >> 8) & 0xff)};
-            std::fwrite(b, 1, 2, file_);
+            bytes_[2 * i] = static_cast<std::uint8_t>(s[i] & 0xff);
+            bytes_[2 * i + 1] = static_cast<std::uint8_t>((s[i] >> 8) & 0xff);
         }
+        std::fwrite(bytes_.data(), 1, bytes_.size(), file_);
         samples_ += n;
     }
     void close() {
@@ -123,6 +124,7 @@ private:
     }
     std::FILE* file_ = nullptr;
     std::uint64_t samples_ = 0;
+    std::vector<std::uint8_t> bytes_;
 };
 
 
@@ -204,12 +206,13 @@ private:
         std::size_t fragmentsLeft = 0;
         bool frameIsKey = false;
         std::unique_ptr<Vp8Decoder> video;
-        std::unique_ptr<OpusVoiceDecoder> audio;
-        // Sequence of the member's datagrams (old and repeated ones are dropped), and of
-        // its audio frames: what was lost of them.
-        bool hasSequence = false, hasAudioFrame = false;
-        std::uint32_t lastSequence = 0, lastAudioFrame = 0;
-        std::uint64_t received = 0, lost = 0;
+        // The member's voice: its jitter buffer and decoder.
+        std::unique_ptr<MediaVoiceReceiver> voice;
+        // Sequence of the member's video datagrams (old and repeated ones are dropped).
+        bool hasSequence = false;
+        std::uint32_t lastSequence = 0;
+        // The voice's counts at the last quality report.
+        std::uint64_t reportedPlayed = 0, reportedLost = 0;
         // Volume over the current indication period.
         long volumeSum = 0;
         int volumeCount = 0;
@@ -238,6 +241,8 @@ private:
         double audioSendAt = 0;
         std::uint32_t frameId = 0;
         double phase = 0;
+        // When the next 20 ms of the members' voices are due at the speakers and the recorder.
+        double playAt = 0;
         long localVolumeSum = 0;
         int localVolumeCount = 0;
         std::map<std::uint32_t, IoPeer> peers;
@@ -290,6 +295,13 @@ private:
     void handle(MediaPacket& p);
 
     void receiveAudio(std::uint32_t uid, IoPeer& peer, const MediaChunk& chunk);
+
+    // The members' voices, a turn every 20 ms, to the speakers and the recorder.
+    void playVoices(double now);
+
+    // The console line a support engineer asks for first: what of a member's voice was lost
+    // and how it was made up.
+    static void logVoice(std::uint32_t uid, const IoPeer& peer);
 
     void receiveVideo(std::uint32_t uid, IoPeer& peer, const MediaChunk& chunk);
 

@@ -71,6 +71,7 @@ void UdpMediaEngine::stopThread() {
     }
     wake();
     thread_.join();
+    for (const auto& [who, peer] : io_.peers) logVoice(who, peer);
     if (io_.state == IoState::Joined) send(packet(MediaPacketType::Leave));
     io_.recorder.reset();
     ::close(socket_);
@@ -115,7 +116,10 @@ void UdpMediaEngine::run() {
         }
         for (auto& task : tasks) task();
         pollfd fds[2] = {{socket_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        ::poll(fds, 2, 10);
+        // Awake for the voices' next turn, so each is played on time.
+        int waitMs = 10;
+        if (io_.playAt > 0) waitMs = static_cast<int>(std::clamp((io_.playAt - Clock::monotonic()) * 1000 + 1, 0.0, 10.0));
+        ::poll(fds, 2, waitMs);
         if (fds[1].revents & POLLIN) {
             std::uint64_t value;
             [[maybe_unused]] auto n = ::read(wakeFd_, &value, sizeof value);
@@ -200,6 +204,7 @@ void UdpMediaEngine::sendVideo(const ui::Bitmap& frame) {
 
 void UdpMediaEngine::tick() {
     const double now = Clock::monotonic();
+    playVoices(now);
     if (io_.state == IoState::Joining || io_.state == IoState::Lost) {
         if (now - io_.lastJoinSent >= options_.keepaliveInterval) sendJoin();
         const double since = io_.state == IoState::Lost ? io_.lastHeard : io_.joinStarted;
@@ -302,12 +307,16 @@ void UdpMediaEngine::reportQuality(double now) {
     if (now - io_.lastQuality < kMediaQualityPeriod) return;
     io_.lastQuality = now;
     for (auto& [uid, peer] : io_.peers) {
-        const std::uint64_t all = peer.received + peer.lost;
+        if (!peer.voice) continue;
+        const auto& counts = peer.voice->counts();
+        const std::uint64_t received = counts.received - peer.reportedPlayed, lost = counts.lost - peer.reportedLost;
+        peer.reportedPlayed = counts.received;
+        peer.reportedLost = counts.lost;
+        const std::uint64_t all = received + lost;
         if (all == 0) continue;
-        const double share = static_cast<double>(peer.lost) / static_cast<double>(all);
+        const double share = static_cast<double>(lost) / static_cast<double>(all);
         const int quality = mediaQualityOfLoss(share);
         const auto lostPercent = static_cast<std::uint16_t>(std::lround(share * 100));
-        peer.received = peer.lost = 0;
         const std::uint32_t who = uid;
         emit([who, quality, lostPercent](MediaEngineDelegate& d) {
             d.mediaEngineAudioQualityOfUid(who, quality, 0, lostPercent);
@@ -351,6 +360,7 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             io_.lastVolume = io_.lastQuality = now;
             io_.lostReported = false;
             io_.forceKeyFrame = true;
+            for (const auto& [who, peer] : io_.peers) logVoice(who, peer);
             io_.peers.clear();
             sendState();
             sendRecord();
@@ -424,7 +434,10 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             return;
         }
         case MediaPacketType::PeerLeft: {
-            if (!io_.peers.erase(uid)) return;
+            auto leaving = io_.peers.find(uid);
+            if (leaving == io_.peers.end()) return;
+            logVoice(uid, leaving->second);
+            io_.peers.erase(leaving);
             const std::uint64_t reason = p.reason == kMediaOfflineQuit ? kMediaOfflineQuit : kMediaOfflineDropped;
             emit([uid, reason](MediaEngineDelegate& d) { d.mediaEngineDidOfflineOfUid(uid, reason); });
             return;
@@ -449,24 +462,18 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             auto found = io_.peers.find(uid);
             if (found == io_.peers.end()) return;
             IoPeer& peer = found->second;
-            // The member's own sequence, as the relay passed it on: old or repeated ones
-            // are dropped. It also numbers what the relay keeps (keep-alives, states), so
-            // losses are told by the audio frames' own numbers (a jump is a new start).
+            // A voice frame goes to the member's jitter buffer, which puts a line's order
+            // back and drops what came twice or too late by the frames' own numbers.
+            if (p.chunk.kind == MediaKind::Audio) {
+                receiveAudio(uid, peer, p.chunk);
+                return;
+            }
+            // Video: the member's own sequence, as the relay passed it on: old or repeated
+            // ones are dropped.
             if (peer.hasSequence && mediaAhead(p.sequence, peer.lastSequence) <= 0) return;
             peer.hasSequence = true;
             peer.lastSequence = p.sequence;
-            if (p.chunk.kind == MediaKind::Audio) {
-                const std::int64_t ahead = peer.hasAudioFrame ? mediaAhead(p.chunk.frameId, peer.lastAudioFrame) : 1;
-                if (ahead > 1 && ahead < kMediaRestartJump) peer.lost += static_cast<std::uint64_t>(ahead - 1);
-                if (ahead > 0 || ahead <= -kMediaRestartJump) {
-                    peer.hasAudioFrame = true;
-                    peer.lastAudioFrame = p.chunk.frameId;
-                }
-                ++peer.received;
-                receiveAudio(uid, peer, p.chunk);
-            } else {
-                receiveVideo(uid, peer, p.chunk);
-            }
+            receiveVideo(uid, peer, p.chunk);
             return;
         }
         default:
@@ -474,17 +481,57 @@ void UdpMediaEngine::handle(MediaPacket& p) {
     }
 }
 
-void UdpMediaEngine::receiveAudio(std::uint32_t uid, IoPeer& peer, const MediaChunk& chunk) {
-    // A member muted here is neither played nor measured.
-    if (io_.silenced.count(uid)) return;
-    if (!peer.audio) peer.audio = OpusVoiceDecoder::create();
-    if (!peer.audio) return;
-    auto samples = peer.audio->decode(chunk.data.data(), chunk.data.size());
-    if (samples.empty()) return;
-    peer.volumeSum += mediaVolumeOf(samples.data(), samples.size());
-    ++peer.volumeCount;
-    if (io_.playing && io_.sink) io_.sink(samples.data(), samples.size());
-    if (io_.recorder) io_.recorder->write(samples.data(), samples.size());
+void UdpMediaEngine::receiveAudio(std::uint32_t, IoPeer& peer, const MediaChunk& chunk) {
+    if (!peer.voice) peer.voice = MediaVoiceReceiver::create();
+    if (!peer.voice) return;
+    peer.voice->push(chunk.frameId, chunk.timestampMs, chunk.data.data(), chunk.data.size());
+}
+
+void UdpMediaEngine::playVoices(double now) {
+    if (io_.peers.empty() && !io_.recorder) {
+        io_.playAt = 0;
+        return;
+    }
+    const double turn = kMediaAudioFrameMs / 1000.0;
+    if (io_.playAt <= 0) io_.playAt = now;
+    // After a long stall (a suspended device) the recording keeps the time as silence.
+    if (now - io_.playAt > 5) {
+        static const std::int16_t quiet[kMediaAudioFrameSamples] = {};
+        for (; now - io_.playAt > 1; io_.playAt += turn)
+            if (io_.recorder) io_.recorder->write(quiet, kMediaAudioFrameSamples);
+    }
+    for (; io_.playAt <= now; io_.playAt += turn) {
+        std::int32_t mix[kMediaAudioFrameSamples] = {};
+        bool heard = false;
+        for (auto& [uid, peer] : io_.peers) {
+            if (!peer.voice) continue;
+            std::int16_t samples[kMediaAudioFrameSamples];
+            // A member muted here still takes its turns, so it comes back in step.
+            if (peer.voice->pull(samples) == MediaVoiceReceiver::Played::Silence || io_.silenced.count(uid)) continue;
+            peer.volumeSum += mediaVolumeOf(samples, kMediaAudioFrameSamples);
+            ++peer.volumeCount;
+            for (int i = 0; i < kMediaAudioFrameSamples; ++i) mix[i] += samples[i];
+            heard = true;
+        }
+        std::int16_t out[kMediaAudioFrameSamples];
+        for (int i = 0; i < kMediaAudioFrameSamples; ++i) out[i] = static_cast<std::int16_t>(std::clamp(mix[i], -32768, 32767));
+        // Turns made up after a stall go to the recording only: the speakers would lag.
+        const bool current = now - io_.playAt < kMediaAudioBurstSeconds;
+        if (heard && current && io_.playing && io_.sink) io_.sink(out, kMediaAudioFrameSamples);
+        if (io_.recorder) io_.recorder->write(out, kMediaAudioFrameSamples);
+    }
+}
+
+void UdpMediaEngine::logVoice(std::uint32_t uid, const IoPeer& peer) {
+    if (!peer.voice) return;
+    const auto& c = peer.voice->counts();
+    auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+    std::fprintf(stderr,
+                 "media engine: voice of member %u: %llu frames received, %llu lost on the line, %llu late, %llu not "
+                 "played in all; %llu turns rebuilt from the next frame's copy, %llu concealed (%llu of them added to "
+                 "wait); %llu repeated, %llu old and %llu not voice dropped; %llu restarts\n",
+                 uid, n(c.received), n(c.lost), n(c.late), n(c.unplayed), n(c.recovered), n(c.concealed), n(c.stretched),
+                 n(c.repeated), n(c.stale), n(c.invalid), n(c.restarts));
 }
 
 void UdpMediaEngine::receiveVideo(std::uint32_t uid, IoPeer& peer, const MediaChunk& chunk) {

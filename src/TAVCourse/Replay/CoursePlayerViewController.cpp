@@ -1,5 +1,6 @@
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Base/BaseHelper/BaseHelper.h"
@@ -325,8 +326,31 @@ void CoursePlayerViewController::playerLoadedTimeRangesChanged() {
         isAutoPlay_ = false;
         buttonState_->setSelected(true);
         actionPlay(buttonState_);
+        openAtFirstRecord();
     }
     if (buttonShowsPlaying()) player_->play();
+}
+
+void CoursePlayerViewController::openAtFirstRecord() {
+    if (!playbackManager_) return;
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    playbackManager_->asyncGetFirstRecordTsCompleteBlock([weak](std::optional<std::uint64_t> first) {
+        auto self = weak.lock();
+        if (!self || self->closed_ || !first || !self->player_ || !self->buttonShowsPlaying()) return;
+        // A teacher who entered late leaves minutes of silence on the first page: the replay
+        // starts where the lesson's records do, on the lesson's own time line, the seek bar
+        // still reaching back to its start. Unless the user moved it meanwhile.
+        const double second = std::floor(static_cast<double>(*first) / 1000);
+        if (second < kOpenAtFirstRecordSeconds || second >= self->totalSecond_ ||
+            self->player_->currentTime().seconds() > kOpenAtFirstRecordSeconds || self->seekCount_ > 0)
+            return;
+        self->sliderVideo_->setValueAnimated(static_cast<float>(second), true);
+        self->seekPlayerTo(second, [weak, second](bool finished) {
+            auto later = weak.lock();
+            if (!later || later->closed_ || !finished) return;
+            later->dragSliderWithTimeStamp(static_cast<std::uint64_t>(second) * 1000);
+        });
+    });
 }
 
 // ---- Overlays ----

@@ -98,6 +98,13 @@ public:
     // ---- Timeline ----
     void monitoringPlayback();
     void playbackDataByIntervalWithTimeStamp(std::int64_t ms);
+    // One board read up to `ms`, its answer dropped while a seek lands.
+    void readBoardUntil(std::uint64_t ms);
+    // A seek's page is drawn: the play goes on, and the board reads on to the clock's moment.
+    void seekLanded();
+    // The first start moves to the lesson's first record when it comes this late or later.
+    static constexpr double kOpenAtFirstRecordSeconds = 5;
+    void openAtFirstRecord();
     void receiveCourseList(const std::vector<std::shared_ptr<PlaybackDoodleBaseModel>>& list);
     void receiveCourseModel(const std::shared_ptr<PlaybackDoodleBaseModel>& model);
     void playCurrentPage(const std::shared_ptr<PlaybackDoodleCommandModel>& record);
@@ -221,6 +228,8 @@ private:
     bool isSeekingPlayback_ = false;
     // Counts the seeks: the board takes only the latest seek's moment.
     std::uint64_t seekCount_ = 0;
+    // Audio seeks asked and not yet completed; the board is not read meanwhile.
+    int audioSeeksPending_ = 0;
     std::uint64_t totalCourseCount_ = 0;
     std::uint64_t firstPageId_ = 0;
     std::uint64_t replayTimeStamp_ = 0;

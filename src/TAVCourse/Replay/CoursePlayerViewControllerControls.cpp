@@ -256,7 +256,15 @@ void CoursePlayerViewController::hideTools() {
 
 void CoursePlayerViewController::seekPlayerTo(double seconds, std::function<void(bool)> done) {
     if (!player_) return;
-    player_->seekToTime(pf::MediaTime::seconds(seconds), std::move(done));
+    // The player tells its new time before the seek's completion: a board read then would
+    // walk, parse and hold every record between the old moment and the new one, all of it
+    // dropped by the board seek that follows.
+    ++audioSeeksPending_;
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    player_->seekToTime(pf::MediaTime::seconds(seconds), [weak, done = std::move(done)](bool finished) {
+        if (auto self = weak.lock(); self && self->audioSeeksPending_ > 0) --self->audioSeeksPending_;
+        if (done) done(finished);
+    });
 }
 
 void CoursePlayerViewController::actionPlay(const std::shared_ptr<ui::Button>& sender) {

@@ -75,16 +75,24 @@ void CoursePlayerViewController::monitoringPlayback() {
     needRemoveTimeObserver_ = true;
 }
 
-void CoursePlayerViewController::playbackDataByIntervalWithTimeStamp(std::int64_t ms) {
-    if (!playbackManager_ || ms < 0) return;
+void CoursePlayerViewController::readBoardUntil(std::uint64_t ms) {
     std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
     playbackManager_->asyncGetDoodleDataListBetweenLastTsWithCurrentTsCompleteBlock(
-        static_cast<std::uint64_t>(ms), [weak](const PlaybackManager::DoodleModels& models) {
+        ms, [weak](const PlaybackManager::DoodleModels& models) {
             auto self = weak.lock();
             // Answers of reads queued before a seek would draw over the rebuilt page.
             if (!self || self->closed_ || self->isSeekingPlayback_) return;
             self->receiveCourseList(models);
         });
+}
+
+void CoursePlayerViewController::playbackDataByIntervalWithTimeStamp(std::int64_t ms) {
+    if (!playbackManager_ || ms < 0) return;
+    std::weak_ptr<CoursePlayerViewController> weak = weakSelf();
+    // While a seek lands the board is not read at all: a read would move the reader past
+    // records whose answer the seek must drop, and nothing would hand them again. The seek
+    // reads on from its own moment once its page is drawn.
+    if (!isSeekingPlayback_ && audioSeeksPending_ == 0) readBoardUntil(static_cast<std::uint64_t>(ms));
     playbackManager_->asyncGetIMDataListBetweenLastTsWithCurrentTsCompleteBlock(
         static_cast<std::uint64_t>(ms), [weak](const PlaybackManager::Chats& chats) {
             auto self = weak.lock();
@@ -212,12 +220,13 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
                 self->dismissToastView();
                 self->courseWareView_->receivePageId(static_cast<std::int32_t>(page));
                 self->drawStrokes(strokes);
-                if (self->buttonShowsPlaying() && self->player_) self->player_->play();
+                self->seekLanded();
                 return;
             }
             auto file = self->files()->seekFile(self->courseId_, pageId);
             if (!file) {
                 self->isSeekingPlayback_ = false;
+                self->seekLanded();
                 return;
             }
             self->files()->fastDownload(
@@ -247,7 +256,7 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
                         CoursePlayerFiles::localPath(later->courseId_, file->fileName().value_or("")));
                     later->courseWareView_->receivePageId(static_cast<std::int32_t>(page));
                     later->drawStrokes(strokes);
-                    if (later->buttonShowsPlaying() && later->player_) later->player_->play();
+                    later->seekLanded();
                 });
             self->playNearPages(pageId);
         });
@@ -270,6 +279,13 @@ void CoursePlayerViewController::dragSliderWithTimeStamp(std::uint64_t ms) {
         if (!self || self->closed_) return;
         self->chatDataSource_ = chats;
     });
+}
+
+void CoursePlayerViewController::seekLanded() {
+    if (buttonShowsPlaying() && player_) player_->play();
+    // What was recorded between the seek's moment and now, at once rather than at the next
+    // tick: the board shows the moment the clock shows.
+    if (player_ && player_->rate() > 0 && !isSeekingPlayback_) readBoardUntil(currentMs());
 }
 
 void CoursePlayerViewController::moviePlayDidEnd() {

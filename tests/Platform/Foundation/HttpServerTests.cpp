@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -260,6 +264,101 @@ TEST(HttpServer, SlowSendersDoNotHoldEveryWorker) {
     done = true;
     dribbler.join();
     EXPECT_EQ(r.body, "pong") << r.errorText;
+    server->stop();
+}
+
+// Every worker busy, then new connections whose first bytes come only once workers have
+// taken them up (as on a long line, a round trip after the connection): each is answered.
+TEST(HttpServer, NewConnectionsWaitForTheirFirstBytesInACrowd) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    auto server = HttpServer::create();
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> holding{0};
+    server->get("/hold", [&](const HttpServerRequest&, HttpServerResponse& res) {
+        ++holding;
+        std::unique_lock<std::mutex> lock(mutex);
+        released.wait(lock, [&] { return release; });
+        res.setBody("held", "text/plain");
+    });
+    server->get("/ping", [](const HttpServerRequest&, HttpServerResponse& res) { res.setBody("pong", "text/plain"); });
+    ASSERT_TRUE(server->start());
+
+    constexpr int kWorkers = 64;
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < kWorkers; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(held.back()->connected());
+        ASSERT_TRUE(held.back()->sendText("GET /hold HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    }
+    ASSERT_TRUE(pf::testing::runUntil([&] { return holding.load() == kWorkers; }));
+    // More silent newcomers than workers, so that some still wait while the others are taken.
+    std::vector<std::unique_ptr<RawConnection>> late;
+    for (int i = 0; i < kWorkers + 16; ++i) {
+        late.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(late.back()->connected());
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    for (auto& c : held) EXPECT_NE(c->readReplies(1, "held").find("held"), std::string::npos);
+    // Every worker has taken up a newcomer before any of them sends.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return server->connectionCount() >= 2u * kWorkers; }));
+    for (auto& c : late) ASSERT_TRUE(c->sendText("GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    int answered = 0;
+    for (auto& c : late) answered += c->readReplies(1, "pong").find("pong") != std::string::npos;
+    EXPECT_EQ(answered, static_cast<int>(late.size()));
+    server->stop();
+}
+
+// A crowd of requests at once from the app's own client, far more than the server's
+// workers: every one is answered.
+TEST(HttpServer, ACrowdOfRequestsAtOnceIsAllAnswered) {
+    if (!HttpServer::isAvailable()) GTEST_SKIP() << "this build has no HTTP server library";
+    // Both ends of each connection are in this process.
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    constexpr rlim_t kNeeded = 2 * 1000 + 256;
+    if (files.rlim_cur < kNeeded) {
+        if (files.rlim_max < kNeeded) GTEST_SKIP() << "the open-file limit " << files.rlim_max << " is too low";
+        files.rlim_cur = kNeeded;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    }
+    auto server = HttpServer::create();
+    std::atomic<int> busy{0}, busiest{0};
+    server->get("/item/([0-9]+)", [&](const HttpServerRequest& req, HttpServerResponse& res) {
+        const int now = ++busy;
+        for (int seen = busiest; now > seen && !busiest.compare_exchange_weak(seen, now);) {}
+        // A little work per request, so that the workers are all busy while more arrive.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --busy;
+        res.setBody(req.path.substr(6), "text/plain");
+    });
+    ASSERT_TRUE(server->start());
+
+    for (const int crowd : {200, 1000}) {
+        SCOPED_TRACE(crowd);
+        std::vector<std::optional<HttpResponse>> got(static_cast<std::size_t>(crowd));
+        for (int i = 0; i < crowd; ++i) {
+            auto request = HttpRequest::get(server->baseUrl() + "/item/" + std::to_string(i));
+            request.timeout = 120;
+            HttpClient::shared()->send(std::move(request), [&got, i](const HttpResponse& r) { got[static_cast<std::size_t>(i)] = r; });
+        }
+        ASSERT_TRUE(pf::testing::runUntil(
+            [&] { return std::all_of(got.begin(), got.end(), [](const auto& r) { return r.has_value(); }); }, 150));
+        int answered = 0;
+        std::string failures;
+        for (int i = 0; i < crowd; ++i) {
+            const auto& r = *got[static_cast<std::size_t>(i)];
+            if (r.statusCode == 200 && r.body == std::to_string(i)) ++answered;
+            else if (failures.size() < 400) failures += std::to_string(i) + ": " + r.errorText + "; ";
+        }
+        EXPECT_EQ(answered, crowd) << failures;
+    }
+    EXPECT_GT(busiest.load(), 1);
     server->stop();
 }
 

@@ -48,6 +48,10 @@ struct ReplayFakeFiles : kvr::CoursePlayerFiles {
     Records pages, data;
     std::shared_ptr<kvr::CourseVideoModel> video;
     bool failFetches = false;
+    // A page's fetch answers this many seconds late; with `fetchTransfers` the begin is
+    // told first (a transfer, the audio held), else the audio plays on meanwhile.
+    double fetchDelay = 0;
+    bool fetchTransfers = false;
     int fastFetches = 0;
     std::vector<std::string> fetched;
 
@@ -73,7 +77,7 @@ struct ReplayFakeFiles : kvr::CoursePlayerFiles {
     Records nearFiles(const std::string&, std::uint64_t) override { return {}; }
     std::shared_ptr<kvr::CourseVideoModel> courseVideo(const std::string&) override { return video; }
     bool updateCourseVideo(const std::shared_ptr<kvr::CourseVideoModel>&) override { return true; }
-    void fastDownload(const Records& files, Begin, Completion completion) override {
+    void fastDownload(const Records& files, Begin begin, Completion completion) override {
         ++fastFetches;
         for (auto& f : files) fetched.push_back(f->fileName().value_or(""));
         // Here a file is fetched when it is whole in the lesson's folder, at once: the
@@ -82,6 +86,12 @@ struct ReplayFakeFiles : kvr::CoursePlayerFiles {
         for (auto& f : files)
             if (!pf::FileManager::fileExistsAtPath(localPath(f->courseId().value_or(""), f->fileName().value_or(""))))
                 present = false;
+        if (fetchDelay > 0) {
+            if (fetchTransfers && begin) pf::dispatchAsyncMain(begin);
+            pf::runOnMainAfter(fetchDelay,
+                               [completion, present] { completion(present, present ? "全部下载完毕" : "出错啦"); });
+            return;
+        }
         pf::dispatchAsyncMain([completion, present] { completion(present, present ? "全部下载完毕" : "出错啦"); });
     }
     void asyncDownload(const Records&, Completion) override {}

@@ -1,0 +1,192 @@
+#include "Platform/Media/MediaVoiceReceiver.h"
+
+#include <speex/speex_jitter.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pf {
+
+namespace {
+
+constexpr std::uint32_t kVoiceTurnMs = 20;
+// Frames a member's old stream may still send after it began again.
+constexpr std::uint64_t kVoiceStragglerTurns = 100;
+// Frames held ahead of the turn at most (the buffer itself keeps no more than 200).
+constexpr std::size_t kVoiceMaxHeld = 200;
+
+std::int64_t voiceAhead(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b); }
+
+}  // namespace
+
+std::unique_ptr<MediaVoiceReceiver> MediaVoiceReceiver::create() {
+    std::unique_ptr<MediaVoiceReceiver> r(new MediaVoiceReceiver());
+    r->decoder_ = OpusVoiceDecoder::create(kMediaAudioRate);
+    r->buffer_ = jitter_buffer_init(static_cast<int>(kVoiceTurnMs));
+    if (!r->decoder_ || !r->buffer_) return nullptr;
+    // A missing frame is made up a turn at a time.
+    spx_int32_t concealment = kVoiceTurnMs;
+    jitter_buffer_ctl(r->buffer_, JITTER_BUFFER_SET_CONCEALMENT_SIZE, &concealment);
+    return r;
+}
+
+MediaVoiceReceiver::~MediaVoiceReceiver() {
+    if (buffer_) jitter_buffer_destroy(buffer_);
+}
+
+std::uint32_t MediaVoiceReceiver::slotOf(std::uint32_t timestampMs) const {
+    // Stamps are at least a turn apart, so rounding to the turn keeps them apart and in order.
+    const std::uint64_t slot = (static_cast<std::uint64_t>(timestampMs) + kVoiceTurnMs / 2) / kVoiceTurnMs;
+    return static_cast<std::uint32_t>(slot * kVoiceTurnMs);
+}
+
+void MediaVoiceReceiver::restart() {
+    jitter_buffer_reset(buffer_);
+    held_.clear();
+    seen_.reset();
+    decoder_->reset();
+    playing_ = false;
+    countGaps_ = false;
+    restarted_ = true;
+    restartedAt_ = turns_;
+    ++counts_.restarts;
+}
+
+bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, const std::uint8_t* data,
+                              std::size_t size) {
+    if (OpusVoiceDecoder::packetSamples(data, size) != kMediaAudioFrameSamples) {
+        ++counts_.invalid;
+        return false;
+    }
+    std::int64_t by = 1;
+    if (hasFrame_) {
+        by = voiceAhead(frameId, highest_);
+        if (by >= kRestartJump && restarted_ && turns_ - restartedAt_ < kVoiceStragglerTurns) {
+            // Far ahead of a stream that has just begun again: the old one's.
+            ++counts_.stale;
+            return false;
+        }
+        if (by <= -kRestartJump || by >= kRestartJump) {
+            restart();
+            by = 1;
+        } else if (by <= -static_cast<std::int64_t>(kSeen)) {
+            ++counts_.stale;
+            return false;
+        } else if (by <= 0 && seen_.test(frameId % kSeen)) {
+            ++counts_.repeated;
+            return false;
+        } else if (by <= 0 && counts_.lost > 0) {
+            // Passed over before, it was only delayed.
+            --counts_.lost;
+        }
+    }
+    if (by > 0) {
+        // The numbers passed over are not seen yet.
+        if (hasFrame_) counts_.lost += static_cast<std::uint64_t>(by - 1);
+        const std::int64_t clear = std::min<std::int64_t>(by, static_cast<std::int64_t>(kSeen));
+        for (std::int64_t i = 0; i < clear; ++i) seen_.reset((frameId - static_cast<std::uint32_t>(i)) % kSeen);
+        highest_ = frameId;
+    }
+    hasFrame_ = true;
+    seen_.set(frameId % kSeen);
+
+    const std::uint32_t slot = slotOf(timestampMs);
+    const bool late = playing_ && voiceAhead(slot, turn_) <= 0;
+    if (late) {
+        ++counts_.late;
+    } else {
+        ++counts_.received;
+        held_[slot] = Held{frameId, std::vector<std::uint8_t>(data, data + size)};
+        if (held_.size() > kVoiceMaxHeld) held_.erase(held_.begin());
+    }
+    // A late frame goes in all the same: it is how the buffer learns to wait longer.
+    JitterBufferPacket packet{};
+    packet.data = reinterpret_cast<char*>(const_cast<std::uint8_t*>(data));
+    packet.len = static_cast<spx_uint32_t>(size);
+    packet.timestamp = slot;
+    packet.span = kVoiceTurnMs;
+    packet.sequence = static_cast<spx_uint16_t>(frameId & 0xffff);
+    packet.user_data = frameId;
+    jitter_buffer_put(buffer_, &packet);
+    return !late;
+}
+
+void MediaVoiceReceiver::fade(std::int16_t* out, int run) {
+    const double to = run <= kFullFrames ? 1.0 : std::max(0.0, 1.0 - static_cast<double>(run - kFullFrames) / kFadeFrames);
+    const double from = gain_;
+    for (int i = 0; i < kMediaAudioFrameSamples; ++i) {
+        const double g = from + (to - from) * (i + 1) / kMediaAudioFrameSamples;
+        out[i] = static_cast<std::int16_t>(out[i] * g);
+    }
+    gain_ = to;
+}
+
+MediaVoiceReceiver::Played MediaVoiceReceiver::pull(std::int16_t* out) {
+    ++turns_;
+    char bytes[1500];
+    JitterBufferPacket packet{};
+    packet.data = bytes;
+    packet.len = sizeof bytes;
+    spx_int32_t offset = 0;
+    const int got = jitter_buffer_get(buffer_, &packet, kVoiceTurnMs, &offset);
+    jitter_buffer_tick(buffer_);
+
+    if (got == JITTER_BUFFER_OK) {
+        playing_ = true;
+        turn_ = packet.timestamp;
+        held_.erase(held_.begin(), held_.upper_bound(turn_));
+        const std::uint32_t frameId = packet.user_data;
+        if (countGaps_) {
+            const std::int64_t gap = voiceAhead(frameId, lastPlayed_);
+            if (gap > 1 && gap < kRestartJump) counts_.unplayed += static_cast<std::uint64_t>(gap - 1);
+        }
+        countGaps_ = hasPlayed_ = true;
+        lastPlayed_ = frameId;
+        if (decoder_->decodeFrame(reinterpret_cast<const std::uint8_t*>(bytes), packet.len, out)) {
+            if (gain_ < 1) {
+                // Back from a faded run: in from where it left off, not a step.
+                const double from = gain_;
+                for (int i = 0; i < kMediaAudioFrameSamples; ++i)
+                    out[i] = static_cast<std::int16_t>(out[i] * (from + (1 - from) * (i + 1) / kMediaAudioFrameSamples));
+                gain_ = 1;
+            }
+            run_ = 0;
+            return Played::Voice;
+        }
+    } else if (got == JITTER_BUFFER_MISSING && playing_) {
+        // The turn passes without its frame.
+        turn_ = packet.timestamp;
+        held_.erase(held_.begin(), held_.upper_bound(turn_));
+    }
+
+    ++run_;
+    if (!hasPlayed_ || run_ > kFullFrames + kFadeFrames) {
+        std::memset(out, 0, kMediaAudioFrameSamples * sizeof(std::int16_t));
+        gain_ = 0;
+        return Played::Silence;
+    }
+    bool recovered = false;
+    if (got == JITTER_BUFFER_MISSING && playing_) {
+        // The next frame carries a copy of this one.
+        auto next = held_.find(packet.timestamp + kVoiceTurnMs);
+        if (next != held_.end() && voiceAhead(next->second.frameId, lastPlayed_) > 1 &&
+            OpusVoiceDecoder::canCarryCopy(next->second.data.data(), next->second.data.size()))
+            recovered = decoder_->recoverFrame(next->second.data.data(), next->second.data.size(), out);
+    }
+    if (!recovered && !decoder_->concealFrame(out)) std::memset(out, 0, kMediaAudioFrameSamples * sizeof(std::int16_t));
+    fade(out, run_);
+    if (recovered) {
+        ++counts_.recovered;
+        return Played::Recovered;
+    }
+    ++counts_.concealed;
+    if (got == JITTER_BUFFER_INSERTION) ++counts_.stretched;
+    return Played::Concealed;
+}
+
+int MediaVoiceReceiver::depthMs() const {
+    if (held_.empty() || !playing_) return 0;
+    return static_cast<int>(std::max<std::int64_t>(0, voiceAhead(held_.rbegin()->first, turn_)));
+}
+
+}  // namespace pf
