@@ -133,7 +133,15 @@ void LessonCommandSession::sendBoardPagesToAccount(const std::string& account, c
     std::erase_if(boardSends_, [](const auto& entry) { return entry.second.expired(); });
     if (auto earlier = boardSends_[account].lock()) earlier->failed = true;
     boardSends_[account] = send;
-    // The board as it is now: what changes from here on goes out live.
+    if (boardState_.overflowed()) {
+        // Past the receivers' limits no one would take it whole: the member keeps its own
+        // board and the page, which the request's other answer hands it.
+        send->failed = true;
+        log("sendMsg", "白板补发超出上限");
+        return;
+    }
+    // The board as it is now: what changes from here on goes out live. (Built at once:
+    // a member takes what reaches it before the first piece to be in the pieces.)
     send->pieces = LessonBoardState::piecesOf(boardState_.pages(), account, nextSyncId_++, pageShown, photos);
     for (std::size_t i = 0; i < kBoardPiecesInFlight; ++i) sendBoardPiece(send);
 }
