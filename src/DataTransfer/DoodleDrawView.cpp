@@ -291,6 +291,9 @@ void DoodleDrawView::rescaleToOrientation(bool horizontal) {
         // Points moved in place are not told by the kept picture's marks: the page is drawn anew.
         bool changed = from != to;
         stroke->setStartPoint(doodleRescaled(stroke->startPoint(), from, to));
+        // A width is a share of the layer's width, as the points are of its size: a stroke
+        // drawn on a board not yet sized (a catch-up at entry) is as wide as one drawn here.
+        if (to.width > 0) stroke->setLineWidth(stroke->lineWidth() * (to.width / from.width));
         if (stroke->screenIsHorizontal() != horizontal) {
             stroke->setScreenIsHorizontal(horizontal);
             changed = true;

@@ -1,5 +1,7 @@
 #include "DataTransfer/LessonBoardState.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -40,26 +42,70 @@ std::optional<double> boardStateRealOf(const nlohmann::json& value) {
 
 }  // namespace
 
+namespace {
+
+std::size_t boardStatePointsOf(const DoodleAction& stroke) {
+    return stroke.pointsArr() ? stroke.pointsArr()->size() : 0;
+}
+
+}  // namespace
+
+void LessonBoardState::overflow() {
+    pages_.clear();
+    strokes_ = points_ = 0;
+    overflowed_ = true;
+}
+
+bool LessonBoardState::admitPage(std::int32_t page) {
+    if (overflowed_) return false;
+    if (pages_.size() >= kMaxPages && !pages_.count(page)) {
+        overflow();
+        return false;
+    }
+    return true;
+}
+
 void LessonBoardState::addStroke(const std::shared_ptr<DoodleAction>& stroke) {
     if (!stroke || stroke->pageId() < 0 || stroke->pageId() > std::numeric_limits<std::int32_t>::max()) return;
-    pages_[static_cast<std::int32_t>(stroke->pageId())].strokes.push_back(stroke);
+    const auto page = static_cast<std::int32_t>(stroke->pageId());
+    if (!admitPage(page)) return;
+    const std::size_t points = boardStatePointsOf(*stroke);
+    if (strokes_ + 1 > kMaxStrokes || points > kMaxPoints - points_) {
+        overflow();
+        return;
+    }
+    pages_[page].strokes.push_back(stroke);
+    ++strokes_;
+    points_ += points;
 }
 
 void LessonBoardState::clearPage(std::int32_t pageId) {
+    if (!admitPage(pageId)) return;
     auto& page = pages_[pageId];
+    for (const auto& stroke : page.strokes) {
+        --strokes_;
+        points_ -= stroke ? boardStatePointsOf(*stroke) : 0;
+    }
     page.strokes.clear();
     page.cleared = true;
 }
 
 void LessonBoardState::setScroll(std::int32_t pageId, float fraction) {
     if (!std::isfinite(fraction) || fraction < 0 || fraction > 1) return;
+    if (!admitPage(pageId)) return;
     pages_[pageId].scroll = fraction;
 }
 
-std::size_t LessonBoardState::strokeCount() const {
-    std::size_t n = 0;
-    for (const auto& [id, page] : pages_) n += page.strokes.size();
-    return n;
+void LessonBoardState::setPages(Pages pages) {
+    pages_ = std::move(pages);
+    strokes_ = points_ = 0;
+    overflowed_ = false;
+    for (const auto& [id, page] : pages_)
+        for (const auto& stroke : page.strokes) {
+            ++strokes_;
+            points_ += stroke ? boardStatePointsOf(*stroke) : 0;
+        }
+    if (pages_.size() > kMaxPages || strokes_ > kMaxStrokes || points_ > kMaxPoints) overflow();
 }
 
 nlohmann::json LessonBoardState::compactStroke(const DoodleAction& stroke) {
@@ -95,43 +141,92 @@ std::shared_ptr<DoodleAction> LessonBoardState::strokeOfCompact(const nlohmann::
     return stroke;
 }
 
-std::vector<nlohmann::json> LessonBoardState::piecesOf(const Pages& pages, const std::string& account,
-                                                       std::int64_t syncId, std::int32_t pageShown,
-                                                       const std::string& photos, std::size_t pieceBytes) {
+struct LessonBoardState::PieceBuilder::Work {
+    Pages pages;
+    std::string account, photos;
+    std::int64_t syncId = 0;
+    std::int32_t pageShown = -1;
+    std::size_t pieceBytes = kPieceBytes;
+    // Where the walk through the pages stands.
+    Pages::const_iterator page;
+    std::size_t stroke = 0;
+    bool pageOpen = false, done = false;
     std::vector<nlohmann::json> bodies;  // each piece's "pages"
-    nlohmann::json body = nlohmann::json::array();
-    std::size_t bytes = 0;
-    auto cut = [&] {
+    nlohmann::json body = nlohmann::json::array(), entry;
+    std::size_t bytes = 0, entryBytes = 0;
+    std::vector<nlohmann::json> pieces;
+
+    void cut() {
         bodies.push_back(std::move(body));
         body = nlohmann::json::array();
         bytes = 0;
-    };
-    for (const auto& [id, page] : pages) {
-        // [page id, cleared, strokes]: a page that goes on in the next piece repeats its id.
-        nlohmann::json entry = nlohmann::json::array({id, page.cleared ? 1 : 0, nlohmann::json::array()});
-        std::size_t entryBytes = 16;
-        for (const auto& stroke : page.strokes) {
+    }
+    void finish();
+};
+
+LessonBoardState::PieceBuilder::PieceBuilder(Pages pages, std::string account, std::int64_t syncId,
+                                             std::int32_t pageShown, std::string photos, std::size_t pieceBytes)
+    : work_(std::make_unique<Work>()) {
+    work_->pages = std::move(pages);
+    work_->account = std::move(account);
+    work_->photos = std::move(photos);
+    work_->syncId = syncId;
+    work_->pageShown = pageShown;
+    work_->pieceBytes = pieceBytes;
+    work_->page = work_->pages.begin();
+}
+LessonBoardState::PieceBuilder::~PieceBuilder() = default;
+LessonBoardState::PieceBuilder::PieceBuilder(PieceBuilder&&) noexcept = default;
+LessonBoardState::PieceBuilder& LessonBoardState::PieceBuilder::operator=(PieceBuilder&&) noexcept = default;
+
+bool LessonBoardState::PieceBuilder::step(double budgetSeconds) {
+    auto& w = *work_;
+    if (w.done) return true;
+    using Clock = std::chrono::steady_clock;
+    const auto until = std::isfinite(budgetSeconds)
+                           ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(std::max(0.0, budgetSeconds)))
+                           : Clock::time_point::max();
+    // The clock is read every few strokes only: a stroke's text costs far less than a read.
+    std::size_t sinceRead = 0;
+    while (w.page != w.pages.end()) {
+        const auto& [id, page] = *w.page;
+        if (!w.pageOpen) {
+            // [page id, cleared, strokes]: a page that goes on in the next piece repeats its id.
+            w.entry = nlohmann::json::array({id, page.cleared ? 1 : 0, nlohmann::json::array()});
+            w.entryBytes = 16;
+            w.stroke = 0;
+            w.pageOpen = true;
+        }
+        while (w.stroke < page.strokes.size()) {
+            const auto& stroke = page.strokes[w.stroke++];
             if (!stroke) continue;
             nlohmann::json compact = compactStroke(*stroke);
             const std::size_t size = compact.dump().size() + 1;
-            if (bytes + entryBytes + size > pieceBytes && (bytes > 0 || !entry[2].empty())) {
-                if (!entry[2].empty()) body.push_back(std::move(entry));
-                cut();
-                entry = nlohmann::json::array({id, 0, nlohmann::json::array()});
-                entryBytes = 16;
+            if (w.bytes + w.entryBytes + size > w.pieceBytes && (w.bytes > 0 || !w.entry[2].empty())) {
+                if (!w.entry[2].empty()) w.body.push_back(std::move(w.entry));
+                w.cut();
+                w.entry = nlohmann::json::array({id, 0, nlohmann::json::array()});
+                w.entryBytes = 16;
             }
-            entry[2].push_back(std::move(compact));
-            entryBytes += size;
+            w.entry[2].push_back(std::move(compact));
+            w.entryBytes += size;
+            if (++sinceRead % 16 == 0 && Clock::now() >= until) return false;
         }
-        body.push_back(std::move(entry));
-        bytes += entryBytes;
+        w.body.push_back(std::move(w.entry));
+        w.bytes += w.entryBytes;
+        w.pageOpen = false;
+        ++w.page;
     }
-    if (!body.empty() || bodies.empty()) cut();
+    w.finish();
+    return true;
+}
 
+void LessonBoardState::PieceBuilder::Work::finish() {
+    if (!body.empty() || bodies.empty()) cut();
     nlohmann::json scrolls = nlohmann::json::array();
-    for (const auto& [id, page] : pages)
-        if (page.scroll) scrolls.push_back(nlohmann::json::array({id, *page.scroll}));
-    std::vector<nlohmann::json> pieces;
+    for (const auto& [id, p] : pages)
+        if (p.scroll) scrolls.push_back(nlohmann::json::array({id, *p.scroll}));
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         nlohmann::json data = {{"UserUriKey", account},
                                {"SyncIdKey", syncId},
@@ -145,7 +240,20 @@ std::vector<nlohmann::json> LessonBoardState::piecesOf(const Pages& pages, const
         }
         pieces.push_back(std::move(data));
     }
-    return pieces;
+    bodies.clear();
+    pages.clear();
+    done = true;
+}
+
+std::vector<nlohmann::json> LessonBoardState::PieceBuilder::takePieces() { return std::move(work_->pieces); }
+
+std::vector<nlohmann::json> LessonBoardState::piecesOf(const Pages& pages, const std::string& account,
+                                                       std::int64_t syncId, std::int32_t pageShown,
+                                                       const std::string& photos, std::size_t pieceBytes) {
+    PieceBuilder builder(pages, account, syncId, pageShown, photos, pieceBytes);
+    while (!builder.step(std::numeric_limits<double>::infinity())) {
+    }
+    return builder.takePieces();
 }
 
 LessonBoardState::Assembly::Step LessonBoardState::Assembly::take(const nlohmann::json& data) {

@@ -41,13 +41,18 @@ public:
     };
     using Pages = std::map<std::int32_t, Page>;
 
+    // The teacher's own board is bounded as a receiver takes one: past any of the limits
+    // above the state is given up (`overflowed`), holds nothing more until `reset`, and no
+    // catch-up is made of it, since no receiver would take it whole.
     void addStroke(const std::shared_ptr<DoodleAction>& stroke);
     void clearPage(std::int32_t pageId);
     void setScroll(std::int32_t pageId, float fraction);
-    void reset() { pages_.clear(); }
+    void reset() { *this = LessonBoardState(); }
     const Pages& pages() const { return pages_; }
-    void setPages(Pages pages) { pages_ = std::move(pages); }
-    std::size_t strokeCount() const;
+    void setPages(Pages pages);
+    std::size_t strokeCount() const { return strokes_; }
+    std::size_t pointCount() const { return points_; }
+    bool overflowed() const { return overflowed_; }
 
     // The catch-up's pieces for `account`: each a command's data. The first one carries the
     // page shown, its photo list and the scrolls; every one carries the catch-up's id, its
@@ -55,6 +60,24 @@ public:
     static std::vector<nlohmann::json> piecesOf(const Pages& pages, const std::string& account, std::int64_t syncId,
                                                 std::int32_t pageShown, const std::string& photos,
                                                 std::size_t pieceBytes = kPieceBytes);
+    // The same pieces built a slice at a time, so that a large board never holds the
+    // thread that builds it for long: `step` goes on until `budgetSeconds` of the steady
+    // clock have passed (at least one stroke each time) and says whether it is done.
+    class PieceBuilder {
+    public:
+        PieceBuilder(Pages pages, std::string account, std::int64_t syncId, std::int32_t pageShown,
+                     std::string photos, std::size_t pieceBytes = kPieceBytes);
+        ~PieceBuilder();
+        PieceBuilder(PieceBuilder&&) noexcept;
+        PieceBuilder& operator=(PieceBuilder&&) noexcept;
+        bool step(double budgetSeconds);
+        // Once done: the pieces, handed over once.
+        std::vector<nlohmann::json> takePieces();
+
+    private:
+        struct Work;
+        std::unique_ptr<Work> work_;
+    };
     static nlohmann::json compactStroke(const DoodleAction& stroke);
     // None for an entry that is no stroke of this shape.
     static std::shared_ptr<DoodleAction> strokeOfCompact(const nlohmann::json& entry, std::int32_t pageId);
@@ -85,7 +108,14 @@ public:
     };
 
 private:
+    // Makes room for `page` (a new page counts against the pages' limit); false when the
+    // state was given up.
+    bool admitPage(std::int32_t page);
+    void overflow();
+
     Pages pages_;
+    std::size_t strokes_ = 0, points_ = 0;
+    bool overflowed_ = false;
 };
 
 }  // namespace kvr

@@ -280,8 +280,11 @@ void LessonCommandSession::sendStateAndUserUri(std::int32_t order, const std::op
         }
         catchUpAsked_ = true;
         turnedSinceCatchUp_ = false;
+        catchUpAccount_ = account.value_or("");
+        if (!askingAgain_) catchUpAskedAgain_ = 0;
     }
     send("data_name_coursestate_uri", {{"StateKey", order}, {"ImageUriKey", account.value_or("")}});
+    if (order == 7) watchCatchUp();
 }
 
 void LessonCommandSession::delegateSendImageToTeacherWithImageUrl(const std::string& url) {

@@ -100,6 +100,11 @@ public:
     static constexpr std::size_t kMaxWaitingCommands = 4096;
     // Live board commands kept while a catch-up comes in, at most.
     static constexpr std::size_t kMaxCatchUpPending = 20000;
+    // A catch-up asked for that hears nothing for this long (a piece lost while the member
+    // stays connected, or no answer at all) is asked for again, at most this many times.
+    static constexpr double kCatchUpQuietSeconds = 5;
+    static constexpr int kCatchUpAsksAgain = 3;
+    void setCatchUpQuietSeconds(double seconds) { catchUpQuietSeconds_ = seconds; }
 
     // Board, class state and photos. A stroke too large for one frame goes as pieces
     // (strokePiecesWithinFrame), each sent and recorded.
@@ -210,6 +215,8 @@ private:
     void takeBoardPiece(const nlohmann::json& data);
     void applyBoardCatchUp();
     void noteBoardChange(std::int32_t page, std::shared_ptr<DoodleAction> stroke, bool own);
+    // (Re)starts the wait for the next piece of the catch-up asked for.
+    void watchCatchUp();
     std::string channelName() const;
     // The session's user is the listener who entered by class code (not a signed-in parent).
     bool isListener() const;
@@ -267,6 +274,13 @@ private:
     // the teacher's pieces hold neither.
     std::vector<CatchUpPending> catchUpPending_;
     bool turnedSinceCatchUp_ = false;
+    // The account the request named, the requests made again since the member's own, and
+    // the wait under way (a newer one replaces it).
+    std::string catchUpAccount_;
+    int catchUpAskedAgain_ = 0;
+    std::uint64_t catchUpWatch_ = 0;
+    double catchUpQuietSeconds_ = kCatchUpQuietSeconds;
+    bool askingAgain_ = false;
 };
 
 }  // namespace kvr

@@ -13,6 +13,7 @@
 #include "DataTransfer/LessonCommandFrame.h"
 #include "DataTransfer/LessonCommandSession.h"
 #include "DataTransfer/RecieveOperator.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "RVUtils/NSCategory/NSDictionaryCategory.h"
 
 namespace kvr {
@@ -132,7 +133,15 @@ void LessonCommandSession::sendBoardPagesToAccount(const std::string& account, c
     std::erase_if(boardSends_, [](const auto& entry) { return entry.second.expired(); });
     if (auto earlier = boardSends_[account].lock()) earlier->failed = true;
     boardSends_[account] = send;
-    // The board as it is now: what changes from here on goes out live.
+    if (boardState_.overflowed()) {
+        // Past the receivers' limits no one would take it whole: the member keeps its own
+        // board and the page, which the request's other answer hands it.
+        send->failed = true;
+        log("sendMsg", "白板补发超出上限");
+        return;
+    }
+    // The board as it is now: what changes from here on goes out live. (Built at once:
+    // a member takes what reaches it before the first piece to be in the pieces.)
     send->pieces = LessonBoardState::piecesOf(boardState_.pages(), account, nextSyncId_++, pageShown, photos);
     for (std::size_t i = 0; i < kBoardPiecesInFlight; ++i) sendBoardPiece(send);
 }
@@ -200,10 +209,29 @@ void LessonCommandSession::takeBoardPiece(const nlohmann::json& data) {
             log("receiveMsg", "白板补发数据有误");
             catchUpPending_.clear();
             return;
-        case LessonBoardState::Assembly::Step::Stale:
-        case LessonBoardState::Assembly::Step::More: return;
+        case LessonBoardState::Assembly::Step::Stale: return;
+        case LessonBoardState::Assembly::Step::More: watchCatchUp(); return;
         case LessonBoardState::Assembly::Step::Complete: applyBoardCatchUp(); return;
     }
+}
+
+void LessonCommandSession::watchCatchUp() {
+    const std::uint64_t watch = ++catchUpWatch_;
+    std::weak_ptr<LessonCommandSession> weak = weak_from_this();
+    pf::RunLoop::main().postAfter(catchUpQuietSeconds_, [weak, watch, lesson = lesson_] {
+        auto self = weak.lock();
+        if (!self || self->catchUpWatch_ != watch || self->lesson_ != lesson || !self->catchUpAsked_) return;
+        if (self->catchUpAskedAgain_ >= kCatchUpAsksAgain) {
+            self->log("receiveMsg", "白板补发未完成");
+            return;
+        }
+        ++self->catchUpAskedAgain_;
+        // The pieces taken so far are dropped with the answer they belong to; the own
+        // strokes since the first request stay, and the new answer is laid under them.
+        self->askingAgain_ = true;
+        self->sendStateAndUserUri(7, self->catchUpAccount_);
+        self->askingAgain_ = false;
+    });
 }
 
 void LessonCommandSession::applyBoardCatchUp() {

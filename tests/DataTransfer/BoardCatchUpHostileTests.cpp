@@ -80,6 +80,42 @@ TEST_F(BoardCatchUpHostile, ACutHalfWayThroughAndTheRequestMadeAgainEndsInTheTea
     EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
 }
 
+TEST_F(BoardCatchUpHostile, APieceLostWhileConnectedIsAskedForAgainAndAnUnansweredRequestAFewTimesOnly) {
+    auto requests = [&] {
+        std::size_t n = 0;
+        for (const auto& [target, envelope] : sent(0))
+            if (envelope.value("ActionTypeKey", "") == "data_name_coursestate_uri") ++n;
+        return n;
+    };
+    // The wait shortened: the test waits on the real clock.
+    constexpr double quiet = 0.3;
+    commands_->setCatchUpQuietSeconds(quiet);
+    kvr::LessonBoardState teacher;
+    for (int i = 0; i < 8; ++i) teacher.addStroke(hostileStroke(0, i));
+    ask();
+    const auto first = piecesOf(teacher, 1);
+    ASSERT_GE(first.size(), 3u);
+    deliver(first[0]);
+    deliver(first[1]);
+    // The third piece never comes; the line stays up. A while after the last piece the
+    // member asks again, and the new answer ends in the teacher's board.
+    EXPECT_EQ(requests(), 1u);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return requests() == 2u; }));
+    for (const auto& piece : piecesOf(teacher, 2)) deliver(piece);
+    ASSERT_TRUE(pf::testing::runUntil([&] { return commands_->boardState().strokeCount() == 8; }));
+    EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
+    // Whole: nothing asks again.
+    pf::testing::runFor(3 * quiet);
+    EXPECT_EQ(requests(), 2u);
+
+    // A request nobody answers is made again a few times, then given up.
+    ask();
+    const std::size_t most = 3u + kvr::LessonCommandSession::kCatchUpAsksAgain;
+    ASSERT_TRUE(pf::testing::runUntil([&] { return requests() == most; }));
+    pf::testing::runFor(3 * quiet);
+    EXPECT_EQ(requests(), most);
+}
+
 TEST_F(BoardCatchUpHostile, TwoAnswersCrossingEndInOneWholeBoard) {
     kvr::LessonBoardState teacher;
     for (int i = 0; i < 8; ++i) teacher.addStroke(hostileStroke(0, i));
@@ -306,6 +342,117 @@ TEST_F(BoardCatchUpHostile, ARefusalThatComesAfterTheClassroomWasEnteredAnewKeep
         EXPECT_FALSE(s.target == "CR2000" && kvr::LessonCommandFrame::decode(s.text).value_or("").find(
                                                   "data_name_action") != std::string::npos)
             << "lesson CR1004's stroke went to CR2000";
+}
+
+}  // namespace
+}  // namespace catchuphostile
+
+namespace catchuphostile {
+namespace {
+
+// Two requests before any answer, the member drawing after each: whichever answers come,
+// and in whichever part, each own stroke is on the board once, after the teacher's.
+TEST_F(BoardCatchUpHostile, TwoRequestsBeforeAnyAnswerKeepTheOwnStrokesBetweenThemOnce) {
+    enum class Answers { SecondOnly, FirstThenSecond, FirstPartThenSecond, SecondThenFirst };
+    for (const auto answers : {Answers::SecondOnly, Answers::FirstThenSecond, Answers::FirstPartThenSecond,
+                               Answers::SecondThenFirst}) {
+        SCOPED_TRACE(static_cast<int>(answers));
+        commands_->resetLessonState();
+        kvr::LessonBoardState teacher;
+        for (int i = 0; i < 6; ++i) teacher.addStroke(hostileStroke(0, i));
+        ask();
+        const auto first = piecesOf(teacher, 10 + 2 * static_cast<int>(answers));
+        auto a = hostileStroke(0, 200);
+        commands_->doDoodle(a);
+        // The teacher took the member's stroke before the second request came.
+        teacher.addStroke(a);
+        ask();
+        const auto second = piecesOf(teacher, 11 + 2 * static_cast<int>(answers));
+        auto b = hostileStroke(0, 201);
+        commands_->doDoodle(b);
+        ASSERT_GE(first.size(), 2u);
+        switch (answers) {
+            case Answers::SecondOnly: break;
+            case Answers::FirstThenSecond:
+                for (const auto& piece : first) deliver(piece);
+                break;
+            case Answers::FirstPartThenSecond: deliver(first[0]); break;
+            case Answers::SecondThenFirst: break;
+        }
+        for (const auto& piece : second) deliver(piece);
+        if (answers == Answers::SecondThenFirst)
+            for (const auto& piece : first) deliver(piece);
+        pf::testing::runFor(0.05);
+        kvr::LessonBoardState expected = teacher;
+        expected.addStroke(b);
+        EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(expected));
+    }
+}
+
+// The teacher's own board is bounded as a receiver's: past a limit it is given up, answers
+// with no catch-up, and holds again once the classroom is entered anew.
+TEST(LessonBoardStateBound, PastAReceiversLimitTheBoardIsGivenUpUntilReset) {
+    auto stroke = hostileStroke(0, 1, 4);
+    struct Case {
+        const char* name;
+        std::function<void(kvr::LessonBoardState&)> fill;
+    };
+    const Case cases[] = {
+        {"strokes",
+         [&](kvr::LessonBoardState& s) {
+             for (std::size_t i = 0; i <= kvr::LessonBoardState::kMaxStrokes; ++i) s.addStroke(stroke);
+         }},
+        {"points",
+         [&](kvr::LessonBoardState& s) {
+             s.addStroke(hostileStroke(1, 2, 1000));
+             s.addStroke(hostileStroke(1, 3, static_cast<int>(kvr::LessonBoardState::kMaxPoints) - 999));
+         }},
+        {"pages",
+         [&](kvr::LessonBoardState& s) {
+             for (std::size_t i = 0; i <= kvr::LessonBoardState::kMaxPages; ++i)
+                 s.clearPage(static_cast<std::int32_t>(i));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvr::LessonBoardState state;
+        c.fill(state);
+        EXPECT_TRUE(state.overflowed());
+        EXPECT_TRUE(state.pages().empty());
+        EXPECT_EQ(state.strokeCount(), 0u);
+        // Nothing more is held while it is given up.
+        state.addStroke(stroke);
+        EXPECT_EQ(state.strokeCount(), 0u);
+        state.reset();
+        EXPECT_FALSE(state.overflowed());
+        state.addStroke(stroke);
+        EXPECT_EQ(state.strokeCount(), 1u);
+    }
+    // Right at the limits it holds all; a clear gives its strokes' room back.
+    kvr::LessonBoardState full;
+    for (std::size_t i = 0; i < kvr::LessonBoardState::kMaxStrokes; ++i) full.addStroke(stroke);
+    EXPECT_FALSE(full.overflowed());
+    full.clearPage(0);
+    EXPECT_EQ(full.strokeCount(), 0u);
+    EXPECT_EQ(full.pointCount(), 0u);
+    full.addStroke(stroke);
+    EXPECT_FALSE(full.overflowed());
+}
+
+// Built a slice at a time, the pieces are the ones built at once.
+TEST(LessonBoardStateBound, PiecesBuiltInSlicesAreThePiecesBuiltAtOnce) {
+    kvr::LessonBoardState board;
+    for (int page = 0; page < 5; ++page) {
+        for (int i = 0; i < 40; ++i) board.addStroke(hostileStroke(page, i, 30));
+        board.setScroll(page, 0.25f);
+    }
+    board.clearPage(7);
+    const auto whole = kvr::LessonBoardState::piecesOf(board.pages(), "m", 3, 2, "[]", 2000);
+    kvr::LessonBoardState::PieceBuilder builder(board.pages(), "m", 3, 2, "[]", 2000);
+    int slices = 1;
+    while (!builder.step(0)) ++slices;
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(builder.takePieces(), whole);
 }
 
 }  // namespace

@@ -211,6 +211,43 @@ TEST_F(DoodleViewTest, AReceivedStrokeAfterACleanBringsThePageBackFirst) {
     EXPECT_TRUE(host_->has("reload"));
 }
 
+// A catch-up may come in before the classroom's board has its last size (and, on the phone,
+// before it turns to landscape): the strokes rescaled to that size are as wide as the same
+// stroke received there, not scaled in place and left at the small board's width.
+TEST_F(DoodleViewTest, ACatchUpBeforeTheBoardHasItsSizeIsAsWideAsTheStrokeReceivedLive) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "the page shown, rescaled on the turn to landscape" : "another page, shown later");
+        build(false, true);
+        auto layer = view_->teaImageView();
+        view_->setFrame(ui::Rect(0, 0, 200, 150));
+        window_->layoutIfNeeded();
+        board_->setPageId(shown ? 3 : 5);
+        view_->setPageId(shown ? 3 : 5);
+        view_->restorePageStrokes(3, {doodleReceived(1 | 4 | 256, 3)});
+        flushStores();
+
+        view_->setFrame(ui::Rect(0, 0, 400, 300));
+        window_->layoutIfNeeded();
+        if (shown) {
+            layer->reCountPointIsHorizontal(true);
+        } else {
+            board_->setPageId(3);
+            layer->setPageId(3);
+            layer->restoreCacheDataWithRoleTypePageIdIsNeedRepairDrawData(0, 3, true);
+        }
+        pf::testing::runFor(0.5);
+        auto strokes = layer->shownStrokes();
+        ASSERT_EQ(strokes.size(), 1u);
+        // The same stroke as it is drawn when received at this size.
+        board_->setPageId(9);
+        auto live = layer->drawViewProDoodleAction(doodleReceived(1 | 4 | 256, 9));
+        ASSERT_TRUE(live);
+        EXPECT_DOUBLE_EQ(strokes[0]->lineWidth(), live->lineWidth());
+        EXPECT_DOUBLE_EQ(strokes[0]->startPoint().x, live->startPoint().x);
+        EXPECT_DOUBLE_EQ(strokes[0]->startPoint().y, live->startPoint().y);
+    }
+}
+
 TEST_F(DoodleViewTest, TheClearConfirmation) {
     board_->setPageId(5);
     auto alert = kvr::KVRAlertView::initWithMessageDelegateCancelButtonTitleOtherButtonTitles("确定清空吗?", {}, "取消",
