@@ -8,6 +8,7 @@
 
 #include "ReplayLessonFixture.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -38,6 +39,10 @@
 #include "TAVCourse/Replay/CoursePlayerFiles.h"
 #include "TAVCourse/Replay/CoursePlayerViewController.h"
 #include "sandbox/lib/SampleVideos.h"
+#include "../Replay/LongLessonRecording.h"
+#include "DataTransfer/DoodleDrawView.h"
+#include "DataTransfer/DoodleMainView.h"
+#include "Platform/UI/Slider.h"
 
 namespace replaylessontest {
 namespace {
@@ -410,6 +415,179 @@ TEST_F(ReplayLesson, HeldThroughTheSandboxThenReplayedOnlineAndOffline) {
     expectMoment(moments_[5], "offline after the turn");
     expectMoment(moments_[1], "offline back on the first page");
     expectMoment(moments_.back(), "offline at the end");
+}
+
+
+// The real files' road, with a page's answer held back on request: the page's fetch goes
+// through the download manager to the sandbox and its answer comes that much later, as
+// from a slow file server.
+struct SlowPageFiles : kvr::CoursePlayerFiles {
+    double pageDelay = 0;
+    void fastDownload(const Records& files, Begin begin, Completion completion) override {
+        bool page = false;
+        for (const auto& f : files) page = page || (f && (f->type() == 1 || f->type() == 2));
+        const double delay = pageDelay;
+        if (!page || delay <= 0) return CoursePlayerFiles::fastDownload(files, std::move(begin), std::move(completion));
+        CoursePlayerFiles::fastDownload(files, std::move(begin), [delay, completion](bool ok, const std::string& m) {
+            pf::runOnMainAfter(delay, [completion, ok, m] { completion(ok, m); });
+        });
+    }
+};
+
+// A longer recording made by the recorder, uploaded as the teacher's tablet does, then
+// replayed online on the student's phone: seeks held still, seeks while it plays with the
+// page's picture slow to come, a drag held and moved, seeks over one still landing, the
+// very end and the start; each time the board's page and strokes are the recording's at
+// the moment the clock shows.
+TEST_F(ReplayLesson, ALongRecordingReplayedOnlineLandsEverySeekOnTheRecordingsBoard) {
+    ASSERT_TRUE(signIn("teacher01"));
+    ASSERT_TRUE(pf::Config::shared().mergeText(R"({"media": {"hosts": ["127.0.0.1"], "hostsOverHttp": true}})"));
+    kvr::PlaybackFileModule::savePlaybackFileModelsWithCoursewareModelListCourseIdWhiteBoardCount(
+        sampleLists(), boardtest::kBoardSampleLesson, 10);
+    // The courseware's pages come first, each with its picture, then the white boards.
+    const auto whiteBoard =
+        static_cast<std::int64_t>(kvr::CoursewareModels::photoBaseWithWhiteBoardCount(sampleLists(), 10) - 10);
+    std::vector<std::int64_t> pictured;
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        pictured.clear();
+        for (const auto& r : kvr::PlaybackFileModule::getModelListWithCourseId(boardtest::kBoardSampleLesson))
+            if (r && static_cast<std::int64_t>(r->pageId()) < whiteBoard && r->url())
+                pictured.push_back(static_cast<std::int64_t>(r->pageId()));
+        return static_cast<std::int64_t>(pictured.size()) == whiteBoard;
+    }));
+    std::sort(pictured.begin(), pictured.end());
+    longlesson::Shape shape;
+    shape.seconds = 40;
+    shape.pages = {pictured[1], whiteBoard, pictured[3]};
+    shape.pageSeconds = 9;
+    shape.clearEveryBursts = 4;
+    longlesson::Lesson lesson;
+    {
+        pf::testing::VirtualClockScope clock;
+        lesson = longlesson::record(boardtest::kBoardSampleLesson, shape);
+    }
+    kvr::sandbox::SampleVideoShape sound;
+    sound.width = 64;
+    sound.height = 48;
+    sound.framesPerSecond = 5;
+    sound.keyFrameInterval = 5;
+    sound.seconds = shape.seconds;
+    const std::string voice = kvr::sandbox::makeSampleVideo(sound);
+    ASSERT_FALSE(voice.empty());
+    ASSERT_TRUE(pf::FileManager::createFileAtPath(folder() + "/voice.mp4",
+                                                  std::vector<std::uint8_t>(voice.begin(), voice.end())));
+    auto row = std::make_shared<kvr::VideoUploadModel>();
+    row->setCourseId(boardtest::kBoardSampleLesson);
+    row->setStatus(0);
+    ASSERT_TRUE(kvr::CommonalityModuleData::sharedCommonalityModuleData()->insertVideoModelToDb(row));
+    int uploads = 0;
+    bool uploaded = false;
+    kvr::KVRVideoUploadManager::shareVideoUploadManager()->uploadProgressCompletion(
+        row, nullptr, [&](bool ok, const std::string&) {
+            ++uploads;
+            uploaded = ok;
+        });
+    ASSERT_TRUE(pf::testing::runUntil([&] { return uploads > 0; }, 60));
+    ASSERT_TRUE(uploaded);
+
+    ASSERT_TRUE(pf::FileManager::removeItemAtPath(folder()));
+    ASSERT_TRUE(signIn("student01"));
+    pf::Device::setBundleName("KVRTAVPhone");
+    pf::Device::setIdiom(pf::DeviceIdiom::Phone);
+    auto files = std::make_shared<SlowPageFiles>();
+    kvr::CoursePlayerFiles::setShared(files);
+    openReplay(false);
+
+    auto nowMs = [&] { return static_cast<std::uint64_t>(replay_->player()->currentTime().seconds() * 1000); };
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            replay_->playbackManager()->doodleReadQueue()->sync([] {});
+            replay_->playbackManager()->imReadQueue()->sync([] {});
+            pf::testing::drainMain();
+        }
+    };
+    auto layer = [&] { return replay_->courseWareView()->drawMainView()->teaImageView(); };
+    std::string last;
+    auto matches = [&](std::uint64_t ms) {
+        const auto want = lesson.at(ms);
+        const auto shown = layer()->shownStrokes().size();
+        last = "page " + std::to_string(layer()->pageId()) + " strokes " + std::to_string(shown) + ", recorded page " +
+               std::to_string(want.page) + " strokes " + std::to_string(want.strokes) + " at " + std::to_string(ms);
+        return layer()->pageId() == want.page && shown == want.strokes;
+    };
+    auto landed = [&] { return pf::testing::runUntil([&] { return !replay_->isSeekingPlayback(); }, 30); };
+    auto drag = [&](const std::vector<int>& through) {
+        replay_->sliderTouchDown();
+        for (int s : through) {
+            replay_->sliderVideo()->setValue(static_cast<float>(s));
+            replay_->videoSlierChangeValue();
+            pf::testing::runFor(0.05);
+        }
+        replay_->videoSlierChangeValueEnd();
+    };
+    // Held still: the board is the recording's at the thumb's second once it landed.
+    auto heldAt = [&](int second, const std::string& what) {
+        drag({second});
+        ASSERT_TRUE(landed()) << what;
+        ASSERT_TRUE(pf::testing::runUntil([&] {
+            settle();
+            return matches(nowMs());
+        })) << what << ": " << last;
+    };
+    // Playing: the first quiet moments after the landing (no record within 250 ms, so the
+    // last read has had all there is), before the page is cleared or left, show every
+    // stroke recorded since the seek's own moment, those recorded while it landed too.
+    auto playingAfter = [&](std::uint64_t from, const std::string& what) {
+        ASSERT_TRUE(landed()) << what;
+        const auto page = lesson.at(from).page;
+        std::uint64_t until = UINT64_MAX;
+        for (const auto& r : lesson.board)
+            if (r.ms > from && (r.kind == longlesson::kTurn || (r.kind == longlesson::kClear && r.page == page))) {
+                until = r.ms;
+                break;
+            }
+        bool shown = false;
+        ASSERT_TRUE(pf::testing::runUntil([&] {
+            const auto ms = nowMs();
+            if (ms >= until) return true;
+            if (!lesson.quiet(ms, 250)) return false;
+            settle();
+            shown = lesson.quiet(nowMs(), 250) && matches(nowMs());
+            return shown;
+        }, 30)) << what;
+        EXPECT_TRUE(shown) << what << ": " << last;
+    };
+    auto play = [&](bool on) {
+        if (replay_->buttonState()->isSelected() == on) replay_->actionPlay(replay_->buttonState());
+        pf::testing::drainMain();
+    };
+
+    // Quiet seconds of each page, held still.
+    for (int second : {21, 3, 30, 12, 38}) {
+        heldAt(second, "held at " + std::to_string(second) + " s");
+        if (HasFailure()) return;
+    }
+    // Playing, the page's picture 1.2 s late each time, forward and back.
+    files->pageDelay = 1.2;
+    play(true);
+    for (int second : {2, 20, 28}) {
+        drag({second});
+        playingAfter(static_cast<std::uint64_t>(second) * 1000, "a slow page at " + std::to_string(second) + " s");
+        if (HasFailure()) return;
+    }
+    // A drag held and moved through every page, then seeks over one still landing.
+    drag({5, 9, 14, 19, 24, 29, 33, 27, 21});
+    playingAfter(21000, "a drag let go at 21 s");
+    drag({30});
+    pf::testing::runFor(0.3);
+    drag({3});
+    playingAfter(3000, "a seek to 3 s over one to 30 s");
+    if (HasFailure()) return;
+    // The very end and the start, held still.
+    files->pageDelay = 0;
+    play(false);
+    heldAt(static_cast<int>(shape.seconds) - 1, "held at the end");
+    heldAt(0, "held at the start");
 }
 
 }  // namespace
