@@ -477,8 +477,11 @@ TEST_F(CalendarScreen, AFailureAfterTheScreenIsGoneShowsNothing) {
                 pf::testing::runFor(0.1);
                 ASSERT_TRUE(weakScreen.expired());
             }
+            // The request may reach the server only after the loop has turned a while on a
+            // loaded machine: settle once it is there, so its failure has come back.
+            ASSERT_TRUE(pf::testing::runUntil([&] { return requests(c.path) > asked; }, 20))
+                << "the failing request went out";
             settle();
-            ASSERT_GT(requests(c.path), asked) << "the failing request went out";
             EXPECT_EQ(bool(ProgressHUD::HUDForView(window)), !screenGone);
             ProgressHUD::hideHUDForViewAnimated(window, false);
             if (!screenGone) nav->popViewControllerAnimated(false);

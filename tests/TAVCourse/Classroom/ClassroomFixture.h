@@ -57,6 +57,10 @@ struct ClassroomSide {
 
 class ClassroomSandboxTest : public kvr::testing::SandboxClientFixture {
 protected:
+    // The pause before a lost signalling connection is tried again (real time): short, so
+    // a cut side is back at once; a test that looks at the side while it is away makes it
+    // longer, or a busy loop may hear the loss and the return in one turn.
+    double signalRetryInterval_ = 0.05;
     // The class states the sandbox was sent, in order.
     std::vector<std::string> classStates() const {
         std::vector<std::string> out;
@@ -125,7 +129,7 @@ protected:
         signal.makeClient = [this](const std::string&) {
             pf::SignalClientOptions options;
             options.relayUrl = signalRelay_->url();
-            options.retryInterval = 0.05;
+            options.retryInterval = signalRetryInterval_;
             options.maxRetries = 3;
             return pf::makeWebSocketSignalClient(options);
         };

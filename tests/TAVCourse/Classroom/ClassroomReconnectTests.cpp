@@ -33,6 +33,8 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
         const char* dropped;  // the account whose connection is cut
         bool studentSide;     // the cut side is the student's phone (else the teacher's tablet)
     };
+    // Away for a second at least, so the mark is there to be looked at.
+    signalRetryInterval_ = 1.0;
     for (const Case c : {Case{"phone student", kReconnectStudent, true}, Case{"tablet teacher", kReconnectTeacher, false}}) {
         SCOPED_TRACE(c.name);
         auto& teacher = open("teacher01", "CR1004", true);
