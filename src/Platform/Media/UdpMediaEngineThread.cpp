@@ -420,7 +420,21 @@ void UdpMediaEngine::handle(MediaPacket& p) {
             if (p.recording == io_.recordOn) io_.recordPending = false;
             return;
         case MediaPacketType::PeerJoined: {
-            if (uid == io_.uid || io_.peers.count(uid) || io_.peers.size() >= kMediaMaxPeers) return;
+            if (uid == io_.uid) return;
+            if (auto known = io_.peers.find(uid); known != io_.peers.end()) {
+                // Joined again without leaving (another address, an app started afresh):
+                // its streams begin again, numbered from the start, so what this side knew
+                // of the old ones would drop the new ones as repeats.
+                logVoice(uid, known->second);
+                IoPeer fresh;
+                fresh.audioMuted = known->second.audioMuted;
+                fresh.videoMuted = known->second.videoMuted;
+                fresh.firstDecoded = known->second.firstDecoded;
+                known->second = std::move(fresh);
+                io_.forceKeyFrame = true;
+                return;
+            }
+            if (io_.peers.size() >= kMediaMaxPeers) return;
             IoPeer& peer = io_.peers[uid];
             peer.audioMuted = p.audioMuted;
             peer.videoMuted = p.videoMuted;

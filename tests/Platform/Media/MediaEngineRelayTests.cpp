@@ -8,13 +8,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <mutex>
 
 #include "Platform/Media/FakeMicrophone.h"
 #include "Platform/Media/MediaTestCard.h"
 #include "Platform/Shell/PulseAudioServer.h"
+#include "Platform/Media/MediaCodecs.h"
 #include "Platform/Media/MediaWire.h"
 #include "Platform/Media/MediaRelayFixture.h"
 
@@ -283,6 +286,13 @@ public:
     void send(const std::vector<std::uint8_t>& bytes) {
         ::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&addr_), sizeof addr_);
     }
+    // The next datagram the relay sent here, if one has come.
+    std::optional<pf::MediaPacket> receive() {
+        std::uint8_t buffer[2048];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0) return std::nullopt;
+        return pf::MediaWire::parse(buffer, static_cast<std::size_t>(n));
+    }
 
 private:
     int fd_;
@@ -339,6 +349,63 @@ TEST_F(MediaTwoEngines, HostileDatagramsAreDropped) {
     EXPECT_FALSE(student_->log->has("offline 610001 1"));
     EXPECT_EQ(std::count(student_->log->lines.begin(), student_->log->lines.end(), "peerJoined 610001"), 1);
     EXPECT_TRUE(volumeOf(*teacher_, kMediaStudentUid, [](int v) { return v > 40; }));
+}
+
+// A member that joins again from another address (an app started afresh while the relay
+// still knew the old one) numbers its voice from the start: the other side hears it, though
+// its numbers are below the ones the old stream reached.
+TEST_F(MediaTwoEngines, AMemberJoinedAgainFromAnotherAddressIsHeardFromItsFirstFrame) {
+    teacher_ = side("王老师", 0);
+    ASSERT_TRUE(join(*teacher_, channelKey("teacher01", "10001"), kMediaTeacherUid)) << teacher_->log->dump();
+    auto loud = std::make_shared<std::atomic<int>>(0);
+    teacher_->engine->setPlaybackSink([loud](const std::int16_t* samples, std::size_t count) {
+        if (pf::mediaVolumeOf(samples, count) > 40) ++*loud;
+    });
+    auto encoder = pf::OpusVoiceEncoder::create();
+    ASSERT_TRUE(encoder);
+    std::vector<std::vector<std::uint8_t>> tone;
+    std::int16_t pcm[pf::kMediaAudioFrameSamples];
+    for (int k = 0, at = 0; k < 100; ++k) {
+        for (auto& v : pcm) v = static_cast<std::int16_t>(std::lround(9000 * std::sin(2 * std::numbers::pi * 440 * at++ / pf::kMediaAudioRate)));
+        tone.push_back(encoder->encode(pcm));
+    }
+    const std::string key = channelKey("student01", "40001");
+    // Joins from a socket of its own and sends `frames` of the tone, numbered from 1.
+    auto speak = [&](MediaRawSocket& member, int frames) {
+        pf::MediaPacket p;
+        p.type = pf::MediaPacketType::Join;
+        p.sequence = 1;
+        p.uid = static_cast<std::uint32_t>(kMediaStudentUid);
+        p.channel = kMediaLesson;
+        p.key = key;
+        member.send(pf::MediaWire::encode(p));
+        std::uint64_t session = 0;
+        if (!pf::testing::runUntil([&] {
+                auto answer = member.receive();
+                if (answer && answer->type == pf::MediaPacketType::JoinAccepted) session = answer->session;
+                return session != 0;
+            }))
+            return false;
+        for (int k = 0; k < frames; ++k) {
+            pf::MediaPacket m;
+            m.type = pf::MediaPacketType::Media;
+            m.session = session;
+            m.sequence = static_cast<std::uint32_t>(k + 2);
+            m.chunk.kind = pf::MediaKind::Audio;
+            m.chunk.frameId = static_cast<std::uint32_t>(k + 1);
+            m.chunk.timestampMs = static_cast<std::uint32_t>(k * 20);
+            m.chunk.data = tone[static_cast<std::size_t>(k)];
+            member.send(pf::MediaWire::encode(m));
+        }
+        return true;
+    };
+    MediaRawSocket first(relay_->port()), again(relay_->port());
+    ASSERT_TRUE(speak(first, 100));
+    ASSERT_TRUE(pf::testing::runUntil([&] { return *loud >= 80; })) << *loud;
+    const int before = *loud;
+    ASSERT_TRUE(speak(again, 60));
+    EXPECT_TRUE(pf::testing::runUntil([&] { return *loud >= before + 50; })) << *loud - before << " of 60 heard";
+    EXPECT_EQ(relay_->members(kMediaLesson).size(), 2u);
 }
 
 }  // namespace
