@@ -476,7 +476,15 @@ void CourseViewController_iPhone::touchesEndedWithEvent(const ui::TouchSet& touc
         auto on = touch ? touch->view() : nullptr;
         if (column && on && on->isDescendantOfView(column)) return;
     }
+    // A finger on the hidden ✕'s spot means the ✕: the bars come back and it acts at once,
+    // or the bars' own hiding a moment later would make the second tap only show them again.
+    const bool onHiddenClose = isTopViewHide_ && buttonClose_ && buttonClose_->isHidden() && !isClosed() &&
+                               std::any_of(touches.begin(), touches.end(), [&](const auto& touch) {
+                                   return touch && buttonClose_->bounds().containsPoint(
+                                                       touch->locationInView(buttonClose_.get()));
+                               });
     setToolView();
+    if (onHiddenClose) actionClose(buttonClose_);
 }
 
 // ---- Leaving and the guide -----------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/MediaEngine.h"
 #include "Platform/Signalling/SignalClient.h"
+#include "Platform/Testing/LineProxy.h"
 #include "Platform/Testing/Testing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Orientation.h"
@@ -53,6 +54,10 @@ struct ClassroomSide {
     std::shared_ptr<kvr::CourseViewControllerCore> screen;
     std::shared_ptr<kvr::InCourseLoadingView> overlay;
     float freeSpace = 10000;
+    // What a classroom of this device is opened with: one command side a session, as the
+    // app has, so that a classroom entered again finds what the last one left waiting.
+    kvr::CourseViewControllerEnvironment env;
+    std::shared_ptr<kvr::LessonCommandSession> commands;
 };
 
 class ClassroomSandboxTest : public kvr::testing::SandboxClientFixture {
@@ -123,14 +128,17 @@ protected:
         side->account = account;
         side->user = signIn(account);
         side->freeSpace = freeSpace;
-        // One overlay a process: each side stands for a device of its own.
-        kvr::InCourseLoadingViewHelper::sharedInCourseLoadingViewHelper()->setLoadingView(nullptr);
         kvr::SignalSessionEnvironment signal;
-        signal.makeClient = [this](const std::string&) {
+        // The account whose line the test cuts reaches the relay through `signalLine_`, and
+        // keeps trying while the line is down.
+        const bool onLine = signalLine_ && account == signalLineAccount_;
+        const std::string relayUrl =
+            onLine ? "ws://127.0.0.1:" + std::to_string(signalLine_->port()) : signalRelay_->url();
+        signal.makeClient = [relayUrl, onLine, interval = signalRetryInterval_](const std::string&) {
             pf::SignalClientOptions options;
-            options.relayUrl = signalRelay_->url();
-            options.retryInterval = signalRetryInterval_;
-            options.maxRetries = 3;
+            options.relayUrl = relayUrl;
+            options.retryInterval = interval;
+            options.maxRetries = onLine ? 100000 : 3;
             return pf::makeWebSocketSignalClient(options);
         };
         auto user = side->user;
@@ -143,13 +151,16 @@ protected:
 
         kvr::CourseViewControllerEnvironment env;
         auto session = side->session;
+        auto* raw = side.get();
         env.signalSession = [session] { return session; };
-        env.commandSession = [](const std::shared_ptr<kvr::DorezAzaZoridad>& s) {
+        env.commandSession = [raw](const std::shared_ptr<kvr::DorezAzaZoridad>& s) {
+            if (raw->commands) return raw->commands;
             kvr::LessonMuteStore mutes;
             mutes.isSelfMuted = [](const std::string&) { return false; };
             mutes.storeAll = [](const std::string&, bool) {};
             mutes.storeUser = [](const std::string&, const std::string&, bool) {};
-            return kvr::LessonCommandSession::attach(s, mutes);
+            raw->commands = kvr::LessonCommandSession::attach(s, mutes);
+            return raw->commands;
         };
         const std::string relay = mediaRelay_->address();
         env.media.makeEngine = [relay, account](const std::string&, std::weak_ptr<pf::MediaEngineDelegate> receiver) {
@@ -170,12 +181,24 @@ protected:
             viewer->setNickname(user->nickname());
         }
         env.currentUser = [viewer] { return viewer; };
-        auto* raw = side.get();
         env.freeDiskSpace = [raw] { return raw->freeSpace; };
         env.micPermitted = [] { return true; };
         env.pauseRecordingUploads = [this](bool pause) { uploads_.push_back(pause ? "pause" : "resume"); };
         env.vendorKey = std::string(kClassroomAppId);
+        side->env = env;
+        sides_.push_back(std::move(side));
+        auto& opened = *sides_.back();
+        present(opened, lessonId, pad);
+        return opened;
+    }
 
+    // Opens a classroom of `lessonId` on the side's device, after its last one closed.
+    void present(ClassroomSide& side, const std::string& lessonId, bool pad) {
+        if (side.overlay) side.overlay->removeFromSuperview();
+        if (side.window) side.window->setRootViewController(nullptr);
+        // One overlay a process: each side stands for a device of its own.
+        kvr::InCourseLoadingViewHelper::sharedInCourseLoadingViewHelper()->setLoadingView(nullptr);
+        const auto& env = side.env;
         auto course = kvr::MyCourseModel::create();
         course->setCourseId(lessonId);
         course->setTitle(std::string("二元一次方程组"));
@@ -183,31 +206,29 @@ protected:
             // The tablet's screen is configured landscape; its status bar says so too.
             ui::Screen::mainScreen().configureAsPad();
             ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::LandscapeRight);
-            side->window = ui::Window::create();
-            side->window->makeKeyAndVisible();
-            side->host = kvr::BaseViewController::create();
-            side->window->setRootViewController(side->host);
+            side.window = ui::Window::create();
+            side.window->makeKeyAndVisible();
+            side.host = kvr::BaseViewController::create();
+            side.window->setRootViewController(side.host);
             auto screen = kvr::CourseViewController::initWithCourseAndHasComment(course, false);
             screen->setEnvironment(env);
-            side->screen = screen;
-            side->host->presentViewControllerAnimatedCompletion(screen, false);
+            side.screen = screen;
+            side.host->presentViewControllerAnimatedCompletion(screen, false);
         } else {
             ui::Screen::mainScreen().configureAsPhone();
-            side->window = ui::Window::create();
-            side->window->makeKeyAndVisible();
-            side->host = kvr::BaseViewController::create();
-            side->nav = kvr::BaseNavigationController::initWithRootViewController(side->host);
-            side->window->setRootViewController(side->nav);
+            side.window = ui::Window::create();
+            side.window->makeKeyAndVisible();
+            side.host = kvr::BaseViewController::create();
+            side.nav = kvr::BaseNavigationController::initWithRootViewController(side.host);
+            side.window->setRootViewController(side.nav);
             auto screen = kvr::CourseViewController_iPhone::initWithCourseAndHasComment(course, false);
             screen->setInviteCode("K7Q2XW");
             screen->setEnvironment(env);
-            side->screen = screen;
-            side->nav->pushViewControllerAnimated(screen, false);
+            side.screen = screen;
+            side.nav->pushViewControllerAnimated(screen, false);
         }
-        side->screen->loadViewIfNeeded();
-        side->overlay = side->screen->loadingView();
-        sides_.push_back(std::move(side));
-        return *sides_.back();
+        side.screen->loadViewIfNeeded();
+        side.overlay = side.screen->loadingView();
     }
 
     static bool reaches(ClassroomSide& side, kvr::CourseViewControllerCore::Stage stage, double seconds = 10) {
@@ -229,6 +250,10 @@ protected:
 
     std::shared_ptr<kvr::sandbox::SignalRelay> signalRelay_;
     std::shared_ptr<kvr::sandbox::MediaRelay> mediaRelay_;
+    // Set before open(): that account's signalling goes through this line, which a test
+    // takes down (cut, new connections refused) and up again.
+    std::shared_ptr<pf::testing::LineProxy> signalLine_;
+    std::string signalLineAccount_;
     std::vector<std::unique_ptr<ClassroomSide>> sides_;
     std::vector<int> freespaceAlerts_;
     std::vector<std::string> uploads_;
