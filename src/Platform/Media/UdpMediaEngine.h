@@ -83,8 +83,17 @@ public:
         samples_ = 0;
         return header();
     }
+    // A RIFF file's sizes are 32-bit: the data stops where the header can still tell it
+    // (about 12 hours of voice), so a longer recording stays a readable file.
+    static constexpr std::uint64_t kMaxDataBytes = 0xffffffffu - 36 - 1;
+    static std::uint32_t dataBytesFor(std::uint64_t samples) {
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(samples * 2, kMaxDataBytes));
+    }
     void write(const std::int16_t* s, std::size_t n) {
         if (!file_) return;
+        const std::uint64_t room = (kMaxDataBytes - dataBytesFor(samples_)) / 2;
+        n = static_cast<std::size_t>(std::min<std::uint64_t>(n, room));
+        if (n == 0) return;
         bytes_.resize(n * 2);
         for (std::size_t i = 0; i < n; ++i) {
             bytes_[2 * i] = static_cast<std::uint8_t>(s[i] & 0xff);
@@ -107,7 +116,7 @@ private:
         for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xff), file_);
     }
     bool header() {
-        const std::uint32_t data = static_cast<std::uint32_t>(std::min<std::uint64_t>(samples_ * 2, 0xffffffe0u));
+        const std::uint32_t data = dataBytesFor(samples_);
         std::fwrite("RIFF", 1, 4, file_);
         le(36 + data, 4);
         std::fwrite("WAVEfmt ", 1, 8, file_);
