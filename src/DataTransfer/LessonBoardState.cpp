@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "CourseHandle/DoodleAction.h"
@@ -147,10 +148,16 @@ struct LessonBoardState::PieceBuilder::Work {
     std::int64_t syncId = 0;
     std::int32_t pageShown = -1;
     std::size_t pieceBytes = kPieceBytes;
+    std::map<std::int32_t, float> scrolls;
+    // Changes made since the build began, written after the pages: a stroke, or a clear
+    // (no stroke).
+    std::vector<std::pair<std::int32_t, std::shared_ptr<DoodleAction>>> tail;
+    std::size_t tailAt = 0;
     // Where the walk through the pages stands.
     Pages::const_iterator page;
     std::size_t stroke = 0;
     bool pageOpen = false, done = false;
+    std::int32_t entryId = -1;
     std::vector<nlohmann::json> bodies;  // each piece's "pages"
     nlohmann::json body = nlohmann::json::array(), entry;
     std::size_t bytes = 0, entryBytes = 0;
@@ -160,6 +167,32 @@ struct LessonBoardState::PieceBuilder::Work {
         bodies.push_back(std::move(body));
         body = nlohmann::json::array();
         bytes = 0;
+    }
+    // [page id, cleared, strokes]: a page that goes on in the next piece repeats its id.
+    void open(std::int32_t id, bool cleared) {
+        entry = nlohmann::json::array({id, cleared ? 1 : 0, nlohmann::json::array()});
+        entryBytes = 16;
+        entryId = id;
+        pageOpen = true;
+    }
+    void close() {
+        if (!pageOpen) return;
+        body.push_back(std::move(entry));
+        bytes += entryBytes;
+        pageOpen = false;
+    }
+    void add(const DoodleAction& stroke) {
+        nlohmann::json compact = compactStroke(stroke);
+        const std::size_t size = compact.dump().size() + 1;
+        if (bytes + entryBytes + size > pieceBytes && (bytes > 0 || !entry[2].empty())) {
+            // A clear with no stroke yet goes on in the next piece: dropped, it would be lost.
+            const bool clearing = entry[2].empty() && entry[1] != 0;
+            if (!entry[2].empty()) body.push_back(std::move(entry));
+            cut();
+            open(entryId, clearing);
+        }
+        entry[2].push_back(std::move(compact));
+        entryBytes += size;
     }
     void finish();
 };
@@ -173,11 +206,35 @@ LessonBoardState::PieceBuilder::PieceBuilder(Pages pages, std::string account, s
     work_->syncId = syncId;
     work_->pageShown = pageShown;
     work_->pieceBytes = pieceBytes;
+    for (const auto& [id, p] : work_->pages)
+        if (p.scroll) work_->scrolls[id] = *p.scroll;
     work_->page = work_->pages.begin();
 }
 LessonBoardState::PieceBuilder::~PieceBuilder() = default;
 LessonBoardState::PieceBuilder::PieceBuilder(PieceBuilder&&) noexcept = default;
 LessonBoardState::PieceBuilder& LessonBoardState::PieceBuilder::operator=(PieceBuilder&&) noexcept = default;
+
+void LessonBoardState::PieceBuilder::addStroke(const std::shared_ptr<DoodleAction>& stroke) {
+    if (!stroke || work_->done || stroke->pageId() < 0 || stroke->pageId() > std::numeric_limits<std::int32_t>::max())
+        return;
+    work_->tail.emplace_back(static_cast<std::int32_t>(stroke->pageId()), stroke);
+}
+
+void LessonBoardState::PieceBuilder::clearPage(std::int32_t pageId) {
+    if (work_->done || pageId < 0) return;
+    work_->tail.emplace_back(pageId, nullptr);
+}
+
+void LessonBoardState::PieceBuilder::setScroll(std::int32_t pageId, float fraction) {
+    if (work_->done || pageId < 0 || !std::isfinite(fraction) || fraction < 0 || fraction > 1) return;
+    work_->scrolls[pageId] = fraction;
+}
+
+void LessonBoardState::PieceBuilder::setPageShown(std::int32_t pageId) {
+    if (!work_->done && pageId >= 0) work_->pageShown = pageId;
+}
+
+std::size_t LessonBoardState::PieceBuilder::changes() const { return work_->tail.size(); }
 
 bool LessonBoardState::PieceBuilder::step(double budgetSeconds) {
     auto& w = *work_;
@@ -192,41 +249,41 @@ bool LessonBoardState::PieceBuilder::step(double budgetSeconds) {
     while (w.page != w.pages.end()) {
         const auto& [id, page] = *w.page;
         if (!w.pageOpen) {
-            // [page id, cleared, strokes]: a page that goes on in the next piece repeats its id.
-            w.entry = nlohmann::json::array({id, page.cleared ? 1 : 0, nlohmann::json::array()});
-            w.entryBytes = 16;
+            w.open(id, page.cleared);
             w.stroke = 0;
-            w.pageOpen = true;
         }
         while (w.stroke < page.strokes.size()) {
             const auto& stroke = page.strokes[w.stroke++];
             if (!stroke) continue;
-            nlohmann::json compact = compactStroke(*stroke);
-            const std::size_t size = compact.dump().size() + 1;
-            if (w.bytes + w.entryBytes + size > w.pieceBytes && (w.bytes > 0 || !w.entry[2].empty())) {
-                if (!w.entry[2].empty()) w.body.push_back(std::move(w.entry));
-                w.cut();
-                w.entry = nlohmann::json::array({id, 0, nlohmann::json::array()});
-                w.entryBytes = 16;
-            }
-            w.entry[2].push_back(std::move(compact));
-            w.entryBytes += size;
+            w.add(*stroke);
             if (++sinceRead % 16 == 0 && Clock::now() >= until) return false;
         }
-        w.body.push_back(std::move(w.entry));
-        w.bytes += w.entryBytes;
-        w.pageOpen = false;
+        w.close();
         ++w.page;
     }
+    while (w.tailAt < w.tail.size()) {
+        const auto& [id, stroke] = w.tail[w.tailAt++];
+        if (!stroke) {
+            w.close();
+            w.open(id, true);
+            continue;
+        }
+        if (!w.pageOpen || w.entryId != id) {
+            w.close();
+            w.open(id, false);
+        }
+        w.add(*stroke);
+        if (++sinceRead % 16 == 0 && Clock::now() >= until) return false;
+    }
+    w.close();
     w.finish();
     return true;
 }
 
 void LessonBoardState::PieceBuilder::Work::finish() {
     if (!body.empty() || bodies.empty()) cut();
-    nlohmann::json scrolls = nlohmann::json::array();
-    for (const auto& [id, p] : pages)
-        if (p.scroll) scrolls.push_back(nlohmann::json::array({id, *p.scroll}));
+    nlohmann::json scrollList = nlohmann::json::array();
+    for (const auto& [id, fraction] : scrolls) scrollList.push_back(nlohmann::json::array({id, fraction}));
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         nlohmann::json data = {{"UserUriKey", account},
                                {"SyncIdKey", syncId},
@@ -236,12 +293,13 @@ void LessonBoardState::PieceBuilder::Work::finish() {
         if (i == 0) {
             data["PageIdKey"] = pageShown;
             data["ImageUriKey"] = photos;
-            data["scrolls"] = std::move(scrolls);
+            data["scrolls"] = std::move(scrollList);
         }
         pieces.push_back(std::move(data));
     }
     bodies.clear();
     pages.clear();
+    tail.clear();
     done = true;
 }
 
@@ -304,7 +362,11 @@ LessonBoardState::Assembly::Step LessonBoardState::Assembly::take(const nlohmann
         if (!id) return refuse();
         if (pages_.size() >= kMaxPages && !pages_.count(*id)) return refuse();
         auto& page = pages_[*id];
-        if (entry[1].get<std::int64_t>() != 0) page.cleared = true;
+        // A page cleared while its pieces were built is cleared again after its strokes so far.
+        if (entry[1].get<std::int64_t>() != 0) {
+            page.strokes.clear();
+            page.cleared = true;
+        }
         for (const auto& compact : entry[2]) {
             auto stroke = strokeOfCompact(compact, *id);
             if (!stroke || ++strokes_ > kMaxStrokes) return refuse();

@@ -71,6 +71,15 @@ public:
         PieceBuilder(PieceBuilder&&) noexcept;
         PieceBuilder& operator=(PieceBuilder&&) noexcept;
         bool step(double budgetSeconds);
+        // What changes on the board while the build goes on: the pieces end as the board
+        // stands when the build is done, so that everything sent live before the first
+        // piece is in them. A clear goes in as an entry that empties its page's strokes so far.
+        void addStroke(const std::shared_ptr<DoodleAction>& stroke);
+        void clearPage(std::int32_t pageId);
+        void setScroll(std::int32_t pageId, float fraction);
+        void setPageShown(std::int32_t pageId);
+        // Changes taken since the build began.
+        std::size_t changes() const;
         // Once done: the pieces, handed over once.
         std::vector<nlohmann::json> takePieces();
 

@@ -236,7 +236,10 @@ void LessonCommandSession::scrollContentOffsetPageId(float fraction, std::int32_
     const nlohmann::json data = {{"OffSetYKey", fraction}};
     send("data_name_scroll", data);
     record(LessonCommandFrame::envelope("data_name_scroll", data), pageId, LessonRecorder::kScroll);
-    if (pageId >= 0) boardState_.setScroll(pageId, fraction);
+    if (pageId >= 0) {
+        boardState_.setScroll(pageId, fraction);
+        forEachBoardBuild([&](LessonBoardState::PieceBuilder& build) { build.setScroll(pageId, fraction); });
+    }
 }
 
 void LessonCommandSession::sendImageWithUrlPage(const std::string& url, std::int32_t pageId) {
@@ -256,6 +259,7 @@ void LessonCommandSession::selectPage(std::int32_t pageId) {
     send("data_name_select", data);
     record(LessonCommandFrame::envelope("data_name_select", data), pageId, LessonRecorder::kSelect);
     if (catchUpAsked_ || assembly_.started()) turnedSinceCatchUp_ = true;
+    forEachBoardBuild([&](LessonBoardState::PieceBuilder& build) { build.setPageShown(pageId); });
 }
 
 void LessonCommandSession::selectPageNoSendCmd(std::int32_t pageId) {
@@ -587,6 +591,7 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
         receiver->procSelect(page);
         record(dic, page, LessonRecorder::kSelect);
         if (account && assembly_.started()) turnedSinceCatchUp_ = true;
+        if (account) forEachBoardBuild([&](LessonBoardState::PieceBuilder& build) { build.setPageShown(page); });
         log("receiveMsg", "接收到翻页消息", [&](nlohmann::json& extra) {
             extra["account"] = account.value_or("");
             extra["pageId"] = page;
@@ -594,7 +599,11 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
     } else if (name == "data_name_scroll") {
         const float fraction = Dic::getFloatValueWithKey(data, "OffSetYKey");
         receiver->proScroll(fraction);
-        if (account && board_->pageId() >= 0) boardState_.setScroll(board_->pageId(), fraction);
+        if (account && board_->pageId() >= 0) {
+            boardState_.setScroll(board_->pageId(), fraction);
+            const std::int32_t page = board_->pageId();
+            forEachBoardBuild([&](LessonBoardState::PieceBuilder& build) { build.setScroll(page, fraction); });
+        }
     } else if (name == "data_name_coursestate") {
         receiver->procState(Dic::getIntValueWithKey(data, "StateKey"));
     } else if (name == "data_name_coursestate_uri") {

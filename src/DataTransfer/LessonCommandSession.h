@@ -94,6 +94,10 @@ public:
     // (two at a time), so that live commands go on between them.
     void sendBoardPagesToAccount(const std::string& account, const std::string& photos, std::int32_t pageShown);
     static constexpr std::size_t kBoardPiecesInFlight = 2;
+    // The pieces are built a slice of at most this long per turn of the main queue, so a
+    // large board never holds the teacher's frames; what changes meanwhile goes in with them.
+    static constexpr double kBoardBuildSliceSeconds = 0.008;
+    void setBoardBuildSliceSeconds(double seconds) { boardBuildSliceSeconds_ = seconds; }
     // Board commands, class orders and typed chat lines sent while the connection is away
     // wait here, in the order they were sent, and go once the channel is joined again.
     std::size_t waitingCommands() const { return outbox_.size(); }
@@ -212,6 +216,9 @@ private:
     void keepWaiting(WaitingCommand command);
     void channelJoinedAgain();
     void sendBoardPiece(const std::shared_ptr<BoardPagesSend>& send);
+    void buildBoardPieces(const std::shared_ptr<BoardPagesSend>& send);
+    // Each catch-up still being built, for a change on the board to go into it.
+    void forEachBoardBuild(const std::function<void(LessonBoardState::PieceBuilder&)>& change);
     void takeBoardPiece(const nlohmann::json& data);
     void applyBoardCatchUp();
     void noteBoardChange(std::int32_t page, std::shared_ptr<DoodleAction> stroke, bool own);
@@ -280,6 +287,7 @@ private:
     int catchUpAskedAgain_ = 0;
     std::uint64_t catchUpWatch_ = 0;
     double catchUpQuietSeconds_ = kCatchUpQuietSeconds;
+    double boardBuildSliceSeconds_ = kBoardBuildSliceSeconds;
     bool askingAgain_ = false;
 };
 

@@ -96,6 +96,8 @@ std::vector<std::shared_ptr<DoodleAction>> LessonCommandSession::strokePiecesWit
 
 struct LessonCommandSession::BoardPagesSend {
     std::string account;
+    // Until the pieces are built; the first goes out in the turn the build ends.
+    std::unique_ptr<LessonBoardState::PieceBuilder> builder;
     std::vector<nlohmann::json> pieces;
     std::size_t next = 0, inFlight = 0;
     bool failed = false;
@@ -140,10 +142,36 @@ void LessonCommandSession::sendBoardPagesToAccount(const std::string& account, c
         log("sendMsg", "白板补发超出上限");
         return;
     }
-    // The board as it is now: what changes from here on goes out live. (Built at once:
-    // a member takes what reaches it before the first piece to be in the pieces.)
-    send->pieces = LessonBoardState::piecesOf(boardState_.pages(), account, nextSyncId_++, pageShown, photos);
+    // A member takes what reaches it before the first piece to be in the pieces: the board
+    // as it is now, and every change until the build ends (each went out live before it).
+    send->builder = std::make_unique<LessonBoardState::PieceBuilder>(boardState_.pages(), account, nextSyncId_++,
+                                                                     pageShown, photos);
+    buildBoardPieces(send);
+}
+
+void LessonCommandSession::buildBoardPieces(const std::shared_ptr<BoardPagesSend>& send) {
+    if (send->failed || !send->builder) return;
+    if (send->builder->changes() > kMaxCatchUpPending) {
+        // A board changing faster than it is built: the member asks again when it hears nothing.
+        send->failed = true;
+        log("sendMsg", "白板补发超出上限");
+        return;
+    }
+    if (!send->builder->step(boardBuildSliceSeconds_)) {
+        std::weak_ptr<LessonCommandSession> weak = weak_from_this();
+        pf::RunLoop::main().post([weak, send] {
+            if (auto self = weak.lock()) self->buildBoardPieces(send);
+        });
+        return;
+    }
+    send->pieces = send->builder->takePieces();
+    send->builder.reset();
     for (std::size_t i = 0; i < kBoardPiecesInFlight; ++i) sendBoardPiece(send);
+}
+
+void LessonCommandSession::forEachBoardBuild(const std::function<void(LessonBoardState::PieceBuilder&)>& change) {
+    for (auto& [account, weak] : boardSends_)
+        if (auto send = weak.lock(); send && !send->failed && send->builder) change(*send->builder);
 }
 
 void LessonCommandSession::sendBoardPiece(const std::shared_ptr<BoardPagesSend>& send) {
@@ -179,6 +207,13 @@ void LessonCommandSession::noteBoardChange(std::int32_t page, std::shared_ptr<Do
         boardState_.addStroke(stroke);
     else
         boardState_.clearPage(page);
+    if (!boardSends_.empty())
+        forEachBoardBuild([&](LessonBoardState::PieceBuilder& build) {
+            if (stroke)
+                build.addStroke(stroke);
+            else
+                build.clearPage(page);
+        });
     // Kept for the catch-up awaited: the own since the request, the received since its
     // first piece (what came before it, the teacher's pieces hold).
     if (!(own ? catchUpAsked_ || assembly_.started() : assembly_.started())) return;

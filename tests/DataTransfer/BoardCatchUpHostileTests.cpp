@@ -236,6 +236,12 @@ TEST_F(BoardCatchUpHostile, AnAnswerOnItsWayStopsWhenTheMemberAsksAgainOrTheTeac
         more = !ids.empty();
     }
     };
+    // The pieces are built a slice per turn before the first goes.
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        std::lock_guard<std::mutex> lock(client_->sendMutex);
+        return std::any_of(client_->sends.begin(), client_->sends.end(),
+                           [](const auto& s) { return s.target == kCmdStudent; });
+    }));
     takeAll();
     // The earlier answers stop at what was in flight; the last goes whole.
     EXPECT_LE(toMember, pieces.size() + 2 * kvr::LessonCommandSession::kBoardPiecesInFlight);
@@ -453,6 +459,42 @@ TEST(LessonBoardStateBound, PiecesBuiltInSlicesAreThePiecesBuiltAtOnce) {
     while (!builder.step(0)) ++slices;
     EXPECT_GT(slices, 1);
     EXPECT_EQ(builder.takePieces(), whole);
+}
+
+// What changes while the pieces are built goes in with them: the member puts together the
+// board as it stood when the build ended, a clear on a page already written included.
+TEST(LessonBoardStateBound, ChangesWhileThePiecesAreBuiltEndInTheBoardAsTheBuildEnds) {
+    kvr::LessonBoardState board;
+    for (int page = 0; page < 4; ++page)
+        for (int i = 0; i < 30; ++i) board.addStroke(hostileStroke(page, i, 30));
+    kvr::LessonBoardState::PieceBuilder builder(board.pages(), "m", 5, 1, "[]", 1500);
+    ASSERT_FALSE(builder.step(0));
+    // Page 0 is written by now; page 3 not yet.
+    const auto change = [&](auto&& apply) {
+        apply(board);
+        apply(builder);
+    };
+    change([](auto& b) { b.addStroke(hostileStroke(0, 100, 30)); });
+    change([](auto& b) { b.clearPage(0); });
+    change([](auto& b) { b.addStroke(hostileStroke(0, 101, 30)); });
+    change([](auto& b) { b.addStroke(hostileStroke(3, 102, 30)); });
+    change([](auto& b) { b.clearPage(2); });
+    change([](auto& b) { b.clearPage(9); });
+    change([](auto& b) { b.setScroll(1, 0.5f); });
+    builder.setPageShown(2);
+    while (!builder.step(0)) {
+    }
+    kvr::LessonBoardState::Assembly assembly;
+    auto step = kvr::LessonBoardState::Assembly::Step::Refused;
+    for (const auto& piece : builder.takePieces()) step = assembly.take(piece);
+    ASSERT_EQ(step, kvr::LessonBoardState::Assembly::Step::Complete);
+    EXPECT_EQ(assembly.pageShown(), 2);
+    kvr::LessonBoardState taken;
+    taken.setPages(assembly.pages());
+    EXPECT_EQ(hostilePages(taken), hostilePages(board));
+    EXPECT_EQ(hostilePages(taken)[0].size(), 1u);
+    EXPECT_TRUE(assembly.pages()[9].cleared);
+    EXPECT_EQ(assembly.pages()[1].scroll, 0.5f);
 }
 
 }  // namespace

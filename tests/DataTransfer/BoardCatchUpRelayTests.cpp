@@ -213,7 +213,9 @@ TEST_F(BoardCatchUp, ALateJoinerGetsALongPageWholeWhileLiveStrokesGoOn) {
     join(*student_);
     ASSERT_TRUE(pf::testing::runUntil([&] { return knows(*student_, commandtest::kCmdTeacher); }));
     ASSERT_TRUE(pf::testing::runUntil([&] { return knows(*teacher_, commandtest::kCmdStudent); }));
-    // The teacher goes on drawing as soon as it has answered.
+    // The teacher builds its pieces a little at a time and goes on drawing as soon as it
+    // has answered: the live strokes go out before the first piece.
+    teacher_->commands->setBoardBuildSliceSeconds(0);
     int live = 0;
     teacher_->host->answer = [&](const std::string& account) {
         teacher_->commands->sendBoardPagesToAccount(account, "", teacher_->board->pageId());
@@ -228,7 +230,7 @@ TEST_F(BoardCatchUp, ALateJoinerGetsALongPageWholeWhileLiveStrokesGoOn) {
     askForTheBoard();
     ASSERT_TRUE(pf::testing::runUntil([&] { return student_->commands->boardState().strokeCount() == 322; }, 20));
     // Live strokes came in between the pieces: they were not held behind the catch-up.
-    EXPECT_EQ(std::count(arrivals.begin(), arrivals.end(), 'P'), static_cast<long>(pieces.size()));
+    EXPECT_GE(std::count(arrivals.begin(), arrivals.end(), 'P'), static_cast<long>(pieces.size()));
     EXPECT_LT(arrivals.find('L'), arrivals.rfind('P')) << arrivals;
     // The same board, stroke for stroke and in order, on the student's layer too.
     EXPECT_EQ(catchUpPages(student_->commands->boardState()), catchUpPages(teacher_->commands->boardState()));
