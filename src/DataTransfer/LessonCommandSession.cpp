@@ -635,8 +635,15 @@ void LessonCommandSession::doDetailActionWithMessageDicAndAccount(const nlohmann
         if (auto stroke = DoodleAction::initWithDictionary(data)) {
             receiver->proDoodleAction(stroke);
             record(dic, stroke->pageId(), LessonRecorder::kStroke);
-            if (account && stroke->pageId() >= 0 && stroke->pageId() <= std::numeric_limits<std::int32_t>::max())
-                noteBoardChange(static_cast<std::int32_t>(stroke->pageId()), stroke, false);
+            if (account && stroke->pageId() >= 0 && stroke->pageId() <= std::numeric_limits<std::int32_t>::max()) {
+                // Another member's stroke reaches the teacher by another way than this one,
+                // so it may cross the answer: kept and matched against it as an own one.
+                const bool fromTeacher =
+                    LessonSenderRules::roleInLesson(DorezAzaZoridad::getRoleWithAccount(*account),
+                                                    LessonSenderRules::identityOfAccount(*account),
+                                                    lessonTeacherId_) == LessonSenderRules::kTeacher;
+                noteBoardChange(static_cast<std::int32_t>(stroke->pageId()), stroke, !fromTeacher);
+            }
         }
     } else if (name == LessonBoardState::kCommand) {
         // Live only: a replay has its own board.

@@ -207,6 +207,7 @@ private:
     struct CatchUpPending {
         std::int32_t page = 0;
         std::shared_ptr<DoodleAction> stroke;
+        // Own, or another member's: what the teacher's answer may or may not hold already.
         bool own = false;
     };
 

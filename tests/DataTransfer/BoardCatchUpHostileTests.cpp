@@ -395,6 +395,38 @@ TEST_F(BoardCatchUpHostile, TwoRequestsBeforeAnyAnswerKeepTheOwnStrokesBetweenTh
     }
 }
 
+// Another member's stroke goes to the teacher and here by separate ways, so it may cross
+// the answer either way: here before the first piece and at the teacher after its build
+// ended (the answer lacks it), or at the teacher in time and here after the first piece
+// (the answer has it). Either way it is on the board once, as on the teacher's.
+TEST_F(BoardCatchUpHostile, AnotherMembersStrokeCrossingTheAnswerIsOnTheBoardOnce) {
+    enum class Crossing { HereFirst, TeacherFirst };
+    for (const auto crossing : {Crossing::HereFirst, Crossing::TeacherFirst}) {
+        SCOPED_TRACE(static_cast<int>(crossing));
+        commands_->resetLessonState();
+        const int run = 20 * static_cast<int>(crossing);
+        kvr::LessonBoardState teacher;
+        for (int i = 0; i < 6; ++i) teacher.addStroke(hostileStroke(0, run + i));
+        auto other = hostileStroke(0, 300 + run);
+        auto receiveOther = [&] {
+            const auto before = view_->strokes[0].size();
+            receiveCommand(kCmdStudent, "data_name_action", other->toDictionary());
+            ASSERT_TRUE(pf::testing::runUntil([&] { return view_->strokes[0].size() > before; }));
+        };
+        ask();
+        if (crossing == Crossing::HereFirst) receiveOther();
+        if (crossing == Crossing::TeacherFirst) teacher.addStroke(other);
+        const auto pieces = piecesOf(teacher, 40 + run);
+        ASSERT_GE(pieces.size(), 2u);
+        deliver(pieces[0]);
+        if (crossing == Crossing::TeacherFirst) receiveOther();
+        for (std::size_t i = 1; i < pieces.size(); ++i) deliver(pieces[i]);
+        if (crossing == Crossing::HereFirst) teacher.addStroke(other);
+        pf::testing::runFor(0.05);
+        EXPECT_EQ(hostilePages(commands_->boardState()), hostilePages(teacher));
+    }
+}
+
 // The teacher's own board is bounded as a receiver's: past a limit it is given up, answers
 // with no catch-up, and holds again once the classroom is entered anew.
 TEST(LessonBoardStateBound, PastAReceiversLimitTheBoardIsGivenUpUntilReset) {
