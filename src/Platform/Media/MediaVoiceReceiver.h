@@ -92,6 +92,10 @@ private:
     // The last turn handed out, and whether the buffer has begun to play.
     std::uint32_t turn_ = 0;
     bool playing_ = false;
+    // The last turn passed without its frame and with none held after it (dryConcealed_:
+    // and was made up); shift_ is how many turns' ms the stream was moved later for it.
+    bool dry_ = false, dryConcealed_ = false;
+    std::uint32_t shift_ = 0;
     // Turns since the stream last began again (frames of the old one may still come).
     std::uint64_t turns_ = 0, restartedAt_ = 0;
     bool restarted_ = false;
