@@ -4,7 +4,10 @@
 // one every 20 ms; the buffer's depth follows the jitter the line has. A frame missing at
 // its turn is rebuilt from the next frame's in-band FEC where that has come, else made up
 // by Opus's concealment; a longer run fades to silence and the voice fades in again, so a
-// loss is never a hole or a click. Used by one thread.
+// loss is never a hole or a click. A frame that comes just after its turn went by with
+// nothing held is played next and the stream a turn later: a sender whose sound clock runs
+// slower than ours costs one made-up turn each time it falls a frame behind. Used by one
+// thread.
 
 #include <bitset>
 #include <cstddef>
