@@ -46,6 +46,8 @@ void MediaVoiceReceiver::restart() {
     seen_.reset();
     decoder_->reset();
     playing_ = false;
+    dry_ = false;
+    shift_ = 0;
     countGaps_ = false;
     restarted_ = true;
     restartedAt_ = turns_;
@@ -90,7 +92,17 @@ bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, 
     hasFrame_ = true;
     seen_.set(frameId % kSeen);
 
-    const std::uint32_t slot = slotOf(timestampMs);
+    std::uint32_t slot = slotOf(timestampMs) + shift_;
+    if (playing_ && dry_ && slot == turn_ && held_.upper_bound(turn_) == held_.end()) {
+        // The frame of the turn that has just passed with nothing to play, and none after
+        // it has come: the sender is a little behind (its clock runs slower, or the line
+        // slowed). Play it next and everything after it a turn later, so the made-up turn
+        // was a wait, not the start of a run of frames dropped as late.
+        shift_ += kVoiceTurnMs;
+        slot += kVoiceTurnMs;
+        if (dryConcealed_) ++counts_.stretched;
+        dry_ = false;
+    }
     const bool late = playing_ && voiceAhead(slot, turn_) <= 0;
     if (late) {
         ++counts_.late;
@@ -131,6 +143,7 @@ MediaVoiceReceiver::Played MediaVoiceReceiver::pull(std::int16_t* out) {
     const int got = jitter_buffer_get(buffer_, &packet, kVoiceTurnMs, &offset);
     jitter_buffer_tick(buffer_);
 
+    dry_ = false;
     if (got == JITTER_BUFFER_OK) {
         playing_ = true;
         turn_ = packet.timestamp;
@@ -157,9 +170,11 @@ MediaVoiceReceiver::Played MediaVoiceReceiver::pull(std::int16_t* out) {
         // The turn passes without its frame.
         turn_ = packet.timestamp;
         held_.erase(held_.begin(), held_.upper_bound(turn_));
+        dry_ = held_.empty();
     }
 
     ++run_;
+    dryConcealed_ = false;
     if (!hasPlayed_ || run_ > kFullFrames + kFadeFrames) {
         std::memset(out, 0, kMediaAudioFrameSamples * sizeof(std::int16_t));
         gain_ = 0;
@@ -180,6 +195,7 @@ MediaVoiceReceiver::Played MediaVoiceReceiver::pull(std::int16_t* out) {
         return Played::Recovered;
     }
     ++counts_.concealed;
+    dryConcealed_ = dry_;
     if (got == JITTER_BUFFER_INSERTION) ++counts_.stretched;
     return Played::Concealed;
 }

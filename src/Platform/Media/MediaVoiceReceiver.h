@@ -4,7 +4,10 @@
 // one every 20 ms; the buffer's depth follows the jitter the line has. A frame missing at
 // its turn is rebuilt from the next frame's in-band FEC where that has come, else made up
 // by Opus's concealment; a longer run fades to silence and the voice fades in again, so a
-// loss is never a hole or a click. Used by one thread.
+// loss is never a hole or a click. A frame that comes just after its turn went by with
+// nothing held is played next and the stream a turn later: a sender whose sound clock runs
+// slower than ours costs one made-up turn each time it falls a frame behind. Used by one
+// thread.
 
 #include <bitset>
 #include <cstddef>
@@ -92,6 +95,10 @@ private:
     // The last turn handed out, and whether the buffer has begun to play.
     std::uint32_t turn_ = 0;
     bool playing_ = false;
+    // The last turn passed without its frame and with none held after it (dryConcealed_:
+    // and was made up); shift_ is how many turns' ms the stream was moved later for it.
+    bool dry_ = false, dryConcealed_ = false;
+    std::uint32_t shift_ = 0;
     // Turns since the stream last began again (frames of the old one may still come).
     std::uint64_t turns_ = 0, restartedAt_ = 0;
     bool restarted_ = false;

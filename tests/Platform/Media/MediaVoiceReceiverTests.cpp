@@ -261,6 +261,95 @@ TEST(MediaVoiceReceiver, TheDepthFollowsTheLinesJitter) {
     EXPECT_EQ(c.counts.concealed, 0u);
 }
 
+// The sender's sound clock against the receiver's: frames made every 20 ms of the sender's
+// clock reach a receiver that plays a turn every 20 ms of its own. A slow sender falls a
+// frame behind every 1 / rate frames; each time the buffer should wait one turn longer
+// (one made-up turn), not drop what follows it. A fast one gets ahead and the buffer must
+// not grow without end.
+struct DriftOutcome {
+    int voice = 0, recovered = 0, concealed = 0, silent = 0, maxDepthMs = 0, maxStep = 0;
+    pf::MediaVoiceReceiver::Counts counts;
+};
+
+DriftOutcome runDriftingLine(double rate, int turns, double jitterMs) {
+    // 500 frames of the tone are a whole number of its periods, so they repeat seamlessly.
+    const auto sent = voiceFrames(500);
+    auto receiver = pf::MediaVoiceReceiver::create();
+    EXPECT_TRUE(receiver);
+    std::mt19937 random(87);
+    std::uniform_real_distribution<double> spread(0, jitterMs);
+    // Frame k arrives at 7 ms + k x 20 ms / rate of the receiver's time, plus the jitter.
+    std::multimap<double, int> due;
+    int nextFrame = 0;
+    DriftOutcome out;
+    std::int16_t pcm[kSamples];
+    std::int16_t last = 0;
+    bool heard = false;
+    for (int turn = 0; turn < turns; ++turn) {
+        const double now = turn * 20.0;
+        while (nextFrame * 20.0 / rate <= now + 20) {
+            due.emplace(7 + nextFrame * 20.0 / rate + spread(random), nextFrame);
+            ++nextFrame;
+        }
+        while (!due.empty() && due.begin()->first <= now) {
+            const int k = due.begin()->second;
+            due.erase(due.begin());
+            const auto& f = sent[static_cast<std::size_t>(k) % sent.size()];
+            receiver->push(static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(k * 20), f.data(), f.size());
+        }
+        const Played played = receiver->pull(pcm);
+        const bool wasHeard = heard;
+        heard = heard || played == Played::Voice;
+        if (!heard) continue;
+        if (wasHeard) out.maxStep = std::max(out.maxStep, std::abs(pcm[0] - last));
+        for (int i = 1; i < kSamples; ++i) out.maxStep = std::max(out.maxStep, std::abs(pcm[i] - pcm[i - 1]));
+        last = pcm[kSamples - 1];
+        out.voice += played == Played::Voice;
+        out.recovered += played == Played::Recovered;
+        out.concealed += played == Played::Concealed;
+        out.silent += played == Played::Silence;
+        out.maxDepthMs = std::max(out.maxDepthMs, receiver->depthMs());
+    }
+    out.counts = receiver->counts();
+    return out;
+}
+
+TEST(MediaVoiceReceiver, ASenderWhoseClockDriftsCostsOneTurnPerSlip) {
+    constexpr int kTurns = 30000;  // 10 min
+    struct Case {
+        const char* name;
+        double rate;  // the sender's clock against the receiver's
+        double jitterMs;
+    };
+    const Case cases[] = {
+        {"100 ppm slow", 1 - 100e-6, 0},
+        {"0.5 per mille slow", 1 - 500e-6, 0},
+        {"0.5% fast", 1 + 5e-3, 0},
+        {"0.5 per mille slow, jittery", 1 - 500e-6, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DriftOutcome o = runDriftingLine(c.rate, kTurns, c.jitterMs);
+        // The frames the sender fell behind by over the stretch.
+        const int slips = c.rate < 1 ? static_cast<int>(std::ceil(kTurns * (1 - c.rate))) : 0;
+        int lateAllowed = 0, allowed = slips + 2;
+        if (c.jitterMs > 0) {
+            // A jittery line costs turns of its own. With the drift, a frame that falls behind
+            // while the next one has already come is still late (its turn has gone, and the
+            // next is in its place); at most one a slip.
+            const DriftOutcome steady = runDriftingLine(1, kTurns, c.jitterMs);
+            EXPECT_EQ(steady.silent, 0);
+            lateAllowed = slips + static_cast<int>(steady.counts.late);
+            allowed += steady.concealed + static_cast<int>(o.counts.late);
+        }
+        EXPECT_EQ(o.silent, 0) << "late " << o.counts.late << ", concealed " << o.concealed;
+        EXPECT_LE(o.counts.late, static_cast<std::uint64_t>(lateAllowed));
+        EXPECT_LE(o.concealed + o.recovered, allowed) << "late " << o.counts.late << ", slips " << slips;
+        EXPECT_LE(o.maxDepthMs, c.jitterMs > 0 ? 160 : 120);
+        EXPECT_LT(o.maxStep, kSmoothStep) << "a click";
+    }
+}
+
 TEST(MediaVoiceReceiver, ARestartPlaysTheNewStreamAndDropsTheOldOnesStragglers) {
     const auto a = voiceFrames(1500);
     const auto b = voiceFrames(200);
