@@ -13,6 +13,7 @@
 #include "Base/BaseHelper/BaseHelper.h"
 #include "CourseHandle/DoodleAction.h"
 #include "DataTransfer/CourseChat.h"
+#include "DataTransfer/LessonBoardState.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/FileManager.h"
@@ -32,6 +33,9 @@ constexpr const char* kPlaybackWriteFailedText = "存储空间不足，课堂记
 constexpr const char* kPlaybackDoodleBodyPrefix = "doodle_body_";
 // One read of a page's bodies since its clear; a span larger than this is read body by body.
 constexpr std::uint64_t kPlaybackMaxSpanBytes = 16u << 20;
+// Stroke bodies parsed for one page since its clear: room for a full page's points in
+// plain JSON, a bound on the work a damaged index can ask.
+constexpr std::uint64_t kPlaybackMaxPageBodyBytes = 128u << 20;
 
 std::int64_t playbackMillisTruncated(double seconds) {
     const double ms = std::trunc(seconds * 1000.0);
@@ -49,6 +53,9 @@ std::optional<nlohmann::json> playbackBodyObject(std::string_view body) {
 }
 
 }  // namespace
+
+PlaybackManager::PlaybackManager()
+    : pageStrokeLimit_(LessonBoardState::kMaxStrokes), pagePointLimit_(LessonBoardState::kMaxPoints) {}
 
 std::shared_ptr<PlaybackManager> PlaybackManager::initWithCourseId(const std::string& courseId) {
     std::shared_ptr<PlaybackManager> manager(new PlaybackManager());
@@ -429,6 +436,28 @@ std::shared_ptr<PlaybackDoodleBaseModel> PlaybackManager::getDoodleDataWithDoodl
     return model;
 }
 
+bool PlaybackManager::pageLoadAdmitsRecord(PageLoad& load, const PlaybackDoodleIndexRecord& record) const {
+    // A body over the cap is never read: it costs nothing and fills nothing.
+    if (load.full || record.size > PlaybackRecordFormat::kMaxBodyBytes) return false;
+    if (load.strokes >= pageStrokeLimit_ || record.size > kPlaybackMaxPageBodyBytes - load.bytes) {
+        load.full = true;
+        return false;
+    }
+    ++load.strokes;
+    load.bytes += record.size;
+    return true;
+}
+
+bool PlaybackManager::pageLoadAdmitsStroke(PageLoad& load, const DoodleAction& stroke) const {
+    const std::size_t points = stroke.pointsArr() ? stroke.pointsArr()->size() : 0;
+    if (load.full || points > pagePointLimit_ - load.points) {
+        load.full = true;
+        return false;
+    }
+    load.points += points;
+    return true;
+}
+
 PlaybackManager::DoodleModels PlaybackManager::getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(
     std::uint64_t ts, std::int64_t last) {
     const auto& records = doodleIndexPacketDataList();
@@ -440,6 +469,17 @@ PlaybackManager::DoodleModels PlaybackManager::getDoodleDataListBetweenLastTsWit
         const auto& r = records[static_cast<std::size_t>(i)];
         if (r.cmdType == kSelect) currentPageId_ = r.pageId;
         if (r.pageId != currentPageId_.load()) continue;
+        // A turn is redrawn from the page's clear (which sets the load again), a clear
+        // empties the page.
+        if (r.cmdType == kSelect || r.cmdType == kClean || shownLoad_.page != r.pageId) shownLoad_ = {r.pageId};
+        if (r.cmdType == kStroke) {
+            if (!pageLoadAdmitsRecord(shownLoad_, r)) continue;
+            auto model = getDoodleDataWithDoodleIndexDataCurIndex(r, end);
+            auto stroke = std::dynamic_pointer_cast<PlaybackDoodleModel>(model);
+            if (stroke && stroke->doodleAction && !pageLoadAdmitsStroke(shownLoad_, *stroke->doodleAction)) continue;
+            if (model) models.push_back(model);
+            continue;
+        }
         if (auto model = getDoodleDataWithDoodleIndexDataCurIndex(r, end)) models.push_back(model);
     }
     return models;
@@ -458,10 +498,12 @@ PlaybackManager::Strokes PlaybackManager::getOnePageDoodleListSeekTsLastDoodleIn
     if (i < 0) return {};
     pageId = currentPageId_;
     last = i;
-    return pageStrokesThroughRecord(static_cast<std::uint16_t>(pageId), static_cast<std::int32_t>(i));
+    return pageStrokesThroughRecord(static_cast<std::uint16_t>(pageId), static_cast<std::int32_t>(i), shownLoad_);
 }
 
-PlaybackManager::Strokes PlaybackManager::pageStrokesThroughRecord(std::uint16_t page, std::int32_t at) {
+PlaybackManager::Strokes PlaybackManager::pageStrokesThroughRecord(std::uint16_t page, std::int32_t at,
+                                                                   PageLoad& load) {
+    load = {page};
     const auto& records = doodleIndexPacketDataList();
     if (at < 0 || static_cast<std::size_t>(at) >= records.size()) return {};
     // The page's latest clear at or before the record, then its strokes after that clear.
@@ -475,6 +517,18 @@ PlaybackManager::Strokes PlaybackManager::pageStrokesThroughRecord(std::uint16_t
     if (own == pageRecords_.end()) return strokes;
     auto first = std::upper_bound(own->second.begin(), own->second.end(), from);
     auto end = std::upper_bound(own->second.begin(), own->second.end(), at);
+    // Only the records a page can take are read at all: the span and the parse below stop
+    // where the count and the bytes do (the points, known only once parsed, may stop it
+    // sooner).
+    {
+        PageLoad counted{page};
+        auto j = first;
+        for (; j != end; ++j) {
+            const auto& r = records[static_cast<std::size_t>(*j)];
+            if (r.cmdType == kStroke && !pageLoadAdmitsRecord(counted, r) && counted.full) break;
+        }
+        end = j;
+    }
     // The page's bodies since its clear lie together in its file: one read of their span.
     BodySpan span;
     bool spanRead = false;
@@ -496,11 +550,15 @@ PlaybackManager::Strokes PlaybackManager::pageStrokesThroughRecord(std::uint16_t
     }
     for (auto j = first; j != end; ++j) {
         const auto& r = records[static_cast<std::size_t>(*j)];
-        if (r.cmdType != kStroke) continue;
+        if (r.cmdType != kStroke || !pageLoadAdmitsRecord(load, r)) continue;
         auto model = std::dynamic_pointer_cast<PlaybackDoodleModel>(
             getDoodleDataWithDoodleIndexDataCurIndex(r, *j, spanRead ? &span : nullptr));
-        if (model && model->doodleAction) strokes.push_back(model->doodleAction);
+        if (!model || !model->doodleAction) continue;
+        if (!pageLoadAdmitsStroke(load, *model->doodleAction)) break;
+        strokes.push_back(model->doodleAction);
     }
+    // Records past the first that did not fit are not read, but the page is as full.
+    if (end != std::upper_bound(own->second.begin(), own->second.end(), at)) load.full = true;
     return strokes;
 }
 
@@ -545,8 +603,12 @@ void PlaybackManager::asyncGetDeliveredPageDoodleListWithPageIdCompleteBlock(
         if (self && pageId <= kPlaybackMaxPageId) {
             const std::int64_t last = self->lastDoodleIndex_;
             const auto count = static_cast<std::int64_t>(self->doodleIndexPacketDataList().size());
+            // The screen redraws the page with these: when it is the page the reads are on,
+            // their load goes on from what it now holds.
+            PageLoad load;
             strokes = self->pageStrokesThroughRecord(static_cast<std::uint16_t>(pageId),
-                                                     static_cast<std::int32_t>(std::min(last, count - 1)));
+                                                     static_cast<std::int32_t>(std::min(last, count - 1)), load);
+            if (pageId == self->currentPageId_.load()) self->shownLoad_ = load;
         }
         pf::dispatchAsyncMain([done = std::move(done), strokes = std::move(strokes)] { done(strokes); });
     });

@@ -111,6 +111,12 @@ public:
         firstPageId_ = pageId;
         if (lastDoodleIndex_.load() < 0) currentPageId_ = pageId;
     }
+    // What one page shows at most since its clear, strokes and their points; a live board's
+    // bounds unless set (before the first read).
+    void setPageLimits(std::size_t strokes, std::size_t points) {
+        pageStrokeLimit_ = strokes;
+        pagePointLimit_ = points;
+    }
     std::int32_t getPlaybackVersion() const;
     bool isSuportCurrentPlaybackVersion() const {
         return PlaybackRecordFormat::isReadableVersion(getPlaybackVersion());
@@ -136,7 +142,7 @@ public:
     }
 
 private:
-    PlaybackManager() = default;
+    PlaybackManager();
 
     // Writing (record queues).
     static std::uint64_t getFileDataSizeWithPath(const std::string& path);
@@ -166,8 +172,22 @@ private:
     DoodleModels getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(std::uint64_t ts, std::int64_t last);
     Strokes getOnePageDoodleListSeekTsLastDoodleIndexPageId(std::uint64_t ts, std::int64_t& last,
                                                             std::uint64_t& pageId);
-    // The page's strokes after its latest clear at or before record `at`, up to `at`.
-    Strokes pageStrokesThroughRecord(std::uint16_t page, std::int32_t at);
+    // What the screen holds of one page since its clear. A page takes at most what a live
+    // board does; once a stroke does not fit the page is full and later strokes on it are
+    // not read until it is cleared or turned to again. A stroke record counts whether or
+    // not its body gives a stroke, and its body's bytes count too, so that many records
+    // pointing at one damaged body cannot be parsed without end.
+    struct PageLoad {
+        std::uint16_t page = 0;
+        std::size_t strokes = 0, points = 0;
+        std::uint64_t bytes = 0;
+        bool full = false;
+    };
+    bool pageLoadAdmitsRecord(PageLoad& load, const PlaybackDoodleIndexRecord& record) const;
+    bool pageLoadAdmitsStroke(PageLoad& load, const DoodleAction& stroke) const;
+    // The page's strokes after its latest clear at or before record `at`, up to `at`, as
+    // many as a page takes; `load` is left as the page holds them.
+    Strokes pageStrokesThroughRecord(std::uint16_t page, std::int32_t at, PageLoad& load);
     // Chat reads (imReadQueue).
     const std::vector<PlaybackIMIndexRecord>& imIndexPacketDataList();
     std::shared_ptr<CourseChat> getIMDataWithIndexDataCurrentIndex(const PlaybackIMIndexRecord& record,
@@ -202,6 +222,9 @@ private:
     std::atomic<std::uint64_t> currentPageId_{0};
     std::atomic<std::uint64_t> firstPageId_{0};
     std::atomic<std::int64_t> lastDoodleIndex_{-1};
+    // The current page's load as the reads have handed it (doodleReadQueue).
+    PageLoad shownLoad_;
+    std::size_t pageStrokeLimit_, pagePointLimit_;
 };
 
 }  // namespace kvr

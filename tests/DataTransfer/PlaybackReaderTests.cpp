@@ -412,5 +412,66 @@ TEST_F(Reading, RecordsOutOfOrderOrAtNegativeTimesKeepTheTimeline) {
     EXPECT_EQ(played, (std::vector<double>{0.125, 0.25, 0.375, 0.5}));
 }
 
+// A hostile index may hand one page millions of strokes since its clear, or strokes of a
+// body's worth of points each (many records may point at one body): a seek or a read
+// gives the screen at most what a page takes, the page's first strokes since its clear,
+// and a clear lets strokes through again. The page's bounds are set small here: a live
+// board's (200,000 strokes) would cost minutes of parsing in this build.
+TEST_F(Reading, APageFloodedWithStrokesIsBounded) {
+    constexpr std::size_t kStrokes = 1000, kPoints = 20000, kBigPoints = 3000;
+    auto paths = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId("CR1004");
+    const std::string small = playbackStrokeEnvelope(0, 0.125).dump();
+    json big = playbackStrokeEnvelope(0, 0.5);
+    json points = json::array();
+    for (std::size_t i = 0; i < kBigPoints; ++i) points.push_back({{"x", 0.5}, {"y", 0.5}});
+    big["data"]["pointsArr"] = std::move(points);
+    const std::string bigBody = big.dump();
+    const std::string last = playbackStrokeEnvelope(0, 0.75).dump();
+    playbackWriteFile(paths->getDoodleBodyPathWithPageId(0), small + bigBody + last);
+
+    // Every flood record points at the one small body; the heavy ones at the one big body.
+    std::string index;
+    for (std::size_t i = 0; i < 5 * kStrokes; ++i) index += readerBoardRecord(100, 0, small.size(), 0, 1);
+    index += readerBoardRecord(200, 0, 0, 0, 2);
+    for (std::size_t i = 0; i < 20; ++i) index += readerBoardRecord(300, small.size(), bigBody.size(), 0, 1);
+    index += readerBoardRecord(400, 0, 0, 0, 2);
+    index += readerBoardRecord(500, small.size() + bigBody.size(), last.size(), 0, 1);
+    playbackWriteFile(paths->doodelIndexFilePath(), index);
+
+    const auto pointsOf = [](const kvr::PlaybackManager::Strokes& strokes) {
+        std::size_t n = 0;
+        for (auto& s : strokes) n += s->pointsArr() ? s->pointsArr()->size() : 0;
+        return n;
+    };
+    const auto strokesOf = [](const kvr::PlaybackManager::DoodleModels& models) {
+        kvr::PlaybackManager::Strokes out;
+        for (auto& m : models)
+            if (auto s = std::dynamic_pointer_cast<kvr::PlaybackDoodleModel>(m); s && s->doodleAction)
+                out.push_back(s->doodleAction);
+        return out;
+    };
+    const auto reader = [&] {
+        auto r = kvr::PlaybackManager::initWithCourseId("CR1004");
+        r->setPageLimits(kStrokes, kPoints);
+        return r;
+    };
+    auto r = reader();
+    EXPECT_EQ(seek(r, 150).first.size(), kStrokes);
+    auto heavy = seek(r, 350).first;
+    EXPECT_EQ(heavy.size(), kPoints / kBigPoints);
+    EXPECT_EQ(xs(seek(r, 600).first), (std::vector<double>{0.75}));
+    // Reads on from a full page hand none of its later strokes.
+    seek(r, 150);
+    EXPECT_TRUE(strokesOf(readSince(r, 199)).empty());
+
+    // Played from the start: the same bounds, then the clear's stroke.
+    r = reader();
+    EXPECT_EQ(strokesOf(readSince(r, 150)).size(), kStrokes);
+    auto read = strokesOf(readSince(r, 350));
+    EXPECT_EQ(read.size(), kPoints / kBigPoints);
+    EXPECT_LE(pointsOf(read), kPoints);
+    EXPECT_EQ(xs(strokesOf(readSince(r, 600))), (std::vector<double>{0.75}));
+}
+
 }  // namespace
 }  // namespace playbacktest

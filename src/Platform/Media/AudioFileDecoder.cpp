@@ -30,6 +30,11 @@ constexpr int kAudioDecoderMaxRate = 384000;
 constexpr int kAudioDecoderMaxChannels = 16;
 constexpr int kAudioDecoderMaxFrameSamples = 1 << 16;
 constexpr int kAudioDecoderMaxBlockAlign = 1 << 16;
+// No codec a voice is kept in spends fewer bytes on a second of it (the thinnest speech
+// codecs spend about 600): a file that claims more time than its bytes can hold is
+// damaged. A replay of it would show hundreds of hours and never fill enough of them to
+// start.
+constexpr std::int64_t kAudioDecoderMinBytesPerSecond = 100;
 
 std::string audioDecoderError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
@@ -113,6 +118,9 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const std::string& path
     } else if (stream->duration > 0) {
         d->durationSamples_ = av_rescale_q(stream->duration, stream->time_base, AVRational{1, kSampleRate});
     }
+    if (const std::int64_t seconds = d->durationSamples_ / kSampleRate;
+        fileBytes > 0 && seconds > fileBytes / kAudioDecoderMinBytesPerSecond + 1)
+        return fail("damaged file: " + std::to_string(seconds) + " s in " + std::to_string(fileBytes) + " bytes");
     return d;
 }
 

@@ -101,6 +101,29 @@ TEST_F(AudioFileDecoderTest, AHeaderClaimingWhatNoVoiceIsIsADamagedFile) {
     }
 }
 
+// Real one-second voice files (16 kHz mono at 24 kbit/s, AAC in MP4 and ADTS, MP3) as
+// the encoder wrote them, and two whose headers claim thousands of hours in 4 KB: those
+// are damaged, refused at once, where a replay would show the claimed length and never
+// buffer enough of it to start.
+TEST_F(AudioFileDecoderTest, ALengthTheFileCannotHoldIsADamagedFile) {
+    const auto corpus = std::filesystem::path(pf::BuildPaths::sourceDir()) / "fuzz" / "corpus" / "replay_audio";
+    for (const char* damaged : {"claims_1193_hours.m4a", "xing_claims_21000_hours.mp3"}) {
+        std::string error;
+        EXPECT_EQ(pf::AudioFileDecoder::open((corpus / damaged).string(), &error), nullptr) << damaged;
+        EXPECT_NE(error.find("damaged file"), std::string::npos) << damaged << ": " << error;
+    }
+    for (const char* voice : {"voice_1s.m4a", "voice_1s.aac", "voice_1s.mp3"}) {
+        std::string error;
+        auto decoder = pf::AudioFileDecoder::open((corpus / voice).string(), &error);
+        ASSERT_NE(decoder, nullptr) << voice << ": " << error;
+        EXPECT_NEAR(static_cast<double>(decoder->durationSamples()) / pf::AudioFileDecoder::kSampleRate, 1.0, 0.15)
+            << voice;
+        std::vector<std::int16_t> samples;
+        while (!decoder->atEnd() && samples.size() < 96000) decoder->read(samples, 9600);
+        EXPECT_NEAR(static_cast<double>(samples.size()) / pf::AudioFileDecoder::kSampleRate, 1.0, 0.15) << voice;
+    }
+}
+
 TEST_F(AudioFileDecoderTest, SeeksThroughAResampledFileLandOnTheirSample) {
     // Two seconds of a 440 Hz tone at 44.1 kHz: read straight through once, then sought to
     // many places in a row as a drag does; each seek reads what the straight read had there.

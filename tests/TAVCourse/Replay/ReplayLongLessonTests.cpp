@@ -43,8 +43,10 @@ protected:
                                                           photo->pngData()));
         }
         files->pages = {replayRecord(1, 0, "0.png"), replayRecord(2, 11, "11.png"), replayRecord(2, 12, "12.png")};
-        files->data = {replayRecord(4, 0, "doodle_index"), replayRecord(6, 0, "im_index"),
-                       replayRecord(5, 0, "im_body"), replayRecord(8, 0, "ver")};
+        files->data = {replayRecord(4, 0, "doodle_index"), replayRecord(8, 0, "ver")};
+        // A lesson without a chat line has no chat files.
+        if (pf::FileManager::fileExistsAtPath(folder + "/im_index"))
+            files->data.insert(files->data.end(), {replayRecord(6, 0, "im_index"), replayRecord(5, 0, "im_body")});
         for (std::int64_t page : {0, 1, 2, 11, 12})
             if (pf::FileManager::fileExistsAtPath(folder + "/doodle_body_" + std::to_string(page)))
                 files->data.push_back(replayRecord(3, static_cast<std::uint64_t>(page), "doodle_body_" + std::to_string(page)));
@@ -169,6 +171,42 @@ TEST_F(ReplayLongLesson, ALessonWhoseTeacherEnteredLateOpensAtItsFirstRecord) {
     drag({2});
     followAndLook(0.1, "a seek back to the start");
     EXPECT_LT(screen->player()->currentTime().seconds(), 3.0);
+    EXPECT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->shownStrokes().size(), 0u);
+}
+
+// The first record near the open's threshold and at the lesson's very end: under 5 s the
+// replay plays from the start, from 5 s it opens there; a lesson whose only records are in
+// its last seconds opens there, plays them and comes back to the start, paused, the board
+// bare, as any lesson does at its end. (The lesson's first record is 0.3 s after its shape's
+// start.)
+class ReplayFirstRecord : public ReplayLongLesson {
+protected:
+    void opensWithin(double startSeconds, double from, double before) {
+        recordLong(startSeconds);
+        openOffline();
+        pf::testing::runFor(1.5);
+        settle();
+        EXPECT_FALSE(screen->buttonState()->isSelected()) << "playing";
+        EXPECT_GE(screen->player()->currentTime().seconds(), from);
+        EXPECT_LT(screen->player()->currentTime().seconds(), before);
+        followAndLook(1, "the open");
+    }
+};
+
+TEST_F(ReplayFirstRecord, At4_9SecondsPlaysFromTheStart) { opensWithin(4.6, 0, 2); }
+TEST_F(ReplayFirstRecord, At5SecondsOpensThere) { opensWithin(4.7, 5, 7); }
+
+TEST_F(ReplayFirstRecord, InTheLastSecondsOpensThereAndEndsAtTheStart) {
+    recordLong(58);
+    openOffline();
+    pf::testing::runFor(1.5);
+    ASSERT_TRUE(screen->player());
+    EXPECT_GE(screen->player()->currentTime().seconds(), 58.0) << "opened at its first record";
+    for (int i = 0; i < 100 && !screen->buttonState()->isSelected(); ++i) pf::testing::runFor(0.1);
+    settle();
+    ASSERT_TRUE(screen->player());
+    EXPECT_TRUE(screen->buttonState()->isSelected()) << "paused at the end";
+    EXPECT_LT(screen->player()->currentTime().seconds(), 1.0);
     EXPECT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->shownStrokes().size(), 0u);
 }
 
