@@ -155,8 +155,13 @@ while kill -0 "$student_pid" 2>/dev/null; do
     lesson_note_teacher_end
     sleep 0.2
 done
+if [[ "$phase" != clean ]]; then
+    # The student's script stopped at a step that failed: said at once, not after the
+    # teacher's own waits have run out.
+    wait "$student_pid"
+    fail "the student's run ended with $? in phase $phase"
+fi
 lesson_collect
-[[ "$phase" == clean ]] || fail "the lesson ended in phase $phase"
 lesson_wait parent "the parent's process did not end in time"
 
 lesson_check_statuses
