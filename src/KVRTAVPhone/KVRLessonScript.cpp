@@ -23,6 +23,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Reachability.h"
 #include "Platform/Media/AudioPlayer.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
@@ -30,9 +32,12 @@
 #include "TAVCourse/Board/CourseWareCell.h"
 #include "TAVCourse/Board/CourseWareImageView.h"
 #include "TAVCourse/Board/CourseWareLoadingView.h"
+#include "TAVCourse/Board/CourseTool.h"
+#include "TAVCourse/Board/CourseWarePageModel.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/KVRChatView.h"
 #include "TAVCourse/Classroom/CoursePowerButton.h"
+#include "TAVCourse/Classroom/CourseViewController.h"
 #include "TAVCourse/Classroom/CourseViewControllerCore.h"
 #include "TAVCourse/Classroom/CourseViewController_iPhone.h"
 #include "TAVCourse/Classroom/SideToolViewController.h"
@@ -88,6 +93,17 @@ std::size_t lessonScriptStrokes(const CourseViewControllerCore& room) {
     return draw && draw->teaImageView() ? draw->teaImageView()->cachedStrokes(lessonScriptPage()).size() : 0;
 }
 
+// The strokes of every page together.
+std::size_t lessonScriptBoardStrokes(const CourseViewControllerCore& room) {
+    auto board = room.courseWareView();
+    auto draw = board ? board->drawMainView() : nullptr;
+    if (!draw || !draw->teaImageView()) return 0;
+    std::size_t n = 0;
+    for (std::int32_t page = 0, pages = board->getSumPage(); page < pages; ++page)
+        n += draw->teaImageView()->cachedStrokes(page).size();
+    return n;
+}
+
 // "page:strokes " of every page whose strokes the board holds, in page order.
 std::string lessonScriptBoard(const CourseViewControllerCore& room) {
     auto board = room.courseWareView();
@@ -99,6 +115,13 @@ std::string lessonScriptBoard(const CourseViewControllerCore& room) {
         if (const std::size_t n = draw->teaImageView()->cachedStrokes(page).size(); n > 0)
             text += std::to_string(page) + ":" + std::to_string(n) + " ";
     return text;
+}
+
+// The album's picker the classroom presented, or nullptr.
+std::shared_ptr<ui::ImagePickerController> lessonScriptPicker(const CourseViewControllerCore& room) {
+    for (auto shown = room.presentedViewController(); shown; shown = shown->presentedViewController())
+        if (auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(shown)) return picker;
+    return nullptr;
 }
 
 std::string lessonScriptReadPage(const std::string& path) {
@@ -120,7 +143,8 @@ KVRLessonScript KVRLessonScript::load(const std::string& path, std::string* erro
     static const char* const known[] = {"wait-member", "wait-gone", "wait-offline", "wait-online", "wait-class-running",
                                         "start", "draw", "wait-strokes", "next-page", "note-page", "wait-page-of",
                                         "chat", "mark", "sleep", "finish", "wait-ended", "wait-file", "replay",
-                                        "note-board", "wait-board-of", "reenter", "mark-time"};
+                                        "note-board", "wait-board-of", "reenter", "mark-time", "photo-page",
+                                        "clear-page", "wait-board-strokes"};
     std::string line;
     std::size_t number = 0;
     while (std::getline(in, line)) {
@@ -236,6 +260,12 @@ bool KVRLessonScript::run(const Step& step, const std::shared_ptr<CourseViewCont
         *detail = "页 " + std::to_string(lessonScriptPage()) + ", " + std::to_string(lessonScriptStrokes(*room)) + " 笔";
         return ok;
     }
+    if (c == "wait-board-strokes") {
+        const std::size_t want = std::strtoul(arg.c_str(), nullptr, 10);
+        const bool ok = until([&] { return lessonScriptBoardStrokes(*room) >= want; });
+        *detail = lessonScriptBoard(*room);
+        return ok;
+    }
     if (c == "next-page") {
         if (!room->courseWareView()) return false;
         const std::int32_t before = lessonScriptPage();
@@ -243,6 +273,51 @@ bool KVRLessonScript::run(const Step& step, const std::shared_ptr<CourseViewCont
         const bool turned = until([&] { return lessonScriptPage() != before; });
         *detail = "页 " + std::to_string(lessonScriptPage());
         return turned;
+    }
+    if (c == "photo-page") {
+        auto board = room->courseWareView();
+        if (!board) return false;
+        const std::size_t before = board->pages().cameraArray().size();
+        // The tablet's album tool, or the phone's "从相册选择".
+        if (auto pad = std::dynamic_pointer_cast<CourseViewController>(room))
+            pad->clickWithToolTypeAndIsSelected(CourseToolTypeAlbum, false);
+        else if (auto phone = std::dynamic_pointer_cast<CourseViewController_iPhone>(room))
+            phone->openAlbum();
+        std::shared_ptr<ui::ImagePickerController> picker;
+        if (!until([&] {
+                picker = lessonScriptPicker(*room);
+                return picker && picker->hasLoadedLibrary();
+            })) {
+            *detail = picker ? "相册没有读出" : "相册没有打开";
+            return false;
+        }
+        if (picker->libraryCells().empty() || !Driver::tap(*picker->libraryCells().front()) ||
+            !picker->markedAsset() || !picker->pickButton() || !Driver::tap(*picker->pickButton())) {
+            *detail = "相册里选不到照片";
+            return false;
+        }
+        // Uploaded, registered and shown, with the picker gone from over the board.
+        const bool shown = until([&] {
+            return !lessonScriptPicker(*room) && board->pages().cameraArray().size() > before &&
+                   board->pageType() == CourseWarePageModel::kKindPhoto &&
+                   lessonScriptPage() >= board->pages().photoBase();
+        });
+        *detail = "页 " + std::to_string(lessonScriptPage()) + ", 照片 " +
+                  std::to_string(board->pages().cameraArray().size());
+        return shown;
+    }
+    if (c == "clear-page") {
+        auto board = room->courseWareView();
+        if (!board) return false;
+        board->deleteDoodle();
+        std::shared_ptr<ui::Button> yes;
+        if (!until([&] { return (yes = Driver::buttonWithTitle("确定")) != nullptr; }) || !Driver::tap(*yes)) {
+            *detail = "没有清空的确认";
+            return false;
+        }
+        const bool cleared = until([&] { return lessonScriptStrokes(*room) == 0; });
+        *detail = "页 " + std::to_string(lessonScriptPage()) + ", " + std::to_string(lessonScriptStrokes(*room)) + " 笔";
+        return cleared;
     }
     if (c == "note-page") {
         std::ofstream out(arg + ".part");

@@ -11,7 +11,11 @@
 //   start                    the teacher starts the class (a running one goes on)
 //   draw                     a stroke drawn on the board with a finger
 //   wait-strokes N           the page shown holds N strokes or more
+//   wait-board-strokes N     the board holds N strokes or more, its pages together
 //   next-page                the board's next page
+//   photo-page               a photo page from the album (the first of its pictures), added
+//                            and shown as the photo tool does; it waits for the page shown
+//   clear-page               the page shown cleared, "确定" on the question as a person does
 //   note-page FILE           the page shown written into FILE
 //   wait-page-of FILE        the page shown is the one FILE names (it waits for the file)
 //   note-board FILE          the board written into FILE: "page:strokes" of every page

@@ -3,9 +3,11 @@
 # The board a student comes back to, with the student's phone and the teacher's tablet as
 # two `kvr` processes against one sandbox in a network namespace of this test's own
 # (loopback only), where nftables drops every packet of the student for 15 s:
-#   1. the teacher draws before the cut, twice during it and once right as it ends, while
-#      the student draws once during it: once back, the student's board is the teacher's,
-#      page for page and stroke for stroke (the student's own stroke reached the teacher);
+#   1. the teacher draws before the cut; during it draws again on that page and clears it,
+#      adds a photo page from its album and draws twice on it, and once more right as the
+#      cut ends, while the student draws once on the page it shows (the cleared one): once
+#      back, the student's board is the teacher's, page for page and stroke for stroke (the
+#      clear and the photo page came over, and the student's own stroke reached the teacher);
 #   2. the student closes the classroom and enters again while the teacher draws once
 #      more: the new classroom holds the whole board;
 #   3. a parent enters late by class code (a third `kvr`, walking the sign-in screen's
@@ -61,12 +63,17 @@ note-page $share/teacher-page
 draw
 wait-file $share/cut
 draw
-sleep 2
+# the page the student saw with a stroke, emptied while it cannot hear
+clear-page
+photo-page
+note-page $share/teacher-page
 draw
+draw
+mark in-cut
 wait-file $share/returning
 draw
-# the teacher's three, the one drawn at the return and the student's own
-wait-strokes 5
+# the three on the photo page and the student's own on the cleared page
+wait-board-strokes 4
 note-board $share/teacher-board-back
 wait-file $share/student-caught-up
 wait-gone $student_account
@@ -108,6 +115,8 @@ while kill -0 "$student_pid" 2>/dev/null; do
         ;;
     cut)
         if ((SECONDS - cut_at >= 15)); then
+            # What the catch-up is to hand over was all done while the student could not hear.
+            grep -q "^标记: in-cut" "$out/teacher.out" || fail "the teacher's steps in the cut took past its end"
             nft flush chain inet kvrboard input
             returned_at=$SECONDS
             touch "$share/returning"
@@ -146,8 +155,13 @@ while kill -0 "$student_pid" 2>/dev/null; do
     lesson_note_teacher_end
     sleep 0.2
 done
+if [[ "$phase" != clean ]]; then
+    # The student's script stopped at a step that failed: said at once, not after the
+    # teacher's own waits have run out.
+    wait "$student_pid"
+    fail "the student's run ended with $? in phase $phase"
+fi
 lesson_collect
-[[ "$phase" == clean ]] || fail "the lesson ended in phase $phase"
 lesson_wait parent "the parent's process did not end in time"
 
 lesson_check_statuses
