@@ -8,6 +8,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/AnnouncementView_iPhone.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
