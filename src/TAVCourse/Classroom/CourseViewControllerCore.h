@@ -450,6 +450,12 @@ protected:
     bool serverRecording_ = false;
     std::shared_ptr<ui::View> connectionLostMark_;
     void showConnectionLostMark(bool shown);
+    // Puts the mark along the board's lower edge, where it hides no page title (a page's
+    // heading sits at its top) and nothing the screen lays over the board's foot.
+    void placeConnectionLostMark();
+    // How much of the board's foot the screen's own views cover (the phone's announcement
+    // strip in landscape): the mark sits above it.
+    virtual ui::Float boardFootCovered() const { return 0; }
     std::shared_ptr<pf::Timer> stayAliveTimer_;
     std::string firstFrameImage_;
 

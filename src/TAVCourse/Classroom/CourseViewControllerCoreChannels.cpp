@@ -228,15 +228,25 @@ void CourseViewControllerCore::showConnectionLostMark(bool shown) {
         mark->setClipsToBounds(true);
         // A mark only: the board under it still takes the finger.
         mark->setUserInteractionEnabled(false);
-        mark->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin);
+        mark->setAutoresizingMask(ui::ViewAutoresizingFlexibleLeftMargin | ui::ViewAutoresizingFlexibleRightMargin |
+                                  ui::ViewAutoresizingFlexibleTopMargin);
         connectionLostMark_ = mark;
     }
+    if (connectionLostMark_->superview().get() != courseWareView_.get()) courseWareView_->addSubview(connectionLostMark_);
+    placeConnectionLostMark();
+    courseWareView_->bringSubviewToFront(connectionLostMark_);
+}
+
+void CourseViewControllerCore::placeConnectionLostMark() {
+    if (!connectionLostMark_ || !courseWareView_ || connectionLostMark_->superview().get() != courseWareView_.get())
+        return;
+    constexpr ui::Float kHeight = 26, kGap = 8;
     const ui::Rect board = courseWareView_->bounds();
     const ui::Float width =
-        std::min<ui::Float>(board.width() - 16, std::ceil(connectionLostMark_->sizeThatFits({1000, 26}).width) + 28);
-    connectionLostMark_->setFrame(ui::Rect(board.midX() - width / 2, 8, std::max<ui::Float>(0, width), 26));
-    if (connectionLostMark_->superview().get() != courseWareView_.get()) courseWareView_->addSubview(connectionLostMark_);
-    courseWareView_->bringSubviewToFront(connectionLostMark_);
+        std::min<ui::Float>(board.width() - 2 * kGap, std::ceil(connectionLostMark_->sizeThatFits({1000, kHeight}).width) + 28);
+    const ui::Float foot = std::clamp<ui::Float>(boardFootCovered(), 0, std::max<ui::Float>(0, board.height() - kHeight));
+    const ui::Float y = std::max<ui::Float>(0, board.height() - foot - kGap - kHeight);
+    connectionLostMark_->setFrame(ui::Rect(board.midX() - width / 2, y, std::max<ui::Float>(0, width), kHeight));
 }
 
 void CourseViewControllerCore::msgLogoutReasonByReconnectFailed() {

@@ -370,6 +370,8 @@ void CourseViewController_iPhone::viewDidLayoutSubviews() {
     CourseViewControllerCore::viewDidLayoutSubviews();
     // A badge made after the build gets its place on the next pass.
     placeCountdownView();
+    // The board's size or the strip over its foot may have changed under the mark.
+    placeConnectionLostMark();
     if (powerButton_) {
         const ui::Rect bounds = view()->bounds();
         powerButton_->setFrame({std::max<ui::Float>(0, bounds.size.width - kPhoneLayoutPowerButtonWidth), 0,
@@ -465,6 +467,16 @@ void CourseViewController_iPhone::hideToolView() {
                 self->isTopViewHide_ = true;
             }
         });
+}
+
+ui::Float CourseViewController_iPhone::boardFootCovered() const {
+    auto strip = announcementView_iPhone_;
+    if (!strip || !courseWareView_ || strip->isHidden() || !strip->isShow() || !strip->superview()) return 0;
+    const ui::Rect onBoard = strip->convertRectToView(strip->bounds(), courseWareView_.get());
+    const ui::Rect board = courseWareView_->bounds();
+    if (onBoard.width() <= 0 || onBoard.height() <= 0 || onBoard.maxX() <= 0 || onBoard.minX() >= board.width())
+        return 0;
+    return std::max<ui::Float>(0, board.height() - std::max<ui::Float>(0, onBoard.minY()));
 }
 
 void CourseViewController_iPhone::touchesEndedWithEvent(const ui::TouchSet& touches, ui::Event* event) {

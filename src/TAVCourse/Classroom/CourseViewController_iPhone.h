@@ -228,6 +228,7 @@ protected:
     void chatInsertSystemLine(const std::shared_ptr<CourseChat>& chat) override;
     void chatReloadMembers(bool forAllChange) override;
     void chatInputWillHide() override;
+    ui::Float boardFootCovered() const override;
 
     // The member of the lesson who wrote the line (user id and role), if present.
     std::shared_ptr<ParticipantModel> senderOfLine(const CourseChat& chat) const;

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Render.h"
+#include "PublicUIClass/Dialogs/KVRAlertView.h"
 #include "TAVCourse/Board/CourseWareView.h"
+#include "TAVCourse/Chat/AnnouncementView_iPhone.h"
 #include "TAVCourse/Classroom/ClassroomFixture.h"
+#include "TAVCourse/Classroom/CourseViewController_iPhone.h"
 
 namespace classroomtest {
 namespace {
@@ -26,6 +30,16 @@ protected:
         return false;
     }
 };
+
+// Whether the rows from `top` to `bottom` (pixels) look the same in both pictures.
+bool sameRows(const ui::Image& a, const ui::Image& b, ui::Float top, ui::Float bottom) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    const int from = std::max(0, static_cast<int>(top)), to = std::min(a.pixelHeight(), static_cast<int>(bottom));
+    for (int y = from; y < to; ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (a.rgbaAtPixel(x, y) != b.rgbaAtPixel(x, y)) return false;
+    return true;
+}
 
 TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
     struct Case {
@@ -50,6 +64,15 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
         // The other side may hear the leave and the return in one turn of its loop, so the
         // relay's count of the dropped side's logins tells that it went and came back.
         const std::size_t logins = signalRelay_->loginsOf(c.dropped);
+        // The phone's announcement strip lies over the board's foot in landscape.
+        auto phone = std::dynamic_pointer_cast<kvr::CourseViewController_iPhone>(cut.screen);
+        // The phone's lesson is held in landscape, its board centred at the screen's height.
+        if (phone) {
+            ASSERT_TRUE(pf::testing::runUntil([&] { return phone->isFullScreen() && !cut.overlay->superview(); }, 20));
+            pf::testing::runFor(0.5);
+            cut.window->layoutIfNeeded();
+        }
+        if (phone && phone->announcementView_iPhone()) phone->announcementView_iPhone()->setContentWithAnimate("明天交作业", false);
         EXPECT_FALSE(cut.screen->connectionLostMark());
         signalRelay_->dropClient(c.dropped);
         // While it is away its board is stale: a mark over it says so, and stays.
@@ -66,6 +89,27 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
             cut.window->layoutIfNeeded();
             EXPECT_TRUE(ui::render(cut.screen->view(), pf::testing::outputDirectory() + "/classroom-connection-lost-" +
                                                    (c.studentSide ? "phone" : "pad") + ".png", 1));
+            // It hides nothing a person reads on the page's top, where its title is: the
+            // board's upper half shows the same with the mark as without it.
+            auto board = cut.screen->courseWareView();
+            const ui::Float boardHeight = board->bounds().height();
+            ASSERT_GT(boardHeight, 100);
+            auto marked = ui::renderToImage(*board, 1, true);
+            mark->setHidden(true);
+            auto bare = ui::renderToImage(*board, 1, true);
+            mark->setHidden(false);
+            ASSERT_TRUE(marked && bare);
+            EXPECT_TRUE(sameRows(*marked, *bare, 0, boardHeight / 2)) << "the mark covers the page's top";
+            EXPECT_FALSE(sameRows(*marked, *bare, 0, boardHeight)) << "the mark shows on the board";
+            // Nor the phone's announcement strip at the board's foot.
+            if (phone) {
+                auto strip = phone->announcementView_iPhone();
+                ASSERT_TRUE(strip && !strip->isHidden() && strip->isShow());
+                const ui::Rect stripOnScreen = strip->convertRectToView(strip->bounds(), cut.screen->view().get());
+                const ui::Rect markOnScreen = mark->convertRectToView(mark->bounds(), cut.screen->view().get());
+                ASSERT_GT(stripOnScreen.height(), 0);
+                EXPECT_LE(markOnScreen.maxY(), stripOnScreen.minY() + 0.5) << "the mark lies over the announcement";
+            }
         }
         EXPECT_FALSE(other.screen->connectionLostMark());
         ASSERT_TRUE(pf::testing::runUntil(
