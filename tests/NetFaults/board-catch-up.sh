@@ -114,9 +114,9 @@ while kill -0 "$student_pid" 2>/dev/null; do
         fi
         ;;
     cut)
-        if ((SECONDS - cut_at >= 15)); then
-            # What the catch-up is to hand over was all done while the student could not hear.
-            grep -q "^标记: in-cut" "$out/teacher.out" || fail "the teacher's steps in the cut took past its end"
+        # At least 15 s, and until what the catch-up is to hand over was all done while the
+        # student could not hear (on a busy machine the teacher's steps take longer).
+        if ((SECONDS - cut_at >= 15)) && grep -q "^标记: in-cut" "$out/teacher.out" 2>/dev/null; then
             nft flush chain inet kvrboard input
             returned_at=$SECONDS
             touch "$share/returning"
