@@ -22,14 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "BaseDatas/Model/UserModel.h"
 #include "CourseHandle/DoodleAction.h"
 #include "CourseHandle/DoodleBoardTarget.h"
-#include "CourseHandle/DoodleMainManager.h"
-#include "DataTransfer/DorezAzaZoridad.h"
 #include "DataTransfer/LessonCommandSession.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Signalling/SignalClient.h"
+#include "lesson_side.h"
 #include "once.h"
 #include "relay_bench.h"
 #include "sandbox/lib/SignalRelay.h"
@@ -49,47 +46,11 @@ public:
     std::function<void(const std::string&)> asked;
 };
 
-struct CatchUpSide {
-    std::shared_ptr<kvr::DorezAzaZoridad> session;
-    std::shared_ptr<kvr::LessonCommandSession> commands;
-    std::shared_ptr<kvr::DoodleMainManager> board = kvr::DoodleMainManager::create();
-    std::shared_ptr<CatchUpTarget> view = std::make_shared<CatchUpTarget>();
-    bool loggedIn = false;
-};
+using CatchUpSide = bench::LessonSide<CatchUpTarget>;
 
 std::unique_ptr<CatchUpSide> catchUpSide(const std::string& url, const std::string& uid, std::uint64_t role,
                                          std::int64_t mediaUid) {
-    auto side = std::make_unique<CatchUpSide>();
-    auto user = kvr::UserModel::create();
-    user->setUid(uid);
-    user->setRole(role);
-    user->setAgoraUId(mediaUid);
-    kvr::SignalSessionEnvironment env;
-    env.makeClient = [url](const std::string&) {
-        pf::SignalClientOptions options;
-        options.relayUrl = url;
-        return pf::makeWebSocketSignalClient(options);
-    };
-    env.currentUser = [user] { return user; };
-    env.refreshUser = [](std::function<void()> done) { done(); };
-    env.fetchSignalingKey = [](const std::string& account, std::int64_t,
-                               std::function<void(std::optional<std::string>)> done) { done("key-" + account); };
-    env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-    env.showSignedInElsewhere = [](std::function<void()>) {};
-    env.clearSessionUser = [] {};
-    side->session = kvr::DorezAzaZoridad::create(env);
-    side->session->setChannelName("CR1004");
-    kvr::LessonMuteStore mutes;
-    mutes.isSelfMuted = [](const std::string&) { return false; };
-    mutes.storeAll = [](const std::string&, bool) {};
-    mutes.storeUser = [](const std::string&, const std::string&, bool) {};
-    side->commands = kvr::LessonCommandSession::attach(side->session, mutes);
-    side->commands->setBoard(side->board);
-    side->board->setDoodleMainView(side->view);
-    side->board->setCanTouch(true);
-    CatchUpSide* raw = side.get();
-    side->session->requestKeyAndLoginAgroaSucessFailed([raw] { raw->loggedIn = true; }, nullptr);
-    return side;
+    return bench::lessonSide<CatchUpSide>(url, uid, role, mediaUid);
 }
 
 std::shared_ptr<kvr::DoodleAction> catchUpStroke(std::int32_t page, int n, int points) {

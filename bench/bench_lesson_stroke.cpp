@@ -9,20 +9,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 
-#include "BaseDatas/Model/UserModel.h"
 #include "CourseHandle/DoodleAction.h"
 #include "CourseHandle/DoodleBoardTarget.h"
-#include "CourseHandle/DoodleMainManager.h"
-#include "DataTransfer/DorezAzaZoridad.h"
-#include "DataTransfer/LessonCommandSession.h"
 #include "DataTransfer/SendOperator.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Signalling/SignalClient.h"
+#include "lesson_side.h"
 #include "relay_bench.h"
 #include "sandbox/lib/SignalRelay.h"
 #include "once.h"
@@ -38,49 +33,15 @@ public:
     int strokes = 0;
 };
 
-struct StrokeSide {
-    std::shared_ptr<kvr::DorezAzaZoridad> session;
-    std::shared_ptr<kvr::LessonCommandSession> commands;
-    std::shared_ptr<kvr::DoodleMainManager> board = kvr::DoodleMainManager::create();
-    std::shared_ptr<StrokeCounter> view = std::make_shared<StrokeCounter>();
+struct StrokeSide : bench::LessonSide<StrokeCounter> {
     std::shared_ptr<kvr::SendOperator> sender;
-    bool loggedIn = false;
 };
 
 std::unique_ptr<StrokeSide> strokeSide(const std::string& url, const std::string& uid, std::uint64_t role,
                                        std::int64_t mediaUid) {
-    auto side = std::make_unique<StrokeSide>();
-    auto user = kvr::UserModel::create();
-    user->setUid(uid);
-    user->setRole(role);
-    user->setAgoraUId(mediaUid);
-    kvr::SignalSessionEnvironment env;
-    env.makeClient = [url](const std::string&) {
-        pf::SignalClientOptions options;
-        options.relayUrl = url;
-        return pf::makeWebSocketSignalClient(options);
-    };
-    env.currentUser = [user] { return user; };
-    env.refreshUser = [](std::function<void()> done) { done(); };
-    env.fetchSignalingKey = [](const std::string& account, std::int64_t,
-                               std::function<void(std::optional<std::string>)> done) { done("key-" + account); };
-    env.showReconnectPrompt = [](std::function<void()>, std::function<void()>) {};
-    env.showSignedInElsewhere = [](std::function<void()>) {};
-    env.clearSessionUser = [] {};
-    side->session = kvr::DorezAzaZoridad::create(env);
-    side->session->setChannelName("CR1004");
-    kvr::LessonMuteStore mutes;
-    mutes.isSelfMuted = [](const std::string&) { return false; };
-    mutes.storeAll = [](const std::string&, bool) {};
-    mutes.storeUser = [](const std::string&, const std::string&, bool) {};
-    side->commands = kvr::LessonCommandSession::attach(side->session, mutes);
-    side->commands->setBoard(side->board);
-    side->board->setDoodleMainView(side->view);
-    side->board->setCanTouch(true);
+    auto side = bench::lessonSide<StrokeSide>(url, uid, role, mediaUid);
     side->sender = kvr::SendOperator::create(side->board);
     side->sender->setDelegate(side->commands);
-    StrokeSide* raw = side.get();
-    side->session->requestKeyAndLoginAgroaSucessFailed([raw] { raw->loggedIn = true; }, nullptr);
     return side;
 }
 

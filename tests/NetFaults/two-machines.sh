@@ -21,20 +21,8 @@ if [[ -z "${KVR_TWO_MACHINES_INSIDE:-}" ]]; then
         command -v "$tool" >/dev/null || { echo "two-machines: $tool is missing" >&2; exit 1; }
     done
     # The first process of a process namespace of its own: whatever it started ends with it.
-    KVR_TWO_MACHINES_INSIDE=1 unshare --net --pid --mount --fork --kill-child --mount-proc -- bash "$0" "$@" &
-    unshare_pid=$!
-    hand_on() {
-        local child
-        child="$(cat "/proc/$unshare_pid/task/$unshare_pid/children" 2>/dev/null)"
-        [[ -n "$child" ]] && kill -TERM $child 2>/dev/null
-    }
-    trap hand_on TERM INT
-    while :; do
-        wait "$unshare_pid"
-        status=$?
-        kill -0 "$unshare_pid" 2>/dev/null || break
-    done
-    exit "$status"
+    source "$source_dir/tests/NetFaults/line-lib.sh"
+    line_contain KVR_TWO_MACHINES_INSIDE "$0" "$@"
 fi
 
 source "$source_dir/tests/TwoDevices/lesson-lib.sh"
