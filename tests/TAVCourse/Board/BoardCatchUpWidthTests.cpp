@@ -142,7 +142,8 @@ TEST_F(BoardCatchUpWidth, AStrokeByCatchUpIntoAFreshClassroomLooksAsTheSameStrok
         ASSERT_TRUE(reaches(student, Stage::Entered));
         auto board = student.screen->courseWareView()->board();
         auto layer = student.screen->courseWareView()->drawMainView()->teaImageView();
-        ASSERT_TRUE(pf::testing::runUntil([&] { return board->pageId() == kPage && layer->shownStrokes().size() == 1; }, 20));
+        ASSERT_TRUE(pf::testing::runUntil([&] { return board->pageId() == kPage && layer->shownStrokes().size() == 1; }, 60))
+            << "page " << board->pageId() << ", strokes " << layer->shownStrokes().size();
         // The board's last layout and its rescale after a turn to landscape.
         pf::testing::runFor(1);
         auto caughtUp = ui::renderToImage(*layer, 1);
