@@ -169,7 +169,7 @@ TEST_F(ReplayLongLesson, ALessonWhoseTeacherEnteredLateOpensAtItsFirstRecord) {
     picture("replay_phone_opened_at_first_record");
     // Back to the start: the silence before the teacher came, the first page bare.
     drag({2});
-    followAndLook(0.1, "a seek back to the start");
+    followAndLook(0.5, "a seek back to the start");
     EXPECT_LT(screen->player()->currentTime().seconds(), 3.0);
     EXPECT_EQ(screen->courseWareView()->drawMainView()->teaImageView()->shownStrokes().size(), 0u);
 }
