@@ -72,15 +72,7 @@ TEST_F(ClassroomChatRow, ATapOnTheChatRowOpensTheBarAndTypedKeysSendTheLine) {
         EXPECT_NEAR(barTop(side), 0, 0.5) << "the bar is out of sight again";
 
         screen.close();
-        pf::testing::runFor(0.5);
-        for (auto& s : sides_) {
-            if (s->overlay) s->overlay->removeFromSuperview();
-            if (s->window) s->window->setRootViewController(nullptr);
-            s->session->logoutSuccessFailed(nullptr, nullptr);
-            pf::testing::runUntil([&] { return !s->session->isOnline(); });
-            s->screen.reset();
-        }
-        sides_.clear();
+        signOutAllSides();
         pf::testing::resetTextInput();
     }
 }

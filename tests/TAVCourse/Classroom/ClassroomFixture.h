@@ -89,6 +89,19 @@ protected:
         ui::Device::currentDevice().reset();
         ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::Portrait);
     }
+    // Once the sides' classrooms are closed: each device signs out and lets its screen go,
+    // so the next case starts with no side online.
+    void signOutAllSides() {
+        pf::testing::runFor(0.5);
+        for (auto& s : sides_) {
+            if (s->overlay) s->overlay->removeFromSuperview();
+            if (s->window) s->window->setRootViewController(nullptr);
+            s->session->logoutSuccessFailed(nullptr, nullptr);
+            pf::testing::runUntil([&] { return !s->session->isOnline(); });
+            s->screen.reset();
+        }
+        sides_.clear();
+    }
     void TearDown() override {
         for (auto& s : sides_)
             if (s->screen) s->screen->close();

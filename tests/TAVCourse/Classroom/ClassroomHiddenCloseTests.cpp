@@ -16,15 +16,7 @@ protected:
         auto& screen = phone(side);
         if (screen.fullAlertView() && screen.fullAlertView()->isVisible()) screen.fullAlertView()->dismiss();
         screen.close();
-        pf::testing::runFor(0.5);
-        for (auto& s : sides_) {
-            if (s->overlay) s->overlay->removeFromSuperview();
-            if (s->window) s->window->setRootViewController(nullptr);
-            s->session->logoutSuccessFailed(nullptr, nullptr);
-            pf::testing::runUntil([&] { return !s->session->isOnline(); });
-            s->screen.reset();
-        }
-        sides_.clear();
+        signOutAllSides();
     }
     // The ✕'s spot in the window, as a finger finds it.
     static ui::Point crossSpot(classroomtest::ClassroomSide& side) {

@@ -138,15 +138,7 @@ TEST_F(ClassroomPendingLine, ALineTypedWhileCutGoesOnceInTheSameLessonEnteredAga
         for (auto& s : sides_) {
             if (s->screen) s->screen->close();
         }
-        pf::testing::runFor(0.5);
-        for (auto& s : sides_) {
-            if (s->overlay) s->overlay->removeFromSuperview();
-            if (s->window) s->window->setRootViewController(nullptr);
-            s->session->logoutSuccessFailed(nullptr, nullptr);
-            pf::testing::runUntil([&] { return !s->session->isOnline(); });
-            s->screen.reset();
-        }
-        sides_.clear();
+        signOutAllSides();
         signalLine_.reset();
     }
 }

@@ -132,15 +132,7 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
 
         teacher.screen->close();
         student.screen->close();
-        pf::testing::runFor(0.5);
-        for (auto& s : sides_) {
-            if (s->overlay) s->overlay->removeFromSuperview();
-            if (s->window) s->window->setRootViewController(nullptr);
-            s->session->logoutSuccessFailed(nullptr, nullptr);
-            pf::testing::runUntil([&] { return !s->session->isOnline(); });
-            s->screen.reset();
-        }
-        sides_.clear();
+        signOutAllSides();
     }
 }
 
@@ -172,15 +164,7 @@ TEST_F(ClassroomReconnect, ALoginAgainDuringOrAfterTheEntryRunsTheEntryOnce) {
         EXPECT_FALSE(side.screen->isClosed());
 
         side.screen->close();
-        pf::testing::runFor(0.5);
-        for (auto& s : sides_) {
-            if (s->overlay) s->overlay->removeFromSuperview();
-            if (s->window) s->window->setRootViewController(nullptr);
-            s->session->logoutSuccessFailed(nullptr, nullptr);
-            pf::testing::runUntil([&] { return !s->session->isOnline(); });
-            s->screen.reset();
-        }
-        sides_.clear();
+        signOutAllSides();
     }
 }
 
