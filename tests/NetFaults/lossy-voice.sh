@@ -3,15 +3,17 @@
 # The lesson's voice on a phone's line: the student's phone and the teacher's tablet as two
 # `kvr` processes, each in a network namespace of its own with the desktop's sound (--sound)
 # on a PulseAudio server of its own, the sandbox in a third namespace. Each device's
-# microphone is its server's sine source (the student's 440 Hz, the teacher's 660 Hz), its
-# speakers a null sink that is recorded. Each device's link runs through vde2's hub and
+# microphone hears a tone played on its server (the student's 440 Hz, the teacher's 660 Hz)
+# in a sound card's small blocks, its speakers a null sink that is recorded. Each device's link runs through vde2's hub and
 # wirefilter:
 #   1. 150 ms +-40 each way (the classroom entered on it), then for the class 3% of the
 #      packets lost in bursts of 3;
 #   2. 200 ms +-200 each way with the packets' order not kept (a line that reorders).
-# On both lines, both ways, the other side's tone is heard in every second (on the lossy
-# line every second but one)
-# (a second counts when 90 of its 100 10 ms windows are loud). Everything runs in a network,
+# On both lines, both ways, the other side's tone is heard in 99% of the seconds (a second
+# counts when 90 of its 100 10 ms windows are loud). On the lossy line a second may go
+# unheard only for a run of frames the line lost in a row that is longer than the
+# concealment reaches (the line's bursts are of 3 on average, so now and then one of more
+# than 10 comes): no engine can make up that much, and the listener's engine counts them. Everything runs in a network,
 # process and mount namespace of the test's own. Needs root, unshare, nsenter, ip, vde2 and
 # PulseAudio; exits 77 (skipped) where PulseAudio is missing.
 set -uo pipefail
@@ -45,7 +47,7 @@ declare -A pulse tone=([student]=440 [teacher]=660)
 for h in student teacher; do
     lesson_start_pulse "$h" "${tone[$h]}" || { echo "lossy-voice: pulseaudio did not start: skipped"; exit 77; }
     pulse[$h]="$pulse_dir"
-    pactl --server="unix:$pulse_dir/native" set-default-source kvr_tone || fail "no sine source for the $h"
+    pactl --server="unix:$pulse_dir/native" set-default-source kvr_mic.monitor || fail "no microphone for the $h"
     pactl --server="unix:$pulse_dir/native" set-default-sink kvr_quiet || fail "no speakers for the $h"
     # Written as it is heard (a short latency), so its length tells where the recording is.
     parecord --server="unix:$pulse_dir/native" -d kvr_quiet.monitor --raw --format=s16le --rate=16000 \
@@ -148,22 +150,24 @@ for h in teacher student; do
     other=student
     [[ "$h" == student ]] && other=teacher
     [[ -s "$out/$h.heard.raw" ]] || fail "the $h's speakers were not recorded: $(cat "$out/$h.parecord.err")"
+    voice_lines="$(grep -h "^media engine: voice of member" "$out/$h.err")"
+    [[ -n "$voice_lines" ]] || fail "the $h's engine did not count the $other's voice"
+    sed "s/^/lossy-voice: the $h's /" <<<"$voice_lines"
+    # The runs the line lost longer than the concealment reaches, over all the member's streams.
+    outages="$(sed -n 's/.* \([0-9][0-9]*\) runs longer than the concealment reaches$/\1/p' <<<"$voice_lines" |
+        awk '{ n += $1 } END { print n + 0 }')"
     for p in lossy reorder; do
         from="${windows_at[$h.$p.from]}"
         to="${windows_at[$h.$p.to]}"
         read -r heard seconds least < <(lesson_seconds_heard "$out/$h.heard.raw" "$from" "$to")
-        echo "lossy-voice: on the $p line the $h heard the $other's tone in $heard of $seconds seconds (the quietest $least of 100 windows)"
+        # The reordering line loses nothing, so nothing is excused there.
+        excused=0
+        [[ "$p" == lossy ]] && excused="$outages"
+        ((excused > seconds)) && excused="$seconds"
+        echo "lossy-voice: on the $p line the $h heard the $other's tone in $heard of $seconds seconds (the quietest $least of 100 windows; $excused excused)"
         ((seconds >= phase_seconds - 1)) || fail "the $h's recording holds $seconds s of the $p line"
-        # The reordering line loses nothing: every second. The lossy line: every second but
-        # one (a rare hole of about 300 ms, longer than any burst the line's loss makes, is
-        # not yet understood; the figures above say when it happened).
-        if [[ "$p" == reorder ]]; then
-            ((heard * 100 >= seconds * 99)) || failed+=" $h/$p"
-        else
-            ((heard >= seconds - 1)) || failed+=" $h/$p"
-        fi
+        (((heard + excused) * 100 >= seconds * 99)) || failed+=" $h/$p"
     done
-    grep -h "^media engine: voice of member" "$out/$h.err" | sed "s/^/lossy-voice: the $h's /"
 done
 [[ -z "$failed" ]] || fail "the tone was not heard in enough of the seconds:$failed"
 echo "lossy-voice: both sides heard each other on the lossy and the reordering line"

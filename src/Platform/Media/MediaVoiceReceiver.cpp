@@ -40,7 +40,35 @@ std::uint32_t MediaVoiceReceiver::slotOf(std::uint32_t timestampMs) const {
     return static_cast<std::uint32_t>(slot * kVoiceTurnMs);
 }
 
+void MediaVoiceReceiver::endLossRun(Counts& counts, std::uint64_t& run) {
+    if (run > static_cast<std::uint64_t>(kFullFrames + kFadeFrames)) ++counts.outages;
+    counts.longestLoss = std::max(counts.longestLoss, run);
+    run = 0;
+}
+
+void MediaVoiceReceiver::foldWindow(Counts& counts, std::uint64_t& run) const {
+    if (!hasFrame_) return;
+    for (std::uint32_t back = kSeen; back-- > 0;) {
+        const std::uint32_t id = highest_ - back;
+        if (voiceAhead(id, firstId_) < 0) continue;
+        if (seen_.test(id % kSeen))
+            endLossRun(counts, run);
+        else
+            ++run;
+    }
+    endLossRun(counts, run);
+}
+
+MediaVoiceReceiver::Counts MediaVoiceReceiver::counts() const {
+    Counts c = counts_;
+    std::uint64_t run = lossRun_;
+    foldWindow(c, run);
+    return c;
+}
+
 void MediaVoiceReceiver::restart() {
+    // The old stream's last numbers are done with.
+    foldWindow(counts_, lossRun_);
     jitter_buffer_reset(buffer_);
     held_.clear();
     seen_.reset();
@@ -70,6 +98,7 @@ bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, 
         }
         if (by <= -kRestartJump || by >= kRestartJump) {
             restart();
+            firstId_ = frameId;
             by = 1;
         } else if (by <= -static_cast<std::int64_t>(kSeen)) {
             ++counts_.stale;
@@ -82,11 +111,23 @@ bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, 
             --counts_.lost;
         }
     }
+    if (!hasFrame_) firstId_ = frameId;
     if (by > 0) {
-        // The numbers passed over are not seen yet.
+        // The numbers passed over are not seen yet. Each takes the place of the number
+        // kSeen below it, which leaves the window seen or lost for good.
         if (hasFrame_) counts_.lost += static_cast<std::uint64_t>(by - 1);
         const std::int64_t clear = std::min<std::int64_t>(by, static_cast<std::int64_t>(kSeen));
-        for (std::int64_t i = 0; i < clear; ++i) seen_.reset((frameId - static_cast<std::uint32_t>(i)) % kSeen);
+        for (std::int64_t i = clear; i-- > 0;) {
+            const std::uint32_t entering = frameId - static_cast<std::uint32_t>(i);
+            const std::uint32_t leaving = entering - static_cast<std::uint32_t>(kSeen);
+            if (hasFrame_ && voiceAhead(leaving, firstId_) >= 0) {
+                if (seen_.test(entering % kSeen))
+                    endLossRun(counts_, lossRun_);
+                else
+                    ++lossRun_;
+            }
+            seen_.reset(entering % kSeen);
+        }
         highest_ = frameId;
     }
     hasFrame_ = true;

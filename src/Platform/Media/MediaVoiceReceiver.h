@@ -44,6 +44,10 @@ public:
         std::uint64_t concealed = 0;  // turns made up by the concealment
         std::uint64_t stretched = 0;  // of those, turns the buffer added to wait longer
         std::uint64_t restarts = 0;   // the member's stream began again
+        // Runs of frames the line lost in a row, longer than the concealment reaches (the
+        // listener hears a hole however the buffer plays), and the longest run lost.
+        std::uint64_t outages = 0;
+        std::uint64_t longestLoss = 0;
     };
 
     // Frames numbered this far apart (either way) are a new stream.
@@ -64,7 +68,8 @@ public:
     // The next 20 ms (kMediaAudioFrameSamples samples into `out`); called once a turn.
     Played pull(std::int16_t* out);
 
-    const Counts& counts() const { return counts_; }
+    // The frames still within reach of a late arrival count as lost where they have not come.
+    Counts counts() const;
     // The number of the frame the last Voice turn played.
     std::uint32_t lastFrameId() const { return lastPlayed_; }
     // How far ahead of the turn the buffer holds frames, in ms (0 when it holds none).
@@ -75,6 +80,9 @@ private:
     void restart();
     std::uint32_t slotOf(std::uint32_t timestampMs) const;
     void fade(std::int16_t* out, int run);
+    // The numbers still in the seen window, oldest first, added to the loss runs.
+    void foldWindow(Counts& counts, std::uint64_t& run) const;
+    static void endLossRun(Counts& counts, std::uint64_t& run);
 
     struct Held {
         std::uint32_t frameId;
@@ -92,6 +100,9 @@ private:
     // countGaps_: the last frame played is of this stream, so a jump in numbers is a loss.
     bool hasFrame_ = false, hasPlayed_ = false, countGaps_ = false;
     std::uint32_t highest_ = 0, lastPlayed_ = 0;
+    // The stream's first number, and the run of numbers not come as they left the window.
+    std::uint32_t firstId_ = 0;
+    std::uint64_t lossRun_ = 0;
     // The last turn handed out, and whether the buffer has begun to play.
     std::uint32_t turn_ = 0;
     bool playing_ = false;

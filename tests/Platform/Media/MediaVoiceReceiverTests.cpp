@@ -169,6 +169,12 @@ TEST(MediaVoiceReceiver, LossReorderAndRepeatsPlayWholeInOrderForTheTimeSent) {
             EXPECT_EQ(o.counts.lost, 0u);
         }
         if (line.name == "one in 30 lost") EXPECT_EQ(o.counts.lost, static_cast<std::uint64_t>(kFrames / 30));
+        // The runs the line lost, as a support engineer reads them: only the run of 10 is
+        // longer than the concealment reaches; a reordered or repeated frame is no loss.
+        const std::map<std::string, std::uint64_t> longest = {
+            {"one in 30 lost", 1}, {"bursts of 3 lost", 3}, {"pairs reordered", 0}, {"frames repeated", 0}, {"all at once", 10}};
+        EXPECT_EQ(o.counts.longestLoss, longest.at(line.name));
+        EXPECT_EQ(o.counts.outages, line.name == "all at once" ? 1u : 0u);
         // Every lost frame had a turn of its own, made up.
         EXPECT_EQ(static_cast<std::uint64_t>(madeUp) - o.counts.stretched, o.counts.unplayed);
     }
@@ -357,7 +363,9 @@ TEST(MediaVoiceReceiver, ARestartPlaysTheNewStreamAndDropsTheOldOnesStragglers) 
     ASSERT_TRUE(receiver);
     std::int16_t pcm[kSamples];
     for (int k = 0; k < 1490; ++k) {
-        receiver->push(static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(k * 20), a[k].data(), a[k].size());
+        // The old stream's line lost 12 in a row near its end.
+        if (k < 1400 || k >= 1412)
+            receiver->push(static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(k * 20), a[k].data(), a[k].size());
         receiver->pull(pcm);
     }
     int voiceOfB = 0;
@@ -373,6 +381,9 @@ TEST(MediaVoiceReceiver, ARestartPlaysTheNewStreamAndDropsTheOldOnesStragglers) 
     EXPECT_EQ(receiver->counts().restarts, 1u);
     EXPECT_EQ(receiver->counts().stale, 10u);
     EXPECT_GE(voiceOfB, 195);
+    // The old stream's run is counted once; the jump to the new one is no loss.
+    EXPECT_EQ(receiver->counts().outages, 1u);
+    EXPECT_EQ(receiver->counts().longestLoss, 12u);
 }
 
 TEST(MediaVoiceReceiver, WhatIsNotATwentyMillisecondOpusFrameIsDropped) {
