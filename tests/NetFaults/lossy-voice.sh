@@ -11,9 +11,9 @@
 #   2. 200 ms +-200 each way with the packets' order not kept (a line that reorders).
 # On both lines, both ways, the other side's tone is heard in 99% of the seconds (a second
 # counts when 90 of its 100 10 ms windows are loud). On the lossy line a second may go
-# unheard only for a run of frames the line lost in a row that is longer than the
-# concealment reaches (the line's bursts are of 3 on average, so now and then one of more
-# than 10 comes): no engine can make up that much, and the listener's engine counts them. Everything runs in a network,
+# unheard only for a run of more than 8 frames (160 ms) that the line lost in a row, as the
+# listener's engine lists them: its bursts are of 3 on average, so now and then a much
+# longer one comes, and no call fills that much with a voice it never heard. Everything runs in a network,
 # process and mount namespace of the test's own. Needs root, unshare, nsenter, ip, vde2 and
 # PulseAudio; exits 77 (skipped) where PulseAudio is missing.
 set -uo pipefail
@@ -153,9 +153,9 @@ for h in teacher student; do
     voice_lines="$(grep -h "^media engine: voice of member" "$out/$h.err")"
     [[ -n "$voice_lines" ]] || fail "the $h's engine did not count the $other's voice"
     sed "s/^/lossy-voice: the $h's /" <<<"$voice_lines"
-    # The runs the line lost longer than the concealment reaches, over all the member's streams.
-    outages="$(sed -n 's/.* \([0-9][0-9]*\) runs longer than the concealment reaches$/\1/p' <<<"$voice_lines" |
-        awk '{ n += $1 } END { print n + 0 }')"
+    # The runs of more than 8 frames the line lost, over all the member's streams.
+    outages="$(sed -n 's/.*runs longer than the concealment reaches (frames): //p' <<<"$voice_lines" |
+        tr ',' '\n' | awk '$1 + 0 > 8 { n++ } END { print n + 0 }')"
     for p in lossy reorder; do
         from="${windows_at[$h.$p.from]}"
         to="${windows_at[$h.$p.to]}"

@@ -41,7 +41,10 @@ std::uint32_t MediaVoiceReceiver::slotOf(std::uint32_t timestampMs) const {
 }
 
 void MediaVoiceReceiver::endLossRun(Counts& counts, std::uint64_t& run) {
-    if (run > static_cast<std::uint64_t>(kFullFrames + kFadeFrames)) ++counts.outages;
+    if (run > static_cast<std::uint64_t>(kFullFrames + kFadeFrames)) {
+        ++counts.outages;
+        if (counts.outageFrames.size() < kListedOutages) counts.outageFrames.push_back(run);
+    }
     counts.longestLoss = std::max(counts.longestLoss, run);
     run = 0;
 }

@@ -45,10 +45,13 @@ public:
         std::uint64_t stretched = 0;  // of those, turns the buffer added to wait longer
         std::uint64_t restarts = 0;   // the member's stream began again
         // Runs of frames the line lost in a row, longer than the concealment reaches (the
-        // listener hears a hole however the buffer plays), and the longest run lost.
+        // listener hears a hole however the buffer plays): how many, the first
+        // kListedOutages one by one (frames), and the longest run lost.
         std::uint64_t outages = 0;
+        std::vector<std::uint64_t> outageFrames;
         std::uint64_t longestLoss = 0;
     };
+    static constexpr std::size_t kListedOutages = 32;
 
     // Frames numbered this far apart (either way) are a new stream.
     static constexpr std::int64_t kRestartJump = 1000;

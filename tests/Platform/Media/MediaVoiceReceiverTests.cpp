@@ -174,7 +174,8 @@ TEST(MediaVoiceReceiver, LossReorderAndRepeatsPlayWholeInOrderForTheTimeSent) {
         const std::map<std::string, std::uint64_t> longest = {
             {"one in 30 lost", 1}, {"bursts of 3 lost", 3}, {"pairs reordered", 0}, {"frames repeated", 0}, {"all at once", 10}};
         EXPECT_EQ(o.counts.longestLoss, longest.at(line.name));
-        EXPECT_EQ(o.counts.outages, line.name == "all at once" ? 1u : 0u);
+        EXPECT_EQ(o.counts.outageFrames, line.name == "all at once" ? std::vector<std::uint64_t>{10} : std::vector<std::uint64_t>{});
+        EXPECT_EQ(o.counts.outages, o.counts.outageFrames.size());
         // Every lost frame had a turn of its own, made up.
         EXPECT_EQ(static_cast<std::uint64_t>(madeUp) - o.counts.stretched, o.counts.unplayed);
     }
@@ -382,7 +383,7 @@ TEST(MediaVoiceReceiver, ARestartPlaysTheNewStreamAndDropsTheOldOnesStragglers) 
     EXPECT_EQ(receiver->counts().stale, 10u);
     EXPECT_GE(voiceOfB, 195);
     // The old stream's run is counted once; the jump to the new one is no loss.
-    EXPECT_EQ(receiver->counts().outages, 1u);
+    EXPECT_EQ(receiver->counts().outageFrames, std::vector<std::uint64_t>{12});
     EXPECT_EQ(receiver->counts().longestLoss, 12u);
 }
 
