@@ -12,6 +12,8 @@ namespace {
 constexpr std::uint32_t kVoiceTurnMs = 20;
 // Frames a member's old stream may still send after it began again.
 constexpr std::uint64_t kVoiceStragglerTurns = 100;
+// A new stream's second frame comes within this many numbers after its first.
+constexpr std::int64_t kRestartConfirm = 50;
 // Frames held ahead of the turn at most (the buffer itself keeps no more than 200).
 constexpr std::size_t kVoiceMaxHeld = 200;
 
@@ -81,12 +83,15 @@ void MediaVoiceReceiver::restart() {
     shift_ = 0;
     countGaps_ = false;
     restarted_ = true;
+    hasRestartFrom_ = false;
     restartedAt_ = turns_;
     ++counts_.restarts;
 }
 
 bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, const std::uint8_t* data,
                               std::size_t size) {
+    // A frame near enough not to be a new stream is within the seen window.
+    static_assert(kRestartJump < static_cast<std::int64_t>(kSeen));
     if (OpusVoiceDecoder::packetSamples(data, size) != kMediaAudioFrameSamples) {
         ++counts_.invalid;
         return false;
@@ -94,22 +99,29 @@ bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, 
     std::int64_t by = 1;
     if (hasFrame_) {
         by = voiceAhead(frameId, highest_);
-        if (by >= kRestartJump && restarted_ && turns_ - restartedAt_ < kVoiceStragglerTurns) {
-            // Far ahead of a stream that has just begun again: the old one's.
+        const bool far = by <= -kRestartJump || by >= kRestartJump;
+        if (far && restarted_ && turns_ - restartedAt_ < kVoiceStragglerTurns) {
+            // Far from a stream that has just begun again: the old one's.
             ++counts_.stale;
             return false;
         }
-        if (by <= -kRestartJump || by >= kRestartJump) {
+        if (far) {
+            // A lone frame far off is a stray (a copy the line kept for seconds); a new stream
+            // shows itself by its next frame, just after.
+            const std::int64_t after = voiceAhead(frameId, restartFrom_);
+            if (!hasRestartFrom_ || after <= 0 || after >= kRestartConfirm) {
+                hasRestartFrom_ = true;
+                restartFrom_ = frameId;
+                ++counts_.stale;
+                return false;
+            }
             restart();
             firstId_ = frameId;
             by = 1;
-        } else if (by <= -static_cast<std::int64_t>(kSeen)) {
-            ++counts_.stale;
-            return false;
         } else if (by <= 0 && seen_.test(frameId % kSeen)) {
             ++counts_.repeated;
             return false;
-        } else if (by <= 0 && counts_.lost > 0) {
+        } else if (by <= 0 && counts_.lost > 0 && voiceAhead(frameId, firstId_) >= 0) {
             // Passed over before, it was only delayed.
             --counts_.lost;
         }

@@ -36,7 +36,7 @@ public:
         std::uint64_t received = 0;   // frames taken in
         std::uint64_t repeated = 0;   // a frame that came again: dropped
         std::uint64_t late = 0;       // came after its turn: dropped
-        std::uint64_t stale = 0;      // older than the buffer looks back, or from before a restart
+        std::uint64_t stale = 0;      // a stray far off, a new stream's first, or from before a restart
         std::uint64_t invalid = 0;    // not a 20 ms Opus frame: dropped
         std::uint64_t lost = 0;       // never came (numbers passed over that have not come since)
         std::uint64_t unplayed = 0;   // frames of the stream never played: lost, late or skipped
@@ -53,7 +53,8 @@ public:
     };
     static constexpr std::size_t kListedOutages = 32;
 
-    // Frames numbered this far apart (either way) are a new stream.
+    // Frames numbered this far apart (either way) are a new stream, once two of them in a
+    // row say so (the first is dropped).
     static constexpr std::int64_t kRestartJump = 1000;
     // A run of missing turns is heard whole this long, then fades out over kFadeFrames.
     static constexpr int kFullFrames = 3;
@@ -116,6 +117,9 @@ private:
     // Turns since the stream last began again (frames of the old one may still come).
     std::uint64_t turns_ = 0, restartedAt_ = 0;
     bool restarted_ = false;
+    // A frame far off, which a new stream's next frame would follow.
+    bool hasRestartFrom_ = false;
+    std::uint32_t restartFrom_ = 0;
     // Missing turns in a row, and the gain the last turn ended at.
     int run_ = 0;
     double gain_ = 1;
