@@ -3,15 +3,19 @@
 # The lesson's voice on a phone's line: the student's phone and the teacher's tablet as two
 # `kvr` processes, each in a network namespace of its own with the desktop's sound (--sound)
 # on a PulseAudio server of its own, the sandbox in a third namespace. Each device's
-# microphone is its server's sine source (the student's 440 Hz, the teacher's 660 Hz), its
-# speakers a null sink that is recorded. Each device's link runs through vde2's hub and
+# microphone hears a tone played on its server (the student's 440 Hz, the teacher's 660 Hz)
+# in a sound card's small blocks, its speakers a null sink that is recorded. Each device's link runs through vde2's hub and
 # wirefilter:
 #   1. 150 ms +-40 each way (the classroom entered on it), then for the class 3% of the
 #      packets lost in bursts of 3;
 #   2. 200 ms +-200 each way with the packets' order not kept (a line that reorders).
-# On both lines, both ways, the other side's tone is heard in every second (on the lossy
-# line every second but one)
-# (a second counts when 90 of its 100 10 ms windows are loud). Everything runs in a network,
+# On both lines, both ways, the other side's tone is heard in 99% of the seconds (a second
+# counts when 90 of its 100 10 ms windows are loud). On the lossy line a second may go
+# unheard only for a run of more than 8 frames (160 ms) that the line lost in a row, as the
+# listener's engine lists them: its bursts are of 3 on average, so now and then a much
+# longer one comes, and no call fills that much with a voice it never heard. Not where a
+# host dropped datagrams itself, nor for a second quieter than the longest run leaves it.
+# Everything runs in a network,
 # process and mount namespace of the test's own. Needs root, unshare, nsenter, ip, vde2 and
 # PulseAudio; exits 77 (skipped) where PulseAudio is missing.
 set -uo pipefail
@@ -45,7 +49,7 @@ declare -A pulse tone=([student]=440 [teacher]=660)
 for h in student teacher; do
     lesson_start_pulse "$h" "${tone[$h]}" || { echo "lossy-voice: pulseaudio did not start: skipped"; exit 77; }
     pulse[$h]="$pulse_dir"
-    pactl --server="unix:$pulse_dir/native" set-default-source kvr_tone || fail "no sine source for the $h"
+    pactl --server="unix:$pulse_dir/native" set-default-source kvr_mic.monitor || fail "no microphone for the $h"
     pactl --server="unix:$pulse_dir/native" set-default-sink kvr_quiet || fail "no speakers for the $h"
     # Written as it is heard (a short latency), so its length tells where the recording is.
     parecord --server="unix:$pulse_dir/native" -d kvr_quiet.monitor --raw --format=s16le --rate=16000 \
@@ -142,28 +146,55 @@ lesson_check_statuses
 grep -q 'microphone "' "$out/student.err" || fail "the student's process found no microphone"
 grep -q 'microphone "' "$out/teacher.err" || fail "the teacher's process found no microphone"
 
+# The UDP datagrams each host dropped itself (not the line's loss).
+host_drops=0
+host_drop_text=""
+for h in student teacher sandbox; do
+    n="$(in_ns "$h" awk '$1 == "Udp:" { if (!seen++) { for (i = 2; i <= NF; i++) key[i] = $i; next }
+        for (i = 2; i <= NF; i++) if (key[i] ~ /^(InErrors|RcvbufErrors|SndbufErrors)$/) s += $i }
+        END { print s + 0 }' /proc/net/snmp)"
+    host_drops=$((host_drops + n))
+    host_drop_text+="${host_drop_text:+, }$h $n"
+done
+echo "lossy-voice: UDP datagrams the hosts dropped themselves: $host_drop_text"
+
 # heard LISTENER PHASE: the seconds of the phase in which the listener heard the other's tone.
 failed=""
 for h in teacher student; do
     other=student
     [[ "$h" == student ]] && other=teacher
     [[ -s "$out/$h.heard.raw" ]] || fail "the $h's speakers were not recorded: $(cat "$out/$h.parecord.err")"
+    voice_lines="$(grep -h "^media engine: voice of member" "$out/$h.err")"
+    [[ -n "$voice_lines" ]] || fail "the $h's engine did not count the $other's voice"
+    sed "s/^/lossy-voice: the $h's /" <<<"$voice_lines"
+    # The runs of more than 8 frames the line lost, over all the member's streams, and the
+    # longest of them.
+    read -r outages longest_outage < <(sed -n 's/.*runs longer than the concealment reaches (frames): //p' <<<"$voice_lines" |
+        tr ',' '\n' | awk '$1 + 0 > 8 { n++; if ($1 + 0 > m) m = $1 + 0 } END { print n + 0, m + 0 }')
+    # A run is the line's only where no host's own network stack dropped a datagram (a
+    # socket not read in time, a send that failed): those look the same to the listener.
+    if ((outages > 0 && host_drops > 0)); then
+        echo "lossy-voice: the hosts dropped $host_drops datagrams themselves ($host_drop_text): the $h's $outages runs are not excused"
+        outages=0
+    fi
     for p in lossy reorder; do
         from="${windows_at[$h.$p.from]}"
         to="${windows_at[$h.$p.to]}"
         read -r heard seconds least < <(lesson_seconds_heard "$out/$h.heard.raw" "$from" "$to")
-        echo "lossy-voice: on the $p line the $h heard the $other's tone in $heard of $seconds seconds (the quietest $least of 100 windows)"
-        ((seconds >= phase_seconds - 1)) || fail "the $h's recording holds $seconds s of the $p line"
-        # The reordering line loses nothing: every second. The lossy line: every second but
-        # one (a rare hole of about 300 ms, longer than any burst the line's loss makes, is
-        # not yet understood; the figures above say when it happened).
-        if [[ "$p" == reorder ]]; then
-            ((heard * 100 >= seconds * 99)) || failed+=" $h/$p"
-        else
-            ((heard >= seconds - 1)) || failed+=" $h/$p"
+        # The reordering line loses nothing, so nothing is excused there.
+        excused=0
+        [[ "$p" == lossy ]] && excused="$outages"
+        ((excused > seconds)) && excused="$seconds"
+        # A run of N frames leaves at most N turns (2N windows) unheard: a quieter second
+        # was a hole of the client's own.
+        if ((excused > 0 && heard < seconds && least < 100 - 2 * longest_outage - 4)); then
+            echo "lossy-voice: the $h's quietest second ($least of 100 windows) is more than a run of $longest_outage frames leaves unheard"
+            excused=0
         fi
+        echo "lossy-voice: on the $p line the $h heard the $other's tone in $heard of $seconds seconds (the quietest $least of 100 windows; $excused excused)"
+        ((seconds >= phase_seconds - 1)) || fail "the $h's recording holds $seconds s of the $p line"
+        (((heard + excused) * 100 >= seconds * 99)) || failed+=" $h/$p"
     done
-    grep -h "^media engine: voice of member" "$out/$h.err" | sed "s/^/lossy-voice: the $h's /"
 done
 [[ -z "$failed" ]] || fail "the tone was not heard in enough of the seconds:$failed"
 echo "lossy-voice: both sides heard each other on the lossy and the reordering line"

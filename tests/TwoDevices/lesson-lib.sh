@@ -150,7 +150,9 @@ lesson_check_same_page() {
 
 # lesson_start_pulse NAME [FREQUENCY]: a PulseAudio server of the test's own in a fresh
 # folder (its socket path stays short), its folder in pulse_dir (removed on exit), with two null sinks (kvr_quiet, kvr_mute) and a sine source kvr_tone
-# at FREQUENCY Hz (440 by default). Fails (status 1) where it does not start.
+# at FREQUENCY Hz (440 by default). kvr_tone hands its sound over two seconds at once, as
+# a sound server may; kvr_mic.monitor hears the same tone played into a null sink, in the
+# small blocks a sound card's microphone gives. Fails (status 1) where it does not start.
 lesson_pulse_dirs=()
 lesson_start_pulse() {
     local dir i
@@ -164,6 +166,8 @@ lesson_start_pulse() {
         -L "module-null-sink sink_name=kvr_quiet rate=48000" \
         -L "module-null-sink sink_name=kvr_mute rate=48000" \
         -L "module-sine-source source_name=kvr_tone rate=48000 frequency=${2:-440}" \
+        -L "module-null-sink sink_name=kvr_mic rate=48000" \
+        -L "module-sine sink=kvr_mic frequency=${2:-440}" \
         </dev/null >"$dir/server.log" 2>&1 &
     lesson_pids+=("$!")
     for ((i = 0; i < 150; i++)); do

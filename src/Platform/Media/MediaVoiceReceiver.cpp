@@ -12,6 +12,8 @@ namespace {
 constexpr std::uint32_t kVoiceTurnMs = 20;
 // Frames a member's old stream may still send after it began again.
 constexpr std::uint64_t kVoiceStragglerTurns = 100;
+// A new stream's second frame comes within this many numbers after its first.
+constexpr std::int64_t kRestartConfirm = 50;
 // Frames held ahead of the turn at most (the buffer itself keeps no more than 200).
 constexpr std::size_t kVoiceMaxHeld = 200;
 
@@ -40,7 +42,38 @@ std::uint32_t MediaVoiceReceiver::slotOf(std::uint32_t timestampMs) const {
     return static_cast<std::uint32_t>(slot * kVoiceTurnMs);
 }
 
+void MediaVoiceReceiver::endLossRun(Counts& counts, std::uint64_t& run) {
+    if (run > static_cast<std::uint64_t>(kFullFrames + kFadeFrames)) {
+        ++counts.outages;
+        if (counts.outageFrames.size() < kListedOutages) counts.outageFrames.push_back(run);
+    }
+    counts.longestLoss = std::max(counts.longestLoss, run);
+    run = 0;
+}
+
+void MediaVoiceReceiver::foldWindow(Counts& counts, std::uint64_t& run) const {
+    if (!hasFrame_) return;
+    for (std::uint32_t back = kSeen; back-- > 0;) {
+        const std::uint32_t id = highest_ - back;
+        if (voiceAhead(id, firstId_) < 0) continue;
+        if (seen_.test(id % kSeen))
+            endLossRun(counts, run);
+        else
+            ++run;
+    }
+    endLossRun(counts, run);
+}
+
+MediaVoiceReceiver::Counts MediaVoiceReceiver::counts() const {
+    Counts c = counts_;
+    std::uint64_t run = lossRun_;
+    foldWindow(c, run);
+    return c;
+}
+
 void MediaVoiceReceiver::restart() {
+    // The old stream's last numbers are done with.
+    foldWindow(counts_, lossRun_);
     jitter_buffer_reset(buffer_);
     held_.clear();
     seen_.reset();
@@ -50,12 +83,15 @@ void MediaVoiceReceiver::restart() {
     shift_ = 0;
     countGaps_ = false;
     restarted_ = true;
+    hasRestartFrom_ = false;
     restartedAt_ = turns_;
     ++counts_.restarts;
 }
 
 bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, const std::uint8_t* data,
                               std::size_t size) {
+    // A frame near enough not to be a new stream is within the seen window.
+    static_assert(kRestartJump < static_cast<std::int64_t>(kSeen));
     if (OpusVoiceDecoder::packetSamples(data, size) != kMediaAudioFrameSamples) {
         ++counts_.invalid;
         return false;
@@ -63,30 +99,50 @@ bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, 
     std::int64_t by = 1;
     if (hasFrame_) {
         by = voiceAhead(frameId, highest_);
-        if (by >= kRestartJump && restarted_ && turns_ - restartedAt_ < kVoiceStragglerTurns) {
-            // Far ahead of a stream that has just begun again: the old one's.
+        const bool far = by <= -kRestartJump || by >= kRestartJump;
+        if (far && restarted_ && turns_ - restartedAt_ < kVoiceStragglerTurns) {
+            // Far from a stream that has just begun again: the old one's.
             ++counts_.stale;
             return false;
         }
-        if (by <= -kRestartJump || by >= kRestartJump) {
+        if (far) {
+            // A lone frame far off is a stray (a copy the line kept for seconds); a new stream
+            // shows itself by its next frame, just after.
+            const std::int64_t after = voiceAhead(frameId, restartFrom_);
+            if (!hasRestartFrom_ || after <= 0 || after >= kRestartConfirm) {
+                hasRestartFrom_ = true;
+                restartFrom_ = frameId;
+                ++counts_.stale;
+                return false;
+            }
             restart();
+            firstId_ = frameId;
             by = 1;
-        } else if (by <= -static_cast<std::int64_t>(kSeen)) {
-            ++counts_.stale;
-            return false;
         } else if (by <= 0 && seen_.test(frameId % kSeen)) {
             ++counts_.repeated;
             return false;
-        } else if (by <= 0 && counts_.lost > 0) {
+        } else if (by <= 0 && counts_.lost > 0 && voiceAhead(frameId, firstId_) >= 0) {
             // Passed over before, it was only delayed.
             --counts_.lost;
         }
     }
+    if (!hasFrame_) firstId_ = frameId;
     if (by > 0) {
-        // The numbers passed over are not seen yet.
+        // The numbers passed over are not seen yet. Each takes the place of the number
+        // kSeen below it, which leaves the window seen or lost for good.
         if (hasFrame_) counts_.lost += static_cast<std::uint64_t>(by - 1);
         const std::int64_t clear = std::min<std::int64_t>(by, static_cast<std::int64_t>(kSeen));
-        for (std::int64_t i = 0; i < clear; ++i) seen_.reset((frameId - static_cast<std::uint32_t>(i)) % kSeen);
+        for (std::int64_t i = clear; i-- > 0;) {
+            const std::uint32_t entering = frameId - static_cast<std::uint32_t>(i);
+            const std::uint32_t leaving = entering - static_cast<std::uint32_t>(kSeen);
+            if (hasFrame_ && voiceAhead(leaving, firstId_) >= 0) {
+                if (seen_.test(entering % kSeen))
+                    endLossRun(counts_, lossRun_);
+                else
+                    ++lossRun_;
+            }
+            seen_.reset(entering % kSeen);
+        }
         highest_ = frameId;
     }
     hasFrame_ = true;

@@ -36,7 +36,7 @@ public:
         std::uint64_t received = 0;   // frames taken in
         std::uint64_t repeated = 0;   // a frame that came again: dropped
         std::uint64_t late = 0;       // came after its turn: dropped
-        std::uint64_t stale = 0;      // older than the buffer looks back, or from before a restart
+        std::uint64_t stale = 0;      // a stray far off, a new stream's first, or from before a restart
         std::uint64_t invalid = 0;    // not a 20 ms Opus frame: dropped
         std::uint64_t lost = 0;       // never came (numbers passed over that have not come since)
         std::uint64_t unplayed = 0;   // frames of the stream never played: lost, late or skipped
@@ -44,9 +44,17 @@ public:
         std::uint64_t concealed = 0;  // turns made up by the concealment
         std::uint64_t stretched = 0;  // of those, turns the buffer added to wait longer
         std::uint64_t restarts = 0;   // the member's stream began again
+        // Runs of frames the line lost in a row, longer than the concealment reaches (the
+        // listener hears a hole however the buffer plays): how many, the first
+        // kListedOutages one by one (frames), and the longest run lost.
+        std::uint64_t outages = 0;
+        std::vector<std::uint64_t> outageFrames;
+        std::uint64_t longestLoss = 0;
     };
+    static constexpr std::size_t kListedOutages = 32;
 
-    // Frames numbered this far apart (either way) are a new stream.
+    // Frames numbered this far apart (either way) are a new stream, once two of them in a
+    // row say so (the first is dropped).
     static constexpr std::int64_t kRestartJump = 1000;
     // A run of missing turns is heard whole this long, then fades out over kFadeFrames.
     static constexpr int kFullFrames = 3;
@@ -64,7 +72,8 @@ public:
     // The next 20 ms (kMediaAudioFrameSamples samples into `out`); called once a turn.
     Played pull(std::int16_t* out);
 
-    const Counts& counts() const { return counts_; }
+    // The frames still within reach of a late arrival count as lost where they have not come.
+    Counts counts() const;
     // The number of the frame the last Voice turn played.
     std::uint32_t lastFrameId() const { return lastPlayed_; }
     // How far ahead of the turn the buffer holds frames, in ms (0 when it holds none).
@@ -75,6 +84,9 @@ private:
     void restart();
     std::uint32_t slotOf(std::uint32_t timestampMs) const;
     void fade(std::int16_t* out, int run);
+    // The numbers still in the seen window, oldest first, added to the loss runs.
+    void foldWindow(Counts& counts, std::uint64_t& run) const;
+    static void endLossRun(Counts& counts, std::uint64_t& run);
 
     struct Held {
         std::uint32_t frameId;
@@ -92,6 +104,9 @@ private:
     // countGaps_: the last frame played is of this stream, so a jump in numbers is a loss.
     bool hasFrame_ = false, hasPlayed_ = false, countGaps_ = false;
     std::uint32_t highest_ = 0, lastPlayed_ = 0;
+    // The stream's first number, and the run of numbers not come as they left the window.
+    std::uint32_t firstId_ = 0;
+    std::uint64_t lossRun_ = 0;
     // The last turn handed out, and whether the buffer has begun to play.
     std::uint32_t turn_ = 0;
     bool playing_ = false;
@@ -102,6 +117,9 @@ private:
     // Turns since the stream last began again (frames of the old one may still come).
     std::uint64_t turns_ = 0, restartedAt_ = 0;
     bool restarted_ = false;
+    // A frame far off, which a new stream's next frame would follow.
+    bool hasRestartFrom_ = false;
+    std::uint32_t restartFrom_ = 0;
     // Missing turns in a row, and the gain the last turn ended at.
     int run_ = 0;
     double gain_ = 1;

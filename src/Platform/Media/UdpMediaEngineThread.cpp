@@ -16,6 +16,7 @@
 #include <mutex>
 #include <numbers>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "Platform/Foundation/Clock.h"
@@ -540,14 +541,19 @@ void UdpMediaEngine::playVoices(double now) {
 
 void UdpMediaEngine::logVoice(std::uint32_t uid, const IoPeer& peer) {
     if (!peer.voice) return;
-    const auto& c = peer.voice->counts();
+    const auto c = peer.voice->counts();
     auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+    std::string runs;
+    for (std::uint64_t frames : c.outageFrames) runs += (runs.empty() ? "" : ", ") + std::to_string(frames);
+    if (c.outages > c.outageFrames.size()) runs += ", ...";
+    if (runs.empty()) runs = "none";
     std::fprintf(stderr,
                  "media engine: voice of member %u: %llu frames received, %llu lost on the line, %llu late, %llu not "
                  "played in all; %llu turns rebuilt from the next frame's copy, %llu concealed (%llu of them added to "
-                 "wait); %llu repeated, %llu old and %llu not voice dropped; %llu restarts\n",
+                 "wait); %llu repeated, %llu old and %llu not voice dropped; %llu restarts; the longest run lost on the "
+                 "line %llu frames; %llu runs longer than the concealment reaches (frames): %s\n",
                  uid, n(c.received), n(c.lost), n(c.late), n(c.unplayed), n(c.recovered), n(c.concealed), n(c.stretched),
-                 n(c.repeated), n(c.stale), n(c.invalid), n(c.restarts));
+                 n(c.repeated), n(c.stale), n(c.invalid), n(c.restarts), n(c.longestLoss), n(c.outages), runs.c_str());
 }
 
 void UdpMediaEngine::receiveVideo(std::uint32_t uid, IoPeer& peer, const MediaChunk& chunk) {

@@ -169,6 +169,13 @@ TEST(MediaVoiceReceiver, LossReorderAndRepeatsPlayWholeInOrderForTheTimeSent) {
             EXPECT_EQ(o.counts.lost, 0u);
         }
         if (line.name == "one in 30 lost") EXPECT_EQ(o.counts.lost, static_cast<std::uint64_t>(kFrames / 30));
+        // The runs the line lost, as a support engineer reads them: only the run of 10 is
+        // longer than the concealment reaches; a reordered or repeated frame is no loss.
+        const std::map<std::string, std::uint64_t> longest = {
+            {"one in 30 lost", 1}, {"bursts of 3 lost", 3}, {"pairs reordered", 0}, {"frames repeated", 0}, {"all at once", 10}};
+        EXPECT_EQ(o.counts.longestLoss, longest.at(line.name));
+        EXPECT_EQ(o.counts.outageFrames, line.name == "all at once" ? std::vector<std::uint64_t>{10} : std::vector<std::uint64_t>{});
+        EXPECT_EQ(o.counts.outages, o.counts.outageFrames.size());
         // Every lost frame had a turn of its own, made up.
         EXPECT_EQ(static_cast<std::uint64_t>(madeUp) - o.counts.stretched, o.counts.unplayed);
     }
@@ -357,7 +364,9 @@ TEST(MediaVoiceReceiver, ARestartPlaysTheNewStreamAndDropsTheOldOnesStragglers) 
     ASSERT_TRUE(receiver);
     std::int16_t pcm[kSamples];
     for (int k = 0; k < 1490; ++k) {
-        receiver->push(static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(k * 20), a[k].data(), a[k].size());
+        // The old stream's line lost 12 in a row near its end.
+        if (k < 1400 || k >= 1412)
+            receiver->push(static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(k * 20), a[k].data(), a[k].size());
         receiver->pull(pcm);
     }
     int voiceOfB = 0;
@@ -366,6 +375,9 @@ TEST(MediaVoiceReceiver, ARestartPlaysTheNewStreamAndDropsTheOldOnesStragglers) 
         // The old stream's last frames, late.
         if (k < 10) receiver->push(static_cast<std::uint32_t>(1491 + k), static_cast<std::uint32_t>((1490 + k) * 20), a[1490 + k].data(), a[1490 + k].size());
         if (receiver->pull(pcm) == Played::Voice) {
+            // The new stream is known by its second frame: the old one's next frame, come
+            // before it, is still the old one's.
+            if (k == 0 && receiver->lastFrameId() == 1491) continue;
             EXPECT_EQ(receiver->lastFrameId(), static_cast<std::uint32_t>(k + 1));
             ++voiceOfB;
         }
@@ -373,6 +385,78 @@ TEST(MediaVoiceReceiver, ARestartPlaysTheNewStreamAndDropsTheOldOnesStragglers) 
     EXPECT_EQ(receiver->counts().restarts, 1u);
     EXPECT_EQ(receiver->counts().stale, 10u);
     EXPECT_GE(voiceOfB, 195);
+    // The old stream's run is counted once; the jump to the new one is no loss.
+    EXPECT_EQ(receiver->counts().outageFrames, std::vector<std::uint64_t>{12});
+    EXPECT_EQ(receiver->counts().longestLoss, 12u);
+}
+
+// The runs the line lost, counted from the numbers alone: frames pushed in a given order
+// (a turn played after each), the counts read at the end.
+TEST(MediaVoiceReceiver, TheRunsLostAreCountedFromTheNumbersWhateverTheirOrder) {
+    const auto frame = voiceFrames(1)[0];
+    using Ids = std::vector<std::uint32_t>;
+    auto range = [](std::uint32_t from, std::uint32_t count) {
+        Ids ids;
+        for (std::uint32_t i = 0; i < count; ++i) ids.push_back(from + i);
+        return ids;
+    };
+    auto join = [](std::initializer_list<Ids> parts) {
+        Ids all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    constexpr std::uint32_t kTop = 0xffffffffu;
+    struct Case {
+        std::string name;
+        Ids ids;
+        std::vector<std::uint64_t> outages;
+        std::uint64_t longest, lost, restarts;
+        // Dropped as another stream's: a new stream's first frame, a stray, a straggler.
+        std::uint64_t stale;
+    };
+    const std::vector<Case> cases = {
+        {"numbers wrap past 2^32 mid-run", join({range(kTop - 20, 15), range(kTop - 5 + 12, 30)}), {12}, 12, 12, 0, 0},
+        {"a stream that starts anywhere", range(0x80000000u, 50), {}, 0, 0, 0, 0},
+        // Judged as the run leaves the window, 1500 frames on.
+        {"a run that has left the window", join({range(1, 1000), range(1011, 1500)}), {10}, 10, 10, 0, 0},
+        {"a gap of 998 numbers", join({range(1, 10), range(1009, 10)}), {998}, 998, 998, 0, 0},
+        {"a jump of 1000 is a new stream", join({range(1, 10), range(1010, 10)}), {}, 0, 0, 1, 1},
+        {"a jump back is a new stream", join({range(5000, 10), range(1, 10)}), {}, 0, 0, 1, 1},
+        {"a run still open at the end", join({range(1, 10), range(25, 1)}), {14}, 14, 14, 0, 0},
+        {"repeats are no loss", join({range(1, 10), range(5, 10), range(10, 10)}), {}, 0, 0, 0, 0},
+        // 11..30 missing, 20 came late: two runs of 9, not one of 20.
+        {"a late frame splits a run", join({range(1, 10), range(31, 10), {20}}), {9, 10}, 10, 19, 0, 0},
+        // 600..610 held back until the stream is 998 on.
+        {"reordered nearly as far as a new stream", join({range(1, 599), range(611, 988), range(600, 11)}), {}, 0, 0, 0, 0},
+        // One frame 1000 and more late is a stray, not a stream that began again.
+        {"a frame 1049 late", join({range(1, 1100), {51}, range(1101, 100)}), {}, 0, 0, 0, 1},
+        {"a frame 2^31 off", join({range(1, 100), {0x80000064u}, range(101, 100)}), {}, 0, 0, 0, 1},
+        {"a jump up, then the old stream's straggler", join({range(1, 50), range(5000, 5), {51}, range(5005, 100)}), {}, 0, 0, 1, 2},
+        // The first to come was the third sent: the two before it are no loss of this stream.
+        {"the stream's first frames reordered", join({{3, 1, 2}, range(4, 20)}), {}, 0, 0, 0, 0},
+        {"the first came after its successor, one lost", join({{5, 7, 4}, range(8, 20)}), {}, 1, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto receiver = pf::MediaVoiceReceiver::create();
+        ASSERT_TRUE(receiver);
+        std::int16_t pcm[kSamples];
+        for (const std::uint32_t id : c.ids) {
+            receiver->push(id, (id - c.ids[0]) * 20u, frame.data(), frame.size());
+            receiver->pull(pcm);
+        }
+        const auto counts = receiver->counts();
+        EXPECT_EQ(counts.outageFrames, c.outages);
+        EXPECT_EQ(counts.outages, c.outages.size());
+        EXPECT_EQ(counts.longestLoss, c.longest);
+        EXPECT_EQ(counts.lost, c.lost);
+        EXPECT_EQ(counts.restarts, c.restarts);
+        EXPECT_EQ(counts.stale, c.stale);
+        // Reading the counts changes nothing.
+        const auto again = receiver->counts();
+        EXPECT_EQ(again.outageFrames, counts.outageFrames);
+        EXPECT_EQ(again.longestLoss, counts.longestLoss);
+    }
 }
 
 TEST(MediaVoiceReceiver, WhatIsNotATwentyMillisecondOpusFrameIsDropped) {
