@@ -36,6 +36,9 @@ constexpr std::uint64_t kPlaybackMaxSpanBytes = 16u << 20;
 // Stroke bodies parsed for one page since its clear: room for a full page's points in
 // plain JSON, a bound on the work a damaged index can ask.
 constexpr std::uint64_t kPlaybackMaxPageBodyBytes = 128u << 20;
+// Body bytes one regular read parses at most (beyond its first record's): with the count
+// of records, what bounds a read of many records at one moment.
+constexpr std::uint64_t kPlaybackMaxReadBodyBytes = 16u << 20;
 
 std::int64_t playbackMillisTruncated(double seconds) {
     const double ms = std::trunc(seconds * 1000.0);
@@ -459,29 +462,44 @@ bool PlaybackManager::pageLoadAdmitsStroke(PageLoad& load, const DoodleAction& s
 }
 
 PlaybackManager::DoodleModels PlaybackManager::getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(
-    std::uint64_t ts, std::int64_t last) {
+    std::uint64_t ts, std::int64_t last, std::int64_t& reached) {
+    reached = last;
     const auto& records = doodleIndexPacketDataList();
     if (records.empty()) return {};
-    const std::int64_t end = PlaybackRecordFormat::nearTsIndex(records, ts);
-    if (end < 0 || end <= last) return {};
+    const std::int64_t due = PlaybackRecordFormat::nearTsIndex(records, ts);
+    if (due < 0 || due <= last) return {};
+    // A slice of what is due, however many records share one moment (so many records, so
+    // many body bytes): the next reads go on from where this one stopped.
+    const std::int64_t from = std::max<std::int64_t>(last + 1, 0);
+    const std::int64_t end = std::min<std::int64_t>(due, from + static_cast<std::int64_t>(readRecordLimit_) - 1);
+    std::uint64_t bodyBytes = 0;
     DoodleModels models;
-    for (std::int64_t i = std::max<std::int64_t>(last + 1, 0); i <= end; ++i) {
+    std::int64_t i = from;
+    for (; i <= end; ++i) {
         const auto& r = records[static_cast<std::size_t>(i)];
+        const bool shown = r.cmdType == kSelect || r.pageId == currentPageId_.load();
+        if (shown && r.cmdType != 0 && r.size <= PlaybackRecordFormat::kMaxBodyBytes) {
+            if (bodyBytes > 0 && r.size > kPlaybackMaxReadBodyBytes - bodyBytes) break;
+            bodyBytes += r.size;
+        }
         if (r.cmdType == kSelect) currentPageId_ = r.pageId;
-        if (r.pageId != currentPageId_.load()) continue;
+        if (!shown) continue;
         // A turn is redrawn from the page's clear (which sets the load again), a clear
         // empties the page.
         if (r.cmdType == kSelect || r.cmdType == kClean || shownLoad_.page != r.pageId) shownLoad_ = {r.pageId};
         if (r.cmdType == kStroke) {
             if (!pageLoadAdmitsRecord(shownLoad_, r)) continue;
-            auto model = getDoodleDataWithDoodleIndexDataCurIndex(r, end);
+            auto model = getDoodleDataWithDoodleIndexDataCurIndex(r, i);
             auto stroke = std::dynamic_pointer_cast<PlaybackDoodleModel>(model);
             if (stroke && stroke->doodleAction && !pageLoadAdmitsStroke(shownLoad_, *stroke->doodleAction)) continue;
             if (model) models.push_back(model);
             continue;
         }
-        if (auto model = getDoodleDataWithDoodleIndexDataCurIndex(r, end)) models.push_back(model);
+        if (auto model = getDoodleDataWithDoodleIndexDataCurIndex(r, i)) models.push_back(model);
     }
+    reached = i - 1;
+    // Delivered up to where the slice stopped, as a whole read is up to its end.
+    for (auto& model : models) model->index = reached;
     return models;
 }
 
@@ -569,8 +587,14 @@ void PlaybackManager::asyncGetDoodleDataListBetweenLastTsWithCurrentTsCompleteBl
     doodleReadQueue_->async([weak, ts, done = std::move(done)]() mutable {
         DoodleModels models;
         if (auto self = weak.lock()) {
-            models = self->getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(ts, self->lastDoodleIndex_);
+            // Records a slice passed over without handing any (another page's) are not
+            // looked at again; the delivered position stays where the last record handed.
+            const std::int64_t delivered = self->lastDoodleIndex_;
+            std::int64_t reached = -1;
+            models = self->getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(
+                ts, std::max(delivered, self->doodleLookedAt_), reached);
             if (!models.empty()) self->lastDoodleIndex_ = models.back()->index;
+            self->doodleLookedAt_ = reached;
         }
         if (done) pf::dispatchAsyncMain([done = std::move(done), models = std::move(models)] { done(models); });
     });
@@ -587,6 +611,7 @@ void PlaybackManager::asyncGetOnePageDoodleListSeekTsCompleteBlock(
             std::int64_t last = -1;
             strokes = self->getOnePageDoodleListSeekTsLastDoodleIndexPageId(ts, last, page);
             self->lastDoodleIndex_ = last;
+            self->doodleLookedAt_ = -1;
         }
         pf::dispatchAsyncMain(
             [done = std::move(done), strokes = std::move(strokes), page] { done(strokes, page); });
@@ -688,6 +713,8 @@ PlaybackManager::Chats PlaybackManager::getIMDataListUntilSeekTs(std::uint64_t t
 }
 
 std::shared_ptr<CourseChat> PlaybackManager::getImDataWithSeekTs(std::uint64_t ts) {
+    // A seek's moment is where the reads go on from, whatever a read looked at before it.
+    imLookedAt_ = -1;
     const auto& records = imIndexPacketDataList();
     if (records.empty()) return nullptr;
     const std::int64_t i = PlaybackRecordFormat::nearTsIndex(records, ts);
@@ -710,10 +737,27 @@ PlaybackManager::Chats PlaybackManager::getIMDataListBetweenLastTsWithCurrentTs(
         std::fprintf(stderr, "%s[行号:%d] 同一条IM数据:%ld\n", __func__, __LINE__, static_cast<long>(i));
         return {};
     }
+    // A slice, as the board's reads take; records whose body is not a line are not looked
+    // at again.
+    const std::int64_t from = std::max<std::int64_t>(std::max(last, imLookedAt_.load()) + 1, 0);
+    const std::int64_t end = std::min<std::int64_t>(i, from + static_cast<std::int64_t>(readRecordLimit_) - 1);
+    std::uint64_t bodyBytes = 0;
+    std::int64_t j = from;
+    std::vector<const PlaybackIMIndexRecord*> slice;
+    for (; j <= end; ++j) {
+        const auto& r = records[static_cast<std::size_t>(j)];
+        // A body over the cap is never parsed: it costs nothing.
+        if (r.size <= PlaybackRecordFormat::kMaxBodyBytes) {
+            if (bodyBytes > 0 && r.size > kPlaybackMaxReadBodyBytes - bodyBytes) break;
+            bodyBytes += r.size;
+        }
+        slice.push_back(&r);
+    }
+    const std::int64_t reached = j - 1;
     Chats chats;
-    for (std::int64_t j = std::max<std::int64_t>(last + 1, 0); j <= i; ++j)
-        if (auto chat = getIMDataWithIndexDataCurrentIndex(records[static_cast<std::size_t>(j)], i))
-            chats.push_back(chat);
+    for (const auto* r : slice)
+        if (auto chat = getIMDataWithIndexDataCurrentIndex(*r, reached)) chats.push_back(chat);
+    imLookedAt_ = reached;
     return chats;
 }
 

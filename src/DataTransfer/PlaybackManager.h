@@ -101,7 +101,10 @@ public:
     // Every chat line at or before `ts`, in order: the replay's chat list as it stood at that
     // moment. The delivered chat position stays where it is.
     void asyncGetIMDataListUntilSeekTsCompleteBlock(std::uint64_t ts, std::function<void(const Chats&)> done);
-    void resetIMIndexState() { lastIMIndex_ = -1; }
+    void resetIMIndexState() {
+        lastIMIndex_ = -1;
+        imLookedAt_ = -1;
+    }
     // The time of the lesson's first record, board or chat; none for a lesson without one.
     // A teacher who entered late leaves minutes of silence before it.
     void asyncGetFirstRecordTsCompleteBlock(std::function<void(std::optional<std::uint64_t>)> done);
@@ -117,6 +120,11 @@ public:
         pageStrokeLimit_ = strokes;
         pagePointLimit_ = points;
     }
+    // Records one read of what became due looks at, at most (board and chat each); the
+    // rest come in the next reads, in order. kReadRecordLimit unless set (before the
+    // first read).
+    static constexpr std::size_t kReadRecordLimit = 8192;
+    void setReadRecordLimit(std::size_t records) { readRecordLimit_ = records > 0 ? records : 1; }
     std::int32_t getPlaybackVersion() const;
     bool isSuportCurrentPlaybackVersion() const {
         return PlaybackRecordFormat::isReadableVersion(getPlaybackVersion());
@@ -169,7 +177,9 @@ private:
     };
     std::shared_ptr<PlaybackDoodleBaseModel> getDoodleDataWithDoodleIndexDataCurIndex(
         const PlaybackDoodleIndexRecord& record, std::int64_t index, const BodySpan* span = nullptr);
-    DoodleModels getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(std::uint64_t ts, std::int64_t last);
+    // `reached`: the last record looked at, where the next read goes on.
+    DoodleModels getDoodleDataListBetweenLastTsWithCurrentTsLastDoodleIndex(std::uint64_t ts, std::int64_t last,
+                                                                          std::int64_t& reached);
     Strokes getOnePageDoodleListSeekTsLastDoodleIndexPageId(std::uint64_t ts, std::int64_t& last,
                                                             std::uint64_t& pageId);
     // What the screen holds of one page since its clear. A page takes at most what a live
@@ -206,6 +216,9 @@ private:
     std::optional<std::string> imBodyFileData_;
     bool imBodyFileRead_ = false;
     std::atomic<std::int64_t> lastIMIndex_{-1};
+    // The last record a regular read looked at, past the last one it handed; -1 for none
+    // (a seek or a reset starts from the delivered position again).
+    std::atomic<std::int64_t> imLookedAt_{-1};
     bool isStart_ = false;
     std::atomic<bool> writeFailureTold_{false};
     std::optional<std::vector<PlaybackDoodleIndexRecord>> doodleIndexPacketDataList_;
@@ -222,9 +235,11 @@ private:
     std::atomic<std::uint64_t> currentPageId_{0};
     std::atomic<std::uint64_t> firstPageId_{0};
     std::atomic<std::int64_t> lastDoodleIndex_{-1};
+    std::int64_t doodleLookedAt_ = -1;  // doodleReadQueue
     // The current page's load as the reads have handed it (doodleReadQueue).
     PageLoad shownLoad_;
     std::size_t pageStrokeLimit_, pagePointLimit_;
+    std::size_t readRecordLimit_ = kReadRecordLimit;
 };
 
 }  // namespace kvr

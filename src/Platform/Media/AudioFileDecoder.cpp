@@ -20,8 +20,12 @@ namespace {
 // Audio of an hour's lesson is a few tens of megabytes; a packet larger than this is not
 // one of a voice track.
 constexpr int kAudioDecoderMaxPacketBytes = 1 << 20;
-// A stream whose packets keep failing to decode is treated as ended, not retried forever.
+// A stream whose packets keep failing to decode, this many in a row, cannot be read on:
+// its data is damaged there, not merely noisy.
 constexpr int kAudioDecoderMaxBadPackets = 64;
+// Sound that stops this close to where the sample table ends is its end (an encoder's
+// padding, a last frame cut short), not a failure.
+constexpr std::int64_t kIndexEndSlack = AudioFileDecoder::kSampleRate / 4;
 // What a voice track's header may claim. Outside these the file is damaged or made to
 // hurt: a resampler from 545 MHz, or to 48 kHz from 1 Hz, takes seconds and hundreds of
 // megabytes before it gives a sample.
@@ -52,7 +56,34 @@ struct AudioFileDecoder::Impl {
     AVFrame* frame = nullptr;
     int stream = -1;
     bool drained = false;
+    // Bad packets since the last one that decoded.
     int badPackets = 0;
+    // Time stamp of the last packet of the stream read, in its time base.
+    std::int64_t lastRead = AV_NOPTS_VALUE;
+    // The demuxer stopped before a packet its own index lists (the sample table points at
+    // data the source does not give): the sample where the index ends, else -1.
+    std::int64_t indexEnd = -1;
+    // A sample came out since the open or the last seek.
+    bool gaveSound = false;
+
+    void noteRead(const AVPacket& p) {
+        const std::int64_t at = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
+        if (at != AV_NOPTS_VALUE) lastRead = lastRead == AV_NOPTS_VALUE ? at : std::max(lastRead, at);
+    }
+    // Called when the demuxer gives no more packets. Only demuxers that build the whole
+    // index from the file's table (MPEG-4) list packets not yet read; the others index
+    // what they have read.
+    void demuxerEnded() {
+        AVStream* s = format->streams[stream];
+        const int entries = avformat_index_get_entries_count(s);
+        if (entries <= 0) return;
+        const AVIndexEntry* last = avformat_index_get_entry(s, entries - 1);
+        if (!last || last->timestamp == AV_NOPTS_VALUE || (lastRead != AV_NOPTS_VALUE && last->timestamp <= lastRead))
+            return;
+        std::int64_t at = last->timestamp;
+        if (s->start_time != AV_NOPTS_VALUE) at -= s->start_time;
+        indexEnd = std::max<std::int64_t>(0, av_rescale_q(at, s->time_base, AVRational{1, kSampleRate}));
+    }
 
     ~Impl() {
         av_frame_free(&frame);
@@ -121,6 +152,11 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const std::string& path
     if (const std::int64_t seconds = d->durationSamples_ / kSampleRate;
         fileBytes > 0 && seconds > fileBytes / kAudioDecoderMinBytesPerSecond + 1)
         return fail("damaged file: " + std::to_string(seconds) + " s in " + std::to_string(fileBytes) + " bytes");
+    // A sample table that points past the data, or at bytes that are no sound, gives no
+    // sample at all: found here, at the cost of the first packets (kept for the first
+    // read), rather than as a replay that opens and plays nothing.
+    if (!d->decodeMore())
+        return fail(d->failed_ ? d->error_ : std::string("damaged file: no sound at its start"));
     return d;
 }
 
@@ -129,6 +165,8 @@ bool AudioFileDecoder::decodeMore() {
     while (true) {
         int rc = avcodec_receive_frame(m.codec, m.frame);
         if (rc == 0) {
+            m.badPackets = 0;
+            m.gaveSound = true;
             const int room = swr_get_out_samples(m.resampler, m.frame->nb_samples);
             if (room <= 0) {
                 av_frame_unref(m.frame);
@@ -146,29 +184,59 @@ bool AudioFileDecoder::decodeMore() {
             pending_.insert(pending_.end(), samples.begin(), samples.end());
             return true;
         }
-        if (rc == AVERROR_EOF) return false;
-        if (rc != AVERROR(EAGAIN)) {
-            if (++m.badPackets > kAudioDecoderMaxBadPackets) return false;
+        if (rc == AVERROR_EOF) {
+            endOfPackets();
+            return false;
+        }
+        if (rc != AVERROR(EAGAIN)) ++m.badPackets;
+        if (m.badPackets > kAudioDecoderMaxBadPackets) {
+            stopFailed("damaged file: " + std::to_string(m.badPackets) + " packets in a row do not decode");
+            return false;
         }
         if (m.drained) {
             // Nothing more will come out of a drained decoder.
-            if (rc == AVERROR(EAGAIN)) return false;
+            if (rc == AVERROR(EAGAIN)) {
+                endOfPackets();
+                return false;
+            }
             continue;
         }
         rc = av_read_frame(m.format, m.packet);
         if (rc < 0) {
             m.drained = true;
+            m.demuxerEnded();
             avcodec_send_packet(m.codec, nullptr);
             continue;
         }
-        if (m.packet->stream_index == m.stream && m.packet->size <= kAudioDecoderMaxPacketBytes) {
-            if (avcodec_send_packet(m.codec, m.packet) < 0 && ++m.badPackets > kAudioDecoderMaxBadPackets) {
-                av_packet_unref(m.packet);
-                return false;
-            }
+        if (m.packet->stream_index == m.stream) {
+            m.noteRead(*m.packet);
+            // An empty packet would be taken as the end of the stream.
+            if (m.packet->size <= 0 || m.packet->size > kAudioDecoderMaxPacketBytes ||
+                avcodec_send_packet(m.codec, m.packet) < 0)
+                ++m.badPackets;
         }
         av_packet_unref(m.packet);
     }
+}
+
+void AudioFileDecoder::endOfPackets() {
+    const Impl& m = *impl_;
+    // Decoded so far: the next read's sample, what waits for it, less what a seek drops.
+    const std::int64_t reached =
+        position_ + static_cast<std::int64_t>(pending_.size() - pendingAt_) - std::max<std::int64_t>(skip_, 0);
+    if (m.indexEnd >= 0 && reached + kIndexEndSlack < m.indexEnd) {
+        // The sound stops short of where the table says it goes on (a demuxer that hands a
+        // damaged sample as the rest of the file may still have given all of it).
+        stopFailed("damaged file: its sample table points past its data");
+    } else if (!m.gaveSound && m.badPackets > 0) {
+        // A seek into a stretch where nothing decodes up to the end.
+        stopFailed("damaged file: no packet from here on decodes");
+    }
+}
+
+void AudioFileDecoder::stopFailed(const std::string& why) {
+    failed_ = true;
+    if (error_.empty()) error_ = why;
 }
 
 std::size_t AudioFileDecoder::read(std::vector<std::int16_t>& out, std::size_t count) {
@@ -214,7 +282,12 @@ bool AudioFileDecoder::seekToSample(std::int64_t sample) {
     pendingAt_ = 0;
     m.drained = false;
     m.badPackets = 0;
+    m.lastRead = AV_NOPTS_VALUE;
+    m.indexEnd = -1;
+    m.gaveSound = false;
     atEnd_ = false;
+    failed_ = false;
+    error_.clear();
     // Decode from the key point the demuxer found and drop up to the asked sample, so the
     // next sample read is exactly that one whatever the packet boundaries.
     std::int64_t landed = 0;
@@ -222,6 +295,7 @@ bool AudioFileDecoder::seekToSample(std::int64_t sample) {
         const int rc = av_read_frame(m.format, m.packet);
         if (rc < 0) {
             m.drained = true;
+            m.demuxerEnded();
             avcodec_send_packet(m.codec, nullptr);
             landed = sample;
             break;
@@ -230,11 +304,14 @@ bool AudioFileDecoder::seekToSample(std::int64_t sample) {
             av_packet_unref(m.packet);
             continue;
         }
+        m.noteRead(*m.packet);
         const std::int64_t pts = m.packet->pts != AV_NOPTS_VALUE ? m.packet->pts : m.packet->dts;
         landed = pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(pts, stream->time_base, AVRational{1, kSampleRate});
         if (stream->start_time != AV_NOPTS_VALUE)
             landed -= av_rescale_q(stream->start_time, stream->time_base, AVRational{1, kSampleRate});
-        if (m.packet->size <= kAudioDecoderMaxPacketBytes) avcodec_send_packet(m.codec, m.packet);
+        if (m.packet->size <= 0 || m.packet->size > kAudioDecoderMaxPacketBytes ||
+            avcodec_send_packet(m.codec, m.packet) < 0)
+            ++m.badPackets;
         av_packet_unref(m.packet);
         break;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A lesson's recorded audio as 48 kHz mono 16-bit samples, read through FFmpeg from a
 // local file or an http(s) address. Used by one thread at a time. Replay audio comes from
-// other devices, so only the file and web protocols are opened, and a stream that stops
-// decoding reads as its end.
+// other devices, so only the file and web protocols are opened. A source that gives no
+// sound at its start is refused at open; one that stops where its own sample table says
+// there is more, or whose packets stop decoding, ends its reads as failed, not as its end.
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,10 @@ public:
     // Appends up to `count` samples to `out`; fewer only at the end.
     std::size_t read(std::vector<std::int16_t>& out, std::size_t count);
     bool atEnd() const { return atEnd_; }
+    // At its end because the source cannot be read on (damaged data); `error()` says why.
+    // A seek clears it.
+    bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
     // The next read starts at that sample (limited to 0..); false when the source cannot seek.
     bool seekToSample(std::int64_t sample);
     // Sample position of the next read.
@@ -34,6 +39,9 @@ public:
 private:
     AudioFileDecoder();
     bool decodeMore();
+    // The demuxer and the decoder have given all they will: a failure or the end.
+    void endOfPackets();
+    void stopFailed(const std::string& why);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -44,6 +52,8 @@ private:
     std::vector<std::int16_t> pending_;
     std::size_t pendingAt_ = 0;
     bool atEnd_ = false;
+    bool failed_ = false;
+    std::string error_;
 };
 
 }  // namespace pf

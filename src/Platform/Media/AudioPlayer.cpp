@@ -94,7 +94,7 @@ void AudioPlayer::pause() {
 
 void AudioPlayer::seekToTime(MediaTime time, std::function<void(bool)> done) {
     bool finished = false;
-    if (!invalid_ && decoder_ && time.isValid()) {
+    if (!invalid_ && decoder_ && status_ == AudioPlayerItemStatus::ReadyToPlay && time.isValid()) {
         std::int64_t sample = static_cast<std::int64_t>(
             std::llround(time.seconds() * AudioFileDecoder::kSampleRate));
         if (durationSamples_ > 0) sample = std::clamp<std::int64_t>(sample, 0, durationSamples_);
@@ -141,6 +141,17 @@ void AudioPlayer::feed() {
         stopTimers();
         notifyTime();
         std::weak_ptr<AudioPlayer> weak = weak_from_this();
+        if (decoder_->failed()) {
+            // What could be read has been heard; the rest cannot be, which is no end of play.
+            status_ = AudioPlayerItemStatus::Failed;
+            error_ = decoder_->error();
+            dispatchAsyncMain([weak] {
+                auto self = weak.lock();
+                if (!self || self->invalid_) return;
+                if (self->statusObserver_) self->statusObserver_();
+            });
+            return;
+        }
         dispatchAsyncMain([weak] {
             auto self = weak.lock();
             if (!self || self->invalid_) return;

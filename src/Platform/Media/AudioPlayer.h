@@ -64,6 +64,8 @@ public:
     std::uint64_t addPeriodicTimeObserverForInterval(double interval, TimeObserver observer);
     void removeTimeObserver(std::uint64_t token);
 
+    // Runs when the item opens or fails; also when playing finds the data cannot be read
+    // on (a damaged file), which fails the item where the end would have come.
     void setStatusObserver(std::function<void()> observer) { statusObserver_ = std::move(observer); }
     void setLoadedTimeRangesObserver(std::function<void()> observer) { loadedObserver_ = std::move(observer); }
     // Also posted as kAudioPlayerItemDidPlayToEndTimeNotification with the player as object.

@@ -320,6 +320,9 @@ void CoursePlayerViewController::playerItemStatusChanged() {
         std::fprintf(stderr, "回放音频无法播放:%s\n", player_->error().c_str());
         player_->invalidate();
         player_.reset();
+        // Also when it failed part way: nothing plays from here, and the button says so.
+        setButtonPlaying(false);
+        buttonState_->setEnabled(false);
         // Audio that cannot be played is a data failure the user can retry or leave.
         showReplayView(2, "回放录音无法播放，请重试");
     }

@@ -116,6 +116,9 @@ void CoursePlayerViewController::initToolBottom() {
     buttonState_ = ui::Button::create();
     buttonState_->setImageForState(BaseHelper::themeImageWithImageName("playerBofang"), ui::ControlStateNormal);
     buttonState_->setImageForState(BaseHelper::themeImageWithImageName("playerPause"), ui::ControlStateSelected);
+    // Paused for good once the recording failed: still the paused image, dimmed.
+    buttonState_->setImageForState(BaseHelper::themeImageWithImageName("playerPause"),
+                                   ui::ControlStateSelected | ui::ControlStateDisabled);
     buttonState_->setImageEdgeInsets({10, 10, 10, 10});
     buttonState_->setSelected(true);
     buttonState_->setEnabled(false);

@@ -15,11 +15,19 @@
 
 #include "Platform/Foundation/BuildPaths.h"
 #include "Platform/Foundation/FileManager.h"
+#include "FfmpegVoiceFiles.h"
 #include "Platform/Media/AudioFileDecoder.h"
 #include "Platform/Testing/AudioTestingSupport.h"
 #include "Platform/Testing/Testing.h"
 
 namespace {
+
+// Reads to the end, a tenth of a second at a time as the player does; at most `limit`.
+std::size_t readThrough(pf::AudioFileDecoder& decoder, std::size_t limit = 48000 * 20) {
+    std::vector<std::int16_t> samples;
+    while (!decoder.atEnd() && samples.size() < limit) decoder.read(samples, 4800);
+    return samples.size();
+}
 
 // A PCM WAV whose fmt fields say what the case asks, over `dataBytes` of data.
 std::vector<std::uint8_t> wavClaiming(std::uint32_t rate, std::uint16_t channels, std::uint16_t blockAlign,
@@ -154,6 +162,124 @@ TEST_F(AudioFileDecoderTest, SeeksThroughAResampledFileLandOnTheirSample) {
             error += d * d;
         }
         EXPECT_LT(std::sqrt(error / static_cast<double>(got.size())), 400.0) << "seek to " << at;
+    }
+}
+
+// Lesson recordings as ffmpeg writes them, with the sample table's sizes or chunk offsets
+// pointing past the file, at its start, or zeroed. One that gives no sound at its start is
+// refused at open; one damaged from the middle plays up to there and then fails, never
+// ending as if the lesson were over. Every sound file of an ordinary shape, a second or
+// less long too, opens and plays to its end.
+TEST_F(AudioFileDecoderTest, ADamagedSampleTableFailsAtOpenOrWhereTheReadingStops) {
+    std::string why;
+    const auto m4a = voicefiles::ffmpegVoice(dir + "/made.m4a", "-c:a aac", 3, 48000, 1, &why);
+    ASSERT_FALSE(m4a.empty()) << why;
+    const auto mp4 = voicefiles::ffmpegVoice(dir + "/made.mp4", "-c:a aac", 1, 16000, 1, &why);
+    ASSERT_FALSE(mp4.empty()) << why;
+    const auto pastFile = static_cast<std::uint32_t>(m4a.size());
+    const struct {
+        const char* name;
+        const char* box;
+        double from;
+        std::function<std::uint32_t(std::uint32_t)> entry;
+    } damage[] = {
+        {"chunk offsets past the file", "stco", 0, [](std::uint32_t) { return 0xFFFFFF00u; }},
+        {"chunk offsets at the file's end", "stco", 0, [&](std::uint32_t) { return pastFile - 10; }},
+        {"chunk offsets zeroed", "stco", 0, [](std::uint32_t) { return 0u; }},
+        {"sample sizes zeroed", "stsz", 0, [](std::uint32_t) { return 0u; }},
+        {"sample sizes past the file", "stsz", 0, [&](std::uint32_t) { return pastFile; }},
+        {"sample sizes of 2 GB", "stsz", 0, [](std::uint32_t) { return 0x7FFFFF00u; }},
+    };
+    for (const auto* base : {&m4a, &mp4}) {
+        for (const auto& d : damage) {
+            SCOPED_TRACE(std::string(d.name) + (base == &m4a ? " (m4a)" : " (mp4)"));
+            auto bytes = *base;
+            ASSERT_TRUE(voicefiles::editSampleTable(bytes, d.box, d.from, d.entry));
+            std::string error;
+            EXPECT_EQ(pf::AudioFileDecoder::open(file(base == &m4a ? "voice.m4a" : "voice.mp4", bytes), &error), nullptr);
+            EXPECT_NE(error.find("damaged file"), std::string::npos) << error;
+        }
+    }
+
+    // Damaged from the middle on: what can be read plays, then the reading fails, where
+    // the sound stops short of the table's end. A seek back before the damage reads again;
+    // one into it fails at once. (Sizes past the file make the demuxer hand the rest of the
+    // file as one sample, which decodes whole: all of the sound is there, so it ends.)
+    const auto faststart = voicefiles::ffmpegVoice(dir + "/front.m4a", "-c:a aac -movflags +faststart", 3, 48000, 1, &why);
+    ASSERT_FALSE(faststart.empty()) << why;
+    const struct {
+        const char* name;
+        std::function<bool(std::vector<std::uint8_t>&)> damage;
+        double seconds;
+        bool fails;
+    } halves[] = {
+        {"cut in the middle, its table before its data",
+         [](std::vector<std::uint8_t>& b) {
+             b.resize(b.size() * 11 / 20);
+             return true;
+         },
+         1.5, true},
+        {"sizes zeroed", [](std::vector<std::uint8_t>& b) {
+             return voicefiles::editSampleTable(b, "stsz", 0.5, [](std::uint32_t) { return 0u; });
+         },
+         1.5, true},
+        {"sizes past the file", [&](std::vector<std::uint8_t>& b) {
+             return voicefiles::editSampleTable(b, "stsz", 0.5, [&](std::uint32_t) { return pastFile; });
+         },
+         3.0, false},
+    };
+    for (const auto& h : halves) {
+        SCOPED_TRACE(h.name);
+        auto bytes = faststart;
+        ASSERT_TRUE(h.damage(bytes));
+        std::string error;
+        auto decoder = pf::AudioFileDecoder::open(file("half.m4a", bytes), &error);
+        ASSERT_NE(decoder, nullptr) << error;
+        EXPECT_FALSE(decoder->failed());
+        const std::size_t heard = readThrough(*decoder);
+        EXPECT_NEAR(static_cast<double>(heard) / pf::AudioFileDecoder::kSampleRate, h.seconds, 0.15);
+        EXPECT_TRUE(decoder->atEnd());
+        EXPECT_EQ(decoder->failed(), h.fails) << decoder->error();
+        if (!h.fails) continue;
+        EXPECT_NE(decoder->error().find("damaged file"), std::string::npos) << decoder->error();
+
+        ASSERT_TRUE(decoder->seekToSample(24000));
+        EXPECT_FALSE(decoder->failed());
+        EXPECT_NEAR(static_cast<double>(readThrough(*decoder)), static_cast<double>(heard - 24000), 4800);
+        EXPECT_TRUE(decoder->failed());
+        ASSERT_TRUE(decoder->seekToSample(120000));
+        std::vector<std::int16_t> samples;
+        EXPECT_EQ(decoder->read(samples, 4800), 0u);
+        EXPECT_TRUE(decoder->failed());
+    }
+
+    const struct {
+        const char* name;
+        const char* output;
+        double seconds;
+        int rate, channels;
+    } fine[] = {
+        {"voice.m4a", "-c:a aac", 3, 48000, 1},
+        {"voice.mp4", "-c:a aac", 1, 16000, 1},
+        {"short.m4a", "-c:a aac", 0.3, 44100, 2},
+        {"voice.mp3", "-c:a libmp3lame", 1, 16000, 1},
+        {"short.mp3", "-c:a libmp3lame -q:a 4", 0.5, 44100, 2},
+        {"voice.wav", "-c:a pcm_s16le", 1, 16000, 1},
+        {"short.wav", "-c:a pcm_s16le", 0.2, 8000, 1},
+        {"voice.aac", "-c:a aac -f adts", 1, 16000, 1},
+        {"short.aac", "-c:a aac -f adts", 0.4, 48000, 1},
+    };
+    for (const auto& f : fine) {
+        SCOPED_TRACE(f.name);
+        ASSERT_FALSE(voicefiles::ffmpegVoice(dir + "/" + f.name, f.output, f.seconds, f.rate, f.channels, &why).empty())
+            << why;
+        std::string error;
+        auto decoder = pf::AudioFileDecoder::open(dir + "/" + f.name, &error);
+        ASSERT_NE(decoder, nullptr) << error;
+        // Encoders pad a frame or two (ADTS keeps its priming).
+        EXPECT_NEAR(static_cast<double>(readThrough(*decoder)) / pf::AudioFileDecoder::kSampleRate, f.seconds, 0.1);
+        EXPECT_TRUE(decoder->atEnd());
+        EXPECT_FALSE(decoder->failed()) << decoder->error();
     }
 }
 

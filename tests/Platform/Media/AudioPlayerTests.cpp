@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FfmpegVoiceFiles.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/AudioOutputDevice.h"
@@ -122,6 +123,37 @@ TEST_F(AudioPlayerTest, BrokenAudioFailsOrEndsWhereItsDataEnds) {
     pf::testing::runFor(3);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(player->currentTime().value, 48000);
+}
+
+// A lesson recording whose data stops half way through what its sample table lists: the
+// half there plays, then the item fails (told through the status observer, once), where
+// an end of play would have rewound the replay as if the lesson were over. Whole, the same
+// recording plays to its end.
+TEST_F(AudioPlayerTest, ARecordingThatCannotBeReadOnFailsWhereItStops) {
+    std::string why;
+    auto bytes = voicefiles::ffmpegVoice(dir + "/made.m4a", "-c:a aac -movflags +faststart", 3, 48000, 1, &why);
+    ASSERT_FALSE(bytes.empty()) << why;
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        auto voice = bytes;
+        if (cut) voice.resize(voice.size() * 11 / 20);
+        open(file("voice.m4a", voice));
+        ASSERT_EQ(player->status(), pf::AudioPlayerItemStatus::ReadyToPlay) << player->error();
+        EXPECT_NEAR(player->duration().seconds(), 3.0, 0.05);
+        int ends = 0, told = 0;
+        player->setDidPlayToEnd([&] { ++ends; });
+        player->setStatusObserver([&] { ++told; });
+        player->play();
+        pf::testing::runFor(5);
+        EXPECT_EQ(ends, cut ? 0 : 1);
+        EXPECT_EQ(told, cut ? 1 : 0);
+        EXPECT_EQ(player->status(), cut ? pf::AudioPlayerItemStatus::Failed : pf::AudioPlayerItemStatus::ReadyToPlay);
+        EXPECT_NEAR(player->currentTime().seconds(), cut ? 1.5 : 3.0, 0.15);
+        if (cut) {
+            EXPECT_NE(player->error().find("damaged file"), std::string::npos) << player->error();
+            EXPECT_EQ(player->rate(), 0);
+        }
+    }
 }
 
 TEST_F(AudioPlayerTest, ADeviceThatPlaysNothingKeepsTheClockStill) {

@@ -23,6 +23,7 @@
 #include "Platform/UI/TableView.h"
 #include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "ReplayFixture.h"
+#include "../../Platform/Media/FfmpegVoiceFiles.h"
 #include "Base/Overlays/ProgressHUD.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/KVRChatView.h"
@@ -402,6 +403,54 @@ TEST_F(Replay, BrokenAudioEndsInTheErrorOverlay) {
         EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
         EXPECT_EQ(screen->rePlayView()->descLabel()->text(), text) << address;
         EXPECT_FALSE(screen->player()) << address;
+        window->setRootViewController(nullptr);
+        screen->close();
+        pf::testing::runFor(3);
+    }
+}
+
+// The lesson's recording as ffmpeg writes it (AAC in MPEG-4), its sample table damaged:
+// chunk offsets past the file end in the overlay at once, not in a lesson that shows its
+// length and plays nothing; a recording cut part way plays up to the cut and then ends
+// in the overlay, not in the rewind of a lesson played to its end.
+TEST_F(Replay, ADamagedRecordingEndsInTheErrorOverlayAtOpenOrWhereItStops) {
+    recordLesson();
+    auto reader = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(kReplayLesson);
+    const std::string audio = reader->getAudioPathWithUrl(kReplayAudioUrl);
+    std::string why;
+    const auto made = voicefiles::ffmpegVoice(pf::testing::freshDirectory("Replay/voice") + "/voice.m4a",
+                                              "-c:a aac -movflags +faststart", kReplaySeconds, 48000, 1, &why);
+    ASSERT_FALSE(made.empty()) << why;
+    for (const bool atOpen : {true, false}) {
+        SCOPED_TRACE(atOpen ? "chunk offsets past the file" : "cut part way");
+        auto bytes = made;
+        if (atOpen)
+            ASSERT_TRUE(voicefiles::editSampleTable(bytes, "stco", 0, [](std::uint32_t) { return 0xFFFFFF00u; }));
+        else
+            bytes.resize(bytes.size() * 2 / 5);
+        ASSERT_TRUE(pf::FileManager::createFileAtPath(audio, bytes));
+        screen = kvr::CoursePlayerViewController::initWithCourseIsOfflinePlay(kReplayLesson, true);
+        window->setRootViewController(screen);
+        ASSERT_TRUE(pf::testing::runUntil([&] {
+            return screen->rePlayView() || (screen->player() && screen->player()->status() != pf::AudioPlayerItemStatus::Unknown);
+        }));
+        // The sound plays on the virtual clock.
+        if (!atOpen) pf::testing::runFor(kReplaySeconds);
+        ASSERT_TRUE(screen->rePlayView());
+        EXPECT_EQ(screen->rePlayView()->statusNumber(), 2u);
+        EXPECT_EQ(screen->rePlayView()->descLabel()->text(), "回放录音无法播放，请重试");
+        EXPECT_FALSE(screen->player());
+        if (atOpen) {
+            EXPECT_NE(screen->labelTimeAll()->text(), "00:06");
+        } else {
+            // It played up to the cut, and the clock stays where the sound stopped; the
+            // button no longer shows it playing.
+            EXPECT_EQ(screen->labelTimeAll()->text(), "00:06");
+            EXPECT_EQ(screen->labelTimeNow()->text(), "00:02");
+            EXPECT_TRUE(screen->buttonState()->isSelected());
+            EXPECT_FALSE(screen->buttonState()->isEnabled());
+            picture("replay_phone_recording_cut");
+        }
         window->setRootViewController(nullptr);
         screen->close();
         pf::testing::runFor(3);

@@ -1,0 +1,156 @@
+// The replay's regular reads of what became due take a slice of the records at a time,
+// however many of them share one moment: a damaged or hostile recording with millions at
+// one time cannot make one read cost without end. The rest come in the next reads, none
+// lost, none twice, in record order. Shown with a small limit over a few dozen records.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "DataTransfer/CourseChat.h"
+#include "DataTransfer/PlaybackManager.h"
+#include "Platform/Foundation/AppFolders.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Testing/Testing.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSliceLesson = "CR2101";
+constexpr std::int64_t kMark = 4;
+
+json mark(std::int64_t page, int seq) { return {{"ActionTypeKey", "data_name_mark"}, {"data", {{"PageIdKey", page}, {"seq", seq}}}}; }
+json stroke(std::int64_t page) {
+    return {{"ActionTypeKey", "data_name_action"},
+            {"data",
+             {{"actionType", 0},
+              {"width", 0.004},
+              {"pageId", page},
+              {"type", 4 + 2048},
+              {"pointsArr", json::array({{{"x", 0.1}, {"y", 0.2}}, {{"x", 0.3}, {"y", 0.2}}})}}}};
+}
+
+class ReplayRecordSlices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pf::AppFolders::setHome(pf::testing::freshDirectory("TAVCourse/Replay/RecordSlices")));
+        auto writer = kvr::PlaybackManager::initWithCourseId(kSliceLesson);
+        writer->startRecordWithSysStartTimeSysCurTime(std::nullopt, std::nullopt);
+        writer->doodleRecordQueue()->sync([] {});
+        double now = 0;
+        auto at = [&](double ms) {
+            pf::Clock::advance((ms - now) / 1000.0);
+            now = ms;
+        };
+        auto board = [&](const json& envelope, std::int64_t page, std::int64_t kind) {
+            writer->recordDoodleWithDoodleDicPageIdCmdType(envelope, page, kind);
+            writer->doodleRecordQueue()->sync([] {});
+        };
+        at(100);
+        board(stroke(0), 0, 1);
+        // The flood, all at one moment: marks of page 0 with a stroke among them, and marks
+        // of a page not shown, which the reads pass over but still look at.
+        at(500);
+        for (int seq = 0; seq < 30; ++seq) {
+            if (seq == 10)
+                for (int other = 0; other < 7; ++other) board(mark(5, 100 + other), 5, kMark);
+            if (seq == 20) board(stroke(0), 0, 1);
+            board(mark(0, seq), 0, kMark);
+        }
+        for (int line = 0; line < 30; ++line) {
+            writer->recordIMWithMessageDic({{"userid", "10002"}, {"role", 1}, {"content", "第" + std::to_string(line) + "句"},
+                                            {"msgtype", 1}, {"username", "老师"}});
+            writer->imRecordQueue()->sync([] {});
+        }
+        at(900);
+        board(stroke(0), 0, 1);
+        writer->stopRecord();
+    }
+    void TearDown() override { pf::RunLoop::main().reset(); }
+
+    // What one read hands, as names: "s" a stroke, else the mark's number.
+    static std::vector<std::string> names(const kvr::PlaybackManager::DoodleModels& models) {
+        std::vector<std::string> out;
+        for (const auto& m : models) {
+            auto command = std::dynamic_pointer_cast<kvr::PlaybackDoodleCommandModel>(m);
+            out.push_back(command && command->actionKeyData ? std::to_string(command->actionKeyData->value("seq", -1))
+                                                            : std::string("s"));
+        }
+        return out;
+    }
+    static kvr::PlaybackManager::DoodleModels readBoard(const std::shared_ptr<kvr::PlaybackManager>& r, std::uint64_t ms) {
+        bool done = false;
+        kvr::PlaybackManager::DoodleModels out;
+        r->asyncGetDoodleDataListBetweenLastTsWithCurrentTsCompleteBlock(ms, [&](const auto& models) {
+            out = models;
+            done = true;
+        });
+        EXPECT_TRUE(pf::testing::runUntil([&] { return done; }));
+        return out;
+    }
+    static std::vector<std::string> readChat(const std::shared_ptr<kvr::PlaybackManager>& r, std::uint64_t ms) {
+        bool done = false;
+        std::vector<std::string> out;
+        r->asyncGetIMDataListBetweenLastTsWithCurrentTsCompleteBlock(ms, [&](const auto& chats) {
+            for (const auto& c : chats) out.push_back(c->content());
+            done = true;
+        });
+        EXPECT_TRUE(pf::testing::runUntil([&] { return done; }));
+        return out;
+    }
+
+    pf::testing::VirtualClockScope clock;
+};
+
+TEST_F(ReplayRecordSlices, ManyRecordsAtOneMomentComeASliceAReadAllOfThemInOrder) {
+    // Read whole, as a reader whose limit the records do not reach.
+    auto whole = kvr::PlaybackManager::initWithCourseId(kSliceLesson);
+    std::vector<std::string> board = names(readBoard(whole, 1000));
+    ASSERT_EQ(board.size(), 33u);
+    std::vector<std::string> chat = readChat(whole, 1000);
+    ASSERT_EQ(chat.size(), 30u);
+    EXPECT_EQ(board[0], "s");
+    EXPECT_EQ(board[1], "0");
+    EXPECT_EQ(board.back(), "s");
+    EXPECT_EQ(chat.front(), "第0句");
+
+    for (const std::size_t limit : {1u, 4u, 7u}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        auto sliced = kvr::PlaybackManager::initWithCourseId(kSliceLesson);
+        sliced->setReadRecordLimit(limit);
+        std::vector<std::string> boardRead, chatRead;
+        std::int64_t reads = 0;
+        // A tick at 0.6 s, then more at 1 s while the rest comes.
+        std::vector<std::uint64_t> ticks{600};
+        ticks.resize(50, 1000);
+        for (const std::uint64_t ms : ticks) {
+            auto got = names(readBoard(sliced, ms));
+            auto lines = readChat(sliced, ms);
+            ++reads;
+            // A read looks at `limit` records at most, whatever it hands: so far no read
+            // went further than that many a read (the page not shown's included).
+            EXPECT_LE(got.size(), limit);
+            EXPECT_LE(sliced->lastDoodleIndex() + 1, reads * static_cast<std::int64_t>(limit));
+            EXPECT_LE(lines.size(), limit);
+            EXPECT_LE(sliced->lastIMIndex() + 1, reads * static_cast<std::int64_t>(limit));
+            boardRead.insert(boardRead.end(), got.begin(), got.end());
+            chatRead.insert(chatRead.end(), lines.begin(), lines.end());
+        }
+        EXPECT_EQ(boardRead, board);
+        EXPECT_EQ(chatRead, chat);
+        // Nothing is left over for a read at the same moment.
+        EXPECT_TRUE(readBoard(sliced, 1000).empty());
+        EXPECT_TRUE(readChat(sliced, 1000).empty());
+    }
+}
+
+}  // namespace
