@@ -155,8 +155,14 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const std::string& path
     // A sample table that points past the data, or at bytes that are no sound, gives no
     // sample at all: found here, at the cost of the first packets (kept for the first
     // read), rather than as a replay that opens and plays nothing.
-    if (!d->decodeMore())
-        return fail(d->failed_ ? d->error_ : std::string("damaged file: no sound at its start"));
+    if (!d->decodeMore()) {
+        if (d->failed_) return fail(d->error_);
+        // A recording of nothing (a microphone that gave no sample) is whole, only empty:
+        // it claims no time, and no packet was read, none bad, none its table lists unread.
+        const Impl& m = *d->impl_;
+        if (d->durationSamples_ > kIndexEndSlack || m.lastRead != AV_NOPTS_VALUE || m.badPackets > 0 || m.indexEnd >= 0)
+            return fail("damaged file: no sound at its start");
+    }
     return d;
 }
 

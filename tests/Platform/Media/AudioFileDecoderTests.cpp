@@ -170,6 +170,23 @@ TEST_F(AudioFileDecoderTest, SeeksThroughAResampledFileLandOnTheirSample) {
 // refused at open; one damaged from the middle plays up to there and then fails, never
 // ending as if the lesson were over. Every sound file of an ordinary shape, a second or
 // less long too, opens and plays to its end.
+// A microphone that gave nothing leaves a whole file of no samples: it opens, and is over.
+TEST_F(AudioFileDecoderTest, ARecordingOfNothingOpensAndEndsAtOnce) {
+    for (const char* made : {"empty.wav:-c:a pcm_s16le", "empty.caf:-c:a pcm_s16le -f caf"}) {
+        const std::string name(made, std::strchr(made, ':')), output(std::strchr(made, ':') + 1);
+        SCOPED_TRACE(name);
+        std::string why;
+        const auto bytes = voicefiles::ffmpegVoice(dir + "/made-" + name, output, 0, 48000, 1, &why);
+        ASSERT_FALSE(bytes.empty()) << why;
+        std::string error;
+        auto decoder = pf::AudioFileDecoder::open(file(name, bytes), &error);
+        ASSERT_TRUE(decoder) << error;
+        std::vector<std::int16_t> heard;
+        EXPECT_EQ(decoder->read(heard, 48000), 0u);
+        EXPECT_FALSE(decoder->failed()) << decoder->error();
+    }
+}
+
 TEST_F(AudioFileDecoderTest, ADamagedSampleTableFailsAtOpenOrWhereTheReadingStops) {
     std::string why;
     const auto m4a = voicefiles::ffmpegVoice(dir + "/made.m4a", "-c:a aac", 3, 48000, 1, &why);
