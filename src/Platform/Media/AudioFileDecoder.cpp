@@ -34,11 +34,11 @@ constexpr int kAudioDecoderMaxRate = 384000;
 constexpr int kAudioDecoderMaxChannels = 16;
 constexpr int kAudioDecoderMaxFrameSamples = 1 << 16;
 constexpr int kAudioDecoderMaxBlockAlign = 1 << 16;
-// No codec a voice is kept in spends fewer bytes on a second of it (the thinnest speech
-// codecs spend about 600): a file that claims more time than its bytes can hold is
-// damaged. A replay of it would show hundreds of hours and never fill enough of them to
-// start.
-constexpr std::int64_t kAudioDecoderMinBytesPerSecond = 100;
+// No codec a voice is kept in spends fewer bytes on a second of it (silence, a muted
+// lesson's, costs AAC at 8 kHz about 64 with its table, at 4 kHz half that): a file that
+// claims more time than its bytes can hold is damaged. A replay of it would show hundreds
+// of hours and never fill enough of them to start.
+constexpr std::int64_t kAudioDecoderMinBytesPerSecond = 16;
 
 std::string audioDecoderError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};

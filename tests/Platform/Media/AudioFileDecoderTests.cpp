@@ -300,4 +300,39 @@ TEST_F(AudioFileDecoderTest, ADamagedSampleTableFailsAtOpenOrWhereTheReadingStop
     }
 }
 
+// A lesson with its microphones muted records silence, which a codec writes in a few bytes
+// a frame: at 8 kHz an AAC file spends about 64 bytes on a second of it. Such a file is
+// no length its bytes cannot hold; it opens with its length, plays to its end and a seek
+// near its end ends as the file does.
+TEST_F(AudioFileDecoderTest, ALongSilentRecordingAtALowRateIsNoDamagedFile) {
+    const struct {
+        const char* name;
+        const char* output;
+        int rate;
+    } silent[] = {
+        {"silent.m4a", "-c:a aac", 8000},
+        {"silent.aac", "-c:a aac -f adts", 8000},
+        {"silent.mp4", "-c:a aac -b:a 32k -movflags +faststart", 16000},
+    };
+    constexpr double kSeconds = 660;
+    for (const auto& f : silent) {
+        SCOPED_TRACE(f.name);
+        std::string why;
+        const auto bytes = voicefiles::ffmpegVoice(dir + "/" + f.name, f.output, kSeconds, f.rate, 1, &why, true);
+        ASSERT_FALSE(bytes.empty()) << why;
+        std::string error;
+        auto decoder = pf::AudioFileDecoder::open(dir + "/" + f.name, &error);
+        ASSERT_NE(decoder, nullptr) << error << " (" << bytes.size() << " bytes)";
+        // ADTS has no length of its own: it is guessed from its first frames' rate.
+        const double length = static_cast<double>(decoder->durationSamples()) / pf::AudioFileDecoder::kSampleRate;
+        EXPECT_GT(length, kSeconds / 2);
+        EXPECT_FALSE(decoder->failed());
+        ASSERT_TRUE(decoder->seekToSample(static_cast<std::int64_t>((kSeconds - 0.5) * pf::AudioFileDecoder::kSampleRate)));
+        // A frame at 8 kHz lasts 0.128 s: ADTS keeps its priming, and the last one pads.
+        EXPECT_NEAR(static_cast<double>(readThrough(*decoder)) / pf::AudioFileDecoder::kSampleRate, 0.5, 0.3);
+        EXPECT_TRUE(decoder->atEnd());
+        EXPECT_FALSE(decoder->failed()) << decoder->error();
+    }
+}
+
 }  // namespace

@@ -17,10 +17,12 @@
 namespace voicefiles {
 
 // `output` names the codec and container after the input, e.g. "-c:a aac" or "-f adts".
-// Empty, with ffmpeg's words in `why`, when it cannot make the file.
+// Empty, with ffmpeg's words in `why`, when it cannot make the file. `silent`: silence
+// instead of the tone (what a muted lesson records, the thinnest file a codec writes).
 inline std::vector<std::uint8_t> ffmpegVoice(const std::string& path, const std::string& output, double seconds,
-                                             int rate, int channels, std::string* why) {
-    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:sample_rate=" +
+                                             int rate, int channels, std::string* why, bool silent = false) {
+    const std::string source = silent ? "anullsrc=sample_rate=" : "sine=frequency=440:sample_rate=";
+    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i " + source +
                                 std::to_string(rate) + " -t " + std::to_string(seconds) + " -ac " +
                                 std::to_string(channels) + " " + output + " '" + path + "' 2>&1";
     std::string said;

@@ -153,4 +153,54 @@ TEST_F(ReplayRecordSlices, ManyRecordsAtOneMomentComeASliceAReadAllOfThemInOrder
     }
 }
 
+// A seek while the flood is read, as the screen makes it (the chat's state reset, then the
+// board's page and the chat line at that moment): the reads after it go on from the seek's
+// position, whatever the slices before it had looked at, board and chat alike. A seek to
+// the flood's own moment lands on one of its records: the rest follow in the next reads.
+TEST_F(ReplayRecordSlices, ASeekDuringAFloodStartsTheSlicesAgainFromItsMoment) {
+    auto whole = kvr::PlaybackManager::initWithCourseId(kSliceLesson);
+    const std::vector<std::string> board = names(readBoard(whole, 1000));
+    const std::vector<std::string> chat = readChat(whole, 1000);
+    ASSERT_EQ(board.size(), 33u);
+
+    const struct {
+        std::uint64_t seekMs;
+        std::size_t boardFrom, chatFrom;  // of the whole reads, what comes after the seek
+    } seeks[] = {{100, 1, 0}, {300, 1, 0}, {700, 32, 30}, {500, 0, 0}};
+    for (const auto& c : seeks) {
+        SCOPED_TRACE("seek to " + std::to_string(c.seekMs));
+        auto sliced = kvr::PlaybackManager::initWithCourseId(kSliceLesson);
+        sliced->setReadRecordLimit(4);
+        // Two slices into the flood, one passing over the page not shown.
+        for (int i = 0; i < 3; ++i) {
+            readBoard(sliced, 1000);
+            readChat(sliced, 1000);
+        }
+        sliced->resetIMIndexState();
+        bool seeked = false, chatSeeked = false;
+        sliced->asyncGetOnePageDoodleListSeekTsCompleteBlock(c.seekMs, [&](const auto&, std::uint64_t) { seeked = true; });
+        sliced->asyncGetImDataWithSeekTsCompleteBlock(c.seekMs, [&](const auto&) { chatSeeked = true; });
+        ASSERT_TRUE(pf::testing::runUntil([&] { return seeked && chatSeeked; }));
+        const auto chatAt = static_cast<std::size_t>(sliced->lastIMIndex() + 1);
+        std::vector<std::string> boardRead, chatRead;
+        for (int i = 0; i < 40; ++i) {
+            auto got = names(readBoard(sliced, 1000));
+            auto lines = readChat(sliced, 1000);
+            boardRead.insert(boardRead.end(), got.begin(), got.end());
+            chatRead.insert(chatRead.end(), lines.begin(), lines.end());
+        }
+        if (c.seekMs == 500) {
+            // Past the record it landed on, all of the flood's rest and what follows it.
+            ASSERT_LE(chatAt, chat.size());
+            EXPECT_EQ(chatRead, std::vector<std::string>(chat.begin() + static_cast<std::ptrdiff_t>(chatAt), chat.end()));
+            ASSERT_LE(boardRead.size(), board.size());
+            EXPECT_GE(boardRead.size(), 2u);
+            EXPECT_EQ(boardRead, std::vector<std::string>(board.end() - static_cast<std::ptrdiff_t>(boardRead.size()), board.end()));
+            continue;
+        }
+        EXPECT_EQ(boardRead, std::vector<std::string>(board.begin() + static_cast<std::ptrdiff_t>(c.boardFrom), board.end()));
+        EXPECT_EQ(chatRead, std::vector<std::string>(chat.begin() + static_cast<std::ptrdiff_t>(c.chatFrom), chat.end()));
+    }
+}
+
 }  // namespace
