@@ -26,6 +26,9 @@ constexpr int kAudioDecoderMaxBadPackets = 64;
 // Sound that stops this close to where the sample table ends is its end (an encoder's
 // padding, a last frame cut short), not a failure.
 constexpr std::int64_t kIndexEndSlack = AudioFileDecoder::kSampleRate / 4;
+// The most silence put in for packets that did not decode: more than the longest run of bad
+// packets that is read on (64 of at most 2,048 samples at 8 kHz).
+constexpr std::int64_t kMaxFilledGap = std::int64_t{AudioFileDecoder::kSampleRate} * 20;
 // What a voice track's header may claim. Outside these the file is damaged or made to
 // hurt: a resampler from 545 MHz, or to 48 kHz from 1 Hz, takes seconds and hundreds of
 // megabytes before it gives a sample.
@@ -65,6 +68,28 @@ struct AudioFileDecoder::Impl {
     std::int64_t indexEnd = -1;
     // A sample came out since the open or the last seek.
     bool gaveSound = false;
+    // Where the sound decoded so far ends, in output samples from the stream's start (-1:
+    // not known yet); a frame stamped later follows packets that did not decode.
+    std::int64_t nextOut = -1;
+
+    // The silence owed before the frame just decoded, and where the sound then ends.
+    std::int64_t frameGap() {
+        AVStream* s = format->streams[stream];
+        const int rate = codec->sample_rate > 0 ? codec->sample_rate : kSampleRate;
+        const std::int64_t length = av_rescale(frame->nb_samples, kSampleRate, rate);
+        const std::int64_t ts = frame->best_effort_timestamp;
+        if (ts == AV_NOPTS_VALUE) {
+            if (nextOut >= 0) nextOut += length;
+            return 0;
+        }
+        const std::int64_t at =
+            av_rescale_q(ts - (s->start_time != AV_NOPTS_VALUE ? s->start_time : 0), s->time_base, AVRational{1, kSampleRate});
+        const std::int64_t gap = nextOut >= 0 ? at - nextOut : 0;
+        nextOut = at + length;
+        // Less than a hundredth of a second is rounding; more than kMaxFilledGap is a stamp
+        // gone wrong, not lost packets.
+        return gap > kSampleRate / 100 && gap <= kMaxFilledGap ? gap : 0;
+    }
 
     void noteRead(const AVPacket& p) {
         const std::int64_t at = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
@@ -122,6 +147,8 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const std::string& path
     AVStream* stream = m.format->streams[m.stream];
     m.codec = avcodec_alloc_context3(codec);
     if (!m.codec || avcodec_parameters_to_context(m.codec, stream->codecpar) < 0) return fail("codec parameters");
+    // Frames then carry the stream's time, an encoder's delay dropped at the start included.
+    m.codec->pkt_timebase = stream->time_base;
     if ((rc = avcodec_open2(m.codec, codec, nullptr)) < 0) return fail("codec: " + audioDecoderError(rc));
     const int rate = m.codec->sample_rate;
     const int channels = m.codec->ch_layout.nb_channels;
@@ -173,6 +200,14 @@ bool AudioFileDecoder::decodeMore() {
         if (rc == 0) {
             m.badPackets = 0;
             m.gaveSound = true;
+            // Packets that did not decode keep their time as silence, so what follows stays
+            // where the lesson had it (the board beside it included).
+            const std::int64_t gap = m.frameGap();
+            if (gap > 0) {
+                pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_));
+                pendingAt_ = 0;
+                pending_.insert(pending_.end(), static_cast<std::size_t>(gap), std::int16_t{0});
+            }
             const int room = swr_get_out_samples(m.resampler, m.frame->nb_samples);
             if (room <= 0) {
                 av_frame_unref(m.frame);
@@ -291,6 +326,8 @@ bool AudioFileDecoder::seekToSample(std::int64_t sample) {
     m.lastRead = AV_NOPTS_VALUE;
     m.indexEnd = -1;
     m.gaveSound = false;
+    // From the first frame after the landing on (an encoder's delay dropped there is no gap).
+    m.nextOut = -1;
     atEnd_ = false;
     failed_ = false;
     error_.clear();

@@ -335,4 +335,63 @@ TEST_F(AudioFileDecoderTest, ALongSilentRecordingAtALowRateIsNoDamagedFile) {
     }
 }
 
+// Packets in the middle that do not decode (their bytes overwritten, headers kept): the
+// voice after them stays where it was said, their time silence, so the replay's board and
+// voice stay together; more in a row than a voice can have fail the reading.
+TEST_F(AudioFileDecoderTest, PacketsThatDoNotDecodeKeepTheirTimeAsSilence) {
+    std::string why;
+    const auto made = voicefiles::ffmpegVoice(dir + "/made.aac", "-c:a aac -f adts", 10, 16000, 1, &why);
+    ASSERT_FALSE(made.empty()) << why;
+    // The ADTS frames' starts, by their headers' lengths.
+    std::vector<std::size_t> frames;
+    for (std::size_t at = 0; at + 7 <= made.size() && made[at] == 0xFF && (made[at + 1] & 0xF0) == 0xF0;) {
+        frames.push_back(at);
+        const std::size_t length = (std::size_t{made[at + 3]} & 3) << 11 | std::size_t{made[at + 4]} << 3 | made[at + 5] >> 5;
+        if (length < 7) break;
+        at += length;
+    }
+    ASSERT_GT(frames.size(), 150u);
+    auto readAll = [&](const std::string& name, const std::vector<std::uint8_t>& bytes, bool* failed) {
+        std::string error;
+        auto decoder = pf::AudioFileDecoder::open(file(name, bytes), &error);
+        EXPECT_NE(decoder, nullptr) << error;
+        std::vector<std::int16_t> heard;
+        if (!decoder) return heard;
+        while (!decoder->atEnd() && heard.size() < 48000u * 20) decoder->read(heard, 4800);
+        *failed = decoder->failed();
+        return heard;
+    };
+    auto level = [](const std::vector<std::int16_t>& s, double from, double to) {
+        const auto a = static_cast<std::size_t>(from * 48000), b = std::min(s.size(), static_cast<std::size_t>(to * 48000));
+        double sum = 0;
+        for (std::size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) / 32768 : 0.0;
+    };
+    bool failed = false;
+    const auto whole = readAll("whole.aac", made, &failed);
+    ASSERT_FALSE(failed);
+    // A frame is 1,024 samples at 16 kHz: frames 40-102 are 2.56-6.59 s.
+    for (const int run : {63, 70}) {
+        SCOPED_TRACE(std::to_string(run) + " frames that do not decode");
+        auto bytes = made;
+        for (int k = 40; k < 40 + run; ++k)
+            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(frames[k] + 7),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(frames[k + 1]), std::uint8_t{0xFF});
+        const auto heard = readAll("damaged.aac", bytes, &failed);
+        if (run > 64) {
+            EXPECT_TRUE(failed) << "read on through " << run << " frames that do not decode";
+            continue;
+        }
+        EXPECT_FALSE(failed);
+        EXPECT_NEAR(static_cast<double>(heard.size()), static_cast<double>(whole.size()), 3072) << "the voice moved";
+        EXPECT_LT(level(heard, 3.0, 6.0), 0.001);
+        // After the damage the voice is where the whole file has it.
+        double diff = 0;
+        for (std::size_t i = 8 * 48000; i < 9 * 48000 && i < heard.size() && i < whole.size(); ++i)
+            diff = std::max(diff, std::abs(static_cast<double>(heard[i]) - whole[i]) / 32768);
+        EXPECT_GT(level(heard, 8, 9), 0.05);
+        EXPECT_LT(diff, 0.05);
+    }
+}
+
 }  // namespace
