@@ -570,6 +570,10 @@ bool CourseWareView::courseWareMiniViewIsShow() const {
     return strip && !strip->isHidden();
 }
 
+std::shared_ptr<ui::View> CourseWareView::courseWareMiniViewShown() const {
+    return courseWareMiniViewIsShow() ? courseWareMiniView_->view() : nullptr;
+}
+
 void CourseWareView::showCourseWareMiniView() {
     auto strip = courseWareMiniView_ ? courseWareMiniView_->view() : nullptr;
     if (!strip) return;

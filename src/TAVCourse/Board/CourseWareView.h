@@ -149,6 +149,8 @@ public:
     void hideCourseWareMiniView();
     void toggleCourseWareMiniView();
     bool courseWareMiniViewIsShow() const;
+    // The strip's view while it is shown, else nullptr.
+    std::shared_ptr<ui::View> courseWareMiniViewShown() const;
     bool isEraser() const { return isEraser_; }
     void showWaitToClass() { setWaitHidden(false); }
     // The phone's form: the label (the class-state button's clock) reads "加载中.." until

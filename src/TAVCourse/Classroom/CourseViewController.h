@@ -208,6 +208,7 @@ public:
 protected:
     CourseViewController() = default;
     bool isPad() const override { return true; }
+    ui::Float boardFootCovered() const override;
     void initUI() override;
     void showTips(const std::string& text) override;
 

@@ -217,6 +217,12 @@ void CourseViewController::changeEarserState(bool) {
 
 void CourseViewController::toggleCourseWareMiniViewIsShow(bool shown) {
     if (toolView_) boardToolsSelect(toolView_->pickerButton(), shown);
+    // The strip lies along the board's foot: the lost-connection mark moves above it and back.
+    placeConnectionLostMark();
+}
+
+ui::Float CourseViewController::boardFootCovered() const {
+    return boardFootCoveredBy(courseWareView_ ? courseWareView_->courseWareMiniViewShown() : nullptr);
 }
 
 void CourseViewController::courseWareViewExamStart() {

@@ -456,6 +456,8 @@ protected:
     // How much of the board's foot the screen's own views cover (the phone's announcement
     // strip in landscape): the mark sits above it.
     virtual ui::Float boardFootCovered() const { return 0; }
+    // How much of the board's foot `cover` (a view over it, shown) lies over.
+    ui::Float boardFootCoveredBy(const std::shared_ptr<ui::View>& cover) const;
     std::shared_ptr<pf::Timer> stayAliveTimer_;
     std::string firstFrameImage_;
 

@@ -249,6 +249,15 @@ void CourseViewControllerCore::placeConnectionLostMark() {
     connectionLostMark_->setFrame(ui::Rect(board.midX() - width / 2, y, std::max<ui::Float>(0, width), kHeight));
 }
 
+ui::Float CourseViewControllerCore::boardFootCoveredBy(const std::shared_ptr<ui::View>& cover) const {
+    if (!cover || !courseWareView_ || cover->isHidden() || !cover->superview()) return 0;
+    const ui::Rect onBoard = cover->convertRectToView(cover->bounds(), courseWareView_.get());
+    const ui::Rect board = courseWareView_->bounds();
+    if (onBoard.width() <= 0 || onBoard.height() <= 0 || onBoard.maxX() <= 0 || onBoard.minX() >= board.width())
+        return 0;
+    return std::max<ui::Float>(0, board.height() - std::max<ui::Float>(0, onBoard.minY()));
+}
+
 void CourseViewControllerCore::msgLogoutReasonByReconnectFailed() {
     if (isClosed()) return;
     if (agoreKitHandler_) agoreKitHandler_->leaveChannel();

@@ -471,12 +471,8 @@ void CourseViewController_iPhone::hideToolView() {
 
 ui::Float CourseViewController_iPhone::boardFootCovered() const {
     auto strip = announcementView_iPhone_;
-    if (!strip || !courseWareView_ || strip->isHidden() || !strip->isShow() || !strip->superview()) return 0;
-    const ui::Rect onBoard = strip->convertRectToView(strip->bounds(), courseWareView_.get());
-    const ui::Rect board = courseWareView_->bounds();
-    if (onBoard.width() <= 0 || onBoard.height() <= 0 || onBoard.maxX() <= 0 || onBoard.minX() >= board.width())
-        return 0;
-    return std::max<ui::Float>(0, board.height() - std::max<ui::Float>(0, onBoard.minY()));
+    if (!strip || strip->isHidden() || !strip->isShow()) return 0;
+    return boardFootCoveredBy(strip);
 }
 
 void CourseViewController_iPhone::touchesEndedWithEvent(const ui::TouchSet& touches, ui::Event* event) {

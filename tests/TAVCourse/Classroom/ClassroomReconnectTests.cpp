@@ -109,6 +109,22 @@ TEST_F(ClassroomReconnect, ADroppedMemberComesBackIntoTheLessonOnEitherDevice) {
                 const ui::Rect markOnScreen = mark->convertRectToView(mark->bounds(), cut.screen->view().get());
                 ASSERT_GT(stripOnScreen.height(), 0);
                 EXPECT_LE(markOnScreen.maxY(), stripOnScreen.minY() + 0.5) << "the mark lies over the announcement";
+            } else {
+                // Nor the tablet's page thumbnails, opened along the board's foot; closed, the
+                // mark goes back down.
+                const ui::Float foot = mark->frame().maxY();
+                board->showCourseWareMiniView();
+                auto strip = board->courseWareMiniViewShown();
+                ASSERT_TRUE(strip);
+                const ui::Rect stripOnBoard = strip->convertRectToView(strip->bounds(), board.get());
+                ASSERT_GT(stripOnBoard.height(), 0);
+                EXPECT_LE(mark->frame().maxY(), stripOnBoard.minY() + 0.5) << "the mark lies under the thumbnails";
+                EXPECT_EQ(board->subviews().back(), mark);
+                EXPECT_TRUE(ui::render(cut.screen->view(), pf::testing::outputDirectory() + "/classroom-connection-lost-pad-thumbnails.png", 1));
+                board->hideCourseWareMiniView();
+                EXPECT_TRUE(pf::testing::runUntil([&] { return !board->courseWareMiniViewShown(); }, 5));
+                // (Unless the member is back meanwhile and the mark gone.)
+                if (cut.screen->connectionLostMark()) EXPECT_EQ(mark->frame().maxY(), foot) << "the mark stays up";
             }
         }
         EXPECT_FALSE(other.screen->connectionLostMark());
