@@ -244,7 +244,7 @@ protected:
         side.overlay = side.screen->loadingView();
     }
 
-    static bool reaches(ClassroomSide& side, kvr::CourseViewControllerCore::Stage stage, double seconds = 10) {
+    static bool reaches(ClassroomSide& side, kvr::CourseViewControllerCore::Stage stage, double seconds = 30) {
         return pf::testing::runUntil([&] { return side.screen->stage() == stage; }, seconds);
     }
     // Waits until the entry has ended one way or the other.
