@@ -40,6 +40,15 @@ constexpr std::uint64_t kPlaybackMaxPageBodyBytes = 128u << 20;
 // of records, what bounds a read of many records at one moment.
 constexpr std::uint64_t kPlaybackMaxReadBodyBytes = 16u << 20;
 
+// Whether one read still takes a record's body of `size` (beyond its first), counted into
+// `taken`; a body over the record cap is never parsed and costs nothing.
+bool playbackReadTakesBody(std::uint64_t& taken, std::uint64_t size) {
+    if (size > PlaybackRecordFormat::kMaxBodyBytes) return true;
+    if (taken > 0 && size > kPlaybackMaxReadBodyBytes - taken) return false;
+    taken += size;
+    return true;
+}
+
 std::int64_t playbackMillisTruncated(double seconds) {
     const double ms = std::trunc(seconds * 1000.0);
     if (!std::isfinite(ms)) return 0;
@@ -478,10 +487,7 @@ PlaybackManager::DoodleModels PlaybackManager::getDoodleDataListBetweenLastTsWit
     for (; i <= end; ++i) {
         const auto& r = records[static_cast<std::size_t>(i)];
         const bool shown = r.cmdType == kSelect || r.pageId == currentPageId_.load();
-        if (shown && r.cmdType != 0 && r.size <= PlaybackRecordFormat::kMaxBodyBytes) {
-            if (bodyBytes > 0 && r.size > kPlaybackMaxReadBodyBytes - bodyBytes) break;
-            bodyBytes += r.size;
-        }
+        if (shown && r.cmdType != 0 && !playbackReadTakesBody(bodyBytes, r.size)) break;
         if (r.cmdType == kSelect) currentPageId_ = r.pageId;
         if (!shown) continue;
         // A turn is redrawn from the page's clear (which sets the load again), a clear
@@ -746,11 +752,7 @@ PlaybackManager::Chats PlaybackManager::getIMDataListBetweenLastTsWithCurrentTs(
     std::vector<const PlaybackIMIndexRecord*> slice;
     for (; j <= end; ++j) {
         const auto& r = records[static_cast<std::size_t>(j)];
-        // A body over the cap is never parsed: it costs nothing.
-        if (r.size <= PlaybackRecordFormat::kMaxBodyBytes) {
-            if (bodyBytes > 0 && r.size > kPlaybackMaxReadBodyBytes - bodyBytes) break;
-            bodyBytes += r.size;
-        }
+        if (!playbackReadTakesBody(bodyBytes, r.size)) break;
         slice.push_back(&r);
     }
     const std::int64_t reached = j - 1;

@@ -91,9 +91,19 @@ struct AudioFileDecoder::Impl {
         return gap > kSampleRate / 100 && gap <= kMaxFilledGap ? gap : 0;
     }
 
-    void noteRead(const AVPacket& p) {
-        const std::int64_t at = p.dts != AV_NOPTS_VALUE ? p.dts : p.pts;
+    // The stream's packet just read, to the decoder; one it cannot take counts as bad.
+    void sendPacket() {
+        const std::int64_t at = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (at != AV_NOPTS_VALUE) lastRead = lastRead == AV_NOPTS_VALUE ? at : std::max(lastRead, at);
+        // An empty packet would be taken as the end of the stream.
+        if (packet->size <= 0 || packet->size > kAudioDecoderMaxPacketBytes || avcodec_send_packet(codec, packet) < 0)
+            ++badPackets;
+    }
+    // The demuxer has no more packets: the decoder is told to give what it holds.
+    void drain() {
+        drained = true;
+        demuxerEnded();
+        avcodec_send_packet(codec, nullptr);
     }
     // Called when the demuxer gives no more packets. Only demuxers that build the whole
     // index from the file's table (MPEG-4) list packets not yet read; the others index
@@ -244,18 +254,10 @@ bool AudioFileDecoder::decodeMore() {
         }
         rc = av_read_frame(m.format, m.packet);
         if (rc < 0) {
-            m.drained = true;
-            m.demuxerEnded();
-            avcodec_send_packet(m.codec, nullptr);
+            m.drain();
             continue;
         }
-        if (m.packet->stream_index == m.stream) {
-            m.noteRead(*m.packet);
-            // An empty packet would be taken as the end of the stream.
-            if (m.packet->size <= 0 || m.packet->size > kAudioDecoderMaxPacketBytes ||
-                avcodec_send_packet(m.codec, m.packet) < 0)
-                ++m.badPackets;
-        }
+        if (m.packet->stream_index == m.stream) m.sendPacket();
         av_packet_unref(m.packet);
     }
 }
@@ -337,9 +339,7 @@ bool AudioFileDecoder::seekToSample(std::int64_t sample) {
     while (true) {
         const int rc = av_read_frame(m.format, m.packet);
         if (rc < 0) {
-            m.drained = true;
-            m.demuxerEnded();
-            avcodec_send_packet(m.codec, nullptr);
+            m.drain();
             landed = sample;
             break;
         }
@@ -347,14 +347,11 @@ bool AudioFileDecoder::seekToSample(std::int64_t sample) {
             av_packet_unref(m.packet);
             continue;
         }
-        m.noteRead(*m.packet);
         const std::int64_t pts = m.packet->pts != AV_NOPTS_VALUE ? m.packet->pts : m.packet->dts;
         landed = pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(pts, stream->time_base, AVRational{1, kSampleRate});
         if (stream->start_time != AV_NOPTS_VALUE)
             landed -= av_rescale_q(stream->start_time, stream->time_base, AVRational{1, kSampleRate});
-        if (m.packet->size <= 0 || m.packet->size > kAudioDecoderMaxPacketBytes ||
-            avcodec_send_packet(m.codec, m.packet) < 0)
-            ++m.badPackets;
+        m.sendPacket();
         av_packet_unref(m.packet);
         break;
     }

@@ -141,20 +141,19 @@ void AudioPlayer::feed() {
         stopTimers();
         notifyTime();
         std::weak_ptr<AudioPlayer> weak = weak_from_this();
-        if (decoder_->failed()) {
-            // What could be read has been heard; the rest cannot be, which is no end of play.
+        // What could be read has been heard; when the rest cannot be, that is no end of play.
+        const bool failed = decoder_->failed();
+        if (failed) {
             status_ = AudioPlayerItemStatus::Failed;
             error_ = decoder_->error();
-            dispatchAsyncMain([weak] {
-                auto self = weak.lock();
-                if (!self || self->invalid_) return;
-                if (self->statusObserver_) self->statusObserver_();
-            });
-            return;
         }
-        dispatchAsyncMain([weak] {
+        dispatchAsyncMain([weak, failed] {
             auto self = weak.lock();
             if (!self || self->invalid_) return;
+            if (failed) {
+                if (self->statusObserver_) self->statusObserver_();
+                return;
+            }
             if (self->endObserver_) self->endObserver_();
             NotificationCenter::defaultCenter().postNotificationName(kAudioPlayerItemDidPlayToEndTimeNotification,
                                                                      self.get());

@@ -51,15 +51,18 @@ void MediaVoiceReceiver::endLossRun(Counts& counts, std::uint64_t& run) {
     run = 0;
 }
 
+void MediaVoiceReceiver::judgeNumber(bool came, Counts& counts, std::uint64_t& run) {
+    if (came)
+        endLossRun(counts, run);
+    else
+        ++run;
+}
+
 void MediaVoiceReceiver::foldWindow(Counts& counts, std::uint64_t& run) const {
     if (!hasFrame_) return;
     for (std::uint32_t back = kSeen; back-- > 0;) {
         const std::uint32_t id = highest_ - back;
-        if (voiceAhead(id, firstId_) < 0) continue;
-        if (seen_.test(id % kSeen))
-            endLossRun(counts, run);
-        else
-            ++run;
+        if (voiceAhead(id, firstId_) >= 0) judgeNumber(seen_.test(id % kSeen), counts, run);
     }
     endLossRun(counts, run);
 }
@@ -135,12 +138,7 @@ bool MediaVoiceReceiver::push(std::uint32_t frameId, std::uint32_t timestampMs, 
         for (std::int64_t i = clear; i-- > 0;) {
             const std::uint32_t entering = frameId - static_cast<std::uint32_t>(i);
             const std::uint32_t leaving = entering - static_cast<std::uint32_t>(kSeen);
-            if (hasFrame_ && voiceAhead(leaving, firstId_) >= 0) {
-                if (seen_.test(entering % kSeen))
-                    endLossRun(counts_, lossRun_);
-                else
-                    ++lossRun_;
-            }
+            if (hasFrame_ && voiceAhead(leaving, firstId_) >= 0) judgeNumber(seen_.test(entering % kSeen), counts_, lossRun_);
             seen_.reset(entering % kSeen);
         }
         highest_ = frameId;

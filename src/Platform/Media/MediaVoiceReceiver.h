@@ -87,6 +87,8 @@ private:
     // The numbers still in the seen window, oldest first, added to the loss runs.
     void foldWindow(Counts& counts, std::uint64_t& run) const;
     static void endLossRun(Counts& counts, std::uint64_t& run);
+    // A number leaves the window: come (a run ends) or lost (the run grows).
+    static void judgeNumber(bool came, Counts& counts, std::uint64_t& run);
 
     struct Held {
         std::uint32_t frameId;

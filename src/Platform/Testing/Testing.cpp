@@ -1,11 +1,13 @@
 #include "Platform/Testing/Testing.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include <unistd.h>
 
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Sanitizers.h"
 
@@ -167,6 +169,24 @@ std::filesystem::path processFilesDirectory() {
 void removeProcessFiles() {
     std::error_code ec;
     std::filesystem::remove_all(processFilesDirectory(), ec);
+}
+
+std::vector<std::uint8_t> ffmpegMakes(const std::string& arguments, const std::string& path, std::string* why) {
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + path + "' 2>&1";
+    std::string said;
+    int status = -1;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
+        status = ::pclose(pipe);
+    }
+    auto bytes = status == 0 ? FileManager::contentsAtPath(path) : std::nullopt;
+    if (!bytes || bytes->empty()) {
+        if (why) *why = "ffmpeg (scripts/install-deps) could not make " + path + ": " + said;
+        return {};
+    }
+    return *bytes;
 }
 
 std::string freshDirectory(const std::string& name) {

@@ -33,6 +33,10 @@ std::string freshDirectory(const std::string& name);
 std::string outputDirectory();
 // Removes this process's fresh folders (the test main does it after a passing run).
 void removeProcessFiles();
+// A file as Debian's ffmpeg command line writes it: runs `ffmpeg ARGUMENTS 'PATH'` (its
+// inputs, codecs and container in `arguments`) and returns the file's bytes; empty, with
+// ffmpeg's words in `why`, when it cannot make the file.
+std::vector<std::uint8_t> ffmpegMakes(const std::string& arguments, const std::string& path, std::string* why);
 
 // The bytes of a text, for tests of byte-level code.
 inline std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }

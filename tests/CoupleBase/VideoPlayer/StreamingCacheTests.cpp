@@ -475,24 +475,11 @@ TEST_F(StreamingCacheTest, AVideoHeldWholeBeforeItsServerDiesPlaysToItsEnd) {
 // pictures after its first sound and a gap follows the sound's start-up padding. Empty,
 // with the reason in `why`, when ffmpeg cannot make it.
 std::string ffmpegFragmentedVideo(const std::string& folder, std::string* why) {
-    const std::string path = folder + "/ffmpeg-fragmented.mp4";
-    const std::string command =
-        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=960x540:rate=30 "
-        "-f lavfi -i sine=frequency=1000:sample_rate=48000 -t 4 -c:v libx264 -threads 2 -g 60 "
-        "-c:a aac -ac 2 -movflags frag_keyframe '" + path + "' 2>&1";
-    std::string output;
-    int status = -1;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        status = ::pclose(pipe);
-    }
-    auto bytes = status == 0 ? pf::FileManager::contentsAtPath(path) : std::nullopt;
-    if (!bytes || bytes->empty()) {
-        *why = "ffmpeg (scripts/install-deps) could not make the video: " + output;
-        return {};
-    }
-    return std::string(bytes->begin(), bytes->end());
+    const auto bytes = pf::testing::ffmpegMakes(
+        "-f lavfi -i testsrc2=size=960x540:rate=30 -f lavfi -i sine=frequency=1000:sample_rate=48000 -t 4 "
+        "-c:v libx264 -threads 2 -g 60 -c:a aac -ac 2 -movflags frag_keyframe",
+        folder + "/ffmpeg-fragmented.mp4", why);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // A fragmented video: before it plays, its demuxer reads every fragment's header, skipping

@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "Platform/Foundation/FileManager.h"
+#include "Platform/Testing/Testing.h"
 
 namespace voicefiles {
 
@@ -22,22 +20,9 @@ namespace voicefiles {
 inline std::vector<std::uint8_t> ffmpegVoice(const std::string& path, const std::string& output, double seconds,
                                              int rate, int channels, std::string* why, bool silent = false) {
     const std::string source = silent ? "anullsrc=sample_rate=" : "sine=frequency=440:sample_rate=";
-    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i " + source +
-                                std::to_string(rate) + " -t " + std::to_string(seconds) + " -ac " +
-                                std::to_string(channels) + " " + output + " '" + path + "' 2>&1";
-    std::string said;
-    int status = -1;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
-        status = ::pclose(pipe);
-    }
-    auto bytes = status == 0 ? pf::FileManager::contentsAtPath(path) : std::nullopt;
-    if (!bytes || bytes->empty()) {
-        if (why) *why = "ffmpeg (scripts/install-deps) could not make " + path + ": " + said;
-        return {};
-    }
-    return *bytes;
+    return pf::testing::ffmpegMakes("-f lavfi -i " + source + std::to_string(rate) + " -t " + std::to_string(seconds) +
+                                        " -ac " + std::to_string(channels) + " " + output,
+                                    path, why);
 }
 
 inline std::uint32_t readBig32(const std::vector<std::uint8_t>& b, std::size_t at) {
