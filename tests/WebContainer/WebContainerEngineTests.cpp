@@ -2,11 +2,6 @@
 // on their own host names (the engine reaches them through the sandbox as its proxy).
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -21,6 +16,7 @@
 #include "Platform/Foundation/Device.h"
 #include "Platform/Foundation/HttpServer.h"
 #include "Platform/Foundation/Permissions.h"
+#include "Platform/Testing/LineProxy.h"
 #include "Platform/Testing/Pixels.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -326,34 +322,14 @@ TEST_F(WebContainerEngineTest, AFrameInsideATrustedPageReachesNothingOfTheBridge
     EXPECT_EQ(nav->viewControllers().size(), 1u) << "closed after document.open";
 }
 
-// Takes connections into its backlog and never answers: as a proxy, every page hangs.
-class SilentProxy {
-public:
-    SilentProxy() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentProxy() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    std::string url() const { return port_ ? "http://127.0.0.1:" + std::to_string(port_) : ""; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 TEST_F(WebContainerEngineTest, APageWhoseServerNeverAnswersEndsInTheFailureViewAfterItsTimeOut) {
-    SilentProxy silent;
-    ASSERT_FALSE(silent.url().empty());
-    ui::WebEngine::setProxyURL(silent.url());
+    // The pages' server behind a proxy that first takes connections and never answers. The
+    // engine keeps that one proxy: a device does not change its proxy under a page.
+    const std::string pagesURL = pages->proxyURL();
+    pf::testing::LineProxy line(std::stoi(pagesURL.substr(pagesURL.rfind(':') + 1)));
+    ASSERT_GT(line.port(), 0);
+    line.setHolding(true);
+    ui::WebEngine::setProxyURL(line.baseUrl());
     pf::testing::runFor(0.2);
     pf::testing::VirtualClockScope clock;
     auto home = ui::ViewController::create();
@@ -365,6 +341,10 @@ TEST_F(WebContainerEngineTest, APageWhoseServerNeverAnswersEndsInTheFailureViewA
     nav->pushViewControllerAnimated(web, false);
     pf::testing::runFor(0.1);
     ASSERT_TRUE(waitFor([&] { return web->webViewHandler() && web->webViewHandler()->myWebView()->isLoading(); }));
+    // The request has reached the server before the time-out, which comes at once on the
+    // test's clock: a load stopped while its connection is still being made may leave that
+    // connection to the retry, which would then hang here.
+    ASSERT_TRUE(waitFor([&] { return line.heldAsking() > 0; }));
     // The web screen's 60 s pass with nothing of the page: the failure view and its retry.
     pf::testing::runFor(59);
     EXPECT_FALSE(web->webViewHandler()->isShowingFailure());
@@ -373,9 +353,8 @@ TEST_F(WebContainerEngineTest, APageWhoseServerNeverAnswersEndsInTheFailureViewA
     EXPECT_FALSE(web->webViewHandler()->myWebView()->isLoading());
     EXPECT_TRUE(web->webViewHandler()->failureView()->viewWithTag(1));
     ui::render(*window, pf::testing::outputDirectory() + "/web_container_timed_out_phone.png");
-    // Retry, now that the pages answer: the page loads.
-    ui::WebEngine::setProxyURL(pages->proxyURL());
-    pf::testing::runFor(0.2);
+    // Retry, now that the server answers: the page loads.
+    line.setHolding(false);
     auto retry = std::dynamic_pointer_cast<ui::Button>(web->webViewHandler()->failureView()->viewWithTag(1));
     ASSERT_TRUE(retry);
     retry->sendActionsForControlEvents(ui::ControlEventTouchUpInside);

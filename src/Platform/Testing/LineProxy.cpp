@@ -142,6 +142,7 @@ LineProxy::~LineProxy() {
     if (thread_.joinable()) thread_.join();
     std::lock_guard<std::mutex> lock(mutex_);
     pipes_.clear();
+    for (int fd : held_) ::close(fd);
     if (listener_ >= 0) ::close(listener_);
 }
 
@@ -150,6 +151,15 @@ std::string LineProxy::baseUrl() const { return "http://127.0.0.1:" + std::to_st
 void LineProxy::setCut(std::function<bool(int)> cut) {
     std::lock_guard<std::mutex> lock(mutex_);
     cut_ = std::move(cut);
+}
+
+int LineProxy::heldAsking() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int asking = 0;
+    char byte;
+    for (int fd : held_)
+        if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) ++asking;
+    return asking;
 }
 
 void LineProxy::cutOpenConnections() {
@@ -168,6 +178,11 @@ void LineProxy::acceptLoop() {
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
         const int number = connections_.fetch_add(1) + 1;
+        if (holding_) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_.push_back(client);
+            continue;
+        }
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;

@@ -36,6 +36,11 @@ public:
     void cutOpenConnections();
     // Connections cut so far.
     int cuts() const { return cuts_.load(); }
+    // While holding, a new connection is taken and never answered (nothing of it goes on),
+    // as a server that hangs; connections taken after are forwarded again.
+    void setHolding(bool holding) { holding_ = holding; }
+    // Held connections whose client has sent something (its request waits there).
+    int heldAsking() const;
     // Times a client sent on a connection its server had already closed (the close still on
     // its way back): a request lost to the race of a kept connection.
     int sentAfterServerClosed() const { return late_.load(); }
@@ -49,11 +54,12 @@ private:
     int port_ = 0;
     int targetPort_;
     std::chrono::milliseconds oneWay_;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{false}, holding_{false};
     std::atomic<int> connections_{0}, cuts_{0}, late_{0};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::function<bool(int)> cut_;
     std::vector<std::shared_ptr<Pipe>> pipes_;
+    std::vector<int> held_;
     std::thread thread_;
 };
 
