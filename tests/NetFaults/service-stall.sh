@@ -27,9 +27,12 @@ wait-member $teacher_account
 mark in
 wait-file $share/teacher-done
 STEPS
+# The teacher stays until the student has seen it: leaving at once could take it away between
+# two looks of the student's, and the student would wait for someone already gone.
 cat >"$out/teacher.steps" <<STEPS
 wait-member $student_account
 mark in
+wait-file $share/student-in
 STEPS
 
 deadline=$((SECONDS + ${KVR_SERVICE_STALL_LIMIT:-300}))
@@ -60,6 +63,7 @@ touch "$share/enter"
 
 while kill -0 "$student_pid" 2>/dev/null; do
     ((SECONDS < deadline)) || fail "the lesson did not end in time ($(lesson_last_lines))"
+    grep -q "^标记: in" "$out/student.out" 2>/dev/null && touch "$share/student-in"
     lesson_note_teacher_end
     sleep 0.2
 done
