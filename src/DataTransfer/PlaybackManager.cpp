@@ -36,15 +36,12 @@ constexpr std::uint64_t kPlaybackMaxSpanBytes = 16u << 20;
 // Stroke bodies parsed for one page since its clear: room for a full page's points in
 // plain JSON, a bound on the work a damaged index can ask.
 constexpr std::uint64_t kPlaybackMaxPageBodyBytes = 128u << 20;
-// Body bytes one regular read parses at most (beyond its first record's): with the count
-// of records, what bounds a read of many records at one moment.
-constexpr std::uint64_t kPlaybackMaxReadBodyBytes = 16u << 20;
-
-// Whether one read still takes a record's body of `size` (beyond its first), counted into
-// `taken`; a body over the record cap is never parsed and costs nothing.
-bool playbackReadTakesBody(std::uint64_t& taken, std::uint64_t size) {
+// Whether one read with `budget` body bytes still takes a record's body of `size` (beyond
+// its first), counted into `taken`; a body over the record cap is never parsed and costs
+// nothing.
+bool playbackReadTakesBody(std::uint64_t& taken, std::uint64_t size, std::uint64_t budget) {
     if (size > PlaybackRecordFormat::kMaxBodyBytes) return true;
-    if (taken > 0 && size > kPlaybackMaxReadBodyBytes - taken) return false;
+    if (taken > 0 && (taken > budget || size > budget - taken)) return false;
     taken += size;
     return true;
 }
@@ -487,7 +484,7 @@ PlaybackManager::DoodleModels PlaybackManager::getDoodleDataListBetweenLastTsWit
     for (; i <= end; ++i) {
         const auto& r = records[static_cast<std::size_t>(i)];
         const bool shown = r.cmdType == kSelect || r.pageId == currentPageId_.load();
-        if (shown && r.cmdType != 0 && !playbackReadTakesBody(bodyBytes, r.size)) break;
+        if (shown && r.cmdType != 0 && !playbackReadTakesBody(bodyBytes, r.size, readBodyBytes_)) break;
         if (r.cmdType == kSelect) currentPageId_ = r.pageId;
         if (!shown) continue;
         // A turn is redrawn from the page's clear (which sets the load again), a clear
@@ -752,7 +749,7 @@ PlaybackManager::Chats PlaybackManager::getIMDataListBetweenLastTsWithCurrentTs(
     std::vector<const PlaybackIMIndexRecord*> slice;
     for (; j <= end; ++j) {
         const auto& r = records[static_cast<std::size_t>(j)];
-        if (!playbackReadTakesBody(bodyBytes, r.size)) break;
+        if (!playbackReadTakesBody(bodyBytes, r.size, readBodyBytes_)) break;
         slice.push_back(&r);
     }
     const std::int64_t reached = j - 1;

@@ -125,6 +125,10 @@ public:
     // first read).
     static constexpr std::size_t kReadRecordLimit = 8192;
     void setReadRecordLimit(std::size_t records) { readRecordLimit_ = records > 0 ? records : 1; }
+    // Body bytes one such read parses at most beyond its first record's: with the count of
+    // records, what bounds a read of many records at one moment. kReadBodyBytes unless set.
+    static constexpr std::uint64_t kReadBodyBytes = 16u << 20;
+    void setReadBodyBytes(std::uint64_t bytes) { readBodyBytes_ = bytes; }
     std::int32_t getPlaybackVersion() const;
     bool isSuportCurrentPlaybackVersion() const {
         return PlaybackRecordFormat::isReadableVersion(getPlaybackVersion());
@@ -240,6 +244,7 @@ private:
     PageLoad shownLoad_;
     std::size_t pageStrokeLimit_, pagePointLimit_;
     std::size_t readRecordLimit_ = kReadRecordLimit;
+    std::uint64_t readBodyBytes_ = kReadBodyBytes;
 };
 
 }  // namespace kvr

@@ -203,4 +203,50 @@ TEST_F(ReplayRecordSlices, ASeekDuringAFloodStartsTheSlicesAgainFromItsMoment) {
     }
 }
 
+// Records with large bodies at one moment: a read parses its budget of body bytes at most
+// (the first record's always), the rest come in the next reads, in order, none lost. Six
+// records of 20 KB each on the board and in the chat, under two budgets.
+TEST_F(ReplayRecordSlices, BodiesPastOneReadsBudgetComeInTheNextReads) {
+    constexpr const char* kBigLesson = "CR2102";
+    const std::string pad(20000, 'x');
+    auto writer = kvr::PlaybackManager::initWithCourseId(kBigLesson);
+    writer->startRecordWithSysStartTimeSysCurTime(std::nullopt, std::nullopt);
+    writer->doodleRecordQueue()->sync([] {});
+    pf::Clock::advance(0.5);
+    for (int seq = 0; seq < 6; ++seq) {
+        json big = mark(0, seq);
+        big["data"]["pad"] = pad;
+        writer->recordDoodleWithDoodleDicPageIdCmdType(big, 0, kMark);
+        writer->doodleRecordQueue()->sync([] {});
+        writer->recordIMWithMessageDic({{"userid", "10002"}, {"role", 1}, {"content", std::to_string(seq) + pad},
+                                        {"msgtype", 1}, {"username", "老师"}});
+        writer->imRecordQueue()->sync([] {});
+    }
+    writer->stopRecord();
+
+    using Reads = std::vector<std::vector<std::string>>;
+    const struct {
+        std::uint64_t budget;
+        Reads expected;
+    } cases[] = {
+        {64 * 1024, {{"0", "1", "2"}, {"3", "4", "5"}, {}}},
+        // Under one body: a record a read, so the reads still move on.
+        {16 * 1024, {{"0"}, {"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("budget " + std::to_string(c.budget));
+        auto reader = kvr::PlaybackManager::initWithCourseId(kBigLesson);
+        reader->setReadBodyBytes(c.budget);
+        Reads board, chat;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            board.push_back(names(readBoard(reader, 1000)));
+            std::vector<std::string> lines;
+            for (const auto& line : readChat(reader, 1000)) lines.push_back(line.substr(0, 1));
+            chat.push_back(lines);
+        }
+        EXPECT_EQ(board, c.expected);
+        EXPECT_EQ(chat, c.expected);
+    }
+}
+
 }  // namespace
