@@ -109,6 +109,9 @@ bool ProgressHUD::hideHUDForViewAnimated(const std::shared_ptr<ui::View>& host, 
 void ProgressHUD::hideAnimated(bool animated) {
     if (hiding_) return;
     hiding_ = true;
+    // Its work is done: while it shrinks away the screen under it takes the touches (what
+    // comes up as it goes, a page to draw on, would lose them to a box fading out).
+    setUserInteractionEnabled(false);
     if (!animated || !superview()) {
         removeFromSuperview();
         return;

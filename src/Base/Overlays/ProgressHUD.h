@@ -2,7 +2,8 @@
 // The progress overlay: a view over the whole of its host with a dark rounded box in the
 // centre showing a spinner, a custom view or nothing, a title line and a detail text.
 // It zooms in on show (1.5x to 1x, fading in) and out on hide (to 0.5x, fading out), 0.3 s
-// each, and leaves its host when hidden. It takes touches unless told otherwise.
+// each, and leaves its host when hidden. It takes touches unless told otherwise, and none
+// once it is hiding.
 
 #include <memory>
 #include <optional>

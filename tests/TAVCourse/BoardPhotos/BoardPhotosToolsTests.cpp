@@ -215,6 +215,41 @@ TEST_F(BoardPhotosTools, APhotoChosenFromTheAlbumBecomesAPhotoPage) {
     ui::PhotoAlbum::setFolder("");
 }
 
+// The photo page shows as its registration answers, while that request's spinner is still
+// shrinking away: a stroke begun then is the page's, not lost on an overlay already told
+// to go. The registration answers late (a slow line or a busy device), after the picker has
+// left, so the page comes up under nothing else.
+TEST_F(BoardPhotosTools, AStrokeDrawnAsThePhotoPageShowsReachesTheBoard) {
+    kvr::sandbox::Fault late;
+    late.delaySeconds = 1;
+    server_->setFault("course/sync", late);
+    auto& side = enter("teacher01", true);
+    // The entry's loading cover has left the window.
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !side.overlay || !side.overlay->window(); }));
+    auto screen = pad(side);
+    auto board = screen->courseWareView();
+    auto draw = board->drawMainView();
+    ASSERT_TRUE(draw && draw->teaImageView());
+    screen->clickWithToolTypeAndIsSelected(kvr::CourseToolTypeDraw, true);
+    ASSERT_TRUE(board->canEdit());
+    const std::size_t before = board->pages().cameraArray().size();
+    screen->clickWithToolTypeAndIsSelected(kvr::CourseToolTypeAlbum, false);
+    auto picker = shownPicker(side);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->pickPicture());
+    ASSERT_TRUE(pf::testing::runUntil([&] { return !shownPicker(side); }));
+    ASSERT_TRUE(pf::testing::runUntil([&] {
+        return board->pages().cameraArray().size() == before + 1 &&
+               board->pageType() == kvr::CourseWarePageModel::kKindPhoto;
+    }));
+    const std::int32_t page = board->board()->pageId();
+    // Nothing runs between the page shown and the finger down: the spinner is mid-fade.
+    const ui::Rect b = draw->bounds();
+    pf::testing::drag(draw, {b.size.width * 0.3, b.size.height * 0.55}, {b.size.width * 0.45, b.size.height * 0.75}, 6,
+                      0.05);
+    EXPECT_TRUE(pf::testing::runUntil([&] { return draw->teaImageView()->cachedStrokes(page).size() == 1; }));
+}
+
 TEST_F(BoardPhotosTools, APhotoPageIdBeyondTheBoardsRangeIsAFailedRegistration) {
     auto& side = enter("teacher01", true);
     auto screen = pad(side);
