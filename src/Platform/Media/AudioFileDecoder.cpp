@@ -72,10 +72,44 @@ struct AudioFileDecoder::Impl {
     // not known yet); a frame stamped later follows packets that did not decode.
     std::int64_t nextOut = -1;
 
+    // What the resampler takes. A stream may change it on the way (a channel mode that
+    // switches, or a hostile file whose header says one thing and its frames another).
+    AVChannelLayout inLayout{};
+    int inFormat = -1;
+    int inRate = 0;
+
+    // The resampler for sound of this layout, format and rate, made anew when it differs
+    // from what it took so far; false, the old one kept, for sound it cannot take.
+    bool resampleFrom(const AVChannelLayout& layout, int sampleFormat, int rate) {
+        if (resampler && sampleFormat == inFormat && rate == inRate && av_channel_layout_compare(&layout, &inLayout) == 0)
+            return true;
+        if (rate < kAudioDecoderMinRate || rate > kAudioDecoderMaxRate || layout.nb_channels <= 0 ||
+            layout.nb_channels > kAudioDecoderMaxChannels || sampleFormat < 0 || sampleFormat >= AV_SAMPLE_FMT_NB)
+            return false;
+        AVChannelLayout copy{};
+        if (av_channel_layout_copy(&copy, &layout) < 0) return false;
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        SwrContext* made = nullptr;
+        if (swr_alloc_set_opts2(&made, &mono, AV_SAMPLE_FMT_S16, kSampleRate, &copy,
+                                static_cast<AVSampleFormat>(sampleFormat), rate, 0, nullptr) < 0 ||
+            swr_init(made) < 0) {
+            swr_free(&made);
+            av_channel_layout_uninit(&copy);
+            return false;
+        }
+        swr_free(&resampler);
+        resampler = made;
+        av_channel_layout_uninit(&inLayout);
+        inLayout = copy;
+        inFormat = sampleFormat;
+        inRate = rate;
+        return true;
+    }
+
     // The silence owed before the frame just decoded, and where the sound then ends.
     std::int64_t frameGap() {
         AVStream* s = format->streams[stream];
-        const int rate = codec->sample_rate > 0 ? codec->sample_rate : kSampleRate;
+        const int rate = frame->sample_rate > 0 ? frame->sample_rate : codec->sample_rate > 0 ? codec->sample_rate : kSampleRate;
         const std::int64_t length = av_rescale(frame->nb_samples, kSampleRate, rate);
         const std::int64_t ts = frame->best_effort_timestamp;
         if (ts == AV_NOPTS_VALUE) {
@@ -124,6 +158,7 @@ struct AudioFileDecoder::Impl {
         av_frame_free(&frame);
         av_packet_free(&packet);
         swr_free(&resampler);
+        av_channel_layout_uninit(&inLayout);
         avcodec_free_context(&codec);
         if (format) avformat_close_input(&format);
     }
@@ -172,11 +207,7 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::open(const std::string& path
         (fileBytes > 0 && par->block_align > fileBytes) || par->frame_size < 0 ||
         par->frame_size > kAudioDecoderMaxFrameSamples)
         return fail("damaged file: block of " + std::to_string(par->block_align) + " bytes");
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    if (swr_alloc_set_opts2(&m.resampler, &mono, AV_SAMPLE_FMT_S16, kSampleRate, &m.codec->ch_layout,
-                            m.codec->sample_fmt, m.codec->sample_rate, 0, nullptr) < 0 ||
-        swr_init(m.resampler) < 0)
-        return fail("resampler");
+    if (!m.resampleFrom(m.codec->ch_layout, m.codec->sample_fmt, m.codec->sample_rate)) return fail("resampler");
     m.packet = av_packet_alloc();
     m.frame = av_frame_alloc();
     if (!m.packet || !m.frame) return fail("memory");
@@ -207,6 +238,11 @@ bool AudioFileDecoder::decodeMore() {
     Impl& m = *impl_;
     while (true) {
         int rc = avcodec_receive_frame(m.codec, m.frame);
+        if (rc == 0 && !m.resampleFrom(m.frame->ch_layout, m.frame->format, m.frame->sample_rate)) {
+            // A frame of sound no resampler takes is a packet that did not decode.
+            av_frame_unref(m.frame);
+            rc = AVERROR_INVALIDDATA;
+        }
         if (rc == 0) {
             m.badPackets = 0;
             m.gaveSound = true;

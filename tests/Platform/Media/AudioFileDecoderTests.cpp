@@ -394,4 +394,43 @@ TEST_F(AudioFileDecoderTest, PacketsThatDoNotDecodeKeepTheirTimeAsSilence) {
     }
 }
 
+// An ADTS stream may change its channels from one frame to the next (two recordings joined,
+// or a hostile file whose first frames say one thing and the rest another): the sound after
+// the change plays through, whole, where it falls. (Fewer channels than the first frames
+// had crashed the reading.)
+TEST_F(AudioFileDecoderTest, AStreamThatChangesItsChannelsOnTheWayPlaysThrough) {
+    const struct {
+        const char* name;
+        int firstRate, firstChannels, thenRate, thenChannels;
+    } joins[] = {
+        {"stereo then mono", 16000, 2, 16000, 1},
+        {"six channels then stereo", 16000, 6, 16000, 2},
+        {"mono then six channels", 16000, 1, 16000, 6},
+    };
+    auto level = [](const std::vector<std::int16_t>& s, double from, double to) {
+        const auto a = static_cast<std::size_t>(from * 48000), b = std::min(s.size(), static_cast<std::size_t>(to * 48000));
+        double sum = 0;
+        for (std::size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) / 32768 : 0.0;
+    };
+    for (const auto& j : joins) {
+        SCOPED_TRACE(j.name);
+        std::string why;
+        auto bytes = voicefiles::ffmpegVoice(dir + "/first.aac", "-c:a aac -f adts", 1.5, j.firstRate, j.firstChannels, &why);
+        const auto then = voicefiles::ffmpegVoice(dir + "/then.aac", "-c:a aac -f adts", 1.5, j.thenRate, j.thenChannels, &why);
+        ASSERT_FALSE(bytes.empty() || then.empty()) << why;
+        bytes.insert(bytes.end(), then.begin(), then.end());
+        std::string error;
+        auto decoder = pf::AudioFileDecoder::open(file("joined.aac", bytes), &error);
+        ASSERT_NE(decoder, nullptr) << error;
+        std::vector<std::int16_t> heard;
+        while (!decoder->atEnd() && heard.size() < 48000u * 20) decoder->read(heard, 4800);
+        EXPECT_FALSE(decoder->failed());
+        EXPECT_NEAR(static_cast<double>(heard.size()) / pf::AudioFileDecoder::kSampleRate, 3.0, 0.2);
+        // Six channels of one tone mix down quieter; silence is under 0.001.
+        EXPECT_GT(level(heard, 0.3, 1.2), 0.01);
+        EXPECT_GT(level(heard, 1.8, 2.8), 0.01);
+    }
+}
+
 }  // namespace
