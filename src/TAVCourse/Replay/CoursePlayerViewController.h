@@ -161,6 +161,9 @@ public:
     bool isAutoPlay() const { return isAutoPlay_; }
     bool isPlayEnd() const { return isPlayEnd_; }
     bool isSeekingPlayback() const { return isSeekingPlayback_; }
+    // Seeks of the voice let go and not yet done on the player's thread: the board's seek
+    // starts when each is done.
+    int audioSeeksPending() const { return audioSeeksPending_; }
     std::uint64_t totalCourseCount() const { return totalCourseCount_; }
     bool showTool() const { return showTool_; }
     std::uint64_t direction() const { return direction_; }

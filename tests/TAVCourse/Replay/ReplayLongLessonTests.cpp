@@ -74,7 +74,10 @@ protected:
     // Plays on for `seconds` after the seek has landed, looking at the board in every quiet
     // moment (no record within 250 ms, so the last 0.2 s read has had all there is).
     void followAndLook(double seconds, const std::string& what) {
-        // The landing is on the virtual clock: it takes the page's answer delay.
+        // The voice seeks first, on the player's thread (real time: long on a loaded
+        // machine); the board's seek starts when it is done.
+        ASSERT_TRUE(pf::testing::runUntil([&] { return screen->audioSeeksPending() == 0; })) << what;
+        // The board's landing is on the virtual clock: it takes the page's answer delay.
         for (int i = 0; i < 200 && screen->isSeekingPlayback(); ++i) {
             pf::testing::runFor(0.05);
             settle();
