@@ -109,8 +109,8 @@ struct AudioFileDecoder::Impl {
     // The silence owed before the frame just decoded, and where the sound then ends.
     std::int64_t frameGap() {
         AVStream* s = format->streams[stream];
-        const int rate = frame->sample_rate > 0 ? frame->sample_rate : codec->sample_rate > 0 ? codec->sample_rate : kSampleRate;
-        const std::int64_t length = av_rescale(frame->nb_samples, kSampleRate, rate);
+        // The frame's own rate, which the resampler has just taken (so within bounds).
+        const std::int64_t length = av_rescale(frame->nb_samples, kSampleRate, inRate);
         const std::int64_t ts = frame->best_effort_timestamp;
         if (ts == AV_NOPTS_VALUE) {
             if (nextOut >= 0) nextOut += length;
@@ -249,27 +249,23 @@ bool AudioFileDecoder::decodeMore() {
             // Packets that did not decode keep their time as silence, so what follows stays
             // where the lesson had it (the board beside it included).
             const std::int64_t gap = m.frameGap();
-            if (gap > 0) {
-                pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_));
-                pendingAt_ = 0;
-                pending_.insert(pending_.end(), static_cast<std::size_t>(gap), std::int16_t{0});
-            }
-            const int room = swr_get_out_samples(m.resampler, m.frame->nb_samples);
-            if (room <= 0) {
-                av_frame_unref(m.frame);
-                continue;
-            }
-            std::vector<std::int16_t> samples(static_cast<std::size_t>(room));
-            std::uint8_t* outs[1] = {reinterpret_cast<std::uint8_t*>(samples.data())};
-            const int got = swr_convert(m.resampler, outs, room, const_cast<const std::uint8_t**>(m.frame->extended_data),
-                                        m.frame->nb_samples);
-            av_frame_unref(m.frame);
-            if (got <= 0) continue;
-            samples.resize(static_cast<std::size_t>(got));
+            // What was read goes; the silence owed, then the frame's sound, follow what waits.
             pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_));
             pendingAt_ = 0;
-            pending_.insert(pending_.end(), samples.begin(), samples.end());
-            return true;
+            pending_.resize(pending_.size() + static_cast<std::size_t>(gap), std::int16_t{0});
+            const int room = swr_get_out_samples(m.resampler, m.frame->nb_samples);
+            int got = 0;
+            if (room > 0) {
+                const std::size_t at = pending_.size();
+                pending_.resize(at + static_cast<std::size_t>(room));
+                std::uint8_t* outs[1] = {reinterpret_cast<std::uint8_t*>(pending_.data() + at)};
+                got = swr_convert(m.resampler, outs, room, const_cast<const std::uint8_t**>(m.frame->extended_data),
+                                  m.frame->nb_samples);
+                pending_.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+            }
+            av_frame_unref(m.frame);
+            if (got > 0) return true;
+            continue;
         }
         if (rc == AVERROR_EOF) {
             endOfPackets();

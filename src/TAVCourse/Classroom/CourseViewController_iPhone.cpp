@@ -471,8 +471,7 @@ void CourseViewController_iPhone::hideToolView() {
 
 ui::Float CourseViewController_iPhone::boardFootCovered() const {
     auto strip = announcementView_iPhone_;
-    if (!strip || strip->isHidden() || !strip->isShow()) return 0;
-    return boardFootCoveredBy(strip);
+    return strip && strip->isShow() ? boardFootCoveredBy(strip) : 0;
 }
 
 void CourseViewController_iPhone::touchesEndedWithEvent(const ui::TouchSet& touches, ui::Event* event) {

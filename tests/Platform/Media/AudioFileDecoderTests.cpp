@@ -15,18 +15,26 @@
 
 #include "Platform/Foundation/BuildPaths.h"
 #include "Platform/Foundation/FileManager.h"
-#include "FfmpegVoiceFiles.h"
 #include "Platform/Media/AudioFileDecoder.h"
 #include "Platform/Testing/AudioTestingSupport.h"
+#include "Platform/Testing/FfmpegVoiceFiles.h"
 #include "Platform/Testing/Testing.h"
 
 namespace {
 
 // Reads to the end, a tenth of a second at a time as the player does; at most `limit`.
-std::size_t readThrough(pf::AudioFileDecoder& decoder, std::size_t limit = 48000 * 20) {
+std::vector<std::int16_t> readSamples(pf::AudioFileDecoder& decoder, std::size_t limit = 48000 * 20) {
     std::vector<std::int16_t> samples;
     while (!decoder.atEnd() && samples.size() < limit) decoder.read(samples, 4800);
-    return samples.size();
+    return samples;
+}
+std::size_t readThrough(pf::AudioFileDecoder& decoder, std::size_t limit = 48000 * 20) {
+    return readSamples(decoder, limit).size();
+}
+// How loud the decoded sound is between two moments (seconds).
+double levelBetween(const std::vector<std::int16_t>& samples, double from, double to) {
+    const double rate = pf::AudioFileDecoder::kSampleRate;
+    return pf::testing::rmsLevel(samples, static_cast<std::size_t>(from * rate), static_cast<std::size_t>(to * rate));
 }
 
 // A PCM WAV whose fmt fields say what the case asks, over `dataBytes` of data.
@@ -176,7 +184,7 @@ TEST_F(AudioFileDecoderTest, ARecordingOfNothingOpensAndEndsAtOnce) {
         const std::string name(made, std::strchr(made, ':')), output(std::strchr(made, ':') + 1);
         SCOPED_TRACE(name);
         std::string why;
-        const auto bytes = voicefiles::ffmpegVoice(dir + "/made-" + name, output, 0, 48000, 1, &why);
+        const auto bytes = pf::testing::ffmpegVoice(dir + "/made-" + name, output, 0, 48000, 1, &why);
         ASSERT_FALSE(bytes.empty()) << why;
         std::string error;
         auto decoder = pf::AudioFileDecoder::open(file(name, bytes), &error);
@@ -189,9 +197,9 @@ TEST_F(AudioFileDecoderTest, ARecordingOfNothingOpensAndEndsAtOnce) {
 
 TEST_F(AudioFileDecoderTest, ADamagedSampleTableFailsAtOpenOrWhereTheReadingStops) {
     std::string why;
-    const auto m4a = voicefiles::ffmpegVoice(dir + "/made.m4a", "-c:a aac", 3, 48000, 1, &why);
+    const auto m4a = pf::testing::ffmpegVoice(dir + "/made.m4a", "-c:a aac", 3, 48000, 1, &why);
     ASSERT_FALSE(m4a.empty()) << why;
-    const auto mp4 = voicefiles::ffmpegVoice(dir + "/made.mp4", "-c:a aac", 1, 16000, 1, &why);
+    const auto mp4 = pf::testing::ffmpegVoice(dir + "/made.mp4", "-c:a aac", 1, 16000, 1, &why);
     ASSERT_FALSE(mp4.empty()) << why;
     const auto pastFile = static_cast<std::uint32_t>(m4a.size());
     const struct {
@@ -211,7 +219,7 @@ TEST_F(AudioFileDecoderTest, ADamagedSampleTableFailsAtOpenOrWhereTheReadingStop
         for (const auto& d : damage) {
             SCOPED_TRACE(std::string(d.name) + (base == &m4a ? " (m4a)" : " (mp4)"));
             auto bytes = *base;
-            ASSERT_TRUE(voicefiles::editSampleTable(bytes, d.box, d.from, d.entry));
+            ASSERT_TRUE(pf::testing::editSampleTable(bytes, d.box, d.from, d.entry));
             std::string error;
             EXPECT_EQ(pf::AudioFileDecoder::open(file(base == &m4a ? "voice.m4a" : "voice.mp4", bytes), &error), nullptr);
             EXPECT_NE(error.find("damaged file"), std::string::npos) << error;
@@ -222,7 +230,7 @@ TEST_F(AudioFileDecoderTest, ADamagedSampleTableFailsAtOpenOrWhereTheReadingStop
     // the sound stops short of the table's end. A seek back before the damage reads again;
     // one into it fails at once. (Sizes past the file make the demuxer hand the rest of the
     // file as one sample, which decodes whole: all of the sound is there, so it ends.)
-    const auto faststart = voicefiles::ffmpegVoice(dir + "/front.m4a", "-c:a aac -movflags +faststart", 3, 48000, 1, &why);
+    const auto faststart = pf::testing::ffmpegVoice(dir + "/front.m4a", "-c:a aac -movflags +faststart", 3, 48000, 1, &why);
     ASSERT_FALSE(faststart.empty()) << why;
     const struct {
         const char* name;
@@ -237,11 +245,11 @@ TEST_F(AudioFileDecoderTest, ADamagedSampleTableFailsAtOpenOrWhereTheReadingStop
          },
          1.5, true},
         {"sizes zeroed", [](std::vector<std::uint8_t>& b) {
-             return voicefiles::editSampleTable(b, "stsz", 0.5, [](std::uint32_t) { return 0u; });
+             return pf::testing::editSampleTable(b, "stsz", 0.5, [](std::uint32_t) { return 0u; });
          },
          1.5, true},
         {"sizes past the file", [&](std::vector<std::uint8_t>& b) {
-             return voicefiles::editSampleTable(b, "stsz", 0.5, [&](std::uint32_t) { return pastFile; });
+             return pf::testing::editSampleTable(b, "stsz", 0.5, [&](std::uint32_t) { return pastFile; });
          },
          3.0, false},
     };
@@ -288,7 +296,7 @@ TEST_F(AudioFileDecoderTest, ADamagedSampleTableFailsAtOpenOrWhereTheReadingStop
     };
     for (const auto& f : fine) {
         SCOPED_TRACE(f.name);
-        ASSERT_FALSE(voicefiles::ffmpegVoice(dir + "/" + f.name, f.output, f.seconds, f.rate, f.channels, &why).empty())
+        ASSERT_FALSE(pf::testing::ffmpegVoice(dir + "/" + f.name, f.output, f.seconds, f.rate, f.channels, &why).empty())
             << why;
         std::string error;
         auto decoder = pf::AudioFileDecoder::open(dir + "/" + f.name, &error);
@@ -318,7 +326,7 @@ TEST_F(AudioFileDecoderTest, ALongSilentRecordingAtALowRateIsNoDamagedFile) {
     for (const auto& f : silent) {
         SCOPED_TRACE(f.name);
         std::string why;
-        const auto bytes = voicefiles::ffmpegVoice(dir + "/" + f.name, f.output, kSeconds, f.rate, 1, &why, true);
+        const auto bytes = pf::testing::ffmpegVoice(dir + "/" + f.name, f.output, kSeconds, f.rate, 1, &why, true);
         ASSERT_FALSE(bytes.empty()) << why;
         std::string error;
         auto decoder = pf::AudioFileDecoder::open(dir + "/" + f.name, &error);
@@ -340,7 +348,7 @@ TEST_F(AudioFileDecoderTest, ALongSilentRecordingAtALowRateIsNoDamagedFile) {
 // voice stay together; more in a row than a voice can have fail the reading.
 TEST_F(AudioFileDecoderTest, PacketsThatDoNotDecodeKeepTheirTimeAsSilence) {
     std::string why;
-    const auto made = voicefiles::ffmpegVoice(dir + "/made.aac", "-c:a aac -f adts", 10, 16000, 1, &why);
+    const auto made = pf::testing::ffmpegVoice(dir + "/made.aac", "-c:a aac -f adts", 10, 16000, 1, &why);
     ASSERT_FALSE(made.empty()) << why;
     // The ADTS frames' starts, by their headers' lengths.
     std::vector<std::size_t> frames;
@@ -355,17 +363,10 @@ TEST_F(AudioFileDecoderTest, PacketsThatDoNotDecodeKeepTheirTimeAsSilence) {
         std::string error;
         auto decoder = pf::AudioFileDecoder::open(file(name, bytes), &error);
         EXPECT_NE(decoder, nullptr) << error;
-        std::vector<std::int16_t> heard;
-        if (!decoder) return heard;
-        while (!decoder->atEnd() && heard.size() < 48000u * 20) decoder->read(heard, 4800);
+        if (!decoder) return std::vector<std::int16_t>{};
+        auto heard = readSamples(*decoder);
         *failed = decoder->failed();
         return heard;
-    };
-    auto level = [](const std::vector<std::int16_t>& s, double from, double to) {
-        const auto a = static_cast<std::size_t>(from * 48000), b = std::min(s.size(), static_cast<std::size_t>(to * 48000));
-        double sum = 0;
-        for (std::size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
-        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) / 32768 : 0.0;
     };
     bool failed = false;
     const auto whole = readAll("whole.aac", made, &failed);
@@ -384,12 +385,12 @@ TEST_F(AudioFileDecoderTest, PacketsThatDoNotDecodeKeepTheirTimeAsSilence) {
         }
         EXPECT_FALSE(failed);
         EXPECT_NEAR(static_cast<double>(heard.size()), static_cast<double>(whole.size()), 3072) << "the voice moved";
-        EXPECT_LT(level(heard, 3.0, 6.0), 0.001);
+        EXPECT_LT(levelBetween(heard, 3.0, 6.0), 0.001);
         // After the damage the voice is where the whole file has it.
         double diff = 0;
         for (std::size_t i = 8 * 48000; i < 9 * 48000 && i < heard.size() && i < whole.size(); ++i)
             diff = std::max(diff, std::abs(static_cast<double>(heard[i]) - whole[i]) / 32768);
-        EXPECT_GT(level(heard, 8, 9), 0.05);
+        EXPECT_GT(levelBetween(heard, 8, 9), 0.05);
         EXPECT_LT(diff, 0.05);
     }
 }
@@ -401,35 +402,28 @@ TEST_F(AudioFileDecoderTest, PacketsThatDoNotDecodeKeepTheirTimeAsSilence) {
 TEST_F(AudioFileDecoderTest, AStreamThatChangesItsChannelsOnTheWayPlaysThrough) {
     const struct {
         const char* name;
-        int firstRate, firstChannels, thenRate, thenChannels;
+        int firstChannels, thenChannels;
     } joins[] = {
-        {"stereo then mono", 16000, 2, 16000, 1},
-        {"six channels then stereo", 16000, 6, 16000, 2},
-        {"mono then six channels", 16000, 1, 16000, 6},
-    };
-    auto level = [](const std::vector<std::int16_t>& s, double from, double to) {
-        const auto a = static_cast<std::size_t>(from * 48000), b = std::min(s.size(), static_cast<std::size_t>(to * 48000));
-        double sum = 0;
-        for (std::size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
-        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) / 32768 : 0.0;
+        {"stereo then mono", 2, 1},
+        {"six channels then stereo", 6, 2},
+        {"mono then six channels", 1, 6},
     };
     for (const auto& j : joins) {
         SCOPED_TRACE(j.name);
         std::string why;
-        auto bytes = voicefiles::ffmpegVoice(dir + "/first.aac", "-c:a aac -f adts", 1.5, j.firstRate, j.firstChannels, &why);
-        const auto then = voicefiles::ffmpegVoice(dir + "/then.aac", "-c:a aac -f adts", 1.5, j.thenRate, j.thenChannels, &why);
+        auto bytes = pf::testing::ffmpegVoice(dir + "/first.aac", "-c:a aac -f adts", 1.5, 16000, j.firstChannels, &why);
+        const auto then = pf::testing::ffmpegVoice(dir + "/then.aac", "-c:a aac -f adts", 1.5, 16000, j.thenChannels, &why);
         ASSERT_FALSE(bytes.empty() || then.empty()) << why;
         bytes.insert(bytes.end(), then.begin(), then.end());
         std::string error;
         auto decoder = pf::AudioFileDecoder::open(file("joined.aac", bytes), &error);
         ASSERT_NE(decoder, nullptr) << error;
-        std::vector<std::int16_t> heard;
-        while (!decoder->atEnd() && heard.size() < 48000u * 20) decoder->read(heard, 4800);
+        const auto heard = readSamples(*decoder);
         EXPECT_FALSE(decoder->failed());
         EXPECT_NEAR(static_cast<double>(heard.size()) / pf::AudioFileDecoder::kSampleRate, 3.0, 0.2);
         // Six channels of one tone mix down quieter; silence is under 0.001.
-        EXPECT_GT(level(heard, 0.3, 1.2), 0.01);
-        EXPECT_GT(level(heard, 1.8, 2.8), 0.01);
+        EXPECT_GT(levelBetween(heard, 0.3, 1.2), 0.01);
+        EXPECT_GT(levelBetween(heard, 1.8, 2.8), 0.01);
     }
 }
 

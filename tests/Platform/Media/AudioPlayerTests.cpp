@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "FfmpegVoiceFiles.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Media/AudioOutputDevice.h"
 #include "Platform/Media/AudioPlayer.h"
 #include "Platform/Testing/AudioTestingSupport.h"
+#include "Platform/Testing/FfmpegVoiceFiles.h"
 #include "Platform/Testing/Testing.h"
 
 namespace {
@@ -131,7 +131,7 @@ TEST_F(AudioPlayerTest, BrokenAudioFailsOrEndsWhereItsDataEnds) {
 // recording plays to its end.
 TEST_F(AudioPlayerTest, ARecordingThatCannotBeReadOnFailsWhereItStops) {
     std::string why;
-    auto bytes = voicefiles::ffmpegVoice(dir + "/made.m4a", "-c:a aac -movflags +faststart", 3, 48000, 1, &why);
+    auto bytes = pf::testing::ffmpegVoice(dir + "/made.m4a", "-c:a aac -movflags +faststart", 3, 48000, 1, &why);
     ASSERT_FALSE(bytes.empty()) << why;
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut" : "whole");

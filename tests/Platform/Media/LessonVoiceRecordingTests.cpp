@@ -15,6 +15,7 @@
 
 #include "Platform/Media/AudioFileDecoder.h"
 #include "Platform/Media/MediaCodecs.h"
+#include "Platform/Testing/AudioTestingSupport.h"
 #include "Platform/Testing/Testing.h"
 #include "Testing/StoreFaults.h"
 #include "sandbox/lib/LessonVoiceRecording.h"
@@ -53,14 +54,6 @@ std::string voiceTestFolder(const std::string& name) {
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder, ec);
     return folder;
-}
-
-double voiceLevel(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
-    to = std::min(to, s.size());
-    if (from >= to) return 0;
-    double sum = 0;
-    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
-    return std::sqrt(sum / static_cast<double>(to - from)) / 32768.0;
 }
 
 double voicePeak(const std::vector<std::int16_t>& s) {
@@ -204,7 +197,7 @@ TEST(LessonVoiceRecordingTest, EachFrameLiesAtItsTimeAndVoicesMixButNeverPile) {
         const auto track = voiceTrack(recording);
         for (const auto& e : c.expect) {
             // Inside the stretch, clear of the codec's start and end.
-            const double level = voiceLevel(track, static_cast<std::size_t>((e.from + 0.04) * kVoiceRate),
+            const double level = pf::testing::rmsLevel(track, static_cast<std::size_t>((e.from + 0.04) * kVoiceRate),
                                             static_cast<std::size_t>((e.to - 0.04) * kVoiceRate));
             const char* want = e.level == Silent ? "silence" : e.level == One ? "one voice" : "two voices";
             if (e.level == Silent) EXPECT_LT(level, 0.01) << want << " in " << e.from << ".." << e.to;
@@ -296,9 +289,9 @@ TEST(LessonVoiceRecordingTest, TheVoiceFileHoldsTheTrackFromDiskAndMemory) {
     while (!decoder->atEnd() && decoder->read(samples, 48000) > 0) {}
     const std::size_t rate = pf::AudioFileDecoder::kSampleRate;
     EXPECT_NEAR(static_cast<double>(samples.size()) / rate, 40, 0.1);
-    EXPECT_GT(voiceLevel(samples, rate * 21 / 10, rate * 29 / 10), 0.15);
-    EXPECT_LT(voiceLevel(samples, rate * 4, rate * 36), 0.01);
-    EXPECT_GT(voiceLevel(samples, rate * 381 / 10, rate * 389 / 10), 0.15);
+    EXPECT_GT(pf::testing::rmsLevel(samples, rate * 21 / 10, rate * 29 / 10), 0.15);
+    EXPECT_LT(pf::testing::rmsLevel(samples, rate * 4, rate * 36), 0.01);
+    EXPECT_GT(pf::testing::rmsLevel(samples, rate * 381 / 10, rate * 389 / 10), 0.15);
     // A track that could not be kept writes nothing and leaves the file in place as it was.
     LessonVoiceRecording::Track broken{folder + "/missing.pcm", 16000, ""};
     EXPECT_FALSE(LessonVoiceRecording::write(broken, path, &error));
@@ -348,7 +341,7 @@ TEST(LessonVoiceRecordingTest, ARecorderKilledAtAnyMomentLeavesNoVoiceFileThatDo
             std::vector<std::int16_t> samples;
             while (!decoder->atEnd() && decoder->read(samples, 48000) > 0) {}
             EXPECT_GE(samples.size() + 4800, static_cast<std::size_t>(lastWrite) * pf::AudioFileDecoder::kSampleRate);
-            EXPECT_GT(voiceLevel(samples, 0, samples.size()), 0.1);
+            EXPECT_GT(pf::testing::rmsLevel(samples, 0, samples.size()), 0.1);
         });
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/Media/AudioFileDecoder.h"
 #include "Platform/Media/MediaCodecs.h"
 #include "Platform/Media/MediaRelayFixture.h"
+#include "Platform/Testing/AudioTestingSupport.h"
 #include "sandbox/lib/LessonVoiceRecording.h"
 
 namespace {
@@ -58,14 +59,6 @@ protected:
     }
 };
 
-double mediaRecordingRms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
-    double sum = 0;
-    to = std::min(to, samples.size());
-    if (from >= to) return 0;
-    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-    return std::sqrt(sum / static_cast<double>(to - from)) / 32768.0;
-}
-
 TEST_F(MediaRecordingService, TheLessonsSoundBecomesItsVoiceFileInItsPlayInfo) {
     auto teacher = member("teacher01", "10001", kMediaTeacherUid, 0);
     ASSERT_TRUE(teacher);
@@ -109,8 +102,8 @@ TEST_F(MediaRecordingService, TheLessonsSoundBecomesItsVoiceFileInItsPlayInfo) {
     EXPECT_GT(seconds, 3.0);
     EXPECT_LT(seconds, 6.0);
     const std::size_t rate = pf::AudioFileDecoder::kSampleRate;
-    EXPECT_LT(mediaRecordingRms(samples, rate / 10, rate * 8 / 10), 0.01) << "sound before the recording began";
-    EXPECT_GT(mediaRecordingRms(samples, samples.size() - rate * 2, samples.size() - rate / 2), 0.05)
+    EXPECT_LT(pf::testing::rmsLevel(samples, rate / 10, rate * 8 / 10), 0.01) << "sound before the recording began";
+    EXPECT_GT(pf::testing::rmsLevel(samples, samples.size() - rate * 2, samples.size() - rate / 2), 0.05)
         << "the student's tone is missing";
 }
 
@@ -147,8 +140,8 @@ TEST_F(MediaRecordingService, AContinuedClassRecordsOnTheSameTrackAndASecondStop
     const std::size_t rate = pf::AudioFileDecoder::kSampleRate;
     EXPECT_GT(samples.size(), rate * 5);
     // The first part's tone is still there.
-    EXPECT_GT(mediaRecordingRms(samples, rate / 2, rate * 3 / 2), 0.05) << "the first part was lost";
-    EXPECT_GT(mediaRecordingRms(samples, samples.size() - rate * 3 / 2, samples.size() - rate / 2), 0.05);
+    EXPECT_GT(pf::testing::rmsLevel(samples, rate / 2, rate * 3 / 2), 0.05) << "the first part was lost";
+    EXPECT_GT(pf::testing::rmsLevel(samples, samples.size() - rate * 3 / 2, samples.size() - rate / 2), 0.05);
 }
 
 }  // namespace

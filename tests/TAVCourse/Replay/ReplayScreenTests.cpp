@@ -16,6 +16,7 @@
 #include "DataTransfer/DoodleDrawView.h"
 #include "DataTransfer/DoodleMainView.h"
 #include "Platform/Foundation/Reachability.h"
+#include "Platform/Testing/FfmpegVoiceFiles.h"
 #include "Platform/Testing/TestingSupport.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -23,7 +24,6 @@
 #include "Platform/UI/TableView.h"
 #include "PublicUIClass/Dialogs/KVRFullAlertView.h"
 #include "ReplayFixture.h"
-#include "../../Platform/Media/FfmpegVoiceFiles.h"
 #include "Base/Overlays/ProgressHUD.h"
 #include "TAVCourse/Board/CourseWareView.h"
 #include "TAVCourse/Chat/KVRChatView.h"
@@ -418,14 +418,14 @@ TEST_F(Replay, ADamagedRecordingEndsInTheErrorOverlayAtOpenOrWhereItStops) {
     auto reader = kvr::PlaybackManager::initOnlyGetFilePathWithCourseId(kReplayLesson);
     const std::string audio = reader->getAudioPathWithUrl(kReplayAudioUrl);
     std::string why;
-    const auto made = voicefiles::ffmpegVoice(pf::testing::freshDirectory("Replay/voice") + "/voice.m4a",
+    const auto made = pf::testing::ffmpegVoice(pf::testing::freshDirectory("Replay/voice") + "/voice.m4a",
                                               "-c:a aac -movflags +faststart", kReplaySeconds, 48000, 1, &why);
     ASSERT_FALSE(made.empty()) << why;
     for (const bool atOpen : {true, false}) {
         SCOPED_TRACE(atOpen ? "chunk offsets past the file" : "cut part way");
         auto bytes = made;
         if (atOpen)
-            ASSERT_TRUE(voicefiles::editSampleTable(bytes, "stco", 0, [](std::uint32_t) { return 0xFFFFFF00u; }));
+            ASSERT_TRUE(pf::testing::editSampleTable(bytes, "stco", 0, [](std::uint32_t) { return 0xFFFFFF00u; }));
         else
             bytes.resize(bytes.size() * 2 / 5);
         ASSERT_TRUE(pf::FileManager::createFileAtPath(audio, bytes));

@@ -3,8 +3,6 @@
 // their sample table damaged in place: the entries of a table box, found by its name after
 // the movie box's, rewritten as a case asks. The rest of the file stays as ffmpeg wrote it.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +10,7 @@
 
 #include "Platform/Testing/Testing.h"
 
-namespace voicefiles {
+namespace pf::testing {
 
 // `output` names the codec and container after the input, e.g. "-c:a aac" or "-f adts".
 // Empty, with ffmpeg's words in `why`, when it cannot make the file. `silent`: silence
@@ -20,9 +18,9 @@ namespace voicefiles {
 inline std::vector<std::uint8_t> ffmpegVoice(const std::string& path, const std::string& output, double seconds,
                                              int rate, int channels, std::string* why, bool silent = false) {
     const std::string source = silent ? "anullsrc=sample_rate=" : "sine=frequency=440:sample_rate=";
-    return pf::testing::ffmpegMakes("-f lavfi -i " + source + std::to_string(rate) + " -t " + std::to_string(seconds) +
-                                        " -ac " + std::to_string(channels) + " " + output,
-                                    path, why);
+    return ffmpegMakes("-f lavfi -i " + source + std::to_string(rate) + " -t " + std::to_string(seconds) + " -ac " +
+                           std::to_string(channels) + " " + output,
+                       path, why);
 }
 
 inline std::uint32_t readBig32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -57,4 +55,4 @@ inline bool editSampleTable(std::vector<std::uint8_t>& file, const std::string& 
     return true;
 }
 
-}  // namespace voicefiles
+}  // namespace pf::testing
